@@ -1,0 +1,3 @@
+#include "LumivarApplication.h"
+
+START_JUCE_APPLICATION (LumivarApplication)

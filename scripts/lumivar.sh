@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Lumivar set-up, build, run and test.
+#   scripts/lumivar.sh run  [console arguments...]  install what is missing, build, start the console
+#   scripts/lumivar.sh test                         install what is missing, build, run every test
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="$(nproc)"
+
+PACKAGES=(
+    build-essential cmake pkg-config ccache
+    juce-modules-source libasio-dev libssl-dev libcurl4-gnutls-dev
+    libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libasound2-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth
+)
+
+install_missing() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+# build DIR [cmake options...]
+build() {
+    local dir="$1"; shift
+    cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$ROOT/$dir" -j "$JOBS"
+}
+
+# run_tests DIR: headless tests without a display, window tests under Xvfb.
+run_tests() {
+    local dir="$1"
+    echo "== tests in $dir"
+    (cd "$ROOT/$dir" && env -u DISPLAY -u WAYLAND_DISPLAY ctest -L headless -j "$JOBS" --output-on-failure --timeout 300)
+    if ctest --test-dir "$ROOT/$dir" -N -L window | grep -q "Total Tests: [1-9]"; then
+        (cd "$ROOT/$dir" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest -L window -j 4 --output-on-failure --timeout 300)
+    fi
+}
+
+case "${1:-}" in
+    run)
+        shift
+        install_missing
+        build build -DLUMIVAR_BUILD_TESTS=OFF
+        exec "$ROOT/build/Lumivar_artefacts/RelWithDebInfo/Lumivar" "$@"
+        ;;
+    test)
+        install_missing
+        build build
+        run_tests build
+        # Memory and undefined-behaviour faults fail the run.
+        export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:suppressions=$ROOT/tests/sanitizers/lsan.supp"
+        export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp"
+        export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+        build build-asan -DLUMIVAR_SANITIZE=ON
+        run_tests build-asan
+        echo "All test runs passed."
+        ;;
+    *)
+        echo "usage: $0 run [args...] | test" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,23 @@
+#include "helpers/MessageLoop.h"
+
+namespace lumivar::test
+{
+
+void pumpMessagesFor (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool pumpUntil (const std::function<bool()>& predicate, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! predicate())
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return predicate();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+} // namespace lumivar::test

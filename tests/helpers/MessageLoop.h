@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+#include <juce_ondrelui/juce_ondrelui.h>
+
+namespace lumivar::test
+{
+
+/** Runs the message loop for the given time, delivering posted messages. */
+void pumpMessagesFor (int milliseconds);
+
+/** Runs the message loop until the predicate holds or the timeout passes;
+    returns the predicate's last value. */
+bool pumpUntil (const std::function<bool()>& predicate, int timeoutMs = 5000);
+
+} // namespace lumivar::test

@@ -1,0 +1,143 @@
+#include "helpers/ProcessRunner.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace lumivar::test
+{
+
+ProcessRunner::~ProcessRunner()
+{
+    if (pid > 0 && ! exited)
+    {
+        ::kill (pid, SIGKILL);
+        int status = 0;
+        ::waitpid (pid, &status, 0);
+    }
+    if (outFd >= 0)
+        ::close (outFd);
+}
+
+bool ProcessRunner::start (const juce::StringArray& args, const juce::StringArray& envChanges)
+{
+    int fds[2];
+    if (::pipe (fds) != 0)
+        return false;
+
+    juce::StringArray env;
+    for (char** e = environ; *e != nullptr; ++e)
+        env.add (*e);
+    for (auto& change : envChanges)
+    {
+        const auto name = change.upToFirstOccurrenceOf ("=", true, false);
+        for (int i = env.size(); --i >= 0;)
+            if (env[i].startsWith (name))
+                env.remove (i);
+        if (change.fromFirstOccurrenceOf ("=", false, false).isNotEmpty())
+            env.add (change);
+    }
+
+    std::vector<std::string> argStore, envStore;
+    for (auto& a : args) argStore.push_back (a.toStdString());
+    for (auto& e : env) envStore.push_back (e.toStdString());
+    std::vector<char*> argv, envp;
+    for (auto& a : argStore) argv.push_back (a.data());
+    for (auto& e : envStore) envp.push_back (e.data());
+    argv.push_back (nullptr);
+    envp.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_adddup2 (&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2 (&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose (&actions, fds[0]);
+    posix_spawn_file_actions_addclose (&actions, fds[1]);
+
+    const int rc = ::posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy (&actions);
+    ::close (fds[1]);
+
+    if (rc != 0)
+    {
+        ::close (fds[0]);
+        pid = -1;
+        return false;
+    }
+
+    outFd = fds[0];
+    ::fcntl (outFd, F_SETFL, O_NONBLOCK);
+    return true;
+}
+
+void ProcessRunner::readAvailable (int waitMs)
+{
+    if (outFd < 0)
+        return;
+
+    pollfd p { outFd, POLLIN, 0 };
+    if (::poll (&p, 1, waitMs) <= 0)
+        return;
+
+    char buffer[4096];
+    for (;;)
+    {
+        const auto n = ::read (outFd, buffer, sizeof (buffer));
+        if (n <= 0)
+            break;
+        output += juce::String::fromUTF8 (buffer, (int) n);
+    }
+}
+
+bool ProcessRunner::waitForOutput (const juce::String& text, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! output.contains (text))
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return false;
+        readAvailable (20);
+    }
+    return true;
+}
+
+bool ProcessRunner::sendSignal (int signalNumber)
+{
+    return pid > 0 && ! exited && ::kill (pid, signalNumber) == 0;
+}
+
+int ProcessRunner::waitForExit (int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! exited)
+    {
+        int status = 0;
+        const auto r = ::waitpid (pid, &status, WNOHANG);
+        if (r == pid)
+        {
+            exited = true;
+            endedBySignal = WIFSIGNALED (status);
+            exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+            break;
+        }
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return -1;
+        readAvailable (20);
+    }
+    readAvailable (0);
+    return exitCode;
+}
+
+juce::String ProcessRunner::getOutput()
+{
+    readAvailable (0);
+    return output;
+}
+
+} // namespace lumivar::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <sys/types.h>
+
+namespace lumivar::test
+{
+
+/** Runs a program as a child process with its output captured, so tests can
+    drive the real console: wait for a log line, send it a signal, read its
+    exit code. Every wait is bounded. */
+class ProcessRunner
+{
+public:
+    ProcessRunner() = default;
+    ~ProcessRunner();
+
+    /** Starts the program; env entries are "NAME=value" and replace or add to
+        the current environment; "NAME=" alone removes the variable. */
+    bool start (const juce::StringArray& args, const juce::StringArray& envChanges = {});
+
+    /** Waits until the captured output contains the text. */
+    bool waitForOutput (const juce::String& text, int timeoutMs);
+
+    bool sendSignal (int signalNumber);
+
+    /** Waits for the process to end; returns its exit code, or -1 on timeout
+        or when it ended from a signal. */
+    int waitForExit (int timeoutMs);
+
+    bool exitedFromSignal() const noexcept { return endedBySignal; }
+    juce::String getOutput();
+    pid_t getPid() const noexcept { return pid; }
+
+private:
+    void readAvailable (int waitMs);
+
+    pid_t pid = -1;
+    int outFd = -1;
+    juce::String output;
+    bool exited = false, endedBySignal = false;
+    int exitCode = -1;
+};
+
+} // namespace lumivar::test
