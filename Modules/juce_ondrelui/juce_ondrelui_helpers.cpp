@@ -1,3 +1,7 @@
 #include "juce_ondrelui.h"
 
 #include "helpers/StringHelpers.cpp"
+#include "helpers/OSCQueryHelpers.cpp"
+#include "helpers/RegexHelpers.cpp"
+#include "helpers/PerlinNoise.cpp"
+#include "helpers/NetworkInterfaces.cpp"

@@ -1,0 +1,564 @@
+namespace juce
+{
+
+const StringArray Controllable::typeNames { "Custom", "Trigger", "Float", "Integer", "Boolean", "String",
+                                            "Enum", "Point2D", "Point3D", "Target", "Color" };
+
+String Controllable::getTypeName (int typeCode)
+{
+    return isPositiveAndBelow (typeCode, typeNames.size()) ? typeNames[typeCode] : String();
+}
+
+const StringArray Controllable::oscTypeTags { "?", "N", "f", "i", "T", "s", "s", "ff", "fff", "s", "r" };
+
+String Controllable::getOSCTypeTag (int typeCode)
+{
+    return isPositiveAndBelow (typeCode, oscTypeTags.size()) ? oscTypeTags[typeCode] : String();
+}
+
+Controllable::Controllable (Type t, const String& name, const String& desc, bool isEnabled)
+    : ScriptTarget ({}, this, "Controllable"), type (t), description (desc)
+{
+    // Weak references may later be taken on other threads; make the shared part now.
+    WeakReference<Controllable> ref (this);
+
+    if (! isEnabled)
+    {
+        enabled = false;
+        notifyStateChanged();
+    }
+
+    setNiceName (name);
+    if (shortName.isEmpty() && ! hasCustomShortName)
+        useAutoShortName();
+
+    if (auto* d = scriptObject.getDynamicObject())
+    {
+        d->setProperty ("type", getTypeName (type));
+        d->setProperty ("description", description);
+    }
+}
+
+Controllable::~Controllable()
+{
+    isBeingDestroyed = true;
+    queuedNotifier.discardPendingMessages();
+    masterReference.clear();
+}
+
+//==============================================================================
+void Controllable::setNiceName (const String& newName)
+{
+    if (newName == niceName)
+        return;
+
+    const bool hadName = niceName.isNotEmpty();
+    const String oldAddress = getControlAddress();
+
+    niceName = newName;
+
+    if (! hasCustomShortName)
+    {
+        useAutoShortName();
+    }
+    else if (hadName)
+    {
+        listeners.call ([this] (ControllableListener& l) { l.controllableNameChanged (this); });
+        postControllableEvent (ControllableEvent::NAME_CHANGED);
+    }
+
+    if (hadName && isAttachedToRoot())
+    {
+        if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
+        {
+            remote->sendPathRenamedFeedback (oldAddress, getControlAddress());
+            remote->sendPathChangedFeedback (getControlAddress());
+        }
+    }
+}
+
+void Controllable::useAutoShortName()
+{
+    hasCustomShortName = false;
+    shortName = toShortName (niceName, slashToUnderscore);
+    if (shortName.isEmpty())
+        shortName = "***";
+
+    scriptTargetName = shortName;
+    updateControlAddress();
+
+    listeners.call ([this] (ControllableListener& l) { l.controllableNameChanged (this); });
+    postControllableEvent (ControllableEvent::NAME_CHANGED);
+}
+
+void Controllable::setCustomShortName (const String& name)
+{
+    shortName = name;
+    hasCustomShortName = true;
+    scriptTargetName = shortName;
+    updateControlAddress();
+
+    listeners.call ([this] (ControllableListener& l) { l.controllableNameChanged (this); });
+    postControllableEvent (ControllableEvent::NAME_CHANGED);
+}
+
+String Controllable::getControlAddress (ControllableContainer* relativeTo) const
+{
+    String parentAddress;
+    if (auto* p = parentContainer.get())
+        parentAddress = p->getControlAddress (relativeTo);
+
+    return parentAddress + "/" + shortName;
+}
+
+void Controllable::updateControlAddress()
+{
+    controlAddress = getControlAddress();
+    markScriptObjectDirty();
+
+    auto* root = Engine::mainEngine;
+    if (root == nullptr || root->isClearing)
+        return;
+
+    listeners.call ([this] (ControllableListener& l) { l.controllableControlAddressChanged (this); });
+    postControllableEvent (ControllableEvent::CONTROL_ADDRESS_CHANGED);
+}
+
+void Controllable::setParentContainer (ControllableContainer* container)
+{
+    if (container == parentContainer.get())
+        return;
+
+    if (auto* oldParent = parentContainer.get())
+        oldParent->removeControllable (this, false);
+
+    parentContainer = container;
+    updateControlAddress();
+}
+
+bool Controllable::isAttachedToRoot() const
+{
+    ControllableContainer* root = Engine::mainEngine;
+    auto* c = parentContainer.get();
+    while (c != nullptr && c != root)
+        c = c->parentContainer.get();
+
+    return c == root;
+}
+
+//==============================================================================
+void Controllable::setEnabled (bool value, bool silentSet, bool force)
+{
+    if (! force && value == enabled)
+        return;
+
+    enabled = value;
+    if (! silentSet)
+        notifyStateChanged();
+}
+
+void Controllable::notifyStateChanged()
+{
+    listeners.call ([this] (ControllableListener& l) { l.controllableStateChanged (this); });
+    postControllableEvent (ControllableEvent::STATE_CHANGED);
+}
+
+void Controllable::setFeedbackOnly (bool value)
+{
+    if (value == feedbackOnly)
+        return;
+
+    feedbackOnly = value;
+    listeners.call ([this] (ControllableListener& l) { l.controllableFeedbackOnlyChanged (this); });
+    postControllableEvent (ControllableEvent::FEEDBACK_ONLY_CHANGED);
+}
+
+void Controllable::remove (bool addToUndo)
+{
+    // The container answering the request deletes this controllable, so the
+    // listener list cannot be walked in place: call a snapshot and stop as
+    // soon as this object is gone.
+    WeakReference<Controllable> self (this);
+
+    Array<ControllableListener*> snapshot;
+    {
+        const auto& current = listeners.getListeners();
+        const ScopedLock sl (current.getLock());
+        snapshot.addArray (current);
+    }
+
+    for (auto* l : snapshot)
+    {
+        if (self == nullptr)
+            return;
+
+        if (listeners.contains (l))
+            l->controllableRemoveRequested (this, addToUndo);
+    }
+}
+
+//==============================================================================
+String Controllable::getDisplayName() const
+{
+    if (labelLevel <= 0)
+        return niceName;
+
+    auto* c = parentContainer.get();
+    for (int i = 1; i < labelLevel && c != nullptr; ++i)
+        c = c->parentContainer.get();
+
+    String result = c != nullptr ? c->niceName : String();
+    if (labelWithOwnName)
+        result += " : " + niceName;
+
+    return result.isEmpty() ? niceName : result;
+}
+
+String Controllable::getWarningSourceName() const
+{
+    if (auto* cc = dynamic_cast<ControllableContainer*> (warningResolveInspectable.get()))
+        return cc->niceName + " > " + niceName;
+
+    return niceName;
+}
+
+String Controllable::getScriptTargetString()
+{
+    return "[" + niceName + " : " + getTypeString() + "]";
+}
+
+void Controllable::fillScriptObject (var)
+{
+    if (auto* d = scriptObject.getDynamicObject())
+    {
+        d->setProperty ("name", shortName);
+        d->setProperty ("niceName", niceName);
+    }
+}
+
+Array<Controllable*> Controllable::getSelectedEquivalents()
+{
+    return { this };
+}
+
+ControllableUI* Controllable::createWidget (Array<Controllable*>)
+{
+    return nullptr;
+}
+
+ControllableDetectiveWatcher* Controllable::createDetectiveWatcher()
+{
+    return nullptr;
+}
+
+//==============================================================================
+bool Controllable::hasDataToSave()
+{
+    if (hideInRemoteControl != defaultHideInRemoteControl)
+        return true;
+    if (userCanSetReadOnly && feedbackOnly)
+        return true;
+    if (! savable)
+        return false;
+    if (! saveValueOnly)
+        return true;
+    if (saveCustomData)
+        return ! customData.isVoid();
+    return false;
+}
+
+var Controllable::getJSONData (ControllableContainer* relativeTo)
+{
+    var data = getJSONDataInternal();
+    if (data.getDynamicObject() == nullptr)
+        data = new DynamicObject();
+
+    auto* d = data.getDynamicObject();
+    d->setProperty ("controlAddress", getControlAddress (relativeTo));
+
+    if (canBeDisabled)
+        d->setProperty ("enabled", enabled);
+    if (hideInRemoteControl != defaultHideInRemoteControl)
+        d->setProperty ("hideInRemoteControl", hideInRemoteControl);
+    if (userCanSetReadOnly)
+        d->setProperty ("feedbackOnly", feedbackOnly);
+    if (saveCustomData && ! customData.isVoid())
+        d->setProperty ("customData", customData);
+
+    if (! saveValueOnly)
+    {
+        d->setProperty ("type", getTypeString());
+        d->setProperty ("niceName", niceName);
+        if (canBeDisabled)
+            d->setProperty ("enabled", enabled);
+        d->setProperty ("customizable", customizable);
+        d->setProperty ("removable", removable);
+        d->setProperty ("description", description);
+        d->setProperty ("hideInEditor", hideInEditor);
+        d->setProperty ("feedbackOnly", feedbackOnly);
+        if (hasCustomShortName)
+            d->setProperty ("shortName", shortName);
+    }
+
+    return data;
+}
+
+var Controllable::getJSONDataInternal()
+{
+    return new DynamicObject();
+}
+
+void Controllable::loadJSONData (var data)
+{
+    auto* d = data.getDynamicObject();
+    if (d == nullptr)
+        return;
+
+    isCurrentlyLoadingData = true;
+
+    if (d->hasProperty ("type"))
+        saveValueOnly = false;
+    if (d->hasProperty ("niceName"))
+        setNiceName (d->getProperty ("niceName").toString());
+    if (d->hasProperty ("shortName"))
+        setCustomShortName (d->getProperty ("shortName").toString());
+    if (d->hasProperty ("enabled"))
+        setEnabled ((bool) d->getProperty ("enabled"), false, false);
+
+    customizable = data.getProperty ("customizable", customizable);
+    removable = data.getProperty ("removable", removable);
+    description = data.getProperty ("description", description).toString();
+    hideInEditor = data.getProperty ("hideInEditor", hideInEditor);
+    hideInRemoteControl = data.getProperty ("hideInRemoteControl", defaultHideInRemoteControl);
+
+    if (d->hasProperty ("feedbackOnly"))
+        setFeedbackOnly ((bool) d->getProperty ("feedbackOnly"));
+
+    customData = data.getProperty ("customData", customData);
+
+    loadJSONDataInternal (data);
+
+    isCurrentlyLoadingData = false;
+}
+
+void Controllable::loadJSONDataInternal (var)
+{
+}
+
+void Controllable::applyDefinition (var definition)
+{
+    auto* d = definition.getDynamicObject();
+    if (d == nullptr)
+        return;
+
+    if (d->hasProperty ("shortName"))
+        setCustomShortName (d->getProperty ("shortName").toString());
+    if (d->hasProperty ("description"))
+        description = d->getProperty ("description").toString();
+
+    if (d->hasProperty ("readOnly"))
+        setFeedbackOnly ((bool) d->getProperty ("readOnly"));
+    else if (d->hasProperty ("feedbackOnly"))
+        setFeedbackOnly ((bool) d->getProperty ("feedbackOnly"));
+
+    for (auto& name : getValidAttributes())
+        if (d->hasProperty (name))
+            setAttribute (name, d->getProperty (name));
+}
+
+void Controllable::setAttribute (const String& name, var value)
+{
+    if (! setAttributeInternal (name, value))
+        return;
+
+    listeners.call ([this, &name] (ControllableListener& l) { l.controllableAttributeChanged (this, name); });
+    postControllableEvent (ControllableEvent::ATTRIBUTE_CHANGED);
+}
+
+bool Controllable::setAttributeInternal (const String& name, var value)
+{
+    if (name == "description")
+    {
+        description = value.toString();
+    }
+    else if (name == "readonly" || name == "readOnly")
+    {
+        setFeedbackOnly ((bool) value);
+    }
+    else if (name == "enabled")
+    {
+        setEnabled ((bool) value, false, false);
+    }
+    else if (name == "canBeDisabled")
+    {
+        canBeDisabled = (int) value != 0;
+    }
+    else if (name == "saveValueOnly")
+    {
+        saveValueOnly = (bool) value;
+    }
+    else if (name == "labelLevel")
+    {
+        if (value.isInt() || value.isInt64())
+            labelLevel = (int) value;
+        else if (value.isString())
+            labelLevel = std::atoi (value.toString().toRawUTF8());
+
+        labelLevel = jmax (0, labelLevel);
+    }
+    else
+    {
+        return false;
+    }
+
+    return true;
+}
+
+var Controllable::getAttribute (const String& name)
+{
+    if (name == "description")                      return description;
+    if (name == "readonly" || name == "readOnly")   return feedbackOnly;
+    if (name == "enabled")                          return enabled;
+    if (name == "canBeDisabled")                    return canBeDisabled;
+    if (name == "saveValueOnly")                    return saveValueOnly;
+    if (name == "labelLevel")                       return labelLevel;
+
+    return getAttributeInternal (name);
+}
+
+var Controllable::getAttributeInternal (const String&)
+{
+    return {};
+}
+
+StringArray Controllable::getValidAttributes() const
+{
+    return { "enabled", "canBeDisabled", "targetType", "searchLevel", "allowedTypes",
+             "excludedTypes", "root", "labelLevel", "saveValueOnly" };
+}
+
+//==============================================================================
+var Controllable::getOSCQueryData()
+{
+    var node (new DynamicObject());
+    auto* d = node.getDynamicObject();
+
+    d->setProperty ("DESCRIPTION", niceName);
+    d->setProperty ("FULL_PATH", getControlAddress());
+    d->setProperty ("ACCESS", feedbackOnly ? 1 : 3);
+    d->setProperty ("TYPE", getOSCTypeTag (type));
+
+    if (canBeDisabled)
+    {
+        var attributes (new DynamicObject());
+        attributes.getDynamicObject()->setProperty ("enabled", enabled);
+        d->setProperty ("ATTRIBUTES", attributes);
+    }
+
+    fillOSCQueryData (node);
+    return node;
+}
+
+//==============================================================================
+void Controllable::addControllableListener (ControllableListener* l)
+{
+    if (l != nullptr)
+        listeners.add (l);
+}
+
+void Controllable::removeControllableListener (ControllableListener* l)
+{
+    if (l == nullptr || isBeingDestroyed)
+        return;
+
+    listeners.remove (l);
+}
+
+void Controllable::addAsyncControllableListener (AsyncListener* l)
+{
+    queuedNotifier.addListener (l);
+}
+
+void Controllable::removeAsyncControllableListener (AsyncListener* l)
+{
+    if (isBeingDestroyed)
+        return;
+
+    queuedNotifier.removeListener (l);
+}
+
+void Controllable::postControllableEvent (ControllableEvent::Type eventType)
+{
+    queuedNotifier.addMessage (new ControllableEvent (eventType, this));
+}
+
+//==============================================================================
+Controllable::ControllableAction::ControllableAction (Controllable* c)
+    : controllableRef (c), controlAddress (c != nullptr ? c->getControlAddress() : String())
+{
+}
+
+Controllable* Controllable::ControllableAction::getControllable()
+{
+    if (auto* c = controllableRef.get())
+        return c;
+
+    if (auto* root = Engine::mainEngine)
+        return root->getControllableForAddress (controlAddress, true);
+
+    return nullptr;
+}
+
+Controllable::ControllableChangeNameAction::ControllableChangeNameAction (Controllable* c, const String& oldN, const String& newN)
+    : ControllableAction (c), oldName (oldN), newName (newN)
+{
+}
+
+bool Controllable::ControllableChangeNameAction::perform()
+{
+    if (auto* c = getControllable())
+        c->setNiceName (newName);
+    return true;
+}
+
+bool Controllable::ControllableChangeNameAction::undo()
+{
+    if (auto* c = getControllable())
+        c->setNiceName (oldName);
+    return true;
+}
+
+Controllable::ControllableSetAttributeAction::ControllableSetAttributeAction (Controllable* c, const String& name, var oldV, var newV)
+    : ControllableAction (c), attributeName (name), oldValue (oldV), newValue (newV)
+{
+}
+
+bool Controllable::ControllableSetAttributeAction::perform()
+{
+    if (auto* c = getControllable())
+        c->setAttribute (attributeName, newValue);
+    return true;
+}
+
+bool Controllable::ControllableSetAttributeAction::undo()
+{
+    if (auto* c = getControllable())
+        c->setAttribute (attributeName, oldValue);
+    return true;
+}
+
+Controllable::ControllableChangeNameAction* Controllable::makeChangeNameAction (const String& newName)
+{
+    if (auto* root = Engine::mainEngine)
+    {
+        if (root->isLoadingFile)
+        {
+            setNiceName (newName);
+            return nullptr;
+        }
+    }
+
+    return new ControllableChangeNameAction (this, niceName, newName);
+}
+
+} // namespace juce

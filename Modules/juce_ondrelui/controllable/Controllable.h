@@ -1,0 +1,199 @@
+#pragma once
+
+namespace juce
+{
+
+class ControllableContainer;
+class ControllableUI;
+class ControllableDetectiveWatcher;
+
+/** The base of every control of the object tree: a named, addressed node held
+    by one container. Parameters and triggers derive from it. */
+class Controllable : public Inspectable,
+                     public ScriptTarget,
+                     public DashboardItemTarget
+{
+public:
+    enum Type { CUSTOM, TRIGGER, FLOAT, INTEGER, BOOLEAN, STRING, ENUM, POINT2D, POINT3D, TARGET, COLOR };
+
+    /** Indexed by Type: "Custom", "Trigger", "Float" ... */
+    static const StringArray typeNames;
+    static String getTypeName (int typeCode);
+
+    /** Indexed by Type: the OSC type tag of each code ("?", "N", "f", "i", "T", "s" ...). */
+    static const StringArray oscTypeTags;
+    /** The tag of a type code; empty for a code outside the table. */
+    static String getOSCTypeTag (int typeCode);
+
+    Controllable (Type type, const String& niceName, const String& description, bool enabled = true);
+    ~Controllable() override;
+
+    //==============================================================================
+    class ControllableListener
+    {
+    public:
+        virtual ~ControllableListener() = default;
+        virtual void controllableStateChanged (Controllable*) {}
+        virtual void controllableFeedbackOnlyChanged (Controllable*) {}
+        virtual void controllableControlAddressChanged (Controllable*) {}
+        virtual void controllableNameChanged (Controllable*) {}
+        virtual void controllableAttributeChanged (Controllable*, String /*attributeName*/) {}
+        virtual void controllableRemoveRequested (Controllable*, bool /*addToUndo*/) {}
+    };
+
+    struct ControllableEvent
+    {
+        enum Type { STATE_CHANGED, FEEDBACK_ONLY_CHANGED, CONTROL_ADDRESS_CHANGED, NAME_CHANGED, ATTRIBUTE_CHANGED };
+
+        ControllableEvent (Type t, Controllable* c) : type (t), controllable (c) {}
+
+        Type type;
+        Controllable* controllable;
+    };
+
+    using AsyncListener = QueuedNotifier<ControllableEvent, CriticalSection>::Listener;
+
+    //==============================================================================
+    const Type type;
+    String niceName;
+    String shortName;
+    String description;
+    String valueHint;
+
+    bool enabled = true;
+    bool canBeDisabled = false;
+    bool hasCustomShortName = false;
+    bool feedbackOnly = false;
+    bool includeInScriptObject = true;
+
+    /** The address from the root, recomputed only when the short name, the
+        parent or an ancestor's address changes. */
+    String controlAddress;
+
+    bool savable = true;
+    bool saveValueOnly = true;
+    bool isCurrentlyLoadingData = false;
+    bool customizable = false;
+    bool removable = false;
+    bool userCanRename = false;
+    bool userCanSetReadOnly = false;
+    bool slashToUnderscore = true;
+
+    /** How many container levels up getDisplayName takes its name from; never negative. */
+    int labelLevel = 0;
+    bool labelWithOwnName = false;
+
+    WeakReference<ControllableContainer> parentContainer;
+
+    //==============================================================================
+    void setNiceName (const String& newName);
+    void setCustomShortName (const String& name);
+    void useAutoShortName();
+
+    /** The parent's address relative to relativeTo (the root when null), then "/" and the short name. */
+    String getControlAddress (ControllableContainer* relativeTo = nullptr) const;
+    void updateControlAddress();
+    void setParentContainer (ControllableContainer* container);
+    bool isAttachedToRoot() const;
+
+    virtual void setEnabled (bool value, bool silentSet = false, bool force = false);
+    void notifyStateChanged();
+    virtual void setFeedbackOnly (bool value);
+
+    /** Asks the listeners (the container) to remove this controllable. */
+    void remove (bool addToUndo = false);
+
+    //==============================================================================
+    // Saved form and attributes
+    virtual bool hasDataToSave();
+    virtual var getJSONData (ControllableContainer* relativeTo = nullptr);
+    virtual var getJSONDataInternal();
+    virtual void loadJSONData (var data);
+    virtual void loadJSONDataInternal (var data);
+    virtual void applyDefinition (var definition);
+
+    /** The OSCQuery node describing this controllable: "DESCRIPTION",
+        "FULL_PATH", "ACCESS", "TYPE", "ATTRIBUTES" when it can be disabled,
+        then whatever fillOSCQueryData adds. */
+    virtual var getOSCQueryData();
+    /** Called last with the node built so far; parameters add their value and range. */
+    virtual void fillOSCQueryData (var /*node*/) {}
+
+    virtual ControllableUI* createWidget (Array<Controllable*> controllables = {});
+    virtual String getDisplayName() const;
+
+    /** Notifies when some level handled the attribute. */
+    virtual void setAttribute (const String& name, var value);
+    virtual bool setAttributeInternal (const String& name, var value);
+    virtual var getAttribute (const String& name);
+    virtual var getAttributeInternal (const String& name);
+    virtual StringArray getValidAttributes() const;
+
+    virtual ControllableDetectiveWatcher* createDetectiveWatcher();
+    virtual String getTypeString() const        { return {}; }
+
+    //==============================================================================
+    String getWarningSourceName() const override;
+    String getScriptTargetString() override;
+    void fillScriptObject (var parent) override;
+
+    /** This controllable followed by its equivalents in the other selected
+        objects; the selection manager adds those once it exists. */
+    Array<Controllable*> getSelectedEquivalents();
+
+    //==============================================================================
+    void addControllableListener (ControllableListener* l);
+    void removeControllableListener (ControllableListener* l);
+    void addAsyncControllableListener (AsyncListener* l);
+    void removeAsyncControllableListener (AsyncListener* l);
+
+    //==============================================================================
+    /** Undo actions find their controllable again by address when it was
+        deleted and recreated by another undo step. */
+    class ControllableAction : public UndoableAction
+    {
+    public:
+        explicit ControllableAction (Controllable* c);
+        Controllable* getControllable();
+
+    protected:
+        WeakReference<Controllable> controllableRef;
+        String controlAddress;
+    };
+
+    class ControllableChangeNameAction : public ControllableAction
+    {
+    public:
+        ControllableChangeNameAction (Controllable* c, const String& oldName, const String& newName);
+        bool perform() override;
+        bool undo() override;
+
+        String oldName, newName;
+    };
+
+    class ControllableSetAttributeAction : public ControllableAction
+    {
+    public:
+        ControllableSetAttributeAction (Controllable* c, const String& attributeName, var oldValue, var newValue);
+        bool perform() override;
+        bool undo() override;
+
+        String attributeName;
+        var oldValue, newValue;
+    };
+
+    /** Null while the root is loading a project: the rename is then done at once. */
+    ControllableChangeNameAction* makeChangeNameAction (const String& newName);
+
+protected:
+    ListenerList<ControllableListener, Array<ControllableListener*, CriticalSection>> listeners;
+    QueuedNotifier<ControllableEvent, CriticalSection> queuedNotifier { 10 };
+
+    void postControllableEvent (ControllableEvent::Type eventType);
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Controllable)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controllable)
+};
+
+} // namespace juce

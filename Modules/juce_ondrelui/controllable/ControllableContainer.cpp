@@ -1,0 +1,1260 @@
+namespace juce
+{
+
+namespace
+{
+    /** The pieces of an address after its leading "/"; a piece between double
+        quotes may hold "/" and loses its quotes. */
+    StringArray splitControlAddress (const String& address)
+    {
+        const String a = address.startsWith ("/") ? address.substring (1) : address;
+        if (a.isEmpty())
+            return {};
+
+        StringArray pieces;
+        pieces.addTokens (a, "/", "\"");
+
+        for (int i = 0; i < pieces.size(); ++i)
+        {
+            const String& p = pieces[i];
+            if (p.length() >= 2 && p.startsWithChar ('"') && p.endsWithChar ('"'))
+                pieces.set (i, p.substring (1, p.length() - 1));
+        }
+
+        return pieces;
+    }
+
+    /** The leading integer of a piece as the C library reads it, saturated
+        instead of overflowing; whether the piece reads as a number at all. */
+    bool readTrailingNumber (const String& piece, int64& number)
+    {
+        auto p = piece.getCharPointer();
+        bool negative = false;
+        if (*p == '-' || *p == '+')
+            negative = (p.getAndAdvance() == '-');
+
+        int64 n = 0;
+        bool anyDigit = false;
+        while (p.isDigit())
+        {
+            anyDigit = true;
+            n = jmin ((int64) 1000000000000000, n * 10 + (int64) (p.getAndAdvance() - '0'));
+        }
+
+        number = negative ? -n : n;
+        return anyDigit && (number != 0 || piece.containsOnly ("0"));
+    }
+
+    bool nameMatches (const String& candidateShort, const String& candidateNice, const String& name,
+                      bool searchNiceNameToo, bool searchLowerCaseToo)
+    {
+        return candidateShort == name
+            || (searchNiceNameToo && candidateNice == name)
+            || (searchLowerCaseToo && candidateShort.toLowerCase() == name.toLowerCase());
+    }
+}
+
+ControllableContainer::ControllableContainer (const String& name)
+    : ScriptTarget ({}, this, "Container")
+{
+    // Weak references may later be taken on other threads; make the shared part now.
+    WeakReference<ControllableContainer> ref (this);
+    setNiceName (name);
+}
+
+ControllableContainer::~ControllableContainer()
+{
+    isBeingDestroyed = true;
+    ControllableContainer::clear();
+    isClearing = true;
+    masterReference.clear();
+}
+
+//==============================================================================
+void ControllableContainer::setNiceName (const String& name)
+{
+    // Empty on both sides only happens on construction, which must still end named.
+    if (name == niceName && name.isNotEmpty())
+        return;
+
+    if (name.isEmpty())
+    {
+        NLOGWARNING ("ControllableContainer", "Container cannot have an empty name");
+        if (niceName.isEmpty())
+            setNiceName ("[NoName]");
+        return;
+    }
+
+    const String oldAddress = getControlAddress();
+    niceName = name;
+
+    if (! hasCustomShortName)
+        useAutoShortName();
+
+    markScriptObjectDirty();
+    controllableContainerListeners.call ([this] (ControllableContainerListener& l) { l.containerNiceNameChanged (this); });
+
+    if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
+        if (isEngineOrChildOfEngine (this))
+            remote->sendPathRenamedFeedback (oldAddress, getControlAddress());
+
+    onRenamed();
+    onRenamedInternal();
+}
+
+void ControllableContainer::useAutoShortName()
+{
+    hasCustomShortName = false;
+    shortName = toShortName (niceName, true);
+    afterShortNameChanged();
+}
+
+void ControllableContainer::setCustomShortName (const String& name)
+{
+    if (name.isEmpty())
+    {
+        NLOGWARNING ("ControllableContainer", "Container cannot have an empty shortName");
+        if (shortName.isEmpty())
+            setCustomShortName ("NoName");
+        return;
+    }
+
+    shortName = name;
+    hasCustomShortName = true;
+    afterShortNameChanged();
+}
+
+void ControllableContainer::afterShortNameChanged()
+{
+    scriptTargetName = shortName;
+    markScriptObjectDirty();
+    refreshControlAddresses();
+    onShortNameChanged();
+    controllableContainerListeners.call ([this] (ControllableContainerListener& l) { l.childAddressChanged (this); });
+    postContainerEvent (ContainerAsyncEvent::CHILD_ADDRESS_CHANGED);
+}
+
+bool ControllableContainer::childNameClashes (const String& candidate)
+{
+    {
+        const ScopedLock sl (controllables.getLock());
+        for (auto* c : controllables)
+            if (c->shortName == candidate || c->niceName == candidate || c->shortName.equalsIgnoreCase (candidate))
+                return true;
+    }
+
+    return getControllableContainerByName (candidate, true, true) != nullptr;
+}
+
+String ControllableContainer::makeUniqueChildName (const String& baseName, bool isNiceName, int suffix)
+{
+    const String separator = isNiceName ? " " : "_";
+
+    for (int s = jmax (0, suffix);; ++s)
+    {
+        String candidate = baseName;
+
+        if (s > 0)
+        {
+            StringArray pieces;
+            pieces.addTokens (baseName, separator, {});
+
+            int64 number = 0;
+            if (pieces.size() >= 2 && readTrailingNumber (pieces[pieces.size() - 1], number))
+            {
+                pieces.set (pieces.size() - 1, String (number + s));
+                candidate = pieces.joinIntoString (separator);
+            }
+            else
+            {
+                candidate = baseName + separator + String (s);
+            }
+        }
+
+        if (! childNameClashes (candidate))
+            return candidate;
+    }
+}
+
+bool ControllableContainer::hasOtherChildNamed (const String& name, bool isNiceName,
+                                                Controllable* exceptControllable,
+                                                ControllableContainer* exceptContainer)
+{
+    {
+        const ScopedLock sl (controllables.getLock());
+        for (auto* c : controllables)
+            if (c != exceptControllable && (isNiceName ? c->niceName : c->shortName) == name)
+                return true;
+    }
+
+    for (auto& ref : controllableContainers)
+        if (auto* cc = ref.get())
+            if (cc != exceptContainer && (isNiceName ? cc->niceName : cc->shortName) == name)
+                return true;
+
+    return false;
+}
+
+void ControllableContainer::keepChildNamesUnique (Controllable* c)
+{
+    if (allowDuplicateNiceNames)
+    {
+        if (! hasOtherChildNamed (c->niceName, true, c))
+        {
+            // Only a custom short name goes back to the automatic one: the
+            // automatic rename notifies again and would otherwise never end.
+            if (c->hasCustomShortName)
+                c->useAutoShortName();
+        }
+        else if (hasOtherChildNamed (c->shortName, false, c))
+        {
+            c->setCustomShortName (makeUniqueChildName (c->shortName, false));
+        }
+    }
+    else if (hasOtherChildNamed (c->niceName, true, c))
+    {
+        c->setNiceName (makeUniqueChildName (c->niceName, true));
+    }
+}
+
+void ControllableContainer::keepChildNamesUnique (ControllableContainer* child)
+{
+    if (allowDuplicateNiceNames)
+    {
+        if (! hasOtherChildNamed (child->niceName, true, nullptr, child))
+            child->useAutoShortName();
+        else if (hasOtherChildNamed (child->shortName, false, nullptr, child))
+            child->setCustomShortName (makeUniqueChildName (child->shortName, false));
+    }
+    else if (hasOtherChildNamed (child->niceName, true, nullptr, child))
+    {
+        child->setNiceName (makeUniqueChildName (child->niceName, true));
+    }
+}
+
+//==============================================================================
+Controllable* ControllableContainer::getControllableByName (const String& name, bool searchNiceNameToo, bool searchLowerCaseToo)
+{
+    const ScopedLock sl (controllables.getLock());
+    for (auto* c : controllables)
+        if (nameMatches (c->shortName, c->niceName, name, searchNiceNameToo, searchLowerCaseToo))
+            return c;
+
+    return nullptr;
+}
+
+ControllableContainer* ControllableContainer::getControllableContainerByName (const String& name, bool searchNiceNameToo, bool searchLowerCaseToo)
+{
+    const ScopedLock sl (controllableContainers.getLock());
+    for (auto& ref : controllableContainers)
+        if (auto* cc = ref.get())
+            if (nameMatches (cc->shortName, cc->niceName, name, searchNiceNameToo, searchLowerCaseToo))
+                return cc;
+
+    return nullptr;
+}
+
+Controllable* ControllableContainer::getControllableForAddress (const String& address, bool recursive)
+{
+    return getControllableForAddressSplit (splitControlAddress (address), recursive);
+}
+
+Controllable* ControllableContainer::getControllableForAddressSplit (StringArray addressSplit, bool recursive)
+{
+    if (addressSplit.isEmpty())
+        return nullptr;
+
+    if (addressSplit.size() == 1)
+    {
+        const ScopedLock sl (controllables.getLock());
+        for (auto* c : controllables)
+            if (c->shortName == addressSplit[0])
+                return c;
+
+        return nullptr;
+    }
+
+    auto* child = getControllableContainerByName (addressSplit[0], false, true);
+    if (child == nullptr)
+        return nullptr;
+
+    addressSplit.remove (0);
+    return child->getControllableForAddressSplit (addressSplit, recursive);
+}
+
+ControllableContainer* ControllableContainer::getContainerForAddress (const String& address, bool recursive,
+                                                                      bool searchNiceNameToo, bool searchLowerCaseToo)
+{
+    return getContainerForAddressSplit (splitControlAddress (address), recursive, searchNiceNameToo, searchLowerCaseToo);
+}
+
+ControllableContainer* ControllableContainer::getContainerForAddressSplit (StringArray addressSplit, bool recursive,
+                                                                          bool searchNiceNameToo, bool searchLowerCaseToo)
+{
+    // An empty address is the container itself, as its own relative address is empty.
+    if (addressSplit.isEmpty())
+        return this;
+
+    if (addressSplit.size() == 1)
+        return getControllableContainerByName (addressSplit[0], searchNiceNameToo, searchLowerCaseToo);
+
+    const String first = addressSplit[0];
+    addressSplit.remove (0);
+
+    const ScopedLock sl (controllableContainers.getLock());
+    for (auto& ref : controllableContainers)
+    {
+        auto* cc = ref.get();
+        if (cc == nullptr || ! nameMatches (cc->shortName, cc->niceName, first, searchNiceNameToo, searchLowerCaseToo))
+            continue;
+
+        if (auto* result = cc->getContainerForAddressSplit (addressSplit, recursive, searchNiceNameToo, searchLowerCaseToo))
+            return result;
+    }
+
+    return nullptr;
+}
+
+String ControllableContainer::getControlAddress (ControllableContainer* relativeTo) const
+{
+    if (this == relativeTo)
+        return {};
+
+    const ControllableContainer* root = Engine::mainEngine;
+    StringArray names;
+
+    for (auto* c = this; c != nullptr && c != root && c != relativeTo; c = c->parentContainer.get())
+        names.insert (0, c->shortName);
+
+    return names.isEmpty() ? String() : "/" + names.joinIntoString ("/");
+}
+
+bool ControllableContainer::isEngineOrChildOfEngine (ControllableContainer* container)
+{
+    if (container == nullptr)
+        return false;
+
+    ControllableContainer* root = Engine::mainEngine;
+    auto* c = container->parentContainer.get();
+    while (c != nullptr && c != root)
+        c = c->parentContainer.get();
+
+    return c == root;
+}
+
+bool ControllableContainer::isAncestorOf (ControllableContainer* other) const
+{
+    if (other == nullptr)
+        return false;
+
+    for (auto* c = other->parentContainer.get(); c != nullptr; c = c->parentContainer.get())
+        if (c == this)
+            return true;
+
+    return false;
+}
+
+//==============================================================================
+Array<WeakReference<Controllable>> ControllableContainer::getAllControllables (bool recursive)
+{
+    Array<WeakReference<Controllable>> result;
+    {
+        const ScopedLock sl (controllables.getLock());
+        for (auto* c : controllables)
+            result.add (c);
+    }
+
+    if (recursive)
+        for (auto& ref : controllableContainers)
+            if (auto* cc = ref.get())
+                result.addArray (cc->getAllControllables (true));
+
+    return result;
+}
+
+Array<WeakReference<Parameter>> ControllableContainer::getAllParameters (bool recursive)
+{
+    Array<WeakReference<Parameter>> result;
+    {
+        const ScopedLock sl (controllables.getLock());
+        for (auto* c : controllables)
+            if (c->type != Controllable::TRIGGER)
+                if (auto* p = dynamic_cast<Parameter*> (c))
+                    result.add (p);
+    }
+
+    if (recursive)
+        for (auto& ref : controllableContainers)
+            if (auto* cc = ref.get())
+                result.addArray (cc->getAllParameters (true));
+
+    return result;
+}
+
+Array<WeakReference<ControllableContainer>> ControllableContainer::getAllContainers (bool recursive)
+{
+    Array<WeakReference<ControllableContainer>> result;
+    for (auto& ref : controllableContainers)
+    {
+        if (auto* cc = ref.get())
+        {
+            result.add (cc);
+            if (recursive)
+                result.addArray (cc->getAllContainers (true));
+        }
+    }
+
+    return result;
+}
+
+//==============================================================================
+void ControllableContainer::setParentContainer (ControllableContainer* container)
+{
+    parentContainer = container;
+    refreshControlAddresses();
+}
+
+void ControllableContainer::refreshControlAddresses()
+{
+    {
+        const ScopedLock sl (controllables.getLock());
+        for (auto* c : controllables)
+            c->updateControlAddress();
+    }
+
+    for (auto& ref : controllableContainers)
+        if (auto* cc = ref.get())
+            cc->refreshControlAddresses();
+}
+
+void ControllableContainer::announceStructureChange()
+{
+    if (isCurrentlyLoadingData && ! notifyStructureChangeWhenLoadingData)
+        return;
+
+    if (auto* root = Engine::mainEngine)
+        if (root->isClearing)
+            return;
+
+    markScriptObjectDirty();
+
+    if (isNotifyingStructureChange)
+        return;
+
+    isNotifyingStructureChange = true;
+    controllableContainerListeners.call ([this] (ControllableContainerListener& l) { l.childStructureChanged (this); });
+    postContainerEvent (ContainerAsyncEvent::STRUCTURE_CHANGED);
+    isNotifyingStructureChange = false;
+}
+
+void ControllableContainer::clear()
+{
+    isClearing.exchange (true);
+    queuedNotifier.discardPendingMessages();
+
+    for (auto* c : controllables)
+    {
+        if (c->isBeingDestroyed)
+            continue;
+
+        c->removeControllableListener (this);
+        if (auto* p = dynamic_cast<Parameter*> (c))
+            p->removeParameterListener (this);
+    }
+
+    {
+        const ScopedLock sl (controllables.getLock());
+        controllables.clear (true);
+    }
+
+    for (auto& ref : controllableContainers)
+    {
+        if (auto* cc = ref.get())
+        {
+            if (cc->isBeingDestroyed)
+                continue;
+
+            cc->removeControllableContainerListener (this);
+            // A child that is only referenced outlives this container: it must
+            // not keep this container in its warning notifier.
+            cc->removeAsyncWarningTargetListener (this);
+        }
+    }
+
+    controllableContainers.clear();
+
+    {
+        const ScopedLock sl (ownedContainers.getLock());
+        ownedContainers.clear (true);
+    }
+
+    isClearing.exchange (false);
+
+    if (notifyRemoteControlOnClear && ! isCurrentlyLoadingData && isEngineOrChildOfEngine (this))
+        if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
+            remote->sendPathChangedFeedback (getControlAddress());
+}
+
+//==============================================================================
+void ControllableContainer::propagateControllableFeedbackUpdate (Controllable* c)
+{
+    if (isClearing || isBeingDestroyed)
+        return;
+
+    controllableContainerListeners.call ([this, c] (ControllableContainerListener& l) { l.controllableFeedbackUpdate (this, c); });
+    postContainerEvent (ContainerAsyncEvent::CONTROLLABLE_FEEDBACK_UPDATE, nullptr, c);
+
+    if (auto* parent = parentContainer.get())
+        parent->propagateControllableFeedbackUpdate (c);
+}
+
+void ControllableContainer::propagateControllableStateUpdate (Controllable* c)
+{
+    if (isClearing || isBeingDestroyed)
+        return;
+
+    onControllableStateChanged (c);
+    controllableContainerListeners.call ([this, c] (ControllableContainerListener& l) { l.controllableStateUpdate (this, c); });
+    postContainerEvent (ContainerAsyncEvent::CONTROLLABLE_STATE_UPDATE, nullptr, c);
+
+    if (auto* parent = parentContainer.get())
+        parent->propagateControllableStateUpdate (c);
+}
+
+void ControllableContainer::propagateWarningChange (WarningTarget* source)
+{
+    for (auto* cc = this; cc != nullptr && ! cc->isBeingDestroyed; cc = cc->parentContainer.get())
+    {
+        cc->notifyWarningChanged();
+        cc->onWarningChanged (source);
+    }
+}
+
+Array<ControllableContainer*> ControllableContainer::getSelectedEquivalents()
+{
+    return { this };
+}
+
+bool ControllableContainer::isSameKind (ControllableContainer* a, ControllableContainer* b)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+
+    return typeid (*a) == typeid (*b);
+}
+
+//==============================================================================
+Controllable* ControllableContainer::addControllable (Controllable* c, int index)
+{
+    if (c == nullptr)
+        return nullptr;
+
+    if (controllables.contains (c))
+    {
+        // Listing it twice would delete it twice.
+        NLOGWARNING ("ControllableContainer", niceName << " already holds " << c->niceName << ", not added again");
+        return c;
+    }
+
+    if (c->type == Controllable::TRIGGER)
+    {
+        {
+            const ScopedLock sl (controllables.getLock());
+            controllables.insert (index, c);
+        }
+        c->setParentContainer (this);
+        if (auto* t = dynamic_cast<Trigger*> (c))
+            t->addTriggerListener (this);
+    }
+    else
+    {
+        c->setParentContainer (this);
+        {
+            const ScopedLock sl (controllables.getLock());
+            controllables.insert (index, c);
+        }
+        if (auto* p = dynamic_cast<Parameter*> (c))
+        {
+            p->addParameterListener (this);
+            p->addAsyncParameterListener (this);
+        }
+    }
+
+    onControllableAdded (c);
+    controllableContainerListeners.call ([c] (ControllableContainerListener& l) { l.controllableAdded (c); });
+    postContainerEvent (ContainerAsyncEvent::CONTROLLABLE_ADDED, nullptr, c);
+    announceStructureChange();
+
+    c->addControllableListener (this);
+    c->addAsyncWarningTargetListener (this);
+    c->warningResolveInspectable = this;
+
+    if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
+        if (isEngineOrChildOfEngine (this))
+            remote->sendPathAddedFeedback (c->getControlAddress());
+
+    return c;
+}
+
+void ControllableContainer::removeControllable (WeakReference<Controllable> ref, bool deleteObject)
+{
+    auto* c = ref.get();
+    if (c == nullptr)
+        return;
+
+    if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
+        if (isEngineOrChildOfEngine (this))
+            remote->sendPathRemovedFeedback (c->getControlAddress());
+
+    c->removeAsyncWarningTargetListener (this);
+    c->removeControllableListener (this);
+    if (auto* p = dynamic_cast<Parameter*> (c))
+    {
+        p->removeParameterListener (this);
+        p->removeAsyncParameterListener (this);
+    }
+    else if (auto* t = dynamic_cast<Trigger*> (c))
+    {
+        t->removeTriggerListener (this);
+    }
+
+    bool wasMember = false;
+    {
+        const ScopedLock sl (controllables.getLock());
+        wasMember = controllables.contains (c);
+        controllables.removeObject (c, false);
+    }
+
+    onControllableRemoved (c);
+    controllableContainerListeners.call ([c] (ControllableContainerListener& l) { l.controllableRemoved (c); });
+    postContainerEvent (ContainerAsyncEvent::CONTROLLABLE_REMOVED, nullptr, c);
+
+    if (deleteObject && wasMember)
+        delete c;
+
+    announceStructureChange();
+}
+
+void ControllableContainer::addChildContainer (ControllableContainer* c, bool owned, int index, bool notify)
+{
+    if (c == nullptr)
+        return;
+
+    if (c == this || c->isAncestorOf (this))
+    {
+        NLOGERROR ("ControllableContainer", "Cannot add " << c->niceName << " inside " << niceName << ": it would contain itself");
+        return;
+    }
+
+    if (controllableContainers.contains (c))
+    {
+        NLOGWARNING ("ControllableContainer", niceName << " already holds " << c->niceName << ", not added again");
+        return;
+    }
+
+    auto* root = Engine::mainEngine;
+    const String name = (root == nullptr || root->isLoadingFile) ? c->niceName : makeUniqueChildName (c->niceName, true);
+    c->setNiceName (name);
+
+    {
+        const ScopedLock sl (controllableContainers.getLock());
+        controllableContainers.insert (index, c);
+    }
+
+    if (owned)
+    {
+        const ScopedLock sl (ownedContainers.getLock());
+        ownedContainers.add (c);
+    }
+
+    c->addControllableContainerListener (this);
+    c->addAsyncWarningTargetListener (this);
+    c->setParentContainer (this);
+
+    if (root != nullptr && ! root->isLoadingFile && c->getWarningText ("*").isNotEmpty())
+        propagateWarningChange (c);
+
+    onChildContainerAdded (c);
+    controllableContainerListeners.call ([c] (ControllableContainerListener& l) { l.controllableContainerAdded (c); });
+    postContainerEvent (ContainerAsyncEvent::CONTAINER_ADDED, c);
+
+    if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
+        if (! isCurrentlyLoadingData && isEngineOrChildOfEngine (this))
+            remote->sendPathAddedFeedback (c->getControlAddress());
+
+    if (notify)
+        announceStructureChange();
+}
+
+void ControllableContainer::removeChildContainer (ControllableContainer* c)
+{
+    if (c == nullptr)
+        return;
+
+    {
+        const ScopedLock sl (controllableContainers.getLock());
+        for (int i = controllableContainers.size(); --i >= 0;)
+            if (controllableContainers.getReference (i).get() == c)
+                controllableContainers.remove (i);
+    }
+
+    c->removeControllableContainerListener (this);
+    if (! c->warningNotifier.isBeingDestroyed())
+        c->removeAsyncWarningTargetListener (this);
+
+    auto* root = Engine::mainEngine;
+    const bool engineActive = root != nullptr && ! root->isClearing;
+
+    if (engineActive && c->getWarningText ("*").isNotEmpty())
+        propagateWarningChange (c);
+
+    onChildContainerRemoved (c);
+
+    if (engineActive)
+    {
+        controllableContainerListeners.call ([c] (ControllableContainerListener& l) { l.controllableContainerRemoved (c); });
+        postContainerEvent (ContainerAsyncEvent::CONTAINER_REMOVED, c);
+
+        if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
+            if (! isClearing && isEngineOrChildOfEngine (this))
+                remote->sendPathRemovedFeedback (c->getControlAddress());
+
+        announceStructureChange();
+        c->setParentContainer (nullptr);
+    }
+
+    bool wasOwned = false;
+    {
+        const ScopedLock sl (ownedContainers.getLock());
+        wasOwned = ownedContainers.contains (c);
+        ownedContainers.removeObject (c, false);
+    }
+
+    if (wasOwned)
+        delete c;
+}
+
+String ControllableContainer::getUniqueNameForNewMember (const String& name)
+{
+    auto* root = Engine::mainEngine;
+    if (root == nullptr || root->isLoadingFile)
+        return name;
+
+    return makeUniqueChildName (name, true, 0);
+}
+
+Trigger* ControllableContainer::addTrigger (const String& name, const String& description, bool enabled)
+{
+    auto* t = new Trigger (getUniqueNameForNewMember (name), description, enabled);
+    addControllable (t);
+    return t;
+}
+
+BoolParameter* ControllableContainer::addBoolParameter (const String& name, const String& description, bool initialValue, bool enabled)
+{
+    auto* p = new BoolParameter (getUniqueNameForNewMember (name), description, initialValue, enabled);
+    addControllable (p);
+    return p;
+}
+
+//==============================================================================
+void ControllableContainer::addControllableContainerListener (ControllableContainerListener* l)
+{
+    if (l != nullptr)
+        controllableContainerListeners.add (l);
+}
+
+void ControllableContainer::removeControllableContainerListener (ControllableContainerListener* l)
+{
+    if (l == nullptr || isBeingDestroyed)
+        return;
+
+    controllableContainerListeners.remove (l);
+}
+
+void ControllableContainer::addAsyncContainerListener (AsyncContainerListener* l)
+{
+    queuedNotifier.addListener (l);
+}
+
+void ControllableContainer::addAsyncCoalescedContainerListener (AsyncContainerListener* l)
+{
+    queuedNotifier.addAsyncCoalescedListener (l);
+}
+
+void ControllableContainer::removeAsyncContainerListener (AsyncContainerListener* l)
+{
+    if (isBeingDestroyed)
+        return;
+
+    queuedNotifier.removeListener (l);
+}
+
+void ControllableContainer::postContainerEvent (ContainerAsyncEvent::EventType t, ControllableContainer* target, Controllable* c)
+{
+    if (queuedNotifier.hasListeners())
+        queuedNotifier.addMessage (new ContainerAsyncEvent (t, this, target, c));
+}
+
+//==============================================================================
+void ControllableContainer::onParameterValueChanged (Parameter* p)
+{
+    if (isClearing || isBeingDestroyed)
+        return;
+
+    if (p->parentContainer.get() == this)
+    {
+        onOwnParameterChanged (p);
+        propagateControllableFeedbackUpdate (p);
+    }
+    else
+    {
+        onListenedParameterChanged (p);
+    }
+}
+
+void ControllableContainer::onParameterRangeChanged (Parameter* p)
+{
+    if (isClearing || isBeingDestroyed)
+        return;
+
+    if (p->parentContainer.get() != this)
+    {
+        onListenedParameterRangeChanged (p);
+        return;
+    }
+
+    propagateControllableFeedbackUpdate (p);
+
+    if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
+        if (isEngineOrChildOfEngine (this))
+            remote->sendPathChangedFeedback (p->getControlAddress());
+}
+
+void ControllableContainer::onTriggerFired (Trigger* t)
+{
+    if (isClearing || isBeingDestroyed)
+        return;
+
+    if (t->parentContainer.get() == this)
+        onOwnTriggerFired (t);
+    else
+        onListenedTriggerFired (t);
+
+    propagateControllableFeedbackUpdate (t);
+}
+
+void ControllableContainer::controllableStateChanged (Controllable* c)
+{
+    if (isClearing || isBeingDestroyed)
+        return;
+
+    if (c->parentContainer.get() == this)
+        propagateControllableStateUpdate (c);
+}
+
+void ControllableContainer::controllableNameChanged (Controllable* c)
+{
+    if (isClearing || isBeingDestroyed)
+        return;
+
+    keepChildNamesUnique (c);
+    announceStructureChange();
+}
+
+void ControllableContainer::controllableRemoveRequested (Controllable* c, bool /*addToUndo*/)
+{
+    if (isBeingDestroyed)
+        return;
+
+    // The undoable removal comes with the container's undo actions; until
+    // then a request removes the controllable at once.
+    removeControllable (c, true);
+}
+
+void ControllableContainer::newMessage (const Parameter::ParameterEvent& e)
+{
+    if (e.type == Parameter::ParameterEvent::VALUE_CHANGED)
+        onOwnParameterChangedAsync (e.parameter, e.value);
+}
+
+void ControllableContainer::newMessage (const WarningTarget::WarningTargetEvent& e)
+{
+    if (e.type != WarningTarget::WarningTargetEvent::WARNING_CHANGED || e.target.wasObjectDeleted())
+        return;
+
+    propagateWarningChange (e.target.get());
+}
+
+void ControllableContainer::controllableFeedbackUpdate (ControllableContainer* source, Controllable* c)
+{
+    if (isClearing || isBeingDestroyed)
+        return;
+
+    onDescendantControllableChanged (source, c);
+}
+
+void ControllableContainer::childStructureChanged (ControllableContainer*)
+{
+    announceStructureChange();
+}
+
+void ControllableContainer::childAddressChanged (ControllableContainer*)
+{
+    announceStructureChange();
+}
+
+void ControllableContainer::containerNiceNameChanged (ControllableContainer* child)
+{
+    keepChildNamesUnique (child);
+}
+
+//==============================================================================
+String ControllableContainer::getWarningText (const String& id)
+{
+    StringArray lines;
+
+    const String own = WarningTarget::getWarningText (id);
+    if (own.isNotEmpty())
+        lines.add (own);
+
+    {
+        // Never block the message thread on a list another thread is changing.
+        const ScopedTryLock tl (controllables.getLock());
+        if (tl.isLocked())
+        {
+            for (auto* c : controllables)
+            {
+                const String w = c->getWarningText (id);
+                if (w.isEmpty())
+                    continue;
+
+                auto* parent = c->parentContainer.get();
+                lines.add ((parent != nullptr ? parent->niceName : String()) + " > " + c->niceName + " : " + w);
+            }
+        }
+    }
+
+    {
+        const ScopedLock sl (controllableContainers.getLock());
+        for (auto& ref : controllableContainers)
+        {
+            if (auto* cc = ref.get())
+            {
+                const String w = cc->getWarningText (id);
+                if (w.isNotEmpty())
+                    lines.add (w);
+            }
+        }
+    }
+
+    return lines.joinIntoString ("\n");
+}
+
+void ControllableContainer::fillScriptObject (var target)
+{
+    const var dest = target.isVoid() ? scriptObject : target;
+    if (auto* d = dest.getDynamicObject())
+    {
+        for (auto& ref : controllableContainers)
+            if (auto* cc = ref.get())
+                if (cc->shortName.isNotEmpty() && cc->includeInScriptObject)
+                    d->setProperty (cc->shortName, cc->getScriptObject());
+
+        for (auto* c : controllables)
+            if (c->shortName.isNotEmpty() && c->includeInScriptObject)
+                d->setProperty (c->shortName, c->getScriptObject());
+    }
+
+    if (auto* own = scriptObject.getDynamicObject())
+    {
+        own->setProperty ("name", shortName);
+        own->setProperty ("niceName", niceName);
+    }
+}
+
+InspectableEditor* ControllableContainer::createEditor (bool isRoot, Array<Inspectable*> inspectables)
+{
+    if (! customEditorMaker)
+        return nullptr; // the generic container editor comes with the inspector
+
+    Array<ControllableContainer*> containers;
+    for (auto* i : inspectables)
+        if (auto* cc = dynamic_cast<ControllableContainer*> (i))
+            containers.add (cc);
+
+    if (containers.isEmpty())
+        containers.add (this);
+
+    return customEditorMaker (isRoot, containers);
+}
+
+//==============================================================================
+var ControllableContainer::getJSONData (bool)
+{
+    var data (new DynamicObject());
+    auto* d = data.getDynamicObject();
+
+    Array<var> parameters;
+    {
+        const ScopedLock sl (controllables.getLock());
+        for (auto* c : controllables)
+        {
+            if (c->type == Controllable::TRIGGER && ! includeTriggersInSaveLoad
+                && c->hideInRemoteControl != c->defaultHideInRemoteControl)
+                continue;
+
+            if (! c->hasDataToSave())
+                continue;
+
+            parameters.add (c->getJSONData (this));
+        }
+    }
+
+    if (! parameters.isEmpty())
+        d->setProperty ("parameters", parameters);
+
+    if (saveAndLoadName)
+    {
+        d->setProperty ("niceName", niceName);
+        if (hasCustomShortName)
+            d->setProperty ("shortName", shortName);
+    }
+
+    if (editorIsCollapsed)
+        d->setProperty ("editorIsCollapsed", true);
+    if (hideInEditor)
+        d->setProperty ("hideInEditor", true);
+    if (hideInRemoteControl != defaultHideInRemoteControl)
+        d->setProperty ("hideInRemoteControl", hideInRemoteControl);
+    if (saveCustomData && ! customData.isVoid())
+        d->setProperty ("customData", customData);
+
+    if (auto* parent = parentContainer.get())
+    {
+        bool ownedByParent = false;
+        {
+            const ScopedLock sl (parent->ownedContainers.getLock());
+            ownedByParent = parent->ownedContainers.contains (this);
+        }
+
+        if (ownedByParent)
+        {
+            if (removable)
+                d->setProperty ("removable", true);
+            if (includeTriggersInSaveLoad)
+                d->setProperty ("includeTriggers", true);
+        }
+    }
+
+    if (saveAndLoadRecursiveData)
+    {
+        Array<ControllableContainer*> children;
+        {
+            const ScopedLock sl (controllableContainers.getLock());
+            for (auto& ref : controllableContainers)
+                if (auto* cc = ref.get())
+                    if (cc->includeInRecursiveSave)
+                        children.add (cc);
+        }
+
+        var containers (new DynamicObject());
+        for (auto* cc : children)
+        {
+            var childData = cc->getJSONData (false);
+            if (auto* cd = childData.getDynamicObject())
+            {
+                bool owned = false;
+                {
+                    const ScopedLock sl (ownedContainers.getLock());
+                    owned = ownedContainers.contains (cc);
+                }
+
+                if (owned)
+                {
+                    cd->setProperty ("owned", true);
+                    if (! saveAndLoadName)
+                        cd->setProperty ("niceName", cc->niceName);
+                }
+            }
+
+            containers.getDynamicObject()->setProperty (cc->shortName, childData);
+        }
+
+        if (containers.getDynamicObject()->getProperties().size() > 0)
+            d->setProperty ("containers", containers);
+    }
+
+    return data;
+}
+
+void ControllableContainer::loadJSONData (var data, bool createIfMissing)
+{
+    auto* d = data.getDynamicObject();
+    if (d == nullptr)
+    {
+        // Void is the usual "nothing saved"; anything else is a damaged file.
+        if (! data.isVoid())
+            NLOGWARNING ("ControllableContainer", niceName << " : saved data is not an object, nothing loaded");
+        return;
+    }
+
+    WeakReference<ControllableContainer> self (this);
+    isCurrentlyLoadingData = true;
+
+    if (d->hasProperty ("niceName"))
+        setNiceName (d->getProperty ("niceName").toString());
+    if (d->hasProperty ("shortName"))
+        setCustomShortName (d->getProperty ("shortName").toString());
+
+    editorIsCollapsed = data.getProperty ("editorIsCollapsed", editorIsCollapsed);
+    removable = data.getProperty ("removable", removable);
+    includeTriggersInSaveLoad = data.getProperty ("includeTriggers", includeTriggersInSaveLoad);
+    hideInEditor = data.getProperty ("hideInEditor", hideInEditor);
+    hideInRemoteControl = data.getProperty ("hideInRemoteControl", defaultHideInRemoteControl);
+
+    if (auto* elements = d->getProperty ("parameters").getArray())
+    {
+        // A copy: loading may run code that touches the caller's data.
+        const Array<var> saved (*elements);
+
+        for (auto& element : saved)
+        {
+            if (element.getDynamicObject() == nullptr)
+            {
+                NLOGWARNING ("ControllableContainer", niceName << " : skipped a saved parameter that is not an object");
+                continue;
+            }
+
+            auto* c = getControllableForAddress (element.getProperty ("controlAddress", {}).toString(), false);
+
+            if (c != nullptr)
+            {
+                if (c->type == Controllable::TRIGGER)
+                    c->loadJSONData (element);
+                else if (auto* p = dynamic_cast<Parameter*> (c))
+                    if (p->savable)
+                        p->loadJSONData (element);
+
+                continue;
+            }
+
+            if (! (createIfMissing || userCanAddControllables))
+                continue;
+
+            const String type = element.getProperty ("type", {}).toString();
+            auto* factory = ControllableFactory::getInstance();
+            if (type.isEmpty() || factory == nullptr)
+                continue;
+
+            auto* created = factory->createControllable (type);
+            if (created == nullptr)
+            {
+                NLOGWARNING ("ControllableContainer", niceName << " : cannot create "
+                             << element.getProperty ("controlAddress", {}).toString() << ", unknown type " << type);
+                continue;
+            }
+
+            created->saveValueOnly = false;
+            created->loadJSONData (element);
+            addControllable (created, -1);
+        }
+    }
+
+    if (d->hasProperty ("containers"))
+    {
+        saveAndLoadRecursiveData = true;
+
+        const var childrenVar = d->getProperty ("containers");
+        if (childrenVar.getDynamicObject() == nullptr)
+            NLOGWARNING ("ControllableContainer", niceName << " : saved children are not an object, none loaded");
+
+        if (auto* childrenData = childrenVar.getDynamicObject())
+        {
+            const NamedValueSet members (childrenData->getProperties());
+
+            for (auto& member : members)
+            {
+                const var& childData = member.value;
+                if (childData.getDynamicObject() == nullptr)
+                {
+                    NLOGWARNING ("ControllableContainer", niceName << " : skipped saved child " << member.name.toString()
+                                 << ", its data is not an object");
+                    continue;
+                }
+
+                const String key = member.name.toString();
+                auto* child = getControllableContainerByName (key, false, true);
+
+                if (child == nullptr && (createIfMissing || (bool) childData.getProperty ("owned", false)))
+                {
+                    child = new ControllableContainer (childData.getProperty ("niceName", key).toString());
+                    addChildContainer (child, true, -1, true);
+                }
+
+                if (child != nullptr)
+                    child->loadJSONData (childData, true);
+            }
+        }
+    }
+
+    loadJSONDataInternal (data);
+
+    isCurrentlyLoadingData = false;
+
+    controllableContainerListeners.call ([this] (ControllableContainerListener& l) { l.containerLoaded (this); });
+    if (self == nullptr)
+        return;
+
+    postContainerEvent (ContainerAsyncEvent::CONTAINER_LOADED);
+    afterLoad();
+
+    if (self == nullptr || ! notifyRemoteControlOnLoad)
+        return;
+
+    if (this == Engine::mainEngine || isEngineOrChildOfEngine (this))
+        if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
+            remote->sendPathChangedFeedback (getControlAddress());
+}
+
+//==============================================================================
+var ControllableContainer::getOSCQueryData()
+{
+    var node (new DynamicObject());
+
+    if (isCurrentlyLoadingData || isClearing)
+        return node;
+
+    if (auto* root = Engine::mainEngine)
+        if (root->isClearing)
+            return node;
+
+    auto* d = node.getDynamicObject();
+    d->setProperty ("DESCRIPTION", niceName);
+    d->setProperty ("FULL_PATH", getControlAddress());
+    d->setProperty ("ACCESS", 0);
+
+    var contents (new DynamicObject());
+    auto* cd = contents.getDynamicObject();
+    {
+        const ScopedLock sl (controllables.getLock());
+        for (auto* c : controllables)
+            if (! c->hideInRemoteControl)
+                cd->setProperty (c->shortName, c->getOSCQueryData());
+    }
+    {
+        const ScopedLock sl (controllableContainers.getLock());
+        for (auto& ref : controllableContainers)
+            if (auto* cc = ref.get())
+                if (! cc->hideInRemoteControl)
+                    cd->setProperty (cc->shortName, cc->getOSCQueryData());
+    }
+
+    d->setProperty ("CONTENTS", contents);
+    d->setProperty ("TYPE", "Container");
+
+    fillOSCQueryData (node);
+    return node;
+}
+
+} // namespace juce

@@ -1,0 +1,231 @@
+#pragma once
+
+namespace juce
+{
+
+/** A named node of the object tree: an ordered list of controllables it owns
+    and an ordered list of child containers (owned or only referenced). It
+    listens to its own members and relays their changes up the tree. */
+class ControllableContainer : public ParameterListener,
+                              public Controllable::ControllableListener,
+                              public QueuedNotifier<Parameter::ParameterEvent, CriticalSection>::Listener,
+                              public Trigger::TriggerListener,
+                              public ControllableContainerListener,
+                              public Inspectable,
+                              public ScriptTarget,
+                              public DashboardItemTarget,
+                              public QueuedNotifier<WarningTarget::WarningTargetEvent, CriticalSection>::Listener
+{
+public:
+    explicit ControllableContainer (const String& niceName);
+    ~ControllableContainer() override;
+
+    using AsyncContainerListener = QueuedNotifier<ContainerAsyncEvent, CriticalSection>::Listener;
+
+    //==============================================================================
+    String niceName;
+    String shortName;
+    bool hasCustomShortName = false;
+    bool allowDuplicateNiceNames = false;
+    bool userCanRename = false;
+
+    /** True while clear or the destructor runs; most notices are skipped then. */
+    std::atomic<bool> isClearing { false };
+
+    bool editorShowsChildContainers = true;
+    bool editorIsCollapsed = false;
+    bool editorCanBeCollapsed = true;
+    bool plainEditor = false;
+    bool skipInTargetLabel = false;
+    bool userCanAddControllables = false;
+    bool removable = false;
+    std::function<void (ControllableContainer*)> customAddFunction;
+    StringArray userAddableTypes;
+    std::function<InspectableEditor* (bool, Array<ControllableContainer*>)> customEditorMaker;
+    bool saveAndLoadRecursiveData = false;
+    bool saveAndLoadName = false;
+    bool includeInRecursiveSave = true;
+    bool includeTriggersInSaveLoad = false;
+    bool isCurrentlyLoadingData = false;
+    bool notifyStructureChangeWhenLoadingData = true;
+    bool isNotifyingStructureChange = false;
+    bool canBeCopiedAndPasted = false;
+    bool includeInScriptObject = true;
+    bool notifyRemoteControlOnLoad = false;
+    bool notifyRemoteControlOnClear = true;
+
+    OwnedArray<Controllable, CriticalSection> controllables;
+    Array<WeakReference<ControllableContainer>, CriticalSection> controllableContainers;
+    OwnedArray<ControllableContainer, CriticalSection> ownedContainers;
+    WeakReference<ControllableContainer> parentContainer;
+
+    //==============================================================================
+    // Hooks, empty in the base
+    virtual void onRenamed() {}
+    virtual void onRenamedInternal() {}
+    virtual void onShortNameChanged() {}
+    virtual void onOwnParameterChanged (Parameter*) {}
+    virtual void onControllableStateChanged (Controllable*) {}
+    virtual void onListenedParameterChanged (Parameter*) {}
+    virtual void onListenedParameterRangeChanged (Parameter*) {}
+    virtual void onDescendantControllableChanged (ControllableContainer*, Controllable*) {}
+    virtual void onOwnTriggerFired (Trigger*) {}
+    virtual void onListenedTriggerFired (Trigger*) {}
+    virtual void onControllableAdded (Controllable*) {}
+    virtual void onControllableRemoved (Controllable*) {}
+    virtual void onOwnParameterChangedAsync (Parameter*, const var&) {}
+    virtual void onWarningChanged (WarningTarget*) {}
+    virtual void onChildContainerAdded (ControllableContainer*) {}
+    virtual void onChildContainerRemoved (ControllableContainer*) {}
+    virtual void acceptDataDrop (var) {}
+    virtual void remove() {}
+    virtual bool acceptDroppedItem (ControllableContainer*, bool /*addToUndo*/, int /*index*/)    { return false; }
+
+    //==============================================================================
+    // Saved form: one JSON object per container; children nest under "containers".
+    virtual void loadJSONDataDefault (var data)     { loadJSONData (data, false); }
+    virtual var getJSONDataDefault()                { return getJSONData (false); }
+
+    /** The flag is for subclasses; children are always asked with false. */
+    virtual var getJSONData (bool includeNonOverriden = false);
+
+    /** Matches saved members to existing ones (controllables by address,
+        children by short name). Missing controllables are made from their
+        saved "type" when createIfMissing or userCanAddControllables; missing
+        children when createIfMissing or they were owned. Anything else is
+        ignored, and data that is not an object changes nothing. */
+    virtual void loadJSONData (var data, bool createIfMissing = false);
+
+    /** Called after the container's own keys are loaded, before the end-of-load notices. */
+    virtual void loadJSONDataInternal (var) {}
+    virtual void afterLoad() {}
+
+    //==============================================================================
+    // OSCQuery description
+    /** The node of this container with its whole visible subtree; empty while
+        the tree is being loaded or cleared. */
+    virtual var getOSCQueryData();
+    /** Called last with the node built so far. */
+    virtual void fillOSCQueryData (var) {}
+
+    //==============================================================================
+    // Naming
+    void setNiceName (const String& name);
+    void setCustomShortName (const String& name);
+    void useAutoShortName();
+
+    /** The first name from baseName that no child uses: "Dimmer" gives
+        "Dimmer 1", "Dimmer 3" gives "Dimmer 4", "Take 5b" gives "Take 6". */
+    String makeUniqueChildName (const String& baseName, bool isNiceName = true, int suffix = 0);
+    bool hasOtherChildNamed (const String& name, bool isNiceName,
+                             Controllable* exceptControllable = nullptr,
+                             ControllableContainer* exceptContainer = nullptr);
+
+    //==============================================================================
+    // Lookups
+    Controllable* getControllableByName (const String& name, bool searchNiceNameToo = false, bool searchLowerCaseToo = false);
+    ControllableContainer* getControllableContainerByName (const String& name, bool searchNiceNameToo = false, bool searchLowerCaseToo = false);
+
+    /** Container steps ignore case, the last (controllable) step does not; a
+        piece between double quotes may hold "/". */
+    virtual Controllable* getControllableForAddress (const String& address, bool recursive = true);
+    virtual Controllable* getControllableForAddressSplit (StringArray addressSplit, bool recursive = true);
+    ControllableContainer* getContainerForAddress (const String& address, bool recursive = true,
+                                                   bool searchNiceNameToo = false, bool searchLowerCaseToo = true);
+    ControllableContainer* getContainerForAddressSplit (StringArray addressSplit, bool recursive = true,
+                                                        bool searchNiceNameToo = false, bool searchLowerCaseToo = true);
+
+    /** "/" and the short names from below the root (or relativeTo) down to this one. */
+    String getControlAddress (ControllableContainer* relativeTo = nullptr) const;
+
+    /** Whether the container's parent chain (itself not counted) meets the main
+        engine; true for every container while there is no main engine. */
+    static bool isEngineOrChildOfEngine (ControllableContainer* container);
+    bool isAncestorOf (ControllableContainer* other) const;
+
+    //==============================================================================
+    // Enumeration
+    virtual Array<WeakReference<Controllable>> getAllControllables (bool recursive = false);
+    virtual Array<WeakReference<Parameter>> getAllParameters (bool recursive = false);
+    virtual Array<WeakReference<ControllableContainer>> getAllContainers (bool recursive = false);
+
+    //==============================================================================
+    // Tree
+    virtual void setParentContainer (ControllableContainer* container);
+    void refreshControlAddresses();
+    virtual void announceStructureChange();
+
+    /** Deletes every member without telling anyone about each of them. */
+    virtual void clear();
+
+    void propagateControllableFeedbackUpdate (Controllable* c);
+    void propagateControllableStateUpdate (Controllable* c);
+    void propagateWarningChange (WarningTarget* source);
+
+    /** This container followed by its equivalents among the selected objects;
+        the selection manager adds those once it exists. */
+    Array<ControllableContainer*> getSelectedEquivalents();
+    static bool isSameKind (ControllableContainer* a, ControllableContainer* b);
+
+    //==============================================================================
+    // Members
+    Controllable* addControllable (Controllable* c, int index = -1);
+    void removeControllable (WeakReference<Controllable> c, bool deleteObject = true);
+    void addChildContainer (ControllableContainer* c, bool owned = false, int index = -1, bool notify = true);
+    void removeChildContainer (ControllableContainer* c);
+
+    Trigger* addTrigger (const String& niceName, const String& description, bool enabled = true);
+    BoolParameter* addBoolParameter (const String& niceName, const String& description, bool initialValue, bool enabled = true);
+
+    //==============================================================================
+    // Listeners
+    void addControllableContainerListener (ControllableContainerListener* l);
+    void removeControllableContainerListener (ControllableContainerListener* l);
+    void addAsyncContainerListener (AsyncContainerListener* l);
+    void addAsyncCoalescedContainerListener (AsyncContainerListener* l);
+    void removeAsyncContainerListener (AsyncContainerListener* l);
+
+    // Listening to members and children
+    void onParameterValueChanged (Parameter* p) override;
+    void onParameterRangeChanged (Parameter* p) override;
+    void onTriggerFired (Trigger* t) override;
+    void controllableStateChanged (Controllable* c) override;
+    void controllableNameChanged (Controllable* c) override;
+    void controllableRemoveRequested (Controllable* c, bool addToUndo) override;
+    void newMessage (const Parameter::ParameterEvent& e) override;
+    void newMessage (const WarningTarget::WarningTargetEvent& e) override;
+    void controllableFeedbackUpdate (ControllableContainer* source, Controllable* c) override;
+    void childStructureChanged (ControllableContainer* child) override;
+    void childAddressChanged (ControllableContainer* child) override;
+    void containerNiceNameChanged (ControllableContainer* child) override;
+
+    //==============================================================================
+    String getWarningSourceName() const override     { return niceName; }
+    String getWarningText (const String& id = {}) override;
+    String getScriptTargetString() override          { return "[" + niceName + ": Container]"; }
+    void fillScriptObject (var target) override;
+    InspectableEditor* createEditor (bool isRoot, Array<Inspectable*> inspectables = {}) override;
+
+    QueuedNotifier<ContainerAsyncEvent, CriticalSection> queuedNotifier { 500 };
+
+protected:
+    ListenerList<ControllableContainerListener, Array<ControllableContainerListener*, CriticalSection>> controllableContainerListeners;
+
+    void postContainerEvent (ContainerAsyncEvent::EventType t, ControllableContainer* target = nullptr, Controllable* c = nullptr);
+
+    /** The typed creation operations name their member uniquely, except while
+        the main engine loads a file (loading restores the saved names). */
+    String getUniqueNameForNewMember (const String& niceName);
+
+    void keepChildNamesUnique (Controllable* c);
+    void keepChildNamesUnique (ControllableContainer* child);
+
+private:
+    void afterShortNameChanged();
+    bool childNameClashes (const String& candidate);
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ControllableContainer)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControllableContainer)
+};
+
+} // namespace juce

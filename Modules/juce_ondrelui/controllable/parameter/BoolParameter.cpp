@@ -1,0 +1,16 @@
+namespace juce
+{
+
+BoolParameter::BoolParameter (const String& name, const String& desc, bool initialValue, bool isEnabled)
+    : Parameter (BOOLEAN, name, desc, initialValue, 0, 1, isEnabled)
+{
+    valueHint = "0/1";
+    rangeSupported = true;
+}
+
+void BoolParameter::storeValue (var v)
+{
+    value = (int) v != 0;
+}
+
+} // namespace juce

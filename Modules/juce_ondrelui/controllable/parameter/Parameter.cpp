@@ -1,0 +1,724 @@
+namespace juce
+{
+
+namespace
+{
+    bool isNumber (const var& v)    { return v.isInt() || v.isInt64() || v.isDouble() || v.isBool(); }
+
+    /** a < b where the two are comparable; false otherwise. */
+    bool varLess (const var& a, const var& b)
+    {
+        if (isNumber (a) && isNumber (b))
+            return (double) a < (double) b;
+        if (a.isString() && b.isString())
+            return a.toString() < b.toString();
+        return false;
+    }
+}
+
+var jlimitVar (const var& lower, const var& upper, const var& value)
+{
+    if (varLess (value, lower))
+        return lower;
+    if (varLess (upper, value))
+        return upper;
+    return value;
+}
+
+Parameter::Parameter (Type t, const String& name, const String& desc, var initialValue,
+                      var minValue, var maxValue, bool isEnabled)
+    : Controllable (t, name, desc, isEnabled),
+      defaultValue (initialValue),
+      value (initialValue),
+      minimumValue (minValue),
+      maximumValue (maxValue)
+{
+    WeakReference<Parameter> ref (this);
+}
+
+Parameter::~Parameter()
+{
+    isBeingDestroyed = true;
+    pendingNotifications.cancelPendingUpdate();
+    parameterNotifier.discardPendingMessages();
+    masterReference.clear();
+}
+
+//==============================================================================
+void Parameter::setEnabled (bool v, bool silentSet, bool force)
+{
+    Controllable::setEnabled (v, silentSet, force);
+    valueOverridden = true;
+}
+
+StringArray Parameter::getValueComponentNames()
+{
+    const var v = getValue();
+    if (! v.isArray())
+        return { "Value" };
+
+    StringArray names;
+    for (int i = 0; i < v.size(); ++i)
+        names.add ("Value " + String (i));
+    return names;
+}
+
+var Parameter::getValue()
+{
+    const SpinLock::ScopedLockType sl (valueLock);
+    return value;
+}
+
+var Parameter::interpolateTo (var, double)
+{
+    return getValue();
+}
+
+void Parameter::setWeightedMix (Array<var>, Array<float>)
+{
+}
+
+var Parameter::clampToRange (var v)
+{
+    return v;
+}
+
+void Parameter::storeValue (var v)
+{
+    value = v;
+}
+
+bool Parameter::valuesAreEqual (var a, var b)
+{
+    if (b.isArray())
+    {
+        if (! a.isArray() || a.size() != b.size())
+            return false;
+
+        for (int i = 0; i < b.size(); ++i)
+            if (b[i] != a[i])
+                return false;
+
+        return true;
+    }
+
+    return a == b;
+}
+
+String Parameter::stringValue()
+{
+    const var v = getValue();
+    if (! v.isArray())
+        return v.toString();
+
+    StringArray parts;
+    for (auto& e : *v.getArray())
+        parts.add (e.toString());
+    return "[" + parts.joinIntoString (",") + "]";
+}
+
+String Parameter::getScriptTargetString()
+{
+    return "[" + niceName + " : " + getTypeString() + " > " + stringValue() + "]";
+}
+
+//==============================================================================
+void Parameter::setDefaultValue (var v, bool doResetValue)
+{
+    {
+        const SpinLock::ScopedLockType sl (valueLock);
+        defaultValue = clampToRange (v);
+    }
+
+    if (doResetValue)
+        resetValue (false);
+}
+
+void Parameter::resetValue (bool silentSet)
+{
+    valueOverridden = false;
+
+    var def;
+    {
+        const SpinLock::ScopedLockType sl (valueLock);
+        def = defaultValue;
+    }
+    setValue (def, silentSet, true, false);
+}
+
+void Parameter::setValue (var v, bool silentSet, bool force, bool forceOverride)
+{
+    {
+        const SpinLock::ScopedLockType sl (valueLock);
+        const var cropped = clampToRange (v);
+
+        if (! alwaysNotify && ! force && valuesAreEqual (value, cropped))
+            return;
+
+        storeValue (cropped);
+
+        if (! valueOverridden && (cropped != defaultValue || forceOverride))
+            valueOverridden = true;
+    }
+
+    if (! silentSet)
+        notifyValueChanged();
+}
+
+//==============================================================================
+void Parameter::setRange (var min, var max)
+{
+    if (! rangeSupported || isBeingDestroyed)
+        return;
+
+    {
+        const SpinLock::ScopedLockType sl (valueLock);
+
+        if (value.isArray() && ! (min.isArray() && max.isArray() && min.size() == value.size() && max.size() == value.size()))
+            return;
+
+        if (minimumValue == min && maximumValue == max)
+            return;
+
+        minimumValue = min;
+        maximumValue = max;
+    }
+
+    notifyRangeChanged();
+
+    if (valueOverridden)
+        setValue (getValue(), false, false, true);
+    else
+        resetValue (false);
+
+    if (customizable)
+        valueOverridden = true;
+}
+
+void Parameter::clearRange()
+{
+    if (! rangeSupported || isBeingDestroyed)
+        return;
+
+    const var v = getValue();
+    if (! v.isArray())
+    {
+        setRange (noMinimum, noMaximum);
+        return;
+    }
+
+    Array<var> mins, maxs;
+    for (int i = 0; i < v.size(); ++i)
+    {
+        mins.add (noMinimum);
+        maxs.add (noMaximum);
+    }
+    setRange (mins, maxs);
+}
+
+bool Parameter::hasRange()
+{
+    if (! rangeSupported || isBeingDestroyed)
+        return false;
+
+    const SpinLock::ScopedLockType sl (valueLock);
+
+    if (value.isArray())
+    {
+        for (int i = 0; i < value.size(); ++i)
+            if ((float) (double) minimumValue[i] != (float) (double) noMinimum
+                && (float) (double) maximumValue[i] != 2147483648.0f)
+                return true;
+
+        return false;
+    }
+
+    if (minimumValue.isInt())
+        return (int) minimumValue != noMinimum && (int) maximumValue != noMaximum;
+
+    if (minimumValue.isDouble())
+        return (float) (double) minimumValue != -2147483648.0f && (float) (double) maximumValue != 2147483648.0f;
+
+    return false;
+}
+
+var Parameter::getRangeVar()
+{
+    const SpinLock::ScopedLockType sl (valueLock);
+    return Array<var> { minimumValue, maximumValue };
+}
+
+var Parameter::getNormalizedValue()
+{
+    if (type == BOOLEAN)
+        return (double) getValue();
+
+    if (! rangeSupported)
+        return 0;
+
+    var v, mn, mx;
+    {
+        const SpinLock::ScopedLockType sl (valueLock);
+        v = value;
+        mn = minimumValue;
+        mx = maximumValue;
+    }
+
+    auto normalise = [] (var x, var lo, var hi) -> double
+    {
+        const float l = (float) (double) lo, h = (float) (double) hi;
+        return l == h ? 0.0 : (double) (((float) (double) x - l) / (h - l));
+    };
+
+    if (! v.isArray())
+        return normalise (v, mn, mx);
+
+    Array<var> result;
+    for (int i = 0; i < v.size(); ++i)
+        result.add (normalise (v[i], mn[i], mx[i]));
+    return result;
+}
+
+void Parameter::setNormalizedValue (var normalized)
+{
+    var mn, mx;
+    {
+        const SpinLock::ScopedLockType sl (valueLock);
+        mn = minimumValue;
+        mx = maximumValue;
+    }
+
+    auto denormalise = [] (var n, var lo, var hi) -> var
+    {
+        const float l = (float) (double) lo, h = (float) (double) hi;
+        return (double) ((h - l) * (float) (double) n + l);
+    };
+
+    if (! normalized.isArray())
+    {
+        setValue (denormalise (normalized, mn, mx), false, false, true);
+        return;
+    }
+
+    Array<var> result;
+    for (int i = 0; i < normalized.size(); ++i)
+        result.add (denormalise (normalized[i], mn[i], mx[i]));
+    setValue (result, false, false, true);
+}
+
+//==============================================================================
+void Parameter::setControlMode (ControlMode mode)
+{
+    if (mode == controlMode || isBeingDestroyed)
+        return;
+
+    controlMode = mode;
+
+    if (mode == AUTOMATION)
+        setupAutomation();
+
+    WeakReference<Parameter> self (this);
+    const auto snapshot = parameterListeners.getListeners();
+    for (auto* l : snapshot)
+    {
+        if (self == nullptr)
+            return;
+        if (parameterListeners.contains (l))
+            l->onParameterControlModeChanged (this);
+    }
+
+    if (self != nullptr && ! isBeingDestroyed)
+        postParameterEvent (ParameterEvent::CONTROL_MODE_CHANGED);
+}
+
+void Parameter::setControlExpression (const String& text)
+{
+    expressionText = text;
+}
+
+//==============================================================================
+void Parameter::notifyValueChanged()
+{
+    auto* mm = MessageManager::getInstanceWithoutCreating();
+
+    if (mm == nullptr)
+    {
+        // No message thread to hand the change to: deliver here, one thread at a time.
+        const ScopedLock sl (notificationLock);
+        deliverValueChange();
+        return;
+    }
+
+    if (mm->hasStopMessageBeenSent())
+        return;
+
+    if (mm->isThisTheMessageThread())
+    {
+        deliverValueChange();
+        return;
+    }
+
+    // Another thread: never lose the change. Pending changes coalesce into one
+    // delivery of the newest value on the message thread.
+    pendingNotifications.value = true;
+    pendingNotifications.triggerAsyncUpdate();
+}
+
+void Parameter::deliverValueChange()
+{
+    if (isNotifyingValue)
+    {
+        // Set again by a listener: the running pass delivers the newest value
+        // once more when it ends, so no listener is left with a stale one.
+        valueChangedWhileNotifying = true;
+        return;
+    }
+
+    WeakReference<Parameter> self (this);
+    isNotifyingValue = true;
+
+    do
+    {
+        valueChangedWhileNotifying = false;
+        pendingNotifications.value = false; // this pass delivers what a posted one would
+        const var v = getValue();
+
+        const auto snapshot = parameterListeners.getListeners();
+        for (auto* l : snapshot)
+        {
+            if (self == nullptr)
+                return; // deleted by a listener
+            if (parameterListeners.contains (l))
+                l->onParameterValueChangedWithValue (this, v);
+        }
+
+        if (self == nullptr)
+            return;
+
+        if (! isBeingDestroyed)
+            postParameterEvent (ParameterEvent::VALUE_CHANGED, v);
+    }
+    while (self != nullptr && valueChangedWhileNotifying && ! isBeingDestroyed);
+
+    if (self != nullptr)
+        isNotifyingValue = false;
+}
+
+void Parameter::notifyRangeChanged()
+{
+    auto* mm = MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr || mm->isThisTheMessageThread())
+    {
+        deliverRangeChange();
+        return;
+    }
+
+    pendingNotifications.range = true;
+    pendingNotifications.triggerAsyncUpdate();
+}
+
+void Parameter::deliverRangeChange()
+{
+    const var range = getRangeVar();
+    WeakReference<Parameter> self (this);
+
+    const auto snapshot = parameterListeners.getListeners();
+    for (auto* l : snapshot)
+    {
+        if (self == nullptr)
+            return;
+        if (parameterListeners.contains (l))
+            l->onParameterRangeChanged (this);
+    }
+
+    if (self != nullptr && ! isBeingDestroyed)
+        postParameterEvent (ParameterEvent::RANGE_CHANGED, range);
+}
+
+void Parameter::PendingNotifications::handleAsyncUpdate()
+{
+    if (owner.isBeingDestroyed)
+        return;
+
+    WeakReference<Parameter> self (&owner);
+
+    if (range.exchange (false))
+        owner.deliverRangeChange();
+
+    if (self != nullptr && value.exchange (false))
+        owner.notifyValueChanged();
+}
+
+//==============================================================================
+void Parameter::addParameterListener (ParameterListener* l)
+{
+    if (l != nullptr)
+        parameterListeners.add (l);
+}
+
+void Parameter::removeParameterListener (ParameterListener* l)
+{
+    if (l == nullptr || isBeingDestroyed)
+        return;
+
+    parameterListeners.remove (l);
+}
+
+void Parameter::addAsyncParameterListener (AsyncListener* l)
+{
+    parameterNotifier.addListener (l);
+}
+
+void Parameter::addAsyncCoalescedParameterListener (AsyncListener* l)
+{
+    parameterNotifier.addAsyncCoalescedListener (l);
+}
+
+void Parameter::removeAsyncParameterListener (AsyncListener* l)
+{
+    if (isBeingDestroyed)
+        return;
+
+    parameterNotifier.removeListener (l);
+}
+
+void Parameter::postParameterEvent (ParameterEvent::Type t, var v)
+{
+    parameterNotifier.addMessage (new ParameterEvent (t, this, v));
+}
+
+//==============================================================================
+void Parameter::fillOSCQueryData (var node)
+{
+    auto* d = node.getDynamicObject();
+    if (d == nullptr)
+        return;
+
+    const var v = getOSCQueryValue();
+    d->setProperty ("VALUE", v.isArray() ? v : var (Array<var> { v }));
+
+    const var r = getOSCQueryRange();
+    if (! r.isVoid())
+        d->setProperty ("RANGE", r);
+
+    d->setProperty ("EXTENDED_TYPE", Array<var> { getTypeString() });
+}
+
+var Parameter::getOSCQueryValue()
+{
+    return getValue();
+}
+
+var Parameter::getOSCQueryRange()
+{
+    if (! hasRange())
+        return {};
+
+    var mn, mx;
+    {
+        const SpinLock::ScopedLockType sl (valueLock);
+        mn = minimumValue;
+        mx = maximumValue;
+    }
+
+    auto makeBounds = [] (const var& lo, const var& hi)
+    {
+        var bounds (new DynamicObject());
+        bounds.getDynamicObject()->setProperty ("MIN", lo);
+        bounds.getDynamicObject()->setProperty ("MAX", hi);
+        return bounds;
+    };
+
+    Array<var> range;
+    if (mn.isArray())
+    {
+        for (int i = 0; i < mn.size(); ++i)
+            range.add (makeBounds (mn[i], mx[i]));
+    }
+    else
+    {
+        range.add (makeBounds (mn, mx));
+    }
+
+    return range;
+}
+
+//==============================================================================
+bool Parameter::hasDataToSave()
+{
+    return Controllable::hasDataToSave()
+        || alwaysSaveValue
+        || (valueOverridden && savable && ! feedbackOnly)
+        || controlMode != MANUAL
+        || colorStatusMap.size() > 0;
+}
+
+var Parameter::getJSONDataInternal()
+{
+    var data = Controllable::getJSONDataInternal();
+    auto* d = data.getDynamicObject();
+
+    if (alwaysSaveValue || (valueOverridden && ! feedbackOnly && savable))
+        d->setProperty ("value", getValue());
+
+    if (controlMode != MANUAL)
+        d->setProperty ("controlMode", (int) controlMode);
+
+    if (controlMode == EXPRESSION)
+        d->setProperty ("expression", expressionText);
+
+    if (alwaysNotify)
+        d->setProperty ("alwaysNotify", true);
+
+    if ((! saveValueOnly || customizable) && hasRange())
+    {
+        var mn, mx, def;
+        {
+            const SpinLock::ScopedLockType sl (valueLock);
+            mn = minimumValue;
+            mx = maximumValue;
+            def = defaultValue;
+        }
+
+        if ((int) mn != noMinimum)
+            d->setProperty ("minValue", mn);
+        if ((int) mx != noMaximum)
+            d->setProperty ("maxValue", mx);
+        d->setProperty ("default", def);
+    }
+
+    if (colorStatusMap.size() > 0)
+    {
+        Array<var> flat;
+        for (HashMap<var, StatusColour>::Iterator it (colorStatusMap); it.next();)
+        {
+            const auto c = it.getValue();
+            flat.add (it.getKey());
+            flat.add (Array<var> { c[0], c[1], c[2], c[3] });
+        }
+        d->setProperty ("colorStatusMap", flat);
+    }
+
+    return data;
+}
+
+void Parameter::loadJSONDataInternal (var data)
+{
+    Controllable::loadJSONDataInternal (data);
+
+    auto* d = data.getDynamicObject();
+    if (d == nullptr)
+        return;
+
+    if (! saveValueOnly || customizable)
+    {
+        var mn, mx;
+        {
+            const SpinLock::ScopedLockType sl (valueLock);
+            mn = minimumValue;
+            mx = maximumValue;
+        }
+        setRange (data.getProperty ("minValue", mn), data.getProperty ("maxValue", mx));
+
+        if (d->hasProperty ("default"))
+        {
+            const SpinLock::ScopedLockType sl (valueLock);
+            defaultValue = d->getProperty ("default");
+        }
+    }
+
+    if (d->hasProperty ("value"))
+    {
+        setValue (d->getProperty ("value"), false, false, true);
+    }
+    else
+    {
+        // An element without "value" was saved at its default: go there through
+        // the normal setter, so listeners hear of it when the live value differs.
+        var def;
+        {
+            const SpinLock::ScopedLockType sl (valueLock);
+            def = defaultValue;
+        }
+        setValue (def, false, false, false);
+    }
+
+    if (d->hasProperty ("controlMode"))
+    {
+        const var mode = d->getProperty ("controlMode");
+        const int m = (int) mode;
+        if (isPositiveAndNotGreaterThan (m, (int) AUTOMATION))
+            setControlMode ((ControlMode) m);
+        else
+            LOGWARNING (niceName << " : unknown control mode " << mode.toString() << ", mode left unchanged");
+    }
+
+    if (d->hasProperty ("expression"))
+        setControlExpression (d->getProperty ("expression").toString());
+
+    if (auto* map = d->getProperty ("colorStatusMap").getArray())
+    {
+        for (int i = 0; i + 1 < map->size(); i += 2)
+        {
+            const var key = map->getReference (i);
+            const var colour = map->getReference (i + 1);
+            StatusColour c { 0.0f, 0.0f, 0.0f, 1.0f };
+            for (int ci = 0; ci < 4 && ci < colour.size(); ++ci)
+                c[(size_t) ci] = jlimit (0.0f, 1.0f, (float) (double) colour[ci]);
+            colorStatusMap.set (key, c);
+        }
+    }
+
+    alwaysNotify = data.getProperty ("alwaysNotify", alwaysNotify);
+    valueOverridden = true;
+}
+
+void Parameter::applyDefinition (var definition)
+{
+    Controllable::applyDefinition (definition);
+
+    auto* d = definition.getDynamicObject();
+    if (d == nullptr)
+        return;
+
+    if (d->hasProperty ("min") || d->hasProperty ("max"))
+        setRange (definition.getProperty ("min", noMinimum), definition.getProperty ("max", noMaximum));
+
+    if (d->hasProperty ("default"))
+    {
+        const var def = d->getProperty ("default");
+        {
+            const SpinLock::ScopedLockType sl (valueLock);
+            defaultValue = def;
+        }
+        setValue (def, false, false, true);
+    }
+}
+
+bool Parameter::setAttributeInternal (const String& name, var v)
+{
+    if (name == "alwaysNotify")
+    {
+        alwaysNotify = (bool) v;
+        return true;
+    }
+
+    return Controllable::setAttributeInternal (name, v);
+}
+
+var Parameter::getAttributeInternal (const String& name)
+{
+    if (name == "alwaysNotify")
+        return alwaysNotify;
+
+    return {};
+}
+
+StringArray Parameter::getValidAttributes() const
+{
+    auto names = Controllable::getValidAttributes();
+    names.add ("alwaysNotify");
+    return names;
+}
+
+} // namespace juce

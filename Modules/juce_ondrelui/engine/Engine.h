@@ -1,0 +1,34 @@
+#pragma once
+
+namespace juce
+{
+
+/** The root of the object tree. Its own short name is never part of a control
+    address. The project document (new, open, save, autosave) comes later;
+    this is the root and the state flags the object model reads. */
+class Engine : public ControllableContainer
+{
+public:
+    Engine (const String& fileTypeName, const String& fileExtension);
+    ~Engine() override;
+
+    /** The process's engine; null before the application registers it and
+        after its destruction. Every caller tests it. */
+    static Engine* mainEngine;
+
+    String fileTypeName;
+    String fileExtension;
+
+    /** Set while a project loads: new members keep their given names and
+        undoable edits act directly. */
+    std::atomic<bool> isLoadingFile { false };
+
+    /** Set for the whole of clear and from the start of destruction on. */
+    std::atomic<bool> isClearing { false };
+
+    void clear() override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Engine)
+};
+
+} // namespace juce

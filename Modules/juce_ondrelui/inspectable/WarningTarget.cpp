@@ -1,0 +1,106 @@
+namespace juce
+{
+
+WarningTarget::WarningTarget()
+{
+    // Made here, on the constructing thread, so that weak references taken
+    // later on other threads only share it.
+    WeakReference<WarningTarget> ref (this);
+}
+
+WarningTarget::~WarningTarget()
+{
+    {
+        const ScopedLock sl (warningLock);
+        warnings.clear();
+    }
+    masterReference.clear();
+}
+
+String WarningTarget::getWarningText (const String& id)
+{
+    const ScopedLock sl (warningLock);
+
+    if (id != "*")
+        return warnings.contains (id) ? warnings[id] : String();
+
+    StringArray lines;
+    for (HashMap<String, String>::Iterator it (warnings); it.next();)
+        lines.add (it.getKey().isEmpty() ? it.getValue() : "[" + it.getKey() + "] " + it.getValue());
+
+    return lines.joinIntoString ("\n");
+}
+
+void WarningTarget::setWarningText (const String& message, const String& id, bool log)
+{
+    auto* engine = Engine::mainEngine;
+    if (engine != nullptr && engine->isClearing)
+        return;
+
+    {
+        const ScopedLock sl (warningLock);
+
+        if (warnings.contains (id))
+        {
+            if (warnings[id] == message)
+                return;
+            warnings.remove (id);
+        }
+        else if (message.isEmpty())
+        {
+            return;
+        }
+
+        if (log && message.isNotEmpty() && engine != nullptr && ! engine->isLoadingFile)
+        {
+            String source = "Warning Target";
+            if (auto* c = dynamic_cast<Controllable*> (this))
+                source = c->niceName;
+            else if (auto* cc = dynamic_cast<ControllableContainer*> (this))
+                source = cc->niceName;
+
+            NLOGWARNING (source, (id.isNotEmpty() ? "[" + id + "] " : String()) << message);
+        }
+
+        if (message.isNotEmpty())
+            warnings.set (id, message);
+    }
+
+    notifyWarningChanged();
+}
+
+void WarningTarget::clearWarningText (const String& id)
+{
+    if (id != "*")
+    {
+        setWarningText ({}, id, false);
+        return;
+    }
+
+    StringArray ids;
+    {
+        const ScopedLock sl (warningLock);
+        for (HashMap<String, String>::Iterator it (warnings); it.next();)
+            ids.add (it.getKey());
+    }
+
+    for (auto& i : ids)
+        setWarningText ({}, i, false);
+}
+
+void WarningTarget::notifyWarningChanged()
+{
+    warningNotifier.addMessage (new WarningTargetEvent (WarningTargetEvent::WARNING_CHANGED, this));
+}
+
+void WarningTarget::addAsyncWarningTargetListener (AsyncWarningListener* listener)
+{
+    warningNotifier.addListener (listener);
+}
+
+void WarningTarget::removeAsyncWarningTargetListener (AsyncWarningListener* listener)
+{
+    warningNotifier.removeListener (listener);
+}
+
+} // namespace juce

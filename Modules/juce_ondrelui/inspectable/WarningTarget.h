@@ -1,0 +1,60 @@
+#pragma once
+
+namespace juce
+{
+
+class Inspectable;
+
+/** The warning side of every object of the tree: short messages filed under
+    ids (the empty id is the default one, "*" means every id). */
+class WarningTarget
+{
+public:
+    struct WarningTargetEvent
+    {
+        enum Type { WARNING_CHANGED };
+
+        WarningTargetEvent (Type t, WarningTarget* source) : type (t), target (source) {}
+
+        Type type;
+        WeakReference<WarningTarget> target;
+    };
+
+    using AsyncWarningListener = QueuedNotifier<WarningTargetEvent, CriticalSection>::Listener;
+
+    WarningTarget();
+    virtual ~WarningTarget();
+
+    /** With "*" every warning, one line each ("[id] " before messages of other
+        ids than the default one); otherwise the message stored under the id. */
+    virtual String getWarningText (const String& id = {});
+    virtual String getWarningSourceName() const      { return "Unknown"; }
+
+    /** An empty message removes the id; an unchanged one does nothing. */
+    void setWarningText (const String& message, const String& id = {}, bool log = true);
+
+    /** "*" clears every warning. Clearing never logs. */
+    void clearWarningText (const String& id = {});
+
+    void notifyWarningChanged();
+
+    void addAsyncWarningTargetListener (AsyncWarningListener* listener);
+    void removeAsyncWarningTargetListener (AsyncWarningListener* listener);
+
+    /** Set by kinds whose warnings are shown where they are edited. */
+    bool showWarningInUI = false;
+
+    /** What the Warnings panel reveals instead of this object, when set. */
+    WeakReference<Inspectable> warningResolveInspectable;
+
+    QueuedNotifier<WarningTargetEvent, CriticalSection> warningNotifier { 10 };
+
+private:
+    CriticalSection warningLock;
+    HashMap<String, String> warnings { 1 };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (WarningTarget)
+    JUCE_DECLARE_NON_COPYABLE (WarningTarget)
+};
+
+} // namespace juce

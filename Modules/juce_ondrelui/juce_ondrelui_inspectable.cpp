@@ -1,0 +1,4 @@
+#include "juce_ondrelui.h"
+
+#include "inspectable/WarningTarget.cpp"
+#include "inspectable/Inspectable.cpp"

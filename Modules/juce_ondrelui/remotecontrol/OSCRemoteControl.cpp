@@ -1,0 +1,26 @@
+namespace juce
+{
+
+JUCE_IMPLEMENT_SINGLETON (OSCRemoteControl)
+
+OSCRemoteControl::OSCRemoteControl()
+    : EnablingControllableContainer ("OSC Remote Control", true)
+{
+    // Off until the user turns it on; the switch's default stays on.
+    enabled->setValue (false);
+}
+
+OSCRemoteControl::~OSCRemoteControl()
+{
+    clearSingletonInstance();
+}
+
+// The notices go as JSON to the OSCQuery WebSocket clients. There is no
+// OSCQuery server yet, hence no client to tell.
+
+void OSCRemoteControl::sendPathAddedFeedback (const String&) {}
+void OSCRemoteControl::sendPathRemovedFeedback (const String&) {}
+void OSCRemoteControl::sendPathRenamedFeedback (const String&, const String&) {}
+void OSCRemoteControl::sendPathChangedFeedback (const String&) {}
+
+} // namespace juce

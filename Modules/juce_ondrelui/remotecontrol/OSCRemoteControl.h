@@ -1,0 +1,25 @@
+#pragma once
+
+namespace juce
+{
+
+/** OSC and OSCQuery control of the whole tree. Until its receiver and OSCQuery
+    server exist it has no clients, so its path notices reach nobody. */
+class OSCRemoteControl : public EnablingControllableContainer
+{
+public:
+    OSCRemoteControl();
+    ~OSCRemoteControl() override;
+
+    JUCE_DECLARE_SINGLETON (OSCRemoteControl, true)
+
+    void sendPathAddedFeedback (const String& address);
+    void sendPathRemovedFeedback (const String& address);
+    void sendPathRenamedFeedback (const String& oldAddress, const String& newAddress);
+    void sendPathChangedFeedback (const String& address);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OSCRemoteControl)
+};
+
+} // namespace juce

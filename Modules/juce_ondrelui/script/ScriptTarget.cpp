@@ -1,0 +1,79 @@
+namespace juce
+{
+
+ScriptTarget::ScriptTarget (const String& name, void* owner, const String& typeName)
+    : scriptTargetName (name), scriptObject (new DynamicObject()), ownerObject (owner)
+{
+    auto* d = scriptObject.getDynamicObject();
+    d->setProperty ("_ptr", (int64) (pointer_sized_int) ownerObject);
+    d->setProperty ("_type", typeName);
+    d->setMethod ("is", &ScriptTarget::isFromScript);
+}
+
+ScriptTarget::~ScriptTarget()
+{
+    enterScriptObjectLock();
+    ownerObject = nullptr;
+    if (auto* d = scriptObject.getDynamicObject())
+        d->setProperty ("_ptr", (int64) 0);
+    scriptObjectLock.exit();
+}
+
+void ScriptTarget::enterScriptObjectLock()
+{
+    for (int i = 0; i < 21; ++i)
+        if (scriptObjectLock.tryEnter())
+            return;
+
+    while (! scriptObjectLock.tryEnter())
+        Thread::yield();
+}
+
+void ScriptTarget::fillScriptObject (var)
+{
+}
+
+var ScriptTarget::getScriptObject()
+{
+    if (scriptObjectIsDirty)
+        updateScriptObject();
+
+    return scriptObject;
+}
+
+void ScriptTarget::updateScriptObject (var parent)
+{
+    enterScriptObjectLock();
+    fillScriptObject (parent);
+    scriptObjectLock.exit();
+    scriptObjectIsDirty = false;
+
+    scriptTargetListeners.call ([this] (ScriptTargetListener& l) { l.scriptObjectUpdated (this); });
+}
+
+bool ScriptTarget::checkNumArgs (const String& logName, const var::NativeFunctionArgs& a, int expectedArgs)
+{
+    if (a.numArguments >= expectedArgs)
+        return true;
+
+    NLOGERROR (logName, "Error, function takes at least " << expectedArgs << " arguments, got " << a.numArguments);
+    if (a.numArguments > 0)
+        NLOG ("", " > When trying to add : " << a.arguments[0].toString());
+
+    return false;
+}
+
+var ScriptTarget::isFromScript (const var::NativeFunctionArgs& a)
+{
+    if (a.numArguments < 1)
+        return false;
+
+    auto* other = a.arguments[0].getDynamicObject();
+    auto* self = a.thisObject.getDynamicObject();
+    if (other == nullptr || self == nullptr || ! other->hasProperty ("_ptr"))
+        return false;
+
+    return (int64) other->getProperty ("_ptr") == (int64) self->getProperty ("_ptr");
+}
+
+} // namespace juce

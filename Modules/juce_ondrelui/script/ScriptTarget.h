@@ -1,0 +1,74 @@
+#pragma once
+
+namespace juce
+{
+
+/** The face of an object in the script world: a DynamicObject holding the
+    object's properties and native methods, plus a hidden "_ptr" that leads a
+    native method back to its object. The object is refilled lazily when its
+    owner marks it dirty, and keeps its identity for the owner's whole life. */
+class ScriptTarget
+{
+public:
+    class ScriptTargetListener
+    {
+    public:
+        virtual ~ScriptTargetListener() = default;
+        virtual void scriptObjectUpdated (ScriptTarget*) {}
+    };
+
+    ScriptTarget (const String& name, void* owner, const String& typeName);
+    virtual ~ScriptTarget();
+
+    /** Writes the owner's current properties; into parent's object when given. */
+    virtual void fillScriptObject (var parent);
+    virtual String getScriptTargetString()             { return "[" + scriptTargetName + "]"; }
+
+    /** The script object, refilled first when it is marked dirty. */
+    var getScriptObject();
+    void updateScriptObject (var parent = var());
+    void markScriptObjectDirty() noexcept               { scriptObjectIsDirty = true; }
+    bool isScriptObjectDirty() const noexcept           { return scriptObjectIsDirty; }
+
+    void addScriptTargetListener (ScriptTargetListener* l)      { if (l != nullptr) scriptTargetListeners.add (l); }
+    void removeScriptTargetListener (ScriptTargetListener* l)   { if (l != nullptr) scriptTargetListeners.remove (l); }
+
+    /** The native object behind a native call's this-object; null when the
+        this-object is not a script object or its owner is gone. */
+    template <class T>
+    static T* getObjectFromJS (const var::NativeFunctionArgs& a)
+    {
+        auto* d = a.thisObject.getDynamicObject();
+        if (d == nullptr || ! d->hasProperty ("_ptr"))
+            return nullptr;
+
+        return static_cast<T*> ((void*) (pointer_sized_int) (int64) d->getProperty ("_ptr"));
+    }
+
+    template <class T>
+    static T* getObjectFromArgs (const var::NativeFunctionArgs& a)     { return getObjectFromJS<T> (a); }
+
+    /** Logs the two complaint lines and answers false when fewer than
+        expected arguments came. */
+    static bool checkNumArgs (const String& logName, const var::NativeFunctionArgs& a, int expectedArgs);
+
+    /** "is": whether the first argument stands for the same native object. */
+    static var isFromScript (const var::NativeFunctionArgs& a);
+
+    String scriptTargetName;
+    var scriptObject;
+
+protected:
+    void* ownerObject = nullptr;
+
+private:
+    void enterScriptObjectLock();
+
+    SpinLock scriptObjectLock;
+    std::atomic<bool> scriptObjectIsDirty { true };
+    ListenerList<ScriptTargetListener, Array<ScriptTargetListener*, CriticalSection>> scriptTargetListeners;
+
+    JUCE_DECLARE_NON_COPYABLE (ScriptTarget)
+};
+
+} // namespace juce

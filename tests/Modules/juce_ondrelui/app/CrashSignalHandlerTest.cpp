@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+#include <juce_ondrelui/juce_ondrelui.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace juce;
+
+// A crash can only be watched from outside: each case forks a child that
+// installs the handler and then really faults, and the parent inspects how
+// the child died and what it left on disk.
+namespace
+{
+    struct ChildEnd
+    {
+        bool finished = false, signalled = false;
+        int signal = 0, exitCode = -1;
+    };
+
+    ChildEnd runInChild (const std::function<void()>& body, int timeoutMs = 20000)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            const rlimit noCore { 0, 0 };
+            ::setrlimit (RLIMIT_CORE, &noCore);
+            body();
+            ::_exit (99); // the body was meant to crash
+        }
+
+        ChildEnd end;
+        if (pid < 0)
+            return end;
+
+        const auto deadline = Time::getMillisecondCounter() + (uint32) timeoutMs;
+        int status = 0;
+        while (::waitpid (pid, &status, WNOHANG) == 0)
+        {
+            if (Time::getMillisecondCounter() > deadline)
+            {
+                ::kill (pid, SIGKILL);
+                ::waitpid (pid, &status, 0);
+                return end;
+            }
+            Thread::sleep (5);
+        }
+
+        end.finished = true;
+        end.signalled = WIFSIGNALED (status);
+        end.signal = end.signalled ? WTERMSIG (status) : 0;
+        end.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        return end;
+    }
+
+    void writeToProtectedPage()
+    {
+        void* page = ::mmap (nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*> (page) = 1;
+    }
+
+    int overflowStack (int depth)
+    {
+        if (depth > 100000000) // never reached; keeps the compiler from calling it endless
+            return 0;
+        volatile char frame[1024];
+        frame[0] = (char) depth;
+        return overflowStack (depth + 1) + frame[0]; // not a tail call
+    }
+
+    void redirectStderrTo (const File& file)
+    {
+        const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2 (fd, STDERR_FILENO);
+    }
+
+    MemoryBlock binarySnapshot()
+    {
+        const char bytes[] = { '{', 0, '\xff', '\n', 'x', '}' };
+        return MemoryBlock (bytes, sizeof (bytes));
+    }
+
+    class CrashSignalHandlerTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            // A space in the folder keeps the paths honest.
+            folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("lumivar crash " + String (::getpid()), {});
+            ASSERT_TRUE (folder.createDirectory());
+            traceFile = folder.getChildFile ("crashlog.txt");
+            recoveryFile = folder.getChildFile ("show_recovered.vesk");
+            stderrFile = folder.getChildFile ("stderr.txt");
+        }
+
+        void TearDown() override { folder.deleteRecursively(); }
+
+        static int countTraceFrames (const String& trace)
+        {
+            int frames = 0;
+            for (auto& line : StringArray::fromLines (trace))
+                frames += line.contains ("[0x") ? 1 : 0;
+            return frames;
+        }
+
+        File folder, traceFile, recoveryFile, stderrFile;
+    };
+}
+
+TEST_F (CrashSignalHandlerTest, RealCrashLeavesTraceAndLastSnapshotAndDiesBySignal)
+{
+    struct Case { const char* name; std::function<void()> crash; int expectedSignal; };
+    const Case cases[] = {
+        { "invalid write", writeToProtectedPage, SIGSEGV },
+        { "invalid write on another thread", [] { std::thread (writeToProtectedPage).join(); }, SIGSEGV },
+        { "stack overflow on the alternate stack", [] { overflowStack (0); }, SIGSEGV },
+        { "abort", [] { std::abort(); }, SIGABRT },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        traceFile.deleteFile();
+        recoveryFile.deleteFile();
+
+        const auto end = runInChild ([&] {
+            redirectStderrTo (stderrFile);
+            if (! CrashSignalHandler::install())
+                ::_exit (98);
+            CrashSignalHandler::setCrashFiles (traceFile, recoveryFile);
+            CrashSignalHandler::publishRecoverySnapshot (String ("an older state"));
+            CrashSignalHandler::publishRecoverySnapshot (binarySnapshot());
+            c.crash();
+        });
+
+        ASSERT_TRUE (end.finished) << "the child hung";
+        EXPECT_TRUE (end.signalled) << "exit code " << end.exitCode;
+        EXPECT_EQ (end.signal, c.expectedSignal);
+
+        MemoryBlock recovered;
+        ASSERT_TRUE (recoveryFile.loadFileAsData (recovered));
+        EXPECT_EQ (recovered, binarySnapshot());
+        EXPECT_FALSE (folder.getChildFile ("show_recovered.vesk.tmp").exists());
+
+        const auto trace = traceFile.loadFileAsString();
+        EXPECT_TRUE (trace.startsWith ("Signal " + String (c.expectedSignal))) << trace;
+        EXPECT_GE (countTraceFrames (trace), 3) << trace;
+
+        EXPECT_TRUE (stderrFile.loadFileAsString().contains ("A Crash happened !"));
+    }
+}
+
+TEST_F (CrashSignalHandlerTest, RestartRunsOnlyWhenItsRequiredFileWasWritten)
+{
+    struct Case { const char* name; bool publishSnapshot; bool expectRestart; };
+    const Case cases[] = {
+        { "recovery written", true, true },
+        { "nothing to recover", false, false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto marker = folder.getChildFile ("restarted.txt");
+        marker.deleteFile();
+        // A stale recovery file from an earlier crash must not be restarted on.
+        ASSERT_TRUE (recoveryFile.replaceWithText ("stale"));
+
+        const auto end = runInChild ([&] {
+            redirectStderrTo (stderrFile);
+            CrashSignalHandler::install();
+            CrashSignalHandler::setCrashFiles (traceFile, recoveryFile);
+            if (c.publishSnapshot)
+                CrashSignalHandler::publishRecoverySnapshot (String ("{\"recovered\": true}"));
+            CrashSignalHandler::setRestartCommand ({ "/bin/sh", "-c", "printf '%s' \"$1\" > \"$2\"", "sh",
+                                                     "-c " + recoveryFile.getFullPathName(), marker.getFullPathName() },
+                                                   recoveryFile);
+            writeToProtectedPage();
+        });
+
+        ASSERT_TRUE (end.finished);
+        EXPECT_TRUE (end.signalled);
+        EXPECT_EQ (end.signal, SIGSEGV);
+
+        if (c.expectRestart)
+        {
+            // The restarted program runs on after its parent died.
+            const auto deadline = Time::getMillisecondCounter() + 5000;
+            while (marker.getSize() == 0 && Time::getMillisecondCounter() < deadline)
+                Thread::sleep (10);
+            EXPECT_EQ (marker.loadFileAsString(), "-c " + recoveryFile.getFullPathName());
+            EXPECT_EQ (recoveryFile.loadFileAsString(), "{\"recovered\": true}");
+        }
+        else
+        {
+            EXPECT_FALSE (recoveryFile.exists());
+            EXPECT_TRUE (stderrFile.loadFileAsString().contains ("not restarting"));
+            Thread::sleep (300);
+            EXPECT_FALSE (marker.exists());
+        }
+    }
+}
+
+TEST_F (CrashSignalHandlerTest, RecoveryFileNaming)
+{
+    const auto documents = folder.getChildFile ("Documents");
+    const auto show = folder.getChildFile ("show.vesk");
+    const auto noExtension = folder.getChildFile ("show");
+    const auto dotted = folder.getChildFile ("my.show.vesk");
+    for (auto& f : { show, noExtension, dotted })
+        ASSERT_TRUE (f.replaceWithText ("{}"));
+
+    struct Case { File document; String extension; File expected; };
+    const Case cases[] = {
+        { show, "*.vesk", folder.getChildFile ("show_recovered.vesk") },
+        { noExtension, ".vesk", folder.getChildFile ("show_recovered") },
+        { dotted, ".vesk", folder.getChildFile ("my.show_recovered.vesk") },
+        { File(), "*.vesk", documents.getChildFile ("Lumivar/recovered_session.vesk") },
+        { File(), "vesk", documents.getChildFile ("Lumivar/recovered_session.vesk") },
+        { folder.getChildFile ("gone.vesk"), ".vesk", documents.getChildFile ("Lumivar/recovered_session.vesk") },
+        { folder, ".vesk", documents.getChildFile ("Lumivar/recovered_session.vesk") },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (CrashSignalHandler::getRecoveryFile (c.document, "Lumivar", c.extension, documents), c.expected)
+            << c.document.getFullPathName() << " " << c.extension;
+
+    EXPECT_EQ (CrashSignalHandler::getTraceFileFor (folder.getChildFile ("show_recovered.vesk")),
+               folder.getChildFile ("crashlog.txt"));
+}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <juce_ondrelui/juce_ondrelui.h>
+#include "helpers/ObjectModelFixtures.h"
+
+using namespace juce;
+
+namespace
+{
+var callOn (const var& object, const Identifier& method, Array<var> args = {})
+{
+    var::NativeFunctionArgs a (object, args.getRawDataPointer(), args.size());
+    return object.getDynamicObject()->getProperty (method).getNativeFunction() (a);
+}
+} // namespace
+
+TEST (ScriptTarget, IdentityAndLifetime)
+{
+    auto cc = std::make_unique<ControllableContainer> ("Effect");
+    ControllableContainer other ("Other");
+    const var kept = cc->getScriptObject();
+    EXPECT_EQ (kept.getDynamicObject(), cc->getScriptObject().getDynamicObject());
+    EXPECT_EQ (kept["_type"].toString(), "Container");
+
+    var::NativeFunctionArgs self (kept, nullptr, 0);
+    EXPECT_EQ (ScriptTarget::getObjectFromJS<ControllableContainer> (self), cc.get());
+
+    EXPECT_TRUE ((bool) callOn (kept, "is", { kept }));
+    EXPECT_FALSE ((bool) callOn (kept, "is", { other.getScriptObject() }));
+    EXPECT_FALSE ((bool) callOn (kept, "is", { var (new DynamicObject()) }));
+    EXPECT_FALSE ((bool) callOn (kept, "is"));
+
+    cc.reset();
+    EXPECT_EQ (ScriptTarget::getObjectFromJS<ControllableContainer> (self), nullptr);
+    EXPECT_TRUE ((bool) callOn (kept, "is", { kept }));
+}
+
+TEST (ScriptTarget, FillsOnlyWhenDirty)
+{
+    struct Counting : public ControllableContainer
+    {
+        Counting() : ControllableContainer ("Counting") {}
+        void fillScriptObject (var t) override { ++fills; ControllableContainer::fillScriptObject (t); }
+        int fills = 0;
+    } cc;
+
+    cc.getScriptObject();
+    cc.getScriptObject();
+    EXPECT_EQ (cc.fills, 1);
+    cc.setNiceName ("Renamed");
+    EXPECT_EQ (cc.getScriptObject()["niceName"].toString(), "Renamed");
+    EXPECT_EQ (cc.fills, 2);
+}
+
+TEST (ScriptTarget, ArgumentCheckLogsBothLines)
+{
+    lumivar::test::LogCapture logs;
+    Array<var> args;
+    args.add ("first");
+    args.add (2);
+    var::NativeFunctionArgs a (var(), args.getRawDataPointer(), args.size());
+
+    EXPECT_FALSE (ScriptTarget::checkNumArgs ("Script", a, 3));
+    EXPECT_EQ (lumivar::test::joined (logs.getLines()), "Script::!!!Error, function takes at least 3 arguments, got 2 | :: > When trying to add : first");
+
+    var::NativeFunctionArgs none (var(), nullptr, 0);
+    EXPECT_FALSE (ScriptTarget::checkNumArgs ("Script", none, 1));
+    EXPECT_EQ (logs.getLines().size(), 3);
+    EXPECT_TRUE (ScriptTarget::checkNumArgs ("Script", a, 2));
+}
