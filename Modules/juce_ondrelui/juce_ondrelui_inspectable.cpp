@@ -2,3 +2,4 @@
 
 #include "inspectable/WarningTarget.cpp"
 #include "inspectable/Inspectable.cpp"
+#include "inspectable/InspectableSelectionManager.cpp"

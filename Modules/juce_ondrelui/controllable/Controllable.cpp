@@ -238,7 +238,43 @@ void Controllable::fillScriptObject (var)
 
 Array<Controllable*> Controllable::getSelectedEquivalents()
 {
-    return { this };
+    Array<Controllable*> result { this };
+
+    auto* selection = InspectableSelectionManager::mainSelectionManager;
+    if (selection == nullptr || selection->getNumSelected() <= 1)
+        return result;
+
+    auto isEquivalent = [this] (Controllable* other)
+    {
+        return other != nullptr && other->type == type && other->getTypeString() == getTypeString();
+    };
+
+    if (isSelected)
+        for (auto* other : selection->getInspectablesAs<Controllable>())
+            if (isEquivalent (other))
+                result.addIfNotAlreadyThere (other);
+
+    const auto selectedContainers = selection->getSelectedContainers();
+
+    for (auto* ancestor = parentContainer.get(); ancestor != nullptr; ancestor = ancestor->parentContainer.get())
+    {
+        if (! selectedContainers.contains (ancestor))
+            continue;
+
+        const String relativeAddress = getControlAddress (ancestor);
+        for (auto* other : selectedContainers)
+        {
+            if (other == ancestor)
+                continue;
+
+            auto* found = other->getControllableForAddress (relativeAddress, true);
+            if (isEquivalent (found))
+                result.addIfNotAlreadyThere (found);
+        }
+        break;
+    }
+
+    return result;
 }
 
 ControllableUI* Controllable::createWidget (Array<Controllable*>)
@@ -514,17 +550,37 @@ Controllable::ControllableChangeNameAction::ControllableChangeNameAction (Contro
 {
 }
 
+// Undo steps keep their transaction whole when their object is gone, but say so.
+static void warnNotFound (const String& what, const String& address)
+{
+    NLOGWARNING ("Controllable", what << " : controllable not found " << address);
+}
+
 bool Controllable::ControllableChangeNameAction::perform()
 {
     if (auto* c = getControllable())
+    {
         c->setNiceName (newName);
+        controlAddress = c->getControlAddress();
+    }
+    else
+    {
+        warnNotFound ("Rename", controlAddress);
+    }
     return true;
 }
 
 bool Controllable::ControllableChangeNameAction::undo()
 {
     if (auto* c = getControllable())
+    {
         c->setNiceName (oldName);
+        controlAddress = c->getControlAddress();
+    }
+    else
+    {
+        warnNotFound ("Undo rename", controlAddress);
+    }
     return true;
 }
 
@@ -537,6 +593,8 @@ bool Controllable::ControllableSetAttributeAction::perform()
 {
     if (auto* c = getControllable())
         c->setAttribute (attributeName, newValue);
+    else
+        warnNotFound ("Set attribute", controlAddress);
     return true;
 }
 
@@ -544,6 +602,8 @@ bool Controllable::ControllableSetAttributeAction::undo()
 {
     if (auto* c = getControllable())
         c->setAttribute (attributeName, oldValue);
+    else
+        warnNotFound ("Undo set attribute", controlAddress);
     return true;
 }
 
@@ -559,6 +619,104 @@ Controllable::ControllableChangeNameAction* Controllable::makeChangeNameAction (
     }
 
     return new ControllableChangeNameAction (this, niceName, newName);
+}
+
+//==============================================================================
+static bool rootIsLoadingFile()
+{
+    return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
+}
+
+Controllable::ControllableSetAttributeAction* Controllable::setUndoableAttribute (const String& name, var newValue, bool onlyReturnAction)
+{
+    const var old = getAttribute (name);
+    if (old.isVoid() || old == newValue)
+        return nullptr;
+
+    if (rootIsLoadingFile())
+    {
+        setAttribute (name, newValue);
+        return nullptr;
+    }
+
+    auto* a = new ControllableSetAttributeAction (this, name, old, newValue);
+    if (onlyReturnAction)
+        return a;
+
+    UndoMaster::getInstance()->performAction ("Set " + niceName + " " + name, a);
+    return nullptr;
+}
+
+void Controllable::setAttributeOnSelected (Controllable* c, const String& name, var newValue)
+{
+    if (c == nullptr)
+        return;
+
+    Array<UndoableAction*> actions;
+    for (auto* e : c->getSelectedEquivalents())
+    {
+        if (name == "enabled" && ! e->canBeDisabled)
+            continue;
+        if ((name == "readOnly" || name == "readonly") && ! e->userCanSetReadOnly)
+            continue;
+
+        if (auto* a = e->setUndoableAttribute (name, newValue, true))
+            actions.add (a);
+    }
+
+    UndoMaster::getInstance()->performActions ("Set " + name + " on selected controls", actions);
+}
+
+void Controllable::renameSelected (const String& newName)
+{
+    Array<UndoableAction*> actions;
+    for (auto* e : getSelectedEquivalents())
+    {
+        if (! e->userCanRename || e->niceName == newName)
+            continue;
+
+        if (rootIsLoadingFile())
+            e->setNiceName (newName);
+        else
+            actions.add (new ControllableChangeNameAction (e, e->niceName, newName));
+    }
+
+    UndoMaster::getInstance()->performActions ("Rename selected controls", actions);
+}
+
+bool Controllable::removalOrderLess (Controllable* a, Controllable* b)
+{
+    auto* pa = a->parentContainer.get();
+    auto* pb = b->parentContainer.get();
+
+    if (pa == nullptr || pb == nullptr)
+        return pa != nullptr && pb == nullptr;
+
+    if (pa != pb)
+        return std::less<ControllableContainer*>() (pa, pb);
+
+    return pa->controllables.indexOf (a) > pb->controllables.indexOf (b);
+}
+
+void Controllable::removeSelectedControls()
+{
+    auto list = getSelectedEquivalents();
+    std::stable_sort (list.begin(), list.end(), removalOrderLess);
+
+    Array<UndoableAction*> actions;
+    for (auto* e : list)
+    {
+        auto* parent = e->parentContainer.get();
+        if (! e->removable || parent == nullptr)
+            continue;
+
+        if (rootIsLoadingFile())
+            parent->removeControllable (e, true);
+        else
+            actions.add (new ControllableContainer::RemoveControllableAction (parent, e));
+    }
+
+    UndoMaster::getInstance()->performActions ("Remove selected controls", actions);
 }
 
 } // namespace juce

@@ -185,6 +185,20 @@ public:
     /** Null while the root is loading a project: the rename is then done at once. */
     ControllableChangeNameAction* makeChangeNameAction (const String& newName);
 
+    //==============================================================================
+    // Edits on selections: one undo step for this controllable and its equivalents.
+
+    /** Null when nothing would change, while a project loads (set at once), or
+        once performed; the unperformed action with onlyReturnAction. */
+    ControllableSetAttributeAction* setUndoableAttribute (const String& name, var value, bool onlyReturnAction = false);
+    static void setAttributeOnSelected (Controllable* c, const String& name, var value);
+    void renameSelected (const String& newName);
+    void removeSelectedControls();
+
+    /** Members of one container, the higher index first, so removing them in
+        this order and restoring in reverse puts each back in its place. */
+    static bool removalOrderLess (Controllable* a, Controllable* b);
+
 protected:
     ListenerList<ControllableListener, Array<ControllableListener*, CriticalSection>> listeners;
     QueuedNotifier<ControllableEvent, CriticalSection> queuedNotifier { 10 };

@@ -532,7 +532,38 @@ void ControllableContainer::propagateWarningChange (WarningTarget* source)
 
 Array<ControllableContainer*> ControllableContainer::getSelectedEquivalents()
 {
-    return { this };
+    Array<ControllableContainer*> result { this };
+
+    auto* selection = InspectableSelectionManager::mainSelectionManager;
+    if (selection == nullptr || selection->getNumSelected() <= 1)
+        return result;
+
+    const auto selected = selection->getSelectedContainers();
+
+    if (selected.contains (this))
+        for (auto* other : selected)
+            if (isSameKind (this, other))
+                result.addIfNotAlreadyThere (other);
+
+    for (auto* ancestor = parentContainer.get(); ancestor != nullptr; ancestor = ancestor->parentContainer.get())
+    {
+        if (! selected.contains (ancestor))
+            continue;
+
+        const String relativeAddress = getControlAddress (ancestor);
+        for (auto* other : selected)
+        {
+            if (other == ancestor)
+                continue;
+
+            auto* found = other->getContainerForAddress (relativeAddress, false, false, true);
+            if (isSameKind (this, found))
+                result.addIfNotAlreadyThere (found);
+        }
+        break;
+    }
+
+    return result;
 }
 
 bool ControllableContainer::isSameKind (ControllableContainer* a, ControllableContainer* b)
@@ -1255,6 +1286,339 @@ var ControllableContainer::getOSCQueryData()
 
     fillOSCQueryData (node);
     return node;
+}
+
+//==============================================================================
+static bool mainEngineIsLoadingFile()
+{
+    return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
+}
+
+ControllableContainer::ControllableContainerChangeNameAction* ControllableContainer::setUndoableNiceName (const String& name, bool onlyReturnAction)
+{
+    if (mainEngineIsLoadingFile())
+    {
+        setNiceName (name);
+        return nullptr;
+    }
+
+    auto* a = new ControllableContainerChangeNameAction (this, niceName, name);
+    if (onlyReturnAction)
+        return a;
+
+    UndoMaster::getInstance()->performAction ("Rename " + niceName, a);
+    return nullptr;
+}
+
+ControllableContainer::RemoveControllableAction* ControllableContainer::removeControllableUndoable (Controllable* c, bool onlyReturnAction)
+{
+    if (c == nullptr)
+        return nullptr;
+
+    if (mainEngineIsLoadingFile())
+    {
+        removeControllable (c, true);
+        return nullptr;
+    }
+
+    auto* a = new RemoveControllableAction (this, c);
+    if (onlyReturnAction)
+        return a;
+
+    UndoMaster::getInstance()->performAction ("Remove " + c->niceName, a);
+    return nullptr;
+}
+
+ControllableContainer::AddControllableAction* ControllableContainer::addControllableUndoable (Controllable* c)
+{
+    if (c == nullptr)
+        return nullptr;
+
+    if (mainEngineIsLoadingFile())
+    {
+        addControllable (c, -1);
+        return nullptr;
+    }
+
+    return new AddControllableAction (this, c);
+}
+
+void ControllableContainer::addControllableUndoableOnSelection (Controllable* c)
+{
+    if (c == nullptr)
+        return;
+
+    const var data = c->getJSONData();
+    const String typeString = c->getTypeString();
+    std::unique_ptr<Controllable> unused (c);
+
+    Array<UndoableAction*> actions;
+    for (auto* t : getSelectedEquivalents())
+    {
+        if (! t->userCanAddControllables)
+            continue;
+        if (! t->userAddableTypes.isEmpty() && ! t->userAddableTypes.contains (typeString))
+            continue;
+
+        Controllable* member = nullptr;
+        if (t == this)
+        {
+            member = unused.release();
+        }
+        else
+        {
+            auto* factory = ControllableFactory::getInstance();
+            member = factory != nullptr ? factory->createControllable (typeString) : nullptr;
+            if (member == nullptr)
+                continue;
+
+            member->loadJSONData (data);
+            member->userCanRename = c->userCanRename;
+            member->canBeDisabled = c->canBeDisabled;
+            member->userCanSetReadOnly = c->userCanSetReadOnly;
+        }
+
+        if (mainEngineIsLoadingFile())
+            t->addControllable (member, -1);
+        else
+            actions.add (new AddControllableAction (t, member));
+    }
+
+    // Copies were made from c; it is only dropped when this container took none of it.
+    unused.reset();
+
+    UndoMaster::getInstance()->performActions ("Add controls to selected containers", actions);
+}
+
+void ControllableContainer::setUndoableNiceNameOnSelection (const String& name)
+{
+    Array<UndoableAction*> actions;
+    for (auto* cc : getSelectedEquivalents())
+        if (cc->userCanRename && cc->niceName != name)
+            if (auto* a = cc->setUndoableNiceName (name, true))
+                actions.add (a);
+
+    UndoMaster::getInstance()->performActions ("Rename selected items", actions);
+}
+
+//==============================================================================
+ControllableContainer::ControllableContainerAction::ControllableContainerAction (ControllableContainer* cc)
+    : containerRef (cc), containerAddress (cc != nullptr ? cc->getControlAddress() : String())
+{
+}
+
+ControllableContainer* ControllableContainer::ControllableContainerAction::getContainer()
+{
+    if (auto* cc = containerRef.get())
+        return cc;
+
+    if (auto* root = Engine::mainEngine)
+    {
+        // The root itself has the empty address.
+        if (containerAddress.isEmpty() || containerAddress == "/")
+            return root;
+
+        return root->getContainerForAddress (containerAddress, true, false, true);
+    }
+
+    return nullptr;
+}
+
+void ControllableContainer::ControllableContainerAction::warnNotFound (const String& what, const String& name) const
+{
+    NLOGWARNING ("ControllableContainer", what << " : not found " << containerAddress
+                                               << (name.isNotEmpty() ? "/" + name : String()));
+}
+
+ControllableContainer::ControllableContainerChangeNameAction::ControllableContainerChangeNameAction (ControllableContainer* cc, const String& o, const String& n)
+    : ControllableContainerAction (cc), oldName (o), newName (n)
+{
+}
+
+bool ControllableContainer::ControllableContainerChangeNameAction::perform()
+{
+    if (auto* cc = getContainer())
+    {
+        cc->setNiceName (newName);
+        containerAddress = cc->getControlAddress();
+    }
+    else
+    {
+        warnNotFound ("Rename");
+    }
+    return true;
+}
+
+bool ControllableContainer::ControllableContainerChangeNameAction::undo()
+{
+    if (auto* cc = getContainer())
+    {
+        cc->setNiceName (oldName);
+        // A later undo step looks the container up by its address before the rename.
+        containerAddress = cc->getControlAddress();
+    }
+    else
+    {
+        warnNotFound ("Undo rename");
+    }
+    return true;
+}
+
+ControllableContainer::ControllableContainerControllableAction::ControllableContainerControllableAction (ControllableContainer* cc, Controllable* c)
+    : ControllableContainerAction (cc), controllableRef (c)
+{
+    if (c == nullptr)
+        return;
+
+    controllableShortName = c->shortName;
+    controllableType = c->getTypeString();
+    userCanRename = c->userCanRename;
+    canBeDisabled = c->canBeDisabled;
+    userCanSetReadOnly = c->userCanSetReadOnly;
+    takeState (c);
+
+    if (cc != nullptr)
+    {
+        const ScopedLock sl (cc->controllables.getLock());
+        controllableIndex = cc->controllables.indexOf (c);
+    }
+}
+
+void ControllableContainer::ControllableContainerControllableAction::takeState (Controllable* c)
+{
+    controllableData = takeSavedForm (c);
+    saveValueOnly = c->saveValueOnly;
+    if (auto* p = dynamic_cast<Parameter*> (c))
+        valueOverridden = p->valueOverridden;
+}
+
+var ControllableContainer::ControllableContainerControllableAction::takeSavedForm (Controllable* c)
+{
+    // The full form, so a member re-created from it gets back its range,
+    // flags and description, not only its value.
+    const bool valueOnly = c->saveValueOnly;
+    c->saveValueOnly = false;
+    var data = c->getJSONData();
+    c->saveValueOnly = valueOnly;
+
+    if (auto* d = data.getDynamicObject())
+    {
+        if (! d->hasProperty ("niceName"))
+            d->setProperty ("niceName", c->niceName);
+        if (c->hasCustomShortName && ! d->hasProperty ("shortName"))
+            d->setProperty ("shortName", c->shortName);
+    }
+    return data;
+}
+
+Controllable* ControllableContainer::ControllableContainerControllableAction::getControllable()
+{
+    if (auto* c = dynamic_cast<Controllable*> (controllableRef.get()))
+        return c;
+
+    if (auto* cc = getContainer())
+        return cc->getControllableByName (controllableShortName, false, true);
+
+    return nullptr;
+}
+
+Controllable* ControllableContainer::ControllableContainerControllableAction::recreate (ControllableContainer* cc)
+{
+    auto* factory = ControllableFactory::getInstance();
+    auto* c = factory != nullptr ? factory->createControllable (controllableType) : nullptr;
+    if (c == nullptr)
+    {
+        NLOGWARNING ("ControllableContainer", "Cannot re-create " << controllableShortName << " in "
+                                                                  << containerAddress << " : unknown type " << controllableType);
+        return nullptr;
+    }
+
+    c->loadJSONData (controllableData);
+    c->userCanRename = userCanRename;
+    c->canBeDisabled = canBeDisabled;
+    c->userCanSetReadOnly = userCanSetReadOnly;
+    // Loading marks the member as fully saved and its value as overridden; give back what they were.
+    c->saveValueOnly = saveValueOnly;
+    if (auto* p = dynamic_cast<Parameter*> (c))
+        p->valueOverridden = valueOverridden;
+
+    cc->addControllable (c, controllableIndex);
+    controllableRef = c;
+    return c;
+}
+
+ControllableContainer::AddControllableAction::AddControllableAction (ControllableContainer* cc, Controllable* c)
+    : ControllableContainerControllableAction (cc, c)
+{
+}
+
+bool ControllableContainer::AddControllableAction::perform()
+{
+    auto* cc = getContainer();
+    if (cc == nullptr)
+    {
+        warnNotFound ("Add", controllableShortName);
+        return true;
+    }
+
+    auto* c = dynamic_cast<Controllable*> (controllableRef.get());
+    if (c != nullptr && c->parentContainer == nullptr)
+        cc->addControllable (c, -1);
+    else
+        c = recreate (cc);
+
+    if (c != nullptr)
+        controllableShortName = c->shortName;
+    return true;
+}
+
+bool ControllableContainer::AddControllableAction::undo()
+{
+    auto* c = getControllable();
+    auto* cc = getContainer();
+    if (c == nullptr || cc == nullptr)
+    {
+        warnNotFound ("Undo add", controllableShortName);
+        return true;
+    }
+
+    takeState (c);
+    cc->removeControllable (c, true);
+    controllableRef = nullptr;
+    return true;
+}
+
+ControllableContainer::RemoveControllableAction::RemoveControllableAction (ControllableContainer* cc, Controllable* c)
+    : ControllableContainerControllableAction (cc, c)
+{
+}
+
+bool ControllableContainer::RemoveControllableAction::perform()
+{
+    auto* c = getControllable();
+    auto* cc = getContainer();
+    if (c == nullptr || cc == nullptr)
+    {
+        warnNotFound ("Remove", controllableShortName);
+        return true;
+    }
+
+    cc->removeControllable (c, true);
+    controllableRef = nullptr;
+    return true;
+}
+
+bool ControllableContainer::RemoveControllableAction::undo()
+{
+    auto* cc = getContainer();
+    if (cc == nullptr)
+    {
+        warnNotFound ("Undo remove", controllableShortName);
+        return true;
+    }
+
+    recreate (cc);
+    return true;
 }
 
 } // namespace juce

@@ -208,6 +208,24 @@ public:
 
     QueuedNotifier<ContainerAsyncEvent, CriticalSection> queuedNotifier { 500 };
 
+    //==============================================================================
+    // Undoable edits. While the main engine loads a file they act at once and
+    // return null; with onlyReturnAction the action comes back unperformed.
+    class ControllableContainerAction;
+    class ControllableContainerChangeNameAction;
+    class ControllableContainerControllableAction;
+    class AddControllableAction;
+    class RemoveControllableAction;
+
+    ControllableContainerChangeNameAction* setUndoableNiceName (const String& name, bool onlyReturnAction = false);
+    RemoveControllableAction* removeControllableUndoable (Controllable* c, bool onlyReturnAction = false);
+    /** Never performed here: the caller hands the action to the undo master. */
+    AddControllableAction* addControllableUndoable (Controllable* c);
+    /** Takes ownership of c: it goes to this container when allowed, copies
+        of it to the selected equivalents, all in one undo step. */
+    void addControllableUndoableOnSelection (Controllable* c);
+    void setUndoableNiceNameOnSelection (const String& name);
+
 protected:
     ListenerList<ControllableContainerListener, Array<ControllableContainerListener*, CriticalSection>> controllableContainerListeners;
 
@@ -226,6 +244,72 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ControllableContainer)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControllableContainer)
+};
+
+//==============================================================================
+/** Actions outlive their objects: each keeps a weak reference and an address,
+    and finds a re-created object again through the main engine. perform and
+    undo always answer true so a transaction stays whole; a step that finds
+    nothing logs a warning. */
+class ControllableContainer::ControllableContainerAction : public UndoableAction
+{
+public:
+    explicit ControllableContainerAction (ControllableContainer* cc);
+    ControllableContainer* getContainer();
+
+    WeakReference<ControllableContainer> containerRef;
+    String containerAddress;
+
+protected:
+    void warnNotFound (const String& what, const String& name = {}) const;
+};
+
+class ControllableContainer::ControllableContainerChangeNameAction : public ControllableContainerAction
+{
+public:
+    ControllableContainerChangeNameAction (ControllableContainer* cc, const String& oldName, const String& newName);
+    bool perform() override;
+    bool undo() override;
+
+    String oldName, newName;
+};
+
+class ControllableContainer::ControllableContainerControllableAction : public ControllableContainerAction
+{
+public:
+    ControllableContainerControllableAction (ControllableContainer* cc, Controllable* c);
+    Controllable* getControllable();
+
+    WeakReference<Inspectable> controllableRef;
+    String controllableShortName;
+    var controllableData;
+    String controllableType;
+    int controllableIndex = -1;
+    bool userCanRename = false, canBeDisabled = false, userCanSetReadOnly = false;
+    bool saveValueOnly = true;
+    bool valueOverridden = false;
+
+protected:
+    void takeState (Controllable* c);
+    /** The full saved form, also of a member that saves its value only. */
+    static var takeSavedForm (Controllable* c);
+    Controllable* recreate (ControllableContainer* cc);
+};
+
+class ControllableContainer::AddControllableAction : public ControllableContainerControllableAction
+{
+public:
+    AddControllableAction (ControllableContainer* cc, Controllable* c);
+    bool perform() override;
+    bool undo() override;
+};
+
+class ControllableContainer::RemoveControllableAction : public ControllableContainerControllableAction
+{
+public:
+    RemoveControllableAction (ControllableContainer* cc, Controllable* c);
+    bool perform() override;
+    bool undo() override;
 };
 
 } // namespace juce

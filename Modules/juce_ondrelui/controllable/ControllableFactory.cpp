@@ -44,13 +44,10 @@ ControllableFactory::ControllableFactory()
     add ("Integer", [] { return new IntParameter ("New Int Parameter", {}, 0, Parameter::noMinimum, Parameter::noMaximum); });
     add ("Enum", [] { return new EnumParameter ("new Enum Parameter", {}); });
     add ("String", [] { return new StringParameter ("New StringParameter", {}, {}); });
-    // The file and target kinds are not built yet; their slots keep the menu
-    // ids of the kinds after them, and without a creation function they stay
-    // out of the menus and create nothing.
-    add ("File", {});
+    add ("File", [] { return new FileParameter ("New FileParameter", {}, {}); });
     add ("Point2D", [] { return new Point2DParameter ("New Point2D Parameter", {}); });
     add ("Point3D", [] { return new Point3DParameter ("New Point3D Parameter", {}); });
-    add ("Target", {});
+    add ("Target", [] { return new TargetParameter ("New TargetParameter", {}, {}); });
     add ("Color", [] { return new ColorParameter ("New Color Parameter", {}, Colours::black); });
 
     buildPopupMenu (false);

@@ -17,9 +17,12 @@ Engine::~Engine()
     UndoMaster::deleteInstance();
     OSCRemoteControl::deleteInstance();
     ControllableFactory::deleteInstance();
+    FileCheckTimer::deleteInstance();
 
     if (mainEngine == this)
         mainEngine = nullptr;
+
+    engineListeners.clear();
 }
 
 void Engine::clear()
@@ -30,6 +33,38 @@ void Engine::clear()
     isClearing = true;
     ControllableContainer::clear();
     isClearing = false;
+}
+
+//==============================================================================
+void Engine::addEngineListener (EngineListener* l)
+{
+    if (l != nullptr)
+        engineListeners.add (l);
+}
+
+void Engine::removeEngineListener (EngineListener* l)
+{
+    if (isBeingDestroyed)
+        return;
+
+    engineListeners.remove (l);
+}
+
+void Engine::notifyProjectLoadFinished()
+{
+    engineListeners.call ([] (EngineListener& l) { l.onProjectLoadFinished(); });
+}
+
+void Engine::notifyProjectSaved (bool savedUnderNewFile)
+{
+    engineListeners.call ([savedUnderNewFile] (EngineListener& l) { l.onProjectSaved (savedUnderNewFile); });
+}
+
+//==============================================================================
+EngineListener::~EngineListener()
+{
+    if (auto* e = Engine::mainEngine)
+        e->removeEngineListener (this);
 }
 
 } // namespace juce

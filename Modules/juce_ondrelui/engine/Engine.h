@@ -28,6 +28,29 @@ public:
 
     void clear() override;
 
+    /** The project's file; empty until the project is first saved. */
+    const File& getFile() const noexcept        { return projectFile; }
+    void setFile (const File& f)                { projectFile = f; }
+
+    //==============================================================================
+    /** Null is ignored; a listener is added once. */
+    void addEngineListener (EngineListener* l);
+    /** Nothing while this engine is being destroyed. */
+    void removeEngineListener (EngineListener* l);
+
+    /** Tells the listeners that a load (or a new project) has ended; the loader
+        clears isLoadingFile first. */
+    void notifyProjectLoadFinished();
+    void notifyProjectSaved (bool savedUnderNewFile);
+
+protected:
+    ListenerList<EngineListener, Array<EngineListener*, CriticalSection>> engineListeners;
+
+private:
+    File projectFile;
+
+public:
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Engine)
 };
 

@@ -39,6 +39,7 @@ Parameter::Parameter (Type t, const String& name, const String& desc, var initia
 Parameter::~Parameter()
 {
     isBeingDestroyed = true;
+    stopFollowingReference();
     pendingNotifications.cancelPendingUpdate();
     parameterNotifier.discardPendingMessages();
     masterReference.clear();
@@ -161,6 +162,8 @@ void Parameter::setValue (var v, bool silentSet, bool force, bool forceOverride)
             valueOverridden = true;
     }
 
+    afterValueStored();
+
     if (! silentSet)
         notifyValueChanged();
 }
@@ -281,29 +284,7 @@ var Parameter::getNormalizedValue()
 
 void Parameter::setNormalizedValue (var normalized)
 {
-    var mn, mx;
-    {
-        const SpinLock::ScopedLockType sl (valueLock);
-        mn = minimumValue;
-        mx = maximumValue;
-    }
-
-    auto denormalise = [] (var n, var lo, var hi) -> var
-    {
-        const float l = (float) (double) lo, h = (float) (double) hi;
-        return (double) ((h - l) * (float) (double) n + l);
-    };
-
-    if (! normalized.isArray())
-    {
-        setValue (denormalise (normalized, mn, mx), false, false, true);
-        return;
-    }
-
-    Array<var> result;
-    for (int i = 0; i < normalized.size(); ++i)
-        result.add (denormalise (normalized[i], mn[i], mx[i]));
-    setValue (result, false, false, true);
+    setValue (denormalizeValue (normalized), false, false, true);
 }
 
 //==============================================================================
@@ -314,8 +295,19 @@ void Parameter::setControlMode (ControlMode mode)
 
     controlMode = mode;
 
-    if (mode == AUTOMATION)
+    stopFollowingReference();
+    referenceTarget.reset();
+
+    if (mode == REFERENCE)
+    {
+        referenceTarget = std::make_unique<TargetParameter> ("Reference", "Reference for parameter " + niceName, String(), nullptr);
+        referenceTarget->controlModeLocked = true;
+        referenceTarget->addParameterListener (this);
+    }
+    else if (mode == AUTOMATION)
+    {
         setupAutomation();
+    }
 
     WeakReference<Parameter> self (this);
     const auto snapshot = parameterListeners.getListeners();
@@ -329,6 +321,90 @@ void Parameter::setControlMode (ControlMode mode)
 
     if (self != nullptr && ! isBeingDestroyed)
         postParameterEvent (ParameterEvent::CONTROL_MODE_CHANGED);
+}
+
+void Parameter::stopFollowingReference()
+{
+    if (referenceTarget != nullptr)
+        referenceTarget->removeParameterListener (this);
+
+    if (auto* p = referencedParameter.get())
+        if (! p->isBeingDestroyed)
+            p->removeParameterListener (this);
+
+    referencedParameter = nullptr;
+}
+
+bool Parameter::referenceLeadsBackHere (Parameter* p)
+{
+    // Walk the chain p follows; a bounded walk also ends on a loop that does not include this.
+    for (int depth = 0; p != nullptr && depth < 1024; ++depth)
+    {
+        if (p == this)
+            return true;
+        if (p->controlMode != REFERENCE)
+            return false;
+        p = p->referencedParameter.get();
+    }
+
+    return p != nullptr;
+}
+
+void Parameter::updateReferencedParameter()
+{
+    Parameter* newTarget = nullptr;
+    if (referenceTarget != nullptr)
+        newTarget = dynamic_cast<Parameter*> (referenceTarget->target.get());
+
+    if (newTarget != nullptr && referenceLeadsBackHere (newTarget))
+    {
+        LOGERROR (niceName << " : cannot follow " << newTarget->niceName
+                           << (newTarget == this ? ", a parameter cannot follow itself" : ", it would make a loop of references"));
+        newTarget = nullptr;
+    }
+
+    if (newTarget == referencedParameter.get())
+        return;
+
+    if (auto* old = referencedParameter.get())
+        if (! old->isBeingDestroyed)
+            old->removeParameterListener (this);
+
+    referencedParameter = newTarget;
+
+    if (newTarget != nullptr)
+    {
+        setValue (newTarget->getValue(), false, false, true);
+        newTarget->addParameterListener (this);
+    }
+}
+
+void Parameter::onParameterValueChanged (Parameter* p)
+{
+    if (p == nullptr)
+        return;
+
+    if (referenceTarget != nullptr && p == referenceTarget.get())
+        updateReferencedParameter();
+    else if (p == referencedParameter.get())
+        onParameterValueChangedWithValue (p, p->getValue());
+}
+
+void Parameter::onParameterValueChangedWithValue (Parameter* p, var v)
+{
+    if (p == nullptr || p != referencedParameter.get())
+    {
+        onParameterValueChanged (p);
+        return;
+    }
+
+    // A loop made behind our back (a parameter of the chain switched its own
+    // reference later) ends here instead of recursing.
+    if (isFollowingReference)
+        return;
+
+    const ScopedValueSetter<bool> following (isFollowingReference, true);
+    setValue (v, false, false, true);
 }
 
 void Parameter::setControlExpression (const String& text)
@@ -566,6 +642,8 @@ var Parameter::getJSONDataInternal()
 
     if (controlMode == EXPRESSION)
         d->setProperty ("expression", expressionText);
+    else if (controlMode == REFERENCE && referenceTarget != nullptr)
+        d->setProperty ("reference", referenceTarget->getJSONData());
 
     if (alwaysNotify)
         d->setProperty ("alwaysNotify", true);
@@ -655,6 +733,8 @@ void Parameter::loadJSONDataInternal (var data)
 
     if (d->hasProperty ("expression"))
         setControlExpression (d->getProperty ("expression").toString());
+    else if (d->hasProperty ("reference") && referenceTarget != nullptr)
+        referenceTarget->loadJSONData (d->getProperty ("reference"));
 
     if (auto* map = d->getProperty ("colorStatusMap").getArray())
     {
@@ -719,6 +799,360 @@ StringArray Parameter::getValidAttributes() const
     auto names = Controllable::getValidAttributes();
     names.add ("alwaysNotify");
     return names;
+}
+
+//==============================================================================
+static bool engineIsLoadingFile()
+{
+    return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
+}
+
+var Parameter::getStoredValue()
+{
+    // Parameter's own read: kinds may present the value differently (an enum
+    // gives its option's data) but store and take back the raw form.
+    return Parameter::getValue();
+}
+
+Parameter::ParameterAction::ParameterAction (Parameter* p)
+    : ControllableAction (p), parameterRef (p), parameterControlAddress (controlAddress)
+{
+}
+
+Parameter* Parameter::ParameterAction::getParameter()
+{
+    if (auto* p = parameterRef.get())
+        return p;
+
+    if (auto* p = dynamic_cast<Parameter*> (controllableRef.get()))
+        return p;
+
+    if (auto* root = Engine::mainEngine)
+        return dynamic_cast<Parameter*> (root->getControllableForAddress (controlAddress, true));
+
+    return nullptr;
+}
+
+Parameter::ParameterSetValueAction::ParameterSetValueAction (Parameter* p, var o, var n)
+    : ParameterAction (p), oldValue (o), newValue (n),
+      overriddenBefore (p != nullptr && (p->editStartValueStored ? p->editStartOverridden : p->valueOverridden.load()))
+{
+}
+
+bool Parameter::ParameterSetValueAction::perform()
+{
+    if (auto* p = getParameter())
+        p->setValue (newValue, false, false, true);
+    else
+        NLOGWARNING ("Parameter", "Undo set value : parameter not found " << parameterControlAddress);
+    return true;
+}
+
+bool Parameter::ParameterSetValueAction::undo()
+{
+    if (auto* p = getParameter())
+    {
+        p->setValue (oldValue, false, false, true);
+        p->valueOverridden = overriddenBefore;
+    }
+    else
+    {
+        NLOGWARNING ("Parameter", "Undo set value : parameter not found " << parameterControlAddress);
+    }
+    return true;
+}
+
+Parameter::ParameterResetValueAction::ParameterResetValueAction (Parameter* p)
+    : ParameterAction (p),
+      valueBefore (p != nullptr ? p->getStoredValue() : var()),
+      wasOverridden (p != nullptr && p->valueOverridden)
+{
+}
+
+bool Parameter::ParameterResetValueAction::perform()
+{
+    if (auto* p = getParameter())
+        p->resetValue (false);
+    else
+        NLOGWARNING ("Parameter", "Undo reset value : parameter not found " << parameterControlAddress);
+    return true;
+}
+
+bool Parameter::ParameterResetValueAction::undo()
+{
+    if (auto* p = getParameter())
+    {
+        p->valueOverridden = false;
+        p->setValue (valueBefore, false, true, wasOverridden);
+        p->valueOverridden = wasOverridden;
+    }
+    else
+    {
+        NLOGWARNING ("Parameter", "Undo reset value : parameter not found " << parameterControlAddress);
+    }
+    return true;
+}
+
+Parameter::ParameterSetRangeAction::ParameterSetRangeAction (Parameter* p, var nMin, var nMax)
+    : ParameterAction (p), newMin (nMin), newMax (nMax)
+{
+    if (p == nullptr)
+        return;
+
+    {
+        const SpinLock::ScopedLockType sl (p->valueLock);
+        oldMin = p->minimumValue;
+        oldMax = p->maximumValue;
+    }
+    valueBefore = p->getStoredValue();
+    wasOverridden = p->valueOverridden;
+}
+
+bool Parameter::ParameterSetRangeAction::perform()
+{
+    if (auto* p = getParameter())
+        p->setRange (newMin, newMax);
+    else
+        NLOGWARNING ("Parameter", "Set range : parameter not found " << parameterControlAddress);
+    return true;
+}
+
+bool Parameter::ParameterSetRangeAction::undo()
+{
+    if (auto* p = getParameter())
+    {
+        p->setRange (oldMin, oldMax);
+        p->setValue (valueBefore, false, false, true);
+        p->valueOverridden = wasOverridden;
+    }
+    else
+    {
+        NLOGWARNING ("Parameter", "Undo set range : parameter not found " << parameterControlAddress);
+    }
+    return true;
+}
+
+Parameter::ParameterSetValueAction* Parameter::setValueUndoable (var oldValue, var newValue, bool onlyReturnAction)
+{
+    if (engineIsLoadingFile())
+    {
+        setValue (newValue, false, false, true);
+        return nullptr;
+    }
+
+    auto* a = new ParameterSetValueAction (this, oldValue, newValue);
+    if (onlyReturnAction)
+        return a;
+
+    UndoMaster::getInstance()->performAction ("Set " + niceName + " value", a);
+    return nullptr;
+}
+
+Parameter::ParameterResetValueAction* Parameter::resetValueUndoable (bool onlyReturnAction)
+{
+    if (engineIsLoadingFile())
+    {
+        resetValue (false);
+        return nullptr;
+    }
+
+    var current, def;
+    {
+        const SpinLock::ScopedLockType sl (valueLock);
+        current = value;
+        def = defaultValue;
+    }
+
+    if (! valueOverridden && valuesAreEqual (current, def))
+        return nullptr;
+
+    auto* a = new ParameterResetValueAction (this);
+    if (onlyReturnAction)
+        return a;
+
+    UndoMaster::getInstance()->performAction ("Reset " + niceName + " value", a);
+    return nullptr;
+}
+
+//==============================================================================
+Array<Parameter*> Parameter::getSelectedEquivalentParameters()
+{
+    Array<Parameter*> result { this };
+    for (auto* c : getSelectedEquivalents())
+        if (auto* p = dynamic_cast<Parameter*> (c))
+            result.addIfNotAlreadyThere (p);
+    return result;
+}
+
+void Parameter::storeEditStartValueOnSelection()
+{
+    for (auto* p : getSelectedEquivalentParameters())
+    {
+        if (p->editStartValueStored)
+            continue;
+
+        p->editStartValue = p->getStoredValue();
+        p->editStartOverridden = p->valueOverridden;
+        p->editStartValueStored = true;
+    }
+}
+
+void Parameter::resetLastValueOnSelection()
+{
+    for (auto* p : getSelectedEquivalentParameters())
+    {
+        p->editStartValue = var();
+        p->editStartValueStored = false;
+    }
+}
+
+void Parameter::setValueOnSelection (var v, bool force)
+{
+    storeEditStartValueOnSelection();
+    for (auto* p : getSelectedEquivalentParameters())
+        p->setValue (v, false, force, true);
+}
+
+void Parameter::setUndoableValueOnSelection (var oldValue, var newValue)
+{
+    const auto list = getSelectedEquivalentParameters();
+
+    if (list.size() == 1)
+    {
+        // The action reads the start state before it is cleared.
+        setValueUndoable (oldValue, newValue, false);
+        resetLastValueOnSelection();
+        return;
+    }
+
+    if (engineIsLoadingFile())
+    {
+        for (auto* p : list)
+            p->setValue (newValue, false, false, true);
+        resetLastValueOnSelection();
+        return;
+    }
+
+    Array<UndoableAction*> actions;
+    for (auto* p : list)
+    {
+        var start = p == this ? oldValue : p->getStoredValue();
+        if (p->editStartValueStored)
+            start = p->editStartValue;
+
+        if (! p->alwaysNotify && p->valuesAreEqual (start, newValue))
+            continue;
+
+        if (auto* a = p->setValueUndoable (start, newValue, true))
+            actions.add (a);
+    }
+
+    resetLastValueOnSelection();
+
+    if (! actions.isEmpty())
+        UndoMaster::getInstance()->performActions ("Set " + niceName + " on selected items", actions);
+}
+
+void Parameter::resetValueOnSelection()
+{
+    const auto list = getSelectedEquivalentParameters();
+
+    if (list.size() == 1)
+    {
+        resetValueUndoable (false);
+        return;
+    }
+
+    Array<UndoableAction*> actions;
+    for (auto* p : list)
+        if (auto* a = p->resetValueUndoable (true))
+            actions.add (a);
+
+    resetLastValueOnSelection();
+
+    if (! actions.isEmpty())
+        UndoMaster::getInstance()->performActions ("Reset " + niceName + " on selected items", actions);
+}
+
+void Parameter::setUndoableRangeOnSelection (var min, var max)
+{
+    Array<UndoableAction*> actions;
+    for (auto* p : getSelectedEquivalentParameters())
+    {
+        if (! p->rangeSupported || ! p->customizable)
+            continue;
+
+        var current, currentMin, currentMax;
+        {
+            const SpinLock::ScopedLockType sl (p->valueLock);
+            current = p->value;
+            currentMin = p->minimumValue;
+            currentMax = p->maximumValue;
+        }
+
+        if (current.isArray() && ! (min.isArray() && max.isArray() && min.size() == current.size() && max.size() == current.size()))
+            continue;
+
+        if (p->valuesAreEqual (currentMin, min) && p->valuesAreEqual (currentMax, max))
+            continue;
+
+        actions.add (new ParameterSetRangeAction (p, min, max));
+    }
+
+    if (! actions.isEmpty())
+        UndoMaster::getInstance()->performActions ("Set range on selected controls", actions);
+}
+
+void Parameter::clearRangeOnSelection()
+{
+    const var v = getStoredValue();
+    if (! v.isArray())
+    {
+        setUndoableRangeOnSelection (noMinimum, noMaximum);
+        return;
+    }
+
+    Array<var> mins, maxs;
+    for (int i = 0; i < v.size(); ++i)
+    {
+        mins.add (noMinimum);
+        maxs.add (noMaximum);
+    }
+    setUndoableRangeOnSelection (mins, maxs);
+}
+
+var Parameter::denormalizeValue (var normalized)
+{
+    var mn, mx;
+    {
+        const SpinLock::ScopedLockType sl (valueLock);
+        mn = minimumValue;
+        mx = maximumValue;
+    }
+
+    auto denormalise = [] (var n, var lo, var hi) -> var
+    {
+        const float l = (float) (double) lo, h = (float) (double) hi;
+        return (double) ((h - l) * (float) (double) n + l);
+    };
+
+    if (! normalized.isArray())
+        return denormalise (normalized, mn, mx);
+
+    Array<var> result;
+    for (int i = 0; i < normalized.size(); ++i)
+        result.add (denormalise (normalized[i], mn[i], mx[i]));
+    return result;
+}
+
+void Parameter::setNormalizedValueOnSelection (var normalized)
+{
+    setValueOnSelection (denormalizeValue (normalized), false);
+}
+
+void Parameter::setUndoableNormalizedValueOnSelection (var oldNormalized, var newNormalized)
+{
+    setUndoableValueOnSelection (denormalizeValue (oldNormalized), denormalizeValue (newNormalized));
 }
 
 } // namespace juce

@@ -3,6 +3,8 @@
 namespace juce
 {
 
+class TargetParameter;
+
 /** The controllable that holds a value: a var with a default, an optional
     range and a control mode.
 
@@ -10,7 +12,8 @@ namespace juce
     thread are called at once; changes made on other threads are coalesced and
     the newest value is delivered on the message thread, so the last value set
     always reaches the listeners. */
-class Parameter : public Controllable
+class Parameter : public Controllable,
+                  public ParameterListener
 {
 public:
     enum ControlMode { MANUAL, EXPRESSION, REFERENCE, AUTOMATION };
@@ -44,6 +47,8 @@ public:
     var value;
     var editStartValue;
     bool editStartValueStored = false;
+    /** Whether the value was overridden when the edit started, so undo gives it back. */
+    bool editStartOverridden = false;
 
     /** Guards value, defaultValue and both bounds; held only to copy, compare and store. */
     SpinLock valueLock;
@@ -58,6 +63,11 @@ public:
     bool alwaysNotify = false;
     String expressionText;
     bool automationAvailable = false;
+
+    /** Chooses the followed parameter; exists only in REFERENCE mode. */
+    std::unique_ptr<TargetParameter> referenceTarget;
+    /** The parameter followed in REFERENCE mode; never this one nor one that follows this one. */
+    WeakReference<Parameter> referencedParameter;
 
     HashMap<var, StatusColour> colorStatusMap;
 
@@ -111,6 +121,9 @@ public:
 
     /** Replaces the value; called with valueLock held. */
     virtual void storeValue (var v);
+    /** Called after a store once valueLock is released, before any notification:
+        work that must not run under the lock (looking up the tree) goes here. */
+    virtual void afterValueStored() {}
     virtual bool valuesAreEqual (var a, var b);
 
     float floatValue()      { return (float) (double) getValue(); }
@@ -122,14 +135,91 @@ public:
     var getNormalizedValue();
     void setNormalizedValue (var normalized);
 
-    /** Only the manual behaviour exists yet: the other modes are recorded,
-        saved and announced, and their sources come with scripting, reference
-        targets and automations. */
+    /** Manual and reference modes are built; expression and automation modes
+        are recorded, saved and announced, their sources come with scripting
+        and automations. */
     void setControlMode (ControlMode mode);
+
+    // Following the reference target and the referenced parameter
+    void onParameterValueChanged (Parameter* p) override;
+    void onParameterValueChangedWithValue (Parameter* p, var v) override;
     void setControlExpression (const String& text);
 
     void notifyValueChanged();
     void notifyRangeChanged();
+
+    //==============================================================================
+    // Undo. Snapshots hold the stored value (an enum's key, not its data), so
+    // undoing restores exactly what was chosen.
+
+    /** Finds its parameter again by address after it was deleted and re-created. */
+    class ParameterAction : public ControllableAction
+    {
+    public:
+        explicit ParameterAction (Parameter* p);
+        Parameter* getParameter();
+
+    protected:
+        WeakReference<Parameter> parameterRef;
+        String parameterControlAddress;
+    };
+
+    class ParameterSetValueAction : public ParameterAction
+    {
+    public:
+        ParameterSetValueAction (Parameter* p, var oldValue, var newValue);
+        bool perform() override;
+        bool undo() override;
+
+        var oldValue, newValue;
+        /** Undo restores it, so a value back at its default is not pinned in the saved form. */
+        bool overriddenBefore = false;
+    };
+
+    class ParameterResetValueAction : public ParameterAction
+    {
+    public:
+        explicit ParameterResetValueAction (Parameter* p);
+        bool perform() override;
+        bool undo() override;
+
+        var valueBefore;
+        bool wasOverridden = false;
+    };
+
+    class ParameterSetRangeAction : public ParameterAction
+    {
+    public:
+        ParameterSetRangeAction (Parameter* p, var newMin, var newMax);
+        bool perform() override;
+        bool undo() override;
+
+        var oldMin, oldMax, newMin, newMax, valueBefore;
+        bool wasOverridden = false;
+    };
+
+    /** The value as stored: what undo steps record and restore. */
+    var getStoredValue();
+
+    /** Null while a file loads (the value is set at once), or once performed. */
+    virtual ParameterSetValueAction* setValueUndoable (var oldValue, var newValue, bool onlyReturnAction = false);
+    /** Null when there is nothing to reset, while a file loads, or once performed. */
+    virtual ParameterResetValueAction* resetValueUndoable (bool onlyReturnAction = false);
+
+    //==============================================================================
+    // Edits on selections: this parameter first, then its equivalents in the
+    // other selected objects; each undoable edit is one step.
+    Array<Parameter*> getSelectedEquivalentParameters();
+
+    void setValueOnSelection (var v, bool force = false);
+    void setNormalizedValueOnSelection (var normalized);
+    void setUndoableValueOnSelection (var oldValue, var newValue);
+    void setUndoableNormalizedValueOnSelection (var oldNormalized, var newNormalized);
+    void resetValueOnSelection();
+    void setUndoableRangeOnSelection (var min, var max);
+    void clearRangeOnSelection();
+    void storeEditStartValueOnSelection();
+    void resetLastValueOnSelection();
 
     //==============================================================================
     void addParameterListener (ParameterListener* l);
@@ -144,6 +234,9 @@ protected:
 
     void postParameterEvent (ParameterEvent::Type t, var v = var());
 
+    /** A normalised value (or array) mapped onto this parameter's bounds. */
+    var denormalizeValue (var normalized);
+
 private:
     /** Collects changes made on other threads into one delivery on the message thread. */
     struct PendingNotifications : public AsyncUpdater
@@ -157,6 +250,13 @@ private:
 
     void deliverValueChange();
     void deliverRangeChange();
+
+    void stopFollowingReference();
+    void updateReferencedParameter();
+    /** Whether following p would make a loop back to this parameter. */
+    bool referenceLeadsBackHere (Parameter* p);
+    /** Set while a referenced value is being copied in, so a loop of references stops here. */
+    bool isFollowingReference = false;
 
     /** Serialises deliveries made without a message manager. With one, only
         the message thread delivers, guarded against re-entry by the flags. */

@@ -7,6 +7,12 @@ StringParameter::StringParameter (const String& name, const String& desc, const 
     valueHint = "string";
 }
 
+StringParameter::StringParameter (Type t, const String& name, const String& desc, const String& initialValue, bool isEnabled)
+    : Parameter (t, name, desc, initialValue, var(), var(), isEnabled)
+{
+    valueHint = "string";
+}
+
 String StringParameter::toStoredText (const var& v)
 {
     auto fixed = [] (const var& x) { return String ((float) (double) x, 3); };

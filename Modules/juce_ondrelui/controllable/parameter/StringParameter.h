@@ -42,6 +42,12 @@ public:
         anything else as a number with three decimals. */
     static String toStoredText (const var& v);
 
+protected:
+    /** For text kinds with a type code of their own (targets). */
+    StringParameter (Type type, const String& niceName, const String& description, const String& initialValue, bool enabled);
+
+public:
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StringParameter)
 };
 

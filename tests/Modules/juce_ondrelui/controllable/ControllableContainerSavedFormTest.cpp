@@ -519,7 +519,7 @@ TEST_F (SavedFormTest, UserMadeMembersOfEveryKindAreCreatedAgainFromTheirType)
         original.addControllable (c);
         made.add (def->controllableType);
     }
-    EXPECT_EQ (made.size(), 9);
+    EXPECT_EQ (made.size(), 11);
 
     // Every value is moved: a parameter saved at its default saves its value
     // once it has been loaded, so only changed values give the same text again.
@@ -530,6 +530,7 @@ TEST_F (SavedFormTest, UserMadeMembersOfEveryKindAreCreatedAgainFromTheirType)
     param ("myFloat")->setValue (0.75);
     param ("myInteger")->setValue (12);
     param ("myString")->setValue ("text");
+    param ("myFile")->setValue ("media/clip.mov");
     dynamic_cast<EnumParameter*> (param ("myEnum"))->addOption ("One", 1)->addOption ("Two", 2);
     dynamic_cast<EnumParameter*> (param ("myEnum"))->setValueWithKey ("Two");
     dynamic_cast<Point2DParameter*> (param ("myPoint2D"))->setPoint (3.0f, 4.0f);

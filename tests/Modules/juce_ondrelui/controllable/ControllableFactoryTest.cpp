@@ -73,8 +73,15 @@ TEST (ControllableFactory, CreatesEveryKindByItsExactTypeString)
     std::unique_ptr<Controllable> s (factory->createControllable ("String"));
     EXPECT_EQ (dynamic_cast<Parameter*> (s.get())->stringValue(), "");
 
-    // Exact and case-sensitive; unknown and not-yet-available kinds give nothing.
-    for (auto* type : { "float", "FLOAT", "", "Custom", "File", "Target" })
+    std::unique_ptr<Controllable> file (factory->createControllable ("File"));
+    ASSERT_NE (dynamic_cast<FileParameter*> (file.get()), nullptr);
+    EXPECT_EQ (file->niceName, "New FileParameter");
+    std::unique_ptr<Controllable> target (factory->createControllable ("Target"));
+    ASSERT_NE (dynamic_cast<TargetParameter*> (target.get()), nullptr);
+    EXPECT_EQ (target->niceName, "New TargetParameter");
+
+    // Exact and case-sensitive; unknown kinds give nothing.
+    for (auto* type : { "float", "FLOAT", "", "Custom", "file", "TARGET" })
         EXPECT_EQ (factory->createControllable (type), nullptr) << type;
 }
 
@@ -89,11 +96,11 @@ TEST (ControllableFactory, MenusKeepTheDefinitionIds)
     for (int i = 0; i < order.size(); ++i)
         EXPECT_EQ (factory->controllableDefs[i]->controllableType, order[i]);
 
-    // Kinds that cannot be made yet are left out, and the others keep index + 1.
+    // Every kind keeps its definition index + 1 as its menu id.
     auto full = itemsOf (factory->menu);
     const std::vector<std::pair<int, String>> expected { { 1, "Trigger" }, { 2, "Boolean" }, { 3, "Float" }, { 4, "Integer" },
-                                                         { 5, "Enum" }, { 6, "String" }, { 8, "Point2D" }, { 9, "Point3D" },
-                                                         { 11, "Color" } };
+                                                         { 5, "Enum" }, { 6, "String" }, { 7, "File" }, { 8, "Point2D" },
+                                                         { 9, "Point3D" }, { 10, "Target" }, { 11, "Color" } };
     ASSERT_EQ (full.size(), expected.size());
     for (size_t k = 0; k < expected.size(); ++k)
     {
@@ -122,7 +129,8 @@ TEST (ControllableFactory, MenusKeepTheDefinitionIds)
     ASSERT_NE (chosen, nullptr);
     EXPECT_EQ (chosen->getTypeString(), "Integer");
     EXPECT_EQ (factory->createControllableForMenuResult (0), nullptr);
-    EXPECT_EQ (factory->createControllableForMenuResult (7), nullptr);
+    std::unique_ptr<Controllable> fileFromMenu (factory->createControllableForMenuResult (7));
+    EXPECT_NE (dynamic_cast<FileParameter*> (fileFromMenu.get()), nullptr);
     EXPECT_EQ (factory->createControllableForMenuResult (12), nullptr);
 }
 
@@ -143,7 +151,6 @@ TEST (ControllableFactory, FilteredCreationWithoutAMenu)
     Collector none;
     factory->showFilteredCreateMenu ({ "Nope" }, none.callback());
     factory->showFilteredCreateMenu ({ "Nope", "Neither" }, none.callback());
-    factory->showFilteredCreateMenu ({ "File", "Target" }, none.callback());
     EXPECT_EQ (none.received.size(), 0);
 }
 

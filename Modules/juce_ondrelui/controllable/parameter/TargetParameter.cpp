@@ -1,0 +1,593 @@
+namespace juce
+{
+
+TargetParameter::TargetParameter (const String& name, const String& desc, const String& initialValue,
+                                  WeakReference<ControllableContainer> root, bool isEnabled)
+    : StringParameter (TARGET, name, desc, initialValue, isEnabled)
+{
+    showWarningInUI = true;
+
+    if (root == nullptr)
+        root = Engine::mainEngine;
+
+    setRootContainer (root, true, true);
+
+    if (auto* d = scriptObject.getDynamicObject())
+        d->setMethod ("getTarget", &TargetParameter::getTargetFromScript);
+
+    {
+        const SpinLock::ScopedLockType sl (valueLock);
+        defaultValue = String();
+    }
+
+    valueHint = "target";
+}
+
+TargetParameter::~TargetParameter()
+{
+    isBeingDestroyed = true;
+
+    if (auto* r = rootContainer.get())
+        r->removeControllableContainerListener (this);
+
+    setRootContainer (nullptr, false, false);
+    ghostValue = {};
+    Parameter::setValue (String(), true, false, true);
+    linkTargetContainer (nullptr);
+    linkTarget (nullptr);
+    masterReference.clear();
+}
+
+//==============================================================================
+bool TargetParameter::engineIsLoading()
+{
+    auto* e = Engine::mainEngine;
+    return e != nullptr && e->isLoadingFile;
+}
+
+bool TargetParameter::engineIsClearing()
+{
+    auto* e = Engine::mainEngine;
+    return e != nullptr && e->isClearing;
+}
+
+bool TargetParameter::hasLiveTarget() const
+{
+    return targetType == CONTAINER ? targetContainer != nullptr : target != nullptr;
+}
+
+Controllable* TargetParameter::findControllable (const String& address) const
+{
+    auto* r = rootContainer.get();
+    if (r == nullptr || address.isEmpty())
+        return nullptr;
+
+    return r->getControllableForAddress (address, true);
+}
+
+ControllableContainer* TargetParameter::findContainer (const String& address) const
+{
+    auto* r = rootContainer.get();
+    if (r == nullptr || address.isEmpty())
+        return nullptr;
+
+    return r->getContainerForAddress (address, true, false, true);
+}
+
+//==============================================================================
+void TargetParameter::setRootContainer (WeakReference<ControllableContainer> newRoot, bool engineIfNull, bool doResetValue)
+{
+    if (newRoot.get() == rootContainer.get() && rootContainer != nullptr)
+        return;
+
+    if (auto* old = rootContainer.get())
+        old->removeControllableContainerListener (this);
+
+    if (newRoot == nullptr && engineIfNull)
+        newRoot = Engine::mainEngine;
+
+    rootContainer = newRoot;
+
+    if (doResetValue)
+    {
+        ghostValue = {};
+        setValue (getValue(), false, true, true);
+    }
+}
+
+//==============================================================================
+void TargetParameter::storeValue (var v)
+{
+    StringParameter::storeValue (v);
+    valueNeedsLink = true;
+}
+
+void TargetParameter::afterValueStored()
+{
+    if (! valueNeedsLink.exchange (false))
+        return;
+
+    auto* mm = MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr || mm->isThisTheMessageThread())
+    {
+        resolveValue();
+        return;
+    }
+
+    // The tree belongs to the message thread: resolve there, with the text
+    // current by then.
+    WeakReference<TargetParameter> self (this);
+    MessageManager::callAsync ([self]
+    {
+        if (auto* t = self.get())
+            if (! t->isBeingDestroyed)
+                t->resolveValue();
+    });
+}
+
+void TargetParameter::resolveValue()
+{
+    const String text = getValue().toString();
+
+    if (targetType == CONTAINER)
+    {
+        linkTargetContainer (text.isEmpty() ? nullptr : findContainer (text));
+        return;
+    }
+
+    Controllable* found = text.isEmpty() ? nullptr : findControllable (text);
+    if (found == this)
+    {
+        NLOGERROR ("TargetParameter", niceName << " : a target parameter cannot target itself (" << text << ")");
+        found = nullptr;
+    }
+
+    linkTarget (found);
+}
+
+//==============================================================================
+void TargetParameter::linkTarget (WeakReference<Controllable> newTarget)
+{
+    if (auto* old = target.get())
+    {
+        if (old == newTarget.get())
+        {
+            // Same node under a new address (a rename): the ghost must follow,
+            // or a later loss would warn about and look for the old address.
+            ghostValue = old->getControlAddress (rootContainer.get());
+            return;
+        }
+
+        old->removeInspectableListener (this);
+        old->removeControllableListener (this);
+    }
+
+    previousTarget = target;
+    target = newTarget;
+
+    if (auto* t = target.get())
+    {
+        t->addInspectableListener (this);
+        t->addControllableListener (this);
+        ghostValue = t->getControlAddress (rootContainer.get());
+
+        if (getWarningText ("*").isNotEmpty() && ! isBeingDestroyed && ! engineIsLoading() && ! engineIsClearing())
+            NLOG ("TargetParameter", "Link is recovered " << ghostValue);
+
+        clearWarningText();
+
+        if (auto* r = rootContainer.get())
+            r->removeControllableContainerListener (this);
+        return;
+    }
+
+    const String text = getValue().toString();
+    if (text.isNotEmpty())
+        ghostValue = text;
+
+    if (ghostValue.isEmpty() || isBeingDestroyed)
+    {
+        clearWarningText();
+        return;
+    }
+
+    if (engineIsLoading())
+    {
+        // Retried once the load has finished: the target may come later in the file.
+        Engine::mainEngine->addEngineListener (this);
+        return;
+    }
+
+    if (auto* r = rootContainer.get())
+    {
+        if (! engineIsClearing())
+        {
+            if (! isResetting)
+                setWarningText ("Link is broken : " + ghostValue);
+
+            r->addControllableContainerListener (this);
+        }
+    }
+}
+
+void TargetParameter::linkTargetContainer (WeakReference<ControllableContainer> newTarget)
+{
+    if (auto* old = targetContainer.get())
+    {
+        if (old == newTarget.get())
+        {
+            ghostValue = old->getControlAddress (rootContainer.get());
+            return;
+        }
+
+        old->removeControllableContainerListener (this);
+        old->removeInspectableListener (this);
+    }
+
+    previousTargetContainer = targetContainer;
+    targetContainer = newTarget;
+
+    if (auto* t = targetContainer.get())
+    {
+        t->addControllableContainerListener (this);
+        t->addInspectableListener (this);
+        ghostValue = t->getControlAddress (rootContainer.get());
+        clearWarningText();
+
+        if (auto* r = rootContainer.get())
+            if (r != t)
+                r->removeControllableContainerListener (this);
+        return;
+    }
+
+    const String text = getValue().toString();
+    if (text.isNotEmpty())
+        ghostValue = text;
+
+    if (ghostValue.isEmpty() || isBeingDestroyed)
+    {
+        clearWarningText();
+        return;
+    }
+
+    if (engineIsLoading())
+    {
+        Engine::mainEngine->addEngineListener (this);
+        return;
+    }
+
+    if (! isResetting)
+        setWarningText ("Link is broken : " + ghostValue);
+
+    if (auto* r = rootContainer.get())
+        if (! engineIsClearing())
+            r->addControllableContainerListener (this);
+}
+
+void TargetParameter::relinkFromGhost()
+{
+    if (engineIsClearing())
+        return;
+
+    if (targetType == CONTROLLABLE)
+    {
+        if (auto* t = target.get())
+        {
+            setTargetControllable (t, false, false);
+            return;
+        }
+
+        if (ghostValue.isEmpty() || rootContainer == nullptr)
+            return;
+
+        if (auto* found = findControllable (ghostValue); found != nullptr && found != this)
+            setTargetControllable (found, false, false);
+        else
+            linkTarget (nullptr);
+        return;
+    }
+
+    if (auto* t = targetContainer.get())
+    {
+        setTargetContainer (t, false, false);
+        return;
+    }
+
+    if (ghostValue.isEmpty() || rootContainer == nullptr)
+        return;
+
+    if (auto* found = findContainer (ghostValue))
+        setTargetContainer (found, false, false);
+    else
+        linkTargetContainer (nullptr);
+}
+
+//==============================================================================
+void TargetParameter::setTargetControllable (Controllable* c, bool addToUndo, bool onSelection)
+{
+    if (c == this)
+    {
+        NLOGERROR ("TargetParameter", niceName << " : a target parameter cannot target itself");
+        return;
+    }
+
+    const String current = getValue().toString();
+
+    if (c != nullptr && c == target.get())
+    {
+        const String address = c->getControlAddress (rootContainer.get());
+        if (address == current || findControllable (address) == nullptr)
+            return;
+    }
+
+    if (c != nullptr && (int) c->type < 0)
+        return;
+
+    applyChosenAddress (current, c != nullptr ? c->getControlAddress (rootContainer.get()) : String(),
+                        c == nullptr, addToUndo, onSelection);
+}
+
+void TargetParameter::setTargetContainer (ControllableContainer* cc, bool addToUndo, bool onSelection)
+{
+    const String current = getValue().toString();
+
+    if (cc != nullptr && cc == targetContainer.get())
+    {
+        const String address = cc->getControlAddress (rootContainer.get());
+        if (address == current || findContainer (address) == nullptr)
+            return;
+    }
+
+    applyChosenAddress (current, cc != nullptr ? cc->getControlAddress (rootContainer.get()) : String(),
+                        cc == nullptr, addToUndo, onSelection);
+}
+
+void TargetParameter::applyChosenAddress (const String& current, const String& newValue, bool choseNothing,
+                                          bool addToUndo, bool onSelection)
+{
+    if (choseNothing)
+    {
+        // Choosing nothing is deliberate: forget the lost address too.
+        isResetting = true;
+        ghostValue = {};
+    }
+
+    if (addToUndo)
+    {
+        if (onSelection)
+            setUndoableValueOnSelection (current, newValue);
+        else
+            setValueUndoable (current, newValue);
+    }
+    else
+    {
+        if (onSelection)
+            setValueOnSelection (newValue, true);
+        else
+            setValue (newValue, false, true, true);
+    }
+
+    isResetting = false;
+}
+
+void TargetParameter::copySettingsFrom (const TargetParameter& other)
+{
+    targetType = other.targetType;
+    searchLevel = other.searchLevel;
+    targetLabelLevel = other.targetLabelLevel;
+    showFullAddress = other.showFullAddress;
+    showParentName = other.showParentName;
+    allowedTypes = other.allowedTypes;
+    excludedTypes = other.excludedTypes;
+    controllableFilter = other.controllableFilter;
+    customControllableChooser = other.customControllableChooser;
+    customControllableLabel = other.customControllableLabel;
+    controllableCheck = other.controllableCheck;
+    containerFilter = other.containerFilter;
+    customContainerLabel = other.customContainerLabel;
+    customContainerChooser = other.customContainerChooser;
+    setRootContainer (other.rootContainer, true, true);
+}
+
+//==============================================================================
+var TargetParameter::clampToRange (var v)
+{
+    return v.isString() ? v : var (String());
+}
+
+void TargetParameter::resetValue (bool silentSet)
+{
+    const ScopedValueSetter<bool> resetting (isResetting, true);
+
+    if (targetType == CONTAINER)
+        linkTargetContainer (nullptr);
+    else
+        linkTarget (nullptr);
+
+    ghostValue = {};
+
+    auto* undo = UndoMaster::getInstanceWithoutCreating();
+    if (undo != nullptr && (undo->isPerformingAction() || undo->isPerformingUndoRedo()))
+        setValue (String(), silentSet, true, true);
+    else
+        setValueUndoable (getValue(), String());
+
+    postParameterEvent (ParameterEvent::VALUE_CHANGED, getValue());
+    clearWarningText();
+}
+
+//==============================================================================
+var TargetParameter::getJSONDataInternal()
+{
+    var data = Parameter::getJSONDataInternal();
+
+    if (getValue().toString().isEmpty() && ghostValue.isNotEmpty())
+        if (auto* d = data.getDynamicObject())
+            d->setProperty ("ghostValue", ghostValue);
+
+    return data;
+}
+
+void TargetParameter::loadJSONDataInternal (var data)
+{
+    if (data.hasProperty ("ghostValue"))
+        ghostValue = data.getProperty ("ghostValue", "").toString();
+    else if (data.hasProperty ("value"))
+        ghostValue = data.getProperty ("value", "").toString();
+    else
+        ghostValue = {};
+
+    Parameter::loadJSONDataInternal (data);
+
+    if (getValue().toString().isEmpty() && ghostValue.isNotEmpty())
+    {
+        if (targetType == CONTAINER)
+            linkTargetContainer (nullptr);
+        else
+            linkTarget (nullptr);
+    }
+}
+
+//==============================================================================
+bool TargetParameter::setAttributeInternal (const String& name, var v)
+{
+    auto readTypes = [] (StringArray& list, const var& value)
+    {
+        list.clear();
+        if (value.isString())
+            list.add (value.toString());
+        else if (auto* a = value.getArray())
+            for (auto& e : *a)
+                list.add (e.toString());
+    };
+
+    if (name == "targetType")
+    {
+        targetType = v.toString().equalsIgnoreCase ("container") ? CONTAINER : CONTROLLABLE;
+    }
+    else if (name == "searchLevel")
+    {
+        searchLevel = jmax (-1, (int) v);
+    }
+    else if (name == "allowedTypes")
+    {
+        readTypes (allowedTypes, v);
+    }
+    else if (name == "excludedTypes")
+    {
+        readTypes (excludedTypes, v);
+    }
+    else if (name == "root")
+    {
+        // Only a container of the live tree is accepted: the pointer a script
+        // object carries is matched against the tree, never followed blindly.
+        if (auto* d = v.getDynamicObject())
+        {
+            if (d->hasProperty ("_ptr"))
+            {
+                const auto ptr = (pointer_sized_int) (int64) d->getProperty ("_ptr");
+                if (auto* e = Engine::mainEngine; e != nullptr && ptr != 0)
+                {
+                    ControllableContainer* match = (pointer_sized_int) (void*) (ControllableContainer*) e == ptr ? e : nullptr;
+                    if (match == nullptr)
+                        for (auto& c : e->getAllContainers (true))
+                            if (c != nullptr && (pointer_sized_int) (void*) c.get() == ptr)
+                                match = c.get();
+
+                    if (match != nullptr)
+                        setRootContainer (match, true, true);
+                }
+            }
+        }
+    }
+    else if (name == "labelLevel")
+    {
+        targetLabelLevel = jmax (1, (int) v);
+    }
+    else
+    {
+        return Parameter::setAttributeInternal (name, v);
+    }
+
+    return true;
+}
+
+var TargetParameter::getAttributeInternal (const String& name)
+{
+    if (name == "targetType")
+        return targetType == CONTAINER ? "container" : "controllable";
+    if (name == "searchLevel")
+        return searchLevel;
+    if (name == "allowedTypes" || name == "excludedTypes")
+    {
+        Array<var> list;
+        for (auto& s : (name == "allowedTypes" ? allowedTypes : excludedTypes))
+            list.add (s);
+        return list;
+    }
+    if (name == "root")
+        return rootContainer != nullptr ? rootContainer->getScriptObject() : var();
+    if (name == "labelLevel")
+        return targetLabelLevel;
+
+    return Parameter::getAttributeInternal (name);
+}
+
+StringArray TargetParameter::getValidAttributes() const
+{
+    auto names = StringParameter::getValidAttributes();
+    names.addArray ({ "targetType", "searchLevel", "allowedTypes", "excludedTypes", "root", "labelLevel" });
+    return names;
+}
+
+//==============================================================================
+void TargetParameter::childStructureChanged (ControllableContainer*)
+{
+    relinkFromGhost();
+}
+
+void TargetParameter::childAddressChanged (ControllableContainer* cc)
+{
+    if (cc != nullptr && cc == targetContainer.get())
+        setTargetContainer (cc, false, false);
+}
+
+void TargetParameter::controllableControlAddressChanged (Controllable* c)
+{
+    if (c != nullptr && c == target.get())
+        setTargetControllable (c, false, false);
+}
+
+void TargetParameter::onInspectableGone (Inspectable*)
+{
+    if (hasLiveTarget())
+        return;
+
+    setValue (String(), false, false, true);
+}
+
+void TargetParameter::onProjectLoadFinished()
+{
+    if (auto* e = Engine::mainEngine)
+        e->removeEngineListener (this);
+
+    if (hasLiveTarget())
+        return;
+
+    relinkFromGhost();
+}
+
+//==============================================================================
+var TargetParameter::getTargetFromScript (const var::NativeFunctionArgs& a)
+{
+    auto* t = dynamic_cast<TargetParameter*> (getObjectFromJS<Controllable> (a));
+    if (t == nullptr)
+        return var::undefined();
+
+    if (t->targetType == CONTAINER)
+        return t->targetContainer != nullptr ? t->targetContainer->getScriptObject() : var::undefined();
+
+    return t->target != nullptr ? t->target->getScriptObject() : var::undefined();
+}
+
+} // namespace juce

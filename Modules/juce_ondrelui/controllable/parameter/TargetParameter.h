@@ -1,0 +1,120 @@
+#pragma once
+
+namespace juce
+{
+
+/** A text parameter holding the control address of another node of the tree
+    (a controllable or a container) and keeping a live link to it. The link
+    follows renames and moves; a lost target leaves its address as the ghost
+    value and the warning "Link is broken : ...", and the link is made again as
+    soon as a node with that address exists.
+
+    Looking up the tree never runs under the value lock: the store step only
+    records that the text changed, and the lookup runs right after the lock is
+    released, on the message thread (posted there when the value was set on
+    another thread). */
+class TargetParameter : public StringParameter,
+                        public ControllableContainerListener,
+                        public Controllable::ControllableListener,
+                        public Inspectable::InspectableListener,
+                        public EngineListener
+{
+public:
+    enum TargetType { CONTAINER, CONTROLLABLE };
+
+    TargetParameter (const String& niceName, const String& description, const String& initialValue = {},
+                     WeakReference<ControllableContainer> rootContainer = nullptr, bool enabled = true);
+    ~TargetParameter() override;
+
+    int targetType = CONTROLLABLE;
+    /** The address of the last linked or requested target, kept to re-link a lost one. */
+    String ghostValue;
+
+    bool showFullAddress = false;
+    bool showParentName = true;
+    /** Container levels below the root that the chooser shows; -1 means no limit. */
+    int searchLevel = -1;
+    /** Levels of names the editor's label shows; at least 1. */
+    int targetLabelLevel = 3;
+    /** Set while the target is cleared on purpose: no broken-link warning then. */
+    bool isResetting = false;
+
+    /** Type strings a controllable target may have (empty: any) and may not have. */
+    StringArray allowedTypes, excludedTypes;
+
+    WeakReference<ControllableContainer> rootContainer;
+    WeakReference<Controllable> target;
+    WeakReference<ControllableContainer> targetContainer;
+    WeakReference<Controllable> previousTarget;
+    WeakReference<ControllableContainer> previousTargetContainer;
+
+    std::function<bool (Controllable*)> controllableFilter;
+    std::function<void (const StringArray& allowed, const StringArray& excluded, ControllableContainer* start,
+                        std::function<void (Controllable*)> done)> customControllableChooser;
+    std::function<String (Controllable*)> customControllableLabel;
+    std::function<bool (Controllable*)> controllableCheck;
+    std::function<bool (ControllableContainer*)> containerFilter;
+    std::function<String (ControllableContainer*)> customContainerLabel;
+    std::function<void (ControllableContainer* start, std::function<void (ControllableContainer*)> done)> customContainerChooser;
+
+    //==============================================================================
+    void setRootContainer (WeakReference<ControllableContainer> newRoot, bool engineIfNull = true, bool resetValue = true);
+
+    /** Chooses a target; null clears the link without a warning. Refuses this parameter itself. */
+    void setTargetControllable (Controllable* c, bool addToUndo = false, bool onSelection = false);
+    void setTargetContainer (ControllableContainer* cc, bool addToUndo = false, bool onSelection = false);
+
+    void linkTarget (WeakReference<Controllable> newTarget);
+    void linkTargetContainer (WeakReference<ControllableContainer> newTarget);
+    void relinkFromGhost();
+
+    /** Copies the settings a copy of this parameter shares (type, root, levels, filters). */
+    void copySettingsFrom (const TargetParameter& other);
+
+    //==============================================================================
+    String getTypeString() const override   { return "Target"; }
+
+    var getJSONDataInternal() override;
+    void loadJSONDataInternal (var data) override;
+
+    bool setAttributeInternal (const String& name, var value) override;
+    var getAttributeInternal (const String& name) override;
+    StringArray getValidAttributes() const override;
+
+    /** Anything but text becomes the empty text. */
+    var clampToRange (var v) override;
+    void resetValue (bool silentSet = false) override;
+    void storeValue (var v) override;
+    void afterValueStored() override;
+
+    // Tree notifications
+    void childStructureChanged (ControllableContainer*) override;
+    void childAddressChanged (ControllableContainer* cc) override;
+    void controllableControlAddressChanged (Controllable* c) override;
+    void onInspectableGone (Inspectable*) override;
+    void onProjectLoadFinished() override;
+
+    /** Script "getTarget": the linked node's script object, undefined without one. */
+    static var getTargetFromScript (const var::NativeFunctionArgs& a);
+
+private:
+    /** Stores a chosen target address, undoably and on the selection when asked. */
+    void applyChosenAddress (const String& current, const String& newValue, bool choseNothing,
+                             bool addToUndo, bool onSelection);
+
+    /** Turns the stored text into a link; message thread only. */
+    void resolveValue();
+    Controllable* findControllable (const String& address) const;
+    ControllableContainer* findContainer (const String& address) const;
+    bool hasLiveTarget() const;
+
+    static bool engineIsLoading();
+    static bool engineIsClearing();
+
+    std::atomic<bool> valueNeedsLink { false };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (TargetParameter)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TargetParameter)
+};
+
+} // namespace juce

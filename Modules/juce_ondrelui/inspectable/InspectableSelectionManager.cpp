@@ -1,0 +1,138 @@
+namespace juce
+{
+
+InspectableSelectionManager* InspectableSelectionManager::mainSelectionManager = nullptr;
+InspectableSelectionManager* InspectableSelectionManager::activeSelectionManager = nullptr;
+
+InspectableSelectionManager::InspectableSelectionManager (bool isMainSelectionManager)
+{
+    if (isMainSelectionManager && mainSelectionManager == nullptr)
+        mainSelectionManager = this;
+
+    if (activeSelectionManager == nullptr)
+        activeSelectionManager = this;
+}
+
+InspectableSelectionManager::~InspectableSelectionManager()
+{
+    clearSelection (false);
+
+    if (mainSelectionManager == this)
+        mainSelectionManager = nullptr;
+
+    if (activeSelectionManager == this)
+        activeSelectionManager = mainSelectionManager;
+}
+
+static bool engineIsLoadingFile()
+{
+    return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
+}
+
+void InspectableSelectionManager::select (Inspectable* i)
+{
+    if (i == nullptr || ! i->isSelectable || i->isBeingDestroyed || isSelected (i))
+        return;
+
+    currentInspectables.add (i);
+    i->isSelected = true;
+}
+
+void InspectableSelectionManager::selectInspectable (Inspectable* i, bool clearFirst, bool notify)
+{
+    selectInspectables ({ i }, clearFirst, notify);
+}
+
+void InspectableSelectionManager::selectInspectables (Array<Inspectable*> list, bool clearFirst, bool notify)
+{
+    if (! enabled || engineIsLoadingFile())
+        return;
+
+    activeSelectionManager = this;
+
+    if (clearFirst)
+        clearSelection (false);
+
+    for (auto* i : list)
+        select (i);
+
+    if (notify)
+        notifySelectionChanged();
+}
+
+void InspectableSelectionManager::deselectInspectable (Inspectable* i, bool notify)
+{
+    if (i == nullptr)
+        return;
+
+    bool removed = false;
+    for (int n = currentInspectables.size(); --n >= 0;)
+    {
+        if (currentInspectables.getReference (n).get() == i)
+        {
+            currentInspectables.remove (n);
+            removed = true;
+        }
+    }
+
+    if (! removed)
+        return;
+
+    i->isSelected = false;
+    if (notify)
+        notifySelectionChanged();
+}
+
+void InspectableSelectionManager::clearSelection (bool notify)
+{
+    for (auto& ref : currentInspectables)
+        if (auto* i = ref.get())
+            i->isSelected = false;
+
+    currentInspectables.clear();
+
+    if (notify)
+        notifySelectionChanged();
+}
+
+int InspectableSelectionManager::getNumSelected() const
+{
+    return getSelectedInspectables().size();
+}
+
+bool InspectableSelectionManager::isSelected (Inspectable* i) const
+{
+    return i != nullptr && getSelectedInspectables().contains (i);
+}
+
+Array<Inspectable*> InspectableSelectionManager::getSelectedInspectables() const
+{
+    Array<Inspectable*> result;
+    for (auto& ref : currentInspectables)
+        if (auto* i = ref.get())
+            if (! i->isBeingDestroyed)
+                result.add (i);
+    return result;
+}
+
+Array<ControllableContainer*> InspectableSelectionManager::getSelectedContainers() const
+{
+    return getInspectablesAs<ControllableContainer>();
+}
+
+Array<BaseItem*> InspectableSelectionManager::getSelectedBaseItems() const
+{
+    return getInspectablesAs<BaseItem>();
+}
+
+BaseItem* InspectableSelectionManager::getFirstSelectedBaseItem() const
+{
+    return getFirstSelectedAs<BaseItem>();
+}
+
+void InspectableSelectionManager::notifySelectionChanged()
+{
+    selectionListeners.call ([] (Listener& l) { l.inspectablesSelectionChanged(); });
+}
+
+} // namespace juce

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+#include <juce_ondrelui/juce_ondrelui.h>
+#include "helpers/ObjectModelFixtures.h"
+#include "helpers/MessageLoop.h"
+
+using namespace juce;
+using namespace lumivar::test;
+
+namespace
+{
+bool anyLineContains (const LogCapture& log, const String& text)
+{
+    for (auto& l : log.getLines())
+        if (l.contains (text))
+            return true;
+    return false;
+}
+
+/** Root / Group / Level, and a target parameter held outside the tree. */
+struct TargetFixture : public ::testing::Test
+{
+    TargetFixture()
+    {
+        group = new ControllableContainer ("Group");
+        engine.engine.addChildContainer (group, true);
+        level = new FloatParameter ("Level", "", 0.5, 0.0, 1.0);
+        group->addControllable (level);
+    }
+
+    ScopedMainEngine engine;
+    LogCapture log;
+    ControllableContainer* group = nullptr;
+    FloatParameter* level = nullptr;
+    TargetParameter target { "Target", "", "" };
+};
+} // namespace
+
+TEST_F (TargetFixture, LinksAndFollowsRenamesOfTheTargetAndItsAncestors)
+{
+    target.setValue ("/group/level");
+    EXPECT_EQ (target.target.get(), level);
+    EXPECT_EQ (target.ghostValue, "/group/level");
+    EXPECT_TRUE (target.getWarningText().isEmpty());
+
+    level->setNiceName ("Intensity");
+    EXPECT_EQ (target.stringValue(), "/group/intensity");
+    EXPECT_EQ (target.ghostValue, "/group/intensity");
+
+    group->setNiceName ("Bank");
+    EXPECT_EQ (target.stringValue(), "/bank/intensity");
+    EXPECT_EQ (target.target.get(), level);
+}
+
+TEST_F (TargetFixture, BreaksWithTheWarningWhenDeletedAndRelinksWhenRecreated)
+{
+    target.setValue ("/group/level");
+    group->removeControllable (level);
+    level = nullptr;
+
+    EXPECT_EQ (target.target.get(), nullptr);
+    EXPECT_EQ (target.stringValue(), "");
+    EXPECT_EQ (target.ghostValue, "/group/level");
+    EXPECT_EQ (target.getWarningText(), "Link is broken : /group/level");
+    EXPECT_TRUE (anyLineContains (log, "Link is broken : /group/level")) << joined (log.getLines());
+
+    // A node elsewhere does not satisfy the link.
+    engine.engine.addControllable (new FloatParameter ("Level", "", 0.0));
+    EXPECT_EQ (target.target.get(), nullptr);
+
+    auto* again = new FloatParameter ("Level", "", 0.1);
+    group->addControllable (again);
+    EXPECT_EQ (target.target.get(), again);
+    EXPECT_EQ (target.stringValue(), "/group/level");
+    EXPECT_TRUE (target.getWarningText().isEmpty());
+    EXPECT_TRUE (anyLineContains (log, "Link is recovered /group/level")) << joined (log.getLines());
+}
+
+TEST_F (TargetFixture, DeletingTheWholeBranchAndRecreatingItRelinks)
+{
+    target.setValue ("/group/level");
+    engine.engine.removeChildContainer (group);
+    EXPECT_EQ (target.target.get(), nullptr);
+    EXPECT_EQ (target.getWarningText(), "Link is broken : /group/level");
+
+    auto* g = new ControllableContainer ("Group");
+    auto* l = new FloatParameter ("Level", "", 0.2);
+    g->addControllable (l);
+    engine.engine.addChildContainer (g, true);
+    EXPECT_EQ (target.target.get(), l);
+    EXPECT_TRUE (target.getWarningText().isEmpty());
+}
+
+TEST_F (TargetFixture, ATargetMissingDuringALoadIsRetriedOnceTheLoadFinishes)
+{
+    engine.engine.isLoadingFile = true;
+    target.loadJSONData (JSON::parse (R"({"value": "/later/x"})"));
+    EXPECT_TRUE (target.getWarningText().isEmpty());
+
+    auto* later = new ControllableContainer ("Later");
+    engine.engine.addChildContainer (later, true);
+    auto* x = later->addBoolParameter ("X", "", false);
+
+    engine.engine.isLoadingFile = false;
+    engine.engine.notifyProjectLoadFinished();
+    EXPECT_EQ (target.target.get(), x);
+    EXPECT_TRUE (target.getWarningText().isEmpty());
+}
+
+TEST_F (TargetFixture, SavedFormKeepsTheGhostOfABrokenLinkOnly)
+{
+    // A value that never resolves keeps its address as ghost and warns.
+    target.loadJSONData (JSON::parse (R"({"value": "/nothing/here"})"));
+    EXPECT_EQ (target.ghostValue, "/nothing/here");
+    EXPECT_EQ (target.getWarningText(), "Link is broken : /nothing/here");
+
+    target.setValue ("/group/level");
+    group->removeControllable (level);
+    auto saved = target.getJSONData();
+    EXPECT_EQ (saved.getProperty ("ghostValue", {}).toString(), "/group/level");
+
+    TargetParameter loaded ("Target", "", "");
+    loaded.loadJSONData (saved);
+    EXPECT_EQ (loaded.ghostValue, "/group/level");
+    EXPECT_EQ (loaded.getWarningText(), "Link is broken : /group/level");
+
+    // Reset and choosing nothing are deliberate: no warning, no ghost saved.
+    loaded.resetValue();
+    EXPECT_TRUE (loaded.getWarningText().isEmpty());
+    EXPECT_FALSE (loaded.getJSONData().hasProperty ("ghostValue"));
+
+    target.setTargetControllable (nullptr);
+    EXPECT_TRUE (target.getWarningText().isEmpty());
+    EXPECT_FALSE (target.getJSONData().hasProperty ("ghostValue"));
+}
+
+TEST_F (TargetFixture, ValuesThatAreNotTextBecomeEmpty)
+{
+    target.setValue ("/group/level");
+    for (auto v : { var (3), var (2.5), var (Array<var> { 1, 2 }), var (true) })
+    {
+        target.setValue ("/group/level");
+        target.setValue (v);
+        EXPECT_EQ (target.stringValue(), "") << v.toString();
+    }
+}
+
+TEST_F (TargetFixture, AttributesAreBoundedAndContainerTargetsFollowRenames)
+{
+    target.setAttribute ("searchLevel", -5);
+    target.setAttribute ("labelLevel", 0);
+    target.setAttribute ("allowedTypes", "Float");
+    EXPECT_EQ (target.searchLevel, -1);
+    EXPECT_EQ (target.targetLabelLevel, 1);
+    EXPECT_EQ (target.allowedTypes, StringArray ({ "Float" }));
+    EXPECT_EQ (target.getAttribute ("targetType").toString(), "controllable");
+
+    target.setAttribute ("targetType", "Container");
+    EXPECT_EQ (target.targetType, (int) TargetParameter::CONTAINER);
+
+    target.setValue ("/group");
+    EXPECT_EQ (target.targetContainer.get(), group);
+    group->setNiceName ("Bank");
+    EXPECT_EQ (target.stringValue(), "/bank");
+
+    engine.engine.removeChildContainer (group);
+    EXPECT_EQ (target.targetContainer.get(), nullptr);
+    EXPECT_EQ (target.getWarningText(), "Link is broken : /bank");
+}
+
+TEST_F (TargetFixture, ARootAttributeOnlyAcceptsAContainerOfTheTree)
+{
+    target.setAttribute ("root", group->getScriptObject());
+    EXPECT_EQ (target.rootContainer.get(), group);
+
+    // A forged object carrying some other pointer is ignored.
+    DynamicObject::Ptr forged (new DynamicObject());
+    forged->setProperty ("_ptr", (int64) 0x1234);
+    target.setAttribute ("root", var (forged.get()));
+    EXPECT_EQ (target.rootContainer.get(), group);
+
+    target.setValue ("/level");
+    EXPECT_EQ (target.target.get(), level);
+}
+
+TEST_F (TargetFixture, ChoosingTheCurrentTargetAgainAddsNoUndoStep)
+{
+    target.setTargetControllable (level, true);
+    EXPECT_EQ (target.target.get(), level);
+    auto* undo = UndoMaster::getInstance();
+    undo->beginNewTransaction();
+    const int before = undo->getNumActionsInCurrentTransaction();
+    target.setTargetControllable (level, true);
+    EXPECT_EQ (undo->getNumActionsInCurrentTransaction(), before);
+
+    ASSERT_TRUE (undo->undo());
+    EXPECT_EQ (target.stringValue(), "");
+    EXPECT_EQ (target.target.get(), nullptr);
+    ASSERT_TRUE (undo->redo());
+    EXPECT_EQ (target.target.get(), level);
+}
+
+TEST_F (TargetFixture, RefusesToTargetItself)
+{
+    auto* own = new TargetParameter ("Own", "", "");
+    group->addControllable (own);
+
+    own->setTargetControllable (own);
+    EXPECT_EQ (own->stringValue(), "");
+    EXPECT_EQ (own->target.get(), nullptr);
+
+    own->setValue ("/group/own");
+    EXPECT_EQ (own->target.get(), nullptr);
+    EXPECT_TRUE (anyLineContains (log, "cannot target itself")) << joined (log.getLines());
+}
+
+namespace
+{
+/** A root that records, on each lookup, whether the watched parameter's value
+    lock was free and which thread looked. */
+struct WatchingRoot : public ControllableContainer
+{
+    WatchingRoot() : ControllableContainer ("Watch") {}
+
+    Controllable* getControllableForAddress (const String& address, bool recursive) override
+    {
+        if (watched != nullptr)
+        {
+            const bool free = watched->valueLock.tryEnter();
+            if (free)
+                watched->valueLock.exit();
+            lockWasFree = lockWasFree && free;
+            ranOnMessageThread = ranOnMessageThread && MessageManager::getInstance()->isThisTheMessageThread();
+            ++lookups;
+        }
+        return ControllableContainer::getControllableForAddress (address, recursive);
+    }
+
+    Parameter* watched = nullptr;
+    std::atomic<bool> lockWasFree { true }, ranOnMessageThread { true };
+    std::atomic<int> lookups { 0 };
+};
+} // namespace
+
+TEST_F (TargetFixture, LinkingRunsOutsideTheValueLockAndOnTheMessageThread)
+{
+    auto* root = new WatchingRoot();
+    engine.engine.addChildContainer (root, true);
+    auto* p = root->addBoolParameter ("P", "", false);
+
+    TargetParameter t ("T", "", "", root);
+    root->watched = &t;
+
+    t.setValue ("/p");
+    EXPECT_EQ (t.target.get(), p);
+
+    t.setValue ("");
+    std::thread worker ([&t] { t.setValue ("/p"); });
+    worker.join();
+    ASSERT_TRUE (pumpUntil ([&t] { return t.target.get() != nullptr; }, 2000));
+    EXPECT_EQ (t.target.get(), p);
+    EXPECT_GE (root->lookups.load(), 2);
+    EXPECT_TRUE (root->lockWasFree);
+    EXPECT_TRUE (root->ranOnMessageThread);
+    root->watched = nullptr;
+}
