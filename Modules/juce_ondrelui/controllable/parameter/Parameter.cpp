@@ -198,25 +198,31 @@ void Parameter::setRange (var min, var max)
         valueOverridden = true;
 }
 
+namespace
+{
+    /** "No bound" on both sides, per component for array values. */
+    std::pair<var, var> unboundedRangeFor (const var& v)
+    {
+        if (! v.isArray())
+            return { Parameter::noMinimum, Parameter::noMaximum };
+
+        Array<var> mins, maxs;
+        for (int i = 0; i < v.size(); ++i)
+        {
+            mins.add (Parameter::noMinimum);
+            maxs.add (Parameter::noMaximum);
+        }
+        return { mins, maxs };
+    }
+}
+
 void Parameter::clearRange()
 {
     if (! rangeSupported || isBeingDestroyed)
         return;
 
-    const var v = getValue();
-    if (! v.isArray())
-    {
-        setRange (noMinimum, noMaximum);
-        return;
-    }
-
-    Array<var> mins, maxs;
-    for (int i = 0; i < v.size(); ++i)
-    {
-        mins.add (noMinimum);
-        maxs.add (noMaximum);
-    }
-    setRange (mins, maxs);
+    const auto bounds = unboundedRangeFor (getValue());
+    setRange (bounds.first, bounds.second);
 }
 
 bool Parameter::hasRange()
@@ -1105,20 +1111,8 @@ void Parameter::setUndoableRangeOnSelection (var min, var max)
 
 void Parameter::clearRangeOnSelection()
 {
-    const var v = getStoredValue();
-    if (! v.isArray())
-    {
-        setUndoableRangeOnSelection (noMinimum, noMaximum);
-        return;
-    }
-
-    Array<var> mins, maxs;
-    for (int i = 0; i < v.size(); ++i)
-    {
-        mins.add (noMinimum);
-        maxs.add (noMaximum);
-    }
-    setUndoableRangeOnSelection (mins, maxs);
+    const auto bounds = unboundedRangeFor (getStoredValue());
+    setUndoableRangeOnSelection (bounds.first, bounds.second);
 }
 
 var Parameter::denormalizeValue (var normalized)
