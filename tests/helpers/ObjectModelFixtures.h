@@ -24,6 +24,16 @@ public:
         return lines;
     }
 
+    /** True when some captured line contains the text. */
+    bool anyLineContains (const juce::String& text) const
+    {
+        const juce::ScopedLock sl (lock);
+        for (auto& l : lines)
+            if (l.contains (text))
+                return true;
+        return false;
+    }
+
     int count (const juce::String& line) const
     {
         const juce::ScopedLock sl (lock);

@@ -315,17 +315,8 @@ void Parameter::setControlMode (ControlMode mode)
         setupAutomation();
     }
 
-    WeakReference<Parameter> self (this);
-    const auto snapshot = parameterListeners.getListeners();
-    for (auto* l : snapshot)
-    {
-        if (self == nullptr)
-            return;
-        if (parameterListeners.contains (l))
-            l->onParameterControlModeChanged (this);
-    }
-
-    if (self != nullptr && ! isBeingDestroyed)
+    if (callParameterListeners ([this] (ParameterListener& l) { l.onParameterControlModeChanged (this); })
+        && ! isBeingDestroyed)
         postParameterEvent (ParameterEvent::CONTROL_MODE_CHANGED);
 }
 
@@ -465,17 +456,8 @@ void Parameter::deliverValueChange()
         pendingNotifications.value = false; // this pass delivers what a posted one would
         const var v = getValue();
 
-        const auto snapshot = parameterListeners.getListeners();
-        for (auto* l : snapshot)
-        {
-            if (self == nullptr)
-                return; // deleted by a listener
-            if (parameterListeners.contains (l))
-                l->onParameterValueChangedWithValue (this, v);
-        }
-
-        if (self == nullptr)
-            return;
+        if (! callParameterListeners ([this, &v] (ParameterListener& l) { l.onParameterValueChangedWithValue (this, v); }))
+            return; // deleted by a listener
 
         if (! isBeingDestroyed)
             postParameterEvent (ParameterEvent::VALUE_CHANGED, v);
@@ -499,21 +481,28 @@ void Parameter::notifyRangeChanged()
     pendingNotifications.triggerAsyncUpdate();
 }
 
-void Parameter::deliverRangeChange()
+bool Parameter::callParameterListeners (const std::function<void (ParameterListener&)>& call)
 {
-    const var range = getRangeVar();
+    // A copy of the list, so listeners may remove themselves; a listener may
+    // also delete this parameter, which ends the walk.
     WeakReference<Parameter> self (this);
-
     const auto snapshot = parameterListeners.getListeners();
     for (auto* l : snapshot)
     {
         if (self == nullptr)
-            return;
+            return false;
         if (parameterListeners.contains (l))
-            l->onParameterRangeChanged (this);
+            call (*l);
     }
+    return self != nullptr;
+}
 
-    if (self != nullptr && ! isBeingDestroyed)
+void Parameter::deliverRangeChange()
+{
+    const var range = getRangeVar();
+
+    if (callParameterListeners ([this] (ParameterListener& l) { l.onParameterRangeChanged (this); })
+        && ! isBeingDestroyed)
         postParameterEvent (ParameterEvent::RANGE_CHANGED, range);
 }
 

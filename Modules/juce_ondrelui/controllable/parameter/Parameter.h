@@ -248,6 +248,8 @@ private:
         std::atomic<bool> value { false }, range { false };
     };
 
+    /** Calls every parameter listener; false when a listener deleted this parameter. */
+    bool callParameterListeners (const std::function<void (ParameterListener&)>& call);
     void deliverValueChange();
     void deliverRangeChange();
 

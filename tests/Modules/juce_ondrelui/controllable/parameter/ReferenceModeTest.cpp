@@ -7,14 +7,6 @@ using namespace lumivar::test;
 
 namespace
 {
-bool anyLineContains (const LogCapture& log, const String& text)
-{
-    for (auto& l : log.getLines())
-        if (l.contains (text))
-            return true;
-    return false;
-}
-
 struct ReferenceFixture : public ::testing::Test
 {
     ReferenceFixture()
@@ -92,7 +84,7 @@ TEST_F (ReferenceFixture, SelfReferencesAndLoopsAreRefused)
 
     follow (a, "/group/a");
     EXPECT_EQ (a->referencedParameter.get(), nullptr);
-    EXPECT_TRUE (anyLineContains (log, "cannot follow itself")) << joined (log.getLines());
+    EXPECT_TRUE (log.anyLineContains ("cannot follow itself")) << joined (log.getLines());
 
     follow (a, "/group/b");
     follow (b, "/group/c");
@@ -100,7 +92,7 @@ TEST_F (ReferenceFixture, SelfReferencesAndLoopsAreRefused)
     EXPECT_EQ (a->referencedParameter.get(), b);
     EXPECT_EQ (b->referencedParameter.get(), c);
     EXPECT_EQ (c->referencedParameter.get(), nullptr);
-    EXPECT_TRUE (anyLineContains (log, "loop of references")) << joined (log.getLines());
+    EXPECT_TRUE (log.anyLineContains ("loop of references")) << joined (log.getLines());
 
     c->setValue (6.0);
     EXPECT_DOUBLE_EQ (a->doubleValue(), 6.0);

@@ -8,14 +8,6 @@ using namespace lumivar::test;
 
 namespace
 {
-bool anyLineContains (const LogCapture& log, const String& text)
-{
-    for (auto& l : log.getLines())
-        if (l.contains (text))
-            return true;
-    return false;
-}
-
 /** Root / Group / Level, and a target parameter held outside the tree. */
 struct TargetFixture : public ::testing::Test
 {
@@ -61,7 +53,7 @@ TEST_F (TargetFixture, BreaksWithTheWarningWhenDeletedAndRelinksWhenRecreated)
     EXPECT_EQ (target.stringValue(), "");
     EXPECT_EQ (target.ghostValue, "/group/level");
     EXPECT_EQ (target.getWarningText(), "Link is broken : /group/level");
-    EXPECT_TRUE (anyLineContains (log, "Link is broken : /group/level")) << joined (log.getLines());
+    EXPECT_TRUE (log.anyLineContains ("Link is broken : /group/level")) << joined (log.getLines());
 
     // A node elsewhere does not satisfy the link.
     engine.engine.addControllable (new FloatParameter ("Level", "", 0.0));
@@ -72,7 +64,7 @@ TEST_F (TargetFixture, BreaksWithTheWarningWhenDeletedAndRelinksWhenRecreated)
     EXPECT_EQ (target.target.get(), again);
     EXPECT_EQ (target.stringValue(), "/group/level");
     EXPECT_TRUE (target.getWarningText().isEmpty());
-    EXPECT_TRUE (anyLineContains (log, "Link is recovered /group/level")) << joined (log.getLines());
+    EXPECT_TRUE (log.anyLineContains ("Link is recovered /group/level")) << joined (log.getLines());
 }
 
 TEST_F (TargetFixture, DeletingTheWholeBranchAndRecreatingItRelinks)
@@ -210,7 +202,7 @@ TEST_F (TargetFixture, RefusesToTargetItself)
 
     own->setValue ("/group/own");
     EXPECT_EQ (own->target.get(), nullptr);
-    EXPECT_TRUE (anyLineContains (log, "cannot target itself")) << joined (log.getLines());
+    EXPECT_TRUE (log.anyLineContains ("cannot target itself")) << joined (log.getLines());
 }
 
 namespace
