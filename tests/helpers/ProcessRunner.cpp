@@ -1,9 +1,11 @@
 #include "helpers/ProcessRunner.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +25,8 @@ ProcessRunner::~ProcessRunner()
     }
     if (outFd >= 0)
         ::close (outFd);
+    if (privateHome != juce::File())
+        privateHome.deleteRecursively();
 }
 
 bool ProcessRunner::start (const juce::StringArray& args, const juce::StringArray& envChanges)
@@ -34,7 +38,27 @@ bool ProcessRunner::start (const juce::StringArray& args, const juce::StringArra
     juce::StringArray env;
     for (char** e = environ; *e != nullptr; ++e)
         env.add (*e);
-    for (auto& change : envChanges)
+
+    // A child never sees the real user's home: its preferences, autostart entry and
+    // single-instance socket stay private, so runs from several builds cannot meet.
+    juce::StringArray changes;
+    const bool homeGiven = std::any_of (envChanges.begin(), envChanges.end(),
+                                        [] (const juce::String& c) { return c.startsWith ("HOME="); });
+    if (! homeGiven)
+    {
+        privateHome = juce::File::createTempFile ("lumivar-home");
+        const auto runtime = privateHome.getChildFile ("run");
+        if (privateHome.createDirectory() && runtime.createDirectory())
+        {
+            ::chmod (runtime.getFullPathName().toRawUTF8(), 0700);
+            changes.add ("HOME=" + privateHome.getFullPathName());
+            changes.add ("XDG_RUNTIME_DIR=" + runtime.getFullPathName());
+            changes.add ("XDG_CONFIG_HOME=" + privateHome.getChildFile ("config").getFullPathName());
+        }
+    }
+    changes.addArray (envChanges);
+
+    for (auto& change : changes)
     {
         const auto name = change.upToFirstOccurrenceOf ("=", true, false);
         for (int i = env.size(); --i >= 0;)

@@ -16,7 +16,8 @@ public:
     ~ProcessRunner();
 
     /** Starts the program; env entries are "NAME=value" and replace or add to
-        the current environment; "NAME=" alone removes the variable. */
+        the current environment; "NAME=" alone removes the variable. Unless the
+        entries set HOME, the child gets a private temporary home and runtime folder. */
     bool start (const juce::StringArray& args, const juce::StringArray& envChanges = {});
 
     /** Waits until the captured output contains the text. */
@@ -38,6 +39,7 @@ private:
     pid_t pid = -1;
     int outFd = -1;
     juce::String output;
+    juce::File privateHome;
     bool exited = false, endedBySignal = false;
     int exitCode = -1;
 };

@@ -1,12 +1,58 @@
+#include <cstdio>
+
 namespace juce
 {
+
+/** Every log line also goes to standard output, so a headless run (or a
+    terminal start) shows what the log panel would. */
+class OndrelApplication::ConsoleEcho : public CustomLogger::LogListener
+{
+public:
+    void newMessage (const CustomLogger::LogEvent& e) override
+    {
+        const String line = e.toString() + "\n";
+        std::fputs (line.toRawUTF8(), stdout);
+        std::fflush (stdout);
+    }
+};
 
 OndrelApplication::OndrelApplication (const String& name, const Image& icon)
     : appIcon (icon), appName (name)
 {
+    appProperties = std::make_unique<ApplicationProperties>();
+    appProperties->setStorageParameters (makePreferencesOptions (name));
 }
 
-OndrelApplication::~OndrelApplication() = default;
+OndrelApplication::~OndrelApplication()
+{
+    if (auto* logger = CustomLogger::getInstanceWithoutCreating())
+        logger->removeLogListener (consoleEcho.get());
+    consoleEcho.reset();
+
+    // Members go in reverse order; the engine must outlive none of them that use it.
+    mainWindow.reset();
+    mainComponent.reset();
+    engine.reset();
+    ProjectSettings::deleteInstance();
+    GlobalSettings::deleteInstance();
+    appProperties.reset();
+}
+
+PropertiesFile::Options OndrelApplication::makePreferencesOptions (const String& name)
+{
+    PropertiesFile::Options options;
+    options.applicationName = name;
+    options.filenameSuffix = "settings";
+    options.folderName = "";
+    options.osxLibrarySubFolder = "Preferences";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
 
 bool OndrelApplication::desktopHasDisplay()
 {
@@ -17,49 +63,459 @@ bool OndrelApplication::desktopHasDisplay()
     return Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
+//==============================================================================
+ApplicationProperties* OndrelApplication::getAppProperties()
+{
+    auto* app = getOndrelApp();
+    return app != nullptr ? app->appProperties.get() : nullptr;
+}
+
+OndrelApplication::MainWindow* OndrelApplication::getMainWindow()
+{
+    auto* app = getOndrelApp();
+    return app != nullptr ? app->mainWindow.get() : nullptr;
+}
+
+String OndrelApplication::getAppVersion()
+{
+    auto* app = getOndrelApp();
+    return app != nullptr ? app->getApplicationVersion() : String();
+}
+
+ApplicationCommandManager* OndrelApplication::getCommandManager()
+{
+    auto* app = getOndrelApp();
+    return app != nullptr ? &app->commandManager : nullptr;
+}
+
+//==============================================================================
+OndrelApplication::StartupFlags OndrelApplication::readStartupFlags (const Array<CommandLineElement>& commands)
+{
+    StartupFlags flags;
+    for (auto& e : commands)
+    {
+        if (e.command == "r")
+            flags.resetPreferences = true;
+        else if (e.command == "c")
+            flags.afterCrash = true;
+
+        if (e.command == "headless")
+            flags.headless = true;
+
+        if (e.command == "forceGL")
+            flags.forceGL = true;
+        else if (e.command == "forceNoGL")
+            flags.forceNoGL = true;
+    }
+    return flags;
+}
+
+bool OndrelApplication::allowsMultipleInstances (const String& commandLine, const String& storedGlobalSettings)
+{
+    // A restart after a crash may overlap the dying instance.
+    if (commandLine.contains ("-c "))
+        return true;
+
+    const var parameters = JSON::parse (storedGlobalSettings)["containers"]["startupAndUpdate"]["parameters"];
+    if (auto* list = parameters.getArray())
+        for (auto& p : *list)
+            if (p["controlAddress"].toString() == "/allowMultipleInstances")
+                return (bool) p["value"];
+
+    return false;
+}
+
+bool OndrelApplication::moreThanOneInstanceAllowed()
+{
+    // Once our own layer has decided, JUCE's lock (which cannot hand the
+    // command line over on Linux) must not turn this start away.
+    if (instanceChannel != nullptr || initialised)
+        return true;
+
+    auto* settings = appProperties != nullptr ? appProperties->getUserSettings() : nullptr;
+    return allowsMultipleInstances (getCommandLineParameters() + " ",
+                                    settings != nullptr ? settings->getValue ("globalSettings") : String());
+}
+
+bool OndrelApplication::initialiseApp()
+{
+    if (! moreThanOneInstanceAllowed())
+    {
+        auto channel = std::make_unique<InstanceChannel> ([this] (const String& line) { anotherInstanceStarted (line); },
+                                                          instanceRuntimeFolder);
+        const auto role = channel->tryBecomePrimary (getApplicationName());
+        if (role == InstanceChannel::Role::secondary)
+        {
+            if (channel->sendToPrimary (getCommandLineParameters()))
+            {
+                Logger::writeToLog (getApplicationName() + "::Handed over to the running instance");
+                return false;
+            }
+
+            Logger::writeToLog (getApplicationName() + "::The running instance did not answer, starting alone");
+            channel.reset();
+        }
+
+        // Primary keeps listening; unavailable runs alone (already logged).
+        if (channel != nullptr && role != InstanceChannel::Role::primary)
+            channel.reset();
+        instanceChannel = std::move (channel);
+    }
+
+    initialised = true;
+    // JUCEApplication adds nothing here off the Mac.
+    return JUCEApplicationBase::initialiseApp();
+}
+
+//==============================================================================
 void OndrelApplication::initialise (const String& commandLine)
 {
+    initialised = true;
     initialiseInternal (commandLine);
+    jassert (engine != nullptr);
+    if (Engine::mainEngine == nullptr)
+        Engine::mainEngine = engine.get();
 
-    for (auto& e : parseCommandLine (commandLine))
+    if (auto* logger = CustomLogger::getInstanceWithoutCreating(); logger != nullptr && Logger::getCurrentLogger() == logger)
     {
-        if (e.command == "c")
-            launchedAfterCrash = true;
-        if (e.command == "headless")
-            useWindow = false;
+        consoleEcho = std::make_unique<ConsoleEcho>();
+        logger->addLogListener (consoleEcho.get());
     }
+
+    auto commands = parseCommandLine (commandLine);
+    const auto flags = readStartupFlags (commands);
+
+    if (flags.resetPreferences)
+        askResetPreferences();
+    launchedAfterCrash = launchedAfterCrash || (! flags.resetPreferences && flags.afterCrash);
+    if (flags.headless)
+        useWindow = false;
 
     if (useWindow && ! desktopHasDisplay())
         useWindow = false;
 
+    auto* settings = appProperties->getUserSettings();
+    if (engine != nullptr)
+        engine->setPreferences (settings);
+
+    auto* gs = GlobalSettings::getInstance();
+    if (gs != nullptr)
+    {
+        gs->addChildContainer (&otherSettings, false, gs->controllableContainers.size() - 1, true);
+
+        const var stored = JSON::parse (settings->getValue ("globalSettings", ""));
+        if (stored.isObject())
+            gs->loadJSONData (stored);
+
+        if (flags.forceGL)
+            gs->useGLRenderer->setValue (true);
+        else if (flags.forceNoGL)
+            gs->useGLRenderer->setValue (false);
+
+        gs->fillLaunchArguments (commandLine, commands);
+    }
+
+    if (engine != nullptr)
+        engine->addAsyncEngineListener (this);
+    WarningReporter::getInstance();
+
+    // SIGINT and SIGTERM take the same way out as a quit from the user.
     quitSignalWatcher = std::make_unique<QuitSignalWatcher> ([this] (int) { systemRequestedQuit(); });
+
+    afterSettingsLoaded();
 
     if (useWindow)
     {
         if (mainComponent == nullptr)
             mainComponent = std::make_unique<Component>();
-        mainComponent->setSize (1200, 800);
-        mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion(),
-                                                   mainComponent.get(), appIcon);
+        if (mainComponent->getWidth() == 0 || mainComponent->getHeight() == 0)
+            mainComponent->setSize (1200, 800);
+        if (mainWindow == nullptr)
+            mainWindow = std::make_unique<MainWindow> (getApplicationName(), mainComponent.get(), appIcon);
+        updateAppTitle();
     }
+
+    if (auto* updater = AppUpdater::getInstanceWithoutCreating())
+    {
+        updater->addAsyncUpdateListener (this);
+        if (gs != nullptr && gs->checkUpdatesOnStartup->boolValue() && ! gs->launchMinimised->boolValue()
+            && useWindow && updater->hasAddresses())
+            updater->startThread();
+    }
+
+    beforeDocumentLoad();
+
+    bool openedFromCommandLine = engine != nullptr && engine->handleCommandLine (commandLine);
+    openStartupDocument (openedFromCommandLine);
+
+    if (auto* crash = CrashDumpUploader::getInstanceWithoutCreating())
+        crash->refreshRecoveryState();
 
     Logger::writeToLog (getApplicationName() + "::" + getApplicationName() + " " + getApplicationVersion()
                         + " started" + (useWindow ? "" : " (headless)"));
 }
 
+void OndrelApplication::openStartupDocument (bool openedFromCommandLine)
+{
+    if (engine == nullptr)
+        return;
+
+    if (launchedAfterCrash)
+    {
+        // The project reopened after a crash must be saved again.
+        engine->changed();
+        return;
+    }
+
+    if (openedFromCommandLine || engine->getFile().existsAsFile())
+        return;
+
+    auto* gs = GlobalSettings::getInstanceWithoutCreating();
+    if (gs != nullptr && gs->openLastDocumentOnStartup->boolValue())
+    {
+        const File last = engine->getLastDocumentOpened();
+        if (last.existsAsFile())
+        {
+            engine->loadDocument (last);
+            return;
+        }
+    }
+    else if (gs != nullptr && gs->openSpecificFileOnStartup->boolValue() && gs->fileToOpenOnStartup->stringValue().isNotEmpty())
+    {
+        engine->loadDocument (File (gs->fileToOpenOnStartup->stringValue()));
+        return;
+    }
+
+    engine->createNewSession();
+    engine->setChangedFlag (false);
+}
+
+//==============================================================================
+void OndrelApplication::askResetPreferences()
+{
+    const String title = "So you want a fresh start";
+    const String message = "Are you sure you want to delete the Preferences ? If so, you should definitely restart "
+                           + getApplicationName() + " after clearing in order to see changes.";
+
+    if (! useWindow || ! desktopHasDisplay())
+    {
+        // Nobody could answer a box: nothing is deleted without a "Yes".
+        NLOGWARNING ("OndrelApplication", title << " : " << message << " (not answered in a headless run, nothing cleared)");
+        return;
+    }
+
+    AlertWindow::showOkCancelBox (MessageBoxIconType::QuestionIcon, title, message, "Yes", "No", nullptr,
+                                  ModalCallbackFunction::create ([] (int result)
+    {
+        auto* props = getAppProperties();
+        if (result == 0 || props == nullptr)
+            return;
+
+        if (auto* file = props->getUserSettings())
+        {
+            file->getFile().deleteFile();
+            file->clear();
+        }
+        NLOG ("OndrelApplication", "Preferences have been cleared.");
+    }));
+}
+
+void OndrelApplication::saveWindowState()
+{
+    auto* settings = appProperties->getUserSettings();
+
+    if (useWindow && mainWindow != nullptr)
+    {
+        const MessageManagerLock mmLock;
+        const auto bounds = mainWindow->getScreenBounds();
+        settings->setValue ("windowX", bounds.getX());
+        settings->setValue ("windowY", bounds.getY());
+        settings->setValue ("windowWidth", bounds.getWidth());
+        settings->setValue ("windowHeight", bounds.getHeight());
+        settings->setValue ("fullscreen", mainWindow->isFullScreen());
+        settings->setValue ("lastVersion", getApplicationVersion());
+    }
+
+    if (auto* gs = GlobalSettings::getInstanceWithoutCreating())
+        settings->setValue ("globalSettings", JSON::toString (gs->getJSONData(), false, 15));
+
+    settings->saveIfNeeded();
+}
+
+void OndrelApplication::updateAppTitle()
+{
+    if (! useWindow || mainWindow == nullptr || Engine::mainEngine == nullptr)
+        return;
+
+    auto* e = Engine::mainEngine;
+    mainWindow->setName (getApplicationName() + " " + getApplicationVersion() + " - " + e->getDocumentTitle()
+                         + (e->hasChangedSinceSaved() ? " *" : ""));
+}
+
+void OndrelApplication::newMessage (const Engine::EngineEvent& e)
+{
+    switch (e.type)
+    {
+        case Engine::EngineEvent::END_LOAD_FILE:
+        case Engine::EngineEvent::FILE_SAVED:
+        case Engine::EngineEvent::ENGINE_CLEARED:
+        case Engine::EngineEvent::FILE_CHANGED:
+            updateAppTitle();
+            break;
+        case Engine::EngineEvent::START_LOAD_FILE:
+        case Engine::EngineEvent::LOAD_FILE_PROGRESS:
+        case Engine::EngineEvent::FILE_LOADED:
+        default:
+            break;
+    }
+
+    // A loaded or saved project is the new last good state.
+    if (e.type == Engine::EngineEvent::FILE_LOADED || e.type == Engine::EngineEvent::FILE_SAVED
+        || e.type == Engine::EngineEvent::END_LOAD_FILE || e.type == Engine::EngineEvent::ENGINE_CLEARED)
+        if (auto* crash = CrashDumpUploader::getInstanceWithoutCreating())
+            crash->refreshRecoveryState();
+}
+
+void OndrelApplication::newMessage (const AppUpdateEvent& e)
+{
+    if (e.type == AppUpdateEvent::DOWNLOAD_FINISHED)
+    {
+        const File f = e.file;
+        if (f.hasFileExtension ("zip"))
+        {
+            File::getSpecialLocation (File::currentExecutableFile).getParentDirectory().getChildFile ("temp").createDirectory();
+        }
+        else if (f.hasFileExtension ("AppImage"))
+        {
+            NLOGERROR ("OndrelApplication", "Downloaded file is an AppImage but we're not running on linux");
+        }
+        else
+        {
+            const File installer = File::getSpecialLocation (File::tempDirectory)
+                                       .getChildFile (getApplicationName() + "_install" + f.getFileExtension());
+            if (f.copyFileTo (installer) && installer.existsAsFile())
+                installer.startAsProcess();
+            systemRequestedQuit();
+        }
+    }
+}
+
+//==============================================================================
 void OndrelApplication::systemRequestedQuit()
 {
-    quit();
+    quitAfterSaveCheck();
+}
+
+void OndrelApplication::quitAfterSaveCheck()
+{
+    if (engine == nullptr)
+    {
+        quit();
+        return;
+    }
+
+    if (quitRequested)
+        return;   // a prompt is already open
+    quitRequested = true;
+
+    WeakReference<ControllableContainer> engineRef (engine.get());
+    engine->saveIfNeededThen ([this, engineRef] (bool mayProceed)
+    {
+        quitRequested = false;
+        if (engineRef == nullptr)
+            return;
+
+        if (! mayProceed)
+        {
+            // With a window a refusal may be the user's cancel, which stays silent;
+            // without one it can only be a failed write.
+            if (! Engine::hasMainWindow())
+                NLOGERROR ("OndrelApplication", "Could not save the document (Failed to write to file)\nCancelled loading of the new document");
+            return;
+        }
+
+        if (auto* e = dynamic_cast<Engine*> (engineRef.get()))
+            e->cleanUpAutosaves();
+        quit();
+    });
+}
+
+void OndrelApplication::anotherInstanceStarted (const String& commandLine)
+{
+    if (engine != nullptr)
+    {
+        bool hasFile = false;
+        for (auto& e : parseCommandLine (commandLine))
+            if ((e.command.isEmpty() || e.command == "f" || e.command == "c") && ! e.args.isEmpty())
+                hasFile = true;
+
+        NLOG ("OndrelApplication", "Another instance started with : " << commandLine);
+
+        // Replacing the open project goes through the same save prompt as any open.
+        if (hasFile)
+        {
+            WeakReference<ControllableContainer> engineRef (engine.get());
+            engine->saveIfNeededThen ([engineRef, commandLine] (bool mayProceed)
+            {
+                if (auto* e = dynamic_cast<Engine*> (engineRef.get()); e != nullptr && mayProceed)
+                    e->handleCommandLine (commandLine);
+            });
+        }
+    }
+
+    bringWindowForward();
+}
+
+void OndrelApplication::bringWindowForward()
+{
+    if (mainWindow == nullptr)
+        return;
+
+    if (! mainWindow->isOnDesktop())
+    {
+        mainWindow->addToDesktop();
+        mainWindow->setVisible (true);
+    }
+    else if (mainWindow->isMinimised())
+    {
+        mainWindow->setMinimised (false);
+    }
+
+    if (! mainWindow->isAlwaysOnTop())
+    {
+        mainWindow->setAlwaysOnTop (true);
+        mainWindow->grabKeyboardFocus();
+        mainWindow->setAlwaysOnTop (false);
+    }
+    else
+    {
+        mainWindow->grabKeyboardFocus();
+    }
 }
 
 void OndrelApplication::shutdown()
 {
     quitSignalWatcher.reset();
+    instanceChannel.reset();
+
+    if (auto* updater = AppUpdater::getInstanceWithoutCreating())
+        updater->removeAsyncUpdateListener (this);
+    CrashDumpUploader::deleteInstance();
+    AppUpdater::deleteInstance();
+
+    if (mainComponent != nullptr && appProperties != nullptr)
+        saveWindowState();
+
     mainWindow.reset();
-    mainComponent.reset();
-    Logger::writeToLog (getApplicationName() + "::Shut down");
+
+    if (engine != nullptr)
+        engine->removeAsyncEngineListener (this);
+
+    if (initialised)
+        Logger::writeToLog (getApplicationName() + "::Shut down");
 }
 
+//==============================================================================
 OndrelApplication::MainWindow::MainWindow (const String& title, Component* content, const Image& icon)
     : DocumentWindow (title, Colours::black, DocumentWindow::allButtons)
 {

@@ -6,7 +6,9 @@ namespace juce
 /** The framework's application class. A program derives from it, passes its
     name and icon, and fills initialiseInternal, where it creates its engine
     and, as a rule, its main content component. */
-class OndrelApplication : public JUCEApplication
+class OndrelApplication : public JUCEApplication,
+                          public Engine::AsyncListener,
+                          public AppUpdater::AsyncUpdateListener
 {
 public:
     OndrelApplication (const String& appName, const Image& appIcon = {});
@@ -14,36 +16,91 @@ public:
 
     class MainWindow;
 
-    const String getApplicationName() override { return appName; }
-    const String getApplicationVersion() override { return JUCE_APPLICATION_VERSION_STRING; }
-    bool moreThanOneInstanceAllowed() override { return true; }
+    //==============================================================================
+    /** Shown and saved as a child of the global settings. */
+    ControllableContainer otherSettings { "Other Settings" };
+    ApplicationCommandManager commandManager;
+    std::unique_ptr<ApplicationProperties> appProperties;
+    /** Set by initialiseInternal. */
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Component> mainComponent;
+
+    /** False when started with "-headless" or when the desktop has no display. */
+    bool useWindow = true;
+    Image appIcon;
+    bool launchedAfterCrash = false;
+    std::unique_ptr<MainWindow> mainWindow;
+
+    //==============================================================================
+    const String getApplicationName() override      { return appName; }
+    const String getApplicationVersion() override   { return JUCE_APPLICATION_VERSION_STRING; }
+
+    /** True after a crash restart ("-c "), else the stored "Allow Multiple Instances". */
+    bool moreThanOneInstanceAllowed() override;
+
+    /** Hands this start to a running instance (JUCE does not carry the command
+        line on Linux) before any start-up work; ends here when that worked. */
+    bool initialiseApp() override;
 
     void initialise (const String& commandLine) override;
     void shutdown() override;
     void systemRequestedQuit() override;
-    void anotherInstanceStarted (const String&) override {}
+    void anotherInstanceStarted (const String& commandLine) override;
 
-    /** Start-up hook: called first in initialise, before the command line is read. */
+    //==============================================================================
+    /** Start-up hook: called first in initialise, before the command line is
+        read. It must set engine. */
     virtual void initialiseInternal (const String& commandLine) = 0;
     virtual void afterSettingsLoaded() {}
     virtual void beforeDocumentLoad() {}
+    /** Called by the crash handling, in signal context: async-signal-safe code only. */
     virtual void reservedAppHook() {}
+    virtual void askResetPreferences();
+    virtual void saveWindowState();
+    virtual void updateAppTitle();
 
-    static OndrelApplication* getOndrelApp() { return dynamic_cast<OndrelApplication*> (JUCEApplication::getInstance()); }
+    void newMessage (const Engine::EngineEvent& e) override;
+    /** Download notices of the update check. */
+    void newMessage (const AppUpdateEvent& e) override;
 
-    /** False when started with "-headless" or when the desktop has no display. */
-    bool useWindow = true;
-    bool launchedAfterCrash = false;
+    //==============================================================================
+    static OndrelApplication* getOndrelApp()    { return dynamic_cast<OndrelApplication*> (JUCEApplication::getInstance()); }
+    static ApplicationProperties* getAppProperties();
+    static MainWindow* getMainWindow();
+    static String getAppVersion();
+    static ApplicationCommandManager* getCommandManager();
 
-    Image appIcon;
-    std::unique_ptr<Component> mainComponent;
-    std::unique_ptr<MainWindow> mainWindow;
+    /** The preferences file options of an application of that name. */
+    static PropertiesFile::Options makePreferencesOptions (const String& name);
+
+    /** The single-instance decision from the command line and the stored
+        "globalSettings" text. */
+    static bool allowsMultipleInstances (const String& commandLine, const String& storedGlobalSettings);
+
+    /** What the command line asks of the start-up. */
+    struct StartupFlags
+    {
+        bool resetPreferences = false, afterCrash = false, headless = false, forceGL = false, forceNoGL = false;
+    };
+    static StartupFlags readStartupFlags (const Array<CommandLineElement>& commands);
 
     static bool desktopHasDisplay();
 
+    /** The folder the single-instance socket lives in; empty for the default. */
+    File instanceRuntimeFolder;
+
 private:
+    /** Quits once the project may go: saved, nothing to save, or discarded. */
+    void quitAfterSaveCheck();
+    void openStartupDocument (bool openedFromCommandLine);
+    void bringWindowForward();
+
     String appName;
-    std::unique_ptr<class QuitSignalWatcher> quitSignalWatcher;
+    std::unique_ptr<QuitSignalWatcher> quitSignalWatcher;
+    std::unique_ptr<InstanceChannel> instanceChannel;
+    class ConsoleEcho;
+    std::unique_ptr<ConsoleEcho> consoleEcho;
+    bool initialised = false, quitRequested = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndrelApplication)
 };

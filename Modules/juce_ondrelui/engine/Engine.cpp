@@ -3,42 +3,94 @@ namespace juce
 
 Engine* Engine::mainEngine = nullptr;
 
-Engine::Engine (const String& typeName, const String& extension)
-    : ControllableContainer ("Root"), fileTypeName (typeName), fileExtension (extension)
+namespace
 {
+    constexpr const char* restoreTitle = "Restore autosave ?";
+
+    int64 nowMs()   { return Time::currentTimeMillis(); }
+}
+
+Engine::Engine (const String& typeName, const String& extension)
+    : ControllableContainer ("Root"),
+      FileBasedDocument (extension, "*" + extension, "Load a " + typeName, "Save a " + typeName),
+      fileTypeName (typeName),
+      fileExtension (extension),
+      fileWildcard ("*" + extension)
+{
+    const auto running = getRunningVersion();
+    updateChannel = running.suffix.isEmpty() ? String ("stableversion") : running.suffix;
+    if (running.suffix == "b")
+    {
+        isBetaVersion = true;
+        updateChannel = "betaversion";
+        betaVersionNumber = running.suffixNumber;
+    }
+
+    // A logger installed before (a host's or a test's capture) stays in place.
+    if (Logger::getCurrentLogger() == nullptr)
+        if (auto* logger = CustomLogger::getInstance())
+            Logger::setCurrentLogger (logger);
+
+    // Null once an earlier engine of the process deleted them.
+    if (auto* ps = ProjectSettings::getInstance())
+        addChildContainer (ps, false, -1, true);
+    if (auto* dm = DashboardManager::getInstance())
+        addChildContainer (dm, false, -1, true);
+    if (auto* parrots = ParrotManager::getInstance())
+        addChildContainer (parrots, false, -1, true);
+
+    if (auto* reporter = WarningReporter::getInstance())
+        addEngineListener (reporter);
+
+    startTimer (autosaveTimerID, 60000);
 }
 
 Engine::~Engine()
 {
+    stopTimer (autosaveTimerID);
+    cancelPendingUpdate();
+
+    // Listeners may already be gone with the program: none hears the last clear.
+    engineListeners.clear();
+    clear();
     isClearing = true;
-    ControllableContainer::clear();
     controllableContainerListeners.clear();
 
-    UndoMaster::deleteInstance();
-    OSCRemoteControl::deleteInstance();
-    ControllableFactory::deleteInstance();
+    selectionManager.reset();
+
+    // Owned members go; the singleton children are only let go.
+    ControllableContainer::clear();
+    isClearing = true;
+
     FileCheckTimer::deleteInstance();
+    ParrotManager::deleteInstance();
+    DashboardManager::deleteInstance();
+
+    if (auto* logger = CustomLogger::getInstanceWithoutCreating())
+    {
+        if (Logger::getCurrentLogger() == logger)
+            Logger::setCurrentLogger (nullptr);
+        CustomLogger::deleteInstance();
+    }
+
+    ControllableFactory::deleteInstance();
+    ShapeShifterManager::deleteInstance();
+    UndoMaster::deleteInstance();
+    GlobalSettings::deleteInstance();
+    ProjectSettings::deleteInstance();
+    WarningReporter::deleteInstance();
+    OSCRemoteControl::deleteInstance();
 
     if (mainEngine == this)
         mainEngine = nullptr;
 
-    engineListeners.clear();
-}
-
-void Engine::clear()
-{
-    if (auto* undo = UndoMaster::getInstanceWithoutCreating())
-        undo->clearUndoHistory();
-
-    isClearing = true;
-    ControllableContainer::clear();
-    isClearing = false;
+    loadingData = var();
 }
 
 //==============================================================================
 void Engine::addEngineListener (EngineListener* l)
 {
-    if (l != nullptr)
+    if (l != nullptr && ! engineListeners.contains (l))
         engineListeners.add (l);
 }
 
@@ -50,14 +102,862 @@ void Engine::removeEngineListener (EngineListener* l)
     engineListeners.remove (l);
 }
 
-void Engine::notifyProjectLoadFinished()
+void Engine::addAsyncEngineListener (AsyncListener* l)
 {
-    engineListeners.call ([] (EngineListener& l) { l.onProjectLoadFinished(); });
+    engineNotifier.addListener (l);
 }
 
-void Engine::notifyProjectSaved (bool savedUnderNewFile)
+void Engine::removeAsyncEngineListener (AsyncListener* l)
 {
-    engineListeners.call ([savedUnderNewFile] (EngineListener& l) { l.onProjectSaved (savedUnderNewFile); });
+    engineNotifier.removeListener (l);
+}
+
+void Engine::raise (EngineEvent::Type type, const std::function<void (EngineListener&)>& call)
+{
+    engineListeners.call ([&] (EngineListener& l) { call (l); });
+    engineNotifier.addMessage (new EngineEvent (type, this));
+}
+
+void Engine::notifyProjectLoadFinished()
+{
+    raise (EngineEvent::FILE_LOADED, [] (EngineListener& l) { l.fileLoaded(); });
+}
+
+void Engine::notifyProjectSaved (bool savedAsNewFile)
+{
+    raise (EngineEvent::FILE_SAVED, [savedAsNewFile] (EngineListener& l) { l.fileSaved (savedAsNewFile); });
+}
+
+void Engine::createMainSelectionManager()
+{
+    if (selectionManager == nullptr)
+        selectionManager = std::make_unique<InspectableSelectionManager> (true);
+}
+
+//==============================================================================
+VersionRecord Engine::getRunningVersion()
+{
+    return VersionRecord::fromString (getRunningVersionText());
+}
+
+String Engine::getRunningVersionText()
+{
+    if (auto* app = JUCEApplicationBase::getInstance())
+        return app->getApplicationVersion();
+   #ifdef JUCE_APPLICATION_VERSION_STRING
+    return JUCE_APPLICATION_VERSION_STRING;
+   #else
+    return "1.0.0";
+   #endif
+}
+
+bool Engine::hasMainWindow()
+{
+    auto* app = OndrelApplication::getOndrelApp();
+    return app != nullptr && app->mainWindow != nullptr;
+}
+
+void Engine::showMessage (MessageBoxIconType icon, const String& title, const String& text, const String& button)
+{
+    if (hasMainWindow())
+    {
+        AlertWindow::showMessageBoxAsync (icon, title, text, button);
+        return;
+    }
+
+    // Without a window nobody could read a box: the log says it instead.
+    NLOGWARNING ("Engine", title << " : " << text);
+}
+
+//==============================================================================
+void Engine::resetDocumentFile()
+{
+    setFile (File());
+}
+
+Result Engine::loadDocument (const File& file)
+{
+    if (loadDocumentWithAutosaveCheck (file, [this, file] { loadDocumentNoCheck (file); }))
+        return Result::ok();
+
+    return loadDocumentNoCheck (file);
+}
+
+Result Engine::loadDocumentNoCheck (const File& file)
+{
+    if (isLoadingFile)
+        return Result::fail ("engine already loading");
+
+    isLoadingFile = true;
+    raise (EngineEvent::START_LOAD_FILE, [] (EngineListener& l) { l.startLoadFile(); });
+
+    if (auto* sm = InspectableSelectionManager::mainSelectionManager)
+    {
+        sm->enabled = false;
+        sm->clearSelection (true);
+    }
+
+    completingDirectly = true;
+    readDocumentFile (file);
+    completingDirectly = false;
+
+    updateScriptObject (var());
+
+    // One completion per load: a load that waits for a question completes
+    // from the question's answer instead.
+    cancelPendingUpdate();
+    handleAsyncUpdate();
+
+    lastFileAbsolutePath = getFile().getFullPathName();
+    return Result::ok();
+}
+
+void Engine::readDocumentFile (const File& file)
+{
+    clearTasks();
+    ProgressTask::name = "Loading File";
+    loadingStartTime = nowMs();
+
+    auto* clearTask = addTask ("clearing");
+    auto* parseTask = addTask ("parsing");
+    auto* loadTask = addTask ("loading");
+
+    FileInputStream in (file);
+    if (in.failedToOpen())
+    {
+        NLOGERROR ("Engine", "Could not open file for reading: " << file.getFullPathName());
+        showMessage (MessageBoxIconType::WarningIcon, "File read error",
+                     "The file could not be opened. Check that it still exists and that you have permission to read it.", "OK");
+        resetDocumentFile();
+        return;
+    }
+
+    clearTask->start();
+    clear();
+    clearTask->end();
+
+    setFile (file);
+    file.getParentDirectory().setAsCurrentWorkingDirectory();
+
+    parseTask->start();
+    var parsed;
+    const auto parseResult = JSON::parse (in.readEntireStreamAsString(), parsed);
+    loadingData = parsed;
+    parseTask->end();
+
+    if (parseResult.failed())
+    {
+        NLOGERROR ("Engine", "Error reading file :\n" << parseResult.getErrorMessage());
+        showMessage (MessageBoxIconType::WarningIcon, "File format error",
+                     "The file you want to open is not a valid tarvelin. Error :\n" + parseResult.getErrorMessage(), "Ok, i guess");
+        loadingData = var();
+        resetDocumentFile();
+        return;
+    }
+
+    loadTask->start();
+    checkAndLoadData (loadingData, loadTask);
+    loadTask->end();
+
+    loadingData = var();
+    setChangedFlag (false);
+    lastChangeTime = file.getLastModificationTime().toMilliseconds();
+}
+
+bool Engine::isFileVersionCompatible (const var& metaData)
+{
+    if (! metaData.hasProperty ("version"))
+        return false;
+
+    const auto fileVersion = VersionRecord::fromString (metaData["version"].toString());
+    const auto oldest = VersionRecord::fromString (getOldestCompatibleVersion());
+    return fileVersion == oldest || oldest.isOlderThan (fileVersion);
+}
+
+bool Engine::needsDataConversion (const VersionRecord& fileVersion) const
+{
+    const auto app = getRunningVersion();
+
+    auto countNotNewerThan = [this] (const VersionRecord& v)
+    {
+        int n = 0;
+        for (auto& text : dataChangeVersions)
+        {
+            if (v.isOlderThan (VersionRecord::fromString (text)))
+                break;
+            ++n;
+        }
+        return n;
+    };
+
+    return countNotNewerThan (fileVersion) < countNotNewerThan (app);
+}
+
+void Engine::checkAndLoadData (var data, ProgressTask* loadingTask)
+{
+    clear();
+
+    // An array counts as an object for var: only a real object is a project.
+    if (data.getDynamicObject() == nullptr)
+    {
+        showMessage (MessageBoxIconType::WarningIcon, "File format error", "The file you want to open is not a valid tarvelin.", "Ok, i guess");
+        resetDocumentFile();
+        return;
+    }
+
+    const var metaData = data["metaData"];
+    if (metaData.getDynamicObject() == nullptr)
+    {
+        NLOGERROR ("Engine", "File format error : no metaData found");
+        resetDocumentFile();
+        return;
+    }
+
+    const bool compatible = isFileVersionCompatible (metaData);
+    const String versionText = metaData.hasProperty ("version") ? metaData["version"].toString() : String ("?");
+
+    if (! compatible)
+    {
+        showMessage (MessageBoxIconType::WarningIcon, "You're old, dude !",
+                     "File version (" + versionText + ") is not supported anymore.\n(Minimum supported version : "
+                         + getOldestCompatibleVersion() + ")");
+        resetDocumentFile();
+        return;
+    }
+
+    const auto fileVersion = VersionRecord::fromString (versionText);
+    if (fileVersion.isOlderThan (getRunningVersion()) && needsDataConversion (fileVersion) && canConvertFileOnline (fileVersion))
+    {
+        checkFileCompatibility (fileVersion, data, loadingTask);
+        return;
+    }
+
+    loadDocumentData (data, loadingTask);
+}
+
+void Engine::checkFileCompatibility (const VersionRecord& fileVersion, var data, ProgressTask* loadingTask)
+{
+    const String appName = JUCEApplicationBase::getInstance() != nullptr ? JUCEApplicationBase::getInstance()->getApplicationName() : fileTypeName;
+    const String text = "Your file has been saved with an older version of " + appName + " (" + fileVersion.toString()
+                      + "), some data may be lost if you load it directly. You can choose to update the file online, load it directly or cancel the operation.\n"
+                        "In any case, your current file will be backed up with \"_backup\" appended to its name.";
+
+    WeakReference<ProgressTask> task (loadingTask);
+    auto answer = [this, fileVersion, data, task] (int result)
+    {
+        const File doc = getFile();
+        if (doc.existsAsFile())
+        {
+            const File backup = doc.getParentDirectory().getNonexistentChildFile (doc.getFileNameWithoutExtension() + "_backup", fileExtension, true);
+            if (backup != doc && doc.existsAsFile())
+                doc.copyFileTo (backup);
+            NLOG ("Engine", "Your original file has been copied to " << backup.getFullPathName());
+        }
+
+        if (result == 1)
+        {
+            var converted;
+            if (convertFileOnline (fileVersion, data, converted))
+            {
+                loadDocumentData (converted, task.get());
+                saveDocumentData (getFile());
+            }
+            else
+            {
+                resetDocumentFile();
+            }
+        }
+        else if (result == 2)
+        {
+            loadDocumentData (data, task.get());
+        }
+    };
+
+    if (! hasMainWindow())
+    {
+        // Nobody can answer: the file loads as it is, and the log says so.
+        NLOGWARNING ("Engine", "File compatibility check : " << text);
+        answer (2);
+        return;
+    }
+
+    AlertWindow::showYesNoCancelBox (MessageBoxIconType::QuestionIcon, "File compatibility check", text,
+                                     "Update", "Load directly", "Cancel", nullptr,
+                                     ModalCallbackFunction::create (std::move (answer)));
+}
+
+bool Engine::convertFileOnline (const VersionRecord&, var data, var& converted)
+{
+    if (auto* o = data.getDynamicObject())
+        o->setProperty ("appVersion", getRunningVersionText());
+
+    const String answer = WebServiceRequests::postConversion (convertURL, data);
+
+    if (answer.isEmpty())
+    {
+        showMessage (MessageBoxIconType::WarningIcon, "Update error",
+                     "Could not connect to the update server, please make sure you are connected to internet. You can still reload your file and not update it.",
+                     "Well, shit happens");
+        return false;
+    }
+
+    NLOG ("EngineFileDocument", answer);
+    converted = JSON::parse (answer);
+    if (converted.isVoid())
+    {
+        showMessage (MessageBoxIconType::WarningIcon, "Update error",
+                     "There is an error with the converted file, the data is badly formatted. I mean, real bad. You can still reload your file and not update it.",
+                     "Well, shit happens");
+        return false;
+    }
+
+    return true;
+}
+
+void Engine::loadDocumentData (var data, ProgressTask* loadingTask)
+{
+    isLoadingFile = true;
+
+    auto* layouts = ShapeShifterManager::getInstance();
+    var layoutData = data.getProperty ("layout", var());
+    if (layoutData.isVoid() && layouts != nullptr)
+        layoutData = layouts->getCurrentLayout();
+    if (layouts != nullptr)
+        layouts->clearAllPanels();
+
+    ControllableContainer::loadJSONData (data, false);
+
+    ProgressTask* settingsTask = nullptr;
+    ProgressTask* dashboardTask = nullptr;
+    ProgressTask* parrotTask = nullptr;
+    if (loadingTask != nullptr)
+    {
+        settingsTask = loadingTask->addTask ("Project Settings");
+        dashboardTask = loadingTask->addTask ("Dashboard");
+        parrotTask = loadingTask->addTask ("Parrot");
+    }
+
+    auto step = [] (ProgressTask* t, const std::function<void()>& work)
+    {
+        if (t != nullptr) t->start();
+        work();
+        if (t != nullptr) { t->setProgress (1.0f); t->end(); }
+    };
+
+    step (settingsTask, [&]
+    {
+        if (data.hasProperty ("projectSettings"))
+            if (auto* ps = ProjectSettings::getInstanceWithoutCreating())
+                ps->loadJSONData (data["projectSettings"], false);
+    });
+
+    loadProjectData (data, loadingTask);
+
+    step (parrotTask, [&]
+    {
+        if (auto* parrots = ParrotManager::getInstanceWithoutCreating())
+            parrots->loadJSONData (data.getProperty (parrots->shortName, var()), false);
+    });
+
+    step (dashboardTask, [&]
+    {
+        if (data.hasProperty ("dashboardManager"))
+            if (auto* dm = DashboardManager::getInstanceWithoutCreating())
+                dm->loadJSONData (data["dashboardManager"], false);
+    });
+
+    if (layouts != nullptr)
+        layouts->loadLayout (layoutData);
+
+    if (auto* sm = InspectableSelectionManager::mainSelectionManager)
+        sm->enabled = true;
+
+    if (! completingDirectly)
+        triggerAsyncUpdate();
+}
+
+void Engine::handleAsyncUpdate()
+{
+    if (getFile().existsAsFile())
+        setLastDocumentOpened (getFile());
+
+    const double elapsedSeconds = (double) (nowMs() - loadingStartTime) / 1000.0;
+
+    setChangedFlag (false);
+    onSessionReady();
+
+    raise (EngineEvent::END_LOAD_FILE, [] (EngineListener& l) { l.endLoadFile(); });
+    isLoadingFile = false;
+
+    NLOG ("Engine", "Session loaded in " << String (elapsedSeconds) << "s");
+
+    notifyProjectLoadFinished();
+}
+
+//==============================================================================
+var Engine::getJSONData (bool includeNonOverriden)
+{
+    var data = ControllableContainer::getJSONData (includeNonOverriden);
+    if (! data.isObject())
+        data = var (new DynamicObject());
+
+    // Keys are written in the order they are set: metaData comes first.
+    var ordered (new DynamicObject());
+    var metaData (new DynamicObject());
+    const auto running = getRunningVersion();
+    metaData.getDynamicObject()->setProperty ("version", getRunningVersionText());
+    metaData.getDynamicObject()->setProperty ("versionNumber", running.toVersionNumber());
+    ordered.getDynamicObject()->setProperty ("metaData", metaData);
+
+    for (auto& p : data.getDynamicObject()->getProperties())
+        ordered.getDynamicObject()->setProperty (p.name, p.value);
+
+    auto addIfNotEmpty = [&ordered] (const Identifier& key, ControllableContainer* c)
+    {
+        if (c == nullptr)
+            return;
+        const var json = c->getJSONData();
+        if (auto* o = json.getDynamicObject(); o != nullptr && o->getProperties().size() > 0)
+            ordered.getDynamicObject()->setProperty (key, json);
+    };
+
+    addIfNotEmpty ("projectSettings", ProjectSettings::getInstanceWithoutCreating());
+    addIfNotEmpty ("dashboardManager", DashboardManager::getInstanceWithoutCreating());
+    if (auto* parrots = ParrotManager::getInstanceWithoutCreating())
+        addIfNotEmpty (parrots->shortName, parrots);
+
+    auto* ps = ProjectSettings::getInstanceWithoutCreating();
+    const bool saveLayout = ps == nullptr || ps->saveLayoutInFile == nullptr || ps->saveLayoutInFile->boolValue();
+    if (auto* layouts = ShapeShifterManager::getInstanceWithoutCreating(); layouts != nullptr && saveLayout)
+    {
+        const var layout = layouts->getCurrentLayout();
+        if (! layout.isVoid())
+            ordered.getDynamicObject()->setProperty ("layout", layout);
+    }
+
+    return ordered;
+}
+
+//==============================================================================
+void Engine::reportSaveFailure (const String& error)
+{
+    NLOGERROR ("Engine", "Error saving document, please try again");
+    NLOGERROR ("Engine", "The file was not written (" << error << "); the previous file is kept as it was.");
+    showMessage (MessageBoxIconType::WarningIcon, "Session save error",
+                 "Damned ! Something went wrong when saving the file, you should definitely try to save it again.", "Gotcha");
+}
+
+Result Engine::saveDocument (const File& file)
+{
+    return saveDocumentData (file);
+}
+
+Result Engine::saveDocumentData (const File& file)
+{
+    const bool savedAsNewFile = file.getFullPathName() != lastFileAbsolutePath;
+
+    const auto written = ProjectFileWriter::writeJSON (file, getJSONData(), getDocumentOptions().compressFile);
+    if (! written.wasWritten())
+    {
+        reportSaveFailure (written.error);
+        // The old file is untouched and the document stays changed.
+        if (written.outcome == ProjectFileWriter::Outcome::couldNotOpen)
+            return Result::fail ("Could not save the file : output stream is null");
+        return Result::fail ("Could not save the file : " + written.error);
+    }
+
+    // A direct save (not through the document's save as) adopts its file.
+    if (getFile() != file)
+        setFile (file);
+
+    setLastDocumentOpened (file);
+    setChangedFlag (false);
+    file.getParentDirectory().setAsCurrentWorkingDirectory();
+
+    lastChangeTime = nowMs();
+    notifyProjectSaved (savedAsNewFile);
+
+    lastFileAbsolutePath = getFile().getFullPathName();
+    return Result::ok();
+}
+
+//==============================================================================
+void Engine::createNewSession()
+{
+    clear();
+    isLoadingFile = true;
+    loadingStartTime = nowMs();
+    setupNewSession();
+    resetDocumentFile();
+    raise (EngineEvent::START_LOAD_FILE, [] (EngineListener& l) { l.startLoadFile(); });
+
+    // The completion ends the session's load once: ready, end, log, loaded.
+    cancelPendingUpdate();
+    handleAsyncUpdate();
+
+    if (notifyRemoteControlOnClear)
+        if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
+            remote->sendPathChangedFeedback (getControlAddress());
+}
+
+String Engine::getDocumentTitle()
+{
+    const File f = getFile();
+    return f.existsAsFile() ? f.getFileName() : String ("New unsaved session");
+}
+
+File Engine::getLastDocumentOpened()
+{
+    if (preferences == nullptr)
+        return {};
+
+    RecentlyOpenedFilesList recent;
+    recent.setMaxNumberOfItems (maxRecentFiles);
+    recent.restoreFromString (preferences->getValue ("recentFiles"));
+    return recent.getNumFiles() > 0 ? recent.getFile (0) : File();
+}
+
+void Engine::setLastDocumentOpened (const File& file)
+{
+    if (preferences == nullptr)
+        return;
+
+    RecentlyOpenedFilesList recent;
+    recent.setMaxNumberOfItems (maxRecentFiles);
+    recent.restoreFromString (preferences->getValue ("recentFiles"));
+    recent.addFile (file);
+    preferences->setValue ("recentFiles", recent.toString());
+}
+
+void Engine::changed()
+{
+    FileBasedDocument::changed();
+    lastChangeTime = nowMs();
+    changedSinceAutosave = true;
+    raise (EngineEvent::FILE_CHANGED, [] (EngineListener& l) { l.fileChanged(); });
+}
+
+void Engine::clear()
+{
+    if (auto* undo = UndoMaster::getInstanceWithoutCreating(); undo != nullptr && ! undo->isClearingHistory)
+    {
+        undo->isClearingHistory = true;
+        undo->clearUndoHistory();
+        undo->isClearingHistory = false;
+    }
+
+    if (auto* parrots = ParrotManager::getInstanceWithoutCreating())
+        parrots->clear();
+
+    isClearing = true;
+
+    auto* sm = InspectableSelectionManager::mainSelectionManager;
+    if (sm != nullptr)
+    {
+        sm->clearSelection (true);
+        sm->enabled = false;
+        sm->clearSelection (true);
+    }
+
+    if (auto* ps = ProjectSettings::getInstanceWithoutCreating())
+        ps->reset();
+
+    if (auto* dm = DashboardManager::getInstanceWithoutCreating())
+        dm->clear();
+
+    clearProject();
+
+    if (auto* reporter = WarningReporter::getInstanceWithoutCreating())
+        reporter->clear();
+
+    if (sm != nullptr)
+        sm->enabled = true;
+
+    isClearing = false;
+    lastFileAbsolutePath.clear();
+
+    changed();
+    raise (EngineEvent::ENGINE_CLEARED, [] (EngineListener& l) { l.engineCleared(); });
+}
+
+void Engine::childStructureChanged (ControllableContainer* cc)
+{
+    ControllableContainer::childStructureChanged (cc);
+
+    if (! isLoadingFile && ! isClearing)
+        markScriptObjectDirty();
+}
+
+//==============================================================================
+bool Engine::handleCommandLine (const String& commandLine)
+{
+    bool opened = false;
+
+    for (auto& e : parseCommandLine (commandLine))
+    {
+        if (e.command != "f" && e.command != "c" && e.command.isNotEmpty())
+            continue;
+
+        if (e.args.isEmpty())
+        {
+            NLOG ("Engine", "no file provided for command : " << e.command);
+            continue;
+        }
+
+        const String path = e.args[0];
+        if (! File::isAbsolutePath (path))
+        {
+            NLOG ("Engine", "File : " << path << " not found.");
+            continue;
+        }
+
+        const File f (path);
+        if (! f.existsAsFile())
+            continue;
+
+        if (e.command == "c")
+        {
+            setFile (f);
+            WeakReference<ControllableContainer> self (this);
+            Timer::callAfterDelay (100, [self]
+            {
+                if (auto* engine = dynamic_cast<Engine*> (self.get()))
+                {
+                    engine->loadDocument (engine->getFile());
+                    // The rescued project comes back as an unsaved session.
+                    engine->setFile (File());
+                }
+            });
+        }
+        else
+        {
+            loadDocument (f);
+        }
+
+        opened = true;
+    }
+
+    return opened;
+}
+
+//==============================================================================
+Engine::DocumentOptions Engine::getDocumentOptions() const
+{
+    DocumentOptions o;
+    auto* gs = GlobalSettings::getInstanceWithoutCreating();
+    if (gs == nullptr)
+        return o;
+
+    auto flag = [] (BoolParameter* p, bool fallback) { return p != nullptr ? p->boolValue() : fallback; };
+    auto number = [] (IntParameter* p, int fallback) { return p != nullptr ? p->intValue() : fallback; };
+
+    o.compressFile = flag (gs->compressOnSave, o.compressFile);
+    o.autosaveEnabled = flag (gs->enableAutoSave, o.autosaveEnabled);
+    o.autosaveCurrentFile = flag (gs->autoSaveCurrentFile, o.autosaveCurrentFile);
+    o.autosaveOnChangeOnly = flag (gs->autoSaveOnChangeOnly, o.autosaveOnChangeOnly);
+    o.askToRestore = flag (gs->askToRestoreOnStartup, o.askToRestore);
+    o.autosaveCount = number (gs->autoSaveCount, o.autosaveCount);
+    o.autosaveMinutes = number (gs->autoSaveTime, o.autosaveMinutes);
+    o.logAutosave = flag (gs->logAutosave, o.logAutosave);
+    return o;
+}
+
+File Engine::getAutosaveFolder (const File& project) const
+{
+    if (project.existsAsFile())
+        return project.getParentDirectory().getChildFile (project.getFileNameWithoutExtension() + "_autosave");
+
+    return File::getSpecialLocation (File::userDocumentsDirectory).getChildFile ("Lumivar").getChildFile (String ("unsaved_session") + "_autosave");
+}
+
+Result Engine::writeSideFile (const File& target, const var& data, const String& logLine)
+{
+    const auto written = ProjectFileWriter::writeJSON (target, data, false);
+    if (! written.wasWritten())
+    {
+        NLOGERROR ("Engine", "Error saving the document");
+        return Result::fail ("Error saving the document, maybe you don't have write access ?");
+    }
+
+    if (logLine.isNotEmpty())
+        NLOG ("Engine", logLine << target.getFullPathName());
+    return Result::ok();
+}
+
+Result Engine::saveBackupFile (int index)
+{
+    const auto options = getDocumentOptions();
+    const File project = getFile();
+
+    if ((options.autosaveOnChangeOnly && ! changedSinceAutosave) || ! project.existsAsFile())
+        return Result::ok();
+
+    const File target = getAutosaveFolder (project).getChildFile (project.getFileNameWithoutExtension() + "_autosave_" + String (index) + fileExtension);
+
+    const auto r = writeSideFile (target, getJSONData(), options.logAutosave ? "Saved backup to " : "");
+    if (r.failed())
+        return r;
+
+    lastChangeTime = nowMs();
+    changedSinceAutosave = false;
+    autosaveIndex = (autosaveIndex + 1) % jmax (1, options.autosaveCount);
+    return Result::ok();
+}
+
+void Engine::restartAutosaveTimer()
+{
+    const int period = autosavePeriodOverrideMs > 0 ? autosavePeriodOverrideMs
+                                                    : jlimit (1, 100, getDocumentOptions().autosaveMinutes) * 60000;
+    startTimer (autosaveTimerID, period);
+}
+
+void Engine::timerCallback (int timerID)
+{
+    if (timerID != autosaveTimerID || isClearing || isLoadingFile)
+        return;
+
+    const auto options = getDocumentOptions();
+    if (! options.autosaveEnabled)
+        return;
+
+    if (options.autosaveCurrentFile && getFile().existsAsFile())
+        saveDocument (getFile());
+
+    saveBackupFile (autosaveIndex);
+    restartAutosaveTimer();
+}
+
+bool Engine::loadDocumentWithAutosaveCheck (const File& project, std::function<void()> onDecline)
+{
+    if (! getDocumentOptions().askToRestore || ! hasMainWindow())
+        return false;
+
+    const File folder = getAutosaveFolder (project);
+    folder.createDirectory();
+
+    auto autosaves = folder.findChildFiles (File::findFiles, false, fileWildcard);
+    if (autosaves.isEmpty())
+        return false;
+
+    std::sort (autosaves.begin(), autosaves.end(), [] (const File& a, const File& b)
+    {
+        return a.getLastModificationTime() > b.getLastModificationTime();
+    });
+
+    const File newest = autosaves.getFirst();
+    const int64 projectTime = project.existsAsFile() ? project.getLastModificationTime().toMilliseconds() : 0;
+    if (newest.getLastModificationTime().toMilliseconds() <= projectTime)
+        return false;
+
+    WeakReference<ControllableContainer> self (this);
+    AlertWindow::showOkCancelBox (MessageBoxIconType::QuestionIcon, restoreTitle,
+                                  "A more recent autosave file has been found, do you want to restore it ?", "Yes", "No", nullptr,
+                                  ModalCallbackFunction::create ([self, project, newest, onDecline] (int result)
+    {
+        auto* engine = dynamic_cast<Engine*> (self.get());
+        if (engine == nullptr)
+            return;
+        if (result == 1)
+            engine->restoreAutosave (project, newest);
+        else if (result == 0 && onDecline)
+            onDecline();
+    }));
+
+    // The box's window carries the title as its name, so it can be closed.
+    if (auto* modal = ModalComponentManager::getInstance()->getModalComponent (0))
+        if (modal->getName().isEmpty())
+            modal->setName (restoreTitle);
+
+    return true;
+}
+
+void Engine::restoreAutosave (const File& target, const File& autosave)
+{
+    if (autosave == File() || ! autosave.existsAsFile())
+    {
+        NLOGERROR ("Engine", "Autosave file does not exist");
+        return;
+    }
+
+    if (! ProjectFileWriter::copyFile (autosave, target).wasWritten())
+    {
+        NLOGERROR ("Engine", "Failed to copy autosave file to current file");
+        return;
+    }
+
+    loadDocument (target);
+}
+
+void Engine::cleanUpAutosaves()
+{
+    auto* engine = mainEngine;
+    if (engine == nullptr || ! engine->getFile().existsAsFile())
+        return;
+
+    const File project = engine->getFile();
+    const auto projectTime = project.getLastModificationTime();
+    for (auto& f : engine->getAutosaveFolder (project).findChildFiles (File::findFiles, false, engine->fileWildcard))
+        if (f.getLastModificationTime() > projectTime)
+            f.deleteFile();
+}
+
+void Engine::closeRestoreAutosavePrompts()
+{
+    auto* mcm = ModalComponentManager::getInstanceWithoutCreating();
+    if (mcm == nullptr)
+        return;
+
+    for (int i = mcm->getNumModalComponents(); --i >= 0;)
+        if (auto* c = mcm->getModalComponent (i))
+            if (c->getName() == restoreTitle)
+                c->exitModalState (2);
+}
+
+Result Engine::saveCopy()
+{
+    auto* engine = mainEngine != nullptr ? mainEngine : this;
+    const File project = engine->getFile();
+    if (! project.existsAsFile())
+        return Result::ok();
+
+    const File target = project.getParentDirectory().getNonexistentChildFile (project.getFileNameWithoutExtension() + " copy",
+                                                                               engine->fileExtension, false);
+    return engine->writeSideFile (target, engine->getJSONData(), "Saved copy to ");
+}
+
+//==============================================================================
+void Engine::saveIfNeededThen (std::function<void (bool)> next)
+{
+    if (! hasChangedSinceSaved())
+    {
+        next (true);
+        return;
+    }
+
+    if (hasMainWindow())
+    {
+        saveIfNeededAndUserAgreesAsync ([next] (SaveResult r) { next (r == savedOk); });
+        return;
+    }
+
+    if (getFile().existsAsFile())
+    {
+        next (saveDocument (getFile()).wasOk());
+        return;
+    }
+
+    NLOGWARNING ("Engine", "The unsaved session is closed without saving: nobody can be asked in a headless run.");
+    next (true);
+}
+
+void Engine::openFileAfterSaveCheck (const File& file)
+{
+    WeakReference<ControllableContainer> self (this);
+    saveIfNeededThen ([self, file] (bool mayProceed)
+    {
+        if (auto* engine = dynamic_cast<Engine*> (self.get()); engine != nullptr && mayProceed)
+            engine->loadDocument (file);
+    });
 }
 
 //==============================================================================

@@ -3,10 +3,17 @@
 namespace juce
 {
 
-/** The root of the object tree. Its own short name is never part of a control
-    address. The project document (new, open, save, autosave) comes later;
-    this is the root and the state flags the object model reads. */
-class Engine : public ControllableContainer
+/** The root of the object tree and the project document in one object. Its own
+    short name is never part of a control address. The application's subclass
+    adds its own keys to the project file through the hooks below.
+
+    Every document operation runs on the message thread; listeners may be added
+    and removed from any thread. */
+class Engine : public ControllableContainer,
+               public FileBasedDocument,
+               public AsyncUpdater,
+               public ProgressNotifier,
+               public MultiTimer
 {
 public:
     Engine (const String& fileTypeName, const String& fileExtension);
@@ -16,40 +23,206 @@ public:
         after its destruction. Every caller tests it. */
     static Engine* mainEngine;
 
-    String fileTypeName;
-    String fileExtension;
+    struct EngineEvent
+    {
+        enum Type { START_LOAD_FILE, LOAD_FILE_PROGRESS, END_LOAD_FILE, FILE_LOADED, FILE_SAVED, ENGINE_CLEARED, FILE_CHANGED };
 
-    /** Set while a project loads: new members keep their given names and
-        undoable edits act directly. */
+        EngineEvent (Type t, Engine* e) : type (t), engine (e) {}
+
+        Type type;
+        Engine* engine;
+    };
+
+    using EngineNotifier = QueuedNotifier<EngineEvent, CriticalSection>;
+    using AsyncListener = EngineNotifier::Listener;
+
+    //==============================================================================
+    /** The program's main selection, made by createMainSelectionManager. */
+    std::unique_ptr<InspectableSelectionManager> selectionManager;
+
+    /** The application calls it once at start-up, before any other selection
+        manager exists, so the engine's becomes the main one. It is not made by
+        the constructor: code that builds an engine as a plain root (tools,
+        tests) keeps its own main selection. */
+    void createMainSelectionManager();
+
+    String updateChannel;               // "stableversion" or "betaversion"
+    bool isBetaVersion = false;
+    int betaVersionNumber = -1;
+
+    /** Versions at which the project data changed, oldest first; a file older
+        than one of them that the running version reaches may be converted. */
+    StringArray dataChangeVersions;
+    /** The online conversion service; empty turns the conversion off. */
+    String convertURL;
+
+    String fileTypeName;
+    String fileExtension;               // with its dot
+    String fileWildcard;
+    String lastFileAbsolutePath;        // the file last loaded or saved
+
+    int autosaveIndex = 0;
+    std::atomic<int64> lastChangeTime { 0 };
+    std::atomic<bool> changedSinceAutosave { false };
+    int64 loadingStartTime = 0;
+
+    /** Set from the start of a load (or of a new session) to its completion:
+        new members keep their given names and undoable edits act directly. */
     std::atomic<bool> isLoadingFile { false };
 
-    /** Set for the whole of clear and from the start of destruction on. */
-    std::atomic<bool> isClearing { false };
+    // isClearing (of the container) is set for the whole of clear and from
+    // the start of destruction on.
 
-    void clear() override;
+    /** The parsed file during a load; void otherwise. */
+    var loadingData;
 
-    /** The project's file; empty until the project is first saved. */
-    const File& getFile() const noexcept        { return projectFile; }
-    void setFile (const File& f)                { projectFile = f; }
+    static constexpr int autosaveTimerID = 1;
+    static constexpr int notifierCapacity = 10;
 
     //==============================================================================
     /** Null is ignored; a listener is added once. */
     void addEngineListener (EngineListener* l);
     /** Nothing while this engine is being destroyed. */
     void removeEngineListener (EngineListener* l);
+    void addAsyncEngineListener (AsyncListener* l);
+    void removeAsyncEngineListener (AsyncListener* l);
 
-    /** Tells the listeners that a load (or a new project) has ended; the loader
-        clears isLoadingFile first. */
+    /** fileLoaded to the listeners and its event. */
     void notifyProjectLoadFinished();
-    void notifyProjectSaved (bool savedUnderNewFile);
+    /** fileSaved to the listeners and its event. */
+    void notifyProjectSaved (bool savedAsNewFile);
+
+    //==============================================================================
+    // The document
+    Result loadDocument (const File& file) override;
+    /** The load itself, without the autosave question. */
+    Result loadDocumentNoCheck (const File& file);
+    Result saveDocument (const File& file) override;
+    /** Writes the project to the file: on any failure the old file stays as it
+        was and the document stays marked changed. */
+    Result saveDocumentData (const File& file);
+
+    /** Empties the project and starts a new, unsaved session. */
+    void createNewSession();
+
+    String getDocumentTitle() override;
+    File getLastDocumentOpened() override;
+    void setLastDocumentOpened (const File& file) override;
+
+    /** Marks the project changed. */
+    void changed() override;
+    void clear() override;
+
+    /** The framework's keys of the project file, in their order; the subclass
+        appends its own. */
+    var getJSONData (bool includeNonOverriden = false) override;
+    void loadDocumentData (var data, ProgressTask* loadingTask);
+
+    /** The completion of a load; an override forwards to this one. */
+    void handleAsyncUpdate() override;
+
+    //==============================================================================
+    // Loading steps
+    void readDocumentFile (const File& file);
+    /** Checks and loads JSON that may not come from a file; a null task
+        reports no steps. */
+    void checkAndLoadData (var data, ProgressTask* loadingTask);
+    bool isFileVersionCompatible (const var& metaData);
+    bool needsDataConversion (const VersionRecord& fileVersion) const;
+
+    static VersionRecord getRunningVersion();
+    static String getRunningVersionText();
+
+    //==============================================================================
+    // Autosave, restore and copies
+    File getAutosaveFolder (const File& project) const;
+    /** Writes the autosave file with that number, when there is something to save. */
+    Result saveBackupFile (int index);
+    void restoreAutosave (const File& target, const File& autosave);
+    /** Deletes the autosave files newer than the project. */
+    void cleanUpAutosaves();
+    static void closeRestoreAutosavePrompts();
+    /** Writes "<name> copy<ext>" (then " copy2" ...) beside the project. */
+    Result saveCopy();
+
+    void timerCallback (int timerID) override;
+
+    /** The options of the document that the global settings hold. */
+    struct DocumentOptions
+    {
+        bool compressFile = true;
+        bool autosaveEnabled = true;
+        bool autosaveCurrentFile = false;
+        bool autosaveOnChangeOnly = true;
+        bool askToRestore = true;
+        int autosaveCount = 10;
+        int autosaveMinutes = 5;
+        bool logAutosave = true;
+    };
+
+    virtual DocumentOptions getDocumentOptions() const;
+
+    /** When positive, the autosave period in ms instead of the configured
+        minutes (tests use short periods). */
+    int autosavePeriodOverrideMs = 0;
+
+    //==============================================================================
+    // For the application: open and close through one save-if-needed flow.
+
+    /** Calls next with true when the project may be replaced: nothing to
+        save, saved, or (with a window) the user chose to discard. A failed
+        save or a cancel gives false and keeps the project. Headless, an
+        unsaved project with a file is saved there; an untitled one is let go
+        with a warning in the log. */
+    void saveIfNeededThen (std::function<void (bool mayProceed)> next);
+
+    /** Opens a file after the save-if-needed flow. */
+    void openFileAfterSaveCheck (const File& file);
+
+    /** Where the recent files are kept ("recentFiles"); null keeps none. */
+    void setPreferences (PropertySet* p)        { preferences = p; }
+    PropertySet* getPreferences() const         { return preferences; }
+    static constexpr int maxRecentFiles = 10;
+
+    /** Shown as a box when the program has a window, else written to the log. */
+    static void showMessage (MessageBoxIconType icon, const String& title, const String& text, const String& button = {});
+    static bool hasMainWindow();
+
+    //==============================================================================
+    // Hooks of the subclass
+    virtual void setupNewSession() {}
+    virtual void onSessionReady() {}
+    virtual void clearProject() {}
+    /** True when a file was opened or scheduled. */
+    virtual bool handleCommandLine (const String& commandLine);
+    /** True when a restore question is shown; onDecline then runs only when
+        the user declines. */
+    virtual bool loadDocumentWithAutosaveCheck (const File& project, std::function<void()> onDecline);
+    virtual void loadProjectData (var /*data*/, ProgressTask* /*loadingTask*/) {}
+    virtual String getOldestCompatibleVersion()                      { return "1.0.0"; }
+    virtual bool canConvertFileOnline (const VersionRecord& /*fileVersion*/)  { return convertURL.isNotEmpty(); }
+    virtual bool convertFileOnline (const VersionRecord& fileVersion, var data, var& converted);
+    virtual void checkFileCompatibility (const VersionRecord& fileVersion, var data, ProgressTask* loadingTask);
+
+    void childStructureChanged (ControllableContainer* cc) override;
 
 protected:
     ListenerList<EngineListener, Array<EngineListener*, CriticalSection>> engineListeners;
+    EngineNotifier engineNotifier { notifierCapacity };
+
+    void raise (EngineEvent::Type type, const std::function<void (EngineListener&)>& call);
 
 private:
-    File projectFile;
+    /** Clears the document's file without counting it as a change. */
+    void resetDocumentFile();
+    void reportSaveFailure (const String& error);
+    Result writeSideFile (const File& target, const var& data, const String& logLine);
+    void restartAutosaveTimer();
 
-public:
+    PropertySet* preferences = nullptr;
+
+    // Set while loadDocumentNoCheck runs, which completes the load itself.
+    bool completingDirectly = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Engine)
 };

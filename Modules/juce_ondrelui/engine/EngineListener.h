@@ -10,11 +10,20 @@ class EngineListener
 public:
     virtual ~EngineListener();
 
-    /** A project load or a new project has finished; the loading flag is already cleared. */
-    virtual void onProjectLoadFinished() {}
-
-    /** The project was saved; true when it went to another file than before. */
-    virtual void onProjectSaved (bool /*savedUnderNewFile*/) {}
+    /** A file load or a new session begins. */
+    virtual void startLoadFile() {}
+    /** Never raised by the engine itself; kept for loaders that report. */
+    virtual void loadFileProgress (float /*progress*/) {}
+    /** A file load or a new session ends; the loading flag is cleared after it. */
+    virtual void endLoadFile() {}
+    /** After endLoadFile, once the project is ready. */
+    virtual void fileLoaded() {}
+    /** A save succeeded; true when it went to another file than the last one. */
+    virtual void fileSaved (bool /*savedAsNewFile*/) {}
+    /** The project was cleared. */
+    virtual void engineCleared() {}
+    /** The project was marked changed. */
+    virtual void fileChanged() {}
 };
 
 } // namespace juce

@@ -13,18 +13,37 @@ bool UndoMaster::mainEngineIsLoading()
     return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
 }
 
+void UndoMaster::markProjectChanged()
+{
+    if (auto* e = Engine::mainEngine)
+        e->changed();
+}
+
+void UndoMaster::finishOutermostTransaction()
+{
+    if (! keepProjectMark)
+        markProjectChanged();
+    keepProjectMark = false;
+}
+
 void UndoMaster::performAction (const String& transactionName, UndoableAction* action)
 {
     std::unique_ptr<UndoableAction> owned (action);
     if (owned == nullptr || mainEngineIsLoading())
         return;
 
-    if (performingDepth == 0)
+    const bool outermost = performingDepth == 0;
+    if (outermost)
         beginNewTransaction (transactionName);
 
     ++performingDepth;
-    perform (owned.release());
-    --performingDepth;
+    isPerforming = true;
+    if (perform (owned.release()) && outermost && transactionName.isNotEmpty())
+        setCurrentTransactionName (transactionName);
+    isPerforming = --performingDepth > 0;
+
+    if (outermost)
+        finishOutermostTransaction();
 }
 
 void UndoMaster::performActions (const String& transactionName, Array<UndoableAction*> actions)
@@ -37,13 +56,19 @@ void UndoMaster::performActions (const String& transactionName, Array<UndoableAc
     if (actions.isEmpty() || mainEngineIsLoading())
         return;
 
-    if (performingDepth == 0)
+    const bool outermost = performingDepth == 0;
+    if (outermost)
         beginNewTransaction (transactionName);
 
     ++performingDepth;
+    isPerforming = true;
     while (! owned.isEmpty())
-        perform (owned.removeAndReturn (0));
-    --performingDepth;
+        if (perform (owned.removeAndReturn (0)) && outermost && transactionName.isNotEmpty())
+            setCurrentTransactionName (transactionName);
+    isPerforming = --performingDepth > 0;
+
+    if (outermost)
+        finishOutermostTransaction();
 }
 
 } // namespace juce

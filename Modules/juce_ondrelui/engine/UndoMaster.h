@@ -20,13 +20,29 @@ public:
     /** Performs the actions in order as one transaction; null entries are skipped. */
     void performActions (const String& transactionName, Array<UndoableAction*> actions);
 
-    /** True while an action handed to this undo master is being performed. */
-    bool isPerformingAction() const noexcept     { return performingDepth > 0; }
+    /** True while an action handed to this undo master is being performed:
+        edits made by an action's own perform step act directly. */
+    bool isPerformingAction() const noexcept     { return isPerforming; }
+
+    /** Called from inside a perform step whose edit is not part of the project
+        (a per-machine setting): the transaction then leaves the project's
+        unsaved-changes mark as it was. */
+    void keepProjectMarkForCurrentAction() noexcept  { if (isPerforming) keepProjectMark = true; }
+
+    bool isPerforming = false;
+    /** Set by the engine around its clearing of the history. */
+    bool isClearingHistory = false;
 
 private:
     static bool mainEngineIsLoading();
+    /** Every performed edit marks the project changed. */
+    static void markProjectChanged();
+
+    /** Marks the project unless the finished transaction asked not to. */
+    void finishOutermostTransaction();
 
     int performingDepth = 0;
+    bool keepProjectMark = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoMaster)
 };

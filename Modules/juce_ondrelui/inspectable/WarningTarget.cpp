@@ -10,6 +10,19 @@ WarningTarget::WarningTarget()
 
 WarningTarget::~WarningTarget()
 {
+    bool hadWarnings;
+    {
+        const ScopedLock sl (warningLock);
+        hadWarnings = warnings.size() > 0;
+    }
+
+    // The reporter keeps weak references only, but its panel must hear that
+    // this row goes away.
+    if (hadWarnings)
+        if (auto* reporter = WarningReporter::getInstanceWithoutCreating())
+            if (reporter->isRegistered (this))
+                reporter->unregisterTarget (this, "*");
+
     {
         const ScopedLock sl (warningLock);
         warnings.clear();
@@ -37,6 +50,9 @@ void WarningTarget::setWarningText (const String& message, const String& id, boo
     if (engine != nullptr && engine->isClearing)
         return;
 
+    // Read, never made here: the application makes the reporter at start-up.
+    auto* reporter = WarningReporter::getInstanceWithoutCreating();
+
     {
         const ScopedLock sl (warningLock);
 
@@ -51,6 +67,10 @@ void WarningTarget::setWarningText (const String& message, const String& id, boo
             return;
         }
 
+        // The panel drops the old row first and re-creates it with the new text.
+        if (warnings.size() == 0 && reporter != nullptr)
+            reporter->unregisterTarget (this, id);
+
         if (log && message.isNotEmpty() && engine != nullptr && ! engine->isLoadingFile)
         {
             String source = "Warning Target";
@@ -63,7 +83,11 @@ void WarningTarget::setWarningText (const String& message, const String& id, boo
         }
 
         if (message.isNotEmpty())
+        {
             warnings.set (id, message);
+            if (reporter != nullptr)
+                reporter->registerTarget (this, id, message);
+        }
     }
 
     notifyWarningChanged();

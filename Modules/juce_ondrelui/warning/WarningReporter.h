@@ -48,14 +48,13 @@ public:
     int getNumTargets() const;
     bool isRegistered (WarningTarget* target) const;
 
-    /** The end-of-load summary: one warning line when a target is registered. */
-    void fileLoaded();
 
     void addAsyncWarningReporterListener (AsyncListener* listener)      { notifier.addListener (listener); }
     void removeAsyncWarningReporterListener (AsyncListener* listener)   { notifier.removeListener (listener); }
 
-    // EngineListener
-    void onProjectLoadFinished() override      { fileLoaded(); }
+    /** EngineListener: the end-of-load summary, one warning line when a
+        target is registered. */
+    void fileLoaded() override;
 
     // Inspectable::InspectableListener
     void onInspectableGone (Inspectable* inspectable) override;

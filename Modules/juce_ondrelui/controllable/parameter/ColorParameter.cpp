@@ -125,4 +125,10 @@ var ColorParameter::getOSCQueryValue()
     return OSCQueryHelpers::colourToText (getValue());
 }
 
+void ColorParameter::setupAutomation()
+{
+    paramAutomation.reset();
+    paramAutomation.reset (new ParameterColorAutomation (this, ! isCurrentlyLoadingData));
+}
+
 } // namespace juce

@@ -22,6 +22,8 @@ public:
     void setDefaultColor (Colour c, bool doResetValue = true);
 
     String getTypeString() const override   { return "Color"; }
+    /** A new animation replaces the previous one; a loading parameter gets its keys from the file. */
+    void setupAutomation() override;
     StringArray getValueComponentNames() override   { return { "Red", "Green", "Blue", "Alpha" }; }
 
     /** Back to 0..1 for every component: a colour is never unbounded. */

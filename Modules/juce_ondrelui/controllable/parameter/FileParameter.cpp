@@ -239,7 +239,7 @@ void FileParameter::checkForChange()
     setValue (f.getFullPathName(), false, true, true);
 }
 
-void FileParameter::onProjectSaved (bool savedUnderNewFile)
+void FileParameter::fileSaved (bool savedUnderNewFile)
 {
     if (savedUnderNewFile && ! forceAbsolutePath)
         rederiveFromAbsolutePath();

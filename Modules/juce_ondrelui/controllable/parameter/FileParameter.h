@@ -61,7 +61,7 @@ public:
     void storeValue (var v) override;
     void afterValueStored() override;
 
-    void onProjectSaved (bool savedUnderNewFile) override;
+    void fileSaved (bool savedUnderNewFile) override;
 
     //==============================================================================
     static var readFileFromScript (const var::NativeFunctionArgs& a);

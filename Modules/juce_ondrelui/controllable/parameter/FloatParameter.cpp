@@ -171,4 +171,10 @@ StringArray FloatParameter::getValidAttributes() const
     return names;
 }
 
+void FloatParameter::setupAutomation()
+{
+    paramAutomation.reset();
+    paramAutomation.reset (new ParameterNumberAutomation (this, ! isCurrentlyLoadingData));
+}
+
 } // namespace juce

@@ -39,6 +39,8 @@ public:
 
     //==============================================================================
     String getTypeString() const override   { return "Float"; }
+    /** A new animation replaces the previous one; a loading parameter gets its keys from the file. */
+    void setupAutomation() override;
 
     /** Both bounds must be set: a minimum alone is no range. */
     bool hasRange() override;

@@ -105,4 +105,10 @@ StringArray IntParameter::getValidAttributes() const
     return names;
 }
 
+void IntParameter::setupAutomation()
+{
+    paramAutomation.reset();
+    paramAutomation.reset (new ParameterNumberAutomation (this, ! isCurrentlyLoadingData));
+}
+
 } // namespace juce

@@ -16,6 +16,8 @@ public:
     bool hexMode = false;
 
     String getTypeString() const override   { return "Integer"; }
+    /** A new animation replaces the previous one; a loading parameter gets its keys from the file. */
+    void setupAutomation() override;
 
     /** One bound set is a range. */
     bool hasRange() override;

@@ -39,6 +39,8 @@ Parameter::Parameter (Type t, const String& name, const String& desc, var initia
 Parameter::~Parameter()
 {
     isBeingDestroyed = true;
+    // Its thread stops before anything of this parameter goes.
+    paramAutomation.reset();
     stopFollowingReference();
     pendingNotifications.cancelPendingUpdate();
     parameterNotifier.discardPendingMessages();
@@ -303,6 +305,7 @@ void Parameter::setControlMode (ControlMode mode)
 
     stopFollowingReference();
     referenceTarget.reset();
+    paramAutomation.reset();
 
     if (mode == REFERENCE)
     {
@@ -639,6 +642,8 @@ var Parameter::getJSONDataInternal()
         d->setProperty ("expression", expressionText);
     else if (controlMode == REFERENCE && referenceTarget != nullptr)
         d->setProperty ("reference", referenceTarget->getJSONData());
+    else if (controlMode == AUTOMATION && paramAutomation != nullptr)
+        d->setProperty ("paramAutomation", paramAutomation->getJSONData());
 
     if (alwaysNotify)
         d->setProperty ("alwaysNotify", true);
@@ -730,6 +735,8 @@ void Parameter::loadJSONDataInternal (var data)
         setControlExpression (d->getProperty ("expression").toString());
     else if (d->hasProperty ("reference") && referenceTarget != nullptr)
         referenceTarget->loadJSONData (d->getProperty ("reference"));
+    else if (d->hasProperty ("paramAutomation") && paramAutomation != nullptr)
+        paramAutomation->loadJSONData (d->getProperty ("paramAutomation"));
 
     if (auto* map = d->getProperty ("colorStatusMap").getArray())
     {

@@ -4,6 +4,7 @@ namespace juce
 {
 
 class TargetParameter;
+class ParameterAutomation;
 
 /** The controllable that holds a value: a var with a default, an optional
     range and a control mode.
@@ -68,6 +69,9 @@ public:
     std::unique_ptr<TargetParameter> referenceTarget;
     /** The parameter followed in REFERENCE mode; never this one nor one that follows this one. */
     WeakReference<Parameter> referencedParameter;
+
+    /** Plays this parameter's curve; exists only in AUTOMATION mode, made by setupAutomation. */
+    std::unique_ptr<ParameterAutomation> paramAutomation;
 
     HashMap<var, StatusColour> colorStatusMap;
 

@@ -566,7 +566,7 @@ void TargetParameter::onInspectableGone (Inspectable*)
     setValue (String(), false, false, true);
 }
 
-void TargetParameter::onProjectLoadFinished()
+void TargetParameter::fileLoaded()
 {
     if (auto* e = Engine::mainEngine)
         e->removeEngineListener (this);

@@ -92,7 +92,7 @@ public:
     void childAddressChanged (ControllableContainer* cc) override;
     void controllableControlAddressChanged (Controllable* c) override;
     void onInspectableGone (Inspectable*) override;
-    void onProjectLoadFinished() override;
+    void fileLoaded() override;
 
     /** Script "getTarget": the linked node's script object, undefined without one. */
     static var getTargetFromScript (const var::NativeFunctionArgs& a);

@@ -1,0 +1,209 @@
+namespace juce
+{
+
+LUMIVAR_IMPLEMENT_SINGLETON (CrashDumpUploader)
+
+namespace
+{
+    std::atomic<OndrelApplication*> hookApplication { nullptr };
+
+    // Signal context: the application's hook must itself be async-signal-safe.
+    void forwardCrashToApplication (int)
+    {
+        if (auto* app = hookApplication.load())
+            app->reservedAppHook();
+    }
+}
+
+CrashDumpUploader::CrashDumpUploader() = default;
+
+CrashDumpUploader::~CrashDumpUploader()
+{
+    stopTimer();
+    hookApplication = nullptr;
+    CrashSignalHandler::setHook (nullptr);
+}
+
+void CrashDumpUploader::init (const String& url, const Image& image)
+{
+    remoteURL = URL (url);
+    crashImage = image;
+
+    if (! CrashSignalHandler::install())
+        NLOGWARNING ("CrashHandler", "The crash handler could not be installed");
+
+    hookApplication = OndrelApplication::getOndrelApp();
+    CrashSignalHandler::setHook (forwardCrashToApplication);
+
+    refreshRecoveryState();
+    startTimer (refreshIntervalMs);
+}
+
+//==============================================================================
+String CrashDumpUploader::createRecoverySnapshot (Engine& engine)
+{
+    return JSON::toString (engine.getJSONData(), false, 15);
+}
+
+var CrashDumpUploader::withoutSecrets (const var& projectData)
+{
+    // Deep copy: the report must not alter the caller's data.
+    var copy = JSON::parse (JSON::toString (projectData, true));
+
+    std::function<void (var&)> strip = [&strip] (var& node)
+    {
+        if (auto* obj = node.getDynamicObject())
+        {
+            if (obj->hasProperty ("parameters"))
+                if (auto* params = obj->getProperty ("parameters").getArray())
+                    for (auto& p : *params)
+                        if (p["controlAddress"].toString().endsWith ("/password"))
+                            if (auto* po = p.getDynamicObject())
+                                po->setProperty ("value", "");
+
+            for (auto& prop : obj->getProperties())
+            {
+                var child = prop.value;
+                strip (child);
+            }
+        }
+        else if (auto* arr = node.getArray())
+        {
+            for (auto& v : *arr)
+                strip (v);
+        }
+    };
+
+    if (copy.hasProperty ("projectSettings"))
+    {
+        var ps = copy["projectSettings"];
+        strip (ps);
+    }
+    return copy;
+}
+
+bool CrashDumpUploader::isAllowedReportAddress (const URL& url)
+{
+    return url.toString (false).startsWithIgnoreCase ("https://");
+}
+
+//==============================================================================
+void CrashDumpUploader::timerCallback()
+{
+    refreshRecoveryState();
+}
+
+void CrashDumpUploader::refreshRecoveryState()
+{
+    auto* engine = Engine::mainEngine;
+    auto* gs = GlobalSettings::getInstanceWithoutCreating();
+
+    if (engine == nullptr || engine->isClearing || engine->isLoadingFile)
+        return;
+
+    const File document = engine->getFile();
+    const int action = gs != nullptr ? (int) gs->actionOnCrash->getValueData() : (int) GlobalSettings::REPORT;
+    const int64 changeTime = engine->lastChangeTime.load();
+
+    if (publishedOnce && changeTime == publishedChangeTime && document.getFullPathName() == publishedDocument
+        && action == publishedAction)
+        return;
+
+    auto* app = OndrelApplication::getOndrelApp();
+    const String name = app != nullptr ? app->getApplicationName() : String ("Lumivar");
+
+    recoveredFile = CrashSignalHandler::getRecoveryFile (document, name, engine->fileExtension);
+    traceFile = CrashSignalHandler::getTraceFileFor (recoveredFile);
+    crashAction = action;
+
+    CrashSignalHandler::setCrashFiles (traceFile, recoveredFile);
+    CrashSignalHandler::publishRecoverySnapshot (createRecoverySnapshot (*engine));
+    applyCrashAction (document);
+
+    publishedChangeTime = changeTime;
+    publishedDocument = document.getFullPathName();
+    publishedAction = action;
+    publishedOnce = true;
+}
+
+void CrashDumpUploader::applyCrashAction (const File& documentFile)
+{
+    const String exe = File::getSpecialLocation (File::currentExecutableFile).getFullPathName();
+
+    if (crashAction == GlobalSettings::RECOVER)
+        CrashSignalHandler::setRestartCommand ({ exe, "-c", recoveredFile.getFullPathName() }, recoveredFile);
+    else if (crashAction == GlobalSettings::REOPEN && documentFile != File())
+        CrashSignalHandler::setRestartCommand ({ exe, "-c", documentFile.getFullPathName() }, documentFile);
+    else
+        CrashSignalHandler::setRestartCommand ({});   // Report (no window in signal context) and Kill: no restart
+}
+
+//==============================================================================
+bool CrashDumpUploader::uploadCrash (const File& trace, const File& recovered)
+{
+    auto* gs = GlobalSettings::getInstanceWithoutCreating();
+    if (gs == nullptr || ! gs->autoSendCrashLog->boolValue())
+        return false;
+
+    if (remoteURL.isEmpty())
+    {
+        NLOGWARNING ("CrashHandler", "Crash dump upload url has not been assigned");
+        return false;
+    }
+
+    if (! isAllowedReportAddress (remoteURL))
+    {
+        NLOGWARNING ("CrashHandler", "Crash reports are only sent over https, not to " << remoteURL.toString (false));
+        return false;
+    }
+
+    WebServiceRequests::CrashReportFields fields;
+    fields.username = SystemStats::getLogonName().substring (0, 255).replace (" ", "-");
+    fields.os = SystemStats::getOperatingSystemName().replace (" ", "-");
+    fields.version = OndrelApplication::getAppVersion();
+    fields.message = description.isEmpty() ? String ("No message") : description;
+    fields.email = email;
+    fields.beta = fields.version.containsChar ('b');
+    fields.traceFile = trace;
+
+    // The recovered project goes without the dashboard password.
+    TemporaryFile cleaned (recovered);
+    if (recovered.existsAsFile())
+    {
+        const var data = JSON::parse (recovered);
+        if (cleaned.getFile().replaceWithText (JSON::toString (withoutSecrets (data), false, 15)))
+            fields.sessionFile = cleaned.getFile();
+    }
+
+    if (trace.existsAsFile())
+        NLOG ("CrashHandler", "Attaching traceFile " << trace.getFullPathName());
+    if (fields.sessionFile.existsAsFile())
+        NLOG ("CrashHandler", "Attaching sessionFile " << recovered.getFullPathName());
+
+    int status = 0;
+    auto stream = WebServiceRequests::crashReportURL (remoteURL.toString (false), fields)
+                      .createInputStream (WebServiceRequests::crashReportOptions (&status));
+
+    if (stream == nullptr || status != 200)
+    {
+        NLOGWARNING ("CrashHandler", "Failed to connect, status code = " << status);
+        return false;
+    }
+
+    const String answer = stream->readEntireStreamAsString();
+    switch (WebServiceRequests::interpretCrashAnswer (status, answer))
+    {
+        case WebServiceRequests::CrashAnswer::refused:
+            NLOGWARNING ("CrashHandler", "Error during upload : " << answer);
+            return false;
+        case WebServiceRequests::CrashAnswer::accepted:
+            NLOG ("CrashHandler", "Crash log uploaded succesfully");
+            return true;
+        case WebServiceRequests::CrashAnswer::unrecognised:
+        default:
+            NLOGWARNING ("CrashHandler", "Unknown message from crash log server " << answer << " (code " << status << ")");
+            return false;
+    }
+}
+
+} // namespace juce

@@ -1,0 +1,70 @@
+#pragma once
+
+namespace juce
+{
+
+/** The application side of crash handling. The fault itself is handled in
+    signal context by CrashSignalHandler, which can only write what was
+    prepared beforehand; this class prepares it on the message thread: the
+    recovery snapshot of the project (republished whenever the project
+    changed), the place of the recovery file and of "crashlog.txt", and the
+    restart that "Action On Crash" asks for. There is no minidump on Linux.
+
+    The project is never cleared on the crashing thread: the handler only
+    reads the published copy.
+
+    A crash report leaves the machine only with the user's explicit consent
+    ("Auto send crash log"), only over HTTPS, and never with the dashboard
+    password. */
+class CrashDumpUploader : private Timer
+{
+public:
+    CrashDumpUploader();
+    ~CrashDumpUploader() override;
+
+    LUMIVAR_DECLARE_SINGLETON (CrashDumpUploader)
+
+    /** Stores the report address and picture and installs the handler. */
+    void init (const String& url, const Image& image);
+
+    URL remoteURL;
+    Image crashImage;
+    int crashAction = GlobalSettings::REPORT;
+    File traceFile, recoveredFile;
+    String email, description;
+
+    /** Publishes the current project and crash options to the handler now. */
+    void refreshRecoveryState();
+
+    /** The project snapshot written on a crash: the engine's JSON as the
+        project file holds it, multi-line, 15 decimal places. */
+    static String createRecoverySnapshot (Engine& engine);
+
+    /** A copy of project data without the dashboard's access password. */
+    static var withoutSecrets (const var& projectData);
+
+    /** Crash reports go only to an https address. */
+    static bool isAllowedReportAddress (const URL& url);
+
+    /** Sends the files a crash left (trace and recovered project, the latter
+        without secrets) when the user agreed and the address is https.
+        Returns true when the service accepted them. Blocking: call it off the
+        message thread. */
+    bool uploadCrash (const File& trace, const File& recovered);
+
+    /** How often the snapshot is refreshed while the project changes. */
+    static constexpr int refreshIntervalMs = 1000;
+
+private:
+    void timerCallback() override;
+    void applyCrashAction (const File& documentFile);
+
+    int64 publishedChangeTime = -1;
+    String publishedDocument;
+    int publishedAction = -1;
+    bool publishedOnce = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CrashDumpUploader)
+};
+
+} // namespace juce

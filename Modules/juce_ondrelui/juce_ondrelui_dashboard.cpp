@@ -1,0 +1,3 @@
+#include "juce_ondrelui.h"
+
+#include "dashboard/DashboardManager.cpp"

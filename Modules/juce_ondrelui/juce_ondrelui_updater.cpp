@@ -1,0 +1,3 @@
+#include "juce_ondrelui.h"
+
+#include "updater/WebServiceRequests.cpp"

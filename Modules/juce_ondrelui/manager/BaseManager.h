@@ -1,0 +1,1408 @@
+#pragma once
+
+namespace juce
+{
+
+/** An ordered list of items of one type, itself a container of the object
+    tree: it adds, removes, moves and sorts its items, saves and loads them,
+    pastes them from the clipboard, offers them to scripts and tells its
+    listeners of every change.
+
+    Every list change has an undoable form, which only builds actions and
+    hands them to the UndoMaster, and a direct form, which the actions call
+    back. The undoable form is used only when it can really be recorded: an
+    engine exists and is neither loading nor clearing, and the UndoMaster
+    exists and is neither performing nor undoing or redoing (JUCE's undo
+    manager discards actions handed to it during an undo or redo).
+
+    The items lock (the critical section of items) is held only while the list
+    is searched or changed; hooks, listeners, events and deletion run without
+    it. Where the child-container list is locked as well, the items lock comes
+    first. */
+template <class T>
+class BaseManager : public EnablingControllableContainer,
+                    public BaseItemListener
+{
+public:
+    static_assert (std::is_base_of<BaseItem, T>::value, "a manager holds BaseItems");
+
+    //==============================================================================
+    /** What the queued listeners receive after each change of the list. */
+    class ManagerEvent
+    {
+    public:
+        enum Kind { addedOne = 0, removedOne = 1, reordered = 2, addedSeveral = 3, removedSeveral = 4, refreshView = 6 };
+
+        ManagerEvent (Kind k, T* item = nullptr) : kind (k)
+        {
+            targets.add (WeakReference<Inspectable> (item));
+        }
+
+        ManagerEvent (Kind k, const Array<T*>& list) : kind (k)
+        {
+            for (auto* i : list)
+                targets.add (WeakReference<Inspectable> (i));
+        }
+
+        /** The first target while it lives. */
+        T* getItem() const
+        {
+            return targets.isEmpty() ? nullptr : dynamic_cast<T*> (targets.getReference (0).get());
+        }
+
+        Array<T*> getItems() const
+        {
+            Array<T*> result;
+            for (auto& ref : targets)
+                if (auto* i = dynamic_cast<T*> (ref.get()))
+                    result.add (i);
+            return result;
+        }
+
+        Kind kind;
+        Array<WeakReference<Inspectable>> targets;
+    };
+
+    using AsyncListener = typename QueuedNotifier<ManagerEvent>::Listener;
+
+    //==============================================================================
+    class ManagerBaseAction;
+    class ItemBaseAction;
+    class AddItemAction;
+    class RemoveItemAction;
+    class MoveItemAction;
+    class ItemsBaseAction;
+    class AddItemsAction;
+    class RemoveItemsAction;
+
+    //==============================================================================
+    explicit BaseManager (const String& name)
+        : EnablingControllableContainer (name, false)
+    {
+        sortComparator.manager = this;
+        registerScriptFunctions();
+        skipInTargetLabel = true;
+        userCanRename = false;
+    }
+
+    ~BaseManager() override
+    {
+        clear();
+    }
+
+    //==============================================================================
+    OwnedArray<T, CriticalSection> items;
+
+    /** Not owned; set by subclasses whose items come in kinds. */
+    Factory<T>* factory = nullptr;
+    String itemTypeName;
+
+    bool userCanAdd = true;
+    bool selectItemOnAdd = true;
+    bool sortOnAdd = true;
+    bool handlingSeveralItems = false;
+    Point<float> pasteOffset;
+    Point<int> viewOffset;
+    float viewZoom = 1.0f;
+    bool editorShowsItems = true;
+
+    BoolParameter* snapGridMode = nullptr;
+    BoolParameter* showSnapGrid = nullptr;
+    IntParameter* snapGridSize = nullptr;
+
+    std::function<T*()> createItemFunction;
+
+    /** Called on the changing thread; the lock keeps calls from two threads
+        that change the list at once from corrupting the list's iteration. */
+    ListenerList<BaseManagerListener<T>, Array<BaseManagerListener<T>*, CriticalSection>> managerListeners;
+    QueuedNotifier<ManagerEvent> asyncNotifier { 50, true };
+
+    struct Comparator
+    {
+        BaseManager* manager = nullptr;
+        /** Negative puts the first argument first. */
+        std::function<int (T*, T*)> compareFunction;
+    };
+
+    Comparator sortComparator;
+
+    //==============================================================================
+    // Listeners
+    void addManagerListener (BaseManagerListener<T>* l)        { if (l != nullptr) managerListeners.add (l); }
+    void removeManagerListener (BaseManagerListener<T>* l)     { managerListeners.remove (l); }
+
+    void addAsyncManagerListener (AsyncListener* l)
+    {
+        if (l != nullptr && ! asyncNotifier.isBeingDestroyed())
+            asyncNotifier.addListener (l);
+    }
+
+    void removeAsyncManagerListener (AsyncListener* l)
+    {
+        if (! asyncNotifier.isBeingDestroyed())
+            asyncNotifier.removeListener (l);
+    }
+
+    //==============================================================================
+    // Lookups
+    /** Exact short name (or nice name when asked), then short name ignoring case. */
+    T* getItemWithName (const String& name, bool searchNiceNameToo = false)
+    {
+        const ScopedLock sl (items.getLock());
+
+        for (auto* i : items)
+            if (i->shortName == name || (searchNiceNameToo && i->niceName == name))
+                return i;
+
+        const String lower = name.toLowerCase();
+        for (auto* i : items)
+            if (i->shortName.toLowerCase() == lower)
+                return i;
+
+        return nullptr;
+    }
+
+    Array<T*> getItemsArray()
+    {
+        const ScopedLock sl (items.getLock());
+        Array<T*> result;
+        for (auto* i : items)
+            if (i != nullptr)
+                result.add (i);
+        return result;
+    }
+
+    /** Compares addresses only: safe with an item that may already be deleted. */
+    int indexOf (T* item)
+    {
+        const ScopedLock sl (items.getLock());
+        return items.indexOf (item);
+    }
+
+    bool containsItem (T* item)     { return indexOf (item) >= 0; }
+
+    //==============================================================================
+    // Creating and adding
+    virtual T* createItem()
+    {
+        if (factory != nullptr && factory->definitions.size() == 1)
+            return factory->create (factory->definitions.getFirst());
+
+        if (createItemFunction)
+            return createItemFunction();
+
+        if constexpr (std::is_constructible<T, var>::value)
+            return new T (var());
+        else if constexpr (std::is_default_constructible<T>::value)
+            return new T();
+        else
+            return nullptr;
+    }
+
+    /** Adds one item (a new one from createItem when null). Data may hold
+        "index", the wanted position. Returns the item, or null when none
+        could be made or it could not be added. */
+    T* addItem (T* item = nullptr, var data = var(), bool addToUndo = true, bool notify = true)
+    {
+        if (item == nullptr)
+            item = createItem();
+
+        if (item == nullptr)
+            return nullptr;
+
+        if (addToUndo)
+        {
+            if (auto* um = getUndoMasterForUndoableForm())
+            {
+                WeakReference<Inspectable> ref (item);
+                const String name = "Add " + item->niceName;
+                um->performAction (name, new AddItemAction (this, item, data));
+
+                // An action the undo master refused leaves the item in no list:
+                // it is ours to delete then, never reported as added.
+                if (ref.get() == nullptr)
+                    return nullptr;
+
+                if (! containsItem (item))
+                {
+                    if (item->parentContainer.get() == nullptr)
+                        delete item;
+                    return nullptr;
+                }
+
+                return item;
+            }
+        }
+
+        return addItemDirect (item, data, notify);
+    }
+
+    /** Adds several items as one change. Data is an array whose entry i is
+        the data of item i. */
+    Array<T*> addItems (Array<T*> newItems, var data = var(), bool addToUndo = true)
+    {
+        newItems.removeAllInstancesOf (nullptr);
+
+        const bool wasLoading = isCurrentlyLoadingData;
+        const bool wasHandling = handlingSeveralItems;
+        isCurrentlyLoadingData = true;
+        handlingSeveralItems = true;
+
+        if (addToUndo)
+        {
+            if (auto* um = getUndoMasterForUndoableForm())
+            {
+                um->performAction ("Add " + String (newItems.size()) + " items", new AddItemsAction (this, newItems, data));
+                isCurrentlyLoadingData = wasLoading;
+                handlingSeveralItems = wasHandling;
+
+                Array<T*> added;
+                for (auto* i : newItems)
+                    if (containsItem (i))
+                        added.add (i);
+                return added;
+            }
+        }
+
+        Array<T*> added;
+        for (int i = 0; i < newItems.size(); ++i)
+        {
+            const var itemData = data.isArray() && i < data.size() ? data[i] : var();
+            if (auto* a = addItemDirect (newItems.getUnchecked (i), itemData, false))
+                added.add (a);
+        }
+
+        announceStructureChange();
+        managerListeners.call ([&added] (BaseManagerListener<T>& l) { l.itemsWereAdded (added); });
+        asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::addedSeveral, added));
+
+        reorderItems();
+
+        isCurrentlyLoadingData = wasLoading;
+        handlingSeveralItems = wasHandling;
+
+        if (selectItemOnAdd && ! isCurrentlyLoadingData && ! handlingSeveralItems && isMessageThreadOrLocked())
+        {
+            if (auto* selection = InspectableSelectionManager::mainSelectionManager)
+            {
+                Array<Inspectable*> list;
+                for (auto* i : added)
+                    list.add (i);
+                selection->selectInspectables (list, true);
+            }
+        }
+
+        onItemsAdded (added, data);
+        return added;
+    }
+
+    virtual UndoableAction* makeAddItemAction (T* item = nullptr, var data = var())
+    {
+        if (mainEngineIsLoadingFile())
+            return nullptr;
+
+        if (item == nullptr)
+            item = createItem();
+
+        return new AddItemAction (this, item, data);
+    }
+
+    virtual UndoableAction* makeAddItemsAction (Array<T*> newItems, var data = var())
+    {
+        if (mainEngineIsLoadingFile() || newItems.isEmpty())
+            return nullptr;
+
+        return new AddItemsAction (this, newItems, data);
+    }
+
+    //==============================================================================
+    // Removing and moving
+    virtual Array<UndoableAction*> makeRemoveItemActions (T* item)
+    {
+        if (mainEngineIsLoadingFile())
+            return { nullptr };
+        return { new RemoveItemAction (this, item) };
+    }
+
+    virtual Array<UndoableAction*> makeRemoveItemsActions (Array<T*> list)
+    {
+        if (mainEngineIsLoadingFile())
+            return { nullptr };
+        return { new RemoveItemsAction (this, list) };
+    }
+
+    virtual Array<UndoableAction*> makeMoveItemActions (T* item, int index)
+    {
+        if (mainEngineIsLoadingFile())
+            return { nullptr };
+        return { new MoveItemAction (this, item, indexOf (item), index) };
+    }
+
+    /** Removes the items as one change; items not in the list are skipped. */
+    virtual void removeItems (Array<T*> list, bool addToUndo = true)
+    {
+        const bool wasHandling = handlingSeveralItems;
+        handlingSeveralItems = true;
+
+        if (addToUndo)
+        {
+            if (auto* um = getUndoMasterForUndoableForm())
+            {
+                const int n = list.size();
+                um->performActions ("Remove " + String (n) + " items", makeRemoveItemsActions (list));
+                handlingSeveralItems = wasHandling;
+                return;
+            }
+        }
+
+        Array<T*> removed;
+        for (auto* i : list)
+            if (auto* r = removeItem (i, false, false, true))
+                removed.add (r);
+
+        onItemsRemoved (removed);
+        managerListeners.call ([&removed] (BaseManagerListener<T>& l) { l.itemsWereRemoved (removed); });
+        asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::removedSeveral));
+
+        for (auto* r : removed)
+        {
+            r->prepareForRemoval();
+            delete r;
+        }
+
+        handlingSeveralItems = wasHandling;
+    }
+
+    /** Takes the item out of the list, if it is there, in one holding of the
+        items lock: an item that is not (or no longer) in the list is left
+        alone. With returnItem the caller owns the removed item. */
+    virtual T* removeItem (T* item, bool addToUndo = true, bool notify = true, bool returnItem = false)
+    {
+        if (item == nullptr)
+            return nullptr;
+
+        if (addToUndo)
+        {
+            if (auto* um = getUndoMasterForUndoableForm())
+            {
+                if (! containsItem (item))
+                    return nullptr;
+
+                const String name = "Remove " + item->getTypeString();
+                um->performActions (name, makeRemoveItemActions (item));
+                return nullptr;
+            }
+        }
+
+        {
+            const ScopedLock sl (items.getLock());
+            const int index = items.indexOf (item);
+            if (index < 0)
+                return nullptr;
+
+            items.remove (index, false);
+        }
+
+        onItemRemoved (item);
+        item->removeBaseItemListener (this);
+        removeChildContainer (item);
+
+        if (notify)
+        {
+            managerListeners.call ([item] (BaseManagerListener<T>& l) { l.itemWasRemoved (item); });
+            asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::removedOne, item));
+        }
+
+        if (returnItem)
+            return item;
+
+        item->prepareForRemoval();
+        delete item;
+        return nullptr;
+    }
+
+    /** Index is clamped to the list; an item not in the list does not move. */
+    virtual void moveItemToIndex (T* item, int index, bool addToUndo = true)
+    {
+        if (item == nullptr)
+            return;
+
+        if (addToUndo)
+        {
+            if (auto* um = getUndoMasterForUndoableForm())
+            {
+                const String name = "Move " + item->getTypeString();
+                um->performActions (name, makeMoveItemActions (item, index));
+                return;
+            }
+        }
+
+        int target = 0;
+        {
+            const ScopedLock sl (items.getLock());
+            const int current = items.indexOf (item);
+            target = index < 0 ? 0 : jmin (index, items.size() - 1);
+            if (current < 0 || current == target)
+                return;
+
+            items.move (current, target);
+        }
+
+        {
+            const ScopedLock sl (controllableContainers.getLock());
+            const int current = indexOfChild (item);
+            if (current >= 0)
+                controllableContainers.move (current, jmin (target, controllableContainers.size() - 1));
+        }
+
+        managerListeners.call ([] (BaseManagerListener<T>& l) { l.itemsWereReordered(); });
+        asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::reordered));
+
+        if (! isCurrentlyLoadingData && isEngineOrChildOfEngine (this))
+            if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
+                remote->sendPathChangedFeedback (getControlAddress());
+    }
+
+    /** Sorts by the comparator when there is one; tells the listeners in any case. */
+    virtual void reorderItems()
+    {
+        if (sortComparator.compareFunction)
+        {
+            const ScopedLock sl (items.getLock());
+            if (items.size() >= 2)
+            {
+                auto& compare = sortComparator.compareFunction;
+                std::stable_sort (items.begin(), items.end(), [&compare] (T* a, T* b) { return compare (a, b) < 0; });
+            }
+
+            const ScopedLock csl (controllableContainers.getLock());
+            controllableContainers.clear();
+            for (auto* i : items)
+                controllableContainers.add (i);
+        }
+
+        managerListeners.call ([] (BaseManagerListener<T>& l) { l.itemsWereReordered(); });
+        asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::reordered));
+    }
+
+    /** Removes every item, first to last, each announced; no undo. */
+    void clear() override
+    {
+        isClearing.exchange (true);
+
+        for (;;)
+        {
+            T* first = nullptr;
+            {
+                const ScopedLock sl (items.getLock());
+                first = items.getFirst();
+            }
+
+            if (first == nullptr)
+                break;
+
+            removeItem (first, false, true, false);
+        }
+
+        isClearing.exchange (false);
+
+        if (notifyRemoteControlOnClear && ! isCurrentlyLoadingData && isEngineOrChildOfEngine (this))
+            if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
+                remote->sendPathChangedFeedback (getControlAddress());
+    }
+
+    //==============================================================================
+    // Hooks: on the changing thread, after the list changed, before the listeners.
+    virtual void onItemAdded (T*, var) {}
+    virtual void onItemsAdded (Array<T*>, var) {}
+    virtual void onItemRemoved (T*) {}
+    virtual void onItemsRemoved (Array<T*>) {}
+
+    //==============================================================================
+    // Saved form
+    var getJSONData (bool includeNonOverriden = false) override
+    {
+        var data = EnablingControllableContainer::getJSONData (includeNonOverriden);
+        auto* d = data.getDynamicObject();
+
+        Array<var> itemsData;
+        {
+            const ScopedLock sl (items.getLock());
+            for (auto* i : items)
+                if (i->savedWithManager)
+                    itemsData.add (i->getJSONData (includeNonOverriden));
+        }
+
+        if (! itemsData.isEmpty())
+            d->setProperty ("items", itemsData);
+
+        d->setProperty ("viewOffset", Array<var> { viewOffset.x, viewOffset.y });
+        d->setProperty ("viewZoom", (double) viewZoom);
+        return data;
+    }
+
+    void loadJSONDataInternal (var data) override
+    {
+        clear();
+
+        // Anything but an array of two numbers leaves the offset as it was.
+        if (auto* offset = data.getProperty ("viewOffset", var()).getArray())
+            if (offset->size() >= 2)
+                viewOffset = { (int) offset->getReference (0), (int) offset->getReference (1) };
+
+        viewZoom = (float) (double) data.getProperty ("viewZoom", 1.0);
+
+        loadItemsList (data);
+    }
+
+    /** Makes, without adding, the item an entry describes: by "extendedType",
+        else "type" through the factory, else the manager's one kind. */
+    virtual T* createItemFromJSON (var data)
+    {
+        if (factory == nullptr)
+            return createItem();
+
+        const String extendedType = data.getProperty ("extendedType", var()).toString();
+        if (extendedType.isNotEmpty())
+        {
+            if (auto* def = factory->getDefinitionForMenuPath (extendedType))
+                return factory->create (def);
+
+            NLOGWARNING (niceName, "Could not find definition for extendedType \"" << extendedType << "\" in factory.");
+            return nullptr;
+        }
+
+        const String type = data.getProperty ("type", var()).toString();
+        if (type.isEmpty())
+            return nullptr;
+
+        return factory->createByType (type);
+    }
+
+    virtual T* addItemFromJSON (var data, bool addToUndo = true)
+    {
+        auto* item = createItemFromJSON (data);
+        if (item == nullptr)
+            return nullptr;
+
+        return addItem (item, data, addToUndo, true);
+    }
+
+    virtual Array<T*> addItemsFromJSON (var data, bool addToUndo = true)
+    {
+        Array<T*> newItems;
+        Array<var> newData;
+
+        for (int i = 0; data.isArray() && i < data.size(); ++i)
+        {
+            const var entry = data[i];
+            if (auto* item = createItemFromJSON (entry))
+            {
+                newItems.add (item);
+                newData.add (entry);
+            }
+        }
+
+        return addItems (newItems, newData.isEmpty() ? var() : var (newData), addToUndo);
+    }
+
+    /** Loads entries into the existing items of the same name; creates,
+        removes and moves nothing. */
+    virtual void updateItemsByName (var data)
+    {
+        if (data.isVoid())
+            return;
+
+        auto* list = data.getProperty ("items", var()).getArray();
+        if (list == nullptr)
+            return;
+
+        const Array<var> entries (*list);
+        for (auto& entry : entries)
+            if (auto* item = getItemWithName (entry.getProperty ("niceName", var()).toString(), true))
+                item->loadJSONData (entry, false);
+    }
+
+    virtual void loadItemsList (var data)
+    {
+        const var list = data.getProperty ("items", var());
+        if (list.isVoid())
+            return;
+
+        addItemsFromJSON (list, false);
+    }
+
+    //==============================================================================
+    // OSCQuery
+    var getOSCQueryData() override
+    {
+        if (isClearing || isCurrentlyLoadingData)
+            return var (new DynamicObject());
+
+        return EnablingControllableContainer::getOSCQueryData();
+    }
+
+    void fillOSCQueryData (var data) override
+    {
+        auto* d = data.getDynamicObject();
+        if (d == nullptr)
+            return;
+
+        d->setProperty ("TYPE", "Manager");
+
+        Array<var> kinds;
+        if (factory != nullptr)
+        {
+            for (auto* def : factory->definitions)
+                kinds.add (def->menuPath + "/" + def->type);
+        }
+        else
+        {
+            kinds.add (itemTypeName);
+        }
+
+        d->setProperty ("EXTENDED_TYPE", kinds);
+        d->setProperty ("BASE_TYPE", itemTypeName);
+    }
+
+    String getScriptTargetString() override
+    {
+        return "[" + niceName + " : Manager(" + itemTypeName + ")]";
+    }
+
+    void onOwnParameterChanged (Parameter* p) override
+    {
+        if (p != nullptr && (p == showSnapGrid || p == snapGridSize))
+            asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::refreshView));
+    }
+
+    //==============================================================================
+    // Clipboard and drops
+    /** Reads the clipboard and pastes it (see pasteItemsFromData). */
+    virtual Array<T*> pasteItemsFromClipboard (bool showWarning = true)
+    {
+        if (! userCanAdd)
+            return {};
+
+        return pasteItemsFromData (JSON::parse (SystemClipboard::getTextFromClipboard()), showWarning);
+    }
+
+    /** Pastes parsed clipboard data: the list form {"itemType", "items"}, one
+        item's object with "itemType", an object with only "items", or one
+        item's object. Typed data of a type this manager does not hold is
+        refused with a warning. Pasted items follow the selected item of this
+        manager, in clipboard order, as one undo step. */
+    Array<T*> pasteItemsFromData (var data, bool showWarning = true)
+    {
+        if (! userCanAdd || data.isVoid())
+            return {};
+
+        // Positions are written into the entries: work on a copy of the caller's data.
+        data = data.clone();
+        auto* d = data.getDynamicObject();
+        if (d != nullptr && d->hasProperty ("itemType"))
+        {
+            const String type = d->getProperty ("itemType").toString();
+            if (! acceptsItemType (type))
+            {
+                if (showWarning)
+                    NLOGWARNING (niceName, "Can't paste data from clipboard : data is of wrong type (\"" << type << "\").");
+                return {};
+            }
+
+            var entries = d->getProperty ("items");
+            if (! entries.isArray())
+                entries = Array<var> { data };
+
+            int position = -1;
+            if (auto* active = InspectableSelectionManager::activeSelectionManager)
+                if (auto* selected = active->template getFirstSelectedAs<T>())
+                    position = indexOf (selected);
+
+            if (position >= 0)
+                for (int i = 0; i < entries.size(); ++i)
+                    if (auto* entry = entries[i].getDynamicObject())
+                        entry->setProperty ("index", position + 1 + i);
+
+            auto result = addItemsFromJSON (entries, true);
+
+            if (pasteOffset != Point<float>())
+                for (auto* i : result)
+                    i->setViewUIPosition (i->getViewUIPosition() + pasteOffset);
+
+            return result;
+        }
+
+        const var list = data.getProperty ("items", var());
+        if (list.isArray())
+            return addItemsFromJSON (list, true);
+
+        if (auto* item = addItemFromJSON (data, true))
+            return { item };
+
+        return {};
+    }
+
+    virtual bool acceptsItemType (const String& type)
+    {
+        if (type == itemTypeName)
+            return true;
+
+        if (factory != nullptr)
+            for (auto* def : factory->definitions)
+                if (def->type == type)
+                    return true;
+
+        return false;
+    }
+
+    void acceptDataDrop (var data) override
+    {
+        if (userCanAdd)
+            addItemFromJSON (data, true);
+    }
+
+    /** Moves an item of this manager to a gap index, or takes over an item of
+        another manager of the same type. */
+    bool acceptDroppedItem (ControllableContainer* container, bool addToUndo, int index) override
+    {
+        auto* item = dynamic_cast<T*> (container);
+        if (item == nullptr)
+            return false;
+
+        auto* source = dynamic_cast<BaseManager*> (item->parentContainer.get());
+        if (source == nullptr || ! acceptsItemType (item->getTypeString()))
+            return false;
+
+        if (source == this)
+        {
+            if (index < 0)
+                return false;
+
+            int current = -1, count = 0;
+            {
+                const ScopedLock sl (items.getLock());
+                current = items.indexOf (item);
+                count = items.size();
+            }
+
+            if (current < 0)
+                return false;
+
+            const int target = jmin (current >= index ? index : index - 1, count - 1);
+            if (target != current)
+                moveItemToIndex (item, target, addToUndo);
+            return true;
+        }
+
+        if (static_cast<ControllableContainer*> (item) == static_cast<ControllableContainer*> (this) || item->isAncestorOf (this))
+            return false;
+
+        if (addToUndo)
+        {
+            if (auto* um = getUndoMasterForUndoableForm())
+            {
+                var data = item->getJSONData();
+                auto* d = data.getDynamicObject();
+                if (d == nullptr)
+                    return false;
+
+                if (index >= 0)
+                    d->setProperty ("index", jmin (index, items.size()));
+
+                auto* newItem = createItemFromJSON (data);
+                if (newItem == nullptr)
+                    return false;
+
+                Array<UndoableAction*> actions;
+                actions.add (makeAddItemAction (newItem, data));
+                actions.addArray (source->makeRemoveItemActions (item));
+                um->performActions ("Move " + item->niceName, actions);
+                return true;
+            }
+        }
+
+        auto* removed = source->removeItem (item, false, true, true);
+        if (removed == nullptr)
+            return false;
+
+        auto* added = addItem (removed, var(), false, true);
+        if (added != nullptr && index >= 0)
+            moveItemToIndex (added, jmin (index, items.size() - 1), false);
+
+        return added != nullptr;
+    }
+
+    /** The selected, savable items' objects in list order; void when none. */
+    virtual var getSelectedItemsJSON()
+    {
+        var result;
+        const ScopedLock sl (items.getLock());
+        for (auto* i : items)
+            if (i->savedWithManager && i->isSelected)
+                result.append (i->getJSONData());
+        return result;
+    }
+
+    /** Pastes the clipboard into this manager and every manager selected with
+        it, as one undo step. */
+    void pasteItemsToSelectedManagers()
+    {
+        pasteDataToSelectedManagers (JSON::parse (SystemClipboard::getTextFromClipboard()));
+    }
+
+    void pasteDataToSelectedManagers (var data)
+    {
+        const auto managers = getSelectedEquivalents();
+        if (managers.size() <= 1)
+        {
+            if (userCanAdd)
+                pasteItemsFromData (data, true);
+            return;
+        }
+
+        auto* d = data.getDynamicObject();
+        if (d == nullptr)
+            return;
+
+        var entries = d->getProperty ("items");
+        if (! entries.isArray())
+            entries = Array<var> { data };
+
+        Array<UndoableAction*> actions;
+        for (auto* cc : managers)
+        {
+            auto* m = dynamic_cast<BaseManager*> (cc);
+            if (m == nullptr || ! m->userCanAdd)
+                continue;
+
+            if (d->hasProperty ("itemType") && ! m->acceptsItemType (d->getProperty ("itemType").toString()))
+                continue;
+
+            Array<T*> newItems;
+            Array<var> newData;
+            for (int i = 0; i < entries.size(); ++i)
+            {
+                const var copy = entries[i].clone();
+                if (auto* item = m->createItemFromJSON (copy))
+                {
+                    newItems.add (item);
+                    newData.add (copy);
+                }
+            }
+
+            if (! newItems.isEmpty())
+            {
+                auto* a = new AddItemsAction (m, newItems, newData);
+                a->skipItemSelection = true;
+                actions.add (a);
+            }
+        }
+
+        if (! actions.isEmpty())
+            performOrDiscard ("Paste items to selected managers", actions);
+    }
+
+    /** Adds the item here and a copy of it to every manager selected with
+        this one, as one undo step. */
+    T* addItemToSelectedManagers (T* item = nullptr, var data = var())
+    {
+        if (item == nullptr)
+            item = createItem();
+        if (item == nullptr)
+            return nullptr;
+
+        const auto managers = getSelectedEquivalents();
+        if (managers.size() <= 1)
+        {
+            if (userCanAdd)
+                return addItem (item, data, true, true);
+
+            delete item;
+            return nullptr;
+        }
+
+        const var itemData = data.isVoid() ? item->getJSONData() : data;
+        Array<UndoableAction*> actions;
+
+        for (auto* cc : managers)
+        {
+            auto* m = dynamic_cast<BaseManager*> (cc);
+            if (m == nullptr || ! m->userCanAdd)
+                continue;
+
+            T* target = m == this ? item : m->createItemFromJSON (itemData);
+            if (target == nullptr)
+                continue;
+
+            auto* a = new AddItemsAction (m, Array<T*> { target }, Array<var> { itemData.clone() });
+            a->skipItemSelection = true;
+            actions.add (a);
+        }
+
+        WeakReference<Inspectable> ref (item);
+        performOrDiscard ("Add items to selected managers", actions);
+
+        if (ref.get() == nullptr)
+            return nullptr;
+
+        // Not taken here (this manager may not add): it must not be left without an owner.
+        if (! containsItem (item))
+        {
+            delete item;
+            return nullptr;
+        }
+
+        return item;
+    }
+
+    //==============================================================================
+    // Requests of the items
+    void requestRemoveItem (BaseItem* item) override
+    {
+        if (auto* t = dynamic_cast<T*> (item))
+            removeItem (t, true, true, false);
+    }
+
+    Array<UndoableAction*> requestRemoveItems (Array<BaseItem*> list) override
+    {
+        Array<T*> typed;
+        for (auto* i : list)
+            if (auto* t = dynamic_cast<T*> (i))
+                typed.add (t);
+        return makeRemoveItemsActions (typed);
+    }
+
+    void requestDuplicateItem (BaseItem* item) override
+    {
+        auto* t = dynamic_cast<T*> (item);
+        if (! userCanAdd || t == nullptr)
+            return;
+
+        const int index = indexOf (t);
+        if (index < 0)
+            return;
+
+        var data = t->getJSONData();
+        if (auto* d = data.getDynamicObject())
+            d->setProperty ("index", index + 1);
+        addItemFromJSON (data, true);
+    }
+
+    void requestPaste() override
+    {
+        pasteItemsFromClipboard (true);
+    }
+
+    void requestMoveBefore (BaseItem* item) override
+    {
+        if (auto* t = dynamic_cast<T*> (item))
+        {
+            const int index = indexOf (t);
+            if (index >= 0)
+                moveItemToIndex (t, jmax (index - 1, 0), true);
+        }
+    }
+
+    void requestMoveAfter (BaseItem* item) override
+    {
+        if (auto* t = dynamic_cast<T*> (item))
+        {
+            const int index = indexOf (t);
+            if (index >= 0)
+                moveItemToIndex (t, jmin (index + 1, items.size() - 1), true);
+        }
+    }
+
+    void requestSelectAll (bool addToSelection) override
+    {
+        auto* selection = InspectableSelectionManager::mainSelectionManager;
+        if (selection == nullptr)
+            return;
+
+        const auto list = getItemsArray();
+        const int n = list.size();
+
+        if (! addToSelection)
+            selection->clearSelection (n == 0);
+        else
+            selection->deselectInspectable (this, n == 0);
+
+        if (n > 1)
+        {
+            for (int i = 0; i < n; ++i)
+                selection->selectInspectable (list.getUnchecked (i), false, i == n - 1);
+        }
+        else if (n == 1)
+        {
+            selection->selectInspectable (list.getFirst(), ! addToSelection, true);
+        }
+    }
+
+    void requestSelectPrevious (BaseItem* item, bool addToSelection) override
+    {
+        const auto list = getItemsArray();
+        const int index = list.indexOf (dynamic_cast<T*> (item));
+        if (index >= 1)
+            selectOne (list.getUnchecked (index - 1), addToSelection);
+    }
+
+    void requestSelectNext (BaseItem* item, bool addToSelection) override
+    {
+        const auto list = getItemsArray();
+        const int index = list.indexOf (dynamic_cast<T*> (item));
+        if (index >= 0 && index < list.size() - 1)
+            selectOne (list.getUnchecked (index + 1), addToSelection);
+    }
+
+    //==============================================================================
+    // Script functions. The manager behind a call is the one whose script
+    // object the call was made on, found through a reference held by the
+    // native function itself; items are found by the identity of their script
+    // objects among this manager's items. Nothing a script can write (such as
+    // a "_ptr" property) ever leads to a native object.
+    var addItemFromScript (const var::NativeFunctionArgs& a)
+    {
+        if (isBeingDestroyed)
+            return var();
+
+        const var data = a.numArguments >= 2 && a.arguments[1].isObject() ? a.arguments[1] : var();
+
+        if (factory != nullptr && factory->definitions.size() != 1)
+        {
+            if (a.numArguments == 0)
+            {
+                String text = "Add item needs at least one parameter for this manager.\nValid options are :";
+                for (auto* def : factory->definitions)
+                    text << "\n" << def->type;
+                NLOGWARNING (niceName, text);
+                return var();
+            }
+
+            // An unknown type adds nothing: the factory has logged why.
+            auto* created = factory->createByType (a.arguments[0].toString());
+            if (created == nullptr)
+                return var();
+
+            auto* added = addItem (created, data, true, true);
+            return added != nullptr ? added->getScriptObject() : var();
+        }
+
+        auto* added = addItem (nullptr, data, true, true);
+        return added != nullptr ? added->getScriptObject() : var();
+    }
+
+    var removeItemFromScript (const var::NativeFunctionArgs& a)
+    {
+        if (a.numArguments == 0)
+        {
+            NLOGWARNING (niceName, "Needs at least one argument to remove an item from this manager");
+            return var();
+        }
+
+        T* item = nullptr;
+        if (a.arguments[0].isObject())
+            item = getItemForScriptObject (a.arguments[0]);
+        else if (a.arguments[0].isString())
+            item = getItemWithName (a.arguments[0].toString(), true);
+
+        if (item != nullptr)
+            removeItem (item, true, true, false);
+        else
+            NLOGWARNING (niceName, "Remove item : item not found in manager");
+
+        return var();
+    }
+
+    var removeAllItemsFromScript (const var::NativeFunctionArgs&)
+    {
+        clear();
+        return var();
+    }
+
+    var getItemsFromScript (const var::NativeFunctionArgs&)
+    {
+        var result;
+        const ScopedLock sl (items.getLock());
+        for (auto* i : items)
+            result.append (i->getScriptObject());
+        return result;
+    }
+
+    var getItemWithNameFromScript (const var::NativeFunctionArgs& a)
+    {
+        if (! ScriptTarget::checkNumArgs (niceName, a, 1))
+            return var();
+
+        auto* item = getItemWithName (a.arguments[0].toString(), true);
+        return item != nullptr ? item->getScriptObject() : var();
+    }
+
+    var getItemAtFromScript (const var::NativeFunctionArgs& a)
+    {
+        if (! ScriptTarget::checkNumArgs (niceName, a, 1))
+            return var();
+
+        return getScriptObjectAt ((int) a.arguments[0]);
+    }
+
+    var getItemIndexFromScript (const var::NativeFunctionArgs& a)
+    {
+        int index = -1;
+        if (! getScriptItemIndex (a, index))
+            return var();
+        return index;
+    }
+
+    var getItemBeforeFromScript (const var::NativeFunctionArgs& a)
+    {
+        int index = -1;
+        if (! getScriptItemIndex (a, index) || index <= 0)
+            return var();
+        return getScriptObjectAt (index - 1);
+    }
+
+    var getItemAfterFromScript (const var::NativeFunctionArgs& a)
+    {
+        int index = -1;
+        if (! getScriptItemIndex (a, index))
+            return var();
+        return getScriptObjectAt (index + 1);
+    }
+
+    var reorderItemsFromScript (const var::NativeFunctionArgs&)
+    {
+        reorderItems();
+        return var();
+    }
+
+    /** The item of this manager whose script object this is; null for any
+        other value, whatever properties it carries. */
+    T* getItemForScriptObject (const var& object)
+    {
+        auto* d = object.getDynamicObject();
+        if (d == nullptr)
+            return nullptr;
+
+        const ScopedLock sl (items.getLock());
+        for (auto* i : items)
+            if (i->scriptObject.getDynamicObject() == d)
+                return i;
+        return nullptr;
+    }
+
+protected:
+    /** Creates the three snap-grid parameters, for managers with a free view. */
+    void addSnapGridParameters()
+    {
+        if (snapGridMode != nullptr)
+            return;
+
+        snapGridMode = addBoolParameter ("Snap Grid Mode", "If enabled, this will force moving objects snap to grid", false);
+        showSnapGrid = addBoolParameter ("Show Snap Grid", "If checked, this will show the snap grid", false);
+        snapGridSize = new IntParameter (getUniqueNameForNewMember ("Snap Grid Size"), "The size of the grid cells to snap to", 20, 4, 1000);
+        addControllable (snapGridSize);
+    }
+
+    static bool mainEngineIsLoadingFile()
+    {
+        return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
+    }
+
+    /** The undo master when an undoable form can be recorded now, else null. */
+    static UndoMaster* getUndoMasterForUndoableForm()
+    {
+        auto* root = Engine::mainEngine;
+        if (root == nullptr || root->isLoadingFile || root->isClearing)
+            return nullptr;
+
+        auto* um = UndoMaster::getInstance();
+        if (um == nullptr || um->isPerformingAction() || um->isPerformingUndoRedo())
+            return nullptr;
+
+        return um;
+    }
+
+    static bool isMessageThreadOrLocked()
+    {
+        auto* mm = MessageManager::getInstanceWithoutCreating();
+        return mm != nullptr && (mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager());
+    }
+
+private:
+    T* addItemDirect (T* item, const var& data, bool notify)
+    {
+        int index = -1;
+        if (auto* d = data.getDynamicObject())
+            if (d->hasProperty ("index"))
+                index = (int) d->getProperty ("index");
+
+        {
+            const ScopedLock sl (items.getLock());
+            if (items.contains (item))
+                return item;
+
+            if (index != -1)
+            {
+                if (index < 0 || index >= items.size())
+                    items.add (item);
+                else
+                    items.insert (index, item);
+            }
+            else if (sortOnAdd && ! isCurrentlyLoadingData && sortComparator.compareFunction)
+            {
+                items.insert (getSortedInsertionIndex (item), item);
+            }
+            else
+            {
+                items.add (item);
+            }
+        }
+
+        item->addBaseItemListener (this);
+
+        if (! data.isVoid())
+            item->loadJSONData (data, false);
+
+        addChildContainer (item, false, indexOf (item), notify);
+
+        onItemAdded (item, data);
+
+        if (notify)
+        {
+            managerListeners.call ([item] (BaseManagerListener<T>& l) { l.itemWasAdded (item); });
+            asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::addedOne, item));
+        }
+
+        if (selectItemOnAdd && ! isCurrentlyLoadingData && ! handlingSeveralItems && isMessageThreadOrLocked())
+            if (auto* selection = InspectableSelectionManager::mainSelectionManager)
+                selection->selectInspectable (item, true, true);
+
+        return item;
+    }
+
+    /** Binary search; an equal item goes right after the one it meets. Called
+        with the items lock held. */
+    int getSortedInsertionIndex (T* item)
+    {
+        auto& compare = sortComparator.compareFunction;
+        int first = 0, last = items.size();
+
+        while (first < last)
+        {
+            if (compare (item, items.getUnchecked (first)) == 0)
+            {
+                ++first;
+                break;
+            }
+
+            const int half = (first + last) / 2;
+            if (half == first)
+            {
+                if (compare (item, items.getUnchecked (half)) >= 0)
+                    ++first;
+                break;
+            }
+
+            if (compare (item, items.getUnchecked (half)) >= 0)
+                first = half;
+            else
+                last = half;
+        }
+
+        return first;
+    }
+
+    /** With the child list's lock held. */
+    int indexOfChild (ControllableContainer* c)
+    {
+        for (int i = 0; i < controllableContainers.size(); ++i)
+            if (controllableContainers.getReference (i).get() == c)
+                return i;
+        return -1;
+    }
+
+    void selectOne (T* item, bool addToSelection)
+    {
+        if (auto* selection = InspectableSelectionManager::mainSelectionManager)
+            selection->selectInspectable (item, ! addToSelection, true);
+    }
+
+    var getScriptObjectAt (int index)
+    {
+        const ScopedLock sl (items.getLock());
+        if (isPositiveAndBelow (index, items.size()))
+            return items.getUnchecked (index)->getScriptObject();
+        return var();
+    }
+
+    /** False (void result) without argument or for a value that is no script
+        object; otherwise the item's position, -1 when it is not one of ours. */
+    bool getScriptItemIndex (const var::NativeFunctionArgs& a, int& index)
+    {
+        if (! ScriptTarget::checkNumArgs (niceName, a, 1))
+            return false;
+
+        auto* d = a.arguments[0].getDynamicObject();
+        if (d == nullptr || ! d->hasProperty ("_ptr"))
+            return false;
+
+        index = indexOf (getItemForScriptObject (a.arguments[0]));
+        return true;
+    }
+
+    /** Hands the actions over, or deletes them when nothing can be recorded. */
+    static void performOrDiscard (const String& name, Array<UndoableAction*> actions)
+    {
+        if (auto* um = getUndoMasterForUndoableForm())
+        {
+            um->performActions (name, actions);
+            return;
+        }
+
+        // No history to keep them: perform them as direct edits.
+        for (auto* a : actions)
+        {
+            if (a != nullptr)
+                a->perform();
+            delete a;
+        }
+    }
+
+    using ScriptMethod = var (BaseManager::*) (const var::NativeFunctionArgs&);
+
+    void registerScriptFunctions()
+    {
+        auto* d = scriptObject.getDynamicObject();
+        if (d == nullptr)
+            return;
+
+        WeakReference<ControllableContainer> self (this);
+
+        auto bind = [d, self] (const char* name, ScriptMethod method)
+        {
+            d->setMethod (name, [self, method] (const var::NativeFunctionArgs& a) -> var
+            {
+                auto* m = dynamic_cast<BaseManager*> (self.get());
+                if (m == nullptr || a.thisObject.getDynamicObject() != m->scriptObject.getDynamicObject())
+                    return var();
+                return (m->*method) (a);
+            });
+        };
+
+        bind ("addItem", &BaseManager::addItemFromScript);
+        bind ("removeItem", &BaseManager::removeItemFromScript);
+        bind ("removeAll", &BaseManager::removeAllItemsFromScript);
+        bind ("getItems", &BaseManager::getItemsFromScript);
+        bind ("getItemWithName", &BaseManager::getItemWithNameFromScript);
+        bind ("getItemAt", &BaseManager::getItemAtFromScript);
+        bind ("getItemIndex", &BaseManager::getItemIndexFromScript);
+        bind ("getItemBefore", &BaseManager::getItemBeforeFromScript);
+        bind ("getItemAfter", &BaseManager::getItemAfterFromScript);
+        bind ("reorderItems", &BaseManager::reorderItemsFromScript);
+    }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseManager)
+};
+
+} // namespace juce

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <juce_ondrelui/juce_ondrelui.h>
+
+#include "../../../helpers/ProcessRunner.h"
+
+#include <csignal>
+
+using namespace juce;
+using lumivar::test::ProcessRunner;
+
+TEST (OndrelApplication, CommandLineFlagsFollowTheArgumentRule)
+{
+    using Flags = OndrelApplication::StartupFlags;
+    struct Case { const char* line; bool headless, forceGL, forceNoGL, afterCrash, reset; };
+    const Case cases[] = {
+        { "-headless", true, false, false, false, false },
+        // An option swallows the next word, even another option.
+        { "-headless -forceGL", true, false, false, false, false },
+        { "-forceGL -forceNoGL", false, true, false, false, false },
+        { "-forceNoGL x -forceGL y", false, true, true, false, false },
+        { "-c \"/a b/show.vesk\" -headless", true, false, false, true, false },
+        { "-r x -c /a/show.vesk", false, false, false, true, true },
+        { "-Headless", false, false, false, false, false },   // compared exactly
+        { "/a/show.vesk", false, false, false, false, false },
+    };
+
+    for (auto& c : cases)
+    {
+        const Flags f = OndrelApplication::readStartupFlags (parseCommandLine (c.line));
+        EXPECT_EQ (f.headless, c.headless) << c.line;
+        EXPECT_EQ (f.forceGL, c.forceGL) << c.line;
+        EXPECT_EQ (f.forceNoGL, c.forceNoGL) << c.line;
+        EXPECT_EQ (f.afterCrash, c.afterCrash) << c.line;
+        EXPECT_EQ (f.resetPreferences, c.reset) << c.line;
+    }
+}
+
+TEST (OndrelApplication, MultipleInstancesFollowTheStoredSettingUnlessRestartedAfterACrash)
+{
+    const String allowed = R"({"containers":{"startupAndUpdate":{"parameters":[{"controlAddress":"/allowMultipleInstances","value":true}]}}})";
+    const String refused = R"({"containers":{"startupAndUpdate":{"parameters":[{"controlAddress":"/allowMultipleInstances","value":false}]}}})";
+
+    struct Case { const char* line; String stored; bool expected; };
+    const Case cases[] = {
+        { "-headless ", allowed, true },
+        { "-headless ", refused, false },
+        { "-headless ", "", false },
+        { "-headless ", "{ broken", false },
+        { "-c /a/show_recovered.vesk ", refused, true },
+        { "-c /a/show_recovered.vesk ", "", true },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (OndrelApplication::allowsMultipleInstances (c.line, c.stored), c.expected) << c.line << c.stored;
+}
+
+TEST (OndrelApplication, PreferencesLiveInTheUsersDotFolder)
+{
+    const auto options = OndrelApplication::makePreferencesOptions ("Lumivar");
+    EXPECT_EQ (options.getDefaultFile(), File ("~/.Lumivar/Lumivar.settings"));
+    EXPECT_EQ (options.storageFormat, PropertiesFile::storeAsXML);
+    EXPECT_FALSE (options.ignoreCaseOfKeyNames);
+    EXPECT_EQ (options.millisecondsBeforeSaving, 3000);
+}
+
+//==============================================================================
+// The real program, run headless in a private home and runtime folder.
+namespace
+{
+    struct ConsoleRun
+    {
+        ConsoleRun()
+        {
+            home = File::createTempFile ("home");
+            home.createDirectory();
+            runtime = home.getChildFile ("run");
+            runtime.createDirectory();
+            showFolder = home.getChildFile ("shows");
+            showFolder.createDirectory();
+        }
+
+        ~ConsoleRun()   { home.deleteRecursively(); }
+
+        StringArray env() const
+        {
+            return { "HOME=" + home.getFullPathName(), "XDG_RUNTIME_DIR=" + runtime.getFullPathName(),
+                     "XDG_CONFIG_HOME=" + home.getChildFile ("config").getFullPathName(), "DISPLAY=", "WAYLAND_DISPLAY=" };
+        }
+
+        File preferences() const    { return home.getChildFile (".Lumivar/Lumivar.settings"); }
+
+        File writeShow (const String& name)
+        {
+            const File f = showFolder.getChildFile (name);
+            f.replaceWithText (R"({ "metaData": { "version": "1.0.1b99", "versionNumber": 65537 } })");
+            return f;
+        }
+
+        void storeGlobalSettings (const String& json)
+        {
+            PropertiesFile prefs (preferences(), OndrelApplication::makePreferencesOptions ("Lumivar"));
+            prefs.setValue ("globalSettings", json);
+            ASSERT_TRUE (prefs.save());
+        }
+
+        String storedValue (const String& key)
+        {
+            PropertiesFile prefs (preferences(), OndrelApplication::makePreferencesOptions ("Lumivar"));
+            return prefs.getValue (key);
+        }
+
+        bool start (ProcessRunner& p, StringArray args)
+        {
+            args.insert (0, LUMIVAR_APP_PATH);
+            return p.start (args, env());
+        }
+
+        File home, runtime, showFolder;
+    };
+
+    const String allowMultiple = R"({"containers":{"startupAndUpdate":{"parameters":[{"controlAddress":"/allowMultipleInstances","value":true}]}}})";
+}
+
+TEST (OndrelApplicationRun, QuitSignalsSavePreferencesAndExitZero)
+{
+    for (int sig : { SIGINT, SIGTERM })
+    {
+        ConsoleRun run;
+        run.storeGlobalSettings (R"({"containers":{"interface":{"parameters":[{"controlAddress":"/fontSize","value":21}]}}})");
+        const File show = run.writeShow ("show.vesk");
+
+        ProcessRunner app;
+        ASSERT_TRUE (run.start (app, { "-f", show.getFullPathName(), "-headless" }));
+        ASSERT_TRUE (app.waitForOutput ("started (headless)", 20000)) << app.getOutput();
+        ASSERT_TRUE (app.sendSignal (sig));
+        EXPECT_EQ (app.waitForExit (20000), 0) << sig << "\n" << app.getOutput();
+        EXPECT_TRUE (app.getOutput().contains ("Shut down"));
+
+        const var stored = JSON::parse (run.storedValue ("globalSettings"));
+        ASSERT_TRUE (stored.isObject()) << run.storedValue ("globalSettings");
+        EXPECT_TRUE (JSON::toString (stored).contains ("\"value\": 21")) << JSON::toString (stored);
+        EXPECT_FALSE (stored["containers"].hasProperty ("launchArguments"));
+        // Headless: no window keys.
+        EXPECT_TRUE (run.storedValue ("windowX").isEmpty());
+        EXPECT_TRUE (run.storedValue ("lastVersion").isEmpty());
+        // The opened show is remembered.
+        EXPECT_TRUE (run.storedValue ("recentFiles").contains (show.getFullPathName()));
+    }
+}
+
+TEST (OndrelApplicationRun, ASegfaultLeavesTheRecoveredProjectAndTheTrace)
+{
+    ConsoleRun run;
+    run.storeGlobalSettings (allowMultiple);
+    const File show = run.writeShow ("show.vesk");
+
+    ProcessRunner app;
+    ASSERT_TRUE (run.start (app, { "-f", show.getFullPathName(), "-headless" }));
+    ASSERT_TRUE (app.waitForOutput ("started (headless)", 20000)) << app.getOutput();
+    Thread::sleep (300);
+    ASSERT_TRUE (app.sendSignal (SIGSEGV));
+    app.waitForExit (20000);
+    EXPECT_TRUE (app.exitedFromSignal()) << app.getOutput();
+
+    const File recovered = run.showFolder.getChildFile ("show_recovered.vesk");
+    const File trace = run.showFolder.getChildFile ("crashlog.txt");
+    ASSERT_TRUE (recovered.existsAsFile()) << app.getOutput();
+    EXPECT_TRUE (JSON::parse (recovered).hasProperty ("metaData")) << recovered.loadFileAsString();
+    ASSERT_TRUE (trace.existsAsFile());
+    EXPECT_TRUE (trace.loadFileAsString().contains ("SIGSEGV"));
+    // The show itself is untouched.
+    EXPECT_TRUE (show.loadFileAsString().contains ("65537"));
+}
+
+TEST (OndrelApplicationRun, ASecondInstanceHandsItsFileToTheFirst)
+{
+    ConsoleRun run;
+    const File show = run.writeShow ("second.vesk");
+
+    ProcessRunner first;
+    ASSERT_TRUE (run.start (first, { "-headless" }));
+    ASSERT_TRUE (first.waitForOutput ("started (headless)", 20000)) << first.getOutput();
+
+    ProcessRunner second;
+    ASSERT_TRUE (run.start (second, { "-f", show.getFullPathName(), "-headless" }));
+    EXPECT_EQ (second.waitForExit (20000), 0) << second.getOutput();
+    EXPECT_TRUE (second.getOutput().contains ("Handed over to the running instance")) << second.getOutput();
+    EXPECT_FALSE (second.getOutput().contains ("started (headless)"));
+
+    EXPECT_TRUE (first.waitForOutput ("Another instance started with", 10000)) << first.getOutput();
+    ASSERT_TRUE (first.sendSignal (SIGTERM));
+    EXPECT_EQ (first.waitForExit (20000), 0) << first.getOutput();
+    // The first one opened the handed file.
+    EXPECT_TRUE (run.storedValue ("recentFiles").contains (show.getFullPathName())) << first.getOutput();
+}
+
+TEST (OndrelApplicationRun, AllowMultipleInstancesRunsTheSecondAlone)
+{
+    ConsoleRun run;
+    run.storeGlobalSettings (allowMultiple);
+
+    ProcessRunner first, second;
+    ASSERT_TRUE (run.start (first, { "-headless" }));
+    ASSERT_TRUE (first.waitForOutput ("started (headless)", 20000)) << first.getOutput();
+    ASSERT_TRUE (run.start (second, { "-headless" }));
+    EXPECT_TRUE (second.waitForOutput ("started (headless)", 20000)) << second.getOutput();
+
+    for (auto* p : { &first, &second })
+    {
+        ASSERT_TRUE (p->sendSignal (SIGINT));
+        EXPECT_EQ (p->waitForExit (20000), 0) << p->getOutput();
+    }
+}

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include "EngineFixture.h"
+#include "helpers/MessageLoop.h"
+
+using namespace juce;
+using lumivar::test::EngineWorld;
+
+namespace
+{
+/** A saved project of the world's engine, with a change pending. */
+File savedChangedProject (EngineWorld& world)
+{
+    const File project = world.file ("show.vesk");
+    world.engine.saveDocument (project);
+    world.engine.changed();
+    return project;
+}
+
+File autosaveFile (EngineWorld& world, int index)
+{
+    return world.file ("show_autosave").getChildFile ("show_autosave_" + String (index) + ".vesk");
+}
+} // namespace
+
+TEST (Autosave, RotatesThroughTheCountOnTheTimer)
+{
+    EngineWorld world;
+    world.engine.options.autosaveCount = 3;
+    savedChangedProject (world);
+
+    // A short period stands in for minutes; with "on change only" off every tick writes.
+    world.engine.options.autosaveOnChangeOnly = false;
+    world.engine.autosavePeriodOverrideMs = 20;
+    world.engine.startTimer (Engine::autosaveTimerID, 20);
+
+    auto backupLines = [&]
+    {
+        StringArray lines;
+        for (auto& l : world.log.getLines())
+            if (l.startsWith ("Engine::Saved backup to "))
+                lines.add (l.fromFirstOccurrenceOf ("Saved backup to ", false, false));
+        return lines;
+    };
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return backupLines().size() >= 5; }, 5000));
+    EXPECT_EQ (world.engine.getTimerInterval (Engine::autosaveTimerID), 20);
+    world.engine.stopTimer (Engine::autosaveTimerID);
+
+    // Numbers 0, 1, 2, 0, 1: the fourth autosave overwrites number 0.
+    const auto order = backupLines();
+    const int expected[] = { 0, 1, 2, 0, 1 };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (order[i], autosaveFile (world, expected[i]).getFullPathName()) << i;
+
+    EXPECT_FALSE (autosaveFile (world, 3).exists());
+
+    // Autosaves are written on several lines, whatever "Compress file" says.
+    EXPECT_TRUE (autosaveFile (world, 0).loadFileAsString().trim().containsChar ('\n'));
+    // The document itself stays unsaved.
+    EXPECT_TRUE (world.engine.hasChangedSinceSaved());
+}
+
+TEST (Autosave, WritesOnlyWhatTheOptionsAllow)
+{
+    EngineWorld world;
+    savedChangedProject (world);
+
+    // "on change only": a change writes once, no change writes nothing and keeps the index.
+    EXPECT_TRUE (world.engine.saveBackupFile (0).wasOk());
+    EXPECT_TRUE (autosaveFile (world, 0).existsAsFile());
+    EXPECT_EQ (world.engine.autosaveIndex, 1);
+    EXPECT_TRUE (world.engine.saveBackupFile (1).wasOk());
+    EXPECT_FALSE (autosaveFile (world, 1).exists());
+    EXPECT_EQ (world.engine.autosaveIndex, 1);
+
+    // Disabled: the tick writes nothing and the period stays.
+    world.engine.changed();
+    world.engine.options.autosaveEnabled = false;
+    world.engine.startTimer (Engine::autosaveTimerID, 777);
+    world.engine.timerCallback (Engine::autosaveTimerID);
+    EXPECT_FALSE (autosaveFile (world, 1).exists());
+    EXPECT_EQ (world.engine.getTimerInterval (Engine::autosaveTimerID), 777);
+
+    // Ticks during a load are skipped.
+    world.engine.options.autosaveEnabled = true;
+    world.engine.isLoadingFile = true;
+    world.engine.timerCallback (Engine::autosaveTimerID);
+    world.engine.isLoadingFile = false;
+    EXPECT_FALSE (autosaveFile (world, 1).exists());
+
+    // "Log auto-save" off writes silently.
+    world.engine.options.logAutosave = false;
+    const int lines = world.log.getLines().size();
+    world.engine.timerCallback (Engine::autosaveTimerID);
+    EXPECT_TRUE (autosaveFile (world, 1).existsAsFile());
+    EXPECT_EQ (world.log.getLines().size(), lines);
+    EXPECT_EQ (world.engine.getTimerInterval (Engine::autosaveTimerID), 5 * 60000);
+}
+
+TEST (Autosave, UnsavedSessionsAreNeverAutosaved)
+{
+    EngineWorld world;
+    world.engine.changed();
+    EXPECT_TRUE (world.engine.saveBackupFile (0).wasOk());
+    EXPECT_EQ (world.engine.autosaveIndex, 0);
+
+    const File unsaved = world.engine.getAutosaveFolder (File());
+    EXPECT_EQ (unsaved, File::getSpecialLocation (File::userDocumentsDirectory).getChildFile ("Lumivar/unsaved_session_autosave"));
+    EXPECT_EQ (world.engine.getAutosaveFolder (world.file ("missing.vesk")), unsaved);
+}
+
+TEST (Autosave, FailedAutosaveKeepsIndexAndFlag)
+{
+    EngineWorld world;
+    const File project = savedChangedProject (world);
+
+    // A plain file where the autosave folder should be.
+    world.writeFile ("show_autosave", "in the way");
+    const auto r = world.engine.saveBackupFile (0);
+    EXPECT_TRUE (r.failed());
+    EXPECT_EQ (r.getErrorMessage(), "Error saving the document, maybe you don't have write access ?");
+    EXPECT_TRUE (world.log.anyLineContains ("Engine::!!!Error saving the document"));
+    EXPECT_EQ (world.engine.autosaveIndex, 0);
+    EXPECT_TRUE (world.engine.changedSinceAutosave.load());
+}
+
+TEST (Autosave, CopiesAreNumberedAndLeaveTheDocumentAlone)
+{
+    EngineWorld world;
+    EXPECT_TRUE (world.engine.saveCopy().wasOk());   // nothing to copy without a file
+    EXPECT_FALSE (world.file ("show copy.vesk").exists());
+
+    const File project = savedChangedProject (world);
+    ASSERT_TRUE (world.engine.saveCopy().wasOk());
+    ASSERT_TRUE (world.engine.saveCopy().wasOk());
+
+    EXPECT_TRUE (world.file ("show copy.vesk").existsAsFile());
+    EXPECT_TRUE (world.file ("show copy2.vesk").existsAsFile());
+    EXPECT_TRUE (world.log.anyLineContains ("Engine::Saved copy to " + world.file ("show copy2.vesk").getFullPathName()));
+    EXPECT_EQ (world.engine.getFile(), project);
+    EXPECT_TRUE (world.engine.hasChangedSinceSaved());
+    EXPECT_EQ (JSON::toString (JSON::parse (world.file ("show copy.vesk"))), JSON::toString (JSON::parse (project)));
+}
+
+TEST (Autosave, RestoreAndCleanUp)
+{
+    EngineWorld world;
+    const File project = savedChangedProject (world);
+    world.engine.saveBackupFile (0);
+    const File autosave = autosaveFile (world, 0);
+    autosave.setLastModificationTime (Time::getCurrentTime() + RelativeTime::minutes (5));
+
+    // Headless never asks, even with a newer autosave.
+    EXPECT_FALSE (world.engine.loadDocumentWithAutosaveCheck (project, [] {}));
+
+    world.engine.restoreAutosave (project, world.file ("nothing.vesk"));
+    EXPECT_TRUE (world.log.anyLineContains ("Engine::!!!Autosave file does not exist"));
+
+    auto* level = static_cast<FloatParameter*> (world.engine.addControllable (new FloatParameter ("Level", "", 0.0, 0.0, 1.0)));
+    level->setValue (0.5f);
+    world.engine.changed();
+    world.engine.saveBackupFile (1);
+    world.engine.restoreAutosave (project, autosaveFile (world, 1));
+    EXPECT_EQ (world.engine.getFile(), project);
+    EXPECT_EQ (JSON::toString (JSON::parse (project)), JSON::toString (JSON::parse (autosaveFile (world, 1))));
+
+    // Autosaves newer than the project go; older ones stay.
+    project.setLastModificationTime (Time::getCurrentTime());
+    autosaveFile (world, 1).setLastModificationTime (Time::getCurrentTime() - RelativeTime::minutes (5));
+    world.engine.cleanUpAutosaves();
+    EXPECT_FALSE (autosave.exists());
+    EXPECT_TRUE (autosaveFile (world, 1).existsAsFile());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_ondrelui/juce_ondrelui.h>
+#include "helpers/ObjectModelFixtures.h"
+
+namespace lumivar::test
+{
+
+/** An engine whose document options a test sets directly. */
+struct OptionsEngine : public juce::Engine
+{
+    OptionsEngine() : juce::Engine ("Lumivar", ".vesk") {}
+
+    DocumentOptions getDocumentOptions() const override   { return options; }
+
+    DocumentOptions options;
+};
+
+/** The main engine of one test, a log capture, a scratch folder and an event
+    recorder; recent files go to an in-memory preferences set. */
+struct EngineWorld : public juce::EngineListener
+{
+    EngineWorld()
+    {
+        juce::Engine::mainEngine = &engine;
+        engine.setPreferences (&prefs);
+        engine.addEngineListener (this);
+        folder.createDirectory();
+    }
+
+    ~EngineWorld() override
+    {
+        engine.removeEngineListener (this);
+        folder.deleteRecursively();
+    }
+
+    juce::File file (const juce::String& name) const   { return folder.getChildFile (name); }
+
+    juce::File writeFile (const juce::String& name, const juce::String& content) const
+    {
+        auto f = file (name);
+        f.replaceWithText (content);
+        return f;
+    }
+
+    void startLoadFile() override           { events.add ("start"); }
+    void endLoadFile() override             { events.add ("end"); }
+    void fileLoaded() override              { events.add ("loaded"); }
+    void fileSaved (bool asNew) override    { events.add (asNew ? "saved new" : "saved"); }
+    void engineCleared() override           { events.add ("cleared"); }
+
+    LogCapture log;
+    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("lumivar-engine-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
+    juce::PropertySet prefs;
+    OptionsEngine engine;
+    juce::StringArray events;
+};
+
+} // namespace lumivar::test

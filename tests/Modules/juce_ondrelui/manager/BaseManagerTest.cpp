@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+#include <thread>
+#include "ManagerFixtures.h"
+#include "helpers/MessageLoop.h"
+
+// Every member compiles for an item type.
+template class juce::BaseManager<lumivar::test::Thing>;
+
+using namespace juce;
+using namespace lumivar::test;
+
+namespace
+{
+    var withIndex (int index)
+    {
+        var d (new DynamicObject());
+        d.getDynamicObject()->setProperty ("index", index);
+        return d;
+    }
+}
+
+TEST (BaseManager, NewManagerDefaults)
+{
+    ThingManager m;
+    EXPECT_FLOAT_EQ (m.viewZoom, 1.0f);
+    EXPECT_EQ (m.viewOffset, Point<int>());
+    EXPECT_TRUE (m.userCanAdd);
+    EXPECT_TRUE (m.sortOnAdd);
+    EXPECT_TRUE (m.editorShowsItems);
+    EXPECT_FALSE (m.handlingSeveralItems);
+    EXPECT_EQ (m.snapGridMode, nullptr);
+    EXPECT_EQ (m.enabled, nullptr);
+    EXPECT_TRUE (m.skipInTargetLabel);
+    EXPECT_FALSE (m.userCanRename);
+    EXPECT_EQ (m.getScriptTargetString(), "[Things : Manager(Thing)]");
+}
+
+TEST (BaseManager, AddedItemsAreChildrenWithUniqueNamesAndTheirIndex)
+{
+    ManagerWorld w;
+    auto* a = w.add ("Thing");
+    w.add ("Thing");
+    w.add ("Thing 3");
+    w.add ("Thing 3");
+    EXPECT_EQ (w.names(), "Thing,Thing 1,Thing 3,Thing 4");
+    EXPECT_EQ (a->parentContainer.get(), &w.manager);
+
+    // "index" inserts there; -1, the count or anything outside appends.
+    struct Case { int index; const char* expected; };
+    const Case cases[] = { { 0, "X,Thing,Thing 1,Thing 3,Thing 4" },
+                           { 2, "Thing,Thing 1,X,Thing 3,Thing 4" },
+                           { 4, "Thing,Thing 1,Thing 3,Thing 4,X" },
+                           { 99, "Thing,Thing 1,Thing 3,Thing 4,X" },
+                           { -5, "Thing,Thing 1,Thing 3,Thing 4,X" },
+                           { -1, "Thing,Thing 1,Thing 3,Thing 4,X" } };
+
+    for (auto& c : cases)
+    {
+        auto* x = new Thing();
+        x->setNiceName ("X");
+        w.manager.addItem (x, withIndex (c.index), false);
+        EXPECT_EQ (w.names(), c.expected) << "index " << c.index;
+        w.manager.removeItem (x, false);
+    }
+}
+
+TEST (BaseManager, SortedInsertionPutsAnEqualItemAfterTheOneItMeets)
+{
+    ManagerWorld w;
+    w.manager.sortComparator.compareFunction = [] (Thing* a, Thing* b) { return (int) a->value->floatValue() - (int) b->value->floatValue(); };
+
+    w.add ("c", 3);
+    w.add ("a", 1);
+    w.add ("b", 2);
+    w.add ("d", 4);
+    EXPECT_EQ (w.names(), "a,b,c,d");
+}
+
+TEST (BaseManager, SortedInsertionOfEqualItems)
+{
+    ManagerWorld equal;
+    equal.manager.sortComparator.compareFunction = [] (Thing*, Thing*) { return 0; };
+    equal.add ("x");
+    equal.add ("y");
+    equal.add ("z");
+    equal.add ("new");
+    EXPECT_EQ (equal.names(), "x,new,z,y"); // each equal item lands second
+
+    equal.manager.sortOnAdd = false;
+    equal.add ("last");
+    EXPECT_EQ (equal.names(), "x,new,z,y,last");
+}
+
+TEST (BaseManager, AddItemsSortsTheWholeListAndAnnouncesOnce)
+{
+    ManagerWorld w;
+    w.manager.sortOnAdd = false;
+    w.manager.sortComparator.compareFunction = [] (Thing* a, Thing* b) { return (int) a->value->floatValue() - (int) b->value->floatValue(); };
+    ManagerRecorder rec (w.manager);
+
+    Array<Thing*> batch;
+    for (float v : { 3.0f, 1.0f, 2.0f })
+    {
+        auto* t = new Thing();
+        t->value->setValue (v);
+        batch.add (t);
+    }
+
+    const auto added = w.manager.addItems (batch, var(), false);
+    EXPECT_EQ (added.size(), 3);
+    EXPECT_EQ (w.names(), "Thing 1,Thing 2,Thing");
+    EXPECT_EQ (rec.calls.joinIntoString ("|"), "addedSeveral 3|reordered");
+    EXPECT_EQ (rec.events, (Array<int> { 3, 2 }));
+    EXPECT_FALSE (w.manager.isCurrentlyLoadingData);
+    EXPECT_FALSE (w.manager.handlingSeveralItems);
+}
+
+TEST (BaseManager, LookupByName)
+{
+    ManagerWorld w;
+    auto* cue = w.add ("Cue 1");
+    auto* first = w.add ("Twin");
+    w.add ("Twin");
+
+    EXPECT_EQ (w.manager.getItemWithName ("cue1"), cue);
+    EXPECT_EQ (w.manager.getItemWithName ("Cue 1"), nullptr);
+    EXPECT_EQ (w.manager.getItemWithName ("Cue 1", true), cue);
+    EXPECT_EQ (w.manager.getItemWithName ("CUE1"), cue);
+    EXPECT_EQ (w.manager.getItemWithName ("twin"), first);
+    EXPECT_EQ (w.manager.getItemWithName ("nothing", true), nullptr);
+}
+
+TEST (BaseManager, NotificationsComeBeforeDeletionInOrder)
+{
+    ManagerWorld w;
+    ManagerRecorder rec (w.manager);
+
+    auto* a = w.add ("A");
+    auto* b = w.add ("B");
+    w.manager.moveItemToIndex (b, 0, false);
+    w.manager.moveItemToIndex (b, 0, false); // already there: nothing
+    w.manager.removeItem (a, false);
+    w.manager.reorderItems();
+
+    EXPECT_EQ (rec.calls.joinIntoString ("|"), "added A|added B|reordered|removed A|reordered");
+    EXPECT_EQ (rec.events, (Array<int> { 0, 0, 2, 1, 2 }));
+}
+
+TEST (BaseManager, RemoveReturnsTheItemWhenAskedAndIgnoresItemsItDoesNotHold)
+{
+    ManagerWorld w;
+    ThingManager other ("Others");
+    auto* a = w.add ("A");
+    w.add ("B");
+    auto* foreign = other.addItem (nullptr, var(), false);
+
+    // An item of another manager: nothing happens to either list or the item.
+    EXPECT_EQ (w.manager.removeItem (foreign, false, true, false), nullptr);
+    EXPECT_EQ (other.items.size(), 1);
+    EXPECT_EQ (foreign->parentContainer.get(), &other);
+
+    auto* removed = w.manager.removeItem (a, false, true, true);
+    ASSERT_EQ (removed, a);
+    EXPECT_EQ (w.names(), "B");
+    EXPECT_FALSE (a->isClearing.load());
+
+    // Removing it again, now that it is in no list, leaves it alive.
+    EXPECT_EQ (w.manager.removeItem (a, false, true, false), nullptr);
+    EXPECT_EQ (a->niceName, "A");
+    delete a;
+}
+
+TEST (BaseManager, RemoveItemsTellsOnceThenDeletes)
+{
+    ManagerWorld w;
+    ManagerRecorder rec (w.manager);
+    auto* a = w.add ("A");
+    w.add ("B");
+    auto* c = w.add ("C");
+    rec.calls.clear();
+    rec.events.clear();
+
+    WeakReference<Inspectable> refA (a);
+    w.manager.removeItems ({ c, a, c }, false);
+    EXPECT_EQ (w.names(), "B");
+    EXPECT_EQ (refA.get(), nullptr);
+    EXPECT_EQ (rec.calls.joinIntoString ("|"), "removedSeveral 2");
+    EXPECT_EQ (rec.events, (Array<int> { 4 }));
+}
+
+TEST (BaseManager, MoveClampsAndKeepsChildOrder)
+{
+    ManagerWorld w;
+    for (auto n : { "A", "B", "C", "D", "E" })
+        w.add (n);
+
+    auto* a = w.manager.items[0];
+    w.manager.moveItemToIndex (a, 99, false);
+    EXPECT_EQ (w.names(), "B,C,D,E,A");
+    w.manager.moveItemToIndex (a, -3, false);
+    EXPECT_EQ (w.names(), "A,B,C,D,E");
+    w.manager.moveItemToIndex (a, 2, false);
+    EXPECT_EQ (w.names(), "B,C,A,D,E");
+
+    auto items = w.manager.getJSONData()["items"];
+    ASSERT_EQ (items.size(), 5);
+    EXPECT_EQ (items[2]["niceName"].toString(), "A");
+}
+
+TEST (BaseManager, ClearRemovesItemsOneByOneAndLeavesParameters)
+{
+    ManagerWorld w;
+    w.manager.addSnapGridParameters();
+    ManagerRecorder rec (w.manager);
+    w.add ("A");
+    w.add ("B");
+    rec.calls.clear();
+
+    w.manager.clear();
+    EXPECT_EQ (w.names(), "");
+    EXPECT_EQ (rec.calls.joinIntoString ("|"), "removed A|removed B");
+    EXPECT_FALSE (w.manager.isClearing.load());
+    EXPECT_NE (w.manager.getControllableByName ("snapGridSize"), nullptr);
+}
+
+TEST (BaseManager, ItemRequestsAreAnswered)
+{
+    ManagerWorld w;
+    auto* a = w.add ("A");
+    auto* b = w.add ("B");
+
+    a->moveBefore();            // first already
+    EXPECT_EQ (w.names(), "A,B");
+    a->moveAfter();
+    EXPECT_EQ (w.names(), "B,A");
+
+    a->duplicate();
+    EXPECT_EQ (w.names(), "B,A,A 1");
+
+    w.manager.userCanAdd = false;
+    b->duplicate();
+    EXPECT_EQ (w.names(), "B,A,A 1");
+
+    auto actions = w.manager.requestRemoveItems ({ a, b });
+    ASSERT_EQ (actions.size(), 1);
+    EXPECT_EQ (w.names(), "B,A,A 1"); // built, not performed
+    w.undo().performActions ("Remove selected items", actions);
+    EXPECT_EQ (w.names(), "A 1");
+    w.undo().undo();
+    EXPECT_EQ (w.names(), "B,A,A 1");
+}
+
+TEST (BaseManager, SelectionOnAddFollowsTheOptions)
+{
+    ManagerWorld w;
+    TestSelection testSelection;
+    auto& selection = testSelection.get();
+    w.manager.selectItemOnAdd = true;
+
+    auto* a = w.add ("A");
+    EXPECT_TRUE (a->isSelected);
+    auto* b = w.add ("B");
+    EXPECT_TRUE (b->isSelected);
+    EXPECT_FALSE (a->isSelected);
+
+    // Items added together are selected together; added on a worker thread, none.
+    auto added = w.manager.addItems ({ new Thing(), new Thing() }, var(), false);
+    EXPECT_EQ (selection.getNumSelected(), 2);
+    EXPECT_TRUE (added[0]->isSelected && added[1]->isSelected);
+
+    Thing* fromThread = nullptr;
+    std::thread t ([&] { fromThread = w.manager.addItem (nullptr, var(), false); });
+    t.join();
+    ASSERT_NE (fromThread, nullptr);
+    EXPECT_FALSE (fromThread->isSelected);
+
+    b->selectPrevious (false);
+    EXPECT_TRUE (a->isSelected);
+    a->selectPrevious (false);
+    EXPECT_TRUE (a->isSelected);
+    a->selectAll (false);
+    EXPECT_EQ (selection.getNumSelected(), w.manager.items.size());
+    selection.clearSelection (false);
+}
+
+TEST (BaseManager, QueuedEventsFromAnotherThreadArriveOnTheMessageThread)
+{
+    ManagerWorld w;
+    ManagerRecorder rec (w.manager);
+
+    std::thread t ([&]
+    {
+        auto* item = w.manager.addItem (nullptr, var(), false);
+        w.manager.removeItem (item, false);
+    });
+    t.join();
+
+    ASSERT_TRUE (pumpUntil ([&] { const ScopedLock sl (rec.lock); return rec.events.size() == 2; }, 2000));
+    EXPECT_EQ (rec.events, (Array<int> { 0, 1 }));
+    EXPECT_EQ (rec.calls.joinIntoString ("|"), "added Thing|removed Thing");
+}
+
+TEST (BaseManager, TwoThreadsRemovingTheSameItemDeleteItOnce)
+{
+    ManagerWorld w;
+    ManagerRecorder rec (w.manager);
+
+    constexpr int rounds = 300;
+    std::atomic<int> returned { 0 };
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        auto* item = w.manager.addItem (nullptr, var(), false, false);
+        std::atomic<bool> go { false };
+
+        const bool managerDeletes = round % 2 == 0;
+        auto remover = [&]
+        {
+            while (! go) {}
+            // Both threads race for the same item: one removes it, the other
+            // must find nothing and never touch it.
+            if (managerDeletes)
+            {
+                w.manager.removeItem (item, false, true, false);
+                return;
+            }
+
+            if (auto* r = w.manager.removeItem (item, false, true, true))
+            {
+                ++returned;
+                r->prepareForRemoval();
+                delete r;
+            }
+        };
+
+        std::thread t1 (remover), t2 (remover);
+        go = true;
+        t1.join();
+        t2.join();
+    }
+
+    EXPECT_EQ (returned.load(), rounds / 2);
+    EXPECT_EQ (w.manager.items.size(), 0);
+    EXPECT_EQ (w.manager.controllableContainers.size(), 0);
+    EXPECT_EQ (rec.calls.size(), rounds);
+    pumpMessagesFor (50);
+}
+
+TEST (BaseManager, DestructionRemovesEveryItemWithNotice)
+{
+    ScopedMainEngine engine;
+    auto manager = std::make_unique<ThingManager>();
+    struct Counter : BaseManagerListener<Thing>
+    {
+        void itemWasRemoved (Thing*) override { ++removed; }
+        int removed = 0;
+    } counter;
+
+    manager->addManagerListener (&counter);
+    manager->addItem (nullptr, var(), false);
+    manager->addItem (nullptr, var(), false);
+    manager.reset();
+    EXPECT_EQ (counter.removed, 2);
+}
