@@ -1,0 +1,238 @@
+#include "DMXDevice.h"
+#include "DMXArtNetDevice.h"
+#include "DMXSACNDevice.h"
+#include "DMXEnttecProDevice.h"
+#include "DMXEuroliteDevice.h"
+#include "DMXKingDevice.h"
+#include "DMXOpenUSBDevice.h"
+
+using namespace juce;
+
+DMXDevice::DMXDevice (const String& name, int deviceType, bool receives)
+    : ControllableContainer (name),
+      Thread ("DMX Interface"),
+      type (deviceType),
+      canReceive (receives)
+{
+    saveAndLoadRecursiveData = true;
+
+    if (auto* manager = DMXManager::getInstance())
+        manager->addDMXManagerListener (this);
+
+    for (auto& v : outputValues)
+        v.store (0, std::memory_order_relaxed);
+    inputValues.fill (0);
+
+    if (canReceive)
+    {
+        inputCC = new EnablingControllableContainer ("Input");
+        addChildContainer (inputCC, true);
+    }
+
+    outputCC = new EnablingControllableContainer ("Output");
+    addChildContainer (outputCC, true);
+
+    alwaysSend = outputCC->addBoolParameter ("Always Send",
+                                             "If checked, the device will always send the stored values to the constant rate set by the target rate parameter.\n"
+                                             "If you experience some lags, try unchecking this option.",
+                                             true);
+    targetRate = static_cast<IntParameter*> (outputCC->addControllable (
+        new IntParameter ("Target send rate", "If fixed rate is checked, this is the frequency in Hz of the sending rate", 40, 1, 100)));
+
+    // The send thread is not started here: it would call the kind's transport
+    // before the kind exists. finishConstruction starts it.
+}
+
+DMXDevice::~DMXDevice()
+{
+    // The kind's destructor has stopped the thread already; this only catches
+    // a kind that forgot, and by now its transport is gone.
+    jassert (! isThreadRunning());
+    stopSendThread();
+
+    DMXManager::removeFromInstance (this);
+}
+
+void DMXDevice::finishConstruction()
+{
+    constructionFinished = true;
+    updateSendThread();
+}
+
+DMXDevice* DMXDevice::create (int deviceType)
+{
+    switch (deviceType)
+    {
+        case OPENDMX:       return make<DMXOpenUSBDevice>();
+        case ENTTEC_DMXPRO:
+        case ENTTEC_MK2:    return make<DMXEnttecProDevice>(); // the MkII speaks the Pro's messages
+        case ARTNET:        return make<DMXArtNetDevice>();
+        case EUROLITE:      return make<DMXEuroliteDevice>();
+        case SACN:          return make<DMXSACNDevice>();
+        case DMXKING:       return make<DMXKingDevice>();
+        default:            return nullptr;
+    }
+}
+
+//==============================================================================
+void DMXDevice::addDMXDeviceListener (DMXDeviceListener* listener)
+{
+    if (listener != nullptr)
+        deviceListeners.add (listener);
+}
+
+void DMXDevice::removeDMXDeviceListener (DMXDeviceListener* listener)
+{
+    deviceListeners.remove (listener);
+}
+
+//==============================================================================
+void DMXDevice::setChannelValue (int channel, int value)
+{
+    if (channel < 1 || channel > numChannels)
+        return;
+
+    outputValues[(size_t) (channel - 1)].store ((uint8) (value & 0xFF), std::memory_order_relaxed);
+
+    if (! alwaysSend->boolValue())
+        sendBuffer();
+}
+
+void DMXDevice::setChannelValues (int startChannel, Array<int> values)
+{
+    for (int i = 0; i < values.size(); ++i)
+    {
+        const int channel = startChannel + i;
+
+        if (channel < 1)
+            continue;
+
+        if (channel > numChannels)
+            break;
+
+        outputValues[(size_t) (channel - 1)].store ((uint8) (values.getUnchecked (i) & 0xFF), std::memory_order_relaxed);
+    }
+
+    if (! alwaysSend->boolValue())
+        sendBuffer();
+}
+
+void DMXDevice::copyOutputValuesFrom (const DMXDevice& other)
+{
+    Array<int> values;
+    values.ensureStorageAllocated (numChannels);
+
+    for (auto& v : other.outputValues)
+        values.add (v.load (std::memory_order_relaxed));
+
+    setChannelValues (1, values);
+}
+
+uint8 DMXDevice::getOutputValue (int channel) const noexcept
+{
+    return channel < 1 || channel > numChannels ? 0 : outputValues[(size_t) (channel - 1)].load (std::memory_order_relaxed);
+}
+
+std::array<uint8, DMXDevice::numChannels> DMXDevice::getOutputFrame() const noexcept
+{
+    std::array<uint8, numChannels> frame;
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = outputValues[i].load (std::memory_order_relaxed);
+    return frame;
+}
+
+void DMXDevice::sendBuffer()
+{
+    if (! outputCC->enabled->boolValue())
+        return;
+
+    const ScopedLock sl (sendLock);
+    sendBufferInternal();
+}
+
+//==============================================================================
+void DMXDevice::run()
+{
+    while (! threadShouldExit())
+    {
+        if (enabled && alwaysSend->boolValue())
+            sendBuffer();
+
+        // The period does not subtract the time the send took. notify() from
+        // stopSendThread ends the wait early.
+        wait (getSendPeriodMs (targetRate->intValue()));
+    }
+}
+
+void DMXDevice::stopSendThread()
+{
+    const ScopedLock sl (sendThreadLock);
+
+    if (! isThreadRunning())
+        return;
+
+    signalThreadShouldExit();
+    notify();
+
+    if (! waitForThreadToExit (100))
+    {
+        // A transport write that blocks (a stalled serial port) holds it up;
+        // killing it would leave the port and our locks broken, so wait.
+        NLOGWARNING (niceName, "The send thread takes more than 100 ms to stop, waiting for it");
+        waitForThreadToExit (-1);
+    }
+}
+
+void DMXDevice::updateSendThread()
+{
+    if (constructionFinished && alwaysSend->boolValue())
+    {
+        const ScopedLock sl (sendThreadLock);
+        startThread (Thread::Priority::highest);
+    }
+    else
+    {
+        stopSendThread();
+    }
+}
+
+void DMXDevice::onDescendantControllableChanged (ControllableContainer*, Controllable* changed)
+{
+    if (changed == alwaysSend)
+        targetRate->setEnabled (alwaysSend->boolValue());
+
+    if (changed == alwaysSend || changed == targetRate)
+        updateSendThread();
+}
+
+//==============================================================================
+void DMXDevice::setDMXValuesIn (int numValues, const uint8* values)
+{
+    if (values == nullptr || numValues < 0)
+        return;
+
+    const int toCompare = jmin (numValues, numChannels);
+
+    for (int i = 0; i < toCompare; ++i)
+    {
+        if (values[i] != inputValues[(size_t) i])
+        {
+            const uint8 value = values[i];
+            deviceListeners.call ([i, value] (DMXDeviceListener& l) { l.dmxChannelInChanged (i + 1, value); });
+            inputValues[(size_t) i] = value;
+        }
+    }
+
+    deviceListeners.call ([numValues, values] (DMXDeviceListener& l) { l.dmxDataInChanged (numValues, values); });
+}
+
+void DMXDevice::setConnected (bool connected)
+{
+    if (isConnected.exchange (connected) == connected)
+        return;
+
+    if (connected)
+        deviceListeners.call ([] (DMXDeviceListener& l) { l.dmxDeviceConnected(); });
+    else
+        deviceListeners.call ([] (DMXDeviceListener& l) { l.dmxDeviceDisconnected(); });
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "../DMXManager.h"
+
+#include <array>
+#include <atomic>
+
+/** The common base of every kind of DMX device (Art-Net, sACN, the USB and
+    serial widgets). It keeps the 512 output values of one universe and the
+    last 512 input values, and sends the output either from its own send
+    thread at "Target send rate" ("Always Send" on) or at once on the thread
+    that changed a value ("Always Send" off). A kind supplies only the
+    transport: sendBufferInternal, and setDMXValuesIn for the kinds that
+    receive.
+
+    Two-phase life: the send thread calls the kind's sendBufferInternal, so it
+    must not run before the most-derived constructor has finished nor after
+    the most-derived destructor has begun.
+    - Build a device through create() or make<Kind>(), which call
+      finishConstruction() once the whole object exists. Until then no send
+      thread runs, whatever "Always Send" says.
+    - Every kind's destructor calls stopSendThread() as its first statement. */
+class DMXDevice : public juce::ControllableContainer,
+                  public DMXManager::DMXManagerListener,
+                  public juce::Thread
+{
+public:
+    /** The numbers are the positions of the DMX interface's "DMX Type" choices. */
+    enum Type
+    {
+        OPENDMX = 0,
+        ENTTEC_DMXPRO = 1,
+        ENTTEC_MK2 = 2,
+        ARTNET = 3,
+        EUROLITE = 4,
+        SACN = 5,
+        DMXKING = 6
+    };
+
+    static constexpr int numChannels = 512;
+
+    DMXDevice (const juce::String& name, int type, bool canReceive);
+    ~DMXDevice() override;
+
+    /** The type number the kind was made for; "Enttec DMX MkII" makes a DMX
+        Pro device, whose type reads ENTTEC_DMXPRO. */
+    const int type;
+
+    /** Mirrors the owning interface's "Enabled"; read by the send thread and
+        by the ArtSync step. */
+    std::atomic<bool> enabled { true };
+
+    /** Changed only through setConnected. */
+    std::atomic<bool> isConnected { false };
+
+    /** Channel n (1 to 512) is at index n - 1. Written by the engine and the
+        message thread while the send thread reads it, so each byte is atomic:
+        a frame may mix values of two engine cycles, never a torn byte. */
+    std::array<std::atomic<juce::uint8>, numChannels> outputValues;
+
+    /** The last input value of each channel, to detect changes; touched only
+        by the kind's receiving thread. */
+    std::array<juce::uint8, numChannels> inputValues;
+
+    const bool canReceive;
+
+    /** "Input", only when the kind can receive; its "Enabled" is the user's
+        switch for receiving. Owned by the device as a child container. */
+    juce::EnablingControllableContainer* inputCC = nullptr;
+    /** "Output"; its "Enabled" gates every send. Owned likewise. */
+    juce::EnablingControllableContainer* outputCC = nullptr;
+
+    juce::BoolParameter* alwaysSend = nullptr;
+    juce::IntParameter* targetRate = nullptr;
+
+    //==============================================================================
+    /** The owning interface implements this. Input callbacks arrive on the
+        kind's receiving thread. */
+    class DMXDeviceListener
+    {
+    public:
+        virtual ~DMXDeviceListener() = default;
+        virtual void dmxDeviceConnected() {}
+        virtual void dmxDeviceDisconnected() {}
+        /** A frame of input arrived, after the per-channel calls. */
+        virtual void dmxDataInChanged (int /*numChannels*/, const juce::uint8* /*values*/) {}
+        /** One input channel (1 to 512) differs from its previous value. */
+        virtual void dmxChannelInChanged (int /*channel*/, juce::uint8 /*value*/) {}
+    };
+
+    /** Adding is idempotent; the list is locked while changed and while
+        notified, so a listener removed on another thread is not called once
+        removeDMXDeviceListener has returned. */
+    void addDMXDeviceListener (DMXDeviceListener* listener);
+    void removeDMXDeviceListener (DMXDeviceListener* listener);
+
+    //==============================================================================
+    /** Stores the low 8 bits of value for a channel in 1 to 512 (others are
+        ignored), and sends at once when "Always Send" is off. */
+    virtual void setChannelValue (int channel, int value);
+
+    /** Stores consecutive values from startChannel: channels below 1 use up
+        their value, the first channel above 512 ends the loop. Sends once
+        when "Always Send" is off. */
+    virtual void setChannelValues (int startChannel, juce::Array<int> values);
+
+    /** Sends through the kind if "Output" is enabled. Sends of one device are
+        serialised, whichever threads ask. */
+    virtual void sendBuffer();
+
+    /** The kind's transport. */
+    virtual void sendBufferInternal() = 0;
+
+    /** Signals the send thread, ends its wait and waits until it has exited:
+        normally within 100 ms, never by killing it. */
+    virtual void stopSendThread();
+
+    /** For the kinds that receive, on their receiving thread: reports every
+        changed channel among the first min (numChannels, 512), then the frame
+        with the caller's count. */
+    void setDMXValuesIn (int numChannels, const juce::uint8* values);
+
+    /** Notifies the listeners when the state changes. */
+    void setConnected (bool connected);
+
+    /** Copies another device's output values in through setChannelValues, so a
+        kind that keeps its own copy of the frame gets them as well. */
+    void copyOutputValuesFrom (const DMXDevice& other);
+
+    juce::uint8 getOutputValue (int channel) const noexcept;
+    /** The 512 output values as they stand, for a kind's transport. */
+    std::array<juce::uint8, numChannels> getOutputFrame() const noexcept;
+
+    /** The second construction step: from now on the send thread runs while
+        "Always Send" is on. create() and make() call it. */
+    void finishConstruction();
+    bool isConstructionFinished() const noexcept    { return constructionFinished.load(); }
+
+    /** The send period in milliseconds: 1000 / rate in integer division. */
+    static int getSendPeriodMs (int rate) noexcept  { return 1000 / juce::jmax (1, rate); }
+
+    /** The device for a "DMX Type" number, ready to run; null for an unknown
+        number or a kind that is not available. The caller owns it. */
+    static DMXDevice* create (int type);
+
+    /** Builds a kind and finishes its construction. */
+    template <typename Kind, typename... Args>
+    static Kind* make (Args&&... args)
+    {
+        auto* device = new Kind (std::forward<Args> (args)...);
+        device->finishConstruction();
+        return device;
+    }
+
+    void onDescendantControllableChanged (juce::ControllableContainer* container, juce::Controllable* changed) override;
+
+    void run() override;
+
+protected:
+    /** Starts the send thread when "Always Send" is on and construction has
+        finished, stops it otherwise. */
+    void updateSendThread();
+
+    /** Held around every sendBufferInternal; kinds take it too where they
+        replace what a send uses (their socket, their packet). */
+    mutable juce::CriticalSection sendLock;
+
+private:
+    juce::ListenerList<DMXDeviceListener, juce::Array<DMXDeviceListener*, juce::CriticalSection>> deviceListeners;
+
+    std::atomic<bool> constructionFinished { false };
+    juce::CriticalSection sendThreadLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DMXDevice)
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "DMXDevice.h"
+#include "SACNPacket.h"
+
+/** The sACN (E1.31) kind of DMX device, output only: sends the universe as
+    E1.31 data packets to the multicast group of "Universe" ("Multicast" on)
+    or to "Remote Host" ("Multicast" off), on "Remote Port", from its own UDP
+    socket bound to the chosen "Network Interface". */
+class DMXSACNDevice : public DMXDevice
+{
+public:
+    DMXSACNDevice();
+    ~DMXSACNDevice() override;
+
+    juce::NetworkInterfaceParameter* networkInterface = nullptr;
+    juce::IntParameter* universe = nullptr;
+    juce::StringParameter* nodeName = nullptr;
+    juce::BoolParameter* multicast = nullptr;
+    juce::StringParameter* remoteHost = nullptr;
+    juce::IntParameter* remotePort = nullptr;
+    juce::IntParameter* priority = nullptr;
+
+    /** Made once per device: its packets can be told apart from another
+        device's for its whole life. */
+    const e131::CID cid;
+
+    void sendBufferInternal() override;
+    void onOwnParameterChanged (juce::Parameter* p) override;
+
+    /** Replaces the socket with one bound to the chosen interface. */
+    void setupSocket();
+    /** Lays the packet out for "Universe"; 0 is refused with a warning and the
+        packet keeps its universe. */
+    void universeChanged();
+
+    /** Where the next packet goes: the multicast group of the packet's own
+        universe, or "Remote Host". */
+    juce::String getDestinationHost();
+    int getBoundPort() const;
+
+    /** A copy of the packet as it stands; for inspection. */
+    SACNPacket getPacket() const;
+
+private:
+    bool initialized = false;
+
+    SACNPacket e131Packet;
+    std::unique_ptr<juce::DatagramSocket> socket;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DMXSACNDevice)
+};

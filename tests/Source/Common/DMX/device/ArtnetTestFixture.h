@@ -1,0 +1,96 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "Common/DMX/device/ArtnetSocket.h"
+#include "Common/DMX/device/DMXArtNetDevice.h"
+#include "LoopbackReceiver.h"
+#include "helpers/MessageLoop.h"
+#include "helpers/ObjectModelFixtures.h"
+
+namespace lumivar::test
+{
+
+/** Moves the shared Art-Net socket off the real Art-Net port: what it binds
+    "to 6454", and where polls and poll replies go, become a free loopback
+    port of this test. Nothing leaves the machine. */
+class ArtnetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        artnetSocket = ArtnetSocket::getInstance();
+        ASSERT_NE (artnetSocket, nullptr);
+        artnetPort = LoopbackReceiver::findFreePort();
+        artnetSocket->setArtnetPort (artnetPort);
+        artnetSocket->setPollReplyHost ("127.0.0.1");
+    }
+
+    /** A device whose output goes to the receiver, sending only when asked
+        ("Always Send" off) unless told otherwise. */
+    std::unique_ptr<DMXArtNetDevice> makeDevice (LoopbackReceiver* receiver = nullptr, bool alwaysSend = false)
+    {
+        auto device = std::make_unique<DMXArtNetDevice>();
+        if (receiver != nullptr)
+            device->remotePort->setValue (receiver->getPort());
+        device->alwaysSend->setValue (alwaysSend);
+        device->finishConstruction();
+
+        if (receiver != nullptr)
+            receiver->receiveFor (20); // the frame sent when "Always Send" went off
+        return device;
+    }
+
+    /** "Art-Net", a zero, the OpCode low byte first, then the given bytes,
+        zero-filled to size. */
+    static Bytes artnetDatagram (juce::uint16 opCode, std::initializer_list<juce::uint8> rest, size_t size)
+    {
+        Bytes bytes { 'A', 'r', 't', '-', 'N', 'e', 't', 0, (juce::uint8) (opCode & 0xFF), (juce::uint8) (opCode >> 8) };
+        for (auto b : rest)
+            bytes.push_back (b);
+        bytes.resize (size, 0);
+        return bytes;
+    }
+
+    /** An ArtDmx as another controller would send it. */
+    static Bytes artDmx (juce::uint8 netByte, juce::uint8 subUni, int length, std::initializer_list<juce::uint8> data, size_t size = 530)
+    {
+        Bytes bytes = artnetDatagram (0x5000, { 0x00, 0x0E, 1, 0, subUni, netByte, (juce::uint8) (length >> 8), (juce::uint8) length }, size);
+        size_t i = 18;
+        for (auto b : data)
+            if (i < bytes.size())
+                bytes[i++] = b;
+        return bytes;
+    }
+
+    ArtnetSocket* artnetSocket = nullptr;
+    int artnetPort = 0;
+};
+
+/** Records the input and time code a device hands its owner. */
+struct InputRecorder : public DMXDevice::DMXDeviceListener,
+                       public DMXArtNetDevice::TimecodeListener
+{
+    void dmxDataInChanged (int n, const juce::uint8* values) override
+    {
+        const juce::ScopedLock sl (lock);
+        frames.push_back (Bytes (values, values + juce::jmin (n, 512)));
+        counts.push_back (n);
+    }
+
+    void artnetTimecodeReceived (int frames) override
+    {
+        const juce::ScopedLock sl (lock);
+        timecodes.push_back (frames);
+    }
+
+    int numFrames() const         { const juce::ScopedLock sl (lock); return (int) frames.size(); }
+    int numTimecodes() const      { const juce::ScopedLock sl (lock); return (int) timecodes.size(); }
+
+    juce::CriticalSection lock;
+    std::vector<Bytes> frames;
+    std::vector<int> counts;
+    std::vector<int> timecodes;
+};
+
+} // namespace lumivar::test

@@ -1,0 +1,296 @@
+#include "ArtnetTestFixture.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace lumivar::test;
+using juce::uint8;
+
+namespace
+{
+    /** The ArtDmx the device must put on the wire, written out field by field. */
+    Bytes expectedArtDmx (uint8 sequence, uint8 subUni, uint8 net, std::initializer_list<std::pair<int, uint8>> channels)
+    {
+        Bytes bytes { 'A', 'r', 't', '-', 'N', 'e', 't', 0x00,
+                      0x00, 0x50,       // OpCode 0x5000, low byte first
+                      0x00, 0x0E,       // protocol version 14
+                      sequence, 0x00,   // sequence, physical
+                      subUni, net,
+                      0x02, 0x00 };     // length 512, high byte first
+        bytes.resize (530, 0);
+        for (auto [channel, value] : channels)
+            bytes[(size_t) (17 + channel)] = value;
+        return bytes;
+    }
+
+    using ArtNetDevice = ArtnetTest;
+}
+
+TEST_F (ArtNetDevice, IsBuiltWithItsParametersAndInputSwitchedOff)
+{
+    std::unique_ptr<DMXDevice> made (DMXDevice::create (DMXDevice::ARTNET));
+    auto* device = dynamic_cast<DMXArtNetDevice*> (made.get());
+    ASSERT_NE (device, nullptr);
+
+    EXPECT_EQ (device->niceName, "ArtNet");
+    EXPECT_EQ (device->type, 3);
+    EXPECT_TRUE (device->canReceive);
+    EXPECT_FALSE (device->inputCC->enabled->boolValue());
+    EXPECT_TRUE (device->isThreadRunning()) << "\"Always Send\" is on by default";
+
+    const auto names = [] (juce::ControllableContainer* cc) {
+        juce::StringArray n;
+        for (auto* c : cc->controllables)
+            n.add (c->niceName);
+        return n;
+    };
+    EXPECT_EQ (names (device->inputCC), juce::StringArray ({ "Enabled", "Net", "Subnet", "Universe" }));
+    EXPECT_EQ (names (device->outputCC), juce::StringArray ({ "Enabled", "Always Send", "Target send rate", "Remote Host", "Remote Port",
+                                                                "Net", "Subnet", "Universe", "Force src port", "Send ArtSync" }));
+    EXPECT_EQ (names (device), juce::StringArray ({ "Discover IP", "Find nodes" }));
+
+    EXPECT_EQ (device->remoteHost->stringValue(), "127.0.0.1");
+    EXPECT_EQ (device->remotePort->intValue(), 6454);
+    EXPECT_EQ (device->discoverIP->stringValue(), "2.255.255.255");
+    device->outputNet->setValue (200);
+    EXPECT_EQ (device->outputNet->intValue(), 127) << "the full 7-bit net";
+
+    EXPECT_GE (artnetSocket->getNumRegisteredDevices(), 1);
+}
+
+TEST_F (ArtNetDevice, SendsTheExactArtDmxPacketToItsTarget)
+{
+    LoopbackReceiver receiver;
+    auto device = makeDevice (&receiver);
+    device->outputNet->setValue (1);
+    device->outputSubnet->setValue (2);
+    device->outputUniverse->setValue (3);
+    receiver.receiveFor (50); // each change above sent the frame at once
+
+    device->sequence = 40;
+    device->setChannelValue (1, 255);
+    device->setChannelValue (512, 0x42);
+
+    Bytes first, second;
+    ASSERT_TRUE (receiver.receive (first));
+    ASSERT_TRUE (receiver.receive (second));
+    EXPECT_EQ (first, expectedArtDmx (41, 0x23, 0x01, { { 1, 255 } }));
+    EXPECT_EQ (second, expectedArtDmx (42, 0x23, 0x01, { { 1, 255 }, { 512, 0x42 } }));
+
+    // Highest address: all bits of SubUni, seven of Net.
+    device->outputNet->setValue (127);
+    device->outputSubnet->setValue (15);
+    device->outputUniverse->setValue (15);
+    receiver.receiveFor (50);
+    device->setChannelValue (2, 7);
+    Bytes top;
+    ASSERT_TRUE (receiver.receive (top));
+    EXPECT_EQ (top[14], 0xFF);
+    EXPECT_EQ (top[15], 0x7F);
+    EXPECT_EQ (top[19], 7);
+}
+
+TEST_F (ArtNetDevice, SequenceWrapsFrom255ToZero)
+{
+    LoopbackReceiver receiver;
+    auto device = makeDevice (&receiver);
+    device->sequence = 254;
+
+    std::vector<int> sequences;
+    for (int i = 0; i < 3; ++i)
+    {
+        device->sendBuffer();
+        Bytes packet;
+        ASSERT_TRUE (receiver.receive (packet));
+        sequences.push_back (packet[12]);
+    }
+    EXPECT_EQ (sequences, (std::vector<int> { 255, 0, 1 }));
+}
+
+TEST_F (ArtNetDevice, ATargetChangeSendsTheFrameAtOnceWithoutAlwaysSend)
+{
+    LoopbackReceiver first, second;
+    auto device = makeDevice (&first);
+    device->setChannelValue (10, 99);
+    Bytes packet;
+    ASSERT_TRUE (first.receive (packet));
+
+    device->remotePort->setValue (second.getPort());
+    ASSERT_TRUE (second.receive (packet, 1000));
+    EXPECT_EQ (packet.size(), 530u);
+    EXPECT_EQ (packet[27], 99);
+    EXPECT_TRUE (second.receiveFor (100).empty()) << "one packet for one change";
+}
+
+TEST_F (ArtNetDevice, AlwaysSendKeepsItsRateAndOutputOffSilencesIt)
+{
+    LoopbackReceiver receiver;
+    auto device = makeDevice (&receiver);
+    device->targetRate->setValue (50);
+    device->alwaysSend->setValue (true);
+    device->setChannelValue (3, 33);
+
+    const auto packets = receiver.receiveFor (500);
+    EXPECT_GE (packets.size(), 10u);
+    EXPECT_LE (packets.size(), 27u);
+    ASSERT_FALSE (packets.empty());
+    EXPECT_EQ (packets.back()[20], 33);
+
+    device->outputCC->enabled->setValue (false);
+    receiver.receiveFor (100);
+    EXPECT_TRUE (receiver.receiveFor (200).empty());
+}
+
+TEST_F (ArtNetDevice, InputOrForceSrcPortClaimTheArtnetPortForTheWholeProgram)
+{
+    LogCapture log;
+    auto a = makeDevice();
+    auto b = makeDevice();
+    EXPECT_NE (artnetSocket->getBoundPort(), artnetPort);
+
+    a->inputCC->enabled->setValue (true);
+    EXPECT_EQ (artnetSocket->getBoundPort(), artnetPort);
+    EXPECT_TRUE (log.anyLineContains ("DMXArtNetDevice::bind to port " + juce::String (artnetPort)));
+
+    b->forceSrcPort->setValue (true);
+    a->inputCC->enabled->setValue (false);
+    EXPECT_EQ (artnetSocket->getBoundPort(), artnetPort) << "still needed by the other device";
+
+    b->forceSrcPort->setValue (false);
+    EXPECT_NE (artnetSocket->getBoundPort(), artnetPort);
+    EXPECT_GT (artnetSocket->getBoundPort(), 0);
+    EXPECT_TRUE (log.anyLineContains ("DMXArtNetDevice::port " + juce::String (artnetPort) + " is now free"));
+}
+
+TEST_F (ArtNetDevice, APortHeldByAnotherProgramIsReportedAndSendingGoesOn)
+{
+    // A socket without address reuse, as another program would hold it.
+    const int other = ::socket (AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE (other, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons ((uint16_t) artnetPort);
+    address.sin_addr.s_addr = htonl (INADDR_ANY);
+    ASSERT_EQ (::bind (other, (sockaddr*) &address, sizeof (address)), 0);
+
+    LogCapture log;
+    LoopbackReceiver receiver;
+    auto device = makeDevice (&receiver);
+    device->inputCC->enabled->setValue (true);
+    EXPECT_TRUE (log.anyLineContains ("DMXArtNetDevice::!!!Error binding port " + juce::String (artnetPort) + ", is it already taken ?"));
+    EXPECT_EQ (artnetSocket->getBoundPort(), -1);
+
+    device->setChannelValue (1, 1);
+    Bytes packet;
+    EXPECT_TRUE (receiver.receive (packet));
+
+    ::close (other);
+    device->inputCC->enabled->setValue (false);
+    device->inputCC->enabled->setValue (true);
+    EXPECT_EQ (artnetSocket->getBoundPort(), artnetPort) << "a later rebind tries again";
+}
+
+TEST_F (ArtNetDevice, FindNodesNeedsInputAndGetsOurOwnReplyBack)
+{
+    LogCapture log;
+    auto device = makeDevice();
+    device->discoverIP->setValue ("127.0.0.1");
+
+    device->findNodesTrigger->trigger();
+    EXPECT_TRUE (log.anyLineContains ("DMXArtNetDevice::!!!You must enable artnet input to search for nodes !"));
+    EXPECT_FALSE (log.anyLineContains ("Art poll sent"));
+
+    // With input on, the poll reaches our own socket, which answers it from
+    // 127.0.0.1; the answer comes back to the same socket and is logged.
+    device->inputCC->enabled->setValue (true);
+    device->findNodesTrigger->trigger();
+    EXPECT_TRUE (log.anyLineContains ("DMXArtNetDevice::Art poll sent"));
+    EXPECT_TRUE (pumpUntil ([&] { return log.anyLineContains ("DMXArtNetDevice::node replied ! 127.0.0.1 : Lumivar"); }, 3000));
+}
+
+TEST_F (ArtNetDevice, FindNodesSendsTheArtPoll)
+{
+    LoopbackReceiver receiver;
+    auto device = makeDevice();
+    artnetSocket->setArtnetPort (receiver.getPort()); // where polls go
+    device->discoverIP->setValue ("127.0.0.1");
+    device->inputCC->enabled->setValue (true);
+
+    device->findNodes();
+    Bytes poll;
+    ASSERT_TRUE (receiver.receive (poll));
+    EXPECT_EQ (poll, (Bytes { 'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x20, 0x00, 0x0E, 0, 0, 0, 0, 0, 0 }));
+
+    device->inputCC->enabled->setValue (false);
+}
+
+TEST_F (ArtNetDevice, ArtSyncGoesOncePerDistinctTargetPerCycle)
+{
+    LoopbackReceiver shared, other;
+    auto a = makeDevice (&shared);
+    auto b = makeDevice (&shared);
+    auto c = makeDevice (&other);
+    auto quiet = makeDevice (&other);
+    for (auto* d : { a.get(), b.get(), c.get() })
+        d->sendArtSync->setValue (true);
+    shared.receiveFor (50);
+    other.receiveFor (50);
+
+    const Bytes artSync { 'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x52, 0x00, 0x0E, 0, 0 };
+
+    EXPECT_EQ (DMXArtNetDevice::sendArtSyncsForCycle(), 2);
+    auto toShared = shared.receiveFor (150);
+    auto toOther = other.receiveFor (50);
+    ASSERT_EQ (toShared.size(), 1u);
+    ASSERT_EQ (toOther.size(), 1u);
+    EXPECT_EQ (toShared[0], artSync);
+    EXPECT_EQ (toOther[0], artSync);
+
+    // A disabled interface's device sends none; "Output" off does not stop it.
+    c->enabled = false;
+    a->outputCC->enabled->setValue (false);
+    EXPECT_EQ (DMXArtNetDevice::sendArtSyncsForCycle(), 1);
+    EXPECT_EQ (shared.receiveFor (150).size(), 1u);
+    EXPECT_TRUE (other.receiveFor (50).empty());
+
+    // A deleted device is off the list from the next cycle.
+    a.reset();
+    b.reset();
+    EXPECT_EQ (DMXArtNetDevice::sendArtSyncsForCycle(), 0);
+    EXPECT_EQ (DMXArtNetDevice::getArtSyncDevices(), juce::Array<DMXArtNetDevice*> { c.get() });
+    c->sendArtSync->setValue (false);
+    EXPECT_FALSE (DMXArtNetDevice::getArtSyncDevices().contains (c.get()));
+}
+
+TEST_F (ArtNetDevice, SendsSafelyWhileTheSocketIsReplacedAndDevicesComeAndGo)
+{
+    LoopbackReceiver receiver;
+    auto sender = makeDevice (&receiver, true);
+    sender->targetRate->setValue (100);
+    auto toggler = makeDevice();
+
+    std::atomic<bool> stop { false };
+    std::thread engine ([&] {
+        for (int i = 0; ! stop; ++i)
+        {
+            sender->setChannelValue (1 + i % 512, i);
+            DMXArtNetDevice::sendArtSyncsForCycle();
+            juce::Thread::sleep (1);
+        }
+    });
+
+    for (int i = 0; i < 40; ++i)
+    {
+        toggler->inputCC->enabled->setValue (i % 2 == 0);
+        auto passing = makeDevice (&receiver, true);
+        passing->sendArtSync->setValue (true);
+        passing->targetRate->setValue (100);
+        juce::Thread::sleep (2);
+    }
+
+    stop = true;
+    engine.join();
+    toggler->inputCC->enabled->setValue (false);
+    EXPECT_FALSE (receiver.receiveFor (100).empty());
+}
