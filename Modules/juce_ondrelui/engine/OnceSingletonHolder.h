@@ -10,7 +10,12 @@ template <typename Type>
 class OnceSingletonHolder
 {
 public:
-    Type* get()
+    Type* get()     { return get ([] (Type&) {}); }
+
+    /** afterCreate runs once, under the lock, when the object is whole and
+        reachable: the place to start its threads or register it. */
+    template <typename AfterCreate>
+    Type* get (AfterCreate&& afterCreate)
     {
         if (auto* existing = instance.load())
             return existing;
@@ -22,21 +27,43 @@ public:
         if (instance.load() == nullptr)
         {
             constructing = true;
-            instance = new Type();
+            auto* created = new Type();
+            instance = created;
             constructing = false;
+            afterCreate (*created);
         }
         return instance.load();
     }
 
     Type* getWithoutCreating() const noexcept     { return instance.load(); }
 
-    void deleteInstance()
+    /** Calls f with the object under the holder's lock, if it exists; with
+        deleteUnderLock, the object cannot be deleted while f runs. */
+    template <typename Function>
+    void withInstanceLocked (Function&& f)
+    {
+        const ScopedLock sl (lock);
+        if (auto* existing = instance.load())
+            f (*existing);
+    }
+
+    enum class Deletion { outsideLock, underLock };
+
+    /** underLock is for objects that other threads leave through
+        withInstanceLocked; outsideLock lets the destructor reach other
+        holders' objects freely. */
+    void deleteInstance (Deletion deletion = Deletion::outsideLock)
     {
         Type* toDelete = nullptr;
         {
             const ScopedLock sl (lock);
             deleted = true;
             toDelete = instance.exchange (nullptr);
+            if (deletion == Deletion::underLock)
+            {
+                delete toDelete;
+                return;
+            }
         }
         delete toDelete;
     }
@@ -55,10 +82,15 @@ private:
     static Type* getInstanceWithoutCreating() noexcept; \
     static void deleteInstance();
 
-#define LUMIVAR_IMPLEMENT_SINGLETON(Type) \
+/** The holder alone, for classes whose getInstance or deleteInstance add
+    something of their own (see OnceSingletonHolder::get and deleteInstance). */
+#define LUMIVAR_IMPLEMENT_SINGLETON_HOLDER(Type) \
     static juce::OnceSingletonHolder<Type>& Type##Holder() { static juce::OnceSingletonHolder<Type> h; return h; } \
+    Type* Type::getInstanceWithoutCreating() noexcept   { return Type##Holder().getWithoutCreating(); }
+
+#define LUMIVAR_IMPLEMENT_SINGLETON(Type) \
+    LUMIVAR_IMPLEMENT_SINGLETON_HOLDER(Type) \
     Type* Type::getInstance()                           { return Type##Holder().get(); } \
-    Type* Type::getInstanceWithoutCreating() noexcept   { return Type##Holder().getWithoutCreating(); } \
     void Type::deleteInstance()                         { Type##Holder().deleteInstance(); }
 
 } // namespace juce

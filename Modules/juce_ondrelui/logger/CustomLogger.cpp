@@ -3,16 +3,6 @@ namespace juce
 
 namespace
 {
-    CriticalSection& instanceLock()
-    {
-        static CriticalSection lock;
-        return lock;
-    }
-
-    std::atomic<CustomLogger*> loggerInstance { nullptr };
-    std::atomic<bool> loggerConstructing { false };
-    std::atomic<bool> loggerDeleted { false };
-
     String applicationName()
     {
         if (auto* app = JUCEApplicationBase::getInstance())
@@ -88,42 +78,7 @@ CustomLogger::~CustomLogger()
     }
 }
 
-CustomLogger* CustomLogger::getInstance()
-{
-    if (auto* existing = loggerInstance.load())
-        return existing;
-
-    const ScopedLock sl (instanceLock());
-
-    if (loggerDeleted || loggerConstructing)
-        return nullptr;
-
-    if (loggerInstance.load() == nullptr)
-    {
-        loggerConstructing = true;
-        auto* created = new CustomLogger();
-        loggerInstance = created;
-        loggerConstructing = false;
-    }
-
-    return loggerInstance.load();
-}
-
-CustomLogger* CustomLogger::getInstanceWithoutCreating() noexcept
-{
-    return loggerInstance.load();
-}
-
-void CustomLogger::deleteInstance()
-{
-    CustomLogger* toDelete = nullptr;
-    {
-        const ScopedLock sl (instanceLock());
-        loggerDeleted = true;
-        toDelete = loggerInstance.exchange (nullptr);
-    }
-    delete toDelete;
-}
+LUMIVAR_IMPLEMENT_SINGLETON (CustomLogger)
 
 //==============================================================================
 void CustomLogger::logMessage (const String& message)

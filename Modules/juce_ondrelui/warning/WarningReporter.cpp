@@ -1,57 +1,20 @@
 namespace juce
 {
 
-namespace
-{
-    CriticalSection& reporterInstanceLock()
-    {
-        static CriticalSection lock;
-        return lock;
-    }
-
-    std::atomic<WarningReporter*> reporterInstance { nullptr };
-    std::atomic<bool> reporterConstructing { false };
-    std::atomic<bool> reporterDeleted { false };
-}
+LUMIVAR_IMPLEMENT_SINGLETON_HOLDER (WarningReporter)
 
 WarningReporter* WarningReporter::getInstance()
 {
-    if (auto* existing = reporterInstance.load())
-        return existing;
-
-    const ScopedLock sl (reporterInstanceLock());
-
-    if (reporterDeleted || reporterConstructing)
-        return nullptr;
-
-    if (reporterInstance.load() == nullptr)
+    return WarningReporterHolder().get ([] (WarningReporter& r)
     {
-        reporterConstructing = true;
-        auto* created = new WarningReporter();
-        reporterInstance = created;
-        reporterConstructing = false;
-
         if (auto* engine = Engine::mainEngine)
-            engine->addEngineListener (created);
-    }
-
-    return reporterInstance.load();
-}
-
-WarningReporter* WarningReporter::getInstanceWithoutCreating() noexcept
-{
-    return reporterInstance.load();
+            engine->addEngineListener (&r);
+    });
 }
 
 void WarningReporter::deleteInstance()
 {
-    WarningReporter* toDelete = nullptr;
-    {
-        const ScopedLock sl (reporterInstanceLock());
-        reporterDeleted = true;
-        toDelete = reporterInstance.exchange (nullptr);
-    }
-    delete toDelete;
+    WarningReporterHolder().deleteInstance();
 }
 
 WarningReporter::WarningReporter() = default;

@@ -1,58 +1,22 @@
 #include "DMXManager.h"
 
-namespace
-{
-    juce::CriticalSection& managerInstanceLock()
-    {
-        static juce::CriticalSection lock;
-        return lock;
-    }
-
-    std::atomic<DMXManager*> managerInstance { nullptr };
-    std::atomic<bool> managerConstructing { false };
-    std::atomic<bool> managerDeleted { false };
-}
+LUMIVAR_IMPLEMENT_SINGLETON_HOLDER (DMXManager)
 
 DMXManager* DMXManager::getInstance()
 {
-    if (auto* existing = managerInstance.load())
-        return existing;
-
-    const juce::ScopedLock sl (managerInstanceLock());
-
-    if (managerDeleted || managerConstructing)
-        return nullptr;
-
-    if (managerInstance.load() == nullptr)
-    {
-        managerConstructing = true;
-        managerInstance = new DMXManager();
-        managerConstructing = false;
-    }
-
-    return managerInstance.load();
-}
-
-DMXManager* DMXManager::getInstanceWithoutCreating() noexcept
-{
-    return managerInstance.load();
+    return DMXManagerHolder().get();
 }
 
 void DMXManager::deleteInstance()
 {
     // Deleted under the lock: a device leaving at the same time either finds
     // the manager whole or finds none.
-    const juce::ScopedLock sl (managerInstanceLock());
-    managerDeleted = true;
-    delete managerInstance.exchange (nullptr);
+    DMXManagerHolder().deleteInstance (juce::OnceSingletonHolder<DMXManager>::Deletion::underLock);
 }
 
 void DMXManager::removeFromInstance (DMXManagerListener* listener)
 {
-    const juce::ScopedLock sl (managerInstanceLock());
-
-    if (auto* manager = managerInstance.load())
-        manager->removeDMXManagerListener (listener);
+    DMXManagerHolder().withInstanceLocked ([listener] (DMXManager& m) { m.removeDMXManagerListener (listener); });
 }
 
 void DMXManager::addDMXManagerListener (DMXManagerListener* listener)

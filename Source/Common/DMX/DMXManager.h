@@ -34,6 +34,7 @@ public:
     bool isRegistered (DMXManagerListener* listener) const;
 
 private:
+    friend class juce::OnceSingletonHolder<DMXManager>;
     DMXManager() = default;
     ~DMXManager() = default;
 

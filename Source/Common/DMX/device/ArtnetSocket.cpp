@@ -9,53 +9,20 @@ namespace
     // The device's lines carry its name, as users know them from its panel.
     const String deviceLogSource ("DMXArtNetDevice");
 
-    CriticalSection& socketInstanceLock()
-    {
-        static CriticalSection lock;
-        return lock;
-    }
-
-    std::atomic<ArtnetSocket*> socketInstance { nullptr };
-    std::atomic<bool> socketConstructing { false };
-    std::atomic<bool> socketDeleted { false };
-
     bool isValidPort (int port) noexcept    { return port > 0 && port < 65536; }
 }
 
+LUMIVAR_IMPLEMENT_SINGLETON_HOLDER (ArtnetSocket)
+
 ArtnetSocket* ArtnetSocket::getInstance()
 {
-    if (auto* existing = socketInstance.load())
-        return existing;
-
-    const ScopedLock sl (socketInstanceLock());
-
-    if (socketDeleted || socketConstructing)
-        return nullptr;
-
-    if (socketInstance.load() == nullptr)
-    {
-        socketConstructing = true;
-        auto* created = new ArtnetSocket();
-        socketInstance = created;
-        socketConstructing = false;
-
-        // Started once the object is whole and reachable.
-        created->startThread (Thread::Priority::normal);
-    }
-
-    return socketInstance.load();
-}
-
-ArtnetSocket* ArtnetSocket::getInstanceWithoutCreating() noexcept
-{
-    return socketInstance.load();
+    // Started once the object is whole and reachable.
+    return ArtnetSocketHolder().get ([] (ArtnetSocket& s) { s.startThread (Thread::Priority::normal); });
 }
 
 void ArtnetSocket::deleteInstance()
 {
-    const ScopedLock sl (socketInstanceLock());
-    socketDeleted = true;
-    delete socketInstance.exchange (nullptr);
+    ArtnetSocketHolder().deleteInstance (OnceSingletonHolder<ArtnetSocket>::Deletion::underLock);
 }
 
 ArtnetSocket::ArtnetSocket()
@@ -166,10 +133,7 @@ void ArtnetSocket::unregisterDevice (DMXArtNetDevice* device)
 
 void ArtnetSocket::unregisterFromInstance (DMXArtNetDevice* device)
 {
-    const ScopedLock sl (socketInstanceLock());
-
-    if (auto* instance = socketInstance.load())
-        instance->unregisterDevice (device);
+    ArtnetSocketHolder().withInstanceLocked ([device] (ArtnetSocket& s) { s.unregisterDevice (device); });
 }
 
 int ArtnetSocket::getNumRegisteredDevices() const

@@ -101,6 +101,7 @@ public:
     static constexpr int receiveBufferSize = 1500;
 
 private:
+    friend class juce::OnceSingletonHolder<ArtnetSocket>;
     ArtnetSocket();
 
     void deliverDmx (const ArtnetMessage& message);

@@ -30,6 +30,7 @@ namespace
         LocalHttpServer server;
         AppUpdater* updater = nullptr;
         EventLog listener;
+        File tempFolder = File::createTempFile ("update_temp");
 
         void SetUp() override
         {
@@ -38,6 +39,8 @@ namespace
             ASSERT_TRUE (server.start()) << "python3 http.server did not start";
             updater = AppUpdater::getInstance();
             ASSERT_NE (updater, nullptr);
+            // The default folder sits beside the test binary, where parallel tests would share it.
+            updater->updateTempFolder = tempFolder;
             updater->setURLs (server.urlFor ("update.json"), server.getBaseURL() + "downloads", "Lumivar");
             updater->addAsyncUpdateListener (&listener);
         }
@@ -48,6 +51,7 @@ namespace
                 updater->removeAsyncUpdateListener (&listener);
             AppUpdater::deleteInstance();
             GlobalSettings::deleteInstance();
+            tempFolder.deleteRecursively();
         }
 
         void serveInfo (const String& stable, const String& beta, const String& archives = "[]")
@@ -164,5 +168,4 @@ TEST_F (AppUpdaterFixture, DownloadsAreRefusedWhenTooSmallOrUnverified)
 
     // The unverified file is not left where it could be run.
     EXPECT_FALSE (updater->updateTempFolder.getChildFile (name).exists());
-    updater->updateTempFolder.deleteRecursively();
 }
