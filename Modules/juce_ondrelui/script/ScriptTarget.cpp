@@ -1,6 +1,33 @@
 namespace juce
 {
 
+namespace
+{
+    struct ScriptTargetRegistry
+    {
+        CriticalSection lock;
+        std::unordered_map<const DynamicObject*, ScriptTarget*> targets;
+    };
+
+    ScriptTargetRegistry& scriptTargetRegistry()
+    {
+        static ScriptTargetRegistry registry;
+        return registry;
+    }
+}
+
+ScriptTarget* ScriptTarget::findTarget (const var& object)
+{
+    auto* d = object.getDynamicObject();
+    if (d == nullptr)
+        return nullptr;
+
+    auto& r = scriptTargetRegistry();
+    const ScopedLock sl (r.lock);
+    const auto it = r.targets.find (d);
+    return it != r.targets.end() ? it->second : nullptr;
+}
+
 ScriptTarget::ScriptTarget (const String& name, void* owner, const String& typeName)
     : scriptTargetName (name), scriptObject (new DynamicObject()), ownerObject (owner)
 {
@@ -8,10 +35,20 @@ ScriptTarget::ScriptTarget (const String& name, void* owner, const String& typeN
     d->setProperty ("_ptr", (int64) (pointer_sized_int) ownerObject);
     d->setProperty ("_type", typeName);
     d->setMethod ("is", &ScriptTarget::isFromScript);
+
+    auto& r = scriptTargetRegistry();
+    const ScopedLock sl (r.lock);
+    r.targets[d] = this;
 }
 
 ScriptTarget::~ScriptTarget()
 {
+    {
+        auto& r = scriptTargetRegistry();
+        const ScopedLock sl (r.lock);
+        r.targets.erase (scriptObject.getDynamicObject());
+    }
+
     enterScriptObjectLock();
     ownerObject = nullptr;
     if (auto* d = scriptObject.getDynamicObject())
@@ -68,12 +105,9 @@ var ScriptTarget::isFromScript (const var::NativeFunctionArgs& a)
     if (a.numArguments < 1)
         return false;
 
+    // One native object has exactly one script object, so identity decides.
     auto* other = a.arguments[0].getDynamicObject();
-    auto* self = a.thisObject.getDynamicObject();
-    if (other == nullptr || self == nullptr || ! other->hasProperty ("_ptr"))
-        return false;
-
-    return (int64) other->getProperty ("_ptr") == (int64) self->getProperty ("_ptr");
+    return other != nullptr && other == a.thisObject.getDynamicObject();
 }
 
 } // namespace juce

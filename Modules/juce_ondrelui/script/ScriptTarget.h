@@ -4,9 +4,11 @@ namespace juce
 {
 
 /** The face of an object in the script world: a DynamicObject holding the
-    object's properties and native methods, plus a hidden "_ptr" that leads a
-    native method back to its object. The object is refilled lazily when its
-    owner marks it dirty, and keeps its identity for the owner's whole life. */
+    object's properties and native methods. A native method finds its object
+    again through a registry keyed by the script object's identity: the "_ptr"
+    property is shown to scripts but never trusted, since a script can write it.
+    The object is refilled lazily when its owner marks it dirty, and keeps its
+    identity for the owner's whole life. */
 class ScriptTarget
 {
 public:
@@ -34,16 +36,15 @@ public:
     void removeScriptTargetListener (ScriptTargetListener* l)   { if (l != nullptr) scriptTargetListeners.remove (l); }
 
     /** The native object behind a native call's this-object; null when the
-        this-object is not a script object or its owner is gone. */
+        this-object is no live script object or its object is not a T. */
     template <class T>
     static T* getObjectFromJS (const var::NativeFunctionArgs& a)
     {
-        auto* d = a.thisObject.getDynamicObject();
-        if (d == nullptr || ! d->hasProperty ("_ptr"))
-            return nullptr;
-
-        return static_cast<T*> ((void*) (pointer_sized_int) (int64) d->getProperty ("_ptr"));
+        return dynamic_cast<T*> (findTarget (a.thisObject));
     }
+
+    /** The live target whose script object this is, or null. */
+    static ScriptTarget* findTarget (const var& scriptObject);
 
     template <class T>
     static T* getObjectFromArgs (const var::NativeFunctionArgs& a)     { return getObjectFromJS<T> (a); }

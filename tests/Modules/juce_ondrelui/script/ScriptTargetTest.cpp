@@ -34,6 +34,28 @@ TEST (ScriptTarget, IdentityAndLifetime)
     EXPECT_TRUE ((bool) callOn (kept, "is", { kept }));
 }
 
+TEST (ScriptTarget, AForgedPointerLeadsNowhere)
+{
+    ControllableContainer victim ("Victim");
+    auto param = std::make_unique<FloatParameter> ("Level", "", 0.5f, 0.0f, 1.0f);
+    const var victimObject = victim.getScriptObject();
+
+    // A plain script object that copies the victim's "_ptr" gets no native object.
+    var fake (new DynamicObject());
+    fake.getDynamicObject()->setProperty ("_ptr", victimObject["_ptr"]);
+    var::NativeFunctionArgs onFake (fake, nullptr, 0);
+    EXPECT_EQ (ScriptTarget::getObjectFromJS<ControllableContainer> (onFake), nullptr);
+    EXPECT_FALSE ((bool) callOn (victimObject, "is", { fake }));
+
+    // Overwriting a real object's "_ptr" changes neither its object nor its type check.
+    const var paramObject = param->getScriptObject();
+    paramObject.getDynamicObject()->setProperty ("_ptr", victimObject["_ptr"]);
+    var::NativeFunctionArgs onParam (paramObject, nullptr, 0);
+    EXPECT_EQ (ScriptTarget::getObjectFromJS<Controllable> (onParam), param.get());
+    EXPECT_EQ (ScriptTarget::getObjectFromJS<ControllableContainer> (onParam), nullptr);
+    EXPECT_FALSE ((bool) callOn (victimObject, "is", { paramObject }));
+}
+
 TEST (ScriptTarget, FillsOnlyWhenDirty)
 {
     struct Counting : public ControllableContainer
