@@ -33,6 +33,7 @@ OndrelApplication::~OndrelApplication()
     mainWindow.reset();
     mainComponent.reset();
     engine.reset();
+    OndrelUITimers::deleteInstance();
     ProjectSettings::deleteInstance();
     GlobalSettings::deleteInstance();
     appProperties.reset();
@@ -213,7 +214,18 @@ void OndrelApplication::initialise (const String& commandLine)
             gs->useGLRenderer->setValue (false);
 
         gs->fillLaunchArguments (commandLine, commands);
+
+        gs->applyUIRefreshRate = [] (int rateHz)
+        {
+            if (auto* timers = OndrelUITimers::getInstanceWithoutCreating())
+                timers->restart (rateHz);
+        };
+        if (auto* timers = OndrelUITimers::getInstance())
+            timers->restart (gs->uiRefreshRate->intValue());
     }
+
+    if (engine != nullptr && engine->selectionManager == nullptr)
+        engine->createMainSelectionManager();
 
     if (engine != nullptr)
         engine->addAsyncEngineListener (this);
