@@ -114,6 +114,7 @@
 #include "automation/easing/PerlinEasing.h"
 #include "automation/AutomationKey.h"
 #include "automation/ParameterAutomation.h"
+#include "automation/PastedKeyPlacement.h"
 #include "automation/Automation.h"
 #include "automation/curves/GradientColor.h"
 #include "automation/curves/GradientColorManager.h"

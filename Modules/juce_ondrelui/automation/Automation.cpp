@@ -528,25 +528,7 @@ Array<AutomationKey*> Automation::placePastedKeys (Array<AutomationKey*> pasted)
     if (pasted.isEmpty() || pasted.getFirst() == nullptr)
         return {};
 
-    float minPosition = pasted.getFirst()->position->floatValue();
-    for (auto* k : pasted)
-        minPosition = jmin (minPosition, k->position->floatValue());
-
-    const float offset = position->floatValue() - minPosition;
-
-    if (pasted.size() > 1)
-    {
-        auto covered = getKeysBetween (pasted.getFirst()->position->floatValue() + offset,
-                                       pasted.getLast()->position->floatValue() + offset);
-        covered.removeValuesIn (pasted);
-        if (! covered.isEmpty())
-            removeItems (covered, true);
-    }
-
-    for (auto* k : pasted)
-        k->position->setValue (k->position->floatValue() + offset);
-
-    reorderItems();
+    placePastedKeysAt (*this, pasted, position->floatValue(), &AutomationKey::position);
     return pasted;
 }
 

@@ -28,22 +28,10 @@ void UndoMaster::finishOutermostTransaction()
 
 void UndoMaster::performAction (const String& transactionName, UndoableAction* action)
 {
-    std::unique_ptr<UndoableAction> owned (action);
-    if (owned == nullptr || mainEngineIsLoading())
+    if (action == nullptr)
         return;
 
-    const bool outermost = performingDepth == 0;
-    if (outermost)
-        beginNewTransaction (transactionName);
-
-    ++performingDepth;
-    isPerforming = true;
-    if (perform (owned.release()) && outermost && transactionName.isNotEmpty())
-        setCurrentTransactionName (transactionName);
-    isPerforming = --performingDepth > 0;
-
-    if (outermost)
-        finishOutermostTransaction();
+    performActions (transactionName, { action });
 }
 
 void UndoMaster::performActions (const String& transactionName, Array<UndoableAction*> actions)

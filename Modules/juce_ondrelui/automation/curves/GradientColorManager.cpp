@@ -345,25 +345,7 @@ Array<GradientColor*> GradientColorManager::pasteItemsFromClipboard (bool showWa
     if (pasted.isEmpty() || pasted.getFirst() == nullptr)
         return pasted;
 
-    float minTime = pasted.getFirst()->time->floatValue();
-    for (auto* k : pasted)
-        minTime = jmin (minTime, k->time->floatValue());
-
-    const float offset = position->floatValue() - minTime;
-
-    if (pasted.size() > 1)
-    {
-        auto covered = getKeysBetween (pasted.getFirst()->time->floatValue() + offset,
-                                       pasted.getLast()->time->floatValue() + offset);
-        covered.removeValuesIn (pasted);
-        if (! covered.isEmpty())
-            removeItems (covered, true);
-    }
-
-    for (auto* k : pasted)
-        k->time->setValue (k->time->floatValue() + offset);
-
-    reorderItems();
+    placePastedKeysAt (*this, pasted, position->floatValue(), &GradientColor::time);
     return pasted;
 }
 
