@@ -49,6 +49,16 @@ run_tests() {
     fi
 }
 
+# run_concurrency_tests DIR: the engine's threading tests (the Brain, its
+# registries and pending lists, the stress test), for the ThreadSanitizer build.
+run_concurrency_tests() {
+    local dir="$1"
+    echo "== concurrency tests in $dir"
+    (cd "$ROOT/$dir" && env -u DISPLAY -u WAYLAND_DISPLAY ctest -L headless -j "$JOBS" --output-on-failure --timeout 300 \
+        -R '^(Brain|StoppedBrain|BrainStress|BrainPhaseRunner|PendingList|ObjectRegistry|InputPanel)\.' \
+        -E 'CyclesAtFiftyHertz')
+}
+
 case "${1:-}" in
     run)
         shift
@@ -66,6 +76,11 @@ case "${1:-}" in
         export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
         build build-asan -DLUMIVAR_SANITIZE=ON
         run_tests build-asan
+        # Data races and lock-order inversions in the engine fail the run.
+        unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+        export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+        build build-tsan -DLUMIVAR_TSAN=ON
+        run_concurrency_tests build-tsan
         echo "All test runs passed."
         ;;
     *)

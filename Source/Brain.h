@@ -1,0 +1,386 @@
+#pragma once
+
+#include <juce_ondrelui/juce_ondrelui.h>
+#include <array>
+#include <atomic>
+#include "ObjectRegistry.h"
+#include "PendingList.h"
+#include "BrainPhaseRunner.h"
+
+class Group;
+class Fixture;
+class Preset;
+class Cuelist;
+class Cue;
+class Programmer;
+class CurvePreset;
+class TimingPreset;
+class LVPathPreset;
+class Effect;
+class Stamp;
+class Carousel;
+class Mapper;
+class Tracker;
+class SelectionMaster;
+class Layout;
+class Bundle;
+class SubFixture;
+class SubFixtureChannel;
+class SubFixturePhysicalChannel;
+class Command;
+class CommandSelection;
+class CommandValue;
+
+/** The console's engine: one thread ("ZIRovuz") that about fifty times a
+    second lets the playback objects that asked for it advance, computes every
+    dirty channel (on the pool "Pool" when "MultiThread" is on), writes the
+    queued physical channels and sends ArtSync. It also keeps the playable
+    objects by ID and the lists the cycle works on.
+
+    Threading (docs/concurrency.md): `structureLock` is held by the engine
+    thread from the pending-list updates to the end of the channel output;
+    every structural change (creating or deleting sub-fixtures, channels,
+    physical channels, commands, and the teardown of a playback object) takes
+    it FIRST, before any other lock. All other Brain locks are leaves. */
+class Brain : public juce::Thread
+{
+public:
+    Brain();
+    ~Brain() override;
+
+    /** Null during its own construction and once deleted (never made again). */
+    LUMIVAR_DECLARE_SINGLETON (Brain)
+
+    //==============================================================================
+    // Locks, in the order they are taken (see docs/concurrency.md)
+
+    /** Outermost engine lock; re-entrant. Hold it to change the structure or
+        to keep an object found by ID alive while using it off the message
+        thread. Never take it while holding a playback object's, a channel's
+        or any other Brain lock. */
+    juce::CriticalSection structureLock;
+
+    /** Leaves: nothing else is taken while one of them is held. */
+    juce::CriticalSection registryLock;     // the maps of the registries
+    juce::CriticalSection listLock;         // pending and swop lists
+    juce::CriticalSection outputLock;       // physicalOutputQueue
+    juce::CriticalSection channelListLock;  // the channel and sub-fixture lists (walks that only set flags)
+    juce::CriticalSection runningTasksLock; // running tasks
+
+    //==============================================================================
+    // Engine thread
+
+    /** Asks the thread to exit, wakes it and waits for the running cycle to
+        end: never kills it (a cycle holds the playback objects' locks). A
+        wait longer than timeoutMs is logged and goes on. */
+    void stopEngine (int timeoutMs = 100);
+    /** Starts the thread when it is not running. */
+    void startEngine (juce::Thread::Priority priority = juce::Thread::Priority::high);
+
+    void run() override;
+    void runCycle();
+
+    /** Milliseconds of the high-resolution clock, read once per cycle. */
+    std::atomic<double> now { 0.0 };
+
+    /** Cycles run since construction, and the start time of the last one;
+        watchdogs and tests read them. */
+    std::atomic<juce::int64> cycleCount { 0 };
+    std::atomic<double> lastCycleStart { 0.0 };
+
+    /** How long the loop waits after a cycle that took d milliseconds. */
+    static double getWaitAfterCycle (double d);
+
+    //==============================================================================
+    // Settings mirrored from "Generic Project Settings" (the project engine
+    // calls these when the parameters change; the cycle reads them lock-free).
+
+    /** 0: off; else the number of jobs per phase, clamped to 2..8. */
+    void setMultiThreadJobs (int jobs);
+    int getMultiThreadJobs() const                  { return multiThreadJobs.load(); }
+    void setDefaultPresetId (int id);
+    int getDefaultPresetId() const                  { return defaultPresetId.load(); }
+
+    //==============================================================================
+    // Flags (any thread)
+    std::atomic<bool> isLoading { false };
+    std::atomic<bool> isClearing { false };
+    std::atomic<bool> suspendCycle { false };
+    std::atomic<bool> defaultPresetChanged { false };
+
+    std::atomic<bool> virtualPagesChanged { false }, virtualFadersChanged { false }, virtualFaderButtonsChanged { false },
+                      virtualButtonsChanged { false }, encodersChanged { false }, cuelistGridChanged { false },
+                      carouselGridChanged { false }, effectGridChanged { false }, mapperGridChanged { false };
+    std::atomic<bool> layoutFixturesChanged { false }, layoutProgrammerChanged { false };
+
+    /** Clock time of the last (un)registration of a tracker, stamp, selection
+        master, mapper, effect, cuelist or carousel. */
+    std::atomic<double> registryChangeTime { 0.0 };
+
+    juce::Random random;
+
+    //==============================================================================
+    // Load and clear
+    /** Empties every registry, the pending lists and the SWOP-killed list. */
+    void clear();
+    /** Empties the pending lists (end of a project load). */
+    void clearPendingLists();
+    /** Marks every channel of every registered fixture dirty. */
+    void markAllChannelsDirty();
+
+    //==============================================================================
+    // Registries: register (o, id[, swap]) from the constructor and the "ID"
+    // change, unregister (o) from the destructor, lookups from any thread.
+    void registerGroup (Group* o, int id);
+    void unregisterGroup (Group* o);
+    Group* getGroupById (int id, bool followUseAnother = false);
+
+    void registerFixture (Fixture* o, int id);
+    void unregisterFixture (Fixture* o);
+    Fixture* getFixtureById (int id, bool followUseAnother = false);
+
+    void registerPreset (Preset* o, int id);
+    void unregisterPreset (Preset* o);
+    Preset* getPresetById (int id, bool followUseAnother = false);
+
+    void registerCuelist (Cuelist* o, int id, bool swap = false);
+    void unregisterCuelist (Cuelist* o);
+    Cuelist* getCuelistById (int id);
+
+    void registerProgrammer (Programmer* o, int id, bool swap = false);
+    void unregisterProgrammer (Programmer* o);
+    Programmer* getProgrammerById (int id);
+
+    void registerCurvePreset (CurvePreset* o, int id, bool swap = false);
+    void unregisterCurvePreset (CurvePreset* o);
+    CurvePreset* getCurvePresetById (int id);
+
+    void registerTimingPreset (TimingPreset* o, int id, bool swap = false);
+    void unregisterTimingPreset (TimingPreset* o);
+    TimingPreset* getTimingPresetById (int id, bool followUseAnother = false);
+
+    void registerPathPreset (LVPathPreset* o, int id, bool swap = false);
+    void unregisterPathPreset (LVPathPreset* o);
+    LVPathPreset* getPathPresetById (int id, bool followUseAnother = false);
+
+    void registerEffect (Effect* o, int id, bool swap = false);
+    void unregisterEffect (Effect* o);
+    Effect* getEffectById (int id);
+
+    void registerStamp (Stamp* o, int id, bool swap = false);
+    void unregisterStamp (Stamp* o);
+    Stamp* getStampById (int id);
+
+    void registerCarousel (Carousel* o, int id, bool swap = false);
+    void unregisterCarousel (Carousel* o);
+    Carousel* getCarouselById (int id);
+
+    void registerMapper (Mapper* o, int id, bool swap = false);
+    void unregisterMapper (Mapper* o);
+    Mapper* getMapperById (int id);
+
+    void registerTracker (Tracker* o, int id, bool swap = false);
+    void unregisterTracker (Tracker* o);
+    Tracker* getTrackerById (int id);
+
+    void registerSelectionMaster (SelectionMaster* o, int id, bool swap = false);
+    void unregisterSelectionMaster (SelectionMaster* o);
+    SelectionMaster* getSelectionMasterById (int id);
+
+    void registerLayout (Layout* o, int id, bool swap = false);
+    void unregisterLayout (Layout* o);
+    Layout* getLayoutById (int id);
+
+    void registerBundle (Bundle* o, int id, bool swap = false);
+    void unregisterBundle (Bundle* o);
+    Bundle* getBundleById (int id);
+
+    /** The objects of a registry, in the order the cycle locks them. */
+    juce::Array<Fixture*> getAllFixtures()          { return fixtures.getAll(); }
+    juce::Array<Cuelist*> getAllCuelists()          { return cuelists.getAll(); }
+    juce::Array<Preset*> getAllPresets()            { return presets.getAll(); }
+    juce::Array<Group*> getAllGroups()              { return groups.getAll(); }
+
+    //==============================================================================
+    // Pending lists (any thread; an object stands at most once, the next
+    // cycle updates it). The destructor of a queued kind calls the remove.
+    void queueCuelistUpdate (Cuelist* o);
+    void queueCueUpdate (Cue* o);
+    void queueProgrammerUpdate (Programmer* o);
+    void queueEffectUpdate (Effect* o);
+    void queueStampUpdate (Stamp* o);
+    void queueCarouselUpdate (Carousel* o);
+    void queueMapperUpdate (Mapper* o);
+    void queueTrackerUpdate (Tracker* o);
+
+    void removeFromPendingLists (Cuelist* o);
+    void removeFromPendingLists (Cue* o);
+    void removeFromPendingLists (Programmer* o);
+    void removeFromPendingLists (Effect* o);
+    void removeFromPendingLists (Stamp* o);
+    void removeFromPendingLists (Carousel* o);
+    void removeFromPendingLists (Mapper* o);
+    void removeFromPendingLists (Tracker* o);
+
+    //==============================================================================
+    // SWOP (any thread; never while holding a channel's lock)
+    void addSwoppedCuelist (Cuelist* o);
+    void removeSwoppedCuelist (Cuelist* o);
+    void addSwoppedEffect (Effect* o);
+    void removeSwoppedEffect (Effect* o);
+    void addSwoppedStamp (Stamp* o);
+    void removeSwoppedStamp (Stamp* o);
+    void addSwoppedCarousel (Carousel* o);
+    void removeSwoppedCarousel (Carousel* o);
+
+    /** Read by the channel computation without a lock. */
+    std::atomic<bool> swopActive { false };
+    bool isSwopped (Cuelist* o);
+    bool isSwopped (Effect* o);
+    bool isSwopped (Stamp* o);
+    bool isSwopped (Carousel* o);
+
+    //==============================================================================
+    // Channels
+    /** Any thread; null is ignored. */
+    void markChannelDirty (SubFixtureChannel* c);
+    /** The input panel's grand master or blackout changed: every channel that
+        reacts to the grand master is recomputed. */
+    void grandMasterChanged();
+    /** Any thread; a physical channel stands at most once in the queue. */
+    void queuePhysicalChannelOutput (SubFixturePhysicalChannel* c);
+
+    /** Structural edits of the channel lists (they take structureLock, so the
+        cycle never sees half a change). A channel's destructor calls
+        removeChannel first thing; a sub-fixture's removeSubFixture; a
+        physical channel's removePhysicalChannel. */
+    void addSubFixture (SubFixture* s);
+    void removeSubFixture (SubFixture* s);
+    void addChannel (SubFixtureChannel* c);
+    void addVirtualTypeChannel (SubFixtureChannel* c);
+    void addLogicalTypeChannel (SubFixtureChannel* c);
+    void addGrandMasterChannel (SubFixtureChannel* c);
+    void addSwopKilledChannel (SubFixtureChannel* c);
+    void removeChannel (SubFixtureChannel* c);
+    void removePhysicalChannel (SubFixturePhysicalChannel* c);
+
+    /** Copies of the lists (for tests and panels). */
+    juce::Array<SubFixtureChannel*> getVirtualTypeChannels();
+    juce::Array<SubFixtureChannel*> getLogicalTypeChannels();
+    juce::Array<SubFixtureChannel*> getGrandMasterChannels();
+    juce::Array<SubFixtureChannel*> getSwopKilledChannels();
+    juce::Array<SubFixture*> getAllSubFixtures();
+    int getNumQueuedPhysicalChannels();
+
+    //==============================================================================
+    // Commands: constructors add, destructors remove (structural).
+    void addCommand (Command* c);
+    void removeCommand (Command* c);
+    void addCommandSelection (CommandSelection* c);
+    void removeCommandSelection (CommandSelection* c);
+    void addCommandValue (CommandValue* c);
+    void removeCommandValue (CommandValue* c);
+
+    /** A renumbered preset, group or fixture: single-ID references move from
+        oldId to newId ("Thru" ranges stay). Called by the registries. */
+    void updatePresetReferences (int oldId, int newId);
+    void updateGroupReferences (int oldId, int newId);
+    void updateFixtureReferences (int oldId, int newId);
+
+    /** Seams for the command classes, which arrive later: each walks the
+        given list under structureLock and returns true when it changed an
+        entry. Unset, nothing is updated. */
+    std::function<void (CommandValue*, int oldId, int newId)> movePresetReference;
+    std::function<void (CommandSelection*, const juce::String& targetType, int oldId, int newId)> moveSelectionReference;
+
+    /** Set by the pool grid views while they exist: an object of the kind
+        ("Cuelist", "Effect", "Carousel", "Mapper", "Preset", "Group",
+        "Fixture") was unregistered, so the grid rebuilds its cells. Called on
+        the unregistering thread with structureLock held; never while clearing. */
+    std::function<void (const juce::String& kind)> gridCellsChanged;
+
+    /** Recomputed channels of the last cycle (engine thread and tests). */
+    juce::Array<SubFixtureChannel*> getLastRecomputedChannels();
+
+private:
+    friend class BrainTestAccess;
+
+    std::unique_ptr<juce::ThreadPool> pool;
+    BrainPhaseRunner phaseRunner;
+
+    std::atomic<int> multiThreadJobs { 0 };
+    std::atomic<int> defaultPresetId { 0 };
+
+    ObjectRegistry<Group> groups;
+    ObjectRegistry<Fixture> fixtures;
+    ObjectRegistry<Preset> presets;
+    ObjectRegistry<Cuelist> cuelists;
+    ObjectRegistry<Programmer> programmers;
+    ObjectRegistry<CurvePreset> curvePresets;
+    ObjectRegistry<TimingPreset> timingPresets;
+    ObjectRegistry<LVPathPreset> pathPresets;
+    ObjectRegistry<Effect> effects;
+    ObjectRegistry<Stamp> stamps;
+    ObjectRegistry<Carousel> carousels;
+    ObjectRegistry<Mapper> mappers;
+    ObjectRegistry<Tracker> trackers;
+    ObjectRegistry<SelectionMaster> selectionMasters;
+    ObjectRegistry<Layout> layouts;
+    ObjectRegistry<Bundle> bundles;
+
+    PendingList<Cue> cuePending;
+    PendingList<Cuelist> cuelistPending;
+    PendingList<Effect> effectPending;
+    PendingList<Stamp> stampPending;
+    PendingList<Carousel> carouselPending;
+    PendingList<Mapper> mapperPending;
+    PendingList<Tracker> trackerPending;
+    PendingList<Programmer> programmerPending;
+
+    juce::Array<Cuelist*> swoppedCuelists;
+    juce::Array<Effect*> swoppedEffects;
+    juce::Array<Stamp*> swoppedStamps;
+    juce::Array<Carousel*> swoppedCarousels;
+
+    juce::Array<SubFixture*> allSubFixtures;
+    juce::Array<SubFixtureChannel*> allChannels, virtualTypeChannels, logicalTypeChannels,
+                                    swopKilledChannels, grandMasterChannels;
+    juce::Array<SubFixturePhysicalChannel*> physicalOutputQueue;
+
+    juce::Array<Command*> allCommands;
+    juce::Array<CommandSelection*> allCommandSelections;
+    juce::Array<CommandValue*> allCommandValues;
+
+    juce::Array<SubFixtureChannel*> recomputedChannels;
+    std::array<juce::Array<SubFixtureChannel*>, BrainPhaseRunner::maxJobs> jobResults;   // one per pool job, reused
+    // Physical channels queued by a job of a computation phase: each job appends
+    // to its own list, merged into physicalOutputQueue once the phase ends, so
+    // the jobs never contend on outputLock.
+    std::array<juce::Array<SubFixturePhysicalChannel*>, BrainPhaseRunner::maxJobs> jobOutputQueues;
+
+    void processPendingLists();
+    void computeChannels();
+    void computeChannel (SubFixtureChannel* c, juce::Array<SubFixtureChannel*>& results);
+    void outputPhysicalChannel (SubFixturePhysicalChannel* c);
+    void markSwopKilledChannelsDirty();
+    void refreshSwopActive();
+    void touchRegistryChangeTime();
+
+    template <typename T> void addSwopped (juce::Array<T*>& list, T* o);
+    template <typename T> void removeSwopped (juce::Array<T*>& list, T* o);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Brain)
+};
+
+/** Holds the Brain's structure lock while it exists (does nothing once the
+    Brain is gone, at the very end of shutdown). */
+class BrainStructureLock
+{
+public:
+    BrainStructureLock();
+    ~BrainStructureLock();
+
+private:
+    Brain* brain = nullptr;
+    JUCE_DECLARE_NON_COPYABLE (BrainStructureLock)
+};

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+#include "Brain.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Effect/Effect.h"
+#include "Definitions/Group/Group.h"
+#include "Definitions/ChannelValue/SubFixtureChannel.h"
+#include "Definitions/ChannelValue/SubFixturePhysicalChannel.h"
+#include "helpers/ObjectModelFixtures.h"
+
+using namespace juce;
+
+/** Reaches the Brain's pending lists for the checks that need them. */
+class BrainTestAccess
+{
+public:
+    static int numQueuedEffects (Brain& b)     { return b.effectPending.getNumQueued(); }
+    static int numQueuedCuelists (Brain& b)    { return b.cuelistPending.getNumQueued(); }
+};
+
+namespace
+{
+    /** Ends the process's Brain with the test, before static objects it
+        reaches (the Art-Net socket) are destroyed at exit. */
+    struct BrainSession
+    {
+        ~BrainSession()     { Brain::deleteInstance(); }
+    };
+
+    /** The Brain of this test process, its thread stopped so the test runs
+        cycles itself. */
+    struct StoppedBrain : public ::testing::Test
+    {
+        void SetUp() override
+        {
+            brain = Brain::getInstance();
+            ASSERT_NE (brain, nullptr);
+            brain->stopEngine();
+        }
+
+        void TearDown() override
+        {
+            brain->setMultiThreadJobs (0);
+            channels.clear();
+            physical.clear();
+            Brain::deleteInstance();
+        }
+
+        SubFixtureChannel* makeDirtyChannel()
+        {
+            auto* c = channels.add (new SubFixtureChannel());
+            c->isDirty = true;
+            return c;
+        }
+
+        Brain* brain = nullptr;
+        OwnedArray<SubFixtureChannel> channels;
+        OwnedArray<SubFixturePhysicalChannel> physical;
+    };
+
+    int countThreadsNamed (const String& name)
+    {
+        int n = 0;
+        for (const auto& task : File ("/proc/self/task").findChildFiles (File::findDirectories, false))
+            n += task.getChildFile ("comm").loadFileAsString().trim() == name ? 1 : 0;
+        return n;
+    }
+}
+
+TEST (Brain, OneEngineThreadAndEightPoolThreads)
+{
+    BrainSession session;
+    auto* brain = Brain::getInstance();
+    ASSERT_NE (brain, nullptr);
+    Thread::sleep (50);   // let the threads name themselves
+
+    EXPECT_EQ (countThreadsNamed ("ZIRovuz"), 1);
+    EXPECT_EQ (countThreadsNamed ("Pool"), 8);
+    EXPECT_TRUE (brain->isThreadRunning());
+}
+
+TEST (Brain, CyclesAtFiftyHertz)
+{
+    BrainSession session;
+    auto* brain = Brain::getInstance();
+    ASSERT_NE (brain, nullptr);
+    Thread::sleep (100);
+
+    const auto c0 = brain->cycleCount.load();
+    const double t0 = Time::getMillisecondCounterHiRes();
+    Thread::sleep (2000);
+    const auto c1 = brain->cycleCount.load();
+    const double t1 = Time::getMillisecondCounterHiRes();
+
+    const double hz = (double) (c1 - c0) * 1000.0 / (t1 - t0);
+    EXPECT_NEAR (hz, 50.0, 5.0);
+}
+
+TEST (Brain, WaitAfterCycle)
+{
+    struct Row { double duration, wait; };
+    for (auto row : { Row { 0, 20 }, Row { 3.5, 16.5 }, Row { 19.9, 0.1 }, Row { 20, 5 }, Row { 25, 5 }, Row { 400, 5 } })
+        EXPECT_NEAR (Brain::getWaitAfterCycle (row.duration), row.wait, 1e-9) << "cycle of " << row.duration << " ms";
+}
+
+TEST (Brain, GetInstanceAfterDeletionIsNull)
+{
+    ASSERT_NE (Brain::getInstance(), nullptr);
+    Brain::deleteInstance();
+    EXPECT_EQ (Brain::getInstance(), nullptr);
+    EXPECT_EQ (Brain::getInstanceWithoutCreating(), nullptr);
+    EXPECT_EQ (countThreadsNamed ("ZIRovuz"), 0);
+}
+
+// A cycle blocked inside itself (here: waiting for a structural change on
+// another thread) is waited for past the time-out, never cut off.
+TEST (Brain, StopWaitsForTheRunningCycle)
+{
+    BrainSession session;
+    auto* brain = Brain::getInstance();
+    ASSERT_NE (brain, nullptr);
+    lumivar::test::LogCapture log;
+
+    std::atomic<bool> holding { false };
+    std::atomic<double> heldSince { 0 };
+    std::thread holder ([&]
+    {
+        const ScopedLock sl (brain->structureLock);
+        heldSince = Time::getMillisecondCounterHiRes();
+        holding = true;
+        Thread::sleep (300);
+        holding = false;
+    });
+
+    while (! holding)
+        Thread::yield();
+    // Wait until the engine has entered a cycle and is blocked in it.
+    while (brain->lastCycleStart.load() <= heldSince.load())
+        Thread::sleep (1);
+
+    const auto cyclesBefore = brain->cycleCount.load();
+    const double t0 = Time::getMillisecondCounterHiRes();
+    brain->stopEngine (40);
+    const double waited = Time::getMillisecondCounterHiRes() - t0;
+    holder.join();
+
+    EXPECT_FALSE (brain->isThreadRunning());
+    EXPECT_GE (waited, 150.0);
+    EXPECT_EQ (brain->cycleCount.load(), cyclesBefore + 1) << "the blocked cycle ran to its end";
+    EXPECT_TRUE (log.anyLineContains ("outlasts 40 ms"));
+
+    brain->startEngine();
+    EXPECT_TRUE (brain->isThreadRunning());
+}
+
+TEST_F (StoppedBrain, SuspendedCycleTakesNothing)
+{
+    Effect effect;
+    brain->queueEffectUpdate (&effect);
+    auto* c = makeDirtyChannel();
+    brain->addLogicalTypeChannel (c);
+
+    brain->now = 1234.0;
+    brain->suspendCycle = true;
+    brain->runCycle();
+    brain->suspendCycle = false;
+
+    EXPECT_EQ (brain->now.load(), 1234.0);
+    EXPECT_EQ (BrainTestAccess::numQueuedEffects (*brain), 1);
+    EXPECT_TRUE (c->isDirty);
+
+    brain->runCycle();
+    EXPECT_GT (brain->now.load(), 1234.0);
+    EXPECT_EQ (BrainTestAccess::numQueuedEffects (*brain), 0);
+    EXPECT_FALSE (c->isDirty);
+    brain->removeFromPendingLists (&effect);
+}
+
+TEST_F (StoppedBrain, QueueingTheSameObjectTwiceKeepsOneEntry)
+{
+    Effect effect;
+    Cuelist cuelist;
+    for (int i = 0; i < 3; ++i)
+    {
+        brain->queueEffectUpdate (&effect);
+        brain->queueCuelistUpdate (&cuelist);
+    }
+    brain->queueEffectUpdate (nullptr);
+    EXPECT_EQ (BrainTestAccess::numQueuedEffects (*brain), 1);
+    EXPECT_EQ (BrainTestAccess::numQueuedCuelists (*brain), 1);
+
+    brain->removeFromPendingLists (&effect);
+    brain->removeFromPendingLists (&cuelist);
+    EXPECT_EQ (BrainTestAccess::numQueuedEffects (*brain), 0);
+    EXPECT_EQ (BrainTestAccess::numQueuedCuelists (*brain), 0);
+}
+
+// Virtual channels first, then the others; with "MultiThread" the result
+// list holds job 0's channels first, each job's in index order.
+TEST_F (StoppedBrain, RecomputedChannelsSingleAndMultiThreaded)
+{
+    Array<SubFixtureChannel*> virtuals, logicals;
+    for (int i = 0; i < 10; ++i)
+    {
+        virtuals.add (makeDirtyChannel());
+        brain->addVirtualTypeChannel (virtuals.getLast());
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        logicals.add (makeDirtyChannel());
+        brain->addLogicalTypeChannel (logicals.getLast());
+    }
+    virtuals[4]->isDirty = false;
+
+    brain->runCycle();
+    Array<SubFixtureChannel*> expected;
+    for (int i : { 0, 1, 2, 3, 5, 6, 7, 8, 9 })
+        expected.add (virtuals[i]);
+    expected.addArray (logicals);
+    EXPECT_EQ (brain->getLastRecomputedChannels(), expected);
+
+    for (auto* c : channels)
+        c->isDirty = true;
+    brain->setMultiThreadJobs (3);
+    brain->runCycle();
+
+    expected.clear();
+    for (int job = 0; job < 3; ++job)
+    {
+        for (int i = job; i < 10; i += 3)
+            expected.add (virtuals[i]);
+        for (int i = job; i < 2; i += 3)
+            expected.add (logicals[i]);
+    }
+    EXPECT_EQ (brain->getLastRecomputedChannels(), expected);
+    for (auto* c : channels)
+        EXPECT_FALSE (c->isDirty);
+}
+
+TEST_F (StoppedBrain, DeletedChannelLeavesEveryList)
+{
+    auto* c = makeDirtyChannel();
+    brain->addVirtualTypeChannel (c);
+    brain->addGrandMasterChannel (c);
+    brain->addSwopKilledChannel (c);
+    channels.removeObject (c);
+
+    EXPECT_TRUE (brain->getVirtualTypeChannels().isEmpty());
+    EXPECT_TRUE (brain->getGrandMasterChannels().isEmpty());
+    EXPECT_TRUE (brain->getSwopKilledChannels().isEmpty());
+    brain->runCycle();   // nothing left to reach the deleted channel
+    EXPECT_TRUE (brain->getLastRecomputedChannels().isEmpty());
+}
+
+TEST_F (StoppedBrain, PhysicalChannelQueuedOnceAndEmptiedByTheCycle)
+{
+    auto* p = physical.add (new SubFixturePhysicalChannel());
+    brain->queuePhysicalChannelOutput (p);
+    brain->queuePhysicalChannelOutput (p);
+    brain->queuePhysicalChannelOutput (nullptr);
+    EXPECT_EQ (brain->getNumQueuedPhysicalChannels(), 1);
+    EXPECT_TRUE (p->queuedForOutput);
+
+    brain->setMultiThreadJobs (2);
+    brain->runCycle();
+    EXPECT_EQ (brain->getNumQueuedPhysicalChannels(), 0);
+    EXPECT_FALSE (p->queuedForOutput);
+
+    brain->queuePhysicalChannelOutput (p);
+    physical.removeObject (p);
+    EXPECT_EQ (brain->getNumQueuedPhysicalChannels(), 0) << "a deleted physical channel leaves the queue";
+}
+
+TEST_F (StoppedBrain, SwopActiveFollowsTheFourListsAndMarksKilledChannels)
+{
+    auto* killed = makeDirtyChannel();
+    auto* other = makeDirtyChannel();
+    brain->addSwopKilledChannel (killed);
+    Effect effect;
+    Cuelist cuelist;
+
+    auto clean = [&] { killed->isDirty = false; other->isDirty = false; };
+
+    clean();
+    brain->addSwoppedEffect (&effect);
+    brain->addSwoppedCuelist (&cuelist);
+    EXPECT_TRUE (brain->swopActive);
+    EXPECT_TRUE (killed->isDirty);
+    EXPECT_FALSE (other->isDirty);
+
+    clean();
+    brain->removeSwoppedEffect (&effect);
+    EXPECT_TRUE (brain->swopActive) << "the cuelist still swops";
+    EXPECT_TRUE (killed->isDirty);
+
+    clean();
+    brain->removeSwoppedCuelist (&cuelist);
+    EXPECT_FALSE (brain->swopActive);
+    EXPECT_TRUE (killed->isDirty);
+    EXPECT_FALSE (brain->isSwopped (&cuelist));
+}
+
+// The registries as configured per kind: playbacks swap, groups slide; a
+// removed cuelist asks for its grid, but not while the project clears.
+TEST_F (StoppedBrain, KindsAreConfiguredAndUnregistrationRefreshes)
+{
+    Cuelist c1, c2;
+    brain->registerCuelist (&c1, 3);
+    brain->registerCuelist (&c2, 5);
+    brain->registerCuelist (&c1, 5, true);
+    EXPECT_EQ (brain->getCuelistById (5), &c1);
+    EXPECT_EQ (brain->getCuelistById (3), &c2);
+    EXPECT_EQ (c2.id->intValue(), 3);
+
+    Group g1, g2;
+    brain->registerGroup (&g1, 3);
+    brain->registerGroup (&g2, 5);
+    brain->registerGroup (&g1, 5);
+    EXPECT_EQ (brain->getGroupById (6), &g1);
+    EXPECT_EQ (brain->getGroupById (5), &g2);
+
+    StringArray gridsTold;
+    brain->gridCellsChanged = [&] (const String& kind) { gridsTold.add (kind); };
+    const double before = brain->registryChangeTime;
+    brain->virtualPagesChanged = false;
+    brain->unregisterCuelist (&c2);
+    brain->unregisterGroup (&g2);
+    EXPECT_EQ (gridsTold, StringArray ({ "Cuelist", "Group" }));
+    EXPECT_TRUE (brain->virtualPagesChanged);
+    EXPECT_GT (brain->registryChangeTime.load(), before);
+    EXPECT_EQ (brain->getCuelistById (3), nullptr);
+
+    gridsTold.clear();
+    brain->isClearing = true;
+    brain->unregisterCuelist (&c1);
+    brain->isClearing = false;
+    EXPECT_TRUE (gridsTold.isEmpty()) << "clearing rebuilds no grid once per object";
+    brain->gridCellsChanged = nullptr;
+
+    brain->clear();
+    EXPECT_EQ (brain->getGroupById (6), nullptr);
+}
+
+TEST_F (StoppedBrain, GrandMasterChangeMarksOnlyReactingChannels)
+{
+    auto* reacting = makeDirtyChannel();
+    auto* plain = makeDirtyChannel();
+    brain->addGrandMasterChannel (reacting);
+    reacting->isDirty = false;
+    plain->isDirty = false;
+    brain->virtualFadersChanged = false;
+
+    brain->grandMasterChanged();
+    EXPECT_TRUE (reacting->isDirty);
+    EXPECT_FALSE (plain->isDirty);
+    EXPECT_TRUE (brain->virtualFadersChanged);
+}

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include "ObjectRegistry.h"
+
+using namespace juce;
+
+namespace
+{
+    /** An object that registers itself the way every playable kind does:
+        from its constructor, again on each "ID" change, off in its destructor. */
+    struct Item : public ControllableContainer
+    {
+        using Registry = ObjectRegistry<Item>;
+
+        Item (Registry& r, int initialId)
+            : ControllableContainer ("Item"), registry (r)
+        {
+            id = dynamic_cast<IntParameter*> (addControllable (new IntParameter ("ID", "", initialId, -10)));
+            useAnother = dynamic_cast<IntParameter*> (addControllable (new IntParameter ("Use another", "", 0)));
+            registry.registerObject (this, initialId);
+        }
+
+        ~Item() override    { registry.unregisterObject (this); }
+
+        void onOwnParameterChanged (Parameter* p) override
+        {
+            if (p == id)
+                registry.registerObject (this, id->intValue(), true);
+        }
+
+        /** What a user typing into the "ID" field does. */
+        void typeId (int value)     { id->setValue (value); }
+
+        Registry& registry;
+        IntParameter* id = nullptr;
+        IntParameter* useAnother = nullptr;
+        int registeredId = 0;
+    };
+
+    struct Kind
+    {
+        explicit Kind (Item::Registry::Rule rule, bool follows = true)
+            : registry (serial, map, rule, follows)
+        {
+            registry.onIdMoved = [this] (int from, int to) { moves.add ({ from, to }); };
+        }
+
+        Item* make (int id)     { return items.add (new Item (registry, id)); }
+
+        CriticalSection serial, map;
+        Item::Registry registry;
+        OwnedArray<Item> items;
+        Array<std::pair<int, int>> moves;
+    };
+
+    void expectRegisteredAs (Kind& k, Item* item, int id)
+    {
+        EXPECT_EQ (item->id->intValue(), id);
+        EXPECT_EQ (item->registeredId, id);
+        EXPECT_EQ (k.registry.get (id), item);
+    }
+}
+
+// The registry rules, one case per row: new objects on a taken ID, the swap
+// of renumbered playbacks, the directional slide of groups/presets/fixtures,
+// the saved ID winning while loading with its reference moves, "Use another".
+TEST (ObjectRegistry, IdRulesTable)
+{
+    using Rule = Item::Registry::Rule;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+
+    const std::vector<Case> cases {
+        { "a new object on a taken ID takes the next free one above", []
+          {
+              Kind k (Rule::swap, false);
+              k.make (1); k.make (2);
+              auto* third = k.make (1);
+              expectRegisteredAs (k, third, 3);
+          } },
+        { "renumbering to a taken ID swaps with its holder", []
+          {
+              Kind k (Rule::swap, false);
+              auto* three = k.make (3);
+              auto* five = k.make (5);
+              three->typeId (5);
+              expectRegisteredAs (k, three, 5);
+              expectRegisteredAs (k, five, 3);
+              EXPECT_EQ (k.registry.size(), 2);
+          } },
+        { "sliding up past a taken ID lands on the next free one", []
+          {
+              Kind k (Rule::slide);
+              auto* three = k.make (3);
+              auto* five = k.make (5);
+              three->typeId (5);
+              expectRegisteredAs (k, three, 6);
+              expectRegisteredAs (k, five, 5);
+              ASSERT_EQ (k.moves.size(), 1);
+              EXPECT_EQ (k.moves[0], std::make_pair (3, 6));
+          } },
+        { "sliding down with no free ID before 0 keeps the old ID", []
+          {
+              Kind k (Rule::slide);
+              k.make (1); k.make (2);
+              auto* five = k.make (5);
+              five->typeId (2);
+              expectRegisteredAs (k, five, 5);
+              EXPECT_TRUE (k.moves.isEmpty());
+          } },
+        { "sliding down finds the first free ID below the requested one", []
+          {
+              Kind k (Rule::slide);
+              k.make (3);
+              auto* five = k.make (5);
+              five->typeId (3);
+              expectRegisteredAs (k, five, 2);
+          } },
+        { "a loaded object keeps its saved ID; the holder takes the loaded one's; references end where they were", []
+          {
+              Kind k (Rule::slide);
+              auto* four = k.make (4);
+              auto* pasted = k.make (1);          // constructed with its default ID
+              pasted->isCurrentlyLoadingData = true;
+              pasted->typeId (4);                 // the saved "ID" arrives
+              pasted->isCurrentlyLoadingData = false;
+              expectRegisteredAs (k, pasted, 4);
+              expectRegisteredAs (k, four, 1);
+              // 4 -> 1 for the moved one, then 1 -> 4 for the pasted one:
+              // a single reference to 4 still says 4.
+              ASSERT_EQ (k.moves.size(), 2);
+              EXPECT_EQ (k.moves[0], std::make_pair (4, 1));
+              EXPECT_EQ (k.moves[1], std::make_pair (1, 4));
+          } },
+        { "renumbering to a free ID moves references once", []
+          {
+              Kind k (Rule::slide);
+              auto* seven = k.make (7);
+              seven->typeId (9);
+              expectRegisteredAs (k, seven, 9);
+              EXPECT_EQ (k.registry.get (7), nullptr);
+              ASSERT_EQ (k.moves.size(), 1);
+              EXPECT_EQ (k.moves[0], std::make_pair (7, 9));
+          } },
+        { "\"Use another\" is followed one level, never back to the object asked for", []
+          {
+              Kind k (Rule::slide);
+              auto* three = k.make (3);
+              three->useAnother->setValue (8);
+              EXPECT_EQ (k.registry.get (3, true), nullptr);
+              EXPECT_EQ (k.registry.get (3, false), three);
+              auto* eight = k.make (8);
+              eight->useAnother->setValue (3);    // a loop stops after one step
+              EXPECT_EQ (k.registry.get (3, true), eight);
+              EXPECT_EQ (k.registry.get (8, true), three);
+          } },
+        { "kinds that do not follow ignore \"Use another\"", []
+          {
+              Kind k (Rule::swap, false);
+              auto* one = k.make (1);
+              k.make (2);
+              one->useAnother->setValue (2);
+              EXPECT_EQ (k.registry.get (1, true), one);
+          } },
+        { "a deleted object leaves its ID free", []
+          {
+              Kind k (Rule::swap, false);
+              k.make (1);
+              k.items.removeLast();
+              EXPECT_EQ (k.registry.get (1), nullptr);
+              expectRegisteredAs (k, k.make (1), 1);
+          } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.run();
+    }
+}
+
+TEST (ObjectRegistry, HooksRunOnRegistrationAndRemoval)
+{
+    CriticalSection serial, map;
+    ObjectRegistry<Item> registry (serial, map, ObjectRegistry<Item>::Rule::swap, false);
+    StringArray events;
+    registry.onRegistered = [&] (Item* i) { events.add ("reg " + String (i->registeredId)); };
+    registry.onUnregistered = [&] (Item* i) { events.add ("unreg " + String (i->registeredId)); };
+
+    {
+        Item a (registry, 2);
+        Item b (registry, 2);
+        EXPECT_EQ (b.registeredId, 3);
+    }
+    EXPECT_EQ (events.joinIntoString (","), "reg 2,reg 3,unreg 3,unreg 2");
+    EXPECT_EQ (registry.size(), 0);
+}
