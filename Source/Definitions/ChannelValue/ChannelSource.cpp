@@ -1,0 +1,49 @@
+#include "ChannelSource.h"
+
+using namespace juce;
+
+namespace
+{
+    struct HolderRegistry
+    {
+        CriticalSection lock;
+        Array<ChannelDataHolder*> holders;
+    };
+
+    HolderRegistry& registry()
+    {
+        static HolderRegistry r;
+        return r;
+    }
+}
+
+ChannelDataHolder::ChannelDataHolder()
+{
+    auto& r = registry();
+    const ScopedLock sl (r.lock);
+    r.holders.add (this);
+}
+
+ChannelDataHolder::~ChannelDataHolder()
+{
+    auto& r = registry();
+    const ScopedLock sl (r.lock);
+    r.holders.removeAllInstancesOf (this);
+}
+
+void ChannelDataHolder::notifyChannelDeleted (SubFixtureChannel* channel)
+{
+    // Held across the calls so that no holder is deleted while it is told.
+    auto& r = registry();
+    const ScopedLock sl (r.lock);
+    for (int i = 0; i < r.holders.size(); ++i)
+        r.holders.getUnchecked (i)->channelDeleted (channel);
+}
+
+void ChannelDataHolder::notifySubFixtureDeleted (SubFixture* subFixture)
+{
+    auto& r = registry();
+    const ScopedLock sl (r.lock);
+    for (int i = 0; i < r.holders.size(); ++i)
+        r.holders.getUnchecked (i)->subFixtureDeleted (subFixture);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ChannelValue.h"
+
+class SubFixture;
+class SubFixtureChannel;
+
+/** Anything that keeps data keyed by sub-fixture channel (playbacks,
+    commands): told, on the message thread and under nothing but the
+    holders' registry lock, when a channel is deleted, so that it drops its
+    entries under its own lock. */
+class ChannelDataHolder
+{
+public:
+    ChannelDataHolder();
+    virtual ~ChannelDataHolder();
+
+    virtual void channelDeleted (SubFixtureChannel*) {}
+    /** Layouts and paths keep positions keyed by sub-fixture. */
+    virtual void subFixtureDeleted (SubFixture*) {}
+
+    /** Call the hook on every live holder. */
+    static void notifyChannelDeleted (SubFixtureChannel* channel);
+    static void notifySubFixtureDeleted (SubFixture* subFixture);
+
+    JUCE_DECLARE_NON_COPYABLE (ChannelDataHolder)
+};
+
+/** What the channel computation needs of every object that feeds channels.
+    The playback classes (cuelists, programmers, effects...) derive from the
+    interface of their kind below and register on the channels they feed. */
+class ChannelSource : public ChannelDataHolder
+{
+public:
+
+    /** "Layer": higher layers are applied later, over lower ones. */
+    virtual int getLayer() = 0;
+};
+
+/** Cuelists: merged first within a layer. */
+class CuelistChannelSource : public ChannelSource
+{
+public:
+    /** The value after the cuelist's own value for the channel; active is
+        whether that value drives the channel. Unchanged, inactive when it holds none. */
+    virtual float applyToChannel (SubFixtureChannel* channel, float value, double now, bool& active) = 0;
+    /** The cuelist's value for the channel, null when it holds none. */
+    virtual ChannelValuePtr getChannelValueForChannel (SubFixtureChannel* channel) = 0;
+    /** Puts the cuelist on the Brain's pending cuelist list (once). */
+    virtual void queueUpdate() = 0;
+
+    virtual bool isFlashing()                   { return false; }
+    virtual bool isSwopping()                   { return false; }
+    virtual bool isExcludedFromGrandMaster()    { return false; }
+    virtual bool isExcludedFromSwop()           { return false; }
+};
+
+/** Programmers: after the cuelists of their layer. */
+class ProgrammerChannelSource : public ChannelSource
+{
+public:
+    virtual float applyToChannel (SubFixtureChannel* channel, float value, double now, bool& active) = 0;
+};
+
+/** Mappers: value from the followed channel's output, no time. */
+class MapperChannelSource : public ChannelSource
+{
+public:
+    virtual float applyToChannel (SubFixtureChannel* channel, float value) = 0;
+};
+
+/** Trackers: the channel moves towards the tracker's target by its "Size". */
+class TrackerChannelSource : public ChannelSource
+{
+public:
+    /** False when the tracker holds no target for the channel. */
+    virtual bool getTargetForChannel (SubFixtureChannel* channel, float& target) = 0;
+    virtual float getSize() = 0;
+    virtual bool isComputing()      { return false; }
+};
+
+/** Carousels, stamps and effects: time-driven, keep their channels dirty while running. */
+class RunningChannelSource : public ChannelSource
+{
+public:
+    virtual float applyToChannel (SubFixtureChannel* channel, float value, double now) = 0;
+    virtual bool isRunning() = 0;
+    virtual bool isSwopping()       { return false; }
+};
+
+/** Selection masters: scale, inhibit or offset the channels of their list, last in a layer. */
+class SelectionMasterChannelSource : public ChannelSource
+{
+public:
+    enum MasterMode { SCALE = 0, INHIBIT = 1, OFFSET = 2 };
+
+    virtual bool containsChannel (SubFixtureChannel* channel) = 0;
+    virtual int getMasterMode() = 0;
+    virtual float getSize() = 0;
+    virtual bool isComputing()      { return false; }
+};

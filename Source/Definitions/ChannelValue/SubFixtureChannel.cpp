@@ -1,0 +1,405 @@
+#include "SubFixtureChannel.h"
+#include "SubFixture.h"
+#include "SubFixturePhysicalChannel.h"
+#include "Brain.h"
+#include "UI/InputPanel.h"
+#include "Definitions/Fixture/Fixture.h"
+#include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
+
+using namespace juce;
+
+namespace
+{
+    /** 0..1, a value that is not a number counting as 0. */
+    float clampUnit (float v)
+    {
+        if (! (v > 0.0f))
+            return 0.0f;
+        return v > 1.0f ? 1.0f : v;
+    }
+
+    template <class S>
+    void copyInto (Array<S*>& target, const Array<S*>& source)
+    {
+        target.clearQuick();
+        target.addArray (source);
+    }
+
+    template <class S>
+    void collectLayers (Array<int>& layers, const Array<S*>& sources)
+    {
+        for (auto* s : sources)
+            layers.addIfNotAlreadyThere (s->getLayer());
+    }
+}
+
+namespace
+{
+    std::atomic<uint64> channelsCreated { 0 };
+}
+
+SubFixtureChannel::SubFixtureChannel() : creationOrder (++channelsCreated)
+{
+    if (auto* brain = Brain::getInstance())
+        brain->addChannel (this);
+}
+
+SubFixtureChannel::~SubFixtureChannel()
+{
+    // The whole unhooking is one structural change: no cycle sees the
+    // channel half gone.
+    const BrainStructureLock structure;
+
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->removeChannel (this);
+
+    if (auto* pc = physicalChannel)
+    {
+        const ScopedLock sl (pc->lock);
+        pc->writingChannels.removeAllInstancesOf (this);
+    }
+
+    {
+        const ScopedLock sl (lock);
+        cuelists.clear();
+        programmers.clear();
+        effects.clear();
+        stamps.clear();
+        carousels.clear();
+        mappers.clear();
+        trackers.clear();
+        selectionMasters.clear();
+        contributingValues.clear();
+    }
+
+    // The holders take their own locks: never under this channel's lock.
+    ChannelDataHolder::notifyChannelDeleted (this);
+    DMXInterface::forgetSubFixtureChannel (this);
+
+    if (virtualMaster != nullptr)
+        virtualMaster->virtualChildren.removeAllInstancesOf (this);
+    for (auto* child : virtualChildren)
+        if (child->virtualMaster == this)
+            child->virtualMaster = nullptr;
+}
+
+//==============================================================================
+void SubFixtureChannel::updateVal (double now)
+{
+    auto* brain = Brain::getInstanceWithoutCreating();
+    computeTime = now;
+
+    // 1. Start value.
+    float v = defaultValue;
+    bool active = hasDefaultValue;
+    if (defaultPresetValue >= 0)
+    {
+        v = defaultPresetValue;
+        active = true;
+    }
+    if (hasTestValue)
+    {
+        v = (float) testValue.load();
+        active = true;
+    }
+    currentValue = v;
+
+    // 2. Snapshot: sources may come and go while the channel is computed.
+    {
+        const ScopedLock sl (lock);
+        copyInto (cuelistsScratch, cuelists);
+        copyInto (programmersScratch, programmers);
+        copyInto (mappersScratch, mappers);
+        copyInto (trackersScratch, trackers);
+        copyInto (carouselsScratch, carousels);
+        copyInto (stampsScratch, stamps);
+        copyInto (effectsScratch, effects);
+        copyInto (selectionMastersScratch, selectionMasters);
+        contributingValues.clearQuick();
+    }
+
+    // 3. Layers, ascending.
+    layersScratch.clearQuick();
+    collectLayers (layersScratch, cuelistsScratch);
+    collectLayers (layersScratch, programmersScratch);
+    collectLayers (layersScratch, mappersScratch);
+    collectLayers (layersScratch, trackersScratch);
+    collectLayers (layersScratch, carouselsScratch);
+    collectLayers (layersScratch, stampsScratch);
+    collectLayers (layersScratch, effectsScratch);
+    collectLayers (layersScratch, selectionMastersScratch);
+    if (layersScratch.size() > 1)
+        layersScratch.sort();
+
+    // 4.
+    const bool swopKilled = killedBySwop && brain != nullptr && brain->swopActive;
+    lastCommand = nullptr;
+    float excluded = 0.0f;
+
+    // 5.
+    for (const int layer : layersScratch)
+    {
+        int last = -1;
+        for (int j = 0; j < cuelistsScratch.size(); ++j)
+        {
+            auto* c = cuelistsScratch.getUnchecked (j);
+            if (c->getLayer() != layer)
+                continue;
+            if (swopKilled && ! (c->isSwopping() || c->isExcludedFromSwop()))
+                continue;
+
+            bool cuelistActive = false;
+            v = c->applyToChannel (this, v, now, cuelistActive);
+            active = active || cuelistActive;
+
+            if (c->isExcludedFromGrandMaster())
+            {
+                bool ignored = false;
+                excluded = c->applyToChannel (this, excluded, now, ignored);
+            }
+
+            if (cuelistActive)
+            {
+                if (auto cv = c->getChannelValueForChannel (this))
+                {
+                    lastCommand = cv->parentCommand;
+                    if (cv->endReached && ! c->isFlashing())
+                        last = j - 1;
+                }
+            }
+        }
+
+        // A later cuelist of the layer has completed its fade here: the
+        // earlier ones holding the channel are told once per value.
+        for (int j = 0; j <= last; ++j)
+        {
+            auto* c = cuelistsScratch.getUnchecked (j);
+            if (c->getLayer() != layer)
+                continue;
+            if (auto cv = c->getChannelValueForChannel (this))
+            {
+                bool newlyOverridden = false;
+                {
+                    const ScopedLock vl (cv->lock);
+                    newlyOverridden = ! cv->overridden;
+                    cv->overridden = true;
+                }
+                if (newlyOverridden)
+                    c->queueUpdate();
+            }
+        }
+
+        if (! swopKilled)
+        {
+            for (auto* p : programmersScratch)
+            {
+                if (p->getLayer() != layer)
+                    continue;
+                bool programmerActive = false;
+                v = p->applyToChannel (this, v, now, programmerActive);
+                active = active || programmerActive;
+            }
+
+            for (auto* m : mappersScratch)
+            {
+                if (m->getLayer() != layer)
+                    continue;
+                v = m->applyToChannel (this, v);
+                active = true;
+            }
+
+            for (auto* t : trackersScratch)
+            {
+                if (t->getLayer() != layer)
+                    continue;
+                active = true;
+                float target = 0;
+                if (t->getTargetForChannel (this, target) && ! t->isComputing())
+                    v = v + (target - v) * t->getSize();
+            }
+        }
+
+        currentValue = v;
+
+        for (auto* list : { &carouselsScratch, &stampsScratch, &effectsScratch })
+        {
+            for (auto* r : *list)
+            {
+                if (r->getLayer() != layer || (swopKilled && ! r->isSwopping()))
+                    continue;
+                active = true;
+                v = r->applyToChannel (this, v, now);
+                if (r->isRunning())
+                    isDirty = true;
+            }
+        }
+
+        for (auto* s : selectionMastersScratch)
+        {
+            if (s->getLayer() != layer)
+                continue;
+            active = true;
+            if (s->containsChannel (this) && ! s->isComputing())
+            {
+                const float size = s->getSize();
+                switch (s->getMasterMode())
+                {
+                    case SelectionMasterChannelSource::SCALE:   v = size * v; break;
+                    case SelectionMasterChannelSource::INHIBIT: v = jmin (v, size); break;
+                    case SelectionMasterChannelSource::OFFSET:  v = v + size; break;
+                    default: break;
+                }
+            }
+            v = jlimit (0.0f, 1.0f, v);
+        }
+    }
+
+    // 6.
+    cuelistsScratch.clearQuick();
+    programmersScratch.clearQuick();
+    mappersScratch.clearQuick();
+    trackersScratch.clearQuick();
+    carouselsScratch.clearQuick();
+    stampsScratch.clearQuick();
+    effectsScratch.clearQuick();
+    selectionMastersScratch.clearQuick();
+
+    isActive = active;
+
+    // 7. Grand master and blackout, only for the types that react to them.
+    if (reactsToGrandMaster)
+    {
+        float gm = 1.0f;
+        bool blackout = false;
+        if (auto* panel = InputPanel::getInstanceWithoutCreating())
+        {
+            gm = panel->getGrandMasterLevel();
+            blackout = panel->isBlackOut();
+        }
+
+        if (blackout)
+            v = 0.0f;
+
+        v = isHTP ? jmax (excluded, gm * v) : (v - excluded) * gm + excluded;
+    }
+
+    // 8.
+    writeOutValue (v);
+}
+
+void SubFixtureChannel::writeOutValue (float x)
+{
+    float v = clampUnit (x);
+
+    if (auto* master = virtualMaster)
+        v *= master->outputValue.load();
+
+    if (v == outputValue.load() && ! forceOutput)
+    {
+        // Another logical channel may have written the physical channel meanwhile.
+        bool shared = false;
+        if (auto* pc = physicalChannel)
+        {
+            const ScopedLock sl (pc->lock);
+            shared = pc->writingChannels.size() >= 2;
+        }
+        if (! shared)
+            return;
+    }
+
+    outputValue = v;
+    forceOutput = false;
+
+    if (parentFixture != nullptr)
+        parentFixture->forwardToMappings (subId, channelType, v);
+
+    if (! virtualChildren.isEmpty())
+    {
+        for (auto* child : virtualChildren)
+            child->isDirty = true;
+    }
+    else if (auto* pc = physicalChannel)
+    {
+        lastWriteTime = computeTime;
+        pc->moveToEnd (this);
+        pc->queueOutput();
+    }
+}
+
+bool SubFixtureChannel::wroteAfter (const SubFixtureChannel& other) const
+{
+    const double mine = lastWriteTime.load(), theirs = other.lastWriteTime.load();
+    if (mine != theirs)
+        return mine > theirs;
+    return creationOrder > other.creationOrder;
+}
+
+//==============================================================================
+void SubFixtureChannel::setTestValue (double value)
+{
+    testValue = value;
+    hasTestValue = true;
+    isDirty = true;
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->virtualFadersChanged = true;
+}
+
+void SubFixtureChannel::clearTestValue()
+{
+    testValue = 0;
+    hasTestValue = false;
+    isDirty = true;
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->virtualFadersChanged = true;
+}
+
+//==============================================================================
+template <class S>
+void SubFixtureChannel::addSource (Array<S*>& list, S* source)
+{
+    if (source == nullptr)
+        return;
+    const ScopedLock sl (lock);
+    list.removeAllInstancesOf (source);
+    list.add (source);
+}
+
+template <class S>
+void SubFixtureChannel::removeSource (Array<S*>& list, S* source)
+{
+    const ScopedLock sl (lock);
+    list.removeAllInstancesOf (source);
+}
+
+void SubFixtureChannel::addCuelist (CuelistChannelSource* c)                     { addSource (cuelists, c); }
+void SubFixtureChannel::removeCuelist (CuelistChannelSource* c)                  { removeSource (cuelists, c); }
+void SubFixtureChannel::addProgrammer (ProgrammerChannelSource* p)               { addSource (programmers, p); }
+void SubFixtureChannel::removeProgrammer (ProgrammerChannelSource* p)            { removeSource (programmers, p); }
+void SubFixtureChannel::addEffect (RunningChannelSource* e)                      { addSource (effects, e); }
+void SubFixtureChannel::removeEffect (RunningChannelSource* e)                   { removeSource (effects, e); }
+void SubFixtureChannel::addStamp (RunningChannelSource* s)                       { addSource (stamps, s); }
+void SubFixtureChannel::removeStamp (RunningChannelSource* s)                    { removeSource (stamps, s); }
+void SubFixtureChannel::addCarousel (RunningChannelSource* c)                    { addSource (carousels, c); }
+void SubFixtureChannel::removeCarousel (RunningChannelSource* c)                 { removeSource (carousels, c); }
+void SubFixtureChannel::addMapper (MapperChannelSource* m)                       { addSource (mappers, m); }
+void SubFixtureChannel::removeMapper (MapperChannelSource* m)                    { removeSource (mappers, m); }
+void SubFixtureChannel::addTracker (TrackerChannelSource* t)                     { addSource (trackers, t); }
+void SubFixtureChannel::removeTracker (TrackerChannelSource* t)                  { removeSource (trackers, t); }
+void SubFixtureChannel::addSelectionMaster (SelectionMasterChannelSource* s)     { addSource (selectionMasters, s); }
+void SubFixtureChannel::removeSelectionMaster (SelectionMasterChannelSource* s)  { removeSource (selectionMasters, s); }
+
+int SubFixtureChannel::countChannelsOfType (ChannelType* type)
+{
+    auto* brain = Brain::getInstanceWithoutCreating();
+    if (brain == nullptr || type == nullptr)
+        return 0;
+
+    // Sub-fixtures and their channels are built and deleted on the message
+    // thread, which is where this runs.
+    int count = 0;
+    for (auto* sf : brain->getAllSubFixtures())
+        for (auto* c : sf->channelsList)
+            if (c->channelType == type)
+                ++count;
+    return count;
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "ChannelSource.h"
+#include "Definitions/FixtureType/FixtureTypeChannel.h"
+#include "Definitions/FixtureType/FixtureTypeVirtualChannel.h"
+
+class ChannelType;
+class Fixture;
+class SubFixture;
+class SubFixturePhysicalChannel;
+
+/** One attribute (channel type) of one sub-fixture: the unit the engine
+    computes each cycle it is dirty, from its start value and every source
+    registered on it, layer by layer, then grand master and blackout.
+    Created and deleted by its fixture on the message thread; computed by the
+    Brain thread or one of its pool workers, one thread per channel and cycle. */
+class SubFixtureChannel
+{
+public:
+    SubFixtureChannel();
+    virtual ~SubFixtureChannel();
+
+    std::atomic<bool> isDirty { false };
+    std::atomic<bool> forceOutput { false };
+    std::atomic<bool> isActive { false };
+
+    double dmxRangeFrom = 0;
+    double dmxRangeTo = 1.0;
+
+    SubFixturePhysicalChannel* physicalChannel = nullptr;
+    ChannelType* channelType = nullptr;
+    juce::String resolution;
+
+    bool hasDefaultValue = false;
+    float defaultValue = -1;
+    float defaultPresetValue = -1;
+    float highlightValue = -1;
+    std::atomic<float> outputValue { -1 };
+    std::atomic<float> currentValue { -1 };
+
+    bool isHTP = false;
+    bool killedBySwop = false;
+    bool snap = false;
+    bool invertOutput = false;
+    bool reactsToGrandMaster = false;
+    int logicalPriority = 0;
+
+    std::atomic<bool> hasTestValue { false };
+    std::atomic<double> testValue { 0 };
+
+    juce::Automation* outCurve = nullptr;
+    // Weak: a type's channels may be removed before their fixture rebuilds.
+    juce::WeakReference<FixtureTypeChannel> fixtureTypeChannel;
+    juce::WeakReference<FixtureTypeLogicalChannel> fixtureTypeLogicalChannel;
+    juce::WeakReference<FixtureTypeVirtualChannel> fixtureTypeVirtualChannel;
+    Fixture* parentFixture = nullptr;
+    SubFixture* parentSubFixture = nullptr;
+    int subId = 0;
+
+    /** The cuelist values that wrote the channel in the last computation; under lock. */
+    juce::Array<ChannelValuePtr> contributingValues;
+
+    /** Guards the source lists and contributingValues; never held while a source is called. */
+    juce::CriticalSection lock;
+
+    juce::Array<SubFixtureChannel*> virtualChildren;
+    SubFixtureChannel* virtualMaster = nullptr;
+
+    /** The sources of each kind, in the order they last registered. */
+    juce::Array<CuelistChannelSource*> cuelists;
+    juce::Array<ProgrammerChannelSource*> programmers;
+    juce::Array<RunningChannelSource*> effects;
+    juce::Array<RunningChannelSource*> stamps;
+    juce::Array<RunningChannelSource*> carousels;
+    juce::Array<MapperChannelSource*> mappers;
+    juce::Array<TrackerChannelSource*> trackers;
+    juce::Array<SelectionMasterChannelSource*> selectionMasters;
+
+    Command* lastCommand = nullptr;
+
+    /** When the channel last wrote its physical channel (the cycle's time),
+        and its place in creation order, which is the order of the Brain's
+        channel lists. Together they say which of two equal-priority writers
+        came last, however many jobs computed the cycle. */
+    std::atomic<double> lastWriteTime { -1.0 };
+    const juce::uint64 creationOrder;
+
+    /** Whether this channel's last write came after the other's. */
+    bool wroteAfter (const SubFixtureChannel& other) const;
+
+    //==============================================================================
+    void updateVal (double now);
+    void writeOutValue (float value);
+
+    void setTestValue (double value);
+    void clearTestValue();
+
+    /** add moves a source already there to the end: the last arrived wins. */
+    void addCuelist (CuelistChannelSource* c);
+    void removeCuelist (CuelistChannelSource* c);
+    void addProgrammer (ProgrammerChannelSource* p);
+    void removeProgrammer (ProgrammerChannelSource* p);
+    void addEffect (RunningChannelSource* e);
+    void removeEffect (RunningChannelSource* e);
+    void addStamp (RunningChannelSource* s);
+    void removeStamp (RunningChannelSource* s);
+    void addCarousel (RunningChannelSource* c);
+    void removeCarousel (RunningChannelSource* c);
+    void addMapper (MapperChannelSource* m);
+    void removeMapper (MapperChannelSource* m);
+    void addTracker (TrackerChannelSource* t);
+    void removeTracker (TrackerChannelSource* t);
+    void addSelectionMaster (SelectionMasterChannelSource* s);
+    void removeSelectionMaster (SelectionMasterChannelSource* s);
+
+    /** How many live channels carry the type (message thread). */
+    static int countChannelsOfType (ChannelType* type);
+
+private:
+    template <class S> void addSource (juce::Array<S*>& list, S* source);
+    template <class S> void removeSource (juce::Array<S*>& list, S* source);
+
+    // Working copies of the source lists for one computation.
+    juce::Array<CuelistChannelSource*> cuelistsScratch;
+    juce::Array<ProgrammerChannelSource*> programmersScratch;
+    juce::Array<RunningChannelSource*> effectsScratch;
+    juce::Array<RunningChannelSource*> stampsScratch;
+    juce::Array<RunningChannelSource*> carouselsScratch;
+    juce::Array<MapperChannelSource*> mappersScratch;
+    juce::Array<TrackerChannelSource*> trackersScratch;
+    juce::Array<SelectionMasterChannelSource*> selectionMastersScratch;
+    juce::Array<int> layersScratch;
+    double computeTime = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubFixtureChannel)
+};

@@ -1,0 +1,181 @@
+#include "ChannelOutputWorld.h"
+
+using namespace juce;
+using namespace lumivar::test;
+
+namespace
+{
+    struct PhysicalOutput : public ::testing::Test, public ChannelOutputWorld
+    {
+        PhysicalOutput()
+        {
+            di = addRecordingInterface ("Out");
+            fixture = addFixture();
+            patchAt10 = patchOn (fixture, di, 10);
+            sf = addSubFixture (fixture);
+        }
+
+        DMXInterface* di = nullptr;
+        Fixture* fixture = nullptr;
+        FixturePatch* patchAt10 = nullptr;
+        SubFixture* sf = nullptr;
+    };
+}
+
+TEST (DMXConversionTest, EightAndSixteenBitTable)
+{
+    struct Case { double value; bool sixteen; std::vector<int> bytes; };
+    const Case cases[] {
+        { 0.6,   false, { 153 } },
+        { 0.25,  false, { 64 } },          // 63.75
+        { 0.998, false, { 254 } },         // 254.49
+        { 1.0,   false, { 255 } },
+        { 0.0,   false, { 0 } },
+        { 0.5,   true,  { 128, 0 } },      // 32767.5 rounds up
+        { 0.2,   true,  { 51, 51 } },      // 13107
+        { 0.75,  true,  { 191, 255 } },    // 49151.25
+        { 1.0,   true,  { 255, 255 } },
+        // Overshoots and non-numbers are bounded before they become bytes.
+        { -0.3,  false, { 0 } },
+        { 1.7,   false, { 255 } },
+        { -2.0,  true,  { 0, 0 } },
+        { 3.0,   true,  { 255, 255 } },
+        { std::nan (""), false, { 0 } },
+        { std::nan (""), true,  { 0, 0 } },
+    };
+
+    for (auto& k : cases)
+    {
+        const auto got = SubFixturePhysicalChannel::toDMXBytes (k.value, k.sixteen);
+        EXPECT_EQ (std::vector<int> (k.bytes), std::vector<int> (got.begin(), got.end()))
+            << k.value << (k.sixteen ? " 16-bit" : " 8-bit");
+    }
+}
+
+TEST_F (PhysicalOutput, SubFixturesGiveTheirBytesThroughTheCycleAndBlackoutZeroesOnlyTheReactingChannel)
+{
+    auto* intensity = addLogical (sf, "Intensity", addPhysical (fixture, 1));
+    auto* pan = addLogical (sf, "Pan", addPhysical (fixture, 2, 1));
+    auto* tilt = addLogical (sf, "Tilt", addPhysical (fixture, 4));
+    tilt->invertOutput = true;
+
+    intensity->setTestValue (0.6);
+    pan->setTestValue (0.5);
+    tilt->setTestValue (0.2);
+    runCycle();
+
+    EXPECT_EQ ((std::vector<int> { 0, 153, 128, 0, 204, 0 }), bytes (di, 9, 14));
+
+    InputPanel::getInstance()->blackOut->setValue (true);
+    EXPECT_TRUE (intensity->isDirty) << "the blackout recomputes the reacting channels";
+    EXPECT_FALSE (pan->isDirty);
+    runCycle();
+    EXPECT_EQ ((std::vector<int> { 0, 0, 128, 0, 204, 0 }), bytes (di, 9, 14));
+
+    InputPanel::getInstance()->blackOut->setValue (false);
+    runCycle();
+    EXPECT_EQ (153, di->getOutputValue (10));
+}
+
+TEST_F (PhysicalOutput, HighestPriorityActiveChannelWinsAndLastWrittenAmongEquals)
+{
+    auto* pc = addPhysical (fixture, 1);
+    auto* colour = addLogical (sf, "Color", pc);
+    auto* gobo = addLogical (sf, "Gobo 1", pc);
+    colour->logicalPriority = 1;
+    gobo->logicalPriority = 2;
+
+    gobo->setTestValue (0.2);
+    colour->setTestValue (0.6);      // written last, lower priority
+    runCycle();
+    EXPECT_EQ (51, di->getOutputValue (10));
+    EXPECT_EQ (gobo, pc->getWinner());
+
+    colour->logicalPriority = 2;
+    colour->forceOutput = true;
+    colour->isDirty = true;
+    runCycle();
+    EXPECT_EQ (153, di->getOutputValue (10)) << "same priority: the one written last";
+
+    gobo->forceOutput = true;
+    gobo->isDirty = true;
+    runCycle();
+    EXPECT_EQ (51, di->getOutputValue (10));
+
+    // An inactive channel never wins; with no active one the channel sends 0.
+    colour->clearTestValue();
+    gobo->clearTestValue();
+    runCycle();
+    EXPECT_EQ (nullptr, pc->getWinner());
+    EXPECT_EQ (0, di->getOutputValue (10));
+}
+
+TEST_F (PhysicalOutput, DMXRangeInvertCurveAndCorrectionsPerPatch)
+{
+    auto* pc = addPhysical (fixture, 3);
+    auto* c = addLogical (sf, "Zoom", pc);
+    c->dmxRangeFrom = 64.0 / 255.0;
+    c->dmxRangeTo = 127.0 / 255.0;
+    c->setTestValue (0.2);
+    runCycle();
+    EXPECT_EQ (77, di->getOutputValue (12)) << "64 + 63 * 0.2 = 76.6";
+
+    // A second patch on another interface, with two chained corrections.
+    auto* di2 = addRecordingInterface ("Second");
+    auto* second = patchOn (fixture, di2, 100);
+    c->dmxRangeFrom = 0;
+    c->dmxRangeTo = 1;
+
+    auto* invertAndOffset = second->corrections.addItem (nullptr, var(), false);
+    invertAndOffset->subFixtureId->setValue (0);
+    invertAndOffset->channelType->setTargetContainer (c->channelType);
+    invertAndOffset->invertChannel->setValue (true);
+    invertAndOffset->offsetValue->setValue (0.2f);
+
+    auto* invertAgain = second->corrections.addItem (nullptr, var(), false);
+    invertAgain->subFixtureId->setValue (0);
+    invertAgain->channelType->setTargetContainer (c->channelType);
+    invertAgain->invertChannel->setValue (true);
+
+    auto* otherType = second->corrections.addItem (nullptr, var(), false);
+    otherType->channelType->setTargetContainer (channelType ("Pan"));
+    otherType->offsetValue->setValue (0.5f);
+
+    c->setTestValue (0.4);
+    runCycle();
+    EXPECT_EQ (102, di->getOutputValue (12)) << "first patch uncorrected: 0.4";
+    EXPECT_EQ (51, di2->getOutputValue (102)) << "1 - 0.4 + 0.2 = 0.8, inverted again 0.2";
+
+    second->corrections.removeItem (invertAgain, false);
+    c->forceOutput = true;
+    c->isDirty = true;
+    runCycle();
+    EXPECT_EQ (204, di2->getOutputValue (102));
+
+    // Inversion and an overshooting out curve of the channel itself: the
+    // byte is bounded instead of wrapping below zero.
+    Automation overshoot;
+    overshoot.range->setEnabled (false);
+    for (auto* k : { overshoot.addKey (0.0f, -0.5f), overshoot.addKey (1.0f, 1.0f) })
+        k->easingType->setValueWithData ((int) Easing::LINEAR);
+    ASSERT_NEAR (-0.35, overshoot.getValueAtPosition (0.1), 1e-6);
+    c->outCurve = &overshoot;
+    c->invertOutput = true;
+    c->setTestValue (0.9);      // inverted 0.1, curve -0.35
+    runCycle();
+    EXPECT_EQ (0, di->getOutputValue (12));
+    c->outCurve = nullptr;
+}
+
+TEST_F (PhysicalOutput, UnpatchedAndInterfacelessPatchesSendNothing)
+{
+    auto* c = addLogical (sf, "Iris", addPhysical (fixture, 1));
+    patchAt10->address->setValue (0);
+    auto* noInterface = fixture->patchs.addItem (nullptr, var(), false);
+    noInterface->address->setValue (20);
+
+    deviceOf (di)->takeWrites();
+    c->setTestValue (0.5);
+    runCycle();
+    EXPECT_TRUE (deviceOf (di)->takeWrites().empty());
+}
