@@ -103,8 +103,10 @@ void DMXArtNetDevice::onDescendantControllableChanged (ControllableContainer* co
     if (changed == sendArtSync)
         updateArtSyncMembership();
 
-    // A new target gets the current frame at once.
-    if (! alwaysSend->boolValue())
+    // A new target gets the current frame at once; not while the owner is
+    // off (a disabled interface, or one still loading this device's settings,
+    // which would send to every half-loaded destination on the way).
+    if (! alwaysSend->boolValue() && enabled)
         sendBuffer();
 }
 

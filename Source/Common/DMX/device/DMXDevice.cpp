@@ -59,19 +59,32 @@ void DMXDevice::finishConstruction()
     updateSendThread();
 }
 
-DMXDevice* DMXDevice::create (int deviceType)
+DMXDevice* DMXDevice::construct (int deviceType)
 {
     switch (deviceType)
     {
-        case OPENDMX:       return make<DMXOpenUSBDevice>();
+        case OPENDMX:       return new DMXOpenUSBDevice();
         case ENTTEC_DMXPRO:
-        case ENTTEC_MK2:    return make<DMXEnttecProDevice>(); // the MkII speaks the Pro's messages
-        case ARTNET:        return make<DMXArtNetDevice>();
-        case EUROLITE:      return make<DMXEuroliteDevice>();
-        case SACN:          return make<DMXSACNDevice>();
-        case DMXKING:       return make<DMXKingDevice>();
+        case ENTTEC_MK2:    return new DMXEnttecProDevice(); // the MkII speaks the Pro's messages
+        case ARTNET:        return new DMXArtNetDevice();
+        case EUROLITE:      return new DMXEuroliteDevice();
+        case SACN:          return new DMXSACNDevice();
+        case DMXKING:       return new DMXKingDevice();
         default:            return nullptr;
     }
+}
+
+DMXDevice* DMXDevice::create (int deviceType, bool startEnabled)
+{
+    auto* device = construct (deviceType);
+
+    if (device != nullptr)
+    {
+        device->enabled = startEnabled;
+        device->finishConstruction();
+    }
+
+    return device;
 }
 
 //==============================================================================
@@ -126,6 +139,12 @@ void DMXDevice::copyOutputValuesFrom (const DMXDevice& other)
         values.add (v.load (std::memory_order_relaxed));
 
     setChannelValues (1, values);
+}
+
+void DMXDevice::storeOutputFrame (const std::array<uint8, numChannels>& frame) noexcept
+{
+    for (size_t i = 0; i < frame.size(); ++i)
+        outputValues[i].store (frame[i], std::memory_order_relaxed);
 }
 
 uint8 DMXDevice::getOutputValue (int channel) const noexcept

@@ -127,6 +127,9 @@ public:
         kind that keeps its own copy of the frame gets them as well. */
     void copyOutputValuesFrom (const DMXDevice& other);
 
+    /** Stores a whole frame without sending it; the next send carries it. */
+    void storeOutputFrame (const std::array<juce::uint8, numChannels>& frame) noexcept;
+
     juce::uint8 getOutputValue (int channel) const noexcept;
     /** The 512 output values as they stand, for a kind's transport. */
     std::array<juce::uint8, numChannels> getOutputFrame() const noexcept;
@@ -140,8 +143,10 @@ public:
     static int getSendPeriodMs (int rate) noexcept  { return 1000 / juce::jmax (1, rate); }
 
     /** The device for a "DMX Type" number, ready to run; null for an unknown
-        number or a kind that is not available. The caller owns it. */
-    static DMXDevice* create (int type);
+        number or a kind that is not available. The caller owns it. With
+        enabled false its send thread sends nothing until the owner enables
+        it, so a device can get its settings before its first frame. */
+    static DMXDevice* create (int type, bool enabled = true);
 
     /** Builds a kind and finishes its construction. */
     template <typename Kind, typename... Args>
@@ -151,6 +156,12 @@ public:
         device->finishConstruction();
         return device;
     }
+
+private:
+    /** The kind for a type number, its construction not finished yet. */
+    static DMXDevice* construct (int type);
+
+public:
 
     void onDescendantControllableChanged (juce::ControllableContainer* container, juce::Controllable* changed) override;
 

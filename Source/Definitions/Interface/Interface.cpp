@@ -1,0 +1,23 @@
+#include "Interface.h"
+
+using namespace juce;
+
+Interface::Interface (const String& name, bool canBeDisabled)
+    : BaseItem (name, canBeDisabled)
+{
+    saveAndLoadRecursiveData = true;
+
+    logIncomingData = addBoolParameter ("Log Incoming", "Log incoming data", false);
+    logOutgoingData = addBoolParameter ("Log Outgoing", "Log outgoing data", false);
+}
+
+Interface::~Interface()
+{
+    timecodeListeners.clear();
+}
+
+void Interface::setCurrentTimecode (int frames)
+{
+    currentTimecode = frames;
+    timecodeListeners.call ([frames] (TimecodeListener& l) { l.timecodeUpdated (frames); });
+}

@@ -1,0 +1,88 @@
+#include "InterfaceManager.h"
+#include "interfaces/dmx/DMXInterface.h"
+#include "interfaces/midi/MIDIInterface.h"
+#include "interfaces/osc/OSCInterface.h"
+
+using namespace juce;
+
+LUMIVAR_IMPLEMENT_SINGLETON (InterfaceManager)
+
+namespace
+{
+    template <class Kind>
+    FactorySimpleParametricDefinition<Interface>* makeDefinition (const String& type)
+    {
+        return FactorySimpleParametricDefinition<Interface>::createDef ({}, type, [] (var) -> Interface* { return new Kind(); });
+    }
+}
+
+InterfaceManager::InterfaceManager()
+    : BaseManager<Interface> ("Interfaces")
+{
+    factory.definitions.add (makeDefinition<DMXInterface> ("DMX"));
+    factory.definitions.add (makeDefinition<OSCInterface> ("OSC"));
+    factory.definitions.add (makeDefinition<MIDIInterface> ("MIDI"));
+    BaseManager<Interface>::factory = &factory;
+    itemTypeName = "Interface";
+}
+
+InterfaceManager::~InterfaceManager()
+{
+    // The items go while the factory and every kind's statics still exist.
+    clear();
+}
+
+template <class Kind>
+Array<Kind*> InterfaceManager::getInterfacesOfKind()
+{
+    Array<Kind*> result;
+    const ScopedLock sl (items.getLock());
+
+    for (auto* i : items)
+        if (auto* k = dynamic_cast<Kind*> (i))
+            result.add (k);
+
+    return result;
+}
+
+Array<DMXInterface*> InterfaceManager::getDMXInterfaces()     { return getInterfacesOfKind<DMXInterface>(); }
+Array<MIDIInterface*> InterfaceManager::getMIDIInterfaces()   { return getInterfacesOfKind<MIDIInterface>(); }
+Array<OSCInterface*> InterfaceManager::getOSCInterfaces()     { return getInterfacesOfKind<OSCInterface>(); }
+
+void InterfaceManager::feedback (const String& address, const var& value, const String& origin)
+{
+    // Each interface gets its own copies: one may change what it was given.
+    for (auto* i : getMIDIInterfaces())
+        i->feedback (String (address), var (value), String (origin));
+
+    for (auto* i : getOSCInterfaces())
+        i->feedback (String (address), var (value), String (origin));
+}
+
+DMXInterface* InterfaceManager::createDefaultDMXInterface()
+{
+    auto* di = new DMXInterface();
+    di->setNiceName ("DMX Universe 1");
+    di->dmxType->setValueWithData (DMXDevice::ARTNET);
+    return dynamic_cast<DMXInterface*> (addItem (di, var(), false));
+}
+
+// A pass-through target may name an interface that exists only now (loaded
+// after it, or brought back by an undo): every DMX interface looks again.
+void InterfaceManager::onItemAdded (Interface*, var)
+{
+    if (! isCurrentlyLoadingData)
+        DMXInterface::updateAllPassthroughTargets();
+}
+
+void InterfaceManager::onItemsAdded (Array<Interface*>, var)
+{
+    if (! isCurrentlyLoadingData)
+        DMXInterface::updateAllPassthroughTargets();
+}
+
+void InterfaceManager::afterLoad()
+{
+    BaseManager<Interface>::afterLoad();
+    DMXInterface::updateAllPassthroughTargets();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Interface.h"
+
+class DMXInterface;
+class MIDIInterface;
+class OSCInterface;
+
+/** The project's single list of interfaces ("interfaces" in the project
+    file), with a factory of the three kinds "DMX", "OSC" and "MIDI". It is
+    also the root under which target parameters designating an interface are
+    resolved. */
+class InterfaceManager : public juce::BaseManager<Interface>
+{
+public:
+    LUMIVAR_DECLARE_SINGLETON (InterfaceManager)
+
+    juce::Factory<Interface> factory;
+
+    /** The items of one kind, in list order. Copied under the items lock, so
+        they may be asked for on any thread. */
+    juce::Array<DMXInterface*> getDMXInterfaces();
+    juce::Array<MIDIInterface*> getMIDIInterfaces();
+    juce::Array<OSCInterface*> getOSCInterfaces();
+
+    /** Every MIDI interface, then every OSC interface, in list order. */
+    void feedback (const juce::String& address, const juce::var& value, const juce::String& origin);
+
+    /** The default project's universe: one DMX interface "DMX Universe 1"
+        sending Art-Net, added without an undo step. */
+    DMXInterface* createDefaultDMXInterface();
+
+    void onItemAdded (Interface* item, juce::var data) override;
+    void onItemsAdded (juce::Array<Interface*> newItems, juce::var data) override;
+    void afterLoad() override;
+
+private:
+    friend class juce::OnceSingletonHolder<InterfaceManager>;
+    InterfaceManager();
+    ~InterfaceManager() override;
+
+    template <class Kind>
+    juce::Array<Kind*> getInterfacesOfKind();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InterfaceManager)
+};
