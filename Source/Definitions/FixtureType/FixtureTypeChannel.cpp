@@ -1,0 +1,141 @@
+#include "FixtureTypeChannel.h"
+#include "FixtureTypeChannelManager.h"
+#include "FixtureTypeParameters.h"
+#include "FixtureTypeEngineHooks.h"
+
+using namespace juce;
+
+FixtureTypeChannel::FixtureTypeChannel (var params)
+    : BaseItem (params.getProperty ("name", "Channel").toString(), false),
+      objectType (params.getProperty ("type", "FixtureTypeChannel").toString()),
+      objectData (params)
+{
+    saveAndLoadRecursiveData = true;
+
+    FixtureTypeParameters::setupOutCurve (curve);
+    logicalChannelsManager.selectItemOnAdd = false;
+    logicalChannelsManager.createItemFunction = [this]
+    {
+        auto* l = new FixtureTypeLogicalChannel();
+        if (auto* root = virtualMasterRoot.get())
+            l->virtualMaster->setRootContainer (root, true, false);
+        return l;
+    };
+
+    multipleAttributes = addBoolParameter ("Multiple attributes channel", "check this if you have multiple channel type in one physical channel", false);
+
+    channelType = FixtureTypeParameters::makeChannelType (getUniqueNameForNewMember ("Channel type"));
+    addControllable (channelType);
+
+    resolution = new EnumParameter (getUniqueNameForNewMember ("Resolution"), "");
+    resolution->addOption ("8bits", "8bits");
+    resolution->addOption ("16bits", "16bits");
+    resolution->addOption ("Fine channel only", "fine");
+    addControllable (resolution);
+
+    subFixtureId = new IntParameter (getUniqueNameForNewMember ("SubFixture ID"), "0 means not in a subfixture", 0, 0, INT32_MAX);
+    addControllable (subFixtureId);
+
+    defaultValue = new FloatParameter (getUniqueNameForNewMember ("Default value"), "Default value of the channel", 0, 0, 1);
+    addControllable (defaultValue);
+
+    highlightValue = new FloatParameter (getUniqueNameForNewMember ("Highlight value"), "Value of the channel during highlight", 0, 0, 1);
+    highlightValue->canBeDisabled = true;
+    highlightValue->setEnabled (false);
+    addControllable (highlightValue);
+
+    killedBySWOP = FixtureTypeParameters::makeKilledBySWOP (getUniqueNameForNewMember ("Killed By SWOP"));
+    addControllable (killedBySWOP);
+
+    fadeOrSnap = FixtureTypeParameters::makeFadeOrSnap (getUniqueNameForNewMember ("Fade or snap"));
+    addControllable (fadeOrSnap);
+
+    invertOutput = addBoolParameter ("Invert output", "if checked, output will be inverted", false);
+
+    // Written by the channel list's numbering only.
+    dmxChannel = new IntParameter (getUniqueNameForNewMember ("DMX Channel"), "Number of the channel in the DMX chart", 1, 1, INT32_MAX, false);
+    addControllable (dmxChannel);
+
+    virtualMaster = FixtureTypeParameters::makeVirtualMaster (getUniqueNameForNewMember ("Virtual Master"));
+    addControllable (virtualMaster);
+
+    physicalRange = FixtureTypeParameters::makePhysicalRange (getUniqueNameForNewMember ("Physical range"));
+    addControllable (physicalRange);
+
+    addChildContainer (&curve);
+    addChildContainer (&logicalChannelsManager);
+
+    updateVisibility();
+}
+
+FixtureTypeChannel::~FixtureTypeChannel()
+{
+    isBeingDestroyed = true;
+    FixtureTypeEngineHooks::deleteChannelsBuiltFrom (this, [this] { masterReference.clear(); });
+}
+
+void FixtureTypeChannel::setVirtualMasterRoot (ControllableContainer* root)
+{
+    virtualMasterRoot = root;
+    virtualMaster->setRootContainer (root, true, false);
+}
+
+String FixtureTypeChannel::getResolutionData()
+{
+    return resolution->getValueDataAsString();
+}
+
+void FixtureTypeChannel::updateVisibility()
+{
+    const bool multiple = multipleAttributes->boolValue();
+
+    logicalChannelsManager.hideInEditor = ! multiple;
+
+    for (Controllable* c : { (Controllable*) channelType, (Controllable*) defaultValue, (Controllable*) highlightValue,
+                             (Controllable*) killedBySWOP, (Controllable*) invertOutput, (Controllable*) fadeOrSnap,
+                             (Controllable*) virtualMaster, (Controllable*) physicalRange })
+        c->hideInEditor = multiple;
+
+    curve.hideInEditor = multiple;
+
+    postContainerEvent (ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED);
+}
+
+void FixtureTypeChannel::afterLoad()
+{
+    // The logical channels' list may have loaded a "hideInEditor" of its own.
+    updateVisibility();
+}
+
+void FixtureTypeChannel::onOwnParameterChangedInternal (Parameter* p)
+{
+    if (p == resolution || p == channelType)
+    {
+        if (auto* m = dynamic_cast<FixtureTypeChannelManager*> (parentContainer.get()))
+            m->scheduleNumbering();
+    }
+    else if (p == defaultValue || p == invertOutput)
+    {
+        FixtureTypeEngineHooks::channelDefaultsChanged (this);
+    }
+    else if (p == highlightValue)
+    {
+        // Setting a value is choosing to use it.
+        if (! highlightValue->enabled && ! highlightValue->isCurrentlyLoadingData)
+            highlightValue->setEnabled (true);
+    }
+    else if (p == multipleAttributes)
+    {
+        updateVisibility();
+    }
+    else if (p == physicalRange)
+    {
+        FixtureTypeEngineHooks::physicalRangeChanged();
+    }
+}
+
+void FixtureTypeChannel::onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable*)
+{
+    if (cc == &curve || (cc != nullptr && curve.isAncestorOf (cc)))
+        FixtureTypeEngineHooks::outCurveChanged (this);
+}

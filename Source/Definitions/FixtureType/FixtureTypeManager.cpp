@@ -1,0 +1,23 @@
+#include "FixtureTypeManager.h"
+#include "FixtureTypeEngineHooks.h"
+
+using namespace juce;
+
+LUMIVAR_IMPLEMENT_SINGLETON (FixtureTypeManager)
+
+FixtureTypeManager::FixtureTypeManager()
+    : BaseManager<FixtureType> ("FixtureType")
+{
+    itemTypeName = "FixtureType";
+    selectItemOnAdd = true;
+}
+
+FixtureTypeManager::~FixtureTypeManager() = default;
+
+void FixtureTypeManager::onItemRemoved (FixtureType*)
+{
+    if (FixtureTypeEngineHooks::isProjectLoadingOrClearing())
+        return;
+
+    FixtureTypeEngineHooks::clearMainProgrammer();
+}

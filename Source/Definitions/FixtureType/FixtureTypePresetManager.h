@@ -1,0 +1,15 @@
+#pragma once
+
+#include "FixtureTypePreset.h"
+
+/** The "Presets" list of a fixture type. */
+class FixtureTypePresetManager : public juce::BaseManager<FixtureTypePreset>
+{
+public:
+    FixtureTypePresetManager();
+    ~FixtureTypePresetManager() override;
+
+    void onItemAdded (FixtureTypePreset*, juce::var) override {}
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixtureTypePresetManager)
+};

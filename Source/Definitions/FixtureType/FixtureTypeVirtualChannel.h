@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_ondrelui/juce_ondrelui.h>
+
+/** A channel of a fixture type that exists only inside the console: no DMX
+    address, never patched. Fixtures build a sub-fixture channel from it, and
+    the type's channels and logical channels may name it as their virtual
+    master, which scales their value by its own. */
+class FixtureTypeVirtualChannel : public juce::BaseItem
+{
+public:
+    explicit FixtureTypeVirtualChannel (juce::var params = juce::var());
+    ~FixtureTypeVirtualChannel() override;
+
+    juce::String objectType;
+    juce::var objectData;
+
+    juce::TargetParameter* channelType;
+    juce::IntParameter* subFixtureId;
+    juce::FloatParameter* defaultValue;
+    juce::FloatParameter* highlightValue;
+    juce::BoolParameter* killedBySWOP;
+    juce::EnumParameter* fadeOrSnap;
+
+    void onOwnParameterChangedInternal (juce::Parameter* p) override;
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (FixtureTypeVirtualChannel)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixtureTypeVirtualChannel)
+};
