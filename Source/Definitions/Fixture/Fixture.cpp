@@ -1,0 +1,512 @@
+#include "Fixture.h"
+#include "FixtureManager.h"
+#include "Brain.h"
+#include "Definitions/FixtureType/FixtureType.h"
+#include "Definitions/FixtureType/FixtureTypeManager.h"
+#include "Definitions/ChannelFamily/ChannelType.h"
+#include "Definitions/ChannelValue/SubFixture.h"
+#include "Definitions/ChannelValue/SubFixtureChannel.h"
+#include "Definitions/ChannelValue/SubFixturePhysicalChannel.h"
+
+using namespace juce;
+
+namespace
+{
+    ChannelType* channelTypeOf (TargetParameter* t)
+    {
+        return dynamic_cast<ChannelType*> (t->targetContainer.get());
+    }
+
+    float highlightOf (FloatParameter* p)
+    {
+        return p->enabled ? p->floatValue() : -1.0f;
+    }
+
+    bool snapOf (EnumParameter* p)
+    {
+        return p->getValueDataAsString() == "snap";
+    }
+}
+
+Fixture::Fixture (var params)
+    : BaseItem (params.getProperty ("name", "Fixture").toString(), false),
+      objectType (params.getProperty ("type", "Fixture").toString()),
+      objectData (params),
+      patchs ("Patch"),
+      mappings ("Mappings")
+{
+    saveAndLoadRecursiveData = true;
+    userCanRename = false;
+    editorIsCollapsed = true;
+    dataType = "Fixture";
+
+    id = new IntParameter ("ID", "ID of this Fixture", 1, 1, INT32_MAX);
+    addControllable (id);
+    userName = new StringParameter ("Name", "Name of this Fixture", "New Fixture");
+    addControllable (userName);
+    updateName();
+
+    useAnother = new IntParameter ("Use another", "id of another fixture to use instead of this one", 0, 0, INT32_MAX);
+    addControllable (useAnother);
+
+    devTypeParam = new TargetParameter ("Fixture type", "Type of Fixture", "", FixtureTypeManager::getInstance());
+    devTypeParam->targetType = TargetParameter::CONTAINER;
+    devTypeParam->searchLevel = 0;
+    addControllable (devTypeParam);
+
+    infos = new StringParameter ("Infos", "Note informations about your fixture here.", "");
+    infos->multiline = true;
+    addControllable (infos);
+
+    useCustomLayoutStrokeColor = new BoolParameter ("Custom stroke Color", "", false);
+    addControllable (useCustomLayoutStrokeColor);
+    layoutStrokeColor = new ColorParameter ("Stroke Color", "", Colour::fromFloatRGBA (1.0f, 165.0f / 255.0f, 0.0f, 1.0f));
+    addControllable (layoutStrokeColor);
+    useCustomLayoutFillColor = new BoolParameter ("Custom fill Color", "", false);
+    addControllable (useCustomLayoutFillColor);
+    layoutFillColor = new ColorParameter ("Fill color", "", Colour::fromFloatRGBA (1.0f, 1.0f, 1.0f, 1.0f));
+    addControllable (layoutFillColor);
+
+    position = new Point3DParameter ("Position", "Position in meters.");
+    addControllable (position);
+    rotation = new Point3DParameter ("Rotation", "Rotation in degrees.");
+    addControllable (rotation);
+
+    patchs.selectItemOnAdd = false;
+    mappings.selectItemOnAdd = false;
+    addChildContainer (&patchs);
+    addChildContainer (&mappings);
+
+    if (auto* brain = Brain::getInstance())
+        brain->registerFixture (this, id->intValue());
+
+    buildSubFixtures();
+    updateColorVisibility();
+}
+
+Fixture::~Fixture()
+{
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->unregisterFixture (this);
+
+    deleteSubFixtures();
+}
+
+//==============================================================================
+FixtureType* Fixture::getFixtureType()
+{
+    return devTypeParam != nullptr ? dynamic_cast<FixtureType*> (devTypeParam->targetContainer.get()) : nullptr;
+}
+
+SubFixture* Fixture::getSubFixture (int subFixtureId)
+{
+    return subFixtures.contains (subFixtureId) ? subFixtures[subFixtureId] : nullptr;
+}
+
+Array<SubFixture*> Fixture::getAllSubFixtures()
+{
+    Array<SubFixture*> result;
+    for (HashMap<int, SubFixture*>::Iterator it (subFixtures); it.next();)
+        if (auto* sf = it.getValue())
+            result.add (sf);
+    return result;
+}
+
+void Fixture::removeSubFixtureFromMap (SubFixture* sf)
+{
+    if (sf == nullptr)
+        return;
+
+    Array<int> keys;
+    for (HashMap<int, SubFixture*>::Iterator it (subFixtures); it.next();)
+        if (it.getValue() == sf)
+            keys.add (it.getKey());
+
+    for (auto k : keys)
+        subFixtures.remove (k);
+}
+
+void Fixture::forwardToMappings (int subFixtureId, ChannelType* type, double value)
+{
+    for (int i = 0;; ++i)
+    {
+        FixtureMapping* m = nullptr;
+        {
+            const ScopedLock sl (mappings.items.getLock());
+            if (i >= mappings.items.size())
+                break;
+            m = mappings.items.getUnchecked (i);
+        }
+
+        if (m != nullptr)
+            m->processChannelValue (subFixtureId, type, value);
+    }
+}
+
+void Fixture::markAllChannelsDirty (bool force)
+{
+    auto* brain = Brain::getInstance();
+    for (HashMap<int, SubFixture*>::Iterator it (subFixtures); it.next();)
+    {
+        if (auto* sf = it.getValue())
+        {
+            for (auto* ch : sf->channelsList)
+            {
+                if (force)
+                    ch->forceOutput = true;
+                if (brain != nullptr)
+                    brain->markChannelDirty (ch);
+            }
+        }
+    }
+}
+
+//==============================================================================
+void Fixture::updateName()
+{
+    if (auto* manager = dynamic_cast<FixtureManager*> (parentContainer.get()))
+        manager->reorderItems();
+
+    updateSubFixtureNames();
+    setNiceName (id->stringValue() + " - " + userName->stringValue());
+}
+
+void Fixture::updateSubFixtureNames()
+{
+    const bool single = subFixtures.size() == 1;
+    for (HashMap<int, SubFixture*>::Iterator it (subFixtures); it.next();)
+        if (auto* sf = it.getValue())
+            sf->name = single ? id->stringValue() : id->stringValue() + "." + String (sf->subId);
+}
+
+void Fixture::updateColorVisibility()
+{
+    layoutStrokeColor->hideInEditor = ! useCustomLayoutStrokeColor->boolValue();
+    layoutFillColor->hideInEditor = ! useCustomLayoutFillColor->boolValue();
+    queuedNotifier.addMessage (new ContainerAsyncEvent (ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED, this));
+}
+
+Colour Fixture::getFillColor()
+{
+    if (useCustomLayoutFillColor->boolValue())
+        return layoutFillColor->getColor();
+    if (auto* type = getFixtureType())
+        return type->layoutFillColor->getColor();
+    return Colours::white;
+}
+
+Colour Fixture::getStrokeColor()
+{
+    if (useCustomLayoutStrokeColor->boolValue())
+        return layoutStrokeColor->getColor();
+    if (auto* type = getFixtureType())
+        return type->layoutStrokeColor->getColor();
+    return Colours::white;
+}
+
+//==============================================================================
+void Fixture::afterLoad()
+{
+    buildSubFixtures();
+}
+
+void Fixture::onOwnParameterChangedInternal (Parameter* p)
+{
+    if (p == userName || p == id)
+        updateName();
+
+    if (p == devTypeParam)
+    {
+        buildSubFixtures();
+
+        if (userName->stringValue() == "New Fixture")
+            if (auto* type = getFixtureType())
+                userName->setValue (type->niceName);
+
+        for (auto* patch : patchs.getItemsArray())
+            patch->checkPatchAddress();
+    }
+    else if (p == id)
+    {
+        if (auto* brain = Brain::getInstance())
+            brain->registerFixture (this, id->intValue());
+    }
+
+    if (p == useCustomLayoutStrokeColor || p == useCustomLayoutFillColor)
+        updateColorVisibility();
+
+    if (auto* brain = Brain::getInstance())
+        brain->layoutFixturesChanged = true;
+}
+
+void Fixture::onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable*)
+{
+    if (cc == &patchs)
+        markAllChannelsDirty (false);
+}
+
+//==============================================================================
+void Fixture::deleteSubFixtures()
+{
+    // Last first; each sub-fixture unhooks itself and its channels from the
+    // engine and from this fixture's map.
+    while (! subFixtureList.isEmpty())
+        delete subFixtureList.removeAndReturn (subFixtureList.size() - 1);
+
+    subFixtureList.clear();
+    subFixtureList.minimiseStorageOverheads();
+    subFixtures.clear();
+
+    while (! physicalChannels.isEmpty())
+        delete physicalChannels.removeAndReturn (physicalChannels.size() - 1);
+
+    physicalChannels.minimiseStorageOverheads();
+}
+
+SubFixture* Fixture::getOrCreateSubFixture (int subFixtureId)
+{
+    if (auto* existing = getSubFixture (subFixtureId))
+        return existing;
+
+    auto* sf = new SubFixture();
+    sf->subId = subFixtureId;
+    sf->parentFixture = this;
+    subFixtureList.add (sf);
+    subFixtures.set (subFixtureId, sf);
+    return sf;
+}
+
+void Fixture::logDuplicate (FixtureType* type, int subFixtureId, ChannelType* ct, bool withPlace)
+{
+    if (withPlace)
+        NLOGERROR ("Fixture", "You have multiple channels with the same type in the same subfixture ! ("
+                              << subFixtureId << " - " << ct->niceName << " )");
+    else
+        NLOGERROR ("Fixture", "You have multiple channels with the same type in the same subfixture !");
+
+    NLOGERROR ("Fixture", "Fixture Id : " << id->stringValue() << ", Fixture name : " << userName->stringValue()
+                          << " , Fixture type : " << type->niceName);
+}
+
+void Fixture::linkVirtualMaster (SubFixtureChannel* ch, TargetParameter* masterParam)
+{
+    auto* master = dynamic_cast<FixtureTypeVirtualChannel*> (masterParam->targetContainer.get());
+    if (master == nullptr)
+        return;
+
+    auto* sf = getSubFixture (master->subFixtureId->intValue());
+    if (sf == nullptr)
+        return;
+
+    auto found = sf->channelsMap.find (channelTypeOf (master->channelType));
+    if (found == sf->channelsMap.end() || found->second == nullptr)
+        return;
+
+    found->second->virtualChildren.add (ch);
+    ch->virtualMaster = found->second;
+}
+
+void Fixture::addToEngine (SubFixtureChannel* ch, bool isVirtual, bool killedBySwop)
+{
+    auto* brain = Brain::getInstance();
+
+    if (ch->channelType != nullptr && ch->channelType->reactsToGrandMaster())
+    {
+        ch->reactsToGrandMaster = true;
+        if (brain != nullptr)
+            brain->addGrandMasterChannel (ch);
+    }
+
+    if (killedBySwop)
+    {
+        ch->killedBySwop = true;
+        if (brain != nullptr)
+            brain->addSwopKilledChannel (ch);
+    }
+
+    if (brain != nullptr)
+    {
+        if (isVirtual)
+            brain->addVirtualTypeChannel (ch);
+        else
+            brain->addLogicalTypeChannel (ch);
+        brain->markChannelDirty (ch);
+    }
+}
+
+void Fixture::buildSubFixtures()
+{
+    if (devTypeParam == nullptr)
+        return;
+
+    // No message-thread code may meet a half-built fixture, and the engine
+    // cycle never walks its lists while they change.
+    const MessageManagerLock mml;
+    const BrainStructureLock structure;
+
+    deleteSubFixtures();
+
+    auto* type = getFixtureType();
+    if (type == nullptr)
+        return;
+
+    // Virtual channels first, so every channel finds its virtual master.
+    for (int i = 0;; ++i)
+    {
+        FixtureTypeVirtualChannel* v = nullptr;
+        {
+            const ScopedLock sl (type->virtualChansManager.items.getLock());
+            if (i >= type->virtualChansManager.items.size())
+                break;
+            v = type->virtualChansManager.items.getUnchecked (i);
+        }
+
+        auto* sf = getOrCreateSubFixture (v->subFixtureId->intValue());
+        auto* ct = channelTypeOf (v->channelType);
+        if (ct == nullptr)
+            continue;
+
+        if (sf->channelsMap.find (ct) != sf->channelsMap.end())
+            logDuplicate (type, sf->subId, ct, false);
+
+        auto* ch = new SubFixtureChannel();
+        sf->channelsList.add (ch);
+        sf->channelsMap[ct] = ch;
+
+        ch->defaultValue = v->defaultValue->floatValue();
+        ch->hasDefaultValue = true;
+        ch->highlightValue = highlightOf (v->highlightValue);
+        ch->isHTP = ct->isHTP();
+        ch->channelType = ct;
+        ch->snap = snapOf (v->fadeOrSnap);
+        ch->fixtureTypeVirtualChannel = v;
+        ch->parentFixture = this;
+        ch->parentSubFixture = sf;
+        ch->subId = sf->subId;
+
+        addToEngine (ch, true, v->killedBySWOP->boolValue());
+    }
+
+    for (int i = 0;; ++i)
+    {
+        FixtureTypeChannel* c = nullptr;
+        {
+            const ScopedLock sl (type->chansManager.items.getLock());
+            if (i >= type->chansManager.items.size())
+                break;
+            c = type->chansManager.items.getUnchecked (i);
+        }
+
+        auto* sf = getOrCreateSubFixture (c->subFixtureId->intValue());
+        const String resolution = c->getResolutionData();
+        auto* ct = channelTypeOf (c->channelType);
+
+        if (resolution == "fine" && ct != nullptr)
+        {
+            auto found = sf->channelsMap.find (ct);
+            if (found == sf->channelsMap.end() || found->second == nullptr)
+            {
+                NLOGERROR ("Fixture", "fine parameter must be after coarse parameter -_- ("
+                                      << sf->subId << " - " << ct->niceName << " )");
+            }
+            else if (auto* coarse = found->second; coarse->physicalChannel != nullptr && coarse->fixtureTypeChannel != nullptr)
+            {
+                // A virtual coarse channel has no DMX slot: the fine channel is ignored then.
+                coarse->physicalChannel->fineOffset = c->dmxChannel->intValue() - coarse->fixtureTypeChannel->dmxChannel->intValue();
+            }
+            continue;
+        }
+
+        auto* phys = new SubFixturePhysicalChannel();
+        phys->fixtureTypeChannel = c;
+        phys->parentFixture = this;
+        physicalChannels.add (phys);
+
+        if (c->multipleAttributes->boolValue())
+        {
+            auto& logicals = c->logicalChannelsManager;
+            for (auto* l : logicals.getItemsArray())
+            {
+                auto* lct = channelTypeOf (l->channelType);
+                if (lct == nullptr)
+                    continue;
+
+                if (sf->channelsMap.find (lct) != sf->channelsMap.end())
+                {
+                    logDuplicate (type, sf->subId, lct, true);
+                    continue;
+                }
+
+                auto* ch = new SubFixtureChannel();
+                ch->resolution = resolution;
+                if (resolution == "16bits")
+                    phys->fineOffset = 1;
+
+                const auto range = l->getRangeFractions (resolution);
+                ch->dmxRangeFrom = range.x;
+                ch->dmxRangeTo = range.y;
+                ch->logicalPriority = l->priority->intValue();
+                ch->physicalChannel = phys;
+                ch->outCurve = &l->curve;
+
+                sf->channelsList.add (ch);
+                sf->channelsMap[lct] = ch;
+
+                if (l->defaultValue->enabled)
+                {
+                    ch->defaultValue = l->defaultValue->floatValue();
+                    ch->hasDefaultValue = true;
+                }
+
+                ch->highlightValue = highlightOf (l->highlightValue);
+                ch->isHTP = lct->isHTP();
+                ch->channelType = lct;
+                ch->snap = snapOf (l->fadeOrSnap);
+                ch->fixtureTypeChannel = c;
+                ch->fixtureTypeLogicalChannel = l;
+                ch->parentFixture = this;
+                ch->parentSubFixture = sf;
+                ch->subId = sf->subId;
+
+                linkVirtualMaster (ch, l->virtualMaster);
+                addToEngine (ch, false, l->killedBySWOP->boolValue());
+            }
+            continue;
+        }
+
+        if (ct == nullptr)
+            continue;
+
+        if (sf->channelsMap.find (ct) != sf->channelsMap.end())
+        {
+            logDuplicate (type, sf->subId, ct, true);
+            continue;
+        }
+
+        auto* ch = new SubFixtureChannel();
+        ch->physicalChannel = phys;
+        sf->channelsList.add (ch);
+        sf->channelsMap[ct] = ch;
+
+        ch->defaultValue = c->defaultValue->floatValue();
+        ch->hasDefaultValue = true;
+        ch->highlightValue = highlightOf (c->highlightValue);
+        ch->isHTP = ct->isHTP();
+        ch->resolution = resolution;
+        if (resolution == "16bits")
+            phys->fineOffset = 1;
+        ch->outCurve = &c->curve;
+        ch->channelType = ct;
+        ch->snap = snapOf (c->fadeOrSnap);
+        ch->fixtureTypeChannel = c;
+        ch->parentFixture = this;
+        ch->parentSubFixture = sf;
+        ch->subId = sf->subId;
+        ch->invertOutput = c->invertOutput->boolValue();
+
+        linkVirtualMaster (ch, c->virtualMaster);
+        addToEngine (ch, false, c->killedBySWOP->boolValue());
+    }
+
+    updateSubFixtureNames();
+}

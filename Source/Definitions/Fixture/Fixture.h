@@ -1,0 +1,94 @@
+#pragma once
+
+#include "FixturePatchManager.h"
+#include "FixtureMappingManager.h"
+
+class SubFixture;
+class SubFixtureChannel;
+class SubFixturePhysicalChannel;
+class ChannelType;
+class FixtureType;
+
+/** One lighting instrument of the show: an ID and a name, the fixture type it
+    is, its patches and output mappings, and the sub-fixtures, channels and
+    physical channels it builds from its type, which the engine computes and
+    sends. It keeps itself registered under its "ID" in the Brain's fixture
+    registry. */
+class Fixture : public juce::BaseItem
+{
+public:
+    explicit Fixture (juce::var params = juce::var());
+    ~Fixture() override;
+
+    juce::String objectType;
+    juce::var objectData;
+
+    juce::IntParameter* id = nullptr;
+    /** The ID under which the Brain's registry holds this fixture; 0 before
+        the first registration. Written by the Brain under its registry lock. */
+    int registeredId = 0;
+
+    juce::StringParameter* userName = nullptr;
+    juce::TargetParameter* devTypeParam = nullptr;
+    juce::BoolParameter* useCustomLayoutStrokeColor = nullptr;
+    juce::ColorParameter* layoutStrokeColor = nullptr;
+    juce::BoolParameter* useCustomLayoutFillColor = nullptr;
+    juce::ColorParameter* layoutFillColor = nullptr;
+    juce::Point3DParameter* position = nullptr;
+    juce::Point3DParameter* rotation = nullptr;
+
+    /** In order of creation; owned. Built on the message thread only. */
+    juce::OwnedArray<SubFixture> subFixtureList;
+    /** One per channel of the type except its fine channels; owned. */
+    juce::OwnedArray<SubFixturePhysicalChannel> physicalChannels;
+    /** Sub-fixture ID to sub-fixture (the objects of the list). */
+    juce::HashMap<int, SubFixture*> subFixtures;
+
+    FixturePatchManager patchs;
+    FixtureMappingManager mappings;
+
+    juce::StringParameter* infos = nullptr;
+    juce::IntParameter* useAnother = nullptr;
+
+    //==============================================================================
+    /** Rebuilds sub-fixtures, channels and physical channels from the type. */
+    void buildSubFixtures();
+
+    void updateName();
+    void updateSubFixtureNames();
+    void updateColorVisibility();
+
+    juce::Colour getFillColor();
+    juce::Colour getStrokeColor();
+
+    FixtureType* getFixtureType();
+    SubFixture* getSubFixture (int subFixtureId);
+    juce::Array<SubFixture*> getAllSubFixtures();
+
+    /** A sub-fixture being deleted leaves the map (called by its destructor). */
+    void removeSubFixtureFromMap (SubFixture* sf);
+
+    /** A channel's new output value to every mapping, in list order. */
+    void forwardToMappings (int subFixtureId, ChannelType* type, double value);
+
+    /** Every channel of every sub-fixture: dirty, and with force set also
+        passed on to the physical channel even when unchanged. */
+    void markAllChannelsDirty (bool force);
+
+    //==============================================================================
+    void afterLoad() override;
+    void onRenamedInternal() override {}
+    void onOwnParameterChangedInternal (juce::Parameter* p) override;
+    void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
+    juce::String getTypeString() const override     { return objectType; }
+
+private:
+    void deleteSubFixtures();
+    SubFixture* getOrCreateSubFixture (int subFixtureId);
+    void logDuplicate (FixtureType* type, int subFixtureId, ChannelType* ct, bool withPlace);
+    void linkVirtualMaster (SubFixtureChannel* ch, juce::TargetParameter* masterParam);
+    /** Flags and Brain lists of a freshly built channel, then marked dirty. */
+    void addToEngine (SubFixtureChannel* ch, bool isVirtual, bool killedBySwop);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Fixture)
+};

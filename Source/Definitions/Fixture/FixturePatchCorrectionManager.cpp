@@ -1,0 +1,34 @@
+#include "FixturePatchCorrectionManager.h"
+
+using namespace juce;
+
+FixturePatchCorrectionManager::FixturePatchCorrectionManager()
+    : BaseManager<FixturePatchCorrection> ("Corrections")
+{
+    selectItemOnAdd = false;
+    sortOnAdd = false;
+}
+
+FixturePatchCorrectionManager::~FixturePatchCorrectionManager() = default;
+
+float FixturePatchCorrectionManager::applyCorrections (const SubFixtureChannel* activeSource, float value)
+{
+    if (activeSource == nullptr)
+        return value;
+
+    for (int i = 0;; ++i)
+    {
+        FixturePatchCorrection* c = nullptr;
+        {
+            const ScopedLock sl (items.getLock());
+            if (i >= items.size())
+                break;
+            c = items.getUnchecked (i);
+        }
+
+        if (c != nullptr && c->isReady && c->enabled->boolValue() && c->matches (activeSource))
+            value = c->apply (value);
+    }
+
+    return value;
+}
