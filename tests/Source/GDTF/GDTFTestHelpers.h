@@ -1,0 +1,214 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "GDTF/GDTFImporter.h"
+#include "Definitions/ChannelFamily/ChannelFamilyManager.h"
+#include "Definitions/FixtureType/FixtureTypeManager.h"
+#include "helpers/ObjectModelFixtures.h"
+
+namespace lumivar::test::gdtf
+{
+
+/** The shared GDTF test files: $LUMIVAR_TESTDATA_DIR/gdtf, else the build's
+    define, else ../shared/testdata/gdtf beside the repository. */
+inline juce::File testDataFolder()
+{
+    const auto env = juce::SystemStats::getEnvironmentVariable ("LUMIVAR_TESTDATA_DIR", {});
+    if (env.isNotEmpty() && juce::File::isAbsolutePath (env))
+        return juce::File (env).getChildFile ("gdtf");
+
+#ifdef LUMIVAR_TESTDATA_DIR
+    const juce::File fromBuild (LUMIVAR_TESTDATA_DIR);
+    if (fromBuild.getChildFile ("gdtf").isDirectory())
+        return fromBuild.getChildFile ("gdtf");
+#endif
+
+    // tests/Source/GDTF/<this file> -> repository root -> ../shared/testdata
+    return juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()
+               .getParentDirectory().getSiblingFile ("shared").getChildFile ("testdata").getChildFile ("gdtf");
+}
+
+#define LUMIVAR_GDTF_TESTDATA_OR_SKIP(folderVar) \
+    const juce::File folderVar = lumivar::test::gdtf::testDataFolder(); \
+    if (! folderVar.isDirectory()) GTEST_SKIP() << "GDTF test data folder not found: " << folderVar.getFullPathName()
+
+/** A zip holding the entries given as (name, content); level 0 stores them. */
+inline juce::MemoryBlock makeArchive (const std::vector<std::pair<juce::String, juce::String>>& entries, int level = 6)
+{
+    juce::ZipFile::Builder builder;
+    for (auto& [name, content] : entries)
+        builder.addEntry (new juce::MemoryInputStream (content.toRawUTF8(), content.getNumBytesAsUTF8(), true),
+                          level, name, juce::Time (2024, 0, 1, 0, 0));   // zip dates start in 1980
+
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+inline juce::MemoryBlock makeArchive (const juce::String& description)
+{
+    return makeArchive (std::vector<std::pair<juce::String, juce::String>> { { "description.xml", description } });
+}
+
+/** A description with the attributes, geometries and modes given as XML text. */
+inline juce::String makeDescription (const juce::String& modes,
+                                     const juce::String& geometries = "<Geometry Name=\"Body\"/>",
+                                     const juce::String& attributes =
+                                         "<Attribute Name=\"Dimmer\" Feature=\"Dimmer.Dimmer\"/>"
+                                         "<Attribute Name=\"Pan\" Feature=\"Position.PanTilt\"/>"
+                                         "<Attribute Name=\"ColorAdd_R\" Feature=\"Color.RGB\"/>"
+                                         "<Attribute Name=\"ColorRGB_Red\" Feature=\"Color.RGB\"/>"
+                                         "<Attribute Name=\"ColorAdd_G\" Feature=\"Color.RGB\"/>"
+                                         "<Attribute Name=\"Gobo1\" Feature=\"Gobo.Gobo\"/>",
+                                     const juce::String& typeName = "Test Fixture")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><GDTF DataVersion=\"1.2\"><FixtureType Name=\"" + typeName + "\">"
+           "<AttributeDefinitions><Attributes>" + attributes + "</Attributes></AttributeDefinitions>"
+           "<Geometries>" + geometries + "</Geometries>"
+           "<DMXModes>" + modes + "</DMXModes></FixtureType></GDTF>";
+}
+
+/** One DMXChannel with one logical channel and one function. */
+inline juce::String makeChannel (const juce::String& offset, const juce::String& attribute,
+                                 const juce::String& geometry = "Body", const juce::String& extra = {},
+                                 const juce::String& functionExtra = "DMXFrom=\"0/1\"")
+{
+    return "<DMXChannel Offset=\"" + offset + "\" Geometry=\"" + geometry + "\" " + extra + ">"
+           "<LogicalChannel Attribute=\"" + attribute + "\"><ChannelFunction Attribute=\"" + attribute + "\" "
+           + functionExtra + "/></LogicalChannel></DMXChannel>";
+}
+
+inline juce::String makeMode (const juce::String& name, const juce::String& channels,
+                              const juce::String& geometry = "Body", const juce::String& relations = {})
+{
+    return "<DMXMode Name=\"" + name + "\" Geometry=\"" + geometry + "\"><DMXChannels>" + channels + "</DMXChannels>"
+           + (relations.isNotEmpty() ? "<Relations>" + relations + "</Relations>" : juce::String()) + "</DMXMode>";
+}
+
+inline juce::Point<float> pointOf (juce::Point2DParameter* p)
+{
+    return { p->x, p->y };
+}
+
+inline juce::String channelTypeName (juce::TargetParameter* p)
+{
+    auto* t = dynamic_cast<ChannelType*> (p->targetContainer.get());
+    return t != nullptr ? t->niceName : juce::String ("-");
+}
+
+/** The type's channels as "Pan+ Tilt+ Intensity - X~": the channel type ("-"
+    for none, "[A|B]" for logical channels), "+" for 16 bits, "~" for fine. */
+inline juce::String describeChannels (FixtureType* type)
+{
+    juce::StringArray out;
+    for (auto* c : type->chansManager.items)
+    {
+        juce::String s;
+        if (c->multipleAttributes->boolValue())
+        {
+            juce::StringArray names;
+            for (auto* lc : c->logicalChannelsManager.items)
+                names.add (channelTypeName (lc->channelType));
+            s = "[" + names.joinIntoString ("|") + "]";
+        }
+        else
+        {
+            s = channelTypeName (c->channelType);
+        }
+
+        const auto res = c->getResolutionData();
+        out.add (s + (res == "16bits" ? "+" : res == "fine" ? "~" : ""));
+    }
+    return out.joinIntoString (" ");
+}
+
+/** Addresses the type's channels cover: last "DMX Channel" plus its extra byte. */
+inline int footprintOf (FixtureType* type)
+{
+    auto* last = type->chansManager.items.getLast();
+    return last == nullptr ? 0 : last->dmxChannel->intValue() + (last->is16Bits() ? 1 : 0);
+}
+
+inline int countTypedChannels (FixtureType* type)
+{
+    int n = 0;
+    for (auto* c : type->chansManager.items)
+        n += (c->multipleAttributes->boolValue() || c->channelType->targetContainer != nullptr) ? 1 : 0;
+    return n;
+}
+
+inline int countChannelTypes()
+{
+    int n = 0;
+    for (auto* f : ChannelFamilyManager::getInstance()->items)
+        n += f->channelTypes.items.size();
+    return n;
+}
+
+/** A project with the built-in channel families and no fixture types, and
+    every log line captured. */
+class GDTFImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        clearManagers();
+        ChannelFamilyManager::getInstance()->importData (ChannelFamilyManager::getDefaultContent());
+        juce::UndoMaster::getInstance()->clearUndoHistory();
+    }
+
+    void TearDown() override
+    {
+        clearManagers();
+        juce::UndoMaster::getInstance()->clearUndoHistory();
+    }
+
+    static void clearManagers()
+    {
+        FixtureTypeManager::getInstance()->clear();
+        ChannelFamilyManager::getInstance()->clear();
+    }
+
+    juce::Array<FixtureType*> types() const
+    {
+        juce::Array<FixtureType*> list;
+        for (auto* t : FixtureTypeManager::getInstance()->items)
+            list.add (t);
+        return list;
+    }
+
+    FixtureType* importText (const juce::String& description, const juce::String& mode = {})
+    {
+        juce::MemoryInputStream in (description.toRawUTF8(), description.getNumBytesAsUTF8(), true);
+        return GDTFImporter::importGDTFDescription (in, mode);
+    }
+
+    FixtureType* importArchive (const juce::MemoryBlock& archive, const juce::String& mode)
+    {
+        juce::MemoryInputStream in (archive, false);
+        return GDTFImporter::importGDTFArchive (in, mode);
+    }
+
+    /** The error lines of the importer, joined. */
+    juce::String errors() const
+    {
+        juce::StringArray e;
+        for (auto& l : log->getLines())
+            if (l.startsWith ("LVEngine::!!!"))
+                e.add (l);
+        return e.joinIntoString (" | ");
+    }
+
+    /** Forgets the lines captured so far. */
+    void resetLog()
+    {
+        log.reset();
+        log = std::make_unique<LogCapture>();
+    }
+
+    ScopedMainEngine engine;
+    std::unique_ptr<LogCapture> log = std::make_unique<LogCapture>();
+};
+
+} // namespace lumivar::test::gdtf
