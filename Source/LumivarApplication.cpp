@@ -1,4 +1,14 @@
 #include "LumivarApplication.h"
+#include "LVEngine.h"
+
+namespace
+{
+    // The maker's web services: no addresses yet, so no update check and no
+    // crash upload (crash files stay on this machine).
+    const juce::String updateInfoAddress;
+    const juce::String installersFolderAddress;
+    const juce::String crashReportAddress;
+}
 
 LumivarApplication::LumivarApplication()
     : OndrelApplication ("Lumivar")
@@ -7,12 +17,16 @@ LumivarApplication::LumivarApplication()
 
 void LumivarApplication::initialiseInternal (const juce::String&)
 {
-    // The console's own engine and main content replace these once they exist.
-    engine = std::make_unique<juce::Engine> ("Lumivar", ".vesk");
-    juce::Engine::mainEngine = engine.get();
-    mainComponent = std::make_unique<juce::Component>();
+    // The console's engine, in every start (headless included): it builds the
+    // settings, the managers and the Brain.
+    engine = std::make_unique<LVEngine>();
 
-    // No report address yet: crash files stay on this machine.
+    if (auto* updater = juce::AppUpdater::getInstance())
+        updater->setURLs (updateInfoAddress, installersFolderAddress, "Lumivar");
+
     if (auto* crash = juce::CrashDumpUploader::getInstance())
-        crash->init ({}, {});
+        crash->init (crashReportAddress, {});
+
+    // The console's main content replaces this once its panels exist.
+    mainComponent = std::make_unique<juce::Component>();
 }

@@ -35,3 +35,115 @@ TEST (LumivarApplication, HeadlessRunStopsCleanlyOnSignals)
     for (auto& c : cases)
         expectCleanStopOnSignal (c);
 }
+
+namespace
+{
+    int runDriver (const juce::StringArray& steps, const juce::File& home)
+    {
+        juce::StringArray args { LUMIVAR_TEST_DRIVER_PATH };
+        args.addArray (steps);
+        ProcessRunner driver;
+        if (! driver.start (args, { "HOME=" + home.getFullPathName() }))
+            return -1;
+        const int rc = driver.waitForExit (60000);
+        if (rc != 0)
+            ADD_FAILURE() << args.joinIntoString (" ") << "\n" << driver.getOutput();
+        return rc;
+    }
+
+    juce::var readProject (const juce::File& f)
+    {
+        juce::var v = juce::JSON::parse (f.loadFileAsString());
+        if (auto* o = v.getDynamicObject())
+            o->removeProperty ("metaData");
+        return v;
+    }
+
+    juce::StringArray keysOf (const juce::var& v)
+    {
+        juce::StringArray keys;
+        if (auto* o = v.getDynamicObject())
+            for (auto& p : o->getProperties())
+                keys.add (p.name.toString());
+        return keys;
+    }
+
+    void forgetAutomationKeyNames (const juce::var& node)
+    {
+        if (auto* o = node.getDynamicObject())
+        {
+            if (o->getProperty ("type").toString() == "Key")
+                o->removeProperty ("niceName");
+            for (auto& p : o->getProperties())
+                forgetAutomationKeyNames (p.value);
+        }
+        else if (auto* a = node.getArray())
+        {
+            for (auto& e : *a)
+                forgetAutomationKeyNames (e);
+        }
+    }
+
+    struct ScratchFolder
+    {
+        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getChildFile ("lumivar-app-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
+        ScratchFolder()     { folder.createDirectory(); folder.getChildFile ("home").createDirectory(); }
+        ~ScratchFolder()    { folder.deleteRecursively(); }
+        juce::File home() const                         { return folder.getChildFile ("home"); }
+        juce::File file (const juce::String& n) const   { return folder.getChildFile (n); }
+    };
+}
+
+TEST (LumivarApplication, ANewProjectSavedToDiskOpensHeadlessAndComesBackIdentical)
+{
+    ScratchFolder scratch;
+    const auto project = scratch.file ("new.vesk");
+    ASSERT_EQ (runDriver ({ "--new", "--save", project.getFullPathName() }, scratch.home()), 0);
+
+    const auto saved = readProject (project);
+    const juce::StringArray expectedKeys { "projectSettings", "interfaces", "fixtureType", "channelFamilies" };
+    EXPECT_EQ (keysOf (saved).joinIntoString (" "), expectedKeys.joinIntoString (" "));
+    EXPECT_EQ (saved["interfaces"]["items"][0]["niceName"].toString(), "DMX Universe 1");
+    EXPECT_EQ (saved["fixtureType"]["items"][0]["niceName"].toString(), "Channel");
+    EXPECT_EQ (saved["channelFamilies"]["items"].size(), 7);
+
+    // The program opens it without a window, reports no error and, having
+    // nothing changed, leaves the file as it was when it quits.
+    const auto bytesBefore = project.loadFileAsString();
+    ProcessRunner app;
+    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-f", project.getFullPathName(), "-headless" },
+                            { "HOME=" + scratch.home().getFullPathName() }));
+    ASSERT_TRUE (app.waitForOutput ("started (headless)", 20000)) << app.getOutput();
+    EXPECT_TRUE (app.getOutput().contains ("Session loaded")) << app.getOutput();
+    ASSERT_TRUE (app.sendSignal (SIGTERM));
+    EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+    EXPECT_FALSE (app.getOutput().contains ("[error]")) << app.getOutput();
+    EXPECT_EQ (project.loadFileAsString(), bytesBefore);
+
+    // Loaded in another process and saved again, it is the same project.
+    const auto again = scratch.file ("again.vesk");
+    ASSERT_EQ (runDriver ({ "--load", project.getFullPathName(), "--save", again.getFullPathName() }, scratch.home()), 0);
+    EXPECT_EQ (juce::JSON::toString (readProject (again)), juce::JSON::toString (saved));
+}
+
+TEST (LumivarApplication, AnExportedSelectionImportedIntoAFreshProjectReproducesIt)
+{
+    ScratchFolder scratch;
+    const auto original = scratch.file ("original.vesk");
+    const auto exchange = scratch.file ("all.reder");
+    const auto rebuilt = scratch.file ("rebuilt.vesk");
+
+    ASSERT_EQ (runDriver ({ "--new", "--save", original.getFullPathName(), "--select-all", "--export", exchange.getFullPathName() },
+                          scratch.home()), 0);
+    ASSERT_EQ (runDriver ({ "--import", exchange.getFullPathName(), "--save", rebuilt.getFullPathName() }, scratch.home()), 0);
+
+    const auto a = readProject (original);
+    const auto b = readProject (rebuilt);
+    // Keys of an automation curve are renamed uniquely ("Key 1") when they are
+    // added outside a project load; their names are not what an import keeps.
+    forgetAutomationKeyNames (a);
+    forgetAutomationKeyNames (b);
+    for (auto key : { "interfaces", "fixtureType", "channelFamilies" })
+        EXPECT_EQ (juce::JSON::toString (b[key]), juce::JSON::toString (a[key])) << key;
+}

@@ -1,0 +1,10 @@
+#include "Bundle.h"
+
+const ConsoleItemKind Bundle::kind { "Bundle", "ID of this bundle", "Name of this bundle", "New bundle" };
+
+Bundle::Bundle (juce::var params)
+    : ConsoleItem (params, kind)
+{
+}
+
+Bundle::~Bundle() = default;

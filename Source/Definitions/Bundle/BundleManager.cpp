@@ -1,0 +1,10 @@
+#include "BundleManager.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (BundleManager)
+
+BundleManager::BundleManager()
+    : ConsoleManager<Bundle> ("Bundle", "Bundle")
+{
+}
+
+BundleManager::~BundleManager() = default;

@@ -1,0 +1,10 @@
+#include "Carousel.h"
+
+const ConsoleItemKind Carousel::kind { "Carousel", "ID of this Carousel", "Name of this Carousel", "New Carousel" };
+
+Carousel::Carousel (juce::var params)
+    : ConsoleItem (params, kind)
+{
+}
+
+Carousel::~Carousel() = default;

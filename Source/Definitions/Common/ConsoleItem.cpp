@@ -1,0 +1,38 @@
+#include "ConsoleItem.h"
+
+using namespace juce;
+
+namespace
+{
+    String textOr (const var& params, const char* key, const String& fallback)
+    {
+        const String s = params.getProperty (key, var()).toString();
+        return s.isNotEmpty() ? s : fallback;
+    }
+}
+
+ConsoleItem::ConsoleItem (var creationData, const ConsoleItemKind& kind, bool canBeDisabled)
+    : BaseItem (textOr (creationData, "name", kind.typeName), canBeDisabled),
+      params (creationData),
+      typeString (textOr (creationData, "type", kind.typeName))
+{
+    if (kind.idDescription != nullptr)
+    {
+        const int initial = jmax (1, (int) creationData.getProperty ("ID", 1));
+        id = new IntParameter ("ID", kind.idDescription, initial, 1, std::numeric_limits<int>::max());
+        addControllable (id);
+    }
+
+    if (kind.nameDescription != nullptr)
+    {
+        userName = new StringParameter ("Name", kind.nameDescription, kind.defaultName);
+        addControllable (userName);
+    }
+}
+
+ConsoleItem::~ConsoleItem() = default;
+
+int ConsoleItem::getID()
+{
+    return id != nullptr ? id->intValue() : 0;
+}

@@ -1,0 +1,10 @@
+#include "CuelistManager.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (CuelistManager)
+
+CuelistManager::CuelistManager()
+    : ConsoleManager<Cuelist> ("Cuelist", "Cuelist", true)
+{
+}
+
+CuelistManager::~CuelistManager() = default;

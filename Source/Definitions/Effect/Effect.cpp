@@ -1,0 +1,10 @@
+#include "Effect.h"
+
+const ConsoleItemKind Effect::kind { "Effect", "ID of this Effect", "Name of this effect", "New effect" };
+
+Effect::Effect (juce::var params)
+    : ConsoleItem (params, kind)
+{
+}
+
+Effect::~Effect() = default;

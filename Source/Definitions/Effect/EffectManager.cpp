@@ -1,0 +1,10 @@
+#include "EffectManager.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (EffectManager)
+
+EffectManager::EffectManager()
+    : ConsoleManager<Effect> ("Effect", "Effect")
+{
+}
+
+EffectManager::~EffectManager() = default;

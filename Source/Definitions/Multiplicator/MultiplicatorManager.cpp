@@ -1,0 +1,10 @@
+#include "MultiplicatorManager.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (MultiplicatorManager)
+
+MultiplicatorManager::MultiplicatorManager()
+    : ConsoleManager<Multiplicator> ("Multiplicators", "Multiplicator")
+{
+}
+
+MultiplicatorManager::~MultiplicatorManager() = default;

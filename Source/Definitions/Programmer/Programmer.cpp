@@ -1,0 +1,10 @@
+#include "Programmer.h"
+
+const ConsoleItemKind Programmer::kind { "Programmer", "Id of this Programmer", "Name of this programmer", "New programmer" };
+
+Programmer::Programmer (juce::var params)
+    : ConsoleItem (params, kind)
+{
+}
+
+Programmer::~Programmer() = default;

@@ -1,0 +1,10 @@
+#include "SelectionMaster.h"
+
+const ConsoleItemKind SelectionMaster::kind { "SelectionMaster", "ID of this SelectionMaster", "Name of this SelectionMaster", "New SelectionMaster" };
+
+SelectionMaster::SelectionMaster (juce::var params)
+    : ConsoleItem (params, kind)
+{
+}
+
+SelectionMaster::~SelectionMaster() = default;

@@ -1,0 +1,10 @@
+#include "Stamp.h"
+
+const ConsoleItemKind Stamp::kind { "Stamp", "ID of this Stamp", "Name of this Stamp", "New Stamp" };
+
+Stamp::Stamp (juce::var params)
+    : ConsoleItem (params, kind)
+{
+}
+
+Stamp::~Stamp() = default;

@@ -1,0 +1,10 @@
+#include "StampManager.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (StampManager)
+
+StampManager::StampManager()
+    : ConsoleManager<Stamp> ("Stamp", "Stamp")
+{
+}
+
+StampManager::~StampManager() = default;

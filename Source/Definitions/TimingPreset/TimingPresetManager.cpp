@@ -1,0 +1,10 @@
+#include "TimingPresetManager.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (TimingPresetManager)
+
+TimingPresetManager::TimingPresetManager()
+    : ConsoleManager<TimingPreset> ("TimingPreset", "TimingPreset", true)
+{
+}
+
+TimingPresetManager::~TimingPresetManager() = default;

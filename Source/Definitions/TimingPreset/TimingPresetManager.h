@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Definitions/Common/ConsoleManager.h"
+#include "TimingPreset.h"
+
+/** The project's list of TimingPreset items ("TimingPreset"). */
+class TimingPresetManager : public ConsoleManager<TimingPreset>
+{
+public:
+    TimingPresetManager();
+    ~TimingPresetManager() override;
+
+    LUMIVAR_DECLARE_SINGLETON (TimingPresetManager)
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimingPresetManager)
+};

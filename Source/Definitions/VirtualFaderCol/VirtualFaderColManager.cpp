@@ -1,0 +1,10 @@
+#include "VirtualFaderColManager.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (VirtualFaderColManager)
+
+VirtualFaderColManager::VirtualFaderColManager()
+    : ConsoleManager<VirtualFaderCol> ("VirtualFaderCol", "VirtualFaderCol")
+{
+}
+
+VirtualFaderColManager::~VirtualFaderColManager() = default;

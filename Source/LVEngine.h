@@ -1,0 +1,182 @@
+#pragma once
+
+#include <juce_ondrelui/juce_ondrelui.h>
+
+class Cue;
+class Cuelist;
+
+/** The console's project: the framework's engine with the console's settings
+    containers, its twenty-six managers in their fixed order, the project file
+    keys in the console's order, loading and clearing around the engine thread,
+    exchange files and the built-in content of a new project.
+
+    One exists per run, made by the application's start-up hook; everything
+    here runs on the message thread. */
+class LVEngine : public juce::Engine
+{
+public:
+    LVEngine();
+    ~LVEngine() override;
+
+    /** The main engine as the console's engine; null before start-up and after shutdown. */
+    static LVEngine* getConsoleEngine();
+
+    //==============================================================================
+    // Settings containers, in their creation order.
+    juce::ControllableContainer uiSettings { "UI Settings" };
+    juce::ControllableContainer virtualPlaybacksSettings { "Virtual Playbacks Settings" };
+    juce::ControllableContainer genericProjectSettings { "Generic Project Settings" };
+    juce::ControllableContainer conductorInfosSettings { "Conductor infos Settings" };
+    juce::ControllableContainer colorPickerSettings { "Color Picker Settings" };
+    juce::ControllableContainer trackerSettings { "Tracker Settings" };
+    juce::ControllableContainer cuelistLoadWindowSettings { "Cuelist load window" };
+    juce::ControllableContainer dmxTesterSettings { "DMX Tester window" };
+    juce::ControllableContainer layoutViewerSettings { "Layout Viewer" };
+
+    // "Generic Project Settings"
+    juce::IntParameter* tapTempoHistory = nullptr;
+    juce::IntParameter* defaultPresetId = nullptr;
+    juce::IntParameter* multiThread = nullptr;
+
+    // "Virtual Playbacks Settings"
+    juce::EnumParameter* fadersSelectionMode = nullptr;
+    juce::IntParameter* buttonCols = nullptr;
+    juce::IntParameter* buttonRows = nullptr;
+    juce::IntParameter* faderCols = nullptr;
+    juce::IntParameter* rotaryNumber = nullptr;
+    juce::IntParameter* aboveButtonNumbers = nullptr;
+    juce::IntParameter* faderSize = nullptr;
+    juce::IntParameter* belowButtonNumbers = nullptr;
+
+    // "UI Settings"
+    juce::IntParameter* encodersNumber = nullptr;
+    juce::FloatParameter* encodersScale = nullptr;
+    juce::IntParameter* gridColumns = nullptr;
+    juce::IntParameter* gridRows = nullptr;
+    juce::FloatParameter* gridScale = nullptr;
+    juce::IntParameter* encoderBigOffset = nullptr;
+
+    // "Conductor infos Settings"
+    juce::IntParameter* conductorId = nullptr;
+    juce::IntParameter* mainFontSize = nullptr;
+    juce::IntParameter* textFontSize = nullptr;
+    juce::ColorParameter* currentCueColor = nullptr;
+    juce::ColorParameter* nextCueColor = nullptr;
+    juce::IntParameter* cuelistSheetFontSize = nullptr;
+
+    // "Color Picker Settings": red, green, blue, white, amber, UV, cyan,
+    // magenta, yellow, hue, saturation, in that order.
+    static constexpr int numColorPickerTargets = 11;
+    juce::TargetParameter* colorPickerTargets[numColorPickerTargets] {};
+
+    // "Tracker Settings"
+    juce::TargetParameter* trackerIntensityChannel = nullptr;
+    juce::TargetParameter* trackerPanChannel = nullptr;
+    juce::TargetParameter* trackerTiltChannel = nullptr;
+
+    // "Cuelist load window"
+    juce::IntParameter* cuelistLoadWindowWidth = nullptr;
+    juce::IntParameter* cuelistLoadWindowHeight = nullptr;
+    juce::IntParameter* cuelistLoadButtonsPerLine = nullptr;
+    juce::IntParameter* cuelistLoadButtonHeight = nullptr;
+
+    // "DMX Tester window" and "Layout Viewer"
+    juce::TargetParameter* dmxTesterInterface = nullptr;
+    juce::TargetParameter* layoutViewerLayout = nullptr;
+
+    //==============================================================================
+    /** What a settings change asks of the panels that depict it. */
+    enum class PanelRefresh
+    {
+        none,
+        encodersLayout,         // "Encoders scale"
+        encodersRebuild,        // "Encoders number"
+        gridCells,              // "Grid rows"
+        gridLayout,             // "Grid Columns", "Grid scale"
+        virtualButtonGrid,      // "Button cols", "Button rows"
+        virtualFaderGrid,       // the fader column layout
+        conductorCuelist,       // "Conductor ID"
+        conductorStyle          // fonts and colours of the conductor panels
+    };
+
+    PanelRefresh getPanelRefreshFor (juce::Parameter* p) const;
+
+    /** The panels install their refresh here; null while they do not exist. */
+    std::function<void (PanelRefresh)> refreshPanels;
+
+    void onParameterValueChanged (juce::Parameter* p) override;
+    void onDescendantControllableChanged (juce::ControllableContainer* cc, juce::Controllable* c) override;
+    void controllableStateChanged (juce::Controllable* c) override;
+
+    //==============================================================================
+    // Project document hooks
+    juce::var getJSONData (bool includeNonOverriden = false) override;
+    void loadProjectData (juce::var data, juce::ProgressTask* loadingTask) override;
+    void clearProject() override;
+    void setupNewSession() override;
+    juce::String getOldestCompatibleVersion() override    { return "1.0.0"; }
+
+    /** The short names of the managers in the project file's order. */
+    static juce::StringArray getProjectManagerKeys();
+    /** The progress step names of a load, in the order they are created. */
+    static juce::StringArray getLoadStepNames();
+
+    /** The project's managers as children of this engine, in their fixed order. */
+    juce::Array<juce::ControllableContainer*> getManagerChildren (bool create);
+
+    //==============================================================================
+    // Exchange files
+    /** Writes the selected objects (and the channel families of selected
+        fixture types) to the file; the error is logged and returned. */
+    juce::Result exportSelectionToFile (const juce::File& file);
+    /** The exchange data of the current selection. */
+    juce::var getSelectionExchangeData();
+    /** The "Export Selection" command: asks for a file, then writes it. */
+    void exportSelection();
+
+    /** The "Import..." command: exchange, GDTF and MVR files chosen by the user. */
+    void importFiles();
+    /** Imports one file by its extension; false when it was skipped. */
+    bool importFile (const juce::File& file);
+    void importRederFile (const juce::File& file);
+    /** Adds the objects of exchange data; an object whose "ID" is taken gets
+        the next free one, and references inside the data follow. */
+    void importReder (juce::var data);
+
+    /** The exchange keys in export order, "dashboards" included. */
+    static juce::StringArray getExchangeKeys();
+
+    //==============================================================================
+    // New project
+    /** The built-in content, as exchange data; the default DMX interface is
+        made by the interface manager itself. */
+    static juce::var buildDefaultContent();
+    /** Fills the project with the built-in content, without undo step and
+        without marking the document changed. */
+    void fillWithDefaultContent();
+
+    /** Points the colour-picker and tracker targets at the channel types of
+        their default names (those that exist). */
+    void assignDefaultChannelTargets();
+
+    //==============================================================================
+    // Selected cues (not owned)
+    juce::Array<Cue*> selectedCues;
+    void selectCue (Cue* cue, int mode);
+    void clearCueSelection();
+    /** A cue that goes away leaves the list; its destructor calls this. */
+    void cueDeleted (Cue* cue);
+
+private:
+    void createSettingsParameters();
+    void addManagersAsChildren();
+    void resetSettingsOnClear();
+    void listen (juce::Parameter* p);
+
+    void holdBrainStill (bool forLoading);
+    void releaseBrain (bool forLoading);
+
+    juce::Array<juce::Parameter*> listenedParameters;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LVEngine)
+};

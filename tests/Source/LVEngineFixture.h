@@ -1,0 +1,81 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include "LVEngine.h"
+#include "Definitions/ChannelFamily/ChannelFamilyManager.h"
+#include "helpers/MessageLoop.h"
+#include "helpers/ObjectModelFixtures.h"
+
+namespace lumivar::test
+{
+
+/** The console engine of a test process. Its singletons exist once per run,
+    so every test of the process shares one engine; it is deleted when the
+    tests end, while JUCE still runs. */
+class ConsoleEngineEnvironment : public ::testing::Environment
+{
+public:
+    static LVEngine& get()
+    {
+        static ConsoleEngineEnvironment* environment = nullptr;
+        if (environment == nullptr)
+        {
+            environment = new ConsoleEngineEnvironment();
+            ::testing::AddGlobalTestEnvironment (environment);   // gtest owns it
+        }
+        return *environment->engine;
+    }
+
+    void TearDown() override
+    {
+        engine.reset();
+    }
+
+private:
+    ConsoleEngineEnvironment()
+    {
+        engine = std::make_unique<LVEngine>();
+        engine->createMainSelectionManager();
+    }
+
+    std::unique_ptr<LVEngine> engine;
+};
+
+/** A test on the shared engine, started from an empty project, with a log
+    capture and a scratch folder. */
+struct ConsoleEngineTest : public ::testing::Test
+{
+    LVEngine& engine = ConsoleEngineEnvironment::get();
+    LogCapture log;
+    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("lumivar-console-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
+
+    void SetUp() override
+    {
+        folder.createDirectory();
+        engine.clear();
+        engine.setFile ({});
+        engine.setChangedFlag (false);
+        pumpMessagesFor (20);
+    }
+
+    void TearDown() override
+    {
+        if (auto* sm = juce::InspectableSelectionManager::mainSelectionManager)
+            sm->clearSelection (true);
+        folder.deleteRecursively();
+    }
+
+    /** Starts a new project and waits for the built-in content to arrive. */
+    void startNewProject()
+    {
+        engine.createNewSession();
+        engine.setChangedFlag (false);
+        pumpUntil ([] { return ChannelFamilyManager::getInstance()->items.size() > 0; }, 5000);
+        pumpMessagesFor (20);
+    }
+
+    bool loggedError() const     { return log.anyLineContains ("!!!"); }
+};
+
+} // namespace lumivar::test

@@ -1,0 +1,500 @@
+#include "LVEngineFixture.h"
+
+#include <climits>
+
+#include "Brain.h"
+#include "UI/InputPanel.h"
+#include "Definitions/Interface/InterfaceManager.h"
+#include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
+#include "Definitions/FixtureType/FixtureTypeManager.h"
+#include "Definitions/Fixture/FixtureManager.h"
+#include "Definitions/Group/GroupManager.h"
+#include "Definitions/Preset/PresetManager.h"
+#include "Definitions/Command/CommandManager.h"
+#include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Programmer/ProgrammerManager.h"
+#include "Definitions/CurvePreset/CurvePresetManager.h"
+#include "Definitions/TimingPreset/TimingPresetManager.h"
+#include "Definitions/LVPathPreset/LVPathPresetManager.h"
+#include "Definitions/Effect/EffectManager.h"
+#include "Definitions/Stamp/StampManager.h"
+#include "Definitions/Carousel/CarouselManager.h"
+#include "Definitions/Mapper/MapperManager.h"
+#include "Definitions/Tracker/TrackerManager.h"
+#include "Definitions/SelectionMaster/SelectionMasterManager.h"
+#include "Definitions/Multiplicator/MultiplicatorManager.h"
+#include "Definitions/Layout/LayoutManager.h"
+#include "Definitions/Bundle/BundleManager.h"
+#include "Definitions/VirtualButton/VirtualButtonManager.h"
+#include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
+
+using namespace juce;
+using lumivar::test::ConsoleEngineTest;
+using lumivar::test::pumpMessagesFor;
+
+namespace
+{
+    /** The engine's children after the framework's own three. */
+    StringArray consoleChildShortNames (LVEngine& engine)
+    {
+        StringArray names;
+        for (auto& ref : engine.controllableContainers)
+            if (auto* c = ref.get())
+                names.add (c->shortName);
+        names.removeRange (0, 3);   // project settings, dashboards, parrots
+        return names;
+    }
+
+    StringArray childNames (ControllableContainer& c)
+    {
+        StringArray names;
+        for (auto& ref : c.controllableContainers)
+            if (auto* cc = ref.get())
+                names.add (cc->niceName);
+        return names;
+    }
+
+    StringArray keysOf (const var& v)
+    {
+        StringArray keys;
+        if (auto* o = v.getDynamicObject())
+            for (auto& p : o->getProperties())
+                keys.add (p.name.toString());
+        return keys;
+    }
+
+    /** A console item with an "ID" and a "Name", as a manager makes it. */
+    template <class M>
+    void addNamedItem (M* manager, int id, const String& name)
+    {
+        auto* item = manager->addItem (nullptr, var(), false);
+        ASSERT_NE (item, nullptr);
+        if (item->id != nullptr)
+            item->id->setValue (id);
+        if (item->userName != nullptr)
+            item->userName->setValue (name);
+        item->setNiceName (name);
+    }
+
+    /** One object in every manager the project file carries. */
+    void fillEveryManager()
+    {
+        InterfaceManager::getInstance()->createDefaultDMXInterface();
+        ChannelFamilyManager::getInstance()->importData (ChannelFamilyManager::getDefaultContent());
+
+        auto* ft = FixtureTypeManager::getInstance()->addItem (new FixtureType(), var(), false);
+        ft->setNiceName ("Par");
+        auto* fixture = FixtureManager::getInstance()->addItem (new Fixture(), var(), false);
+        fixture->id->setValue (7);
+        fixture->userName->setValue ("Front par");
+
+        addNamedItem (GroupManager::getInstance(), 3, "Front");
+        addNamedItem (PresetManager::getInstance(), 4, "Warm");
+        addNamedItem (CommandManager::getInstance(), 0, "Command 1");
+        addNamedItem (CuelistManager::getInstance(), 5, "Main");
+        addNamedItem (ProgrammerManager::getInstance(), 1, "Prog");
+        addNamedItem (CurvePresetManager::getInstance(), 2, "Curve");
+        addNamedItem (TimingPresetManager::getInstance(), 6, "Slow");
+        addNamedItem (LVPathPresetManager::getInstance(), 8, "Path");
+        addNamedItem (EffectManager::getInstance(), 9, "Chase");
+        addNamedItem (StampManager::getInstance(), 10, "Stamp");
+        addNamedItem (CarouselManager::getInstance(), 11, "Wheel");
+        addNamedItem (MapperManager::getInstance(), 12, "Map");
+        addNamedItem (TrackerManager::getInstance(), 13, "Follow");
+        addNamedItem (MultiplicatorManager::getInstance(), 0, "Speed x2");
+        addNamedItem (VirtualButtonManager::getInstance(), 0, "Button");
+        addNamedItem (VirtualFaderColManager::getInstance(), 0, "Fader");
+        addNamedItem (LayoutManager::getInstance(), 14, "Stage");
+        addNamedItem (BundleManager::getInstance(), 15, "All");
+        addNamedItem (SelectionMasterManager::getInstance(), 16, "Sub");
+    }
+
+    var withoutMetaData (var project)
+    {
+        project.getDynamicObject()->removeProperty ("metaData");
+        return project;
+    }
+}
+
+//==============================================================================
+TEST_F (ConsoleEngineTest, ManagersAreChildrenInTheirFixedOrderWithFinalNames)
+{
+    const StringArray expected { "inputPanel", "encoders", "interfaces", "channelFamilies", "fixtureType", "fixture", "group",
+                                 "preset", "command", "cuelist", "programmer", "curvePreset", "timingPreset", "lVPathPreset",
+                                 "effect", "stamp", "carousel", "mapper", "tracker", "selectionMaster", "multiplicators",
+                                 "2dPlans", "bundle", "virtualButton", "virtualFaderCol", "derirozIrevirurUruvivuVudivized" };
+    EXPECT_EQ (consoleChildShortNames (engine).joinIntoString (" "), expected.joinIntoString (" "));
+
+    // Item type names stay fixed for paste, drop and OSCQuery.
+    EXPECT_EQ (CuelistManager::getInstance()->itemTypeName, "Cuelist");
+    EXPECT_EQ (LayoutManager::getInstance()->niceName, "2D Plans");
+    EXPECT_EQ (MultiplicatorManager::getInstance()->itemTypeName, "Multiplicator");
+    EXPECT_EQ (CuelistManager::getInstance()->getControlAddress(), "/cuelist");
+}
+
+TEST_F (ConsoleEngineTest, SettingsContainersGoToTheirSettingsSingletonsInOrder)
+{
+    auto* ps = ProjectSettings::getInstance();
+    auto* gs = GlobalSettings::getInstance();
+    ASSERT_NE (ps, nullptr);
+    ASSERT_NE (gs, nullptr);
+
+    auto projectChildren = childNames (*ps);
+    auto globalChildren = childNames (*gs);
+    const StringArray projectOnes { "Generic Project Settings", "Conductor infos Settings", "Virtual Playbacks Settings", "UI Settings",
+                                    "Cuelist load window", "DMX Tester window", "Layout Viewer" };
+    int last = -1;
+    for (auto& n : projectOnes)
+    {
+        const int index = projectChildren.indexOf (n);
+        EXPECT_GT (index, last) << n;
+        last = index;
+    }
+    EXPECT_LT (globalChildren.indexOf ("Color Picker Settings"), globalChildren.indexOf ("Tracker Settings"));
+    EXPECT_GE (globalChildren.indexOf ("Color Picker Settings"), 0);
+    EXPECT_EQ (projectChildren.indexOf ("Color Picker Settings"), -1);
+
+    // The engine's changes to the machine settings.
+    EXPECT_DOUBLE_EQ ((double) gs->altScaleFactor->floatValue(), (double) 0.002f);
+    EXPECT_FALSE (gs->updateChannel->getAllKeys().contains ("Stable"));
+    EXPECT_EQ (gs->updateChannel->getValueKey(), "Beta");
+}
+
+TEST_F (ConsoleEngineTest, SettingsHaveTheirInitialValuesAndClampToTheirMinimums)
+{
+    struct Case { IntParameter* p; const char* name; int initial; int minimum; int maximum; };
+    const Case cases[] = {
+        { engine.tapTempoHistory, "Tap tempo history", 8, 1, INT_MAX },
+        { engine.defaultPresetId, "Default preset ID", 0, 0, INT_MAX },
+        { engine.multiThread, "MultiThread", 2, 2, 8 },
+        { engine.buttonCols, "Button cols", 5, 1, INT_MAX },
+        { engine.rotaryNumber, "Rotary number", 1, 0, INT_MAX },
+        { engine.faderSize, "Fader Size", 3, 1, INT_MAX },
+        { engine.encodersNumber, "Encoders number", 10, 1, INT_MAX },
+        { engine.gridRows, "Grid rows", 20, 5, INT_MAX },
+        { engine.encoderBigOffset, "Encoder big offset", 4, 2, INT_MAX },
+        { engine.conductorId, "Conductor ID", 1, 1, INT_MAX },
+        { engine.mainFontSize, "Main font size", 21, 1, INT_MAX },
+        { engine.cuelistLoadWindowWidth, "Window Width", 810, 100, INT_MAX },
+        { engine.cuelistLoadWindowHeight, "Windows Height", 610, 100, INT_MAX },
+        { engine.cuelistLoadButtonHeight, "Button height", 40, 30, INT_MAX },
+    };
+
+    for (auto& c : cases)
+    {
+        ASSERT_NE (c.p, nullptr) << c.name;
+        EXPECT_EQ (c.p->niceName, c.name);
+        EXPECT_EQ (c.p->intValue(), c.initial) << c.name;
+        c.p->setValue (c.minimum - 1);
+        EXPECT_EQ (c.p->intValue(), c.minimum) << c.name << " is clamped to its minimum";
+        c.p->setValue ((double) c.maximum + 10.0);
+        EXPECT_EQ (c.p->intValue(), c.maximum) << c.name << " is clamped to its maximum";
+        c.p->resetValue();
+    }
+
+    EXPECT_EQ (engine.fadersSelectionMode->getValueData().toString(), "single");
+    EXPECT_EQ (engine.currentCueColor->getColor(), Colour::fromFloatRGBA (127 / 255.0f, 127 / 255.0f, 127 / 255.0f, 1.0f));
+    EXPECT_EQ (engine.nextCueColor->getColor(), Colour::fromFloatRGBA (196 / 255.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ (engine.genericProjectSettings.shortName, "genericProjectSettings");
+}
+
+TEST_F (ConsoleEngineTest, MultiThreadStartsDisabledAndItsSwitchReachesTheBrain)
+{
+    auto* brain = Brain::getInstance();
+    ASSERT_NE (brain, nullptr);
+
+    EXPECT_FALSE (engine.multiThread->enabled);
+    EXPECT_EQ (engine.multiThread->intValue(), 2);
+
+    engine.multiThread->setEnabled (true);
+    EXPECT_EQ (brain->getMultiThreadJobs(), 2);
+    engine.multiThread->setValue (5);
+    EXPECT_EQ (brain->getMultiThreadJobs(), 5);
+    engine.multiThread->setEnabled (false);
+    EXPECT_EQ (brain->getMultiThreadJobs(), 0);
+    engine.multiThread->resetValue();
+
+    engine.defaultPresetId->setValue (12);
+    EXPECT_EQ (brain->getDefaultPresetId(), 12);
+    EXPECT_TRUE (brain->defaultPresetChanged.load());
+}
+
+TEST_F (ConsoleEngineTest, EachSettingAsksForItsPanelRefreshOnly)
+{
+    using R = LVEngine::PanelRefresh;
+    Array<R> asked;
+    engine.refreshPanels = [&asked] (R r) { asked.add (r); };
+
+    struct Case { Parameter* p; R expected; };
+    const Case cases[] = {
+        { engine.encodersScale, R::encodersLayout }, { engine.encodersNumber, R::encodersRebuild },
+        { engine.gridRows, R::gridCells }, { engine.gridColumns, R::gridLayout }, { engine.gridScale, R::gridLayout },
+        { engine.buttonCols, R::virtualButtonGrid }, { engine.buttonRows, R::virtualButtonGrid },
+        { engine.faderCols, R::virtualFaderGrid }, { engine.belowButtonNumbers, R::virtualFaderGrid },
+        { engine.conductorId, R::conductorCuelist }, { engine.mainFontSize, R::conductorStyle },
+        { engine.nextCueColor, R::conductorStyle },
+        // These refresh nothing.
+        { engine.tapTempoHistory, R::none }, { engine.encoderBigOffset, R::none }, { engine.multiThread, R::none },
+        { engine.fadersSelectionMode, R::none }, { engine.cuelistLoadWindowWidth, R::none },
+    };
+
+    for (auto& c : cases)
+    {
+        asked.clear();
+        if (auto* e = dynamic_cast<EnumParameter*> (c.p))
+            e->setValueWithData ("column");
+        else if (auto* col = dynamic_cast<ColorParameter*> (c.p))
+            col->setColor (Colours::green);
+        else
+            c.p->setValue ((double) c.p->getValue() + 3.0);
+
+        if (c.expected == R::none)
+        {
+            EXPECT_TRUE (asked.isEmpty()) << c.p->niceName;
+        }
+        else
+        {
+            EXPECT_TRUE (asked.contains (c.expected)) << c.p->niceName;
+            // Any change inside "Conductor infos Settings" also restyles the conductor panels.
+            const bool conductor = c.p->parentContainer.get() == &engine.conductorInfosSettings;
+            for (auto r : asked)
+                EXPECT_TRUE (r == c.expected || (conductor && r == R::conductorStyle)) << c.p->niceName;
+        }
+    }
+
+    engine.refreshPanels = nullptr;
+}
+
+//==============================================================================
+TEST_F (ConsoleEngineTest, SaveWritesTheManagerKeysAfterTheFrameworkKeysInTheProjectOrder)
+{
+    fillEveryManager();
+
+    const auto keys = keysOf (engine.getJSONData());
+    const StringArray expected { "interfaces", "fixtureType", "channelFamilies", "group", "preset", "fixture", "command", "cuelist",
+                                 "programmer", "curvePreset", "timingPreset", "lVPathPreset", "effect", "stamp", "carousel",
+                                 "mapper", "tracker", "multiplicators", "virtualButton", "virtualFaderCol", "2dPlans", "bundle",
+                                 "selectionMaster" };
+
+    const int first = keys.indexOf ("interfaces");
+    ASSERT_GE (first, 0) << keys.joinIntoString (" ");
+    EXPECT_EQ (keys[0], "metaData");
+    for (auto framework : { "projectSettings", "parrots" })
+    {
+        if (keys.contains (framework))
+        {
+            EXPECT_LT (keys.indexOf (framework), first) << framework;
+        }
+    }
+
+    StringArray managerKeys;
+    for (int i = first; i < keys.size(); ++i)
+        managerKeys.add (keys[i]);
+    EXPECT_EQ (managerKeys.joinIntoString (" "), expected.joinIntoString (" "));
+    EXPECT_EQ (LVEngine::getProjectManagerKeys().joinIntoString (" "), expected.joinIntoString (" "));
+}
+
+TEST_F (ConsoleEngineTest, AnEmptyManagerLeavesNoKeyAndAMissingKeyLoadsEmpty)
+{
+    addNamedItem (CuelistManager::getInstance(), 2, "Only");
+    const auto keys = keysOf (engine.getJSONData());
+    EXPECT_TRUE (keys.contains ("cuelist"));
+    for (auto k : { "stamp", "lVPathPreset", "selectionMaster", "bundle" })
+        EXPECT_FALSE (keys.contains (k)) << k;
+
+    const File f = folder.getChildFile ("one.vesk");
+    ASSERT_TRUE (engine.saveDocument (f).wasOk());
+    addNamedItem (StampManager::getInstance(), 4, "Left over");
+    ASSERT_TRUE (engine.loadDocument (f).wasOk());
+    EXPECT_EQ (StampManager::getInstance()->items.size(), 0);
+    EXPECT_EQ (CuelistManager::getInstance()->items.size(), 1);
+}
+
+TEST_F (ConsoleEngineTest, ProjectWithEveryManagerComesBackIdenticalAfterSaveAndLoad)
+{
+    fillEveryManager();
+    pumpMessagesFor (50);
+
+    const var before = withoutMetaData (engine.getJSONData());
+    const File f = folder.getChildFile ("every.vesk");
+    ASSERT_TRUE (engine.saveDocument (f).wasOk());
+
+    engine.clear();
+    EXPECT_EQ (CuelistManager::getInstance()->items.size(), 0);
+    ASSERT_TRUE (engine.loadDocument (f).wasOk());
+    pumpMessagesFor (50);
+
+    const var after = withoutMetaData (engine.getJSONData());
+    EXPECT_EQ (JSON::toString (after), JSON::toString (before));
+    EXPECT_EQ (CuelistManager::getInstance()->getItemWithID (5)->niceName, "Main");
+    EXPECT_FALSE (engine.hasChangedSinceSaved());
+    EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
+}
+
+TEST_F (ConsoleEngineTest, LoadCreatesItsStepsAtOnceAndHoldsTheBrainOnlyWhileLoading)
+{
+    addNamedItem (CuelistManager::getInstance(), 1, "A");
+    const File f = folder.getChildFile ("steps.vesk");
+    ASSERT_TRUE (engine.saveDocument (f).wasOk());
+    ASSERT_TRUE (engine.loadDocument (f).wasOk());
+
+    ProgressTask* loading = nullptr;
+    for (auto* t : engine.subTasks)
+        if (t->name == "loading")
+            loading = t;
+    ASSERT_NE (loading, nullptr);
+
+    StringArray steps;
+    for (auto* t : loading->subTasks)
+        steps.add (t->name);
+    const StringArray expected { "Interfaces", "SubFixture Param Types", "Fixture Types", "Fixtures", "Groups", "Presets", "Commands",
+                                 "Cuelists", "Programmers", "Curve Presets", "Timing Presets", "Path Presets", "Effects", "Stamps",
+                                 "Carousels", "Mappers", "Trackers", "Multiplicators", "Layouts", "Bundles", "Selection Masters",
+                                 "Virtual buttons", "Virtual faders" };
+    const int first = steps.indexOf ("Interfaces");
+    ASSERT_GE (first, 0) << steps.joinIntoString (", ");
+    steps.removeRange (0, first);
+    steps.removeString ("Dashboard");
+    steps.removeString ("Parrot");
+    EXPECT_EQ (steps.joinIntoString (", "), expected.joinIntoString (", "));
+
+    // The engine thread runs again, with no flag left raised.
+    auto* brain = Brain::getInstance();
+    EXPECT_TRUE (brain->isThreadRunning());
+    EXPECT_FALSE (brain->isLoading.load());
+    EXPECT_FALSE (brain->suspendCycle.load());
+    const auto cycles = brain->cycleCount.load();
+    EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return brain->cycleCount.load() > cycles; }, 2000));
+}
+
+TEST_F (ConsoleEngineTest, ClearResetsTheProjectSettingsButKeepsTheOnesItShould)
+{
+    engine.gridRows->setValue (40);
+    engine.conductorId->setValue (3);
+    engine.cuelistLoadButtonsPerLine->setValue (9);
+    engine.cuelistSheetFontSize->setValue (30);
+    engine.multiThread->setValue (6);
+    addNamedItem (EffectManager::getInstance(), 2, "Fx");
+
+    engine.clear();
+
+    EXPECT_EQ (engine.gridRows->intValue(), 20);
+    EXPECT_EQ (engine.conductorId->intValue(), 1);
+    EXPECT_EQ (engine.cuelistLoadButtonsPerLine->intValue(), 5);
+    EXPECT_EQ (engine.cuelistSheetFontSize->intValue(), 30);
+    EXPECT_EQ (engine.multiThread->intValue(), 6);
+    EXPECT_EQ (EffectManager::getInstance()->items.size(), 0);
+
+    auto* brain = Brain::getInstance();
+    EXPECT_TRUE (brain->isThreadRunning());
+    EXPECT_FALSE (brain->suspendCycle.load());
+    EXPECT_FALSE (brain->isClearing.load());
+
+    engine.cuelistSheetFontSize->resetValue();
+    engine.multiThread->resetValue();
+}
+
+TEST_F (ConsoleEngineTest, DefaultChannelTargetsFollowTheFamiliesByNameIgnoringCase)
+{
+    // A project whose families are written in lower case still finds them.
+    var families = JSON::parse (R"([
+        { "niceName": "color", "type": "ChannelFamily", "containers": { "channelTypes": { "items": [
+            { "niceName": "red", "type": "ChannelType" }, { "niceName": "Sat", "type": "ChannelType" } ] } } },
+        { "niceName": "Position", "type": "ChannelFamily", "containers": { "channelTypes": { "items": [
+            { "niceName": "Tilt", "type": "ChannelType" } ] } } } ])");
+    ChannelFamilyManager::getInstance()->importData (families);
+
+    engine.assignDefaultChannelTargets();
+
+    auto* red = engine.colorPickerTargets[0];
+    auto* saturation = engine.colorPickerTargets[10];
+    ASSERT_NE (red->targetContainer.get(), nullptr);
+    EXPECT_EQ (red->targetContainer->niceName, "red");
+    ASSERT_NE (saturation->targetContainer.get(), nullptr);
+    EXPECT_EQ (saturation->niceName, "Saturation channel");
+    EXPECT_EQ (saturation->targetContainer->niceName, "Sat");
+    EXPECT_EQ (engine.trackerTiltChannel->targetContainer->niceName, "Tilt");
+    // Names that do not exist leave their targets alone.
+    EXPECT_EQ (engine.colorPickerTargets[1]->targetContainer.get(), nullptr);
+    EXPECT_EQ (engine.trackerPanChannel->targetContainer.get(), nullptr);
+}
+
+TEST_F (ConsoleEngineTest, TheDMXTesterOffersOnlyDMXInterfaces)
+{
+    auto* dmx = InterfaceManager::getInstance()->createDefaultDMXInterface();
+    auto* osc = InterfaceManager::getInstance()->addItemFromJSON (JSON::parse (R"({ "type": "OSC" })"), false);
+    ASSERT_NE (dmx, nullptr);
+    ASSERT_NE (osc, nullptr);
+    ASSERT_TRUE (engine.dmxTesterInterface->containerFilter != nullptr);
+    EXPECT_TRUE (engine.dmxTesterInterface->containerFilter (dmx));
+    EXPECT_FALSE (engine.dmxTesterInterface->containerFilter (osc));
+}
+
+TEST_F (ConsoleEngineTest, SelectedCuesAreEmptiedByClearAndLoadAndLoseDeletedCues)
+{
+    // The list only keeps the pointers: stand-ins for cues do.
+    int a = 0, b = 0;
+    auto* cueA = reinterpret_cast<Cue*> (&a);
+    auto* cueB = reinterpret_cast<Cue*> (&b);
+
+    engine.selectCue (cueA, 0);
+    engine.selectCue (cueB, 1);
+    EXPECT_EQ (engine.selectedCues.size(), 2);
+    engine.selectCue (cueA, 1);
+    EXPECT_EQ (engine.selectedCues, Array<Cue*> { cueB });
+    engine.selectCue (cueA, 1);
+    engine.cueDeleted (cueB);
+    EXPECT_EQ (engine.selectedCues, Array<Cue*> { cueA });
+
+    engine.clear();
+    EXPECT_TRUE (engine.selectedCues.isEmpty());
+
+    const File f = folder.getChildFile ("cues.vesk");
+    ASSERT_TRUE (engine.saveDocument (f).wasOk());
+    engine.selectCue (cueA, 0);
+    ASSERT_TRUE (engine.loadDocument (f).wasOk());
+    EXPECT_TRUE (engine.selectedCues.isEmpty());
+}
+
+//==============================================================================
+#include "Common/DMX/DMXManager.h"
+#include "Common/DMX/device/ArtnetSocket.h"
+#include "Common/Serial/SerialManager.h"
+#include "Definitions/Encoders/Encoders.h"
+#include "Definitions/Assistant/Assistant.h"
+
+namespace
+{
+    /** True when no console singleton is left and none can be made again. */
+    template <class... S>
+    bool allGone()
+    {
+        return ((S::getInstanceWithoutCreating() == nullptr && S::getInstance() == nullptr) && ...);
+    }
+
+
+    bool shutdownLeavesNothing()
+    {
+        auto engine = std::make_unique<LVEngine>();
+        engine->createMainSelectionManager();
+        InterfaceManager::getInstance()->createDefaultDMXInterface();
+        CuelistManager::getInstance()->addItem (nullptr, var(), false);
+        pumpMessagesFor (50);
+        engine.reset();
+
+        return Engine::mainEngine == nullptr
+            && allGone<Brain, InputPanel, Encoders, Assistant, InterfaceManager, ChannelFamilyManager, FixtureTypeManager,
+                       FixtureManager, GroupManager, PresetManager, CommandManager, CuelistManager, ProgrammerManager,
+                       CurvePresetManager, TimingPresetManager, LVPathPresetManager, EffectManager, StampManager,
+                       CarouselManager, MapperManager, TrackerManager, SelectionMasterManager, MultiplicatorManager,
+                       LayoutManager, BundleManager, VirtualButtonManager, VirtualFaderColManager, DMXManager,
+                       SerialManager, ArtnetSocket>();
+    }
+}
+
+TEST (LVEngineShutdown, DeletesEveryConsoleSingletonForGood)
+{
+    // In a fresh process of its own: the singletons of a run exist only once.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (std::exit (shutdownLeavesNothing() ? 0 : 1), ::testing::ExitedWithCode (0), "");
+}
