@@ -2,19 +2,9 @@
 
 using namespace juce;
 
-namespace
-{
-    String textProperty (const var& data, const Identifier& name, const String& fallback)
-    {
-        if (data.isObject() && data.hasProperty (name))
-            return data.getProperty (name, var()).toString();
-        return fallback;
-    }
-}
-
 ChannelFamily::ChannelFamily (var data)
-    : BaseItem (textProperty (data, "name", "Channel Family"), true),
-      typeName (textProperty (data, "type", "ChannelFamily")),
+    : BaseItem (data.getProperty ("name", "Channel Family").toString(), true),
+      typeName (data.getProperty ("type", "ChannelFamily").toString()),
       creationData (data)
 {
     saveAndLoadRecursiveData = true;

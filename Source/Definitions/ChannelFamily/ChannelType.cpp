@@ -2,19 +2,9 @@
 
 using namespace juce;
 
-namespace
-{
-    String textProperty (const var& data, const Identifier& name, const String& fallback)
-    {
-        if (data.isObject() && data.hasProperty (name))
-            return data.getProperty (name, var()).toString();
-        return fallback;
-    }
-}
-
 ChannelType::ChannelType (var data)
-    : BaseItem (textProperty (data, "name", "Channel"), true),
-      typeName (textProperty (data, "type", "ChannelType")),
+    : BaseItem (data.getProperty ("name", "Channel").toString(), true),
+      typeName (data.getProperty ("type", "ChannelType").toString()),
       creationData (data)
 {
     dataType = "ChannelType";

@@ -36,12 +36,10 @@ FixtureTypeChannel::FixtureTypeChannel (var params)
     subFixtureId = new IntParameter (getUniqueNameForNewMember ("SubFixture ID"), "0 means not in a subfixture", 0, 0, INT32_MAX);
     addControllable (subFixtureId);
 
-    defaultValue = new FloatParameter (getUniqueNameForNewMember ("Default value"), "Default value of the channel", 0, 0, 1);
+    defaultValue = FixtureTypeParameters::makeDefaultValue (getUniqueNameForNewMember ("Default value"), false);
     addControllable (defaultValue);
 
-    highlightValue = new FloatParameter (getUniqueNameForNewMember ("Highlight value"), "Value of the channel during highlight", 0, 0, 1);
-    highlightValue->canBeDisabled = true;
-    highlightValue->setEnabled (false);
+    highlightValue = FixtureTypeParameters::makeHighlightValue (getUniqueNameForNewMember ("Highlight value"));
     addControllable (highlightValue);
 
     killedBySWOP = FixtureTypeParameters::makeKilledBySWOP (getUniqueNameForNewMember ("Killed By SWOP"));

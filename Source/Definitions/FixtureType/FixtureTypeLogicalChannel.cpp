@@ -25,14 +25,10 @@ FixtureTypeLogicalChannel::FixtureTypeLogicalChannel (var params)
     channelType = FixtureTypeParameters::makeChannelType (getUniqueNameForNewMember ("Channel type"));
     addControllable (channelType);
 
-    defaultValue = new FloatParameter (getUniqueNameForNewMember ("Default value"), "Default value of the channel", 0, 0, 1);
-    defaultValue->canBeDisabled = true;
-    defaultValue->setEnabled (false);
+    defaultValue = FixtureTypeParameters::makeDefaultValue (getUniqueNameForNewMember ("Default value"), true);
     addControllable (defaultValue);
 
-    highlightValue = new FloatParameter (getUniqueNameForNewMember ("Highlight value"), "Value of the channel during highlight", 0, 0, 1);
-    highlightValue->canBeDisabled = true;
-    highlightValue->setEnabled (false);
+    highlightValue = FixtureTypeParameters::makeHighlightValue (getUniqueNameForNewMember ("Highlight value"));
     addControllable (highlightValue);
 
     killedBySWOP = FixtureTypeParameters::makeKilledBySWOP (getUniqueNameForNewMember ("Killed By SWOP"));

@@ -35,6 +35,25 @@ BoolParameter* makeKilledBySWOP (const String& name)
     return new BoolParameter (name, "if checked, this parameter will be set to its default value when cuelists with no command for ot are called with SWOP", false);
 }
 
+FloatParameter* makeDefaultValue (const String& name, bool canBeDisabled)
+{
+    auto* p = new FloatParameter (name, "Default value of the channel", 0, 0, 1);
+    if (canBeDisabled)
+    {
+        p->canBeDisabled = true;
+        p->setEnabled (false);
+    }
+    return p;
+}
+
+FloatParameter* makeHighlightValue (const String& name)
+{
+    auto* p = new FloatParameter (name, "Value of the channel during highlight", 0, 0, 1);
+    p->canBeDisabled = true;
+    p->setEnabled (false);
+    return p;
+}
+
 Point2DParameter* makePhysicalRange (const String& name)
 {
     return new Point2DParameter (name, "Range output (degrees for pan, tilt, zoom etc...");

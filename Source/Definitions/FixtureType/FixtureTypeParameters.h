@@ -19,6 +19,12 @@ namespace FixtureTypeParameters
 
     juce::BoolParameter* makeKilledBySWOP (const juce::String& name);
 
+    /** "Default value" 0..1; with canBeDisabled it starts switched off (it counts only once switched on). */
+    juce::FloatParameter* makeDefaultValue (const juce::String& name, bool canBeDisabled);
+
+    /** "Highlight value" 0..1, switched off until the user turns it on. */
+    juce::FloatParameter* makeHighlightValue (const juce::String& name);
+
     /** "Physical range": the physical value at channel value 0 (x) and 1 (y). */
     juce::Point2DParameter* makePhysicalRange (const juce::String& name);
 

@@ -19,7 +19,7 @@ FixtureTypeVirtualChannel::FixtureTypeVirtualChannel (var params)
     subFixtureId = new IntParameter (getUniqueNameForNewMember ("SubFixture ID"), "0 means not in a subfixture", 0, 0, INT32_MAX);
     addControllable (subFixtureId);
 
-    defaultValue = new FloatParameter (getUniqueNameForNewMember ("Default value"), "Default value of the channel", 0, 0, 1);
+    defaultValue = FixtureTypeParameters::makeDefaultValue (getUniqueNameForNewMember ("Default value"), false);
     addControllable (defaultValue);
 
     highlightValue = new FloatParameter (getUniqueNameForNewMember ("Highlight value"), "Highlight value", 1, 0, 1);
