@@ -8,8 +8,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc)"
 # Let ccache share objects between clones in different folders.
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
-# Precompiled headers: ccache may cache units that use them.
-export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+# Precompiled headers: ccache may cache units that use them. Its check of
+# headers changed during a compile stays on; a namespace of our own keeps
+# entries of other cache settings apart.
+export CCACHE_SLOPPINESS="pch_defines,time_macros" CCACHE_NAMESPACE="lumivar-pch"
 
 PACKAGES=(
     build-essential cmake pkg-config ccache
