@@ -734,7 +734,8 @@ void LVEngine::selectCue (Cue* cue, int mode)
         return;
     }
 
-    // A range (mode 2) needs the cues of a cuelist, which arrive with the cues.
+    // A range (mode 2) selects this cue alone: a cue holds no list of its
+    // cuelist's cues to take the range from.
     selectedCues.clearQuick();
     selectedCues.add (cue);
 }
