@@ -3,6 +3,7 @@
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Preset/Preset.h"
 #include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/Cue.h"
 #include "Definitions/Programmer/Programmer.h"
 #include "Definitions/CurvePreset/CurvePreset.h"
 #include "Definitions/TimingPreset/TimingPreset.h"
@@ -40,79 +41,6 @@ void Brain::deleteInstance()
 static thread_local juce::Array<SubFixturePhysicalChannel*>* currentJobOutputQueue = nullptr;
 
 //==============================================================================
-// What the cycle asks of each kind. The playback classes grow these
-// operations with their own work; until a class has one, its step is empty
-// (and a class without an own `lock` is not locked for the computation).
-namespace
-{
-    template <typename T, typename = void> struct HasUpdateNow : std::false_type {};
-    template <typename T> struct HasUpdateNow<T, std::void_t<decltype (std::declval<T&>().update (0.0))>> : std::true_type {};
-
-    template <typename T, typename = void> struct HasUpdate : std::false_type {};
-    template <typename T> struct HasUpdate<T, std::void_t<decltype (std::declval<T&>().update())>> : std::true_type {};
-
-    template <typename T, typename = void> struct HasUpdateTimer : std::false_type {};
-    template <typename T> struct HasUpdateTimer<T, std::void_t<decltype (std::declval<T&>().updateTimer (0.0))>> : std::true_type {};
-
-    template <typename T, typename = void> struct HasDeletingFlag : std::false_type {};
-    template <typename T> struct HasDeletingFlag<T, std::void_t<decltype (bool (std::declval<T&>().isDeleting))>> : std::true_type {};
-
-    template <typename T, typename = void> struct HasOwnLock : std::false_type {};
-    template <typename T> struct HasOwnLock<T, std::void_t<decltype (std::declval<T&>().lock.enter()),
-                                                          decltype (std::declval<T&>().lock.exit())>> : std::true_type {};
-
-    /** One object's turn in the pending-list step: a cue counts its timer
-        down (updateTimer), every other kind does its cycle's work in
-        update (now) or update(); an object being deleted is skipped. */
-    template <typename T>
-    void updateFromCycle (T* o, double now)
-    {
-        if constexpr (HasDeletingFlag<T>::value)
-            if (o->isDeleting)
-                return;
-
-        if constexpr (HasUpdateTimer<T>::value)
-            o->updateTimer (now);
-        else if constexpr (HasUpdateNow<T>::value)
-            o->update (now);
-        else if constexpr (HasUpdate<T>::value)
-            o->update();
-        else
-            juce::ignoreUnused (o, now);
-    }
-
-    /** The playback objects locked for one computation, in locking order. */
-    struct LockedObjects
-    {
-        std::vector<std::function<void()>> unlockers;
-
-        template <typename T>
-        void lockAll (const Array<T*>& objects)
-        {
-            if constexpr (HasOwnLock<T>::value)
-            {
-                for (auto* o : objects)
-                {
-                    o->lock.enter();
-                    unlockers.push_back ([o] { o->lock.exit(); });
-                }
-            }
-            else
-            {
-                juce::ignoreUnused (objects);
-            }
-        }
-
-        void unlockAll()
-        {
-            for (auto& u : unlockers)
-                u();
-            unlockers.clear();
-        }
-    };
-}
-
-//==============================================================================
 Brain::Brain()
     : Thread ("ZIRovuz"),
       groups (structureLock, registryLock, ObjectRegistry<Group>::Rule::slide, true),
@@ -131,14 +59,9 @@ Brain::Brain()
       selectionMasters (structureLock, registryLock, ObjectRegistry<SelectionMaster>::Rule::swap, false),
       layouts (structureLock, registryLock, ObjectRegistry<Layout>::Rule::swap, false),
       bundles (structureLock, registryLock, ObjectRegistry<Bundle>::Rule::swap, false),
-      cuePending (listLock, "Cue"),
-      cuelistPending (listLock),
-      effectPending (listLock, "Effect"),
-      stampPending (listLock, "Stamp"),
-      carouselPending (listLock, "Carousel"),
-      mapperPending (listLock, "Mapper"),
-      trackerPending (listLock, "Tracker"),
-      programmerPending (listLock, "Programmer")
+      // In PendingKind order; a cuelist is queued without the kind check.
+      pending { { { listLock, "Cue" }, { listLock }, { listLock, "Effect" }, { listLock, "Stamp" },
+                  { listLock, "Carousel" }, { listLock, "Mapper" }, { listLock, "Tracker" }, { listLock, "Programmer" } } }
 {
     pool = std::make_unique<ThreadPool> (8, 0, Thread::Priority::high);
 
@@ -240,20 +163,9 @@ void Brain::runCycle()
         const ScopedLock structure (structureLock);
 
         processPendingLists();
-
-        LockedObjects locked;
-        locked.lockAll (stamps.getAll());
-        locked.lockAll (cuelists.getAll());
-        locked.lockAll (programmers.getAll());
-        locked.lockAll (effects.getAll());
-        locked.lockAll (carousels.getAll());
-        locked.lockAll (mappers.getAll());
-        locked.lockAll (trackers.getAll());
-        locked.lockAll (selectionMasters.getAll());
-
+        lockPlaybackObjects();
         computeChannels();
-
-        locked.unlockAll();
+        unlockPlaybackObjects();
     }
 
     DMXArtNetDevice::sendArtSyncsForCycle();
@@ -264,23 +176,41 @@ void Brain::runCycle()
 void Brain::processPendingLists()
 {
     const double t = now;
+    for (auto& list : pending)
+    {
+        list.takeIncoming();
+        list.processWorking ([t] (BrainCycleClient* o) { o->updateFromCycle (t); });
+    }
+}
 
-    cuePending.takeIncoming();
-    cuePending.processWorking ([t] (Cue* c) { updateFromCycle (c, t); });
-    cuelistPending.takeIncoming();
-    cuelistPending.processWorking ([t] (Cuelist* c) { updateFromCycle (c, t); });
-    effectPending.takeIncoming();
-    effectPending.processWorking ([t] (Effect* e) { updateFromCycle (e, t); });
-    stampPending.takeIncoming();
-    stampPending.processWorking ([t] (Stamp* s) { updateFromCycle (s, t); });
-    carouselPending.takeIncoming();
-    carouselPending.processWorking ([t] (Carousel* c) { updateFromCycle (c, t); });
-    mapperPending.takeIncoming();
-    mapperPending.processWorking ([t] (Mapper* m) { updateFromCycle (m, t); });
-    trackerPending.takeIncoming();
-    trackerPending.processWorking ([t] (Tracker* tr) { updateFromCycle (tr, t); });
-    programmerPending.takeIncoming();
-    programmerPending.processWorking ([t] (Programmer* p) { updateFromCycle (p, t); });
+void Brain::lockPlaybackObjects()
+{
+    // structureLock is held: the registries cannot change until the unlock.
+    lockedForCycle.clearQuick();
+    auto lockAll = [this] (const auto& registry)
+    {
+        for (BrainCycleClient* o : registry.getAll())
+        {
+            o->lockForCycle();
+            lockedForCycle.add (o);
+        }
+    };
+
+    lockAll (stamps);
+    lockAll (cuelists);
+    lockAll (programmers);
+    lockAll (effects);
+    lockAll (carousels);
+    lockAll (mappers);
+    lockAll (trackers);
+    lockAll (selectionMasters);
+}
+
+void Brain::unlockPlaybackObjects()
+{
+    for (auto* o : lockedForCycle)
+        o->unlockAfterCycle();
+    lockedForCycle.clearQuick();
 }
 
 void Brain::computeChannel (SubFixtureChannel* c, Array<SubFixtureChannel*>& results)
@@ -374,8 +304,7 @@ void Brain::clear()
     curvePresets.clear(); timingPresets.clear(); pathPresets.clear(); effects.clear(); stamps.clear();
     carousels.clear(); mappers.clear(); trackers.clear(); selectionMasters.clear(); layouts.clear(); bundles.clear();
 
-    cuelistPending.clear(); cuePending.clear(); programmerPending.clear(); effectPending.clear();
-    stampPending.clear(); carouselPending.clear(); mapperPending.clear();
+    clearPendingLists();
     {
         const ScopedLock cl (channelListLock);
         swopKilledChannels.clear();
@@ -386,8 +315,8 @@ void Brain::clear()
 
 void Brain::clearPendingLists()
 {
-    cuelistPending.clear(); cuePending.clear(); programmerPending.clear(); effectPending.clear();
-    stampPending.clear(); carouselPending.clear(); trackerPending.clear(); mapperPending.clear();
+    for (auto& list : pending)
+        list.clear();
 }
 
 void Brain::markAllChannelsDirty()
@@ -439,18 +368,18 @@ LUMIVAR_BRAIN_REGISTRY (Bundle, Bundle, bundles)
 
 //==============================================================================
 // Pending lists
-#define LUMIVAR_BRAIN_PENDING(Type, Name, member) \
-    void Brain::queue##Name##Update (Type* o)      { member.queue (o); } \
-    void Brain::removeFromPendingLists (Type* o)   { member.remove (o); }
+#define LUMIVAR_BRAIN_PENDING(Type, Name, kind) \
+    void Brain::queue##Name##Update (Type* o)      { pendingList (PendingKind::kind).queue (o); } \
+    void Brain::removeFromPendingLists (Type* o)   { pendingList (PendingKind::kind).remove (o); }
 
-LUMIVAR_BRAIN_PENDING (Cuelist, Cuelist, cuelistPending)
-LUMIVAR_BRAIN_PENDING (Cue, Cue, cuePending)
-LUMIVAR_BRAIN_PENDING (Programmer, Programmer, programmerPending)
-LUMIVAR_BRAIN_PENDING (Effect, Effect, effectPending)
-LUMIVAR_BRAIN_PENDING (Stamp, Stamp, stampPending)
-LUMIVAR_BRAIN_PENDING (Carousel, Carousel, carouselPending)
-LUMIVAR_BRAIN_PENDING (Mapper, Mapper, mapperPending)
-LUMIVAR_BRAIN_PENDING (Tracker, Tracker, trackerPending)
+LUMIVAR_BRAIN_PENDING (Cue, Cue, cue)
+LUMIVAR_BRAIN_PENDING (Cuelist, Cuelist, cuelist)
+LUMIVAR_BRAIN_PENDING (Effect, Effect, effect)
+LUMIVAR_BRAIN_PENDING (Stamp, Stamp, stamp)
+LUMIVAR_BRAIN_PENDING (Carousel, Carousel, carousel)
+LUMIVAR_BRAIN_PENDING (Mapper, Mapper, mapper)
+LUMIVAR_BRAIN_PENDING (Tracker, Tracker, tracker)
+LUMIVAR_BRAIN_PENDING (Programmer, Programmer, programmer)
 
 #undef LUMIVAR_BRAIN_PENDING
 

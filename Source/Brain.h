@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include "ObjectRegistry.h"
+#include "BrainCycleClient.h"
 #include "PendingList.h"
 #include "BrainPhaseRunner.h"
 
@@ -123,7 +124,7 @@ public:
     // Load and clear
     /** Empties every registry, the pending lists and the SWOP-killed list. */
     void clear();
-    /** Empties the pending lists (end of a project load). */
+    /** Empties every pending list (end of a project load). */
     void clearPendingLists();
     /** Marks every channel of every registered fixture dirty. */
     void markAllChannelsDirty();
@@ -287,9 +288,9 @@ public:
     void updateGroupReferences (int oldId, int newId);
     void updateFixtureReferences (int oldId, int newId);
 
-    /** Seams for the command classes, which arrive later: each walks the
-        given list under structureLock and returns true when it changed an
-        entry. Unset, nothing is updated. */
+    /** How a renumbering reaches the references held by commands: called
+        for every command value or selection, under structureLock. Unset,
+        nothing is updated. */
     std::function<void (CommandValue*, int oldId, int newId)> movePresetReference;
     std::function<void (CommandSelection*, const juce::String& targetType, int oldId, int newId)> moveSelectionReference;
 
@@ -328,14 +329,17 @@ private:
     ObjectRegistry<Layout> layouts;
     ObjectRegistry<Bundle> bundles;
 
-    PendingList<Cue> cuePending;
-    PendingList<Cuelist> cuelistPending;
-    PendingList<Effect> effectPending;
-    PendingList<Stamp> stampPending;
-    PendingList<Carousel> carouselPending;
-    PendingList<Mapper> mapperPending;
-    PendingList<Tracker> trackerPending;
-    PendingList<Programmer> programmerPending;
+    /** The kinds with a pending list, in the order the cycle walks them. */
+    enum class PendingKind { cue, cuelist, effect, stamp, carousel, mapper, tracker, programmer };
+    static constexpr size_t numPendingKinds = 8;
+    /** One list per kind, indexed by PendingKind; every walk over the pending
+        lists (cycle, clear, removal) goes through this array. */
+    std::array<PendingList<>, numPendingKinds> pending;
+    PendingList<>& pendingList (PendingKind k)      { return pending[(size_t) k]; }
+
+    /** The playback objects locked for the running cycle's computation, in
+        locking order; reused from cycle to cycle. */
+    juce::Array<BrainCycleClient*> lockedForCycle;
 
     juce::Array<Cuelist*> swoppedCuelists;
     juce::Array<Effect*> swoppedEffects;
@@ -359,6 +363,8 @@ private:
     std::array<juce::Array<SubFixturePhysicalChannel*>, BrainPhaseRunner::maxJobs> jobOutputQueues;
 
     void processPendingLists();
+    void lockPlaybackObjects();
+    void unlockPlaybackObjects();
     void computeChannels();
     void computeChannel (SubFixtureChannel* c, juce::Array<SubFixtureChannel*>& results);
     void outputPhysicalChannel (SubFixturePhysicalChannel* c);

@@ -3,8 +3,6 @@
 #include <climits>
 
 #include "Brain.h"
-#include "ExchangeIdRemapper.h"
-#include "GDTF/GDTFImporter.h"
 
 #include "Common/DMX/DMXManager.h"
 #include "Common/DMX/device/ArtnetSocket.h"
@@ -47,50 +45,90 @@ namespace
     constexpr int brainStopTimeoutMs = 40;
     constexpr int shutdownStopTimeoutMs = 100;
 
-    /** One project manager: its key in project and exchange files, and the
-        manager itself (created on request; null once deleted). */
-    struct ManagerSlot
-    {
-        const char* key;
-        ControllableContainer* (*get) (bool create);
-    };
+    using Access = LVEngine::ManagerKind::Access;
 
     template <class M>
-    ControllableContainer* managerOf (bool create)
+    ControllableContainer* instanceOf (bool create)
     {
         return create ? static_cast<ControllableContainer*> (M::getInstance())
                       : static_cast<ControllableContainer*> (M::getInstanceWithoutCreating());
     }
 
-    // Every manager the project file and the exchange files carry, by key.
-    const std::vector<ManagerSlot>& allManagerSlots()
+    template <class M>
+    void deleteInstanceOf()
     {
-        static const std::vector<ManagerSlot> slots {
-            { "interfaces", managerOf<InterfaceManager> },
-            { "fixtureType", managerOf<FixtureTypeManager> },
-            { "channelFamilies", managerOf<ChannelFamilyManager> },
-            { "group", managerOf<GroupManager> },
-            { "preset", managerOf<PresetManager> },
-            { "fixture", managerOf<FixtureManager> },
-            { "command", managerOf<CommandManager> },
-            { "cuelist", managerOf<CuelistManager> },
-            { "programmer", managerOf<ProgrammerManager> },
-            { "curvePreset", managerOf<CurvePresetManager> },
-            { "timingPreset", managerOf<TimingPresetManager> },
-            { "lVPathPreset", managerOf<LVPathPresetManager> },
-            { "effect", managerOf<EffectManager> },
-            { "stamp", managerOf<StampManager> },
-            { "carousel", managerOf<CarouselManager> },
-            { "mapper", managerOf<MapperManager> },
-            { "tracker", managerOf<TrackerManager> },
-            { "multiplicators", managerOf<MultiplicatorManager> },
-            { "virtualButton", managerOf<VirtualButtonManager> },
-            { "virtualFaderCol", managerOf<VirtualFaderColManager> },
-            { "2dPlans", managerOf<LayoutManager> },
-            { "bundle", managerOf<BundleManager> },
-            { "selectionMaster", managerOf<SelectionMasterManager> },
+        M::deleteInstance();
+    }
+
+    template <class M>
+    void addItemsFromExchange (const var& list)
+    {
+        if (auto* m = M::getInstance())
+            m->addItemsFromJSON (list, true);
+    }
+
+    // Imported families merge into those of the same name.
+    void importFamilies (const var& list)
+    {
+        if (auto* families = ChannelFamilyManager::getInstance())
+            families->importData (list);
+    }
+
+    /** A manager saved with the project and carried by exchange files. */
+    template <class M>
+    Access saved (void (*addImported) (const var&) = addItemsFromExchange<M>)
+    {
+        return { instanceOf<M>, deleteInstanceOf<M>, addImported };
+    }
+
+    /** A child of the engine that no file carries. */
+    template <class M>
+    Access unsaved()
+    {
+        return { instanceOf<M>, deleteInstanceOf<M>, nullptr };
+    }
+
+    /** An exchange key with no console manager: written empty, never read. */
+    Access notAManager()
+    {
+        return {};
+    }
+
+    /** Every console manager, one row each. A new kind is one more row: its
+        ranks place it in each walk (see LVEngine::ManagerWalk). */
+    const std::vector<LVEngine::ManagerKind>& managerTable()
+    {
+        static const std::vector<LVEngine::ManagerKind> table {
+            //  kind                                        key                progress step             child save load step clear export import shutdown
+            { unsaved<InputPanel>(),                        nullptr,           nullptr,                  {  10,  -1,  -1,  -1,  -1,  -1,  -1,  30 } },
+            { unsaved<Encoders>(),                          nullptr,           nullptr,                  {  20,  -1,  -1,  -1,  -1,  -1,  -1, 150 } },
+            { saved<InterfaceManager>(),                    "interfaces",      "Interfaces",             {  30,  10,  10,  10, 180,  10,  10, 260 } },
+            { saved<ChannelFamilyManager> (importFamilies), "channelFamilies", "SubFixture Param Types", {  40,  30,  20,  20, 170,  20,  20, 220 } },
+            { saved<FixtureTypeManager>(),                  "fixtureType",     "Fixture Types",          {  50,  20,  30,  30, 160,  30,  30, 210 } },
+            { saved<FixtureManager>(),                      "fixture",         "Fixtures",               {  60,  60,  60,  40, 150,  40,  40, 200 } },
+            { saved<GroupManager>(),                        "group",           "Groups",                 {  70,  40,  40,  50, 140,  50,  50, 190 } },
+            { saved<PresetManager>(),                       "preset",          "Presets",                {  80,  50,  50,  60, 130,  60,  60, 180 } },
+            { saved<CommandManager>(),                      "command",         "Commands",               {  90,  70,  70,  70, 120,  70,  70, 170 } },
+            { saved<CuelistManager>(),                      "cuelist",         "Cuelists",               { 100,  80,  80,  80, 110,  80,  80, 160 } },
+            { saved<ProgrammerManager>(),                   "programmer",      "Programmers",            { 110,  90,  90,  90, 100,  90,  90, 140 } },
+            { saved<CurvePresetManager>(),                  "curvePreset",     "Curve Presets",          { 120, 100, 100, 100, 210, 100, 100, 250 } },
+            { saved<TimingPresetManager>(),                 "timingPreset",    "Timing Presets",         { 130, 110, 110, 110, 190, 110, 110, 230 } },
+            { saved<LVPathPresetManager>(),                 "lVPathPreset",    "Path Presets",           { 140, 120, 120, 120, 200, 120, 120, 240 } },
+            { saved<EffectManager>(),                       "effect",          "Effects",                { 150, 130, 130, 130,  70, 180, 180,  90 } },
+            { saved<StampManager>(),                        "stamp",           "Stamps",                 { 160, 140, 140, 140,  80, 190, 190,  80 } },
+            { saved<CarouselManager>(),                     "carousel",        "Carousels",              { 170, 150, 150, 150,  90, 130, 130, 100 } },
+            { saved<MapperManager>(),                       "mapper",          "Mappers",                { 180, 160, 160, 160,  50, 140, 140, 130 } },
+            { saved<TrackerManager>(),                      "tracker",         "Trackers",               { 190, 170, 170, 170,  40, 150, 150, 120 } },
+            { saved<SelectionMasterManager>(),              "selectionMaster", "Selection Masters",      { 200, 230, 210, 210,  30, 160, 160, 110 } },
+            { saved<MultiplicatorManager>(),                "multiplicators",  "Multiplicators",         { 210, 180, 180, 180,  60, 170, 170,  70 } },
+            { saved<LayoutManager>(),                       "2dPlans",         "Layouts",                { 220, 210, 190, 190, 220, 200, 200,  60 } },
+            { saved<BundleManager>(),                       "bundle",          "Bundles",                { 230, 220, 200, 200, 230, 230, 240,  50 } },
+            { saved<VirtualButtonManager>(),                "virtualButton",   "Virtual buttons",        { 240, 190, 220, 220,  20, 210, 210,  10 } },
+            { saved<VirtualFaderColManager>(),              "virtualFaderCol", "Virtual faders",         { 250, 200, 230, 230,  10, 220, 220,  20 } },
+            { unsaved<Assistant>(),                         nullptr,           nullptr,                  { 260,  -1,  -1,  -1,  -1,  -1,  -1,  40 } },
+            { notAManager(),                                "dashboards",      nullptr,                  {  -1,  -1,  -1,  -1,  -1, 240, 230,  -1 } },
         };
-        return slots;
+        return table;
     }
 
     /** A manager's saved object counts only when it holds more than the view
@@ -114,152 +152,62 @@ namespace
         return false;
     }
 
-    ControllableContainer* managerForKey (const String& key, bool create = false)
+    ControllableContainer* existingManager (const LVEngine::ManagerKind& kind)
     {
-        for (auto& s : allManagerSlots())
-            if (key == s.key)
-                return s.get (create);
-        return nullptr;
+        return kind.access.get != nullptr ? kind.access.get (false) : nullptr;
     }
+}
 
-    // Load order, with the progress step of each manager.
-    struct LoadStep { const char* step; const char* key; };
-    const std::vector<LoadStep>& loadSteps()
+//==============================================================================
+int LVEngine::ManagerKind::rankIn (ManagerWalk walk) const
+{
+    switch (walk)
     {
-        static const std::vector<LoadStep> steps {
-            { "Interfaces", "interfaces" },
-            { "SubFixture Param Types", "channelFamilies" },
-            { "Fixture Types", "fixtureType" },
-            { "Groups", "group" },
-            { "Presets", "preset" },
-            { "Fixtures", "fixture" },
-            { "Commands", "command" },
-            { "Cuelists", "cuelist" },
-            { "Programmers", "programmer" },
-            { "Curve Presets", "curvePreset" },
-            { "Timing Presets", "timingPreset" },
-            { "Path Presets", "lVPathPreset" },
-            { "Effects", "effect" },
-            { "Stamps", "stamp" },
-            { "Carousels", "carousel" },
-            { "Mappers", "mapper" },
-            { "Trackers", "tracker" },
-            { "Multiplicators", "multiplicators" },
-            { "Layouts", "2dPlans" },
-            { "Bundles", "bundle" },
-            { "Selection Masters", "selectionMaster" },
-            { "Virtual buttons", "virtualButton" },
-            { "Virtual faders", "virtualFaderCol" },
-        };
-        return steps;
+        case ManagerWalk::child:            return ranks.child;
+        case ManagerWalk::save:             return ranks.save;
+        case ManagerWalk::load:             return ranks.load;
+        case ManagerWalk::loadStep:         return ranks.loadStep;
+        case ManagerWalk::clear:            return ranks.clear;
+        case ManagerWalk::exchangeExport:   return ranks.exchangeExport;
+        case ManagerWalk::exchangeImport:   return ranks.exchangeImport;
+        case ManagerWalk::shutdown:         return ranks.shutdown;
     }
+    return -1;
+}
 
-    // The order in which a clear empties the managers (the encoders' command
-    // rows go between the carousels and the programmers).
-    const StringArray& clearOrder()
+Array<const LVEngine::ManagerKind*> LVEngine::getManagerKinds (ManagerWalk walk)
+{
+    Array<const ManagerKind*> kinds;
+    for (auto& k : managerTable())
+        if (k.rankIn (walk) >= 0)
+            kinds.add (&k);
+
+    std::stable_sort (kinds.begin(), kinds.end(), [walk] (const ManagerKind* a, const ManagerKind* b)
     {
-        static const StringArray keys { "virtualFaderCol", "virtualButton", "selectionMaster", "tracker", "mapper", "multiplicators",
-                                        "effect", "stamp", "carousel", "programmer", "cuelist", "command", "preset", "group",
-                                        "fixture", "fixtureType", "channelFamilies", "interfaces", "timingPreset", "lVPathPreset",
-                                        "curvePreset", "2dPlans", "bundle" };
-        return keys;
-    }
+        return a->rankIn (walk) < b->rankIn (walk);
+    });
+    return kinds;
+}
 
-    // Exchange files: export order, and the import order ("dashboards" before "bundle").
-    const StringArray& exchangeExportOrder()
-    {
-        static const StringArray keys { "interfaces", "channelFamilies", "fixtureType", "fixture", "group", "preset", "command",
-                                        "cuelist", "programmer", "curvePreset", "timingPreset", "lVPathPreset", "carousel",
-                                        "mapper", "tracker", "selectionMaster", "multiplicators", "effect", "stamp", "2dPlans",
-                                        "virtualButton", "virtualFaderCol", "bundle", "dashboards" };
-        return keys;
-    }
-
-    const StringArray& exchangeImportOrder()
-    {
-        static const StringArray keys { "interfaces", "channelFamilies", "fixtureType", "fixture", "group", "preset", "command",
-                                        "cuelist", "programmer", "curvePreset", "timingPreset", "lVPathPreset", "carousel",
-                                        "mapper", "tracker", "selectionMaster", "multiplicators", "effect", "stamp", "2dPlans",
-                                        "virtualButton", "virtualFaderCol", "dashboards", "bundle" };
-        return keys;
-    }
-
-    /** The selected items of a manager as exchange data: an array, or null when none. */
-    var selectedItemsOf (ControllableContainer* manager)
-    {
-        var list;
-        if (manager == nullptr)
-            return list;
-
-        const auto children = manager->getAllContainers (false);
-        for (auto& ref : children)
-            if (auto* item = dynamic_cast<BaseItem*> (ref.get()))
-                if (item->isSelected && item->savedWithManager)
-                    list.append (item->getJSONData());
-        return list;
-    }
-
-    /** The "ID" held by each item of a manager. */
-    Array<int> idsOf (ControllableContainer* manager)
-    {
-        Array<int> ids;
-        if (manager == nullptr)
-            return ids;
-
-        for (auto& ref : manager->getAllContainers (false))
-            if (auto* item = ref.get())
-                if (auto* p = dynamic_cast<IntParameter*> (item->getControllableByName ("id")))
-                    ids.add (p->intValue());
-        return ids;
-    }
-
-    /** Adds exchange items to a manager, undoable, as a project load would make them. */
-    template <class M>
-    bool addItemsTo (ControllableContainer* c, const var& list)
-    {
-        if (auto* m = dynamic_cast<M*> (c))
-        {
-            m->addItemsFromJSON (list, true);
-            return true;
-        }
-        return false;
-    }
-
-    void addExchangeItems (const String& key, const var& list)
-    {
-        auto* manager = managerForKey (key, true);
-        if (manager == nullptr)
-            return;
-
-        // Each manager is its own template type: find the one this is.
-        const bool added = addItemsTo<InterfaceManager> (manager, list) || addItemsTo<FixtureTypeManager> (manager, list)
-                        || addItemsTo<FixtureManager> (manager, list) || addItemsTo<GroupManager> (manager, list)
-                        || addItemsTo<PresetManager> (manager, list) || addItemsTo<CommandManager> (manager, list)
-                        || addItemsTo<CuelistManager> (manager, list) || addItemsTo<ProgrammerManager> (manager, list)
-                        || addItemsTo<CurvePresetManager> (manager, list) || addItemsTo<TimingPresetManager> (manager, list)
-                        || addItemsTo<LVPathPresetManager> (manager, list) || addItemsTo<CarouselManager> (manager, list)
-                        || addItemsTo<MapperManager> (manager, list) || addItemsTo<TrackerManager> (manager, list)
-                        || addItemsTo<SelectionMasterManager> (manager, list) || addItemsTo<MultiplicatorManager> (manager, list)
-                        || addItemsTo<EffectManager> (manager, list) || addItemsTo<StampManager> (manager, list)
-                        || addItemsTo<LayoutManager> (manager, list) || addItemsTo<VirtualButtonManager> (manager, list)
-                        || addItemsTo<VirtualFaderColManager> (manager, list) || addItemsTo<BundleManager> (manager, list);
-        jassert (added);
-        ignoreUnused (added);
-    }
+const LVEngine::ManagerKind* LVEngine::findManagerKind (const String& key)
+{
+    for (auto& k : managerTable())
+        if (k.key != nullptr && key == k.key)
+            return &k;
+    return nullptr;
 }
 
 //==============================================================================
 LVEngine::LVEngine()
     : Engine ("Lumivar", ".vesk")
 {
-    // The address of the online conversion service is left unset: no
-    // conversion is offered until the maker's service exists.
+    // The maker offers no online conversion service: the address stays
+    // unset and no conversion is offered.
     convertURL = {};
 
     mainEngine = this;
 
-    // The console's OSC command handler joins the remote control's listeners
-    // once it exists; the remote control itself is made now.
+    // Made with the engine, so every OSC handler can join its listeners.
     OSCRemoteControl::getInstance();
 
     // JUCE's X11 call dereferences the display: without one there is no
@@ -336,32 +284,8 @@ LVEngine::~LVEngine()
     for (auto* c : getManagerChildren (false))
         removeChildContainer (c);
 
-    VirtualButtonManager::deleteInstance();
-    VirtualFaderColManager::deleteInstance();
-    InputPanel::deleteInstance();
-    Assistant::deleteInstance();
-    BundleManager::deleteInstance();
-    LayoutManager::deleteInstance();
-    MultiplicatorManager::deleteInstance();
-    StampManager::deleteInstance();
-    EffectManager::deleteInstance();
-    CarouselManager::deleteInstance();
-    SelectionMasterManager::deleteInstance();
-    TrackerManager::deleteInstance();
-    MapperManager::deleteInstance();
-    ProgrammerManager::deleteInstance();
-    Encoders::deleteInstance();
-    CuelistManager::deleteInstance();
-    CommandManager::deleteInstance();
-    PresetManager::deleteInstance();
-    GroupManager::deleteInstance();
-    FixtureManager::deleteInstance();
-    FixtureTypeManager::deleteInstance();
-    ChannelFamilyManager::deleteInstance();
-    TimingPresetManager::deleteInstance();
-    LVPathPresetManager::deleteInstance();
-    CurvePresetManager::deleteInstance();
-    InterfaceManager::deleteInstance();
+    for (auto* kind : getManagerKinds (ManagerWalk::shutdown))
+        kind->access.deleteInstance();
     DMXManager::deleteInstance();
     SerialManager::deleteInstance();
     ArtnetSocket::deleteInstance();
@@ -512,34 +436,9 @@ void LVEngine::addManagersAsChildren()
 Array<ControllableContainer*> LVEngine::getManagerChildren (bool create)
 {
     Array<ControllableContainer*> list;
-    auto add = [&list] (ControllableContainer* c) { if (c != nullptr) list.add (c); };
-
-    add (managerOf<InputPanel> (create));
-    add (managerOf<Encoders> (create));
-    add (managerOf<InterfaceManager> (create));
-    add (managerOf<ChannelFamilyManager> (create));
-    add (managerOf<FixtureTypeManager> (create));
-    add (managerOf<FixtureManager> (create));
-    add (managerOf<GroupManager> (create));
-    add (managerOf<PresetManager> (create));
-    add (managerOf<CommandManager> (create));
-    add (managerOf<CuelistManager> (create));
-    add (managerOf<ProgrammerManager> (create));
-    add (managerOf<CurvePresetManager> (create));
-    add (managerOf<TimingPresetManager> (create));
-    add (managerOf<LVPathPresetManager> (create));
-    add (managerOf<EffectManager> (create));
-    add (managerOf<StampManager> (create));
-    add (managerOf<CarouselManager> (create));
-    add (managerOf<MapperManager> (create));
-    add (managerOf<TrackerManager> (create));
-    add (managerOf<SelectionMasterManager> (create));
-    add (managerOf<MultiplicatorManager> (create));
-    add (managerOf<LayoutManager> (create));
-    add (managerOf<BundleManager> (create));
-    add (managerOf<VirtualButtonManager> (create));
-    add (managerOf<VirtualFaderColManager> (create));
-    add (managerOf<Assistant> (create));
+    for (auto* kind : getManagerKinds (ManagerWalk::child))
+        if (auto* c = kind->access.get (create))
+            list.add (c);
     return list;
 }
 
@@ -610,24 +509,17 @@ void LVEngine::onDescendantControllableChanged (ControllableContainer* cc, Contr
 StringArray LVEngine::getProjectManagerKeys()
 {
     StringArray keys;
-    for (auto& s : allManagerSlots())
-        keys.add (s.key);
+    for (auto* kind : getManagerKinds (ManagerWalk::save))
+        keys.add (kind->key);
     return keys;
 }
 
 StringArray LVEngine::getLoadStepNames()
 {
-    // All steps are made at once, in this order; "Fixtures" is created before
-    // "Groups" and "Presets" although it loads after them.
-    StringArray names { "Interfaces", "SubFixture Param Types", "Fixture Types", "Fixtures", "Groups", "Presets" };
-    for (auto& s : loadSteps())
-        names.addIfNotAlreadyThere (s.step);
+    StringArray names;
+    for (auto* kind : getManagerKinds (ManagerWalk::loadStep))
+        names.add (kind->loadStep);
     return names;
-}
-
-StringArray LVEngine::getExchangeKeys()
-{
-    return exchangeExportOrder();
 }
 
 var LVEngine::getJSONData (bool includeNonOverriden)
@@ -635,15 +527,15 @@ var LVEngine::getJSONData (bool includeNonOverriden)
     var data = Engine::getJSONData (includeNonOverriden);
     auto* d = data.getDynamicObject();
 
-    for (auto& s : allManagerSlots())
+    for (auto* kind : getManagerKinds (ManagerWalk::save))
     {
-        auto* manager = s.get (false);
+        auto* manager = existingManager (*kind);
         if (manager == nullptr)
             continue;
 
         const var json = manager->getJSONData (includeNonOverriden);
         if (hasSomethingToSave (json))
-            d->setProperty (s.key, json);
+            d->setProperty (kind->key, json);
     }
 
     return data;
@@ -698,14 +590,14 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
         for (auto& name : getLoadStepNames())
             tasks[name] = loadingTask->addTask (name);
 
-    for (auto& step : loadSteps())
+    for (auto* kind : getManagerKinds (ManagerWalk::load))
     {
-        auto* task = tasks.count (step.step) > 0 ? tasks[step.step] : nullptr;
+        auto* task = tasks.count (kind->loadStep) > 0 ? tasks[kind->loadStep] : nullptr;
         if (task != nullptr)
             task->start();
 
-        if (auto* manager = managerForKey (step.key))
-            manager->loadJSONData (data.getProperty (step.key, var()), false);
+        if (auto* manager = existingManager (*kind))
+            manager->loadJSONData (data.getProperty (kind->key, var()), false);
 
         if (task != nullptr)
         {
@@ -740,8 +632,8 @@ void LVEngine::clearProject()
         brain->isClearing = true;
     }
 
-    for (auto& key : clearOrder())
-        if (auto* manager = managerForKey (key))
+    for (auto* kind : getManagerKinds (ManagerWalk::clear))
+        if (auto* manager = existingManager (*kind))
             manager->clear();
 
     if (brain != nullptr)
@@ -842,7 +734,8 @@ void LVEngine::selectCue (Cue* cue, int mode)
         return;
     }
 
-    // A range (mode 2) needs the cues of a cuelist, which arrive with the cues.
+    // A range (mode 2) selects this cue alone: a cue holds no list of its
+    // cuelist's cues to take the range from.
     selectedCues.clearQuick();
     selectedCues.add (cue);
 }
@@ -855,169 +748,6 @@ void LVEngine::clearCueSelection()
 void LVEngine::cueDeleted (Cue* cue)
 {
     selectedCues.removeAllInstancesOf (cue);
-}
-
-//==============================================================================
-var LVEngine::getSelectionExchangeData()
-{
-    // A selected fixture type takes the families of its channels' types with it.
-    if (auto* types = FixtureTypeManager::getInstanceWithoutCreating())
-    {
-        Array<ChannelFamily*> families;
-        for (auto* ft : types->getItemsArray())
-        {
-            if (! ft->isSelected)
-                continue;
-            for (auto* channel : ft->chansManager.getItemsArray())
-                if (auto* type = dynamic_cast<ChannelType*> (channel->channelType->targetContainer.get()))
-                    if (type->family != nullptr)
-                        families.addIfNotAlreadyThere (type->family);
-        }
-
-        if (auto* sm = InspectableSelectionManager::mainSelectionManager)
-            for (auto* f : families)
-                sm->selectInspectable (f, false, true);
-    }
-
-    var data (new DynamicObject());
-    for (auto& key : exchangeExportOrder())
-        data.getDynamicObject()->setProperty (key, key == "dashboards" ? var() : selectedItemsOf (managerForKey (key)));
-    return data;
-}
-
-Result LVEngine::exportSelectionToFile (const File& file)
-{
-    // JUCE's writer ends lines with "\r\n" on a stream and writes no byte-order
-    // mark; the file is replaced only once the whole text is on disk.
-    const auto written = ProjectFileWriter::writeJSON (file, getSelectionExchangeData(), false);
-    if (! written.wasWritten())
-    {
-        const String error = "Could not export the selection to " + file.getFullPathName() + " (" + written.error + ")";
-        NLOGERROR ("LVEngine", error);
-        return Result::fail (error);
-    }
-
-    NLOG ("LVEngine", "Exported selection to " << file.getFullPathName());
-    return Result::ok();
-}
-
-void LVEngine::exportSelection()
-{
-    auto chooser = std::make_shared<FileChooser> ("Save a reder", File::getCurrentWorkingDirectory(), "*.reder");
-    WeakReference<ControllableContainer> self (this);
-    chooser->launchAsync (FileBrowserComponent::saveMode | FileBrowserComponent::warnAboutOverwriting,
-                          [self, chooser] (const FileChooser& fc)
-    {
-        auto* engine = dynamic_cast<LVEngine*> (self.get());
-        const File f = fc.getResult();
-        if (engine == nullptr || f == File())
-            return;
-
-        const auto result = engine->exportSelectionToFile (f);
-        if (result.failed())
-            showMessage (MessageBoxIconType::WarningIcon, "Export failed", result.getErrorMessage(), "OK");
-    });
-}
-
-void LVEngine::importFiles()
-{
-    auto chooser = std::make_shared<FileChooser> ("Load some files", File::getCurrentWorkingDirectory(), "*.reder,*.gdtf,*.mvr");
-    WeakReference<ControllableContainer> self (this);
-    chooser->launchAsync (FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles | FileBrowserComponent::canSelectMultipleItems,
-                          [self, chooser] (const FileChooser& fc)
-    {
-        auto* engine = dynamic_cast<LVEngine*> (self.get());
-        if (engine == nullptr)
-            return;
-
-        for (auto& f : fc.getResults())
-            engine->importFile (f);
-    });
-}
-
-bool LVEngine::importFile (const File& file)
-{
-    const String ext = file.getFileExtension().toLowerCase();
-    if (ext == ".reder")
-    {
-        importRederFile (file);
-        return true;
-    }
-
-    if (ext == ".gdtf")
-    {
-        GDTFImporter::importGDTF (file);
-        return true;
-    }
-
-    if (ext == ".mvr")
-    {
-        NLOGWARNING ("LVEngine", "Import of " << file.getFileName() << " is not available yet");
-        return false;
-    }
-
-    return false;
-}
-
-void LVEngine::importRederFile (const File& file)
-{
-    if (! file.existsAsFile())
-    {
-        NLOGERROR ("LVEngine", "Could not read " << file.getFullPathName());
-        return;
-    }
-
-    var data;
-    const auto parsed = JSON::parse (file.loadFileAsString(), data);
-    if (parsed.failed() || data.getDynamicObject() == nullptr)
-    {
-        NLOGERROR ("LVEngine", file.getFileName() << " is not an exchange file, nothing imported");
-        return;
-    }
-
-    importReder (data);
-}
-
-void LVEngine::importReder (var input)
-{
-    if (input.getDynamicObject() == nullptr)
-        return;
-
-    // Imported objects never take the number of an object already here.
-    ExchangeIdRemapper ids;
-    for (auto& key : ExchangeIdRemapper::getIdentifiedKeys())
-        ids.setTakenIds (key, idsOf (managerForKey (key)));
-    const var data = ids.remap (input);
-
-    for (auto& key : exchangeImportOrder())
-    {
-        const var list = data.getProperty (key, var());
-        if (! list.isArray())
-        {
-            if (! list.isVoid())
-                NLOGWARNING ("LVEngine", "\"" << key << "\" of the exchange data is not a list, nothing of it is imported");
-            continue;
-        }
-        if (list.size() == 0)
-            continue;
-
-        if (key == "channelFamilies")
-        {
-            if (auto* families = ChannelFamilyManager::getInstance())
-                families->importData (list);
-            continue;
-        }
-
-        if (key == "dashboards")
-        {
-            NLOGWARNING ("LVEngine", "Dashboards of exchange files are not imported yet");
-            continue;
-        }
-
-        addExchangeItems (key, list);
-    }
-
-    assignDefaultChannelTargets();
 }
 
 //==============================================================================
@@ -1036,7 +766,7 @@ void LVEngine::fillWithDefaultContent()
     if (auto* interfaces = InterfaceManager::getInstance())
         interfaces->createDefaultDMXInterface();
 
-    importReder (buildDefaultContent());
+    exchange.importReder (buildDefaultContent());
 
     if (auto* types = FixtureTypeManager::getInstance())
     {

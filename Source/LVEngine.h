@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_ondrelui/juce_ondrelui.h>
+#include "ExchangeFile.h"
 
 class Cue;
 class Cuelist;
@@ -116,6 +117,53 @@ public:
     void setupNewSession() override;
     juce::String getOldestCompatibleVersion() override    { return "1.0.0"; }
 
+    //==============================================================================
+    // The console's managers: one row per kind (LVEngine.cpp) says how each
+    // walk of the engine reaches it.
+
+    /** The walks over the managers. */
+    enum class ManagerWalk
+    {
+        child,              // children of the engine, in the tree's order
+        save,               // keys of the project file
+        load,               // load order
+        loadStep,           // the progress steps of a load, in creation order
+        clear,              // a project clear empties them in this order
+        exchangeExport,     // keys of an exchange file
+        exchangeImport,     // the order an exchange file is read in
+        shutdown            // deleted at shutdown, before the services
+    };
+
+    /** One manager kind. */
+    struct ManagerKind
+    {
+        /** How the engine reaches the manager (a null function: not at all). */
+        struct Access
+        {
+            /** The singleton, created on request; null once deleted. */
+            juce::ControllableContainer* (*get) (bool create) = nullptr;
+            void (*deleteInstance)() = nullptr;
+            /** Adds exchange items, undoable, as a project load would make them. */
+            void (*addImported) (const juce::var& list) = nullptr;
+        };
+
+        /** A kind's place in each walk, compared only (gaps leave room for a
+            new kind between two); -1: not in that walk. */
+        struct Ranks { int child, save, load, loadStep, clear, exchangeExport, exchangeImport, shutdown; };
+
+        Access access;
+        const char* key;        // project and exchange files; null: not saved
+        const char* loadStep;   // progress step of a load
+        Ranks ranks;
+
+        int rankIn (ManagerWalk walk) const;
+    };
+
+    /** The kinds that take part in a walk, in its order. */
+    static juce::Array<const ManagerKind*> getManagerKinds (ManagerWalk walk);
+    /** The kind saved under the key, null when none. */
+    static const ManagerKind* findManagerKind (const juce::String& key);
+
     /** The short names of the managers in the project file's order. */
     static juce::StringArray getProjectManagerKeys();
     /** The progress step names of a load, in the order they are created. */
@@ -124,27 +172,8 @@ public:
     /** The project's managers as children of this engine, in their fixed order. */
     juce::Array<juce::ControllableContainer*> getManagerChildren (bool create);
 
-    //==============================================================================
-    // Exchange files
-    /** Writes the selected objects (and the channel families of selected
-        fixture types) to the file; the error is logged and returned. */
-    juce::Result exportSelectionToFile (const juce::File& file);
-    /** The exchange data of the current selection. */
-    juce::var getSelectionExchangeData();
-    /** The "Export Selection" command: asks for a file, then writes it. */
-    void exportSelection();
-
-    /** The "Import..." command: exchange, GDTF and MVR files chosen by the user. */
-    void importFiles();
-    /** Imports one file by its extension; false when it was skipped. */
-    bool importFile (const juce::File& file);
-    void importRederFile (const juce::File& file);
-    /** Adds the objects of exchange data; an object whose "ID" is taken gets
-        the next free one, and references inside the data follow. */
-    void importReder (juce::var data);
-
-    /** The exchange keys in export order, "dashboards" included. */
-    static juce::StringArray getExchangeKeys();
+    /** Export and import of exchange files. */
+    ExchangeFile exchange { *this };
 
     //==============================================================================
     // New project

@@ -3,8 +3,8 @@
 
 namespace
 {
-    // The maker's web services: no addresses yet, so no update check and no
-    // crash upload (crash files stay on this machine).
+    // The maker runs no web services: no update check and no crash upload
+    // (crash files stay on this machine).
     const juce::String updateInfoAddress;
     const juce::String installersFolderAddress;
     const juce::String crashReportAddress;

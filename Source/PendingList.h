@@ -2,12 +2,7 @@
 
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <type_traits>
-
-namespace brainpending
-{
-    template <typename T, typename = void> struct HasKindTag : std::false_type {};
-    template <typename T> struct HasKindTag<T, std::void_t<decltype (std::declval<T&>().objectType)>> : std::true_type {};
-}
+#include "BrainCycleClient.h"
 
 /** The objects of one kind waiting for the next engine cycle: producers on
     any thread append to the incoming list, the cycle takes it over in one
@@ -17,11 +12,13 @@ namespace brainpending
     skips or repeats an entry; the walk skips nulls.
 
     The list lock is a leaf: nothing else is taken while it is held. */
-template <typename T>
+template <typename T = BrainCycleClient>
 class PendingList
 {
+    static_assert (std::is_base_of_v<BrainCycleClient, T>, "a pending object is a BrainCycleClient");
+
 public:
-    /** kindTag: the object's `objectType` must equal it (empty: no check). */
+    /** kindTag: the object's getCycleKind() must equal it (null: no check). */
     PendingList (juce::CriticalSection& listLockToUse, const char* kindTagToCheck = nullptr)
         : listLock (listLockToUse), kindTag (kindTagToCheck) {}
 
@@ -29,10 +26,7 @@ public:
     {
         if (o == nullptr)
             return false;
-        if constexpr (brainpending::HasKindTag<T>::value)
-            if (kindTag != nullptr && o->objectType != juce::String (kindTag))
-                return false;
-        return true;
+        return kindTag == nullptr || o->getCycleKind() == kindTag;
     }
 
     /** Any thread. */

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 #include "Brain.h"
 #include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/Cue.h"
 #include "Definitions/Effect/Effect.h"
+#include "Definitions/Programmer/Programmer.h"
+#include "Definitions/Stamp/Stamp.h"
+#include "Definitions/Carousel/Carousel.h"
+#include "Definitions/Mapper/Mapper.h"
+#include "Definitions/Tracker/Tracker.h"
+#include "Definitions/SelectionMaster/SelectionMaster.h"
 #include "Definitions/Group/Group.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/ChannelValue/SubFixturePhysicalChannel.h"
@@ -13,8 +20,15 @@ using namespace juce;
 class BrainTestAccess
 {
 public:
-    static int numQueuedEffects (Brain& b)     { return b.effectPending.getNumQueued(); }
-    static int numQueuedCuelists (Brain& b)    { return b.cuelistPending.getNumQueued(); }
+    static int numQueuedEffects (Brain& b)     { return b.pendingList (Brain::PendingKind::effect).getNumQueued(); }
+    static int numQueuedCuelists (Brain& b)    { return b.pendingList (Brain::PendingKind::cuelist).getNumQueued(); }
+    static int numQueuedInAllLists (Brain& b)
+    {
+        int n = 0;
+        for (auto& list : b.pending)
+            n += list.getNumQueued();
+        return n;
+    }
 };
 
 namespace
@@ -353,4 +367,155 @@ TEST_F (StoppedBrain, GrandMasterChangeMarksOnlyReactingChannels)
     EXPECT_TRUE (reacting->isDirty);
     EXPECT_FALSE (plain->isDirty);
     EXPECT_TRUE (brain->virtualFadersChanged);
+}
+
+namespace
+{
+    /** What the cycle locked and unlocked, by kind, in order. */
+    StringArray cycleLockLog;
+
+    /** A playback object of kind T that records what the cycle asks of it. */
+    template <typename T>
+    struct Recording : public T
+    {
+        void updateFromCycle (double now) override  { updates.add (now); }
+        void lockForCycle() override                { cycleLockLog.add ("lock " + this->getCycleKind()); }
+        void unlockAfterCycle() override            { cycleLockLog.add ("unlock " + this->getCycleKind()); }
+
+        Array<double> updates;
+    };
+
+    /** One object of every pending kind, each queued through its own call. */
+    struct OneOfEachPendingKind
+    {
+        explicit OneOfEachPendingKind (Brain& b) : brain (b)
+        {
+            brain.queueCueUpdate (&cue);
+            brain.queueCuelistUpdate (&cuelist);
+            brain.queueEffectUpdate (&effect);
+            brain.queueStampUpdate (&stamp);
+            brain.queueCarouselUpdate (&carousel);
+            brain.queueMapperUpdate (&mapper);
+            brain.queueTrackerUpdate (&tracker);
+            brain.queueProgrammerUpdate (&programmer);
+        }
+
+        ~OneOfEachPendingKind()
+        {
+            brain.removeFromPendingLists (&cue);
+            brain.removeFromPendingLists (&cuelist);
+            brain.removeFromPendingLists (&effect);
+            brain.removeFromPendingLists (&stamp);
+            brain.removeFromPendingLists (&carousel);
+            brain.removeFromPendingLists (&mapper);
+            brain.removeFromPendingLists (&tracker);
+            brain.removeFromPendingLists (&programmer);
+        }
+
+        std::vector<const Array<double>*> allUpdates() const
+        {
+            return { &cue.updates, &cuelist.updates, &effect.updates, &stamp.updates,
+                     &carousel.updates, &mapper.updates, &tracker.updates, &programmer.updates };
+        }
+
+        Brain& brain;
+        Recording<Cue> cue;
+        Recording<Cuelist> cuelist;
+        Recording<Effect> effect;
+        Recording<Stamp> stamp;
+        Recording<Carousel> carousel;
+        Recording<Mapper> mapper;
+        Recording<Tracker> tracker;
+        Recording<Programmer> programmer;
+    };
+}
+
+// Both empties leave nothing of any of the eight kinds for the next cycle.
+TEST_F (StoppedBrain, ClearAndClearPendingListsEmptyAllEightKinds)
+{
+    for (const bool fullClear : { true, false })
+    {
+        SCOPED_TRACE (fullClear ? "clear" : "clearPendingLists");
+        OneOfEachPendingKind objects (*brain);
+        ASSERT_EQ (BrainTestAccess::numQueuedInAllLists (*brain), 8);
+
+        if (fullClear)
+            brain->clear();
+        else
+            brain->clearPendingLists();
+        EXPECT_EQ (BrainTestAccess::numQueuedInAllLists (*brain), 0);
+
+        brain->runCycle();
+        for (auto* updates : objects.allUpdates())
+            EXPECT_TRUE (updates->isEmpty());
+    }
+}
+
+// Every pending kind's own update runs once in the cycle, with the cycle's time.
+TEST_F (StoppedBrain, CycleUpdatesEachQueuedKindOnce)
+{
+    OneOfEachPendingKind objects (*brain);
+    brain->runCycle();
+    const double cycleTime = brain->now.load();
+
+    for (auto* updates : objects.allUpdates())
+        EXPECT_EQ (*updates, Array<double> ({ cycleTime }));
+
+    brain->runCycle();
+    for (auto* updates : objects.allUpdates())
+        EXPECT_EQ (updates->size(), 1) << "nothing was queued again";
+}
+
+// An object whose type is not its list's kind is refused; cuelists have no check.
+TEST_F (StoppedBrain, QueueRefusesAnObjectOfAnotherKind)
+{
+    Recording<Effect> effect;
+    effect.typeString = "Other";
+    Recording<Cuelist> cuelist;
+    cuelist.typeString = "Other";
+
+    brain->queueEffectUpdate (&effect);
+    brain->queueCuelistUpdate (&cuelist);
+    brain->runCycle();
+
+    EXPECT_TRUE (effect.updates.isEmpty());
+    EXPECT_EQ (cuelist.updates.size(), 1);
+    brain->removeFromPendingLists (&cuelist);
+}
+
+// The registered playback objects are locked once around each computation,
+// kind by kind in the documented order, and released in the same order.
+TEST_F (StoppedBrain, CycleLocksEveryRegisteredPlaybackObjectInKindOrder)
+{
+    Recording<SelectionMaster> master;
+    Recording<Tracker> tracker;
+    Recording<Mapper> mapper;
+    Recording<Carousel> carousel;
+    Recording<Effect> effect;
+    Recording<Programmer> programmer;
+    Recording<Cuelist> cuelist;
+    Recording<Stamp> stamp;
+    brain->registerSelectionMaster (&master, 1);
+    brain->registerTracker (&tracker, 1);
+    brain->registerMapper (&mapper, 1);
+    brain->registerCarousel (&carousel, 1);
+    brain->registerEffect (&effect, 1);
+    brain->registerProgrammer (&programmer, 1);
+    brain->registerCuelist (&cuelist, 1);
+    brain->registerStamp (&stamp, 1);
+
+    const StringArray kinds { "Stamp", "Cuelist", "Programmer", "Effect", "Carousel", "Mapper", "Tracker", "SelectionMaster" };
+    StringArray expected;
+    for (auto* step : { "lock ", "unlock " })
+        for (auto& k : kinds)
+            expected.add (step + k);
+
+    for (int cycle = 0; cycle < 2; ++cycle)
+    {
+        cycleLockLog.clear();
+        brain->runCycle();
+        EXPECT_EQ (cycleLockLog, expected) << "cycle " << cycle;
+    }
+
+    brain->clear();
 }

@@ -12,6 +12,7 @@
 
 using namespace juce;
 using lumivar::test::ConsoleEngineTest;
+using lumivar::test::keysOf;
 using lumivar::test::pumpMessagesFor;
 
 namespace
@@ -29,15 +30,6 @@ namespace
     void select (Inspectable* i)
     {
         InspectableSelectionManager::mainSelectionManager->selectInspectable (i, false, true);
-    }
-
-    StringArray keysOf (const var& v)
-    {
-        StringArray keys;
-        if (auto* o = v.getDynamicObject())
-            for (auto& p : o->getProperties())
-                keys.add (p.name.toString());
-        return keys;
     }
 
     StringArray namesOf (ControllableContainer* manager)
@@ -87,7 +79,7 @@ TEST_F (ConsoleEngineTest, ExportWritesTheTwentyFourKindsInOrderWithCRLFAndNoBOM
         select (i);
 
     const File f = folder.getChildFile ("show.reder");
-    ASSERT_TRUE (engine.exportSelectionToFile (f).wasOk());
+    ASSERT_TRUE (engine.exchange.exportSelectionToFile (f).wasOk());
 
     MemoryBlock bytes;
     ASSERT_TRUE (f.loadFileAsData (bytes));
@@ -98,7 +90,7 @@ TEST_F (ConsoleEngineTest, ExportWritesTheTwentyFourKindsInOrderWithCRLFAndNoBOM
     EXPECT_EQ (text.replace ("\r\n", "").indexOfChar ('\n'), -1) << "every line ends in CRLF";
 
     const var data = JSON::parse (text);
-    EXPECT_EQ (keysOf (data).joinIntoString (" "), LVEngine::getExchangeKeys().joinIntoString (" "));
+    EXPECT_EQ (keysOf (data).joinIntoString (" "), ExchangeFile::getKeys().joinIntoString (" "));
     EXPECT_EQ (keysOf (data).size(), 24);
     ASSERT_TRUE (data["cuelist"].isArray());
     EXPECT_EQ (data["cuelist"].size(), 2);
@@ -126,7 +118,7 @@ TEST_F (ConsoleEngineTest, ExportOfAFixtureTypeTakesTheFamiliesOfItsChannelTypes
     }
     select (ft);
 
-    const var data = engine.getSelectionExchangeData();
+    const var data = engine.exchange.getSelectionData();
     ASSERT_TRUE (data["channelFamilies"].isArray());
     ASSERT_EQ (data["channelFamilies"].size(), 2);
     EXPECT_EQ (data["channelFamilies"][0]["niceName"].toString(), "Dimmer");
@@ -146,7 +138,7 @@ TEST_F (ConsoleEngineTest, AFailedExportIsReportedAndLeavesNoFile)
     ASSERT_TRUE (blocker.replaceWithText ("x"));
     const File target = blocker.getChildFile ("show.reder");
 
-    const auto result = engine.exportSelectionToFile (target);
+    const auto result = engine.exchange.exportSelectionToFile (target);
     EXPECT_TRUE (result.failed());
     EXPECT_TRUE (result.getErrorMessage().contains (target.getFullPathName()));
     EXPECT_TRUE (log.anyLineContains ("Could not export the selection")) << log.getLines().joinIntoString ("\n");
@@ -172,12 +164,12 @@ TEST_F (ConsoleEngineTest, ExportThenImportIntoANewProjectReproducesTheObjects)
         select (i);
 
     const File f = folder.getChildFile ("round.reder");
-    ASSERT_TRUE (engine.exportSelectionToFile (f).wasOk());
-    const var exported = engine.getSelectionExchangeData();
+    ASSERT_TRUE (engine.exchange.exportSelectionToFile (f).wasOk());
+    const var exported = engine.exchange.getSelectionData();
 
     engine.clear();
     ASSERT_EQ (FixtureManager::getInstance()->items.size(), 0);
-    engine.importRederFile (f);
+    engine.exchange.importRederFile (f);
     pumpMessagesFor (50);
 
     // The same objects: selecting everything again exports the same data.
@@ -187,7 +179,7 @@ TEST_F (ConsoleEngineTest, ExportThenImportIntoANewProjectReproducesTheObjects)
         for (auto& ref : m->controllableContainers)
             if (auto* i = ref.get())
                 select (i);
-    const var reimported = engine.getSelectionExchangeData();
+    const var reimported = engine.exchange.getSelectionData();
 
     for (auto key : { "interfaces", "channelFamilies", "fixtureType", "fixture", "cuelist" })
         EXPECT_EQ (JSON::toString (reimported[key]), JSON::toString (exported[key])) << key;
@@ -212,7 +204,7 @@ TEST_F (ConsoleEngineTest, ImportNeverMovesTheIDOfAnObjectAlreadyInTheProject)
     data.getDynamicObject()->setProperty ("group", Array<var> { group });
     data.getDynamicObject()->setProperty ("command", Array<var> { commandNamingGroup (5) });
 
-    engine.importReder (data);
+    engine.exchange.importReder (data);
 
     EXPECT_EQ (existing->id->intValue(), 5);
     EXPECT_EQ (existingGroup->id->intValue(), 5);
@@ -239,8 +231,8 @@ TEST_F (ConsoleEngineTest, ImportMergesFamiliesAndAddsObjectsTwice)
         "cuelist": [ { "niceName": "Twice", "type": "Cuelist" } ],
         "effect": null, "unknownKind": [ 1, 2 ] })");
 
-    engine.importReder (data);
-    engine.importReder (data);
+    engine.exchange.importReder (data);
+    engine.exchange.importReder (data);
 
     const auto after = familyTable();
     EXPECT_EQ (after.size(), before.size()) << "no family is added";
@@ -261,11 +253,11 @@ TEST_F (ConsoleEngineTest, ImportOfSomethingThatIsNoExchangeFileChangesNothing)
     {
         const File f = folder.getChildFile ("bad.reder");
         f.replaceWithText (text);
-        engine.importRederFile (f);
+        engine.exchange.importRederFile (f);
     }
-    engine.importReder (var());
-    engine.importRederFile (folder.getChildFile ("missing.reder"));
-    engine.importReder (JSON::parse (R"({ "cuelist": { "niceName": "Not in a list", "type": "Cuelist" } })"));
+    engine.exchange.importReder (var());
+    engine.exchange.importRederFile (folder.getChildFile ("missing.reder"));
+    engine.exchange.importReder (JSON::parse (R"({ "cuelist": { "niceName": "Not in a list", "type": "Cuelist" } })"));
 
     EXPECT_EQ (JSON::toString (engine.getJSONData()), before);
     EXPECT_TRUE (log.anyLineContains ("is not an exchange file"));
@@ -276,12 +268,12 @@ TEST_F (ConsoleEngineTest, AFileIsImportedByItsExtensionWhateverItsCase)
 {
     const File f = folder.getChildFile ("SHOW.REDER");
     f.replaceWithText (R"({ "cuelist": [ { "niceName": "From caps", "type": "Cuelist" } ] })");
-    EXPECT_TRUE (engine.importFile (f));
+    EXPECT_TRUE (engine.exchange.importFile (f));
     EXPECT_NE (CuelistManager::getInstance()->getItemWithName ("From caps", true), nullptr);
 
     const File other = folder.getChildFile ("notes.txt");
     other.replaceWithText ("{}");
-    EXPECT_FALSE (engine.importFile (other));
+    EXPECT_FALSE (engine.exchange.importFile (other));
 }
 
 //==============================================================================
@@ -350,7 +342,7 @@ TEST_F (ConsoleEngineTest, AnImportCanBeUndone)
     addItem (CuelistManager::getInstance(), 1, "Before");
     UndoMaster::getInstance()->clearUndoHistory();
 
-    engine.importReder (JSON::parse (R"({ "cuelist": [ { "niceName": "A", "type": "Cuelist" }, { "niceName": "B", "type": "Cuelist" } ] })"));
+    engine.exchange.importReder (JSON::parse (R"({ "cuelist": [ { "niceName": "A", "type": "Cuelist" }, { "niceName": "B", "type": "Cuelist" } ] })"));
     ASSERT_EQ (CuelistManager::getInstance()->items.size(), 3);
 
     ASSERT_TRUE (UndoMaster::getInstance()->canUndo());

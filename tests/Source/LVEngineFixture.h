@@ -9,6 +9,16 @@
 namespace lumivar::test
 {
 
+/** The keys of a project or exchange file's object, in their order. */
+inline juce::StringArray keysOf (const juce::var& v)
+{
+    juce::StringArray keys;
+    if (auto* o = v.getDynamicObject())
+        for (auto& p : o->getProperties())
+            keys.add (p.name.toString());
+    return keys;
+}
+
 /** The console engine of a test process. Its singletons exist once per run,
     so every test of the process shares one engine; it is deleted when the
     tests end, while JUCE still runs. */

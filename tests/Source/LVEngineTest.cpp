@@ -30,6 +30,7 @@
 
 using namespace juce;
 using lumivar::test::ConsoleEngineTest;
+using lumivar::test::keysOf;
 using lumivar::test::pumpMessagesFor;
 
 namespace
@@ -52,15 +53,6 @@ namespace
             if (auto* cc = ref.get())
                 names.add (cc->niceName);
         return names;
-    }
-
-    StringArray keysOf (const var& v)
-    {
-        StringArray keys;
-        if (auto* o = v.getDynamicObject())
-            for (auto& p : o->getProperties())
-                keys.add (p.name.toString());
-        return keys;
     }
 
     /** A console item with an "ID" and a "Name", as a manager makes it. */
@@ -292,6 +284,43 @@ TEST_F (ConsoleEngineTest, SaveWritesTheManagerKeysAfterTheFrameworkKeysInThePro
         managerKeys.add (keys[i]);
     EXPECT_EQ (managerKeys.joinIntoString (" "), expected.joinIntoString (" "));
     EXPECT_EQ (LVEngine::getProjectManagerKeys().joinIntoString (" "), expected.joinIntoString (" "));
+}
+
+// The walks no other test observes: a load, a clear, an exchange import and the
+// shutdown take the managers in these orders.
+TEST_F (ConsoleEngineTest, ManagerTableGivesEveryWalkItsOrder)
+{
+    using Walk = LVEngine::ManagerWalk;
+    auto walked = [] (Walk walk)
+    {
+        StringArray names;
+        for (auto* kind : LVEngine::getManagerKinds (walk))
+            names.add (kind->key != nullptr ? String (kind->key) : kind->access.get (false)->shortName);
+        return names.joinIntoString (" ");
+    };
+
+    struct Row { Walk walk; const char* expected; };
+    for (auto row : { Row { Walk::load, "interfaces channelFamilies fixtureType group preset fixture command cuelist programmer "
+                                        "curvePreset timingPreset lVPathPreset effect stamp carousel mapper tracker multiplicators "
+                                        "2dPlans bundle selectionMaster virtualButton virtualFaderCol" },
+                      Row { Walk::clear, "virtualFaderCol virtualButton selectionMaster tracker mapper multiplicators effect stamp "
+                                         "carousel programmer cuelist command preset group fixture fixtureType channelFamilies "
+                                         "interfaces timingPreset lVPathPreset curvePreset 2dPlans bundle" },
+                      Row { Walk::exchangeImport, "interfaces channelFamilies fixtureType fixture group preset command cuelist "
+                                                  "programmer curvePreset timingPreset lVPathPreset carousel mapper tracker "
+                                                  "selectionMaster multiplicators effect stamp 2dPlans virtualButton "
+                                                  "virtualFaderCol dashboards bundle" },
+                      Row { Walk::shutdown, "virtualButton virtualFaderCol inputPanel derirozIrevirurUruvivuVudivized bundle 2dPlans "
+                                            "multiplicators stamp effect carousel selectionMaster tracker mapper programmer "
+                                            "encoders cuelist command preset group fixture fixtureType channelFamilies "
+                                            "timingPreset lVPathPreset curvePreset interfaces" } })
+        EXPECT_EQ (walked (row.walk), row.expected) << "walk " << (int) row.walk;
+
+    // A key finds its row, and the row reaches that key's manager.
+    for (auto* key : { "cuelist", "fixture", "dashboards" })
+        ASSERT_NE (LVEngine::findManagerKind (key), nullptr) << key;
+    EXPECT_EQ (LVEngine::findManagerKind ("cuelists"), nullptr);
+    EXPECT_EQ (LVEngine::findManagerKind ("cuelist")->access.get (false), CuelistManager::getInstanceWithoutCreating());
 }
 
 TEST_F (ConsoleEngineTest, AnEmptyManagerLeavesNoKeyAndAMissingKeyLoadsEmpty)

@@ -6,9 +6,14 @@ using namespace juce;
 
 namespace
 {
-    struct Queued
+    struct Queued : public BrainCycleClient
     {
         explicit Queued (const char* tag = "Effect") : objectType (tag) {}
+        String getCycleKind() const override        { return objectType; }
+        void updateFromCycle (double) override      {}
+        void lockForCycle() override                {}
+        void unlockAfterCycle() override            {}
+
         String objectType;
         int updates = 0;
     };

@@ -67,7 +67,7 @@ namespace
             }
             else if (a == "--import")
             {
-                ok = engine->importFile (f) && ok;
+                ok = engine->exchange.importFile (f) && ok;
                 pump (100);
             }
             else if (a == "--select-all")
@@ -76,7 +76,7 @@ namespace
             }
             else if (a == "--export")
             {
-                ok = engine->exportSelectionToFile (f).wasOk() && ok;
+                ok = engine->exchange.exportSelectionToFile (f).wasOk() && ok;
             }
             else if (a == "--save")
             {

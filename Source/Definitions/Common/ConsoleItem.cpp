@@ -12,7 +12,7 @@ namespace
 }
 
 ConsoleItem::ConsoleItem (var creationData, const ConsoleItemKind& kind, bool canBeDisabled)
-    : BaseItem (textOr (creationData, "name", kind.typeName), canBeDisabled),
+    : BaseItem (textOr (creationData, "name", kind.itemName != nullptr ? kind.itemName : kind.typeName), canBeDisabled),
       params (creationData),
       typeString (textOr (creationData, "type", kind.typeName))
 {
@@ -28,6 +28,24 @@ ConsoleItem::ConsoleItem (var creationData, const ConsoleItemKind& kind, bool ca
         userName = new StringParameter ("Name", kind.nameDescription, kind.defaultName);
         addControllable (userName);
     }
+
+    if (kind.useAnotherDescription != nullptr)
+    {
+        useAnother = new IntParameter ("Use another", kind.useAnotherDescription, 0, 0, std::numeric_limits<int>::max());
+        addControllable (useAnother);
+    }
+}
+
+void ConsoleItem::addLayoutColors (Colour defaultStroke, Colour defaultFill)
+{
+    useCustomLayoutStrokeColor = new BoolParameter ("Custom stroke Color", "", false);
+    addControllable (useCustomLayoutStrokeColor);
+    layoutStrokeColor = new ColorParameter ("Stroke Color", "", defaultStroke);
+    addControllable (layoutStrokeColor);
+    useCustomLayoutFillColor = new BoolParameter ("Custom fill Color", "", false);
+    addControllable (useCustomLayoutFillColor);
+    layoutFillColor = new ColorParameter ("Fill color", "", defaultFill);
+    addControllable (layoutFillColor);
 }
 
 ConsoleItem::~ConsoleItem() = default;

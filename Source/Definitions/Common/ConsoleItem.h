@@ -11,12 +11,16 @@ struct ConsoleItemKind
     const char* idDescription = nullptr;     // null: the kind has no "ID"
     const char* nameDescription = nullptr;   // null: the kind has no "Name"
     const char* defaultName = "";
+    const char* useAnotherDescription = nullptr;   // null: the kind has no "Use another"
+    const char* itemName = nullptr;                // the item's name when the data has none; null: typeName
 };
 
 /** The common start of a console object: built from its creation data, whose
     "name" gives the item's name and "type" its type text (both default to the
     kind's type name), with the kind's "ID" (from the data's "ID", 1 when
-    absent) and "Name" parameters. */
+    absent), "Name" and "Use another" parameters, in that order. A kind drawn
+    in the layout viewer adds its colour parameters where they stand in its
+    list (addLayoutColors). */
 class ConsoleItem : public juce::BaseItem
 {
 public:
@@ -25,9 +29,21 @@ public:
 
     juce::String getTypeString() const override     { return typeString; }
 
-    /** The "ID" and "Name" parameters of the kinds that have them, else null. */
+    /** The "ID", "Name" and "Use another" parameters of the kinds that have
+        them, else null. "Use another" names another object of the kind that
+        lookups which follow it return instead; 0 or less: none. */
     juce::IntParameter* id = nullptr;
     juce::StringParameter* userName = nullptr;
+    juce::IntParameter* useAnother = nullptr;
+
+    /** The layout viewer's colours, null until added. With addLayoutColors
+        each colour has a switch and is used while it is on; a fixture type
+        makes its two colours itself, without switches (the defaults of its
+        fixtures). */
+    juce::BoolParameter* useCustomLayoutStrokeColor = nullptr;
+    juce::ColorParameter* layoutStrokeColor = nullptr;
+    juce::BoolParameter* useCustomLayoutFillColor = nullptr;
+    juce::ColorParameter* layoutFillColor = nullptr;
     /** The key under which the Brain's registry holds the item; 0 until registered. */
     int registeredId = 0;
 
@@ -36,6 +52,11 @@ public:
 
     /** The item's "ID", 0 for a kind without one. */
     int getID();
+
+protected:
+    /** Adds "Custom stroke Color", "Stroke Color", "Custom fill Color" and
+        "Fill color", in that order, at the current end of the parameters. */
+    void addLayoutColors (juce::Colour defaultStroke, juce::Colour defaultFill);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConsoleItem)
 };

@@ -3,7 +3,7 @@
 const ConsoleItemKind Cuelist::kind { "Cuelist", "Id of this Cuelist", "Name of this cuelist", "New cuelist" };
 
 Cuelist::Cuelist (juce::var params)
-    : ConsoleItem (params, kind)
+    : ConsolePlaybackItem (params, kind)
 {
 }
 

@@ -3,7 +3,7 @@
 const ConsoleItemKind Effect::kind { "Effect", "ID of this Effect", "Name of this effect", "New effect" };
 
 Effect::Effect (juce::var params)
-    : ConsoleItem (params, kind)
+    : ConsolePlaybackItem (params, kind)
 {
 }
 

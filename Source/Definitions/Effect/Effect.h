@@ -1,14 +1,19 @@
 #pragma once
 
-#include "Definitions/Common/ConsoleItem.h"
+#include "Definitions/Common/ConsolePlaybackItem.h"
 
-class Effect : public ConsoleItem
+class Effect : public ConsolePlaybackItem
 {
 public:
     explicit Effect (juce::var params = juce::var());
     ~Effect() override;
 
     static const ConsoleItemKind kind;
+
+    // No state that the cycle advances or that the computation reads.
+    void updateFromCycle (double) override      {}
+    void lockForCycle() override                {}
+    void unlockAfterCycle() override            {}
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Effect)
 };

@@ -28,10 +28,11 @@ namespace
     }
 }
 
+const ConsoleItemKind Fixture::kind { "Fixture", "ID of this Fixture", "Name of this Fixture", "New Fixture",
+                                      "id of another fixture to use instead of this one" };
+
 Fixture::Fixture (var params)
-    : BaseItem (params.getProperty ("name", "Fixture").toString(), false),
-      objectType (params.getProperty ("type", "Fixture").toString()),
-      objectData (params),
+    : ConsoleItem (params, kind, false),
       patchs ("Patch"),
       mappings ("Mappings")
 {
@@ -39,15 +40,7 @@ Fixture::Fixture (var params)
     userCanRename = false;
     editorIsCollapsed = true;
     dataType = "Fixture";
-
-    id = new IntParameter ("ID", "ID of this Fixture", 1, 1, INT32_MAX);
-    addControllable (id);
-    userName = new StringParameter ("Name", "Name of this Fixture", "New Fixture");
-    addControllable (userName);
     updateName();
-
-    useAnother = new IntParameter ("Use another", "id of another fixture to use instead of this one", 0, 0, INT32_MAX);
-    addControllable (useAnother);
 
     devTypeParam = new TargetParameter ("Fixture type", "Type of Fixture", "", FixtureTypeManager::getInstance());
     devTypeParam->targetType = TargetParameter::CONTAINER;
@@ -58,14 +51,7 @@ Fixture::Fixture (var params)
     infos->multiline = true;
     addControllable (infos);
 
-    useCustomLayoutStrokeColor = new BoolParameter ("Custom stroke Color", "", false);
-    addControllable (useCustomLayoutStrokeColor);
-    layoutStrokeColor = new ColorParameter ("Stroke Color", "", Colour::fromFloatRGBA (1.0f, 165.0f / 255.0f, 0.0f, 1.0f));
-    addControllable (layoutStrokeColor);
-    useCustomLayoutFillColor = new BoolParameter ("Custom fill Color", "", false);
-    addControllable (useCustomLayoutFillColor);
-    layoutFillColor = new ColorParameter ("Fill color", "", Colour::fromFloatRGBA (1.0f, 1.0f, 1.0f, 1.0f));
-    addControllable (layoutFillColor);
+    addLayoutColors (Colour::fromFloatRGBA (1.0f, 165.0f / 255.0f, 0.0f, 1.0f), Colour::fromFloatRGBA (1.0f, 1.0f, 1.0f, 1.0f));
 
     position = new Point3DParameter ("Position", "Position in meters.");
     addControllable (position);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Definitions/Common/ConsoleItem.h"
 #include "FixturePatchManager.h"
 #include "FixtureMappingManager.h"
 
@@ -14,26 +15,15 @@ class FixtureType;
     physical channels it builds from its type, which the engine computes and
     sends. It keeps itself registered under its "ID" in the Brain's fixture
     registry. */
-class Fixture : public juce::BaseItem
+class Fixture : public ConsoleItem
 {
 public:
     explicit Fixture (juce::var params = juce::var());
     ~Fixture() override;
 
-    juce::String objectType;
-    juce::var objectData;
+    static const ConsoleItemKind kind;
 
-    juce::IntParameter* id = nullptr;
-    /** The ID under which the Brain's registry holds this fixture; 0 before
-        the first registration. Written by the Brain under its registry lock. */
-    int registeredId = 0;
-
-    juce::StringParameter* userName = nullptr;
     juce::TargetParameter* devTypeParam = nullptr;
-    juce::BoolParameter* useCustomLayoutStrokeColor = nullptr;
-    juce::ColorParameter* layoutStrokeColor = nullptr;
-    juce::BoolParameter* useCustomLayoutFillColor = nullptr;
-    juce::ColorParameter* layoutFillColor = nullptr;
     juce::Point3DParameter* position = nullptr;
     juce::Point3DParameter* rotation = nullptr;
 
@@ -48,7 +38,6 @@ public:
     FixtureMappingManager mappings;
 
     juce::StringParameter* infos = nullptr;
-    juce::IntParameter* useAnother = nullptr;
 
     //==============================================================================
     /** Rebuilds sub-fixtures, channels and physical channels from the type. */
@@ -80,7 +69,6 @@ public:
     void onRenamedInternal() override {}
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
-    juce::String getTypeString() const override     { return objectType; }
 
 private:
     void deleteSubFixtures();

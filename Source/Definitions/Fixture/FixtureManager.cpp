@@ -6,28 +6,11 @@ using namespace juce;
 LUMIVAR_IMPLEMENT_SINGLETON (FixtureManager)
 
 FixtureManager::FixtureManager()
-    : BaseManager<Fixture> ("Fixture")
+    : ConsoleManager<Fixture> ("Fixture", "Fixture", true)
 {
-    itemTypeName = "Fixture";
-    selectItemOnAdd = true;
-    sortOnAdd = true;
-    sortComparator.compareFunction = [] (Fixture* a, Fixture* b) { return compareFixtureIds (a, b); };
 }
 
 FixtureManager::~FixtureManager() = default;
-
-int FixtureManager::compareFixtureIds (Fixture* a, Fixture* b)
-{
-    // The sign of a - b, without its overflow for IDs far apart.
-    const int ia = a->id->intValue(), ib = b->id->intValue();
-    return ia < ib ? -1 : (ia > ib ? 1 : 0);
-}
-
-void FixtureManager::onItemRemoved (Fixture*)
-{
-    // The main programmer's "ClearAll" belongs here once the user-input
-    // manager exists; loading and clearing never send it.
-}
 
 void FixtureManager::checkAllPatches()
 {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Definitions/Common/ConsoleManager.h"
 #include "Fixture.h"
 
 /** Every fixture of the project ("fixture"), kept in ID order. */
-class FixtureManager : public juce::BaseManager<Fixture>
+class FixtureManager : public ConsoleManager<Fixture>
 {
 public:
     FixtureManager();
@@ -11,13 +12,10 @@ public:
 
     LUMIVAR_DECLARE_SINGLETON (FixtureManager)
 
-    static int compareFixtureIds (Fixture* a, Fixture* b);
-
     /** The end of a project load: every enabled patch of every fixture checks
         its address again, fixtures in list order, then patches in list order. */
     void checkAllPatches();
 
-    void onItemRemoved (Fixture* f) override;
     void requestDuplicateItem (juce::BaseItem*) override {}
     void requestMoveBefore (juce::BaseItem*) override {}
     void requestMoveAfter (juce::BaseItem*) override {}

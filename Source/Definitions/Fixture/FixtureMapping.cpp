@@ -2,10 +2,10 @@
 
 using namespace juce;
 
+const ConsoleItemKind FixtureMapping::kind { "BaseItem", nullptr, nullptr, "", nullptr, "Mapping" };
+
 FixtureMapping::FixtureMapping (var params)
-    : BaseItem (params.getProperty ("name", "Mapping").toString()),
-      objectType (params.getProperty ("type", "BaseItem").toString()),
-      objectData (params)
+    : ConsoleItem (params, kind)
 {
     saveAndLoadRecursiveData = true;
 }

@@ -1,27 +1,24 @@
 #pragma once
 
-#include <juce_ondrelui/juce_ondrelui.h>
+#include "Definitions/Common/ConsoleItem.h"
 
 class ChannelType;
 
 /** One output mapping of a fixture: what it sends of a channel's output
-    value to a MIDI or OSC device. For now the item exists, saves and loads
-    like any item and sends nothing; its destinations come with the mapping
-    work. */
-class FixtureMapping : public juce::BaseItem
+    value to a MIDI or OSC device. It saves and loads like any item and
+    sends nothing. */
+class FixtureMapping : public ConsoleItem
 {
 public:
     explicit FixtureMapping (juce::var params = juce::var());
     ~FixtureMapping() override;
 
-    juce::String objectType;
-    juce::var objectData;
+    static const ConsoleItemKind kind;
 
     /** Called from the channel computation (Brain thread or its pool) for
         every new output value of one of the fixture's channels. */
     virtual void processChannelValue (int subFixtureId, ChannelType* type, double value);
 
-    juce::String getTypeString() const override     { return objectType; }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixtureMapping)
 };

@@ -57,10 +57,10 @@ namespace
     }
 }
 
+const ConsoleItemKind FixturePatch::kind { "BaseItem", nullptr, nullptr, "", nullptr, "Patch" };
+
 FixturePatch::FixturePatch (var params)
-    : BaseItem (params.getProperty ("name", "Patch").toString(), true),
-      objectType (params.getProperty ("type", "FixturePatch").toString()),
-      objectData (params)
+    : ConsoleItem (params, kind, true)
 {
     saveAndLoadRecursiveData = true;
     editorCanBeCollapsed = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Definitions/Common/ConsoleItem.h"
 #include "FixturePatchCorrectionManager.h"
 
 class Fixture;
@@ -18,14 +19,13 @@ class ChannelType;
     there; the destructor of a patch off the message thread releases under the
     message-manager lock. The output reads "enabled", "Interface", "Address"
     and the corrections from the engine thread. */
-class FixturePatch : public juce::BaseItem
+class FixturePatch : public ConsoleItem
 {
 public:
     explicit FixturePatch (juce::var params = juce::var());
     ~FixturePatch() override;
 
-    juce::String objectType;
-    juce::var objectData;
+    static const ConsoleItemKind kind;
 
     /** The addresses held on "CurrentInterface", in the order taken. */
     juce::Array<int> patchedAddresses;

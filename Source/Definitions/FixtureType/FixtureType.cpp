@@ -3,10 +3,10 @@
 
 using namespace juce;
 
+const ConsoleItemKind FixtureType::kind { "FixtureType", nullptr, nullptr, "", nullptr, nullptr };
+
 FixtureType::FixtureType (var params)
-    : BaseItem (params.getProperty ("name", "FixtureType").toString(), false),
-      objectType (params.getProperty ("type", "FixtureType").toString()),
-      objectData (params)
+    : ConsoleItem (params, kind, false)
 {
     dataType = "FixtureType";
     saveAndLoadRecursiveData = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Definitions/Common/ConsoleItem.h"
 #include "FixtureTypeChannelManager.h"
 #include "FixtureTypeVirtualChannelManager.h"
 #include "FixtureTypePresetManager.h"
@@ -8,17 +9,16 @@
     virtual channels, its own presets, its look on layouts, and a tool that
     copies one sub-fixture's channels to further sub-fixture IDs. It computes
     nothing at run time; fixtures build their sub-fixtures from it. */
-class FixtureType : public juce::BaseItem
+class FixtureType : public ConsoleItem
 {
 public:
     explicit FixtureType (juce::var params = juce::var());
     ~FixtureType() override;
 
-    juce::String objectType;
-    juce::var objectData;
+    static const ConsoleItemKind kind;
 
-    juce::ColorParameter* layoutStrokeColor;
-    juce::ColorParameter* layoutFillColor;
+    // "Layout stroke color" and "Layout fill color" are the item's
+    // layoutStrokeColor and layoutFillColor.
     juce::FileParameter* layoutIconPath;
 
     /** Set once "Layout icon" gave an image; the masks are then up to 100 by
@@ -61,7 +61,6 @@ public:
     /** The masks of an image, rescaled to fit 100 by 100 when larger. */
     static void makeLayoutIconMasks (const juce::Image& source, juce::Image& redMask, juce::Image& greenMask);
 
-    juce::String getTypeString() const override     { return objectType; }
 
     void loadJSONData (juce::var data, bool createIfMissing = false) override;
     void afterLoad() override;

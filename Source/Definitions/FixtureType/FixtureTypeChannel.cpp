@@ -5,10 +5,10 @@
 
 using namespace juce;
 
+const ConsoleItemKind FixtureTypeChannel::kind { "BaseItem", nullptr, nullptr, "", nullptr, "Channel" };
+
 FixtureTypeChannel::FixtureTypeChannel (var params)
-    : BaseItem (params.getProperty ("name", "Channel").toString(), false),
-      objectType (params.getProperty ("type", "FixtureTypeChannel").toString()),
-      objectData (params)
+    : ConsoleItem (params, kind, false)
 {
     saveAndLoadRecursiveData = true;
 

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "Definitions/Common/ConsoleItem.h"
 #include "FixtureTypeLogicalChannel.h"
 
 /** One DMX channel of a fixture type: its place in the DMX chart (set by the
     channel list's numbering), its sub-fixture, what it controls (a channel
     type, or several logical channels sharing the slot) and how its value
     behaves on the way out. */
-class FixtureTypeChannel : public juce::BaseItem
+class FixtureTypeChannel : public ConsoleItem
 {
 public:
     explicit FixtureTypeChannel (juce::var params = juce::var());
     ~FixtureTypeChannel() override;
 
-    juce::String objectType;
-    juce::var objectData;
+    static const ConsoleItemKind kind;
 
     juce::Automation curve { "Out curve" };
     juce::BaseManager<FixtureTypeLogicalChannel> logicalChannelsManager { "Logical channels" };

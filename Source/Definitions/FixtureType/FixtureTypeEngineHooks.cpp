@@ -20,9 +20,7 @@ bool FixtureTypeEngineHooks::isProjectLoadingOrClearing()
 
 void FixtureTypeEngineHooks::clearMainProgrammer()
 {
-    // The user-input manager that takes "ClearAll" to the main programmer's
-    // command line arrives with the programmer; until then there is no
-    // programmer holding commands to clear.
+    // No programmer holds a command line, so there is nothing to clear.
 }
 
 void FixtureTypeEngineHooks::layoutChanged()

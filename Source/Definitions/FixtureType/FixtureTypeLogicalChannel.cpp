@@ -4,10 +4,10 @@
 
 using namespace juce;
 
+const ConsoleItemKind FixtureTypeLogicalChannel::kind { "BaseItem", nullptr, nullptr, "", nullptr, "Channel" };
+
 FixtureTypeLogicalChannel::FixtureTypeLogicalChannel (var params)
-    : BaseItem (params.getProperty ("name", "Channel").toString(), false),
-      objectType (params.getProperty ("type", "FixtureTypeLogicalChannel").toString()),
-      objectData (params)
+    : ConsoleItem (params, kind, false)
 {
     saveAndLoadRecursiveData = true;
 

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <juce_ondrelui/juce_ondrelui.h>
+#include "Definitions/Common/ConsoleItem.h"
 
 /** One attribute of a DMX slot that carries several: its own channel type,
     its share of the slot's DMX scale ("DMX Range") and its priority when
     several attributes want the slot at once. Resolution, sub-fixture ID and
     DMX channel come from the parent channel. */
-class FixtureTypeLogicalChannel : public juce::BaseItem
+class FixtureTypeLogicalChannel : public ConsoleItem
 {
 public:
     explicit FixtureTypeLogicalChannel (juce::var params = juce::var());
     ~FixtureTypeLogicalChannel() override;
 
-    juce::String objectType;
-    juce::var objectData;
+    static const ConsoleItemKind kind;
 
     juce::Automation curve { "Out curve" };
 

@@ -6,9 +6,8 @@ using namespace juce;
 LUMIVAR_IMPLEMENT_SINGLETON (FixtureTypeManager)
 
 FixtureTypeManager::FixtureTypeManager()
-    : BaseManager<FixtureType> ("FixtureType")
+    : ConsoleManager<FixtureType> ("FixtureType", "FixtureType")
 {
-    itemTypeName = "FixtureType";
     selectItemOnAdd = true;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Definitions/Common/ConsoleManager.h"
 #include "FixtureType.h"
 
 /** The project's single list of fixture types, saved under "fixtureType";
     the root of every fixture's "Fixture type" target. */
-class FixtureTypeManager : public juce::BaseManager<FixtureType>
+class FixtureTypeManager : public ConsoleManager<FixtureType>
 {
 public:
     FixtureTypeManager();

@@ -2,10 +2,10 @@
 
 using namespace juce;
 
+const ConsoleItemKind FixtureTypePreset::kind { "BaseItem", nullptr, nullptr, "", nullptr, "Preset" };
+
 FixtureTypePreset::FixtureTypePreset (var params)
-    : BaseItem (params.getProperty ("name", "Preset").toString(), true),
-      objectType (params.getProperty ("type", "FixtureTypePreset").toString()),
-      objectData (params)
+    : ConsoleItem (params, kind, true)
 {
     dataType = "FixtureTypePreset";
     saveAndLoadRecursiveData = true;

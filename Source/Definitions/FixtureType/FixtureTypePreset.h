@@ -1,17 +1,17 @@
 #pragma once
 
+#include "Definitions/Common/ConsoleItem.h"
 #include "FixtureTypePresetValues.h"
 
 /** A fixture type's own copy of one of the console's presets: per
     sub-fixture ID, a set of channel-type values. */
-class FixtureTypePreset : public juce::BaseItem
+class FixtureTypePreset : public ConsoleItem
 {
 public:
     explicit FixtureTypePreset (juce::var params = juce::var());
     ~FixtureTypePreset() override;
 
-    juce::String objectType;
-    juce::var objectData;
+    static const ConsoleItemKind kind;
 
     juce::BaseManager<FixtureTypePresetValues> values { "Subfixture values" };
 

@@ -3,9 +3,8 @@
 using namespace juce;
 
 FixtureTypePresetManager::FixtureTypePresetManager()
-    : BaseManager<FixtureTypePreset> ("Presets")
+    : ConsoleManager<FixtureTypePreset> ("Presets", "FixtureTypePreset")
 {
-    itemTypeName = "FixtureTypePreset";
     selectItemOnAdd = false;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Definitions/Common/ConsoleManager.h"
 #include "FixtureTypePreset.h"
 
 /** The "Presets" list of a fixture type. */
-class FixtureTypePresetManager : public juce::BaseManager<FixtureTypePreset>
+class FixtureTypePresetManager : public ConsoleManager<FixtureTypePreset>
 {
 public:
     FixtureTypePresetManager();

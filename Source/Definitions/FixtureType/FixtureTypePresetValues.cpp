@@ -2,10 +2,10 @@
 
 using namespace juce;
 
+const ConsoleItemKind FixtureTypePresetValues::kind { "BaseItem", nullptr, nullptr, "", nullptr, "Preset Values" };
+
 FixtureTypePresetValues::FixtureTypePresetValues (var params)
-    : BaseItem (params.getProperty ("name", "Preset Values").toString(), true),
-      objectType (params.getProperty ("type", "FixtureTypePresetValues").toString()),
-      objectData (params)
+    : ConsoleItem (params, kind, true)
 {
     dataType = "FixtureTypePresetValues";
     saveAndLoadRecursiveData = true;

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <juce_ondrelui/juce_ondrelui.h>
+#include "Definitions/Common/ConsoleItem.h"
 
 /** The values a fixture type preset gives one sub-fixture of the type. */
-class FixtureTypePresetValues : public juce::BaseItem
+class FixtureTypePresetValues : public ConsoleItem
 {
 public:
     explicit FixtureTypePresetValues (juce::var params = juce::var());
     ~FixtureTypePresetValues() override;
 
-    juce::String objectType;
-    juce::var objectData;
+    static const ConsoleItemKind kind;
 
     juce::IntParameter* subFixtureId;
 

@@ -4,10 +4,10 @@
 
 using namespace juce;
 
+const ConsoleItemKind FixtureTypeVirtualChannel::kind { "BaseItem", nullptr, nullptr, "", nullptr, "Virt Channel 1" };
+
 FixtureTypeVirtualChannel::FixtureTypeVirtualChannel (var params)
-    : BaseItem (params.getProperty ("name", "Virt Channel 1").toString(), true),
-      objectType (params.getProperty ("type", "FixtureTypeVirtualChannel").toString()),
-      objectData (params)
+    : ConsoleItem (params, kind, true)
 {
     // Built with the "Enabled" switch, then made not disableable without
     // removing it: no toggle in editors, and fixtures ignore its state.

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <juce_ondrelui/juce_ondrelui.h>
+#include "Definitions/Common/ConsoleItem.h"
 
 /** A channel of a fixture type that exists only inside the console: no DMX
     address, never patched. Fixtures build a sub-fixture channel from it, and
     the type's channels and logical channels may name it as their virtual
     master, which scales their value by its own. */
-class FixtureTypeVirtualChannel : public juce::BaseItem
+class FixtureTypeVirtualChannel : public ConsoleItem
 {
 public:
     explicit FixtureTypeVirtualChannel (juce::var params = juce::var());
     ~FixtureTypeVirtualChannel() override;
 
-    juce::String objectType;
-    juce::var objectData;
+    static const ConsoleItemKind kind;
 
     juce::TargetParameter* channelType;
     juce::IntParameter* subFixtureId;

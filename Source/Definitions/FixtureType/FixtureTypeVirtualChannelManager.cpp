@@ -3,9 +3,8 @@
 using namespace juce;
 
 FixtureTypeVirtualChannelManager::FixtureTypeVirtualChannelManager()
-    : BaseManager<FixtureTypeVirtualChannel> ("Virtual Channels")
+    : ConsoleManager<FixtureTypeVirtualChannel> ("Virtual Channels", "FixtureTypeVirtualChannel")
 {
-    itemTypeName = "FixtureTypeVirtualChannel";
     selectItemOnAdd = false;
 }
 

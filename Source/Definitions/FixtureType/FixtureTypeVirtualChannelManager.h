@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Definitions/Common/ConsoleManager.h"
 #include "FixtureTypeVirtualChannel.h"
 
 /** The "Virtual Channels" list of a fixture type; also the root of the
     "Virtual Master" targets of the type's channels and logical channels. */
-class FixtureTypeVirtualChannelManager : public juce::BaseManager<FixtureTypeVirtualChannel>
+class FixtureTypeVirtualChannelManager : public ConsoleManager<FixtureTypeVirtualChannel>
 {
 public:
     FixtureTypeVirtualChannelManager();

@@ -3,7 +3,7 @@
 const ConsoleItemKind Mapper::kind { "Mapper", "ID of this Mapper", "Name of this Mapper", "New Mapper" };
 
 Mapper::Mapper (juce::var params)
-    : ConsoleItem (params, kind)
+    : ConsolePlaybackItem (params, kind)
 {
 }
 

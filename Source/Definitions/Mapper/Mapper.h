@@ -1,14 +1,19 @@
 #pragma once
 
-#include "Definitions/Common/ConsoleItem.h"
+#include "Definitions/Common/ConsolePlaybackItem.h"
 
-class Mapper : public ConsoleItem
+class Mapper : public ConsolePlaybackItem
 {
 public:
     explicit Mapper (juce::var params = juce::var());
     ~Mapper() override;
 
     static const ConsoleItemKind kind;
+
+    // No state that the cycle advances or that the computation reads.
+    void updateFromCycle (double) override      {}
+    void lockForCycle() override                {}
+    void unlockAfterCycle() override            {}
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Mapper)
 };

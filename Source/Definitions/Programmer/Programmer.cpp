@@ -3,7 +3,7 @@
 const ConsoleItemKind Programmer::kind { "Programmer", "Id of this Programmer", "Name of this programmer", "New programmer" };
 
 Programmer::Programmer (juce::var params)
-    : ConsoleItem (params, kind)
+    : ConsolePlaybackItem (params, kind)
 {
 }
 

@@ -3,7 +3,7 @@
 const ConsoleItemKind Stamp::kind { "Stamp", "ID of this Stamp", "Name of this Stamp", "New Stamp" };
 
 Stamp::Stamp (juce::var params)
-    : ConsoleItem (params, kind)
+    : ConsolePlaybackItem (params, kind)
 {
 }
 

@@ -3,7 +3,7 @@
 const ConsoleItemKind Tracker::kind { "Tracker", "ID of this Tracker", "Name of this Tracker", "New Tracker" };
 
 Tracker::Tracker (juce::var params)
-    : ConsoleItem (params, kind)
+    : ConsolePlaybackItem (params, kind)
 {
 }
 

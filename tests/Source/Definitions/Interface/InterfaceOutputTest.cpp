@@ -36,9 +36,6 @@ namespace
   ] }
 })").replace ("ARTNET_PORT", String (artnetPort)).replace ("SACN_PORT", String (sacnPort));
     }
-
-    bool isArtDmx (const Bytes& d)  { return d.size() == 530 && d[8] == 0x00 && d[9] == 0x50; }
-    bool isArtSync (const Bytes& d) { return d.size() == 14 && d[8] == 0x00 && d[9] == 0x52; }
 }
 
 TEST_F (InterfaceTest, ALoadedProjectSendsTheInterfacesValuesOverArtNetAndSACN)
@@ -76,24 +73,10 @@ TEST_F (InterfaceTest, ALoadedProjectSendsTheInterfacesValuesOverArtNetAndSACN)
     }
     const auto toArtnet = artnetNode.receiveFor (200);
 
-    int artDmx = 0, artSync = 0;
-    const Bytes* last = nullptr;
-    for (auto& d : toArtnet)
-    {
-        if (isArtDmx (d))
-        {
-            ++artDmx;
-            last = &d;
-        }
-        else if (isArtSync (d))
-        {
-            ++artSync;
-        }
-        else
-        {
-            ADD_FAILURE() << "unexpected datagram of " << d.size() << " bytes";
-        }
-    }
+    const auto traffic = sortArtnetTraffic (toArtnet);
+    EXPECT_TRUE (traffic.others.empty()) << traffic.others.size() << " unexpected datagrams";
+    const int artDmx = (int) traffic.artDmx.size(), artSync = traffic.artSync;
+    const Bytes* last = traffic.artDmx.empty() ? nullptr : traffic.artDmx.back();
 
     // 40 per second over about half a second.
     EXPECT_GE (artDmx, 10);

@@ -2,8 +2,7 @@
 
 #include "../../Interface.h"
 
-/** OSC over UDP. Built here: its parameters and its receiving section; the
-    receiver, outputs, mappings and feedback come with the OSC issue. */
+/** OSC over UDP: the interface's parameters and its receiving section. */
 class OSCInterface : public Interface
 {
 public:

@@ -3,6 +3,7 @@
 #include "Common/DMX/device/ArtDmxPacket.h"
 #include "Common/DMX/device/ArtPollPacket.h"
 #include "Common/DMX/device/ArtnetParser.h"
+#include "ArtnetBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,39 +12,24 @@
 #include <random>
 #include <vector>
 
-using Bytes = std::vector<juce::uint8>;
+using lumivar::test::Bytes;
+using lumivar::test::artDmx;
+using lumivar::test::artnetDatagram;
 using Type = ArtnetMessage::Type;
 using Fault = ArtnetMessage::Fault;
 
 namespace
 {
-    /** "Art-Net", a zero, the OpCode low byte first, then the given bytes,
-        then zeros up to the given size. */
-    Bytes datagram (juce::uint16 opCode, std::initializer_list<juce::uint8> rest, size_t size)
-    {
-        Bytes bytes { 'A', 'r', 't', '-', 'N', 'e', 't', 0, (juce::uint8) (opCode & 0xFF), (juce::uint8) (opCode >> 8) };
-        for (auto b : rest)
-            bytes.push_back (b);
-        bytes.resize (size, 0);
-        return bytes;
-    }
-
-    /** An ArtDmx: version 14, sequence 1, then SubUni, Net and Length. */
-    Bytes artDmx (juce::uint8 subUni, juce::uint8 net, int lengthField, size_t size)
-    {
-        return datagram (0x5000, { 0, 14, 1, 0, subUni, net, (juce::uint8) (lengthField >> 8), (juce::uint8) lengthField }, size);
-    }
-
     ArtnetMessage parse (const Bytes& bytes) { return ArtnetParser::parse (bytes.data(), (int) bytes.size()); }
 }
 
 TEST (ArtnetParser, ReadsEachKindAndRefusesWhatIsShortOrForeign)
 {
-    Bytes pollReply = datagram (0x2100, { 2, 0, 0, 7 }, 239);
+    Bytes pollReply = artnetDatagram (0x2100, { 2, 0, 0, 7 }, 239);
     for (int i = 0; i < 4; ++i)
         pollReply[(size_t) (26 + i)] = (juce::uint8) "Node"[i];
 
-    Bytes wrongEighthByte = datagram (0x2000, { 0, 14 }, 18);
+    Bytes wrongEighthByte = artnetDatagram (0x2000, { 0, 14 }, 18);
     wrongEighthByte[7] = 'X';
 
     struct Case
@@ -56,31 +42,31 @@ TEST (ArtnetParser, ReadsEachKindAndRefusesWhatIsShortOrForeign)
     };
 
     const Case cases[] = {
-        { "empty",                        {},                                   Type::invalid,   Fault::tooShort,  0 },
-        { "one byte",                     { 'A' },                              Type::invalid,   Fault::tooShort,  0 },
-        { "nine bytes of header",         datagram (0x2000, {}, 9),             Type::invalid,   Fault::tooShort,  0 },
-        { "bare header",                  datagram (0x2000, {}, 10),            Type::invalid,   Fault::tooShort,  0x2000 },
-        { "ArtPoll of 13 bytes",          datagram (0x2000, { 0, 14 }, 13),     Type::invalid,   Fault::tooShort,  0x2000 },
-        { "ArtPoll of 14 bytes",          datagram (0x2000, { 0, 14 }, 14),     Type::poll,      Fault::none,      0x2000 },
-        { "ArtPoll of 18 bytes",          datagram (0x2000, { 0, 14 }, 18),     Type::poll,      Fault::none,      0x2000 },
-        { "ArtPoll with trailing bytes",  datagram (0x2000, { 0, 14 }, 300),    Type::poll,      Fault::none,      0x2000 },
-        { "ArtDmx of 17 bytes",           artDmx (0, 0, 512, 17),               Type::invalid,   Fault::tooShort,  0x5000 },
-        { "ArtDmx of 18 bytes",           artDmx (0, 0, 512, 18),               Type::dmx,       Fault::none,      0x5000 },
-        { "ArtDmx of 530 bytes",          artDmx (0, 0, 512, 530),              Type::dmx,       Fault::none,      0x5000 },
-        { "ArtDmx of 1500 bytes",         artDmx (0, 0, 512, 1500),             Type::dmx,       Fault::none,      0x5000 },
-        { "ArtTimeCode of 18 bytes",      datagram (0x9700, { 0, 14 }, 18),     Type::invalid,   Fault::tooShort,  0x9700 },
-        { "ArtTimeCode of 19 bytes",      datagram (0x9700, { 0, 14 }, 19),     Type::timeCode,  Fault::none,      0x9700 },
-        { "ArtPollReply of 13 bytes",     datagram (0x2100, { 2, 0, 0 }, 13),   Type::invalid,   Fault::tooShort,  0x2100 },
-        { "ArtPollReply",                 pollReply,                            Type::pollReply, Fault::none,      0x2100 },
-        { "ArtTodData",                   datagram (0x8100, { 0, 14 }, 60),     Type::todData,   Fault::none,      0x8100 },
-        { "ArtRdm",                       datagram (0x8300, { 0, 14 }, 60),     Type::rdm,       Fault::none,      0x8300 },
-        { "ArtTodRequest",                datagram (0x8000, { 0, 14 }, 60),     Type::unhandled, Fault::none,      0x8000 },
-        { "ArtSync from another sender",  datagram (0x5200, { 0, 14 }, 14),     Type::unhandled, Fault::none,      0x5200 },
-        { "OpCode 0x6000",                datagram (0x6000, {}, 10),            Type::unhandled, Fault::none,      0x6000 },
-        { "eighth byte not zero",         wrongEighthByte,                      Type::invalid,   Fault::notArtnet, 0 },
-        { "other protocol",               Bytes (530, 0x41),                    Type::invalid,   Fault::notArtnet, 0 },
+        { "empty",                        {},                                       Type::invalid,   Fault::tooShort,  0 },
+        { "one byte",                     { 'A' },                                  Type::invalid,   Fault::tooShort,  0 },
+        { "nine bytes of header",         artnetDatagram (0x2000, {}, 9),           Type::invalid,   Fault::tooShort,  0 },
+        { "bare header",                  artnetDatagram (0x2000, {}, 10),          Type::invalid,   Fault::tooShort,  0x2000 },
+        { "ArtPoll of 13 bytes",          artnetDatagram (0x2000, { 0, 14 }, 13),   Type::invalid,   Fault::tooShort,  0x2000 },
+        { "ArtPoll of 14 bytes",          artnetDatagram (0x2000, { 0, 14 }, 14),   Type::poll,      Fault::none,      0x2000 },
+        { "ArtPoll of 18 bytes",          artnetDatagram (0x2000, { 0, 14 }, 18),   Type::poll,      Fault::none,      0x2000 },
+        { "ArtPoll with trailing bytes",  artnetDatagram (0x2000, { 0, 14 }, 300),  Type::poll,      Fault::none,      0x2000 },
+        { "ArtDmx of 17 bytes",           artDmx (0, 0, 512, {}, 17),               Type::invalid,   Fault::tooShort,  0x5000 },
+        { "ArtDmx of 18 bytes",           artDmx (0, 0, 512, {}, 18),               Type::dmx,       Fault::none,      0x5000 },
+        { "ArtDmx of 530 bytes",          artDmx (0, 0, 512, {}, 530),              Type::dmx,       Fault::none,      0x5000 },
+        { "ArtDmx of 1500 bytes",         artDmx (0, 0, 512, {}, 1500),             Type::dmx,       Fault::none,      0x5000 },
+        { "ArtTimeCode of 18 bytes",      artnetDatagram (0x9700, { 0, 14 }, 18),   Type::invalid,   Fault::tooShort,  0x9700 },
+        { "ArtTimeCode of 19 bytes",      artnetDatagram (0x9700, { 0, 14 }, 19),   Type::timeCode,  Fault::none,      0x9700 },
+        { "ArtPollReply of 13 bytes",     artnetDatagram (0x2100, { 2, 0, 0 }, 13), Type::invalid,   Fault::tooShort,  0x2100 },
+        { "ArtPollReply",                 pollReply,                                Type::pollReply, Fault::none,      0x2100 },
+        { "ArtTodData",                   artnetDatagram (0x8100, { 0, 14 }, 60),   Type::todData,   Fault::none,      0x8100 },
+        { "ArtRdm",                       artnetDatagram (0x8300, { 0, 14 }, 60),   Type::rdm,       Fault::none,      0x8300 },
+        { "ArtTodRequest",                artnetDatagram (0x8000, { 0, 14 }, 60),   Type::unhandled, Fault::none,      0x8000 },
+        { "ArtSync from another sender",  artnetDatagram (0x5200, { 0, 14 }, 14),   Type::unhandled, Fault::none,      0x5200 },
+        { "OpCode 0x6000",                artnetDatagram (0x6000, {}, 10),          Type::unhandled, Fault::none,      0x6000 },
+        { "eighth byte not zero",         wrongEighthByte,                          Type::invalid,   Fault::notArtnet, 0 },
+        { "other protocol",               Bytes (530, 0x41),                        Type::invalid,   Fault::notArtnet, 0 },
         { "lower-case ID",                Bytes { 'a', 'r', 't', '-', 'n', 'e', 't', 0, 0, 0x50, 0, 14, 0, 0, 0, 0, 0, 0 },
-                                                                                Type::invalid,   Fault::notArtnet, 0 },
+                                                                                    Type::invalid,   Fault::notArtnet, 0 },
     };
 
     for (const auto& c : cases)
@@ -118,20 +104,20 @@ TEST (ArtnetParser, ReadsOnlyTheBytesThatArrived)
     EXPECT_EQ (ArtnetParser::parse (nullptr, 530).fault, Fault::tooShort);
 
     // A short name cut off by the datagram's end.
-    Bytes reply = datagram (0x2100, { 10, 0, 0, 1 }, 30);
+    Bytes reply = artnetDatagram (0x2100, { 10, 0, 0, 1 }, 30);
     for (int i = 0; i < 4; ++i)
         reply[(size_t) (26 + i)] = (juce::uint8) "Rack"[i];
     EXPECT_EQ (parse (reply).nodeShortName, "Rack");
-    EXPECT_EQ (parse (datagram (0x2100, { 10, 0, 0, 1 }, 14)).nodeShortName, "");
+    EXPECT_EQ (parse (artnetDatagram (0x2100, { 10, 0, 0, 1 }, 14)).nodeShortName, "");
 
     // A name filling all 18 bytes without a zero stops at 18 characters.
-    Bytes fullName = datagram (0x2100, { 10, 0, 0, 1 }, 239);
+    Bytes fullName = artnetDatagram (0x2100, { 10, 0, 0, 1 }, 239);
     for (int i = 0; i < 30; ++i)
         fullName[(size_t) (26 + i)] = 'N';
     EXPECT_EQ (parse (fullName).nodeShortName, juce::String::repeatedString ("N", 18));
 
     // Names are UTF-8 when they can be, else one byte per character.
-    Bytes latin1 = datagram (0x2100, { 10, 0, 0, 1, 0x36, 0x19 }, 239);
+    Bytes latin1 = artnetDatagram (0x2100, { 10, 0, 0, 1, 0x36, 0x19 }, 239);
     const juce::uint8 cafe[] = { 'C', 'a', 'f', 0xE9 };
     std::copy (std::begin (cafe), std::end (cafe), latin1.begin() + 26);
     EXPECT_EQ (parse (latin1).nodeShortName, juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9")));
@@ -144,14 +130,14 @@ TEST (ArtnetParser, DecodesArtDmxAddressAndLength)
 {
     struct Case { const char* name; Bytes bytes; int net, subnet, universe, length; };
     const Case cases[] = {
-        { "zero address",          artDmx (0x00, 0x00, 512, 530),  0, 0, 0, 512 },
-        { "1.2.3",                 artDmx (0x23, 0x01, 512, 530),  1, 2, 3, 512 },
-        { "top of every field",    artDmx (0xFF, 0x7F, 512, 530),  127, 15, 15, 512 },
-        { "net top bit ignored",   artDmx (0x00, 0x81, 512, 530),  1, 0, 0, 512 },
-        { "Length 24",             artDmx (0x00, 0x00, 24, 530),   0, 0, 0, 24 },
-        { "Length 600 capped",     artDmx (0x00, 0x00, 600, 1500), 0, 0, 0, 512 },
-        { "Length 0",              artDmx (0x00, 0x00, 0, 530),    0, 0, 0, 0 },
-        { "Length beyond arrival", artDmx (0x00, 0x00, 512, 42),   0, 0, 0, 24 },
+        { "zero address",          artDmx (0x00, 0x00, 512, {}, 530),  0, 0, 0, 512 },
+        { "1.2.3",                 artDmx (0x01, 0x23, 512, {}, 530),  1, 2, 3, 512 },
+        { "top of every field",    artDmx (0x7F, 0xFF, 512, {}, 530),  127, 15, 15, 512 },
+        { "net top bit ignored",   artDmx (0x81, 0x00, 512, {}, 530),  1, 0, 0, 512 },
+        { "Length 24",             artDmx (0x00, 0x00, 24, {}, 530),   0, 0, 0, 24 },
+        { "Length 600 capped",     artDmx (0x00, 0x00, 600, {}, 1500), 0, 0, 0, 512 },
+        { "Length 0",              artDmx (0x00, 0x00, 0, {}, 530),    0, 0, 0, 0 },
+        { "Length beyond arrival", artDmx (0x00, 0x00, 512, {}, 42),   0, 0, 0, 24 },
     };
 
     for (const auto& c : cases)
@@ -189,7 +175,7 @@ TEST (ArtnetParser, ProtocolVersionIsReportedButNotEnforced)
     // Older nodes still send version 13 or less; their frames are taken.
     for (juce::uint8 version : { 0, 13, 14, 15, 255 })
     {
-        const auto message = parse (datagram (0x5000, { 0, version, 0, 0, 0x12, 0x00, 0x00, 0x04, 1, 2, 3, 4 }, 22));
+        const auto message = parse (artnetDatagram (0x5000, { 0, version, 0, 0, 0x12, 0x00, 0x00, 0x04, 1, 2, 3, 4 }, 22));
         EXPECT_EQ (message.type, Type::dmx) << (int) version;
         EXPECT_EQ (message.protocolVersion, version);
         EXPECT_EQ (message.length, 4);
@@ -202,7 +188,7 @@ TEST (ArtnetParser, TimeCodeCountsFramesAtThirtyPerSecond)
 {
     for (juce::uint8 type : { 0, 1, 2, 3 })
     {
-        const auto message = parse (datagram (0x9700, { 0, 14, 0, 0, 4, 3, 2, 1, type }, 19));
+        const auto message = parse (artnetDatagram (0x9700, { 0, 14, 0, 0, 4, 3, 2, 1, type }, 19));
         ASSERT_EQ (message.type, Type::timeCode);
         EXPECT_EQ (message.hours, 1);
         EXPECT_EQ (message.minutes, 2);

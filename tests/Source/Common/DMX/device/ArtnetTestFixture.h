@@ -4,6 +4,7 @@
 
 #include "Common/DMX/device/ArtnetSocket.h"
 #include "Common/DMX/device/DMXArtNetDevice.h"
+#include "ArtnetBytes.h"
 #include "LoopbackReceiver.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
@@ -39,28 +40,6 @@ protected:
         if (receiver != nullptr)
             receiver->receiveFor (20); // the frame sent when "Always Send" went off
         return device;
-    }
-
-    /** "Art-Net", a zero, the OpCode low byte first, then the given bytes,
-        zero-filled to size. */
-    static Bytes artnetDatagram (juce::uint16 opCode, std::initializer_list<juce::uint8> rest, size_t size)
-    {
-        Bytes bytes { 'A', 'r', 't', '-', 'N', 'e', 't', 0, (juce::uint8) (opCode & 0xFF), (juce::uint8) (opCode >> 8) };
-        for (auto b : rest)
-            bytes.push_back (b);
-        bytes.resize (size, 0);
-        return bytes;
-    }
-
-    /** An ArtDmx as another controller would send it. */
-    static Bytes artDmx (juce::uint8 netByte, juce::uint8 subUni, int length, std::initializer_list<juce::uint8> data, size_t size = 530)
-    {
-        Bytes bytes = artnetDatagram (0x5000, { 0x00, 0x0E, 1, 0, subUni, netByte, (juce::uint8) (length >> 8), (juce::uint8) length }, size);
-        size_t i = 18;
-        for (auto b : data)
-            if (i < bytes.size())
-                bytes[i++] = b;
-        return bytes;
     }
 
     ArtnetSocket* artnetSocket = nullptr;

@@ -51,26 +51,16 @@ TEST_F (ArtnetTest, FirstLightReachesRealReceiversAsValidArtnetAndE131)
     artnet->alwaysSend->setValue (false);
     sacn->alwaysSend->setValue (false);
 
-    int artDmx = 0, artSync = 0;
-    for (auto& d : toArtnet)
+    const auto traffic = sortArtnetTraffic (toArtnet);
+    EXPECT_TRUE (traffic.others.empty()) << traffic.others.size() << " unexpected datagrams";
+    for (auto* d : traffic.artDmx)
     {
-        if (d.size() == 530 && d[8] == 0x00 && d[9] == 0x50)
-        {
-            ++artDmx;
-            EXPECT_EQ (d[14], 0x01);
-            EXPECT_EQ (d[18], 255);
-            EXPECT_EQ (d[18 + 99], 128);
-            EXPECT_EQ (d[529], 0x42);
-        }
-        else if (d.size() == 14 && d[8] == 0x00 && d[9] == 0x52)
-        {
-            ++artSync;
-        }
-        else
-        {
-            ADD_FAILURE() << "unexpected datagram of " << d.size() << " bytes";
-        }
+        EXPECT_EQ ((*d)[14], 0x01);
+        EXPECT_EQ ((*d)[18], 255);
+        EXPECT_EQ ((*d)[18 + 99], 128);
+        EXPECT_EQ ((*d)[529], 0x42);
     }
+    const int artDmx = (int) traffic.artDmx.size(), artSync = traffic.artSync;
     // 40 per second over about 0.5 s, never more than the rate allows.
     EXPECT_GE (artDmx, 10);
     EXPECT_LE (artDmx, 26);

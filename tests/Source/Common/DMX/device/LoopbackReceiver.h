@@ -1,13 +1,9 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
-#include <vector>
+#include "ArtnetBytes.h"
 
 namespace lumivar::test
 {
-
-using Bytes = std::vector<juce::uint8>;
 
 /** A real UDP peer on 127.0.0.1 at a port the system picks: what the code
     under test sends there is read back as the bytes that went over the wire. */

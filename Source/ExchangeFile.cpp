@@ -1,0 +1,213 @@
+#include "ExchangeFile.h"
+
+#include "LVEngine.h"
+#include "ExchangeIdRemapper.h"
+#include "GDTF/GDTFImporter.h"
+#include "Definitions/ChannelFamily/ChannelFamily.h"
+#include "Definitions/ChannelFamily/ChannelType.h"
+#include "Definitions/FixtureType/FixtureTypeManager.h"
+
+using namespace juce;
+
+namespace
+{
+    /** The selected items of a manager as exchange data: an array, or null when none. */
+    var selectedItemsOf (ControllableContainer* manager)
+    {
+        var list;
+        if (manager == nullptr)
+            return list;
+
+        const auto children = manager->getAllContainers (false);
+        for (auto& ref : children)
+            if (auto* item = dynamic_cast<BaseItem*> (ref.get()))
+                if (item->isSelected && item->savedWithManager)
+                    list.append (item->getJSONData());
+        return list;
+    }
+
+    /** The "ID" held by each item of a manager. */
+    Array<int> idsOf (ControllableContainer* manager)
+    {
+        Array<int> ids;
+        if (manager == nullptr)
+            return ids;
+
+        for (auto& ref : manager->getAllContainers (false))
+            if (auto* item = ref.get())
+                if (auto* p = dynamic_cast<IntParameter*> (item->getControllableByName ("id")))
+                    ids.add (p->intValue());
+        return ids;
+    }
+
+    ControllableContainer* managerOf (const LVEngine::ManagerKind& kind, bool create)
+    {
+        return kind.access.get != nullptr ? kind.access.get (create) : nullptr;
+    }
+}
+
+ExchangeFile::ExchangeFile (LVEngine& e) : engine (e) {}
+
+StringArray ExchangeFile::getKeys()
+{
+    StringArray keys;
+    for (auto* kind : LVEngine::getManagerKinds (LVEngine::ManagerWalk::exchangeExport))
+        keys.add (kind->key);
+    return keys;
+}
+
+var ExchangeFile::getSelectionData()
+{
+    // A selected fixture type takes the families of its channels' types with it.
+    if (auto* types = FixtureTypeManager::getInstanceWithoutCreating())
+    {
+        Array<ChannelFamily*> families;
+        for (auto* ft : types->getItemsArray())
+        {
+            if (! ft->isSelected)
+                continue;
+            for (auto* channel : ft->chansManager.getItemsArray())
+                if (auto* type = dynamic_cast<ChannelType*> (channel->channelType->targetContainer.get()))
+                    if (type->family != nullptr)
+                        families.addIfNotAlreadyThere (type->family);
+        }
+
+        if (auto* sm = InspectableSelectionManager::mainSelectionManager)
+            for (auto* f : families)
+                sm->selectInspectable (f, false, true);
+    }
+
+    // A key without a manager ("dashboards") is written empty.
+    var data (new DynamicObject());
+    for (auto* kind : LVEngine::getManagerKinds (LVEngine::ManagerWalk::exchangeExport))
+        data.getDynamicObject()->setProperty (kind->key, selectedItemsOf (managerOf (*kind, false)));
+    return data;
+}
+
+Result ExchangeFile::exportSelectionToFile (const File& file)
+{
+    // JUCE's writer ends lines with "\r\n" on a stream and writes no byte-order
+    // mark; the file is replaced only once the whole text is on disk.
+    const auto written = ProjectFileWriter::writeJSON (file, getSelectionData(), false);
+    if (! written.wasWritten())
+    {
+        const String error = "Could not export the selection to " + file.getFullPathName() + " (" + written.error + ")";
+        NLOGERROR ("LVEngine", error);
+        return Result::fail (error);
+    }
+
+    NLOG ("LVEngine", "Exported selection to " << file.getFullPathName());
+    return Result::ok();
+}
+
+void ExchangeFile::exportSelection()
+{
+    auto chooser = std::make_shared<FileChooser> ("Save a reder", File::getCurrentWorkingDirectory(), "*.reder");
+    WeakReference<ControllableContainer> owner (&engine);
+    chooser->launchAsync (FileBrowserComponent::saveMode | FileBrowserComponent::warnAboutOverwriting,
+                          [this, owner, chooser] (const FileChooser& fc)
+    {
+        const File f = fc.getResult();
+        if (owner.get() == nullptr || f == File())
+            return;
+
+        const auto result = exportSelectionToFile (f);
+        if (result.failed())
+            Engine::showMessage (MessageBoxIconType::WarningIcon, "Export failed", result.getErrorMessage(), "OK");
+    });
+}
+
+void ExchangeFile::importFiles()
+{
+    auto chooser = std::make_shared<FileChooser> ("Load some files", File::getCurrentWorkingDirectory(), "*.reder,*.gdtf,*.mvr");
+    WeakReference<ControllableContainer> owner (&engine);
+    chooser->launchAsync (FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles | FileBrowserComponent::canSelectMultipleItems,
+                          [this, owner, chooser] (const FileChooser& fc)
+    {
+        if (owner.get() == nullptr)
+            return;
+
+        for (auto& f : fc.getResults())
+            importFile (f);
+    });
+}
+
+bool ExchangeFile::importFile (const File& file)
+{
+    const String ext = file.getFileExtension().toLowerCase();
+    if (ext == ".reder")
+    {
+        importRederFile (file);
+        return true;
+    }
+
+    if (ext == ".gdtf")
+    {
+        GDTFImporter::importGDTF (file);
+        return true;
+    }
+
+    if (ext == ".mvr")
+    {
+        NLOGWARNING ("LVEngine", "Import of " << file.getFileName() << " is not available yet");
+        return false;
+    }
+
+    return false;
+}
+
+void ExchangeFile::importRederFile (const File& file)
+{
+    if (! file.existsAsFile())
+    {
+        NLOGERROR ("LVEngine", "Could not read " << file.getFullPathName());
+        return;
+    }
+
+    var data;
+    const auto parsed = JSON::parse (file.loadFileAsString(), data);
+    if (parsed.failed() || data.getDynamicObject() == nullptr)
+    {
+        NLOGERROR ("LVEngine", file.getFileName() << " is not an exchange file, nothing imported");
+        return;
+    }
+
+    importReder (data);
+}
+
+void ExchangeFile::importReder (var input)
+{
+    if (input.getDynamicObject() == nullptr)
+        return;
+
+    // Imported objects never take the number of an object already here.
+    ExchangeIdRemapper ids;
+    for (auto& key : ExchangeIdRemapper::getIdentifiedKeys())
+        if (auto* kind = LVEngine::findManagerKind (key))
+            ids.setTakenIds (key, idsOf (managerOf (*kind, false)));
+    const var data = ids.remap (input);
+
+    for (auto* kind : LVEngine::getManagerKinds (LVEngine::ManagerWalk::exchangeImport))
+    {
+        const String key (kind->key);
+        const var list = data.getProperty (key, var());
+        if (! list.isArray())
+        {
+            if (! list.isVoid())
+                NLOGWARNING ("LVEngine", "\"" << key << "\" of the exchange data is not a list, nothing of it is imported");
+            continue;
+        }
+        if (list.size() == 0)
+            continue;
+
+        if (kind->access.addImported == nullptr)
+        {
+            NLOGWARNING ("LVEngine", "\"" << key << "\" of exchange files is not imported");
+            continue;
+        }
+
+        kind->access.addImported (list);
+    }
+
+    engine.assignDefaultChannelTargets();
+}

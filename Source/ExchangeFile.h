@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_ondrelui/juce_ondrelui.h>
+
+class LVEngine;
+
+/** The console's exchange files (".reder"): the selected objects of every
+    manager written to a file, and such files (or GDTF fixture types) read
+    back into the project. Which managers take part, and in which order, is
+    the engine's manager table; imported objects never take an "ID" already
+    in use (ExchangeIdRemapper).
+
+    Message thread only. */
+class ExchangeFile
+{
+public:
+    explicit ExchangeFile (LVEngine& engine);
+
+    /** The exchange keys in export order, "dashboards" included. */
+    static juce::StringArray getKeys();
+
+    /** The exchange data of the current selection; a selected fixture type
+        selects the channel families of its channels' types first. */
+    juce::var getSelectionData();
+    /** Writes the selection to the file; the error is logged and returned. */
+    juce::Result exportSelectionToFile (const juce::File& file);
+    /** The "Export Selection" command: asks for a file, then writes it. */
+    void exportSelection();
+
+    /** The "Import..." command: exchange, GDTF and MVR files chosen by the user. */
+    void importFiles();
+    /** Imports one file by its extension; false when it was skipped. */
+    bool importFile (const juce::File& file);
+    void importRederFile (const juce::File& file);
+    /** Adds the objects of exchange data; an object whose "ID" is taken gets
+        the next free one, and references inside the data follow. */
+    void importReder (juce::var data);
+
+private:
+    LVEngine& engine;
+
+    JUCE_DECLARE_NON_COPYABLE (ExchangeFile)
+};
