@@ -7,6 +7,7 @@
 #include "Common/DMX/DMXManager.h"
 #include "Common/DMX/device/ArtnetSocket.h"
 #include "Common/Serial/SerialManager.h"
+#include "Common/NDI/NDIManager.h"
 
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
@@ -288,6 +289,7 @@ LVEngine::~LVEngine()
         kind->access.deleteInstance();
     DMXManager::deleteInstance();
     SerialManager::deleteInstance();
+    NDIManager::deleteInstance();
     ArtnetSocket::deleteInstance();
     Brain::deleteInstance();
 
