@@ -7,10 +7,16 @@
 //   --select-all       selects every object of every manager
 //   --export FILE      exports the selection as an exchange file
 //   --save FILE        saves the project
+//   --ndi-listen SECONDS FILE
+//                      waits up to SECONDS for an NDI source, listens to the
+//                      first one listed for SECONDS, prints its name, the
+//                      frame count and the frame geometry as JSON, and writes
+//                      the last frame's raw bytes to FILE
 // Exits with 0 when every step worked, 1 otherwise, 2 on a bad command line.
 
 #include <iostream>
 #include "LVEngine.h"
+#include "Common/NDI/NDIManager.h"
 
 using namespace juce;
 
@@ -20,6 +26,19 @@ namespace
     {
         MessageManager::getInstance()->runDispatchLoopUntil (ms);
     }
+
+    /** Prints the program's log lines, "Source::text" ("::!!" warnings,
+        "::!!!" errors), as they reach the message thread. */
+    struct LogEcho : public CustomLogger::LogListener
+    {
+        void newMessage (const CustomLogger::LogEvent& e) override
+        {
+            const auto level = e.type == "error" ? CustomLogger::Level::error
+                             : e.type == "warning" ? CustomLogger::Level::warning
+                                                   : CustomLogger::Level::info;
+            std::cout << CustomLogger::formatLine (e.source, e.content, level) << std::endl;
+        }
+    };
 
     void selectAll (LVEngine& engine)
     {
@@ -32,9 +51,129 @@ namespace
                     sm->selectInspectable (item, false, true);
     }
 
+    /** Keeps the last frame of one source and counts them; lets go of the
+        source if it vanishes. Locks: deviceLock before the device's own,
+        frameLock inside the device's delivery. */
+    struct NDIFrameKeeper : public NDIInputDevice::NDIInputListener,
+                            public NDIManager::NDIManagerListener
+    {
+        void videoFrameReceived (const NDIVideoFrame& f) override
+        {
+            const ScopedLock sl (frameLock);
+            ++frames;
+            width = f.width;
+            height = f.height;
+            fourCC = f.fourCC;
+            stride = f.stride;
+            if (f.pixels != nullptr && f.stride > 0 && f.height > 0)
+                bytes.replaceAll (f.pixels, (size_t) f.stride * (size_t) f.height);
+        }
+
+        void deviceInRemoved (NDIInputDevice* d) override
+        {
+            const ScopedLock sl (deviceLock);
+            if (d == device)
+                detach();
+        }
+
+        void detach()
+        {
+            const ScopedLock sl (deviceLock);
+            if (device != nullptr)
+                device->removeNDIInputListener (this);
+            device = nullptr;
+        }
+
+        bool isConnected()
+        {
+            const ScopedLock sl (deviceLock);
+            return device != nullptr && device->isConnected();
+        }
+
+        CriticalSection deviceLock, frameLock;
+        NDIInputDevice* device = nullptr;
+        int frames = 0, width = 0, height = 0, stride = 0;
+        uint32 fourCC = 0;
+        MemoryBlock bytes;
+    };
+
+    bool listenToNDI (double seconds, const File& file)
+    {
+        auto* manager = NDIManager::getInstance();
+        if (manager == nullptr)
+            return false;
+
+        const auto deadline = Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+        while (manager->getSourceNames().isEmpty() && Time::getMillisecondCounterHiRes() < deadline)
+            pump (20);
+
+        auto* obj = new DynamicObject();
+        var result (obj);
+        NDIFrameKeeper keeper;
+        manager->addNDIManagerListener (&keeper);
+        {
+            const ScopedLock sl (manager->sourcesLock);
+            const ScopedLock dl (keeper.deviceLock);
+            keeper.device = manager->sources.getFirst();
+            if (keeper.device != nullptr)
+            {
+                keeper.device->addNDIInputListener (&keeper);
+                obj->setProperty ("source", keeper.device->name);
+            }
+        }
+
+        if (! obj->hasProperty ("source"))
+        {
+            obj->setProperty ("source", var());
+        }
+        else
+        {
+            const double start = Time::getMillisecondCounterHiRes();
+            pump (roundToInt (seconds * 1000.0));
+
+            // Stay until the device has closed its receiver, so its log line
+            // is out before the step ends.
+            {
+                const ScopedLock dl (keeper.deviceLock);
+                if (keeper.device != nullptr)
+                    keeper.device->removeNDIInputListener (&keeper);
+            }
+            obj->setProperty ("seconds", roundToInt (Time::getMillisecondCounterHiRes() - start) / 1000.0);
+            for (int i = 0; i < 100 && keeper.isConnected(); ++i)
+                pump (20);
+            pump (50);
+        }
+
+        manager->removeNDIManagerListener (&keeper);
+        keeper.detach();
+
+        const ScopedLock sl (keeper.frameLock);
+        obj->setProperty ("frames", keeper.frames);
+        if (keeper.frames > 0)
+        {
+            const char code[5] = { (char) (keeper.fourCC & 0xff), (char) ((keeper.fourCC >> 8) & 0xff),
+                                   (char) ((keeper.fourCC >> 16) & 0xff), (char) (keeper.fourCC >> 24), 0 };
+            obj->setProperty ("width", keeper.width);
+            obj->setProperty ("height", keeper.height);
+            obj->setProperty ("fourCC", String (code));
+            obj->setProperty ("stride", keeper.stride);
+        }
+        std::cout << JSON::toString (result, true) << std::endl;
+
+        if (keeper.frames > 0 && ! file.replaceWithData (keeper.bytes.getData(), keeper.bytes.getSize()))
+        {
+            std::cerr << "could not write " << file.getFullPathName() << std::endl;
+            return false;
+        }
+        return true;
+    }
+
     int run (const StringArray& args)
     {
+        LogEcho logEcho;   // outlives the engine, which deletes the logger
         auto engine = std::make_unique<LVEngine>();
+        if (auto* logger = CustomLogger::getInstanceWithoutCreating())
+            logger->addLogListener (&logEcho);
         engine->createMainSelectionManager();
         pump (50);
 
@@ -42,6 +181,18 @@ namespace
         for (int i = 0; i < args.size(); ++i)
         {
             const String& a = args[i];
+            if (a == "--ndi-listen")
+            {
+                if (i + 2 >= args.size() || args[i + 1].getDoubleValue() < 0)
+                {
+                    std::cerr << a << " needs SECONDS and a file" << std::endl;
+                    return 2;
+                }
+                const double seconds = args[++i].getDoubleValue();
+                ok = listenToNDI (seconds, File::getCurrentWorkingDirectory().getChildFile (args[++i])) && ok;
+                continue;
+            }
+
             const bool takesFile = a == "--load" || a == "--import" || a == "--export" || a == "--save";
             if (takesFile && i + 1 >= args.size())
             {
@@ -89,6 +240,8 @@ namespace
             }
         }
 
+        if (auto* logger = CustomLogger::getInstanceWithoutCreating())
+            logger->removeLogListener (&logEcho);
         engine.reset();
         return ok ? 0 : 1;
     }
