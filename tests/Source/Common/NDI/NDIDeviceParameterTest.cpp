@@ -109,3 +109,37 @@ TEST (NDIDeviceParameter, ALoadAttachesAListedSourceAtOnceOrWhenItComes)
     EXPECT_TRUE (pumpUntil ([&] { return counter.changes > 0; }));
     waiting.removeParameterListener (&counter);
 }
+
+//==============================================================================
+#include "LVEngine.h"
+
+namespace
+{
+    bool engineShutdownDeletesTheManagerForGood()
+    {
+        const ScopedEnvironment testSource ("LUMIVAR_NDI_TEST_SOURCE", "1");
+        auto engine = std::make_unique<LVEngine>();
+
+        // The first parameter creates the shared manager, which finds the test source.
+        auto parameter = std::make_unique<NDIDeviceParameter> ("NDI Source");
+        auto* manager = NDIManager::getInstanceWithoutCreating();
+        if (manager == nullptr || ! waitFor ([&] { return manager->getDeviceWithName ("LUMIVAR (Test Pattern)") != nullptr; }))
+            return false;
+
+        parameter->loadJSONData (savedForm ("LUMIVAR (Test Pattern)"));
+        if (parameter->getDevice() == nullptr)
+            return false;
+
+        engine.reset();
+        const bool gone = NDIManager::getInstanceWithoutCreating() == nullptr && NDIManager::getInstance() == nullptr;
+        parameter.reset();   // outlives the manager: must not reach it
+        return gone;
+    }
+}
+
+TEST (NDIDeviceParameter, TheEngineShutdownDeletesTheSharedManagerForGood)
+{
+    // In a fresh process of its own: the shared manager exists only once a run.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (std::exit (engineShutdownDeletesTheManagerForGood() ? 0 : 1), ::testing::ExitedWithCode (0), "");
+}
