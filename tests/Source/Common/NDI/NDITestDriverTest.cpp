@@ -25,9 +25,10 @@ namespace
         }
     };
 
-    /** Runs --new --ndi-listen SECONDS FILE with no NDI runtime to be found
-        beyond what env adds. */
-    DriverRun listen (double seconds, const StringArray& env)
+    /** Runs [--new] --ndi-listen SECONDS FILE with no NDI runtime to be found
+        beyond what env adds. A new project has an Art-Net interface, which
+        the other cases leave out to keep off port 6454 of parallel tests. */
+    DriverRun listen (bool newProject, double seconds, const StringArray& env)
     {
         const juce::TemporaryFile frameFile (".bin");
         StringArray environment { "LUMIVAR_NDI_TEST_SOURCE=", "NDI_RUNTIME_DIR_V6=", "NDI_RUNTIME_DIR_V5=",
@@ -36,8 +37,11 @@ namespace
 
         ProcessRunner driver;
         DriverRun run;
-        if (! driver.start ({ LUMIVAR_TEST_DRIVER_PATH, "--new", "--ndi-listen", String (seconds),
-                              frameFile.getFile().getFullPathName() }, environment))
+        StringArray args { LUMIVAR_TEST_DRIVER_PATH };
+        if (newProject)
+            args.add ("--new");
+        args.addArray ({ "--ndi-listen", String (seconds), frameFile.getFile().getFullPathName() });
+        if (! driver.start (args, environment))
             return run;
         run.exitCode = driver.waitForExit (60000);
         run.lines = StringArray::fromLines (driver.getOutput());
@@ -52,7 +56,7 @@ namespace
 
 TEST (NDITestDriver, ListensToTheTestSource)
 {
-    const auto run = listen (2, { "LUMIVAR_NDI_TEST_SOURCE=1" });
+    const auto run = listen (true, 2, { "LUMIVAR_NDI_TEST_SOURCE=1" });
     const String output = run.lines.joinIntoString ("\n");
     ASSERT_EQ (run.exitCode, 0) << output;
 
@@ -79,7 +83,7 @@ TEST (NDITestDriver, ListensToTheTestSource)
 
 TEST (NDITestDriver, WithoutRuntimeOrTestSourceListsNothing)
 {
-    const auto run = listen (1, {});
+    const auto run = listen (false, 1, {});
     const String output = run.lines.joinIntoString ("\n");
     EXPECT_EQ (run.exitCode, 0) << output;
 
@@ -97,7 +101,7 @@ TEST (NDITestDriver, WithoutRuntimeOrTestSourceListsNothing)
 
 TEST (NDITestDriver, ListensToARuntimeFoundThroughItsFolderVariable)
 {
-    const auto run = listen (1, { "NDI_RUNTIME_DIR_V6=" LUMIVAR_NDI_STANDIN_DIR, "NDI_STANDIN_SOURCES=Studio A (Cam)" });
+    const auto run = listen (false, 1, { "NDI_RUNTIME_DIR_V6=" LUMIVAR_NDI_STANDIN_DIR, "NDI_STANDIN_SOURCES=Studio A (Cam)" });
     const String output = run.lines.joinIntoString ("\n");
     ASSERT_EQ (run.exitCode, 0) << output;
 
