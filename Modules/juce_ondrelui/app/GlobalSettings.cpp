@@ -27,28 +27,6 @@ namespace
         return names;
     }
 
-    // Runs f on the message thread: at once when there is none or when already
-    // there, posted otherwise; nothing once the loop is quitting.
-    void onMessageThread (std::function<void()> f)
-    {
-        auto* mm = MessageManager::getInstanceWithoutCreating();
-        if (mm == nullptr || mm->isThisTheMessageThread())
-        {
-            f();
-            return;
-        }
-
-        if (mm->hasStopMessageBeenSent())
-            return;
-
-        MessageManager::callAsync ([f]
-        {
-            auto* m = MessageManager::getInstanceWithoutCreating();
-            if (m != nullptr && ! m->hasStopMessageBeenSent())
-                f();
-        });
-    }
-
     void relayoutRecursive (Component* c)
     {
         if (c == nullptr)
@@ -276,7 +254,7 @@ void GlobalSettings::handleChange (Controllable* c)
         if (applyRendererSetting != nullptr)
         {
             auto apply = applyRendererSetting;
-            onMessageThread ([apply] { apply(); });
+            callOnMessageThread ([apply] { apply(); });
         }
     }
     else if (c == testCrash)
@@ -340,7 +318,7 @@ void GlobalSettings::applyFontFamily (bool clearGlyphCaches)
 {
     const String name = fontFamily != nullptr ? fontFamily->getValueDataAsString() : String();
 
-    onMessageThread ([name, clearGlyphCaches]
+    callOnMessageThread ([name, clearGlyphCaches]
     {
         if (clearGlyphCaches)
             Typeface::clearTypefaceCache();

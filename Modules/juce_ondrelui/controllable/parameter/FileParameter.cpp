@@ -14,12 +14,6 @@ namespace
         parts.addTokens (relativePath.replaceCharacter ('\\', '/'), "/", {});
         return parts.contains ("..");
     }
-
-    bool isOnMessageThread()
-    {
-        auto* mm = MessageManager::getInstanceWithoutCreating();
-        return mm == nullptr || mm->isThisTheMessageThread();
-    }
 }
 
 FileParameter::FileParameter (const String& name, const String& desc, const String& initialValue, bool isEnabled)
@@ -117,19 +111,11 @@ void FileParameter::storeValue (var v)
 
 void FileParameter::afterValueStored()
 {
-    if (isOnMessageThread())
-    {
-        resolveStoredPath();
-        return;
-    }
-
     // Queued ahead of the value notification, so listeners see the derived form.
-    WeakReference<Parameter> ref (this);
-    MessageManager::callAsync ([ref]
+    callOnMessageThread (WeakReference<Parameter> (this), [this]
     {
-        if (auto* p = dynamic_cast<FileParameter*> (ref.get()))
-            if (! p->isBeingDestroyed)
-                p->resolveStoredPath();
+        if (! isBeingDestroyed)
+            resolveStoredPath();
     });
 }
 

@@ -107,21 +107,12 @@ void TargetParameter::afterValueStored()
     if (! valueNeedsLink.exchange (false))
         return;
 
-    auto* mm = MessageManager::getInstanceWithoutCreating();
-    if (mm == nullptr || mm->isThisTheMessageThread())
-    {
-        resolveValue();
-        return;
-    }
-
     // The tree belongs to the message thread: resolve there, with the text
     // current by then.
-    WeakReference<TargetParameter> self (this);
-    MessageManager::callAsync ([self]
+    callOnMessageThread (WeakReference<TargetParameter> (this), [this]
     {
-        if (auto* t = self.get())
-            if (! t->isBeingDestroyed)
-                t->resolveValue();
+        if (! isBeingDestroyed)
+            resolveValue();
     });
 }
 
@@ -148,7 +139,36 @@ void TargetParameter::resolveValue()
 //==============================================================================
 void TargetParameter::linkTarget (WeakReference<Controllable> newTarget)
 {
-    if (auto* old = target.get())
+    linkTo (target, previousTarget, newTarget);
+}
+
+void TargetParameter::linkTargetContainer (WeakReference<ControllableContainer> newTarget)
+{
+    linkTo (targetContainer, previousTargetContainer, newTarget);
+}
+
+void TargetParameter::listenTo (Controllable* node, bool listen)
+{
+    if (listen)
+        node->addControllableListener (this);
+    else
+        node->removeControllableListener (this);
+}
+
+void TargetParameter::listenTo (ControllableContainer* node, bool listen)
+{
+    if (listen)
+        node->addControllableContainerListener (this);
+    else
+        node->removeControllableContainerListener (this);
+}
+
+template <class Node>
+void TargetParameter::linkTo (WeakReference<Node>& current, WeakReference<Node>& previous, WeakReference<Node> newTarget)
+{
+    constexpr bool isContainer = std::is_same<Node, ControllableContainer>::value;
+
+    if (auto* old = current.get())
     {
         if (old == newTarget.get())
         {
@@ -159,16 +179,16 @@ void TargetParameter::linkTarget (WeakReference<Controllable> newTarget)
         }
 
         old->removeInspectableListener (this);
-        old->removeControllableListener (this);
+        listenTo (old, false);
     }
 
-    previousTarget = target;
-    target = newTarget;
+    previous = current;
+    current = newTarget;
 
-    if (auto* t = target.get())
+    if (auto* t = current.get())
     {
         t->addInspectableListener (this);
-        t->addControllableListener (this);
+        listenTo (t, true);
         ghostValue = t->getControlAddress (rootContainer.get());
 
         if (getWarningText ("*").isNotEmpty() && ! isBeingDestroyed && ! engineIsLoading() && ! engineIsClearing())
@@ -176,8 +196,15 @@ void TargetParameter::linkTarget (WeakReference<Controllable> newTarget)
 
         clearWarningText();
 
+        // A root that is itself the target keeps the listener the link needs.
         if (auto* r = rootContainer.get())
+        {
+            if constexpr (isContainer)
+                if (r == t)
+                    return;
+
             r->removeControllableContainerListener (this);
+        }
         return;
     }
 
@@ -198,70 +225,16 @@ void TargetParameter::linkTarget (WeakReference<Controllable> newTarget)
         return;
     }
 
-    if (auto* r = rootContainer.get())
-    {
-        if (! engineIsClearing())
-        {
-            if (! isResetting)
-                setWarningText ("Link is broken : " + ghostValue);
+    auto* r = rootContainer.get();
+    const bool canRelink = r != nullptr && ! engineIsClearing();
 
-            r->addControllableContainerListener (this);
-        }
-    }
-}
-
-void TargetParameter::linkTargetContainer (WeakReference<ControllableContainer> newTarget)
-{
-    if (auto* old = targetContainer.get())
-    {
-        if (old == newTarget.get())
-        {
-            ghostValue = old->getControlAddress (rootContainer.get());
-            return;
-        }
-
-        old->removeControllableContainerListener (this);
-        old->removeInspectableListener (this);
-    }
-
-    previousTargetContainer = targetContainer;
-    targetContainer = newTarget;
-
-    if (auto* t = targetContainer.get())
-    {
-        t->addControllableContainerListener (this);
-        t->addInspectableListener (this);
-        ghostValue = t->getControlAddress (rootContainer.get());
-        clearWarningText();
-
-        if (auto* r = rootContainer.get())
-            if (r != t)
-                r->removeControllableContainerListener (this);
-        return;
-    }
-
-    const String text = getValue().toString();
-    if (text.isNotEmpty())
-        ghostValue = text;
-
-    if (ghostValue.isEmpty() || isBeingDestroyed)
-    {
-        clearWarningText();
-        return;
-    }
-
-    if (engineIsLoading())
-    {
-        Engine::mainEngine->addEngineListener (this);
-        return;
-    }
-
-    if (! isResetting)
+    // A lost container is reported even without a live root or while clearing;
+    // a lost controllable only where the tree can still bring it back.
+    if (! isResetting && (isContainer || canRelink))
         setWarningText ("Link is broken : " + ghostValue);
 
-    if (auto* r = rootContainer.get())
-        if (! engineIsClearing())
-            r->addControllableContainerListener (this);
+    if (canRelink)
+        r->addControllableContainerListener (this);
 }
 
 void TargetParameter::relinkFromGhost()

@@ -108,6 +108,13 @@ private:
     ControllableContainer* findContainer (const String& address) const;
     bool hasLiveTarget() const;
 
+    /** Makes the link for either kind of target: one ghost, warning and
+        listener discipline for both. */
+    template <class Node>
+    void linkTo (WeakReference<Node>& current, WeakReference<Node>& previous, WeakReference<Node> newTarget);
+    void listenTo (Controllable* node, bool listen);
+    void listenTo (ControllableContainer* node, bool listen);
+
     static bool engineIsLoading();
     static bool engineIsClearing();
 
