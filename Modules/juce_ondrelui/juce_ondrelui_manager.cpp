@@ -1,3 +1,4 @@
 #include "juce_ondrelui.h"
 
 #include "manager/BaseItem.cpp"
+#include "manager/BaseManagerCore.cpp"

@@ -238,9 +238,12 @@ protected:
     void keepChildNamesUnique (Controllable* c);
     void keepChildNamesUnique (ControllableContainer* child);
 
+    /** Whether a member already answers to this name; a container with many
+        children may answer from an index. */
+    virtual bool childNameClashes (const String& candidate);
+
 private:
     void afterShortNameChanged();
-    bool childNameClashes (const String& candidate);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ControllableContainer)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControllableContainer)

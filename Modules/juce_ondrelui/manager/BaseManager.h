@@ -18,10 +18,11 @@ namespace juce
     The items lock (the critical section of items) is held only while the list
     is searched or changed; hooks, listeners, events and deletion run without
     it. Where the child-container list is locked as well, the items lock comes
-    first. */
+    first.
+
+    Only what needs the item type lives here; the rest is BaseManagerCore. */
 template <class T>
-class BaseManager : public EnablingControllableContainer,
-                    public BaseItemListener
+class BaseManager : public BaseManagerCore
 {
 public:
     static_assert (std::is_base_of<BaseItem, T>::value, "a manager holds BaseItems");
@@ -77,12 +78,9 @@ public:
 
     //==============================================================================
     explicit BaseManager (const String& name)
-        : EnablingControllableContainer (name, false)
+        : BaseManagerCore (name)
     {
         sortComparator.manager = this;
-        registerScriptFunctions();
-        skipInTargetLabel = true;
-        userCanRename = false;
     }
 
     ~BaseManager() override
@@ -95,20 +93,6 @@ public:
 
     /** Not owned; set by subclasses whose items come in kinds. */
     Factory<T>* factory = nullptr;
-    String itemTypeName;
-
-    bool userCanAdd = true;
-    bool selectItemOnAdd = true;
-    bool sortOnAdd = true;
-    bool handlingSeveralItems = false;
-    Point<float> pasteOffset;
-    Point<int> viewOffset;
-    float viewZoom = 1.0f;
-    bool editorShowsItems = true;
-
-    BoolParameter* snapGridMode = nullptr;
-    BoolParameter* showSnapGrid = nullptr;
-    IntParameter* snapGridSize = nullptr;
 
     std::function<T*()> createItemFunction;
 
@@ -148,18 +132,7 @@ public:
     /** Exact short name (or nice name when asked), then short name ignoring case. */
     T* getItemWithName (const String& name, bool searchNiceNameToo = false)
     {
-        const ScopedLock sl (items.getLock());
-
-        for (auto* i : items)
-            if (i->shortName == name || (searchNiceNameToo && i->niceName == name))
-                return i;
-
-        const String lower = name.toLowerCase();
-        for (auto* i : items)
-            if (i->shortName.toLowerCase() == lower)
-                return i;
-
-        return nullptr;
+        return static_cast<T*> (findItemWithName (name, searchNiceNameToo));
     }
 
     Array<T*> getItemsArray()
@@ -179,7 +152,31 @@ public:
         return items.indexOf (item);
     }
 
-    bool containsItem (T* item)     { return indexOf (item) >= 0; }
+    /** Compares addresses only, like indexOf, without a walk of the list. */
+    bool containsItem (T* item)
+    {
+        const ScopedLock sl (items.getLock());
+        return itemSet.find (item) != itemSet.end();
+    }
+
+    /** The item at the index, read under the items lock; null outside the
+        list. For walks that must not hold the lock while they work on each
+        item: `for (int i = 0; auto* item = getItemAt (i); ++i)`. */
+    T* getItemAt (int index)
+    {
+        const ScopedLock sl (items.getLock());
+        return isPositiveAndBelow (index, items.size()) ? items.getUnchecked (index) : nullptr;
+    }
+
+    /** Calls fn on each item in list order, holding the items lock only to
+        fetch the next one: fn may change the list, and the walk goes on from
+        the next index. */
+    template <class Fn>
+    void forEachItem (Fn&& fn)
+    {
+        for (int i = 0; auto* item = getItemAt (i); ++i)
+            fn (item);
+    }
 
     //==============================================================================
     // Creating and adding
@@ -396,11 +393,10 @@ public:
 
         {
             const ScopedLock sl (items.getLock());
-            const int index = items.indexOf (item);
-            if (index < 0)
+            if (itemSet.erase (item) == 0)
                 return nullptr;
 
-            items.remove (index, false);
+            items.removeObject (item, false);
         }
 
         onItemRemoved (item);
@@ -446,6 +442,7 @@ public:
                 return;
 
             items.move (current, target);
+            itemsInOrder = false;
         }
 
         {
@@ -464,7 +461,7 @@ public:
     }
 
     /** Sorts by the comparator when there is one; tells the listeners in any case. */
-    virtual void reorderItems()
+    void reorderItems() override
     {
         if (sortComparator.compareFunction)
         {
@@ -479,6 +476,53 @@ public:
             controllableContainers.clear();
             for (auto* i : items)
                 controllableContainers.add (i);
+
+            itemsInOrder = true;
+        }
+
+        managerListeners.call ([] (BaseManagerListener<T>& l) { l.itemsWereReordered(); });
+        asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::reordered));
+    }
+
+    /** After a change of the one item's sort key: the same result and
+        notifications as reorderItems, but the item alone moves to its place
+        by binary search while the rest of the list is known to be in order. */
+    void reorderItem (T* item)
+    {
+        if (! sortComparator.compareFunction)
+        {
+            reorderItems();
+            return;
+        }
+
+        bool placed = false;
+        {
+            const ScopedLock sl (items.getLock());
+            const ScopedLock csl (controllableContainers.getLock());
+            const int from = items.indexOf (item);
+
+            // Sorted adds and full sorts keep both lists in order and alike;
+            // anything else (a move, an indexed add) needs the full sort.
+            if (itemsInOrder && from >= 0 && controllableContainers.size() == items.size()
+                && controllableContainers.getReference (from).get() == item)
+            {
+                items.remove (from, false);
+                const int to = getStableInsertionIndex (item, from);
+                items.insert (to < 0 ? from : to, item);
+
+                if (to >= 0 && isInOrderAt (to))
+                {
+                    if (to != from)
+                        controllableContainers.move (from, to);
+                    placed = true;
+                }
+            }
+        }
+
+        if (! placed)
+        {
+            reorderItems();
+            return;
         }
 
         managerListeners.call ([] (BaseManagerListener<T>& l) { l.itemsWereReordered(); });
@@ -520,41 +564,6 @@ public:
 
     //==============================================================================
     // Saved form
-    var getJSONData (bool includeNonOverriden = false) override
-    {
-        var data = EnablingControllableContainer::getJSONData (includeNonOverriden);
-        auto* d = data.getDynamicObject();
-
-        Array<var> itemsData;
-        {
-            const ScopedLock sl (items.getLock());
-            for (auto* i : items)
-                if (i->savedWithManager)
-                    itemsData.add (i->getJSONData (includeNonOverriden));
-        }
-
-        if (! itemsData.isEmpty())
-            d->setProperty ("items", itemsData);
-
-        d->setProperty ("viewOffset", Array<var> { viewOffset.x, viewOffset.y });
-        d->setProperty ("viewZoom", (double) viewZoom);
-        return data;
-    }
-
-    void loadJSONDataInternal (var data) override
-    {
-        clear();
-
-        // Anything but an array of two numbers leaves the offset as it was.
-        if (auto* offset = data.getProperty ("viewOffset", var()).getArray())
-            if (offset->size() >= 2)
-                viewOffset = { (int) offset->getReference (0), (int) offset->getReference (1) };
-
-        viewZoom = (float) (double) data.getProperty ("viewZoom", 1.0);
-
-        loadItemsList (data);
-    }
-
     /** Makes, without adding, the item an entry describes: by "extendedType",
         else "type" through the factory, else the manager's one kind. */
     virtual T* createItemFromJSON (var data)
@@ -606,24 +615,7 @@ public:
         return addItems (newItems, newData.isEmpty() ? var() : var (newData), addToUndo);
     }
 
-    /** Loads entries into the existing items of the same name; creates,
-        removes and moves nothing. */
-    virtual void updateItemsByName (var data)
-    {
-        if (data.isVoid())
-            return;
-
-        auto* list = data.getProperty ("items", var()).getArray();
-        if (list == nullptr)
-            return;
-
-        const Array<var> entries (*list);
-        for (auto& entry : entries)
-            if (auto* item = getItemWithName (entry.getProperty ("niceName", var()).toString(), true))
-                item->loadJSONData (entry, false);
-    }
-
-    virtual void loadItemsList (var data)
+    void loadItemsList (var data) override
     {
         const var list = data.getProperty ("items", var());
         if (list.isVoid())
@@ -634,14 +626,6 @@ public:
 
     //==============================================================================
     // OSCQuery
-    var getOSCQueryData() override
-    {
-        if (isClearing || isCurrentlyLoadingData)
-            return var (new DynamicObject());
-
-        return EnablingControllableContainer::getOSCQueryData();
-    }
-
     void fillOSCQueryData (var data) override
     {
         auto* d = data.getDynamicObject();
@@ -663,11 +647,6 @@ public:
 
         d->setProperty ("EXTENDED_TYPE", kinds);
         d->setProperty ("BASE_TYPE", itemTypeName);
-    }
-
-    String getScriptTargetString() override
-    {
-        return "[" + niceName + " : Manager(" + itemTypeName + ")]";
     }
 
     void onOwnParameterChanged (Parameter* p) override
@@ -831,17 +810,6 @@ public:
             moveItemToIndex (added, jmin (index, items.size() - 1), false);
 
         return added != nullptr;
-    }
-
-    /** The selected, savable items' objects in list order; void when none. */
-    virtual var getSelectedItemsJSON()
-    {
-        var result;
-        const ScopedLock sl (items.getLock());
-        for (auto* i : items)
-            if (i->savedWithManager && i->isSelected)
-                result.append (i->getJSONData());
-        return result;
     }
 
     /** Pastes the clipboard into this manager and every manager selected with
@@ -1014,54 +982,9 @@ public:
         }
     }
 
-    void requestSelectAll (bool addToSelection) override
-    {
-        auto* selection = InspectableSelectionManager::mainSelectionManager;
-        if (selection == nullptr)
-            return;
-
-        const auto list = getItemsArray();
-        const int n = list.size();
-
-        if (! addToSelection)
-            selection->clearSelection (n == 0);
-        else
-            selection->deselectInspectable (this, n == 0);
-
-        if (n > 1)
-        {
-            for (int i = 0; i < n; ++i)
-                selection->selectInspectable (list.getUnchecked (i), false, i == n - 1);
-        }
-        else if (n == 1)
-        {
-            selection->selectInspectable (list.getFirst(), ! addToSelection, true);
-        }
-    }
-
-    void requestSelectPrevious (BaseItem* item, bool addToSelection) override
-    {
-        const auto list = getItemsArray();
-        const int index = list.indexOf (dynamic_cast<T*> (item));
-        if (index >= 1)
-            selectOne (list.getUnchecked (index - 1), addToSelection);
-    }
-
-    void requestSelectNext (BaseItem* item, bool addToSelection) override
-    {
-        const auto list = getItemsArray();
-        const int index = list.indexOf (dynamic_cast<T*> (item));
-        if (index >= 0 && index < list.size() - 1)
-            selectOne (list.getUnchecked (index + 1), addToSelection);
-    }
-
     //==============================================================================
-    // Script functions. The manager behind a call is the one whose script
-    // object the call was made on, found through a reference held by the
-    // native function itself; items are found by the identity of their script
-    // objects among this manager's items. Nothing a script can write (such as
-    // a "_ptr" property) ever leads to a native object.
-    var addItemFromScript (const var::NativeFunctionArgs& a)
+    // Script functions that need the item type
+    var addItemFromScript (const var::NativeFunctionArgs& a) override
     {
         if (isBeingDestroyed)
             return var();
@@ -1092,7 +1015,7 @@ public:
         return added != nullptr ? added->getScriptObject() : var();
     }
 
-    var removeItemFromScript (const var::NativeFunctionArgs& a)
+    var removeItemFromScript (const var::NativeFunctionArgs& a) override
     {
         if (a.numArguments == 0)
         {
@@ -1114,122 +1037,26 @@ public:
         return var();
     }
 
-    var removeAllItemsFromScript (const var::NativeFunctionArgs&)
-    {
-        clear();
-        return var();
-    }
-
-    var getItemsFromScript (const var::NativeFunctionArgs&)
-    {
-        var result;
-        const ScopedLock sl (items.getLock());
-        for (auto* i : items)
-            result.append (i->getScriptObject());
-        return result;
-    }
-
-    var getItemWithNameFromScript (const var::NativeFunctionArgs& a)
-    {
-        if (! ScriptTarget::checkNumArgs (niceName, a, 1))
-            return var();
-
-        auto* item = getItemWithName (a.arguments[0].toString(), true);
-        return item != nullptr ? item->getScriptObject() : var();
-    }
-
-    var getItemAtFromScript (const var::NativeFunctionArgs& a)
-    {
-        if (! ScriptTarget::checkNumArgs (niceName, a, 1))
-            return var();
-
-        return getScriptObjectAt ((int) a.arguments[0]);
-    }
-
-    var getItemIndexFromScript (const var::NativeFunctionArgs& a)
-    {
-        int index = -1;
-        if (! getScriptItemIndex (a, index))
-            return var();
-        return index;
-    }
-
-    var getItemBeforeFromScript (const var::NativeFunctionArgs& a)
-    {
-        int index = -1;
-        if (! getScriptItemIndex (a, index) || index <= 0)
-            return var();
-        return getScriptObjectAt (index - 1);
-    }
-
-    var getItemAfterFromScript (const var::NativeFunctionArgs& a)
-    {
-        int index = -1;
-        if (! getScriptItemIndex (a, index))
-            return var();
-        return getScriptObjectAt (index + 1);
-    }
-
-    var reorderItemsFromScript (const var::NativeFunctionArgs&)
-    {
-        reorderItems();
-        return var();
-    }
-
     /** The item of this manager whose script object this is; null for any
         other value, whatever properties it carries. */
     T* getItemForScriptObject (const var& object)
     {
-        auto* d = object.getDynamicObject();
-        if (d == nullptr)
-            return nullptr;
-
-        const ScopedLock sl (items.getLock());
-        for (auto* i : items)
-            if (i->scriptObject.getDynamicObject() == d)
-                return i;
-        return nullptr;
+        return static_cast<T*> (findItemForScriptObject (object));
     }
 
 protected:
-    /** Creates the three snap-grid parameters, for managers with a free view. */
-    void addSnapGridParameters()
-    {
-        if (snapGridMode != nullptr)
-            return;
-
-        snapGridMode = addBoolParameter ("Snap Grid Mode", "If enabled, this will force moving objects snap to grid", false);
-        showSnapGrid = addBoolParameter ("Show Snap Grid", "If checked, this will show the snap grid", false);
-        snapGridSize = new IntParameter (getUniqueNameForNewMember ("Snap Grid Size"), "The size of the grid cells to snap to", 20, 4, 1000);
-        addControllable (snapGridSize);
-    }
-
-    static bool mainEngineIsLoadingFile()
-    {
-        return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
-    }
-
-    /** The undo master when an undoable form can be recorded now, else null. */
-    static UndoMaster* getUndoMasterForUndoableForm()
-    {
-        auto* root = Engine::mainEngine;
-        if (root == nullptr || root->isLoadingFile || root->isClearing)
-            return nullptr;
-
-        auto* um = UndoMaster::getInstance();
-        if (um == nullptr || um->isPerformingAction() || um->isPerformingUndoRedo())
-            return nullptr;
-
-        return um;
-    }
-
-    static bool isMessageThreadOrLocked()
-    {
-        auto* mm = MessageManager::getInstanceWithoutCreating();
-        return mm != nullptr && (mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager());
-    }
+    const CriticalSection& getItemsLock() override       { return items.getLock(); }
+    int getNumItemsUnderLock() override                  { return items.size(); }
+    BaseItem* getItemUnderLock (int index) override      { return items.getUnchecked (index); }
 
 private:
+    /** Every item of the list, for membership checks without a walk. Under the items lock. */
+    std::unordered_set<T*> itemSet;
+
+    /** Whether the list (and the child list with it) stands in the
+        comparator's order, so one item can be put back in place alone. */
+    bool itemsInOrder = false;
+
     T* addItemDirect (T* item, const var& data, bool notify)
     {
         int index = -1;
@@ -1237,26 +1064,20 @@ private:
             if (d->hasProperty ("index"))
                 index = (int) d->getProperty ("index");
 
+        int position = -1;
         {
             const ScopedLock sl (items.getLock());
-            if (items.contains (item))
+            if (! itemSet.insert (item).second)
                 return item;
 
             if (index != -1)
-            {
-                if (index < 0 || index >= items.size())
-                    items.add (item);
-                else
-                    items.insert (index, item);
-            }
+                position = (index < 0 || index >= items.size()) ? items.size() : index;
             else if (sortOnAdd && ! isCurrentlyLoadingData && sortComparator.compareFunction)
-            {
-                items.insert (getSortedInsertionIndex (item), item);
-            }
+                position = getSortedInsertionIndex (item);
             else
-            {
-                items.add (item);
-            }
+                position = items.size();
+
+            items.insert (position, item);
         }
 
         item->addBaseItemListener (this);
@@ -1264,7 +1085,17 @@ private:
         if (! data.isVoid())
             item->loadJSONData (data, false);
 
-        addChildContainer (item, false, indexOf (item), notify);
+        {
+            // Loading the data may have moved the item or changed its sort key.
+            const ScopedLock sl (items.getLock());
+            if (items[position] != item)
+                position = items.indexOf (item);
+
+            if (position >= 0 && sortComparator.compareFunction)
+                itemsInOrder = items.size() == 1 || (itemsInOrder && isInOrderAt (position));
+        }
+
+        addChildContainer (item, false, position, notify);
 
         onItemAdded (item, data);
 
@@ -1279,6 +1110,52 @@ private:
                 selection->selectInspectable (item, true, true);
 
         return item;
+    }
+
+    /** Whether the item at the index stands in order with its neighbours.
+        With the items lock held. */
+    bool isInOrderAt (int index)
+    {
+        auto& compare = sortComparator.compareFunction;
+        auto* item = items.getUnchecked (index);
+        return (index == 0 || compare (items.getUnchecked (index - 1), item) <= 0)
+            && (index == items.size() - 1 || compare (item, items.getUnchecked (index + 1)) <= 0);
+    }
+
+    /** Where std::stable_sort would put the item, which stood at `from`, in
+        the list without it: after the items that sort before it, and among
+        its equals in its old order. -1 when the list without it is not in
+        order around the old place. With the items lock held. */
+    int getStableInsertionIndex (T* item, int from)
+    {
+        auto& compare = sortComparator.compareFunction;
+        const int n = items.size();
+
+        if (from > 0 && from < n && compare (items.getUnchecked (from - 1), items.getUnchecked (from)) > 0)
+            return -1;
+
+        int lo = 0, hi = n;
+        while (lo < hi)
+        {
+            const int mid = (lo + hi) / 2;
+            if (compare (items.getUnchecked (mid), item) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+
+        int upper = lo;
+        hi = n;
+        while (upper < hi)
+        {
+            const int mid = (upper + hi) / 2;
+            if (compare (item, items.getUnchecked (mid)) < 0)
+                hi = mid;
+            else
+                upper = mid + 1;
+        }
+
+        return jlimit (lo, upper, from);
     }
 
     /** Binary search; an equal item goes right after the one it meets. Called
@@ -1311,95 +1188,6 @@ private:
         }
 
         return first;
-    }
-
-    /** With the child list's lock held. */
-    int indexOfChild (ControllableContainer* c)
-    {
-        for (int i = 0; i < controllableContainers.size(); ++i)
-            if (controllableContainers.getReference (i).get() == c)
-                return i;
-        return -1;
-    }
-
-    void selectOne (T* item, bool addToSelection)
-    {
-        if (auto* selection = InspectableSelectionManager::mainSelectionManager)
-            selection->selectInspectable (item, ! addToSelection, true);
-    }
-
-    var getScriptObjectAt (int index)
-    {
-        const ScopedLock sl (items.getLock());
-        if (isPositiveAndBelow (index, items.size()))
-            return items.getUnchecked (index)->getScriptObject();
-        return var();
-    }
-
-    /** False (void result) without argument or for a value that is no script
-        object; otherwise the item's position, -1 when it is not one of ours. */
-    bool getScriptItemIndex (const var::NativeFunctionArgs& a, int& index)
-    {
-        if (! ScriptTarget::checkNumArgs (niceName, a, 1))
-            return false;
-
-        auto* d = a.arguments[0].getDynamicObject();
-        if (d == nullptr || ! d->hasProperty ("_ptr"))
-            return false;
-
-        index = indexOf (getItemForScriptObject (a.arguments[0]));
-        return true;
-    }
-
-    /** Hands the actions over, or deletes them when nothing can be recorded. */
-    static void performOrDiscard (const String& name, Array<UndoableAction*> actions)
-    {
-        if (auto* um = getUndoMasterForUndoableForm())
-        {
-            um->performActions (name, actions);
-            return;
-        }
-
-        // No history to keep them: perform them as direct edits.
-        for (auto* a : actions)
-        {
-            if (a != nullptr)
-                a->perform();
-            delete a;
-        }
-    }
-
-    using ScriptMethod = var (BaseManager::*) (const var::NativeFunctionArgs&);
-
-    void registerScriptFunctions()
-    {
-        auto* d = scriptObject.getDynamicObject();
-        if (d == nullptr)
-            return;
-
-        WeakReference<ControllableContainer> self (this);
-
-        auto bind = [d, self] (const char* name, ScriptMethod method)
-        {
-            d->setMethod (name, [self, method] (const var::NativeFunctionArgs& a) -> var
-            {
-                auto* m = dynamic_cast<BaseManager*> (self.get());
-                if (m == nullptr || a.thisObject.getDynamicObject() != m->scriptObject.getDynamicObject())
-                    return var();
-                return (m->*method) (a);
-            });
-        };
-
-        bind ("addItem", &BaseManager::addItemFromScript);
-        bind ("removeItem", &BaseManager::removeItemFromScript);
-        bind ("removeAll", &BaseManager::removeAllItemsFromScript);
-        bind ("getItems", &BaseManager::getItemsFromScript);
-        bind ("getItemWithName", &BaseManager::getItemWithNameFromScript);
-        bind ("getItemAt", &BaseManager::getItemAtFromScript);
-        bind ("getItemIndex", &BaseManager::getItemIndexFromScript);
-        bind ("getItemBefore", &BaseManager::getItemBeforeFromScript);
-        bind ("getItemAfter", &BaseManager::getItemAfterFromScript);
-        bind ("reorderItems", &BaseManager::reorderItemsFromScript);
     }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseManager)

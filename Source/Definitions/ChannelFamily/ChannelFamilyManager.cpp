@@ -22,25 +22,10 @@ void ChannelFamilyManager::updateChannelTypesList()
 
     // One lock at a time, counts read anew at each step: the lists may change
     // between two steps.
-    for (int f = 0;; ++f)
+    for (int f = 0; ChannelFamily* family = getItemAt (f); ++f)
     {
-        ChannelFamily* family = nullptr;
+        for (int t = 0; ChannelType* type = family->channelTypes.getItemAt (t); ++t)
         {
-            const ScopedLock sl (items.getLock());
-            if (f >= items.size())
-                break;
-            family = items.getUnchecked (f);
-        }
-
-        for (int t = 0;; ++t)
-        {
-            ChannelType* type = nullptr;
-            {
-                const ScopedLock sl (family->channelTypes.items.getLock());
-                if (t >= family->channelTypes.items.size())
-                    break;
-                type = family->channelTypes.items.getUnchecked (t);
-            }
             channelTypesList.add (type);
         }
     }

@@ -82,16 +82,8 @@ void SubFixturePhysicalChannel::writeValue()
 
     const int n = typeChannel->dmxChannel->intValue();
 
-    for (int i = 0;; ++i)
+    for (int i = 0; FixturePatch* patch = fixture->patchs.getItemAt (i); ++i)
     {
-        FixturePatch* patch = nullptr;
-        {
-            const ScopedLock sl (fixture->patchs.items.getLock());
-            if (i >= fixture->patchs.items.size())
-                break;
-            patch = fixture->patchs.items.getUnchecked (i);
-        }
-
         auto* target = patch->getOutputInterface();
         if (target == nullptr)
             continue;

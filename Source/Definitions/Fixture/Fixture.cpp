@@ -114,19 +114,8 @@ void Fixture::removeSubFixtureFromMap (SubFixture* sf)
 
 void Fixture::forwardToMappings (int subFixtureId, ChannelType* type, double value)
 {
-    for (int i = 0;; ++i)
-    {
-        FixtureMapping* m = nullptr;
-        {
-            const ScopedLock sl (mappings.items.getLock());
-            if (i >= mappings.items.size())
-                break;
-            m = mappings.items.getUnchecked (i);
-        }
-
-        if (m != nullptr)
-            m->processChannelValue (subFixtureId, type, value);
-    }
+    for (int i = 0; FixtureMapping* m = mappings.getItemAt (i); ++i)
+        m->processChannelValue (subFixtureId, type, value);
 }
 
 void Fixture::markAllChannelsDirty (bool force)
@@ -151,7 +140,7 @@ void Fixture::markAllChannelsDirty (bool force)
 void Fixture::updateName()
 {
     if (auto* manager = dynamic_cast<FixtureManager*> (parentContainer.get()))
-        manager->reorderItems();
+        manager->reorderItem (this);
 
     updateSubFixtureNames();
     setNiceName (id->stringValue() + " - " + userName->stringValue());
@@ -337,16 +326,8 @@ void Fixture::buildSubFixtures()
         return;
 
     // Virtual channels first, so every channel finds its virtual master.
-    for (int i = 0;; ++i)
+    for (int i = 0; FixtureTypeVirtualChannel* v = type->virtualChansManager.getItemAt (i); ++i)
     {
-        FixtureTypeVirtualChannel* v = nullptr;
-        {
-            const ScopedLock sl (type->virtualChansManager.items.getLock());
-            if (i >= type->virtualChansManager.items.size())
-                break;
-            v = type->virtualChansManager.items.getUnchecked (i);
-        }
-
         auto* sf = getOrCreateSubFixture (v->subFixtureId->intValue());
         auto* ct = channelTypeOf (v->channelType);
         if (ct == nullptr)
@@ -373,16 +354,8 @@ void Fixture::buildSubFixtures()
         addToEngine (ch, true, v->killedBySWOP->boolValue());
     }
 
-    for (int i = 0;; ++i)
+    for (int i = 0; FixtureTypeChannel* c = type->chansManager.getItemAt (i); ++i)
     {
-        FixtureTypeChannel* c = nullptr;
-        {
-            const ScopedLock sl (type->chansManager.items.getLock());
-            if (i >= type->chansManager.items.size())
-                break;
-            c = type->chansManager.items.getUnchecked (i);
-        }
-
         auto* sf = getOrCreateSubFixture (c->subFixtureId->intValue());
         const String resolution = c->getResolutionData();
         auto* ct = channelTypeOf (c->channelType);

@@ -14,26 +14,10 @@ FixtureManager::~FixtureManager() = default;
 
 void FixtureManager::checkAllPatches()
 {
-    for (int i = 0;; ++i)
+    for (int i = 0; Fixture* f = getItemAt (i); ++i)
     {
-        Fixture* f = nullptr;
+        for (int j = 0; FixturePatch* p = f->patchs.getItemAt (j); ++j)
         {
-            const ScopedLock sl (items.getLock());
-            if (i >= items.size())
-                break;
-            f = items.getUnchecked (i);
-        }
-
-        for (int j = 0;; ++j)
-        {
-            FixturePatch* p = nullptr;
-            {
-                const ScopedLock sl (f->patchs.items.getLock());
-                if (j >= f->patchs.items.size())
-                    break;
-                p = f->patchs.items.getUnchecked (j);
-            }
-
             if (p->enabled->boolValue())
                 p->checkPatchAddress();
         }

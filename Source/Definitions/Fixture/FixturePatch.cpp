@@ -49,12 +49,6 @@ namespace
             });
         };
     }
-
-    bool onMessageThread()
-    {
-        auto* mm = MessageManager::getInstanceWithoutCreating();
-        return mm == nullptr || mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager();
-    }
 }
 
 const ConsoleItemKind FixturePatch::kind { "BaseItem", nullptr, nullptr, "", nullptr, "Patch" };
@@ -90,7 +84,7 @@ FixturePatch::FixturePatch (var params)
 
 FixturePatch::~FixturePatch()
 {
-    if (onMessageThread())
+    if (isOnMessageThreadOrLocked())
     {
         unpatch();
     }
@@ -129,16 +123,8 @@ int FixturePatch::computeFootprint (FixtureType* type, Array<ChannelType*>* type
     int span = 0;
     auto& channels = type->chansManager;
 
-    for (int i = 0;; ++i)
+    for (int i = 0; FixtureTypeChannel* c = channels.getItemAt (i); ++i)
     {
-        FixtureTypeChannel* c = nullptr;
-        {
-            const ScopedLock sl (channels.items.getLock());
-            if (i >= channels.items.size())
-                break;
-            c = channels.items.getUnchecked (i);
-        }
-
         int n = c->dmxChannel->intValue();
         ChannelType* ct = nullptr;
 
@@ -193,36 +179,14 @@ void FixturePatch::onOwnParameterChangedInternal (Parameter* p)
 
 void FixturePatch::checkPatchAddress()
 {
-    if (onMessageThread())
-    {
-        checkPatchAddressOnMessageThread();
-        return;
-    }
-
     // Remote control and scripts: the tables and the question belong to the
     // message thread, so the check runs there.
-    WeakReference<Inspectable> ref (this);
-    MessageManager::callAsync ([ref]
-    {
-        if (auto* p = dynamic_cast<FixturePatch*> (ref.get()))
-            p->checkPatchAddressOnMessageThread();
-    });
+    callOnMessageThread (WeakReference<Inspectable> (this), [this] { checkPatchAddressOnMessageThread(); });
 }
 
 void FixturePatch::unpatch()
 {
-    if (onMessageThread())
-    {
-        unpatchOnMessageThread();
-        return;
-    }
-
-    WeakReference<Inspectable> ref (this);
-    MessageManager::callAsync ([ref]
-    {
-        if (auto* p = dynamic_cast<FixturePatch*> (ref.get()))
-            p->unpatchOnMessageThread();
-    });
+    callOnMessageThread (WeakReference<Inspectable> (this), [this] { unpatchOnMessageThread(); });
 }
 
 void FixturePatch::checkPatchAddressOnMessageThread()

@@ -16,16 +16,8 @@ float FixturePatchCorrectionManager::applyCorrections (const SubFixtureChannel* 
     if (activeSource == nullptr)
         return value;
 
-    for (int i = 0;; ++i)
+    for (int i = 0; FixturePatchCorrection* c = getItemAt (i); ++i)
     {
-        FixturePatchCorrection* c = nullptr;
-        {
-            const ScopedLock sl (items.getLock());
-            if (i >= items.size())
-                break;
-            c = items.getUnchecked (i);
-        }
-
         if (c != nullptr && c->isReady && c->enabled->boolValue() && c->matches (activeSource))
             value = c->apply (value);
     }

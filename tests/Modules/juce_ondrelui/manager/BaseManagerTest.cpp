@@ -362,3 +362,189 @@ TEST (BaseManager, DestructionRemovesEveryItemWithNotice)
     manager.reset();
     EXPECT_EQ (counter.removed, 2);
 }
+
+namespace
+{
+    int compareValues (Thing* a, Thing* b)
+    {
+        return (int) a->value->floatValue() - (int) b->value->floatValue();
+    }
+
+    String listNames (ThingManager& m)
+    {
+        StringArray s;
+        for (auto* t : m.getItemsArray())
+            s.add (t->niceName);
+        return s.joinIntoString (",");
+    }
+}
+
+// Putting one item back in place must give exactly what the full stable sort
+// gives, equal keys included, and the same notices.
+TEST (BaseManager, ReorderingOneItemMatchesTheFullSort)
+{
+    struct Case { int changed; float newValue; const char* expected; };
+    const Case cases[] = { { 0, 4, "b,c,a,d,e" },     // lands before the equal item it stood before
+                           { 4, 2, "a,b,e,c,d" },     // lands after the equal item it stood after
+                           { 2, 0, "c,a,b,d,e" },
+                           { 2, 9, "a,b,d,e,c" },
+                           { 1, 2, "a,b,c,d,e" },     // key unchanged
+                           { 3, 2, "a,b,d,c,e" } };   // equal to an item two places before
+
+    for (auto& c : cases)
+    {
+        ManagerWorld w;
+        ThingManager full ("Full");
+        w.engine.engine.addChildContainer (&full);
+
+        full.sortComparator.compareFunction = compareValues;
+        w.manager.sortComparator.compareFunction = compareValues;
+        float v = 1;
+        for (auto n : { "a", "b", "c", "d", "e" })
+        {
+            w.add (n, v);
+            auto* t = full.addItem (nullptr, var(), false);
+            t->setNiceName (n);
+            t->value->setValue (v++);
+        }
+        full.reorderItems();
+
+        ManagerRecorder recOne (w.manager), recFull (full);
+        w.manager.items[c.changed]->value->setValue (c.newValue);
+        full.items[c.changed]->value->setValue (c.newValue);
+
+        w.manager.reorderItem (w.manager.items[c.changed]);
+        full.reorderItems();
+
+        EXPECT_EQ (listNames (full), c.expected) << "item " << c.changed;
+        EXPECT_EQ (w.names(), listNames (full)) << "item " << c.changed;
+        EXPECT_EQ (recOne.calls, recFull.calls);
+
+        w.engine.engine.removeChildContainer (&full);
+    }
+}
+
+TEST (BaseManager, ReorderingOneItemOfAListOutOfOrderSortsItAll)
+{
+    ManagerWorld w;
+    w.manager.sortComparator.compareFunction = compareValues;
+    for (auto n : { "a", "b", "c", "d" })
+        w.add (n, (float) (n[0] - 'a'));
+
+    // A move, an indexed add and a key changed behind the manager's back
+    // each leave the list out of the comparator's order.
+    w.manager.moveItemToIndex (w.manager.items[0], 3, false);
+    w.manager.reorderItem (w.manager.items[0]);
+    EXPECT_EQ (w.names(), "a,b,c,d");
+
+    auto* x = new Thing();
+    x->setNiceName ("x");
+    x->value->setValue (9);
+    w.manager.addItem (x, withIndex (0), false);
+    w.manager.reorderItem (w.manager.items[2]);
+    EXPECT_EQ (w.names(), "a,b,c,d,x");
+
+    w.manager.items[0]->value->setValue (7);   // "a", not announced
+    w.manager.items[1]->value->setValue (8);   // "b", reordered alone below
+    w.manager.reorderItem (w.manager.items[1]);
+    EXPECT_EQ (w.names(), "c,d,a,b,x");
+}
+
+// The manager answers the unique-name question from an index; a plain
+// container answers it by asking every sibling. Both must name alike through
+// adds, renames (which the index must follow) and removals.
+TEST (BaseManager, UniqueNamesFromTheIndexMatchTheSiblingScan)
+{
+    ScopedMainEngine engine;
+    ThingManager manager;
+    ControllableContainer plain ("Plain");
+    engine.engine.addChildContainer (&manager);
+    engine.engine.addChildContainer (&plain);
+
+    OwnedArray<ControllableContainer> plainChildren;
+    auto add = [&] (const String& name)
+    {
+        auto* t = new Thing();
+        t->setNiceName (name);
+        manager.addItem (t, var(), false);
+
+        auto* c = plainChildren.add (new ControllableContainer (name));
+        plain.addChildContainer (c, false);
+    };
+
+    auto rename = [&] (int index, const String& name)
+    {
+        manager.items[index]->setNiceName (name);
+        plainChildren[index]->setNiceName (name);
+    };
+
+    auto removeAt = [&] (int index)
+    {
+        manager.removeItem (manager.items[index], false);
+        plain.removeChildContainer (plainChildren[index]);
+        plainChildren.remove (index);
+    };
+
+    auto names = [] (ControllableContainer& c)
+    {
+        StringArray s;
+        for (auto& ref : c.controllableContainers)
+            if (auto* child = ref.get())
+                s.add (child->niceName + "/" + child->shortName);
+        return s.joinIntoString (",");
+    };
+
+    add ("Thing");
+    add ("Thing");
+    add ("thing");          // clashes by short name, ignoring case
+    add ("Thing 1");
+    add ("Value");
+    EXPECT_EQ (names (manager), names (plain));
+
+    rename (0, "Other");    // frees "Thing"
+    add ("Thing");
+    rename (1, "Thing 3");  // kept unique at once
+    add ("other");
+    EXPECT_EQ (names (manager), names (plain));
+
+    removeAt (0);           // frees "Other"
+    add ("Other");
+    add ("Thing 1");
+    EXPECT_EQ (names (manager), names (plain));
+    EXPECT_EQ (manager.getItemWithName ("other")->niceName, "Other");
+
+    engine.engine.removeChildContainer (&plain);
+    engine.engine.removeChildContainer (&manager);
+}
+
+TEST (BaseManager, LockedWalksSeeEveryItemAndToleratesRemovals)
+{
+    ManagerWorld w;
+    for (auto n : { "A", "B", "C", "D" })
+        w.add (n);
+
+    EXPECT_EQ (w.manager.getItemAt (-1), nullptr);
+    EXPECT_EQ (w.manager.getItemAt (4), nullptr);
+    EXPECT_EQ (w.manager.getItemAt (3)->niceName, "D");
+
+    StringArray seen;
+    w.manager.forEachItem ([&] (Thing* t) { seen.add (t->niceName); });
+    EXPECT_EQ (seen.joinIntoString (","), "A,B,C,D");
+
+    // Removing the visited item shifts the rest down: the walk goes on by index.
+    seen.clear();
+    w.manager.forEachItem ([&] (Thing* t)
+    {
+        seen.add (t->niceName);
+        w.manager.removeItem (t, false);
+    });
+    EXPECT_EQ (seen.joinIntoString (","), "A,C");
+    EXPECT_EQ (w.names(), "B,D");
+
+    auto* b = w.manager.items[0];
+    EXPECT_TRUE (w.manager.containsItem (b));
+    auto* removed = w.manager.removeItem (b, false, true, true);
+    EXPECT_FALSE (w.manager.containsItem (removed));
+    w.manager.addItem (removed, var(), false);
+    EXPECT_TRUE (w.manager.containsItem (removed));
+}

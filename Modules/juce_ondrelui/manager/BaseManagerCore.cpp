@@ -1,0 +1,491 @@
+namespace juce
+{
+
+BaseManagerCore::BaseManagerCore (const String& name)
+    : EnablingControllableContainer (name, false)
+{
+    registerScriptFunctions();
+    skipInTargetLabel = true;
+    userCanRename = false;
+}
+
+BaseManagerCore::~BaseManagerCore() = default;
+
+//==============================================================================
+int BaseManagerCore::getNumItems()
+{
+    const ScopedLock sl (getItemsLock());
+    return getNumItemsUnderLock();
+}
+
+Array<BaseItem*> BaseManagerCore::getBaseItemsArray()
+{
+    const ScopedLock sl (getItemsLock());
+    Array<BaseItem*> result;
+    for (int i = 0; i < getNumItemsUnderLock(); ++i)
+        if (auto* item = getItemUnderLock (i))
+            result.add (item);
+    return result;
+}
+
+int BaseManagerCore::indexOfBaseItem (const BaseItem* item)
+{
+    const ScopedLock sl (getItemsLock());
+    for (int i = 0; i < getNumItemsUnderLock(); ++i)
+        if (getItemUnderLock (i) == item)
+            return i;
+    return -1;
+}
+
+BaseItem* BaseManagerCore::findItemWithName (const String& name, bool searchNiceNameToo)
+{
+    const ScopedLock sl (getItemsLock());
+    const int n = getNumItemsUnderLock();
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto* item = getItemUnderLock (i);
+        if (item->shortName == name || (searchNiceNameToo && item->niceName == name))
+            return item;
+    }
+
+    const String lower = name.toLowerCase();
+    for (int i = 0; i < n; ++i)
+    {
+        auto* item = getItemUnderLock (i);
+        if (item->shortName.toLowerCase() == lower)
+            return item;
+    }
+
+    return nullptr;
+}
+
+BaseItem* BaseManagerCore::findItemForScriptObject (const var& object)
+{
+    auto* d = object.getDynamicObject();
+    if (d == nullptr)
+        return nullptr;
+
+    const ScopedLock sl (getItemsLock());
+    for (int i = 0; i < getNumItemsUnderLock(); ++i)
+    {
+        auto* item = getItemUnderLock (i);
+        if (item->scriptObject.getDynamicObject() == d)
+            return item;
+    }
+    return nullptr;
+}
+
+void BaseManagerCore::updateItemsByName (var data)
+{
+    if (data.isVoid())
+        return;
+
+    auto* list = data.getProperty ("items", var()).getArray();
+    if (list == nullptr)
+        return;
+
+    const Array<var> entries (*list);
+    for (auto& entry : entries)
+        if (auto* item = findItemWithName (entry.getProperty ("niceName", var()).toString(), true))
+            item->loadJSONData (entry, false);
+}
+
+var BaseManagerCore::getSelectedItemsJSON()
+{
+    var result;
+    const ScopedLock sl (getItemsLock());
+    for (int i = 0; i < getNumItemsUnderLock(); ++i)
+    {
+        auto* item = getItemUnderLock (i);
+        if (item->savedWithManager && item->isSelected)
+            result.append (item->getJSONData());
+    }
+    return result;
+}
+
+//==============================================================================
+var BaseManagerCore::getJSONData (bool includeNonOverriden)
+{
+    var data = EnablingControllableContainer::getJSONData (includeNonOverriden);
+    auto* d = data.getDynamicObject();
+
+    Array<var> itemsData;
+    {
+        const ScopedLock sl (getItemsLock());
+        for (int i = 0; i < getNumItemsUnderLock(); ++i)
+        {
+            auto* item = getItemUnderLock (i);
+            if (item->savedWithManager)
+                itemsData.add (item->getJSONData (includeNonOverriden));
+        }
+    }
+
+    if (! itemsData.isEmpty())
+        d->setProperty ("items", itemsData);
+
+    d->setProperty ("viewOffset", Array<var> { viewOffset.x, viewOffset.y });
+    d->setProperty ("viewZoom", (double) viewZoom);
+    return data;
+}
+
+void BaseManagerCore::loadJSONDataInternal (var data)
+{
+    clear();
+
+    // Anything but an array of two numbers leaves the offset as it was.
+    if (auto* offset = data.getProperty ("viewOffset", var()).getArray())
+        if (offset->size() >= 2)
+            viewOffset = { (int) offset->getReference (0), (int) offset->getReference (1) };
+
+    viewZoom = (float) (double) data.getProperty ("viewZoom", 1.0);
+
+    loadItemsList (data);
+}
+
+var BaseManagerCore::getOSCQueryData()
+{
+    if (isClearing || isCurrentlyLoadingData)
+        return var (new DynamicObject());
+
+    return EnablingControllableContainer::getOSCQueryData();
+}
+
+String BaseManagerCore::getScriptTargetString()
+{
+    return "[" + niceName + " : Manager(" + itemTypeName + ")]";
+}
+
+//==============================================================================
+void BaseManagerCore::requestSelectAll (bool addToSelection)
+{
+    auto* selection = InspectableSelectionManager::mainSelectionManager;
+    if (selection == nullptr)
+        return;
+
+    const auto list = getBaseItemsArray();
+    const int n = list.size();
+
+    if (! addToSelection)
+        selection->clearSelection (n == 0);
+    else
+        selection->deselectInspectable (this, n == 0);
+
+    if (n > 1)
+    {
+        for (int i = 0; i < n; ++i)
+            selection->selectInspectable (list.getUnchecked (i), false, i == n - 1);
+    }
+    else if (n == 1)
+    {
+        selection->selectInspectable (list.getFirst(), ! addToSelection, true);
+    }
+}
+
+void BaseManagerCore::requestSelectPrevious (BaseItem* item, bool addToSelection)
+{
+    const auto list = getBaseItemsArray();
+    const int index = list.indexOf (item);
+    if (index >= 1)
+        selectOne (list.getUnchecked (index - 1), addToSelection);
+}
+
+void BaseManagerCore::requestSelectNext (BaseItem* item, bool addToSelection)
+{
+    const auto list = getBaseItemsArray();
+    const int index = list.indexOf (item);
+    if (index >= 0 && index < list.size() - 1)
+        selectOne (list.getUnchecked (index + 1), addToSelection);
+}
+
+//==============================================================================
+var BaseManagerCore::removeAllItemsFromScript (const var::NativeFunctionArgs&)
+{
+    clear();
+    return var();
+}
+
+var BaseManagerCore::getItemsFromScript (const var::NativeFunctionArgs&)
+{
+    var result;
+    const ScopedLock sl (getItemsLock());
+    for (int i = 0; i < getNumItemsUnderLock(); ++i)
+        result.append (getItemUnderLock (i)->getScriptObject());
+    return result;
+}
+
+var BaseManagerCore::getItemWithNameFromScript (const var::NativeFunctionArgs& a)
+{
+    if (! ScriptTarget::checkNumArgs (niceName, a, 1))
+        return var();
+
+    auto* item = findItemWithName (a.arguments[0].toString(), true);
+    return item != nullptr ? item->getScriptObject() : var();
+}
+
+var BaseManagerCore::getItemAtFromScript (const var::NativeFunctionArgs& a)
+{
+    if (! ScriptTarget::checkNumArgs (niceName, a, 1))
+        return var();
+
+    return getScriptObjectAt ((int) a.arguments[0]);
+}
+
+var BaseManagerCore::getItemIndexFromScript (const var::NativeFunctionArgs& a)
+{
+    int index = -1;
+    if (! getScriptItemIndex (a, index))
+        return var();
+    return index;
+}
+
+var BaseManagerCore::getItemBeforeFromScript (const var::NativeFunctionArgs& a)
+{
+    int index = -1;
+    if (! getScriptItemIndex (a, index) || index <= 0)
+        return var();
+    return getScriptObjectAt (index - 1);
+}
+
+var BaseManagerCore::getItemAfterFromScript (const var::NativeFunctionArgs& a)
+{
+    int index = -1;
+    if (! getScriptItemIndex (a, index))
+        return var();
+    return getScriptObjectAt (index + 1);
+}
+
+var BaseManagerCore::reorderItemsFromScript (const var::NativeFunctionArgs&)
+{
+    reorderItems();
+    return var();
+}
+
+var BaseManagerCore::getScriptObjectAt (int index)
+{
+    const ScopedLock sl (getItemsLock());
+    if (isPositiveAndBelow (index, getNumItemsUnderLock()))
+        return getItemUnderLock (index)->getScriptObject();
+    return var();
+}
+
+bool BaseManagerCore::getScriptItemIndex (const var::NativeFunctionArgs& a, int& index)
+{
+    if (! ScriptTarget::checkNumArgs (niceName, a, 1))
+        return false;
+
+    auto* d = a.arguments[0].getDynamicObject();
+    if (d == nullptr || ! d->hasProperty ("_ptr"))
+        return false;
+
+    auto* item = findItemForScriptObject (a.arguments[0]);
+    index = item != nullptr ? indexOfBaseItem (item) : -1;
+    return true;
+}
+
+// Items are found by the identity of their script objects among this
+// manager's items, and the manager through a reference held by the native
+// function itself: nothing a script can write (such as a "_ptr" property)
+// ever leads to a native object.
+void BaseManagerCore::registerScriptFunctions()
+{
+    using ScriptMethod = var (BaseManagerCore::*) (const var::NativeFunctionArgs&);
+
+    auto* d = scriptObject.getDynamicObject();
+    if (d == nullptr)
+        return;
+
+    WeakReference<ControllableContainer> self (this);
+
+    auto bind = [d, self] (const char* name, ScriptMethod method)
+    {
+        d->setMethod (name, [self, method] (const var::NativeFunctionArgs& a) -> var
+        {
+            auto* m = dynamic_cast<BaseManagerCore*> (self.get());
+            if (m == nullptr || a.thisObject.getDynamicObject() != m->scriptObject.getDynamicObject())
+                return var();
+            return (m->*method) (a);
+        });
+    };
+
+    bind ("addItem", &BaseManagerCore::addItemFromScript);
+    bind ("removeItem", &BaseManagerCore::removeItemFromScript);
+    bind ("removeAll", &BaseManagerCore::removeAllItemsFromScript);
+    bind ("getItems", &BaseManagerCore::getItemsFromScript);
+    bind ("getItemWithName", &BaseManagerCore::getItemWithNameFromScript);
+    bind ("getItemAt", &BaseManagerCore::getItemAtFromScript);
+    bind ("getItemIndex", &BaseManagerCore::getItemIndexFromScript);
+    bind ("getItemBefore", &BaseManagerCore::getItemBeforeFromScript);
+    bind ("getItemAfter", &BaseManagerCore::getItemAfterFromScript);
+    bind ("reorderItems", &BaseManagerCore::reorderItemsFromScript);
+}
+
+//==============================================================================
+void BaseManagerCore::addSnapGridParameters()
+{
+    if (snapGridMode != nullptr)
+        return;
+
+    snapGridMode = addBoolParameter ("Snap Grid Mode", "If enabled, this will force moving objects snap to grid", false);
+    showSnapGrid = addBoolParameter ("Show Snap Grid", "If checked, this will show the snap grid", false);
+    snapGridSize = new IntParameter (getUniqueNameForNewMember ("Snap Grid Size"), "The size of the grid cells to snap to", 20, 4, 1000);
+    addControllable (snapGridSize);
+}
+
+bool BaseManagerCore::mainEngineIsLoadingFile()
+{
+    return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
+}
+
+UndoMaster* BaseManagerCore::getUndoMasterForUndoableForm()
+{
+    auto* root = Engine::mainEngine;
+    if (root == nullptr || root->isLoadingFile || root->isClearing)
+        return nullptr;
+
+    auto* um = UndoMaster::getInstance();
+    if (um == nullptr || um->isPerformingAction() || um->isPerformingUndoRedo())
+        return nullptr;
+
+    return um;
+}
+
+bool BaseManagerCore::isMessageThreadOrLocked()
+{
+    auto* mm = MessageManager::getInstanceWithoutCreating();
+    return mm != nullptr && (mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager());
+}
+
+void BaseManagerCore::performOrDiscard (const String& name, Array<UndoableAction*> actions)
+{
+    if (auto* um = getUndoMasterForUndoableForm())
+    {
+        um->performActions (name, actions);
+        return;
+    }
+
+    // No history to keep them: perform them as direct edits.
+    for (auto* a : actions)
+    {
+        if (a != nullptr)
+            a->perform();
+        delete a;
+    }
+}
+
+int BaseManagerCore::indexOfChild (ControllableContainer* c)
+{
+    for (int i = 0; i < controllableContainers.size(); ++i)
+        if (controllableContainers.getReference (i).get() == c)
+            return i;
+    return -1;
+}
+
+void BaseManagerCore::selectOne (BaseItem* item, bool addToSelection)
+{
+    if (auto* selection = InspectableSelectionManager::mainSelectionManager)
+        selection->selectInspectable (item, ! addToSelection, true);
+}
+
+//==============================================================================
+// The same question as ControllableContainer's, answered from the index for
+// the children: a member clashes with a candidate equal to its short or nice
+// name, or to its short name ignoring case.
+bool BaseManagerCore::childNameClashes (const String& candidate)
+{
+    {
+        const ScopedLock sl (controllables.getLock());
+        for (auto* c : controllables)
+            if (c->shortName == candidate || c->niceName == candidate || c->shortName.equalsIgnoreCase (candidate))
+                return true;
+    }
+
+    const ScopedLock sl (namesLock);
+    if (exactNameCounts.find (candidate) != exactNameCounts.end())
+        return true;
+
+    return lowerShortNameCounts.find (candidate.toLowerCase()) != lowerShortNameCounts.end();
+}
+
+void BaseManagerCore::countNames (const ChildNames& names, int delta)
+{
+    auto count = [delta] (std::unordered_map<String, int>& counts, const String& key)
+    {
+        auto& n = counts[key];
+        n += delta;
+        if (n <= 0)
+            counts.erase (key);
+    };
+
+    count (exactNameCounts, names.shortName);
+    if (names.niceName != names.shortName)
+        count (exactNameCounts, names.niceName);
+    count (lowerShortNameCounts, names.lowerShortName);
+}
+
+void BaseManagerCore::recordChildNames (ControllableContainer* child, bool isNewChild)
+{
+    ChildNames names { child->shortName, child->niceName, child->shortName.toLowerCase() };
+
+    const ScopedLock sl (namesLock);
+    auto found = childNames.find (child);
+    if (found == childNames.end())
+    {
+        // A rename reported by a descendant, or by a child already removed.
+        if (! isNewChild)
+            return;
+
+        childNames.emplace (child, names);
+    }
+    else
+    {
+        auto& old = found->second;
+        if (old.shortName == names.shortName && old.niceName == names.niceName)
+            return;
+
+        countNames (old, -1);
+        old = names;
+    }
+
+    countNames (names, 1);
+}
+
+void BaseManagerCore::onChildContainerAdded (ControllableContainer* child)
+{
+    recordChildNames (child, true);
+    EnablingControllableContainer::onChildContainerAdded (child);
+}
+
+void BaseManagerCore::onChildContainerRemoved (ControllableContainer* child)
+{
+    {
+        const ScopedLock sl (namesLock);
+        auto found = childNames.find (child);
+        if (found != childNames.end())
+        {
+            countNames (found->second, -1);
+            childNames.erase (found);
+        }
+    }
+
+    EnablingControllableContainer::onChildContainerRemoved (child);
+}
+
+void BaseManagerCore::childAddressChanged (ControllableContainer* child)
+{
+    if (child != nullptr)
+        recordChildNames (child, false);
+
+    EnablingControllableContainer::childAddressChanged (child);
+}
+
+void BaseManagerCore::containerNiceNameChanged (ControllableContainer* child)
+{
+    // Before the base keeps names unique: its check must see the new name.
+    if (child != nullptr)
+        recordChildNames (child, false);
+
+    EnablingControllableContainer::containerNiceNameChanged (child);
+}
+
+} // namespace juce

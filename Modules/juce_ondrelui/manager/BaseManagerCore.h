@@ -1,0 +1,151 @@
+#pragma once
+
+namespace juce
+{
+
+/** The part of every BaseManager that does not depend on its item type: the
+    view and editing flags, the saved form around the items, selection
+    requests, the script functions that only read the list, the undo-master
+    checks, and a hashed index of the children's names that keeps the
+    unique-name check of each add from comparing with every sibling.
+
+    BaseManager<T> owns the typed list and answers the few questions this
+    class asks about it (its lock, its size, an item by position). */
+class BaseManagerCore : public EnablingControllableContainer,
+                        public BaseItemListener
+{
+public:
+    explicit BaseManagerCore (const String& name);
+    ~BaseManagerCore() override;
+
+    //==============================================================================
+    String itemTypeName;
+
+    bool userCanAdd = true;
+    bool selectItemOnAdd = true;
+    bool sortOnAdd = true;
+    bool handlingSeveralItems = false;
+    Point<float> pasteOffset;
+    Point<int> viewOffset;
+    float viewZoom = 1.0f;
+    bool editorShowsItems = true;
+
+    BoolParameter* snapGridMode = nullptr;
+    BoolParameter* showSnapGrid = nullptr;
+    IntParameter* snapGridSize = nullptr;
+
+    //==============================================================================
+    // The list seen without its type
+    int getNumItems();
+    Array<BaseItem*> getBaseItemsArray();
+
+    /** Exact short name (or nice name when asked), then short name ignoring case. */
+    BaseItem* findItemWithName (const String& name, bool searchNiceNameToo = false);
+
+    /** The item of this manager whose script object this is; null for any
+        other value, whatever properties it carries. */
+    BaseItem* findItemForScriptObject (const var& object);
+
+    /** Sorts by the manager's order, if it has one, and tells the listeners. */
+    virtual void reorderItems() = 0;
+
+    /** Adds the items of a saved form's "items" list. */
+    virtual void loadItemsList (var data) = 0;
+
+    /** Loads entries into the existing items of the same name; creates,
+        removes and moves nothing. */
+    virtual void updateItemsByName (var data);
+
+    /** The selected, savable items' objects in list order; void when none. */
+    virtual var getSelectedItemsJSON();
+
+    //==============================================================================
+    // Saved form and OSCQuery
+    var getJSONData (bool includeNonOverriden = false) override;
+    void loadJSONDataInternal (var data) override;
+    var getOSCQueryData() override;
+    String getScriptTargetString() override;
+
+    //==============================================================================
+    // Requests of the items
+    void requestSelectAll (bool addToSelection) override;
+    void requestSelectPrevious (BaseItem* item, bool addToSelection) override;
+    void requestSelectNext (BaseItem* item, bool addToSelection) override;
+
+    //==============================================================================
+    // Script functions; the manager behind a call is the one whose script
+    // object the call was made on (see registerScriptFunctions).
+    virtual var addItemFromScript (const var::NativeFunctionArgs& a) = 0;
+    virtual var removeItemFromScript (const var::NativeFunctionArgs& a) = 0;
+    var removeAllItemsFromScript (const var::NativeFunctionArgs&);
+    var getItemsFromScript (const var::NativeFunctionArgs&);
+    var getItemWithNameFromScript (const var::NativeFunctionArgs& a);
+    var getItemAtFromScript (const var::NativeFunctionArgs& a);
+    var getItemIndexFromScript (const var::NativeFunctionArgs& a);
+    var getItemBeforeFromScript (const var::NativeFunctionArgs& a);
+    var getItemAfterFromScript (const var::NativeFunctionArgs& a);
+    var reorderItemsFromScript (const var::NativeFunctionArgs&);
+
+protected:
+    /** The typed list's lock; getNumItemsUnderLock and getItemUnderLock are
+        called with it held. */
+    virtual const CriticalSection& getItemsLock() = 0;
+    virtual int getNumItemsUnderLock() = 0;
+    virtual BaseItem* getItemUnderLock (int index) = 0;
+
+    /** Creates the three snap-grid parameters, for managers with a free view. */
+    void addSnapGridParameters();
+
+    static bool mainEngineIsLoadingFile();
+
+    /** The undo master when an undoable form can be recorded now, else null. */
+    static UndoMaster* getUndoMasterForUndoableForm();
+
+    static bool isMessageThreadOrLocked();
+
+    /** Hands the actions over, or performs and deletes them when nothing can
+        be recorded. */
+    static void performOrDiscard (const String& name, Array<UndoableAction*> actions);
+
+    /** With the child list's lock held. */
+    int indexOfChild (ControllableContainer* c);
+
+    void selectOne (BaseItem* item, bool addToSelection);
+
+    //==============================================================================
+    // The name index follows every child from its addition to its removal,
+    // and every rename in between.
+    bool childNameClashes (const String& candidate) override;
+    void onChildContainerAdded (ControllableContainer* child) override;
+    void onChildContainerRemoved (ControllableContainer* child) override;
+    void childAddressChanged (ControllableContainer* child) override;
+    void containerNiceNameChanged (ControllableContainer* child) override;
+
+private:
+    var getScriptObjectAt (int index);
+
+    /** False (void result) without argument or for a value that is no script
+        object; otherwise the item's position, -1 when it is not one of ours. */
+    bool getScriptItemIndex (const var::NativeFunctionArgs& a, int& index);
+    int indexOfBaseItem (const BaseItem* item);
+
+    void registerScriptFunctions();
+
+    struct ChildNames
+    {
+        String shortName, niceName, lowerShortName;
+    };
+
+    /** Counts each name once per child that has it. Under namesLock. */
+    void countNames (const ChildNames& names, int delta);
+    void recordChildNames (ControllableContainer* child, bool isNewChild);
+
+    CriticalSection namesLock;
+    std::unordered_map<const ControllableContainer*, ChildNames> childNames;
+    std::unordered_map<String, int> exactNameCounts;     // short and nice names
+    std::unordered_map<String, int> lowerShortNameCounts;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseManagerCore)
+};
+
+} // namespace juce
