@@ -138,7 +138,7 @@ public:
     void fillScriptObject (var parent) override;
 
     /** This controllable followed by its equivalents in the other selected
-        objects; the selection manager adds those once it exists. */
+        objects of the main selection manager, when there is one. */
     Array<Controllable*> getSelectedEquivalents();
 
     //==============================================================================

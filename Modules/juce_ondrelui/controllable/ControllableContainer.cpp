@@ -898,8 +898,7 @@ void ControllableContainer::controllableRemoveRequested (Controllable* c, bool /
     if (isBeingDestroyed)
         return;
 
-    // The undoable removal comes with the container's undo actions; until
-    // then a request removes the controllable at once.
+    // A request removes the controllable at once, without an undo step.
     removeControllable (c, true);
 }
 

@@ -162,8 +162,8 @@ public:
     void propagateControllableStateUpdate (Controllable* c);
     void propagateWarningChange (WarningTarget* source);
 
-    /** This container followed by its equivalents among the selected objects;
-        the selection manager adds those once it exists. */
+    /** This container followed by its equivalents among the selected objects
+        of the main selection manager, when there is one. */
     Array<ControllableContainer*> getSelectedEquivalents();
     static bool isSameKind (ControllableContainer* a, ControllableContainer* b);
 

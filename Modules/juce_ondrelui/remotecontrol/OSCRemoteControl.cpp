@@ -15,8 +15,8 @@ OSCRemoteControl::~OSCRemoteControl()
     clearSingletonInstance();
 }
 
-// The notices go as JSON to the OSCQuery WebSocket clients. There is no
-// OSCQuery server yet, hence no client to tell.
+// The notices are meant for OSCQuery WebSocket clients; with no OSCQuery
+// server there is no client to tell.
 
 void OSCRemoteControl::sendPathAddedFeedback (const String&) {}
 void OSCRemoteControl::sendPathRemovedFeedback (const String&) {}

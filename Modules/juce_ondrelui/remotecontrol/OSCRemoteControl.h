@@ -3,8 +3,8 @@
 namespace juce
 {
 
-/** OSC and OSCQuery control of the whole tree. Until its receiver and OSCQuery
-    server exist it has no clients, so its path notices reach nobody. */
+/** OSC and OSCQuery control of the whole tree. It has no receiver or OSCQuery
+    server, hence no clients: its path notices reach nobody. */
 class OSCRemoteControl : public EnablingControllableContainer
 {
 public:

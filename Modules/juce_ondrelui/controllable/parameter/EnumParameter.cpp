@@ -227,7 +227,7 @@ bool EnumParameter::setValueWithIndex (int index)
 
 void EnumParameter::setNext (bool loop, bool addToUndo)
 {
-    ignoreUnused (addToUndo); // the step is direct until parameters have their undoable set
+    ignoreUnused (addToUndo); // a step through the options is never an undo step
 
     String key;
     {

@@ -3,8 +3,8 @@
 namespace juce
 {
 
-/** The panel layout of the window. Until the panel system exists it keeps the
-    layout a project brought, so a project saved again keeps its layout. */
+/** The panel layout of the window. It keeps the layout a project brought, so
+    a project saved again keeps its layout. */
 class ShapeShifterManager
 {
 public:
