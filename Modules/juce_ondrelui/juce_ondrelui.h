@@ -41,6 +41,7 @@
 #include "app/InstanceChannel.h"
 #include "app/AutostartEntry.h"
 #include "controllable/QueuedNotifier.h"
+#include "controllable/ListenerPair.h"
 #include "engine/OnceSingletonHolder.h"
 #include "logger/LogElement.h"
 #include "logger/CustomLogger.h"

@@ -39,10 +39,10 @@ public:
     /** The editor the inspector shows; the caller owns it. */
     virtual InspectableEditor* createEditor (bool isRoot, Array<Inspectable*> inspectables = {});
 
-    void addInspectableListener (InspectableListener* listener);
-    void removeInspectableListener (InspectableListener* listener);
-    void addAsyncInspectableListener (AsyncInspectableListener* listener);
-    void removeAsyncInspectableListener (AsyncInspectableListener* listener);
+    void addInspectableListener (InspectableListener* listener)               { inspectableListeners.add (listener); }
+    void removeInspectableListener (InspectableListener* listener)            { inspectableListeners.remove (listener); }
+    void addAsyncInspectableListener (AsyncInspectableListener* listener)     { inspectableListeners.addAsync (listener); }
+    void removeAsyncInspectableListener (AsyncInspectableListener* listener)  { inspectableListeners.removeAsync (listener); }
 
     bool isSelected = false;
     bool isSelectable = true;
@@ -57,10 +57,8 @@ public:
     bool saveCustomData = true;
     String helpID;
 
-    QueuedNotifier<InspectableEvent, CriticalSection> inspectableNotifier { 10 };
-
 protected:
-    ListenerList<InspectableListener, Array<InspectableListener*, CriticalSection>> inspectableListeners;
+    ListenerPair<InspectableListener, InspectableEvent> inspectableListeners { isBeingDestroyed, 10 };
 
 private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (Inspectable)

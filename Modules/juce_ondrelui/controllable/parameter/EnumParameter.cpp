@@ -12,9 +12,9 @@ EnumParameter::~EnumParameter()
     // Views that follow the options through queued events still see the last
     // changes. Only the message thread delivers them: waiting for it here could
     // deadlock a message thread that waits for this one.
-    if (enumNotifier.getNumPendingMessages() > 0)
+    if (enumListeners.notifier.getNumPendingMessages() > 0)
         if (auto* mm = MessageManager::getInstanceWithoutCreating(); mm != nullptr && mm->isThisTheMessageThread())
-            enumNotifier.deliverPendingMessages();
+            enumListeners.notifier.deliverPendingMessages();
 }
 
 //==============================================================================
@@ -402,42 +402,10 @@ var EnumParameter::getOSCQueryRange()
 }
 
 //==============================================================================
-void EnumParameter::addEnumParameterListener (EnumParameterListener* l)
-{
-    if (l != nullptr)
-        enumListeners.add (l);
-}
-
-void EnumParameter::removeEnumParameterListener (EnumParameterListener* l)
-{
-    if (l == nullptr || isBeingDestroyed)
-        return;
-
-    enumListeners.remove (l);
-}
-
-void EnumParameter::addAsyncEnumParameterListener (AsyncEnumListener* l)
-{
-    enumNotifier.addListener (l);
-}
-
-void EnumParameter::addAsyncCoalescedEnumParameterListener (AsyncEnumListener* l)
-{
-    enumNotifier.addAsyncCoalescedListener (l);
-}
-
-void EnumParameter::removeAsyncEnumParameterListener (AsyncEnumListener* l)
-{
-    if (isBeingDestroyed)
-        return;
-
-    enumNotifier.removeListener (l);
-}
-
 void EnumParameter::postEnumEvent (EnumParameterEvent::Type t)
 {
     if (! isBeingDestroyed)
-        enumNotifier.addMessage (new EnumParameterEvent (t, this));
+        enumListeners.notifier.addMessage (new EnumParameterEvent (t, this));
 }
 
 void EnumParameter::callEnumListeners (const std::function<void (EnumParameterListener&)>& f)

@@ -114,17 +114,16 @@ public:
     var getOSCQueryRange() override;
 
     //==============================================================================
-    void addEnumParameterListener (EnumParameterListener* l);
-    void removeEnumParameterListener (EnumParameterListener* l);
-    void addAsyncEnumParameterListener (AsyncEnumListener* l);
-    void addAsyncCoalescedEnumParameterListener (AsyncEnumListener* l);
-    void removeAsyncEnumParameterListener (AsyncEnumListener* l);
+    void addEnumParameterListener (EnumParameterListener* l)               { enumListeners.add (l); }
+    void removeEnumParameterListener (EnumParameterListener* l)            { enumListeners.remove (l); }
+    void addAsyncEnumParameterListener (AsyncEnumListener* l)              { enumListeners.addAsync (l); }
+    void addAsyncCoalescedEnumParameterListener (AsyncEnumListener* l)     { enumListeners.addAsyncCoalesced (l); }
+    void removeAsyncEnumParameterListener (AsyncEnumListener* l)           { enumListeners.removeAsync (l); }
 
 protected:
     OwnedArray<EnumValue> options;
     CriticalSection optionsLock;
-    ListenerList<EnumParameterListener, Array<EnumParameterListener*, CriticalSection>> enumListeners;
-    QueuedNotifier<EnumParameterEvent, CriticalSection> enumNotifier { 5 };
+    ListenerPair<EnumParameterListener, EnumParameterEvent> enumListeners { isBeingDestroyed, 5 };
 
 private:
     /** What follows the removal of an option, also when no option had the key. */

@@ -11,7 +11,7 @@ Trigger::~Trigger()
 {
     isBeingDestroyed = true;
     masterReference.clear();
-    triggerNotifier.discardPendingMessages();
+    triggerListeners.notifier.discardPendingMessages();
 }
 
 void Trigger::trigger (bool onSelection)
@@ -20,7 +20,7 @@ void Trigger::trigger (bool onSelection)
         return;
 
     triggerListeners.call ([this] (TriggerListener& l) { l.onTriggerFired (this); });
-    triggerNotifier.addMessage (new TriggerEvent (TriggerEvent::TRIGGER_FIRED, this));
+    triggerListeners.notifier.addMessage (new TriggerEvent (TriggerEvent::TRIGGER_FIRED, this));
     isTriggering = false;
 
     if (! onSelection)
@@ -30,38 +30,6 @@ void Trigger::trigger (bool onSelection)
         if (auto* t = dynamic_cast<Trigger*> (c))
             if (t != this)
                 t->trigger (false);
-}
-
-void Trigger::addTriggerListener (TriggerListener* l)
-{
-    if (l != nullptr)
-        triggerListeners.add (l);
-}
-
-void Trigger::removeTriggerListener (TriggerListener* l)
-{
-    if (l == nullptr || isBeingDestroyed)
-        return;
-
-    triggerListeners.remove (l);
-}
-
-void Trigger::addAsyncTriggerListener (AsyncListener* l)
-{
-    triggerNotifier.addListener (l);
-}
-
-void Trigger::addAsyncCoalescedTriggerListener (AsyncListener* l)
-{
-    triggerNotifier.addAsyncCoalescedListener (l);
-}
-
-void Trigger::removeAsyncTriggerListener (AsyncListener* l)
-{
-    if (isBeingDestroyed)
-        return;
-
-    triggerNotifier.removeListener (l);
 }
 
 } // namespace juce

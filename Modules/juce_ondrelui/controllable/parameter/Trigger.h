@@ -37,18 +37,17 @@ public:
 
     String getTypeString() const override   { return "Trigger"; }
 
-    void addTriggerListener (TriggerListener* l);
-    void removeTriggerListener (TriggerListener* l);
-    void addAsyncTriggerListener (AsyncListener* l);
-    void addAsyncCoalescedTriggerListener (AsyncListener* l);
-    void removeAsyncTriggerListener (AsyncListener* l);
+    void addTriggerListener (TriggerListener* l)               { triggerListeners.add (l); }
+    void removeTriggerListener (TriggerListener* l)            { triggerListeners.remove (l); }
+    void addAsyncTriggerListener (AsyncListener* l)            { triggerListeners.addAsync (l); }
+    void addAsyncCoalescedTriggerListener (AsyncListener* l)   { triggerListeners.addAsyncCoalesced (l); }
+    void removeAsyncTriggerListener (AsyncListener* l)         { triggerListeners.removeAsync (l); }
 
 protected:
     /** Guards against a listener firing the same trigger again. */
     std::atomic<bool> isTriggering { false };
 
-    ListenerList<TriggerListener, Array<TriggerListener*, CriticalSection>> triggerListeners;
-    QueuedNotifier<TriggerEvent, CriticalSection> triggerNotifier { 5 };
+    ListenerPair<TriggerListener, TriggerEvent> triggerListeners { isBeingDestroyed, 5 };
 
 private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (Trigger)

@@ -1,0 +1,60 @@
+#pragma once
+
+namespace juce
+{
+
+/** An object's two ways of telling about one kind of change: synchronous
+    listeners, called on the changing thread, and a queued notifier whose
+    listeners hear on the message thread.
+
+    Removals are ignored once the owner is being destroyed: its destructor is
+    then telling the listeners that it goes, and they may answer by removing
+    themselves from a list that is about to disappear. */
+template <class SyncListener, class Event, class SyncArray = Array<SyncListener*, CriticalSection>>
+class ListenerPair
+{
+public:
+    using AsyncListener = typename QueuedNotifier<Event, CriticalSection>::Listener;
+
+    ListenerPair (const std::atomic<bool>& ownerIsBeingDestroyed, int queueCapacity)
+        : notifier (queueCapacity), ownerGone (ownerIsBeingDestroyed)
+    {
+    }
+
+    void add (SyncListener* l)
+    {
+        if (l != nullptr)
+            listeners.add (l);
+    }
+
+    void remove (SyncListener* l)
+    {
+        if (l != nullptr && ! ownerGone)
+            listeners.remove (l);
+    }
+
+    void addAsync (AsyncListener* l)            { notifier.addListener (l); }
+    void addAsyncCoalesced (AsyncListener* l)   { notifier.addAsyncCoalescedListener (l); }
+
+    void removeAsync (AsyncListener* l)
+    {
+        if (! ownerGone)
+            notifier.removeListener (l);
+    }
+
+    /** Calls every synchronous listener, as ListenerList::call does. */
+    template <class Callback>
+    void call (Callback&& callback)             { listeners.call (std::forward<Callback> (callback)); }
+
+    int size() const                            { return listeners.size(); }
+
+    ListenerList<SyncListener, SyncArray> listeners;
+    QueuedNotifier<Event, CriticalSection> notifier;
+
+private:
+    const std::atomic<bool>& ownerGone;
+
+    JUCE_DECLARE_NON_COPYABLE (ListenerPair)
+};
+
+} // namespace juce
