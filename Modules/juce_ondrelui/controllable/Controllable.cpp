@@ -42,7 +42,7 @@ Controllable::Controllable (Type t, const String& name, const String& desc, bool
 Controllable::~Controllable()
 {
     isBeingDestroyed = true;
-    queuedNotifier.discardPendingMessages();
+    listeners.notifier.discardPendingMessages();
     masterReference.clear();
 }
 
@@ -496,36 +496,9 @@ var Controllable::getOSCQueryData()
 }
 
 //==============================================================================
-void Controllable::addControllableListener (ControllableListener* l)
-{
-    if (l != nullptr)
-        listeners.add (l);
-}
-
-void Controllable::removeControllableListener (ControllableListener* l)
-{
-    if (l == nullptr || isBeingDestroyed)
-        return;
-
-    listeners.remove (l);
-}
-
-void Controllable::addAsyncControllableListener (AsyncListener* l)
-{
-    queuedNotifier.addListener (l);
-}
-
-void Controllable::removeAsyncControllableListener (AsyncListener* l)
-{
-    if (isBeingDestroyed)
-        return;
-
-    queuedNotifier.removeListener (l);
-}
-
 void Controllable::postControllableEvent (ControllableEvent::Type eventType)
 {
-    queuedNotifier.addMessage (new ControllableEvent (eventType, this));
+    listeners.notifier.addMessage (new ControllableEvent (eventType, this));
 }
 
 //==============================================================================

@@ -142,10 +142,10 @@ public:
     Array<Controllable*> getSelectedEquivalents();
 
     //==============================================================================
-    void addControllableListener (ControllableListener* l);
-    void removeControllableListener (ControllableListener* l);
-    void addAsyncControllableListener (AsyncListener* l);
-    void removeAsyncControllableListener (AsyncListener* l);
+    void addControllableListener (ControllableListener* l)      { listeners.add (l); }
+    void removeControllableListener (ControllableListener* l)   { listeners.remove (l); }
+    void addAsyncControllableListener (AsyncListener* l)        { listeners.addAsync (l); }
+    void removeAsyncControllableListener (AsyncListener* l)     { listeners.removeAsync (l); }
 
     //==============================================================================
     /** Undo actions find their controllable again by address when it was
@@ -200,8 +200,7 @@ public:
     static bool removalOrderLess (Controllable* a, Controllable* b);
 
 protected:
-    ListenerList<ControllableListener, Array<ControllableListener*, CriticalSection>> listeners;
-    QueuedNotifier<ControllableEvent, CriticalSection> queuedNotifier { 10 };
+    ListenerPair<ControllableListener, ControllableEvent> listeners { isBeingDestroyed, 10 };
 
     void postControllableEvent (ControllableEvent::Type eventType);
 

@@ -450,7 +450,7 @@ void ControllableContainer::announceStructureChange()
 void ControllableContainer::clear()
 {
     isClearing.exchange (true);
-    queuedNotifier.discardPendingMessages();
+    controllableContainerListeners.notifier.discardPendingMessages();
 
     for (auto* c : controllables)
     {
@@ -789,42 +789,10 @@ BoolParameter* ControllableContainer::addBoolParameter (const String& name, cons
 }
 
 //==============================================================================
-void ControllableContainer::addControllableContainerListener (ControllableContainerListener* l)
-{
-    if (l != nullptr)
-        controllableContainerListeners.add (l);
-}
-
-void ControllableContainer::removeControllableContainerListener (ControllableContainerListener* l)
-{
-    if (l == nullptr || isBeingDestroyed)
-        return;
-
-    controllableContainerListeners.remove (l);
-}
-
-void ControllableContainer::addAsyncContainerListener (AsyncContainerListener* l)
-{
-    queuedNotifier.addListener (l);
-}
-
-void ControllableContainer::addAsyncCoalescedContainerListener (AsyncContainerListener* l)
-{
-    queuedNotifier.addAsyncCoalescedListener (l);
-}
-
-void ControllableContainer::removeAsyncContainerListener (AsyncContainerListener* l)
-{
-    if (isBeingDestroyed)
-        return;
-
-    queuedNotifier.removeListener (l);
-}
-
 void ControllableContainer::postContainerEvent (ContainerAsyncEvent::EventType t, ControllableContainer* target, Controllable* c)
 {
-    if (queuedNotifier.hasListeners())
-        queuedNotifier.addMessage (new ContainerAsyncEvent (t, this, target, c));
+    if (controllableContainerListeners.notifier.hasListeners())
+        controllableContainerListeners.notifier.addMessage (new ContainerAsyncEvent (t, this, target, c));
 }
 
 //==============================================================================

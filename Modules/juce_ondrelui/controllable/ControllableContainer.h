@@ -179,11 +179,11 @@ public:
 
     //==============================================================================
     // Listeners
-    void addControllableContainerListener (ControllableContainerListener* l);
-    void removeControllableContainerListener (ControllableContainerListener* l);
-    void addAsyncContainerListener (AsyncContainerListener* l);
-    void addAsyncCoalescedContainerListener (AsyncContainerListener* l);
-    void removeAsyncContainerListener (AsyncContainerListener* l);
+    void addControllableContainerListener (ControllableContainerListener* l)     { controllableContainerListeners.add (l); }
+    void removeControllableContainerListener (ControllableContainerListener* l)  { controllableContainerListeners.remove (l); }
+    void addAsyncContainerListener (AsyncContainerListener* l)                   { controllableContainerListeners.addAsync (l); }
+    void addAsyncCoalescedContainerListener (AsyncContainerListener* l)          { controllableContainerListeners.addAsyncCoalesced (l); }
+    void removeAsyncContainerListener (AsyncContainerListener* l)                { controllableContainerListeners.removeAsync (l); }
 
     // Listening to members and children
     void onParameterValueChanged (Parameter* p) override;
@@ -206,8 +206,6 @@ public:
     void fillScriptObject (var target) override;
     InspectableEditor* createEditor (bool isRoot, Array<Inspectable*> inspectables = {}) override;
 
-    QueuedNotifier<ContainerAsyncEvent, CriticalSection> queuedNotifier { 500 };
-
     //==============================================================================
     // Undoable edits. While the main engine loads a file they act at once and
     // return null; with onlyReturnAction the action comes back unperformed.
@@ -227,7 +225,7 @@ public:
     void setUndoableNiceNameOnSelection (const String& name);
 
 protected:
-    ListenerList<ControllableContainerListener, Array<ControllableContainerListener*, CriticalSection>> controllableContainerListeners;
+    ListenerPair<ControllableContainerListener, ContainerAsyncEvent> controllableContainerListeners { isBeingDestroyed, 500 };
 
     void postContainerEvent (ContainerAsyncEvent::EventType t, ControllableContainer* target = nullptr, Controllable* c = nullptr);
 

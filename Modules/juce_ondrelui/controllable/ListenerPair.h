@@ -21,6 +21,9 @@ public:
     {
     }
 
+    /** A plain flag would bind to a temporary copy: only the owner's own atomic will do. */
+    ListenerPair (const bool&, int) = delete;
+
     void add (SyncListener* l)
     {
         if (l != nullptr)
@@ -47,6 +50,9 @@ public:
     void call (Callback&& callback)             { listeners.call (std::forward<Callback> (callback)); }
 
     int size() const                            { return listeners.size(); }
+    bool contains (SyncListener* l) const       { return listeners.contains (l); }
+    const SyncArray& getListeners() const       { return listeners.getListeners(); }
+    void clear()                                { listeners.clear(); }
 
     ListenerList<SyncListener, SyncArray> listeners;
     QueuedNotifier<Event, CriticalSection> notifier;

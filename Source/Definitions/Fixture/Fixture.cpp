@@ -158,7 +158,7 @@ void Fixture::updateColorVisibility()
 {
     layoutStrokeColor->hideInEditor = ! useCustomLayoutStrokeColor->boolValue();
     layoutFillColor->hideInEditor = ! useCustomLayoutFillColor->boolValue();
-    queuedNotifier.addMessage (new ContainerAsyncEvent (ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED, this));
+    postContainerEvent (ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED);
 }
 
 Colour Fixture::getFillColor()

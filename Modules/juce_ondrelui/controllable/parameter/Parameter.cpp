@@ -43,7 +43,7 @@ Parameter::~Parameter()
     paramAutomation.reset();
     stopFollowingReference();
     pendingNotifications.cancelPendingUpdate();
-    parameterNotifier.discardPendingMessages();
+    parameterListeners.notifier.discardPendingMessages();
     masterReference.clear();
 }
 
@@ -524,41 +524,9 @@ void Parameter::PendingNotifications::handleAsyncUpdate()
 }
 
 //==============================================================================
-void Parameter::addParameterListener (ParameterListener* l)
-{
-    if (l != nullptr)
-        parameterListeners.add (l);
-}
-
-void Parameter::removeParameterListener (ParameterListener* l)
-{
-    if (l == nullptr || isBeingDestroyed)
-        return;
-
-    parameterListeners.remove (l);
-}
-
-void Parameter::addAsyncParameterListener (AsyncListener* l)
-{
-    parameterNotifier.addListener (l);
-}
-
-void Parameter::addAsyncCoalescedParameterListener (AsyncListener* l)
-{
-    parameterNotifier.addAsyncCoalescedListener (l);
-}
-
-void Parameter::removeAsyncParameterListener (AsyncListener* l)
-{
-    if (isBeingDestroyed)
-        return;
-
-    parameterNotifier.removeListener (l);
-}
-
 void Parameter::postParameterEvent (ParameterEvent::Type t, var v)
 {
-    parameterNotifier.addMessage (new ParameterEvent (t, this, v));
+    parameterListeners.notifier.addMessage (new ParameterEvent (t, this, v));
 }
 
 //==============================================================================

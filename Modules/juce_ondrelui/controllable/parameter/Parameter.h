@@ -226,15 +226,14 @@ public:
     void resetLastValueOnSelection();
 
     //==============================================================================
-    void addParameterListener (ParameterListener* l);
-    void removeParameterListener (ParameterListener* l);
-    void addAsyncParameterListener (AsyncListener* l);
-    void addAsyncCoalescedParameterListener (AsyncListener* l);
-    void removeAsyncParameterListener (AsyncListener* l);
+    void addParameterListener (ParameterListener* l)            { parameterListeners.add (l); }
+    void removeParameterListener (ParameterListener* l)         { parameterListeners.remove (l); }
+    void addAsyncParameterListener (AsyncListener* l)           { parameterListeners.addAsync (l); }
+    void addAsyncCoalescedParameterListener (AsyncListener* l)  { parameterListeners.addAsyncCoalesced (l); }
+    void removeAsyncParameterListener (AsyncListener* l)        { parameterListeners.removeAsync (l); }
 
 protected:
-    ListenerList<ParameterListener> parameterListeners;
-    QueuedNotifier<ParameterEvent, CriticalSection> parameterNotifier { 100 };
+    ListenerPair<ParameterListener, ParameterEvent, Array<ParameterListener*>> parameterListeners { isBeingDestroyed, 100 };
 
     void postParameterEvent (ParameterEvent::Type t, var v = var());
 
