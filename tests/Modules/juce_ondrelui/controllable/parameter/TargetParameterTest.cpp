@@ -255,3 +255,24 @@ TEST_F (TargetFixture, LinkingRunsOutsideTheValueLockAndOnTheMessageThread)
     EXPECT_TRUE (root->ranOnMessageThread);
     root->watched = nullptr;
 }
+
+// Both kinds of target share one link step: a container target breaks,
+// warns and relinks, with the same log lines, as a controllable target does.
+TEST_F (TargetFixture, AContainerTargetBreaksAndRelinksLikeAControllableTarget)
+{
+    target.targetType = TargetParameter::CONTAINER;
+    target.setValue ("/group");
+    EXPECT_EQ (target.targetContainer.get(), group);
+
+    engine.engine.removeChildContainer (group);
+    group = nullptr;
+    EXPECT_EQ (target.targetContainer.get(), nullptr);
+    EXPECT_EQ (target.ghostValue, "/group");
+    EXPECT_EQ (target.getWarningText(), "Link is broken : /group");
+
+    auto* again = new ControllableContainer ("Group");
+    engine.engine.addChildContainer (again, true);
+    EXPECT_EQ (target.targetContainer.get(), again);
+    EXPECT_TRUE (target.getWarningText().isEmpty());
+    EXPECT_TRUE (log.anyLineContains ("Link is recovered /group")) << joined (log.getLines());
+}
