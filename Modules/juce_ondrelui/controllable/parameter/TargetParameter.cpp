@@ -191,8 +191,11 @@ void TargetParameter::linkTo (WeakReference<Node>& current, WeakReference<Node>&
         listenTo (t, true);
         ghostValue = t->getControlAddress (rootContainer.get());
 
-        if (getWarningText ("*").isNotEmpty() && ! isBeingDestroyed && ! engineIsLoading() && ! engineIsClearing())
-            NLOG ("TargetParameter", "Link is recovered " << ghostValue);
+        // Only a controllable's recovered link is logged; a container's
+        // relinks quietly.
+        if constexpr (! isContainer)
+            if (getWarningText ("*").isNotEmpty() && ! isBeingDestroyed && ! engineIsLoading() && ! engineIsClearing())
+                NLOG ("TargetParameter", "Link is recovered " << ghostValue);
 
         clearWarningText();
 

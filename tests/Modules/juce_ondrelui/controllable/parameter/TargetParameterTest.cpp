@@ -257,7 +257,8 @@ TEST_F (TargetFixture, LinkingRunsOutsideTheValueLockAndOnTheMessageThread)
 }
 
 // Both kinds of target share one link step: a container target breaks,
-// warns and relinks, with the same log lines, as a controllable target does.
+// warns and relinks as a controllable target does, but relinks without a
+// log line.
 TEST_F (TargetFixture, AContainerTargetBreaksAndRelinksLikeAControllableTarget)
 {
     target.targetType = TargetParameter::CONTAINER;
@@ -274,5 +275,5 @@ TEST_F (TargetFixture, AContainerTargetBreaksAndRelinksLikeAControllableTarget)
     engine.engine.addChildContainer (again, true);
     EXPECT_EQ (target.targetContainer.get(), again);
     EXPECT_TRUE (target.getWarningText().isEmpty());
-    EXPECT_TRUE (log.anyLineContains ("Link is recovered /group")) << joined (log.getLines());
+    EXPECT_FALSE (log.anyLineContains ("Link is recovered")) << joined (log.getLines());
 }
