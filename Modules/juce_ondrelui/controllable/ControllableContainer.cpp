@@ -50,7 +50,7 @@ namespace
     {
         return candidateShort == name
             || (searchNiceNameToo && candidateNice == name)
-            || (searchLowerCaseToo && candidateShort.toLowerCase() == name.toLowerCase());
+            || (searchLowerCaseToo && candidateShort.equalsIgnoreCase (name));
     }
 }
 
@@ -417,9 +417,10 @@ void ControllableContainer::setParentContainer (ControllableContainer* container
 void ControllableContainer::refreshControlAddresses()
 {
     {
+        const String address = getControlAddress();
         const ScopedLock sl (controllables.getLock());
         for (auto* c : controllables)
-            c->updateControlAddress();
+            c->updateControlAddressUnder (this, address);
     }
 
     for (auto& ref : controllableContainers)
@@ -677,7 +678,8 @@ void ControllableContainer::addChildContainer (ControllableContainer* c, bool ow
         return;
     }
 
-    if (controllableContainers.contains (c))
+    // A child that has never been here is refused without a walk of the siblings.
+    if (c->parentContainer == this && controllableContainers.contains (c))
     {
         NLOGWARNING ("ControllableContainer", niceName << " already holds " << c->niceName << ", not added again");
         return;
@@ -984,7 +986,7 @@ String ControllableContainer::getWarningText (const String& id)
 
 void ControllableContainer::fillScriptObject (var target)
 {
-    const var dest = target.isVoid() ? scriptObject : target;
+    const var dest = target.isVoid() ? (var) scriptObject : target;
     if (auto* d = dest.getDynamicObject())
     {
         for (auto& ref : controllableContainers)
