@@ -725,10 +725,22 @@ void ControllableContainer::removeChildContainer (ControllableContainer* c)
         return;
 
     {
+        // A child is listed once; searched from both ends, the first and the
+        // last (how managers clear and undo) are found at once.
         const ScopedLock sl (controllableContainers.getLock());
-        for (int i = controllableContainers.size(); --i >= 0;)
-            if (controllableContainers.getReference (i).get() == c)
-                controllableContainers.remove (i);
+        for (int front = 0, back = controllableContainers.size() - 1; front <= back; ++front, --back)
+        {
+            if (controllableContainers.getReference (front).get() == c)
+            {
+                controllableContainers.remove (front);
+                break;
+            }
+            if (controllableContainers.getReference (back).get() == c)
+            {
+                controllableContainers.remove (back);
+                break;
+            }
+        }
     }
 
     c->removeControllableContainerListener (this);
