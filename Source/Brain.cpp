@@ -255,6 +255,7 @@ void Brain::computeChannels()
     }
 
     recomputedChannels.clearQuick();
+    removedSinceCycle.clear();
     for (int j = 0; j < t; ++j)
         recomputedChannels.addArray (results[(size_t) j]);
 
@@ -274,6 +275,7 @@ void Brain::computeChannels()
 Array<SubFixtureChannel*> Brain::getLastRecomputedChannels()
 {
     const ScopedLock structure (structureLock);
+    dropRemovedFromRecomputed();
     return recomputedChannels;
 }
 
@@ -479,14 +481,14 @@ void Brain::addSubFixture (SubFixture* s)
         return;
     const ScopedLock structure (structureLock);
     const ScopedLock cl (channelListLock);
-    allSubFixtures.addIfNotAlreadyThere (s);
+    allSubFixtures.add (s);
 }
 
 void Brain::removeSubFixture (SubFixture* s)
 {
     const ScopedLock structure (structureLock);
     const ScopedLock cl (channelListLock);
-    allSubFixtures.removeAllInstancesOf (s);
+    allSubFixtures.remove (s);
 }
 
 #define LUMIVAR_BRAIN_CHANNEL_LIST(Name, list) \
@@ -495,7 +497,7 @@ void Brain::removeSubFixture (SubFixture* s)
         if (c == nullptr) return; \
         const ScopedLock structure (structureLock); \
         const ScopedLock cl (channelListLock); \
-        list.addIfNotAlreadyThere (c); \
+        list.add (c); \
     } \
     Array<SubFixtureChannel*> Brain::get##Name##s() \
     { \
@@ -516,7 +518,7 @@ void Brain::addChannel (SubFixtureChannel* c)
         return;
     const ScopedLock structure (structureLock);
     const ScopedLock cl (channelListLock);
-    allChannels.addIfNotAlreadyThere (c);
+    allChannels.add (c);
 }
 
 void Brain::removeChannel (SubFixtureChannel* c)
@@ -526,8 +528,23 @@ void Brain::removeChannel (SubFixtureChannel* c)
     const ScopedLock structure (structureLock);
     const ScopedLock cl (channelListLock);
     for (auto* list : { &allChannels, &virtualTypeChannels, &logicalTypeChannels, &swopKilledChannels, &grandMasterChannels })
-        list->removeAllInstancesOf (c);
-    recomputedChannels.removeAllInstancesOf (c);
+        list->remove (c);
+
+    // The last cycle's result list is filtered in one pass once as many
+    // channels went as it holds: no scan of it per deleted channel.
+    if (! recomputedChannels.isEmpty())
+    {
+        removedSinceCycle.insert (c);
+        if ((int) removedSinceCycle.size() >= recomputedChannels.size())
+            dropRemovedFromRecomputed();
+    }
+}
+
+void Brain::dropRemovedFromRecomputed()
+{
+    if (! removedSinceCycle.empty())
+        recomputedChannels.removeIf ([this] (SubFixtureChannel* c) { return removedSinceCycle.count (c) != 0; });
+    removedSinceCycle.clear();
 }
 
 void Brain::removePhysicalChannel (SubFixturePhysicalChannel* c)
@@ -536,8 +553,9 @@ void Brain::removePhysicalChannel (SubFixturePhysicalChannel* c)
         return;
     const ScopedLock structure (structureLock);
     const ScopedLock ol (outputLock);
-    physicalOutputQueue.removeAllInstancesOf (c);
-    c->queuedForOutput = false;
+    // Only a queued channel is in the queue, and only once.
+    if (c->queuedForOutput.exchange (false))
+        physicalOutputQueue.removeFirstMatchingValue (c);
 }
 
 Array<SubFixture*> Brain::getAllSubFixtures()

@@ -3,8 +3,10 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <array>
 #include <atomic>
+#include <unordered_set>
 #include "ObjectRegistry.h"
 #include "BrainCycleClient.h"
+#include "IndexedList.h"
 #include "PendingList.h"
 #include "BrainPhaseRunner.h"
 
@@ -346,9 +348,9 @@ private:
     juce::Array<Stamp*> swoppedStamps;
     juce::Array<Carousel*> swoppedCarousels;
 
-    juce::Array<SubFixture*> allSubFixtures;
-    juce::Array<SubFixtureChannel*> allChannels, virtualTypeChannels, logicalTypeChannels,
-                                    swopKilledChannels, grandMasterChannels;
+    IndexedList<SubFixture> allSubFixtures;
+    IndexedList<SubFixtureChannel> allChannels, virtualTypeChannels, logicalTypeChannels,
+                                   swopKilledChannels, grandMasterChannels;
     juce::Array<SubFixturePhysicalChannel*> physicalOutputQueue;
 
     juce::Array<Command*> allCommands;
@@ -356,6 +358,7 @@ private:
     juce::Array<CommandValue*> allCommandValues;
 
     juce::Array<SubFixtureChannel*> recomputedChannels;
+    std::unordered_set<SubFixtureChannel*> removedSinceCycle;   // deleted channels still in recomputedChannels
     std::array<juce::Array<SubFixtureChannel*>, BrainPhaseRunner::maxJobs> jobResults;   // one per pool job, reused
     // Physical channels queued by a job of a computation phase: each job appends
     // to its own list, merged into physicalOutputQueue once the phase ends, so
@@ -369,6 +372,7 @@ private:
     void computeChannel (SubFixtureChannel* c, juce::Array<SubFixtureChannel*>& results);
     void outputPhysicalChannel (SubFixturePhysicalChannel* c);
     void markSwopKilledChannelsDirty();
+    void dropRemovedFromRecomputed();
     void refreshSwopActive();
     void touchRegistryChangeTime();
 

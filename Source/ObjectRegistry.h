@@ -3,7 +3,9 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <climits>
 #include <functional>
+#include <map>
 #include <type_traits>
+#include <unordered_map>
 
 namespace brainregistry
 {
@@ -21,6 +23,11 @@ namespace brainregistry
     pointer. The object carries `juce::IntParameter* id`, usually
     `int registeredId` (else the registry's own key stands for it) and, for
     the kinds whose lookups follow it, `juce::IntParameter* useAnother`.
+
+    Besides the map from key to object it keeps the reverse map (object to
+    key) and the runs of consecutive taken keys, so a registration that meets
+    a taken key finds the next free one above or below in one step, however
+    many objects are registered: loading or creating N objects costs O(N).
 
     Two locks are given by the owner: the serial lock, held for a whole
     registration or unregistration (parameter changes and hooks included), and
@@ -111,6 +118,8 @@ public:
         const juce::ScopedLock sl (serialLock);
         const juce::ScopedLock ml (mapLock);
         map.clear();
+        keys.clear();
+        takenRuns.clear();
     }
 
 private:
@@ -119,6 +128,8 @@ private:
     const Rule rule;
     const bool follows;
     juce::HashMap<int, T*> map;
+    std::unordered_map<T*, int> keys;      // the reverse of map
+    std::map<juce::int64, juce::int64> takenRuns;   // first key -> last key of each run of taken keys
 
     static int getUseAnother (T* o)
     {
@@ -147,10 +158,8 @@ private:
         else
         {
             const juce::ScopedLock ml (mapLock);
-            for (typename juce::HashMap<int, T*>::Iterator it (map); it.next();)
-                if (it.getValue() == o)
-                    return it.getKey();
-            return 0;
+            const auto found = keys.find (o);
+            return found != keys.end() ? found->second : 0;
         }
     }
 
@@ -169,14 +178,85 @@ private:
     void removeEntries (T* o)
     {
         const juce::ScopedLock ml (mapLock);
-        map.removeValue (o);
+        const auto found = keys.find (o);
+        if (found == keys.end())
+            return;
+
+        const int key = found->second;
+        keys.erase (found);
+        map.remove (key);
+        markFree (key);
+    }
+
+    using Runs = std::map<juce::int64, juce::int64>;
+
+    /** The run of taken keys holding key, or end(). Map lock held. */
+    Runs::iterator runHolding (juce::int64 key)
+    {
+        auto it = takenRuns.upper_bound (key);
+        if (it == takenRuns.begin())
+            return takenRuns.end();
+        --it;
+        return key <= it->second ? it : takenRuns.end();
+    }
+
+    void markTaken (juce::int64 key)
+    {
+        if (runHolding (key) != takenRuns.end())
+            return;
+
+        auto next = takenRuns.find (key + 1);
+        const auto last = next != takenRuns.end() ? next->second : key;
+        if (next != takenRuns.end())
+            takenRuns.erase (next);
+
+        auto before = runHolding (key - 1);
+        if (before != takenRuns.end())
+            before->second = last;
+        else
+            takenRuns[key] = last;
+    }
+
+    void markFree (juce::int64 key)
+    {
+        auto run = runHolding (key);
+        if (run == takenRuns.end())
+            return;
+
+        const auto first = run->first, last = run->second;
+        takenRuns.erase (run);
+        if (first < key)
+            takenRuns[first] = key - 1;
+        if (key < last)
+            takenRuns[key + 1] = last;
+    }
+
+    /** The first free key from `from` on in the direction of step (+1 or -1);
+        it can lie outside the int range. The runs are maximal, so the key
+        next to a run is free. */
+    juce::int64 nextFree (int from, int step)
+    {
+        const juce::ScopedLock ml (mapLock);
+        auto run = runHolding (from);
+        if (run == takenRuns.end())
+            return from;
+        return step > 0 ? run->second + 1 : run->first - 1;
     }
 
     void store (T* o, int key)
     {
         {
             const juce::ScopedLock ml (mapLock);
+            if (T* previous = map[key]; previous != nullptr && previous != o)
+                keys.erase (previous);
+            if (const auto old = keys.find (o); old != keys.end() && old->second != key)
+            {
+                map.remove (old->second);
+                markFree (old->second);
+            }
             map.set (key, o);
+            keys[o] = key;
+            markTaken (key);
         }
         if constexpr (brainregistry::HasRegisteredId<T>::value)
             o->registeredId = key;
@@ -203,13 +283,8 @@ private:
             }
         }
 
-        juce::int64 key = id;
-        while (key < INT_MAX && at ((int) key) != nullptr)
-            ++key;
-        if (at ((int) key) != nullptr)    // nothing free above: keep the old key
-            key = oldId;
-
-        store (o, (int) key);
+        const juce::int64 key = nextFree (id, 1);
+        store (o, key > INT_MAX ? oldId : (int) key);    // nothing free above: keep the old key
         if (onRegistered)
             onRegistered (o);
     }
@@ -230,13 +305,8 @@ private:
         }
         else
         {
-            juce::int64 c = a;
-            const int step = a < b ? -1 : 1;
-            while (c > 0 && c < INT_MAX && at ((int) c) != nullptr)
-                c += step;
-            if (c <= 0 || at ((int) c) != nullptr)
-                c = b;
-            a = (int) c;
+            const juce::int64 c = a > 0 ? nextFree (a, a < b ? -1 : 1) : 0;
+            a = c <= 0 || c > INT_MAX ? b : (int) c;
         }
 
         store (o, a);

@@ -265,6 +265,34 @@ TEST_F (StoppedBrain, DeletedChannelLeavesEveryList)
     EXPECT_TRUE (brain->getLastRecomputedChannels().isEmpty());
 }
 
+// Deleting from the front of a list and from the last cycle's results keeps
+// every other channel listed, computed and reported.
+TEST_F (StoppedBrain, ChannelsDeletedAfterACycleLeaveTheOthersInPlace)
+{
+    Array<SubFixtureChannel*> made;
+    for (int i = 0; i < 4; ++i)
+    {
+        made.add (makeDirtyChannel());
+        brain->addLogicalTypeChannel (made.getLast());
+    }
+    brain->runCycle();
+
+    channels.removeObject (made[0]);
+    channels.removeObject (made[2]);
+    EXPECT_EQ (brain->getLastRecomputedChannels(), Array<SubFixtureChannel*> ({ made[1], made[3] }));
+
+    const auto listed = brain->getLogicalTypeChannels();
+    EXPECT_EQ (listed.size(), 2);
+    EXPECT_TRUE (listed.contains (made[1]) && listed.contains (made[3]));
+
+    made[1]->isDirty = true;
+    made[3]->isDirty = true;
+    brain->runCycle();
+    const auto computed = brain->getLastRecomputedChannels();
+    EXPECT_EQ (computed.size(), 2);
+    EXPECT_TRUE (computed.contains (made[1]) && computed.contains (made[3]));
+}
+
 TEST_F (StoppedBrain, PhysicalChannelQueuedOnceAndEmptiedByTheCycle)
 {
     auto* p = physical.add (new SubFixturePhysicalChannel());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "ObjectRegistry.h"
 
+#include <map>
+#include <random>
+
 using namespace juce;
 
 namespace
@@ -165,6 +168,27 @@ TEST (ObjectRegistry, IdRulesTable)
               one->useAnother->setValue (2);
               EXPECT_EQ (k.registry.get (1, true), one);
           } },
+        { "a hole in a run of taken IDs is found, and the run is whole again once it is filled", []
+          {
+              Kind k (Rule::slide);
+              for (int i = 0; i < 5; ++i)
+                  k.make (1);
+              k.items.remove (2);                 // ID 3 goes
+              expectRegisteredAs (k, k.make (1), 3);
+              expectRegisteredAs (k, k.make (1), 6);
+              auto* nine = k.make (9);
+              nine->typeId (4);                   // down through 4..1: all taken
+              expectRegisteredAs (k, nine, 9);
+          } },
+        { "at the top of the range nothing is free above: the object keeps its old ID", []
+          {
+              Kind k (Rule::swap, false);
+              k.make (INT_MAX);
+              k.make (INT_MAX - 1);
+              auto* other = k.make (7);
+              k.registry.registerObject (other, INT_MAX - 1);
+              expectRegisteredAs (k, other, 7);
+          } },
         { "a deleted object leaves its ID free", []
           {
               Kind k (Rule::swap, false);
@@ -197,4 +221,53 @@ TEST (ObjectRegistry, HooksRunOnRegistrationAndRemoval)
     }
     EXPECT_EQ (events.joinIntoString (","), "reg 2,reg 3,unreg 3,unreg 2");
     EXPECT_EQ (registry.size(), 0);
+}
+
+// Random additions, renumberings and deletions on a small ID range, checked
+// after every step against the registry's rules worked out by probing one ID
+// at a time: the run bookkeeping never loses or invents a taken ID.
+TEST (ObjectRegistry, SlidingMatchesOneByOneProbing)
+{
+    Kind k (Item::Registry::Rule::slide);
+    std::mt19937 random (54);
+    auto pick = [&random] (int from, int to) { return std::uniform_int_distribution<int> (from, to) (random); };
+    auto taken = [&k] (juce::int64 id) { return id > 0 && id < INT_MAX && k.registry.get ((int) id) != nullptr; };
+
+    for (int step = 0; step < 3000; ++step)
+    {
+        const int action = pick (0, 9);
+        if (action < 4 || k.items.isEmpty())
+        {
+            juce::int64 expected = pick (1, 40);
+            const int asked = (int) expected;
+            while (taken (expected))
+                ++expected;
+            auto* made = k.make (asked);
+            ASSERT_EQ (made->registeredId, (int) expected) << "step " << step;
+        }
+        else if (action < 8)
+        {
+            auto* item = k.items[pick (0, k.items.size() - 1)];
+            const int from = item->registeredId, to = pick (1, 40);
+            juce::int64 expected = to;
+            if (to != from)
+            {
+                const int dir = to < from ? -1 : 1;
+                while (expected > 0 && taken (expected) && k.registry.get ((int) expected) != item)
+                    expected += dir;
+                if (expected <= 0)
+                    expected = from;
+            }
+            item->typeId (to);
+            ASSERT_EQ (item->registeredId, (int) expected) << "step " << step;
+        }
+        else
+        {
+            k.items.remove (pick (0, k.items.size() - 1));
+        }
+
+        ASSERT_EQ (k.registry.size(), k.items.size());
+        for (auto* item : k.items)
+            ASSERT_EQ (k.registry.get (item->registeredId), item);
+    }
 }

@@ -140,9 +140,13 @@ int main (int argc, char** argv)
     benchmark::Shutdown();
 
     // The patch is torn down with the managers, as at shutdown.
-    Brain::getInstance()->stopEngine();
-    FixtureManager::getInstance()->clear();
-    InterfaceManager::getInstance()->clear();
-    FixtureTypeManager::getInstance()->clear();
+    if (auto* brain = Brain::getInstanceWithoutCreating())   // gone when another benchmark ran a whole console
+        brain->stopEngine();
+    if (auto* m = FixtureManager::getInstanceWithoutCreating())
+        m->clear();
+    if (auto* m = InterfaceManager::getInstanceWithoutCreating())
+        m->clear();
+    if (auto* m = FixtureTypeManager::getInstanceWithoutCreating())
+        m->clear();
     return 0;
 }

@@ -32,11 +32,13 @@ Controllable::Controllable (Type t, const String& name, const String& desc, bool
     if (shortName.isEmpty() && ! hasCustomShortName)
         useAutoShortName();
 
-    if (auto* d = scriptObject.getDynamicObject())
-    {
-        d->setProperty ("type", getTypeName (type));
-        d->setProperty ("description", description);
-    }
+}
+
+void Controllable::initScriptObject (DynamicObject& d)
+{
+    ScriptTarget::initScriptObject (d);
+    d.setProperty ("type", getTypeName (type));
+    d.setProperty ("description", description);
 }
 
 Controllable::~Controllable()
@@ -113,7 +115,14 @@ String Controllable::getControlAddress (ControllableContainer* relativeTo) const
 
 void Controllable::updateControlAddress()
 {
-    controlAddress = getControlAddress();
+    updateControlAddressUnder (nullptr, {});
+}
+
+void Controllable::updateControlAddressUnder (const ControllableContainer* parent, const String& parentAddress)
+{
+    // The parent's address, when the caller already has it, saves the walk up the tree.
+    controlAddress = parent != nullptr && parent == parentContainer.get() ? parentAddress + "/" + shortName
+                                                                          : getControlAddress();
     markScriptObjectDirty();
 
     auto* root = Engine::mainEngine;

@@ -93,6 +93,8 @@ public:
     /** The parent's address relative to relativeTo (the root when null), then "/" and the short name. */
     String getControlAddress (ControllableContainer* relativeTo = nullptr) const;
     void updateControlAddress();
+    /** The same, given the address of parent (this controllable's parent, else ignored). */
+    void updateControlAddressUnder (const ControllableContainer* parent, const String& parentAddress);
     void setParentContainer (ControllableContainer* container);
     bool isAttachedToRoot() const;
 
@@ -136,6 +138,7 @@ public:
     String getWarningSourceName() const override;
     String getScriptTargetString() override;
     void fillScriptObject (var parent) override;
+    void initScriptObject (DynamicObject& d) override;
 
     /** This controllable followed by its equivalents in the other selected
         objects of the main selection manager, when there is one. */

@@ -50,7 +50,7 @@ namespace
     {
         return candidateShort == name
             || (searchNiceNameToo && candidateNice == name)
-            || (searchLowerCaseToo && candidateShort.toLowerCase() == name.toLowerCase());
+            || (searchLowerCaseToo && candidateShort.equalsIgnoreCase (name));
     }
 }
 
@@ -417,9 +417,10 @@ void ControllableContainer::setParentContainer (ControllableContainer* container
 void ControllableContainer::refreshControlAddresses()
 {
     {
+        const String address = getControlAddress();
         const ScopedLock sl (controllables.getLock());
         for (auto* c : controllables)
-            c->updateControlAddress();
+            c->updateControlAddressUnder (this, address);
     }
 
     for (auto& ref : controllableContainers)
@@ -677,7 +678,8 @@ void ControllableContainer::addChildContainer (ControllableContainer* c, bool ow
         return;
     }
 
-    if (controllableContainers.contains (c))
+    // A child that has never been here is refused without a walk of the siblings.
+    if (c->parentContainer == this && controllableContainers.contains (c))
     {
         NLOGWARNING ("ControllableContainer", niceName << " already holds " << c->niceName << ", not added again");
         return;
@@ -723,10 +725,22 @@ void ControllableContainer::removeChildContainer (ControllableContainer* c)
         return;
 
     {
+        // A child is listed once; searched from both ends, the first and the
+        // last (how managers clear and undo) are found at once.
         const ScopedLock sl (controllableContainers.getLock());
-        for (int i = controllableContainers.size(); --i >= 0;)
-            if (controllableContainers.getReference (i).get() == c)
-                controllableContainers.remove (i);
+        for (int front = 0, back = controllableContainers.size() - 1; front <= back; ++front, --back)
+        {
+            if (controllableContainers.getReference (front).get() == c)
+            {
+                controllableContainers.remove (front);
+                break;
+            }
+            if (controllableContainers.getReference (back).get() == c)
+            {
+                controllableContainers.remove (back);
+                break;
+            }
+        }
     }
 
     c->removeControllableContainerListener (this);
@@ -951,7 +965,7 @@ String ControllableContainer::getWarningText (const String& id)
 
 void ControllableContainer::fillScriptObject (var target)
 {
-    const var dest = target.isVoid() ? scriptObject : target;
+    const var dest = target.isVoid() ? (var) scriptObject : target;
     if (auto* d = dest.getDynamicObject())
     {
         for (auto& ref : controllableContainers)

@@ -12,11 +12,15 @@ namespace juce
     waits), and after the next batch every listener is told to resync, so a view
     that missed events rebuilds from its source instead of staying out of step.
 
+    The first listener is held in place (usually the owner's parent, the only
+    one most objects ever get); the queue, the other listeners and the async
+    updater are made when a second listener comes or an event has to wait.
+
     The notifier owns every event it is given. Listener lists hold their lock
     while they are called, as juce::ListenerList does: a listener may remove
     itself, but must not delete the notifier's owner from inside newMessage. */
 template <typename EventType, typename LockType = CriticalSection>
-class QueuedNotifier : private AsyncUpdater
+class QueuedNotifier
 {
 public:
     class Listener
@@ -34,20 +38,29 @@ public:
     using ListenerArray = ListenerList<Listener, Array<Listener*, CriticalSection>>;
 
     explicit QueuedNotifier (int capacity, bool dropWhenFull = true)
-        : canDropMessages (dropWhenFull), fifo (jmax (2, capacity))
+        : canDropMessages (dropWhenFull), fifoSize (jmax (2, capacity))
     {
     }
 
-    ~QueuedNotifier() override
+    ~QueuedNotifier()
     {
         beingDestroyed = true;
-        cancelPendingUpdate();
+        {
+            const ScopedLock fl (firstListenerLock);
+            firstListener = nullptr;
+        }
 
-        const typename LockType::ScopedLockType sl (queueLock);
-        listeners.clear();
-        lastListeners.clear();
-        messageQueue.clear (true);
-        fifo.reset();
+        std::unique_ptr<State> s (state.exchange (nullptr));
+        if (s == nullptr)
+            return;
+
+        s->cancelPendingUpdate();
+
+        const typename LockType::ScopedLockType sl (s->queueLock);
+        s->listeners.clear();
+        s->lastListeners.clear();
+        s->messageQueue.clear (true);
+        s->fifo.reset();
     }
 
     /** Posts an event; the notifier takes ownership. */
@@ -64,32 +77,37 @@ public:
         auto* mm = MessageManager::getInstanceWithoutCreating();
         if (mm != nullptr && mm->isThisTheMessageThread())
         {
-            listeners.call ([&] (Listener& l) { l.newMessage (*event); });
-            lastListeners.call ([&] (Listener& l) { l.newMessage (*event); });
+            callFirstListener ([&] (Listener& l) { l.newMessage (*event); });
+            if (auto* s = state.load (std::memory_order_acquire))
+            {
+                s->listeners.call ([&] (Listener& l) { l.newMessage (*event); });
+                s->lastListeners.call ([&] (Listener& l) { l.newMessage (*event); });
+            }
             return;
         }
 
+        auto* s = &getOrMakeState();
         while (! beingDestroyed)
         {
             {
-                const typename LockType::ScopedLockType sl (queueLock);
-                if (fifo.getFreeSpace() > 0)
+                const typename LockType::ScopedLockType sl (s->queueLock);
+                if (s->fifo.getFreeSpace() > 0)
                 {
                     int start1, size1, start2, size2;
-                    fifo.prepareToWrite (1, start1, size1, start2, size2);
+                    s->fifo.prepareToWrite (1, start1, size1, start2, size2);
                     const int index = size1 > 0 ? start1 : start2;
 
-                    while (messageQueue.size() <= index)
-                        messageQueue.add (nullptr);
+                    while (s->messageQueue.size() <= index)
+                        s->messageQueue.add (nullptr);
 
-                    messageQueue.set (index, event.release(), true);
-                    fifo.finishedWrite (1);
+                    s->messageQueue.set (index, event.release(), true);
+                    s->fifo.finishedWrite (1);
                 }
             }
 
             if (event == nullptr)
             {
-                triggerAsyncUpdate();
+                s->triggerAsyncUpdate();
                 return;
             }
 
@@ -97,7 +115,7 @@ public:
             {
                 // The newest event is the one lost; the next batch asks for a resync.
                 droppedSinceLastDelivery = true;
-                triggerAsyncUpdate();
+                s->triggerAsyncUpdate();
                 return;
             }
 
@@ -110,15 +128,28 @@ public:
     /** Each delivered event reaches these listeners. */
     void addListener (Listener* l)
     {
-        if (l != nullptr && ! beingDestroyed)
-            listeners.add (l);
+        if (l == nullptr || beingDestroyed)
+            return;
+
+        {
+            const ScopedLock fl (firstListenerLock);
+            if (l == firstListener)
+                return;
+            if (firstListener == nullptr && state.load (std::memory_order_acquire) == nullptr)
+            {
+                firstListener = l;
+                return;
+            }
+        }
+
+        getOrMakeState().listeners.add (l);
     }
 
     /** Of each queued batch only the newest event reaches these listeners. */
     void addAsyncCoalescedListener (Listener* l)
     {
         if (l != nullptr && ! beingDestroyed)
-            lastListeners.add (l);
+            getOrMakeState().lastListeners.add (l);
     }
 
     void removeListener (Listener* l)
@@ -126,26 +157,55 @@ public:
         if (l == nullptr || beingDestroyed)
             return;
 
-        listeners.remove (l);
-        lastListeners.remove (l);
+        {
+            const ScopedLock fl (firstListenerLock);
+            if (firstListener == l)
+                firstListener = nullptr;
+        }
+
+        if (auto* s = state.load (std::memory_order_acquire))
+        {
+            s->listeners.remove (l);
+            s->lastListeners.remove (l);
+        }
     }
 
     /** Deletes every pending event without delivering it; listeners stay. */
     void discardPendingMessages()
     {
-        cancelPendingUpdate();
-        const typename LockType::ScopedLockType sl (queueLock);
-        messageQueue.clear (true);
-        fifo.reset();
+        droppedSinceLastDelivery = false;
+        auto* s = state.load (std::memory_order_acquire);
+        if (s == nullptr)
+            return;
+
+        s->cancelPendingUpdate();
+        const typename LockType::ScopedLockType sl (s->queueLock);
+        s->messageQueue.clear (true);
+        s->fifo.reset();
         droppedSinceLastDelivery = false;
     }
 
     bool isBeingDestroyed() const noexcept      { return beingDestroyed; }
-    int getNumPendingMessages() const noexcept  { return fifo.getNumReady(); }
-    int getCapacity() const noexcept            { return fifo.getTotalSize(); }
+    int getCapacity() const noexcept            { return fifoSize; }
+
+    int getNumPendingMessages() const noexcept
+    {
+        auto* s = state.load (std::memory_order_acquire);
+        return s != nullptr ? s->fifo.getNumReady() : 0;
+    }
 
     bool hasListeners() const
     {
+        {
+            const ScopedLock fl (firstListenerLock);
+            if (firstListener != nullptr)
+                return true;
+        }
+
+        auto* s = state.load (std::memory_order_acquire);
+        if (s == nullptr)
+            return false;
+
         auto isEmpty = [] (const ListenerArray& list)
         {
             const auto& array = list.getListeners();
@@ -153,40 +213,79 @@ public:
             return array.isEmpty();
         };
 
-        return ! isEmpty (listeners) || ! isEmpty (lastListeners);
+        return ! isEmpty (s->listeners) || ! isEmpty (s->lastListeners);
     }
 
     /** Delivers what is pending now; message thread only. */
     void deliverPendingMessages()
     {
         JUCE_ASSERT_MESSAGE_THREAD
-        cancelPendingUpdate();
-        handleAsyncUpdate();
+        if (auto* s = state.load (std::memory_order_acquire))
+        {
+            s->cancelPendingUpdate();
+            deliver (*s);
+        }
     }
 
 private:
-    void handleAsyncUpdate() override
+    struct State : public AsyncUpdater
+    {
+        State (QueuedNotifier& o, int size) : owner (o), fifo (size) {}
+        ~State() override   { cancelPendingUpdate(); }
+
+        void handleAsyncUpdate() override   { owner.deliver (*this); }
+
+        QueuedNotifier& owner;
+        AbstractFifo fifo;
+        OwnedArray<EventType, CriticalSection> messageQueue;
+        LockType queueLock;
+        ListenerArray listeners;
+        ListenerArray lastListeners;
+    };
+
+    /** The first listener is called under its lock, as a listener list does. */
+    template <typename Callback>
+    void callFirstListener (Callback&& call)
+    {
+        const ScopedLock fl (firstListenerLock);
+        if (firstListener != nullptr)
+            call (*firstListener);
+    }
+
+    State& getOrMakeState()
+    {
+        if (auto* s = state.load (std::memory_order_acquire))
+            return *s;
+
+        auto fresh = std::make_unique<State> (*this, fifoSize);
+        State* expected = nullptr;
+        if (state.compare_exchange_strong (expected, fresh.get(), std::memory_order_acq_rel))
+            return *fresh.release();
+        return *expected;    // another thread made it first
+    }
+
+    void deliver (State& s)
     {
         if (beingDestroyed)
             return;
 
         OwnedArray<EventType> batch;
         {
-            const typename LockType::ScopedLockType sl (queueLock);
-            const int ready = fifo.getNumReady();
+            const typename LockType::ScopedLockType sl (s.queueLock);
+            const int ready = s.fifo.getNumReady();
             int start1, size1, start2, size2;
-            fifo.prepareToRead (ready, start1, size1, start2, size2);
+            s.fifo.prepareToRead (ready, start1, size1, start2, size2);
 
             auto collect = [&] (int start, int size)
             {
                 for (int i = start; i < start + size; ++i)
                 {
-                    if (i >= messageQueue.size())
+                    if (i >= s.messageQueue.size())
                         break;
 
-                    if (auto* e = messageQueue.getUnchecked (i))
+                    if (auto* e = s.messageQueue.getUnchecked (i))
                     {
-                        messageQueue.set (i, nullptr, false);
+                        s.messageQueue.set (i, nullptr, false);
                         batch.add (e);
                     }
                 }
@@ -194,35 +293,38 @@ private:
 
             collect (start1, size1);
             collect (start2, size2);
-            fifo.finishedRead (size1 + size2);
+            s.fifo.finishedRead (size1 + size2);
         }
 
         const bool resync = droppedSinceLastDelivery.exchange (false);
 
         for (auto* e : batch)
-            listeners.call ([e] (Listener& l) { l.newMessage (*e); });
+        {
+            callFirstListener ([e] (Listener& l) { l.newMessage (*e); });
+            s.listeners.call ([e] (Listener& l) { l.newMessage (*e); });
+        }
 
         if (! batch.isEmpty())
         {
             auto* newest = batch.getLast();
-            lastListeners.call ([newest] (Listener& l) { l.newMessage (*newest); });
+            s.lastListeners.call ([newest] (Listener& l) { l.newMessage (*newest); });
         }
 
         if (resync)
         {
-            listeners.call ([] (Listener& l) { l.messagesDropped(); });
-            lastListeners.call ([] (Listener& l) { l.messagesDropped(); });
+            callFirstListener ([] (Listener& l) { l.messagesDropped(); });
+            s.listeners.call ([] (Listener& l) { l.messagesDropped(); });
+            s.lastListeners.call ([] (Listener& l) { l.messagesDropped(); });
         }
     }
 
     const bool canDropMessages;
-    AbstractFifo fifo;
-    OwnedArray<EventType, CriticalSection> messageQueue;
-    LockType queueLock;
+    const int fifoSize;
+    std::atomic<State*> state { nullptr };
+    CriticalSection firstListenerLock;
+    Listener* firstListener = nullptr;
     std::atomic<bool> beingDestroyed { false };
     std::atomic<bool> droppedSinceLastDelivery { false };
-    ListenerArray listeners;
-    ListenerArray lastListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QueuedNotifier)
 };

@@ -201,7 +201,9 @@ Result Engine::loadDocumentNoCheck (const File& file)
     readDocumentFile (file);
     completingDirectly = false;
 
-    updateScriptObject (var());
+    // Refilled with the whole tree when a script next asks for it, not now:
+    // most objects of a large show are never seen by a script.
+    markScriptObjectDirty();
 
     // One completion per load: a load that waits for a question completes
     // from the question's answer instead.

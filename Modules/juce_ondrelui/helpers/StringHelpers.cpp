@@ -1,10 +1,64 @@
 namespace juce
 {
 
+namespace
+{
+    /** The common case, a name of ASCII letters, digits and single spaces,
+        in one pass; null when the name needs the full treatment. */
+    bool plainShortName (const String& niceName, String& result)
+    {
+        const char* text = niceName.toRawUTF8();
+        char out[128];
+        size_t n = 0;
+        bool firstWord = true;
+
+        for (const char* w = text; *w != 0;)
+        {
+            if (*w == ' ')
+            {
+                ++w;
+                continue;
+            }
+
+            const char* end = w;
+            bool hasLower = false;
+            for (; *end != 0 && *end != ' '; ++end)
+            {
+                const char c = *end;
+                if (! CharacterFunctions::isLetterOrDigit ((juce_wchar) c) || (unsigned char) c > 127)
+                    return false;
+                hasLower = hasLower || (c >= 'a' && c <= 'z');
+            }
+
+            if (n + (size_t) (end - w) >= sizeof (out))
+                return false;
+
+            for (const char* c = w; c < end; ++c)
+            {
+                char ch = *c;
+                if (firstWord && (! hasLower || c == w))
+                    ch = (char) CharacterFunctions::toLowerCase ((juce_wchar) ch);
+                else if (! firstWord && c == w)
+                    ch = (char) CharacterFunctions::toUpperCase ((juce_wchar) ch);
+                out[n++] = ch;
+            }
+
+            firstWord = false;
+            w = end;
+        }
+
+        result = String (CharPointer_UTF8 (out), n);
+        return true;
+    }
+}
+
 String toShortName (const String& niceName, bool replaceSlashes)
 {
     if (niceName.isEmpty())
         return {};
+
+    if (String plain; plainShortName (niceName, plain))
+        return plain;
 
     String s = niceName;
     if (replaceSlashes)

@@ -34,15 +34,17 @@ BaseItem::BaseItem (const String& name, bool canBeDisabled)
     locked = addBoolParameter ("Locked", "if checked, item is locked in UI", false);
     hide (locked);
 
-    if (auto* d = scriptObject.getDynamicObject())
+}
+
+void BaseItem::initScriptObject (DynamicObject& d)
+{
+    ControllableContainer::initScriptObject (d);
+    d.setMethod ("getType", [] (const var::NativeFunctionArgs& a) -> var
     {
-        d->setMethod ("getType", [] (const var::NativeFunctionArgs& a) -> var
-        {
-            if (auto* item = dynamic_cast<BaseItem*> (ScriptTarget::getObjectFromJS<ControllableContainer> (a)))
-                return item->getTypeString();
-            return var::undefined();
-        });
-    }
+        if (auto* item = dynamic_cast<BaseItem*> (ScriptTarget::getObjectFromJS<ControllableContainer> (a)))
+            return item->getTypeString();
+        return var::undefined();
+    });
 }
 
 BaseItem::~BaseItem()

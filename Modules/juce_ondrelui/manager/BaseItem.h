@@ -50,6 +50,7 @@ public:
     void onOwnParameterChanged (Parameter* p) override;
     void onDescendantControllableChanged (ControllableContainer* cc, Controllable* c) override;
     String getScriptTargetString() override;
+    void initScriptObject (DynamicObject& d) override;
 
     virtual void prepareForRemoval();
     virtual void duplicate();

@@ -14,6 +14,10 @@ namespace
         static ScriptTargetRegistry registry;
         return registry;
     }
+
+    const Identifier& ptrId()   { static const Identifier id ("_ptr"); return id; }
+    const Identifier& typeId()  { static const Identifier id ("_type"); return id; }
+    const Identifier& isId()    { static const Identifier id ("is"); return id; }
 }
 
 ScriptTarget* ScriptTarget::findTarget (const var& object)
@@ -29,31 +33,53 @@ ScriptTarget* ScriptTarget::findTarget (const var& object)
 }
 
 ScriptTarget::ScriptTarget (const String& name, void* owner, const String& typeName)
-    : scriptTargetName (name), scriptObject (new DynamicObject()), ownerObject (owner)
+    : scriptTargetName (name), ownerObject (owner), scriptTypeName (typeName)
 {
-    auto* d = scriptObject.getDynamicObject();
-    d->setProperty ("_ptr", (int64) (pointer_sized_int) ownerObject);
-    d->setProperty ("_type", typeName);
-    d->setMethod ("is", &ScriptTarget::isFromScript);
-
-    auto& r = scriptTargetRegistry();
-    const ScopedLock sl (r.lock);
-    r.targets[d] = this;
 }
 
 ScriptTarget::~ScriptTarget()
 {
+    if (! hasScriptObject())
+        return;
+
     {
         auto& r = scriptTargetRegistry();
         const ScopedLock sl (r.lock);
-        r.targets.erase (scriptObject.getDynamicObject());
+        r.targets.erase (scriptObjectVar.getDynamicObject());
     }
 
     enterScriptObjectLock();
     ownerObject = nullptr;
-    if (auto* d = scriptObject.getDynamicObject())
-        d->setProperty ("_ptr", (int64) 0);
+    if (auto* d = scriptObjectVar.getDynamicObject())
+        d->setProperty (ptrId(), (int64) 0);
     scriptObjectLock.exit();
+}
+
+DynamicObject* ScriptTarget::getScriptDynamicObject()
+{
+    if (! scriptObjectMade.load (std::memory_order_acquire))
+    {
+        const SpinLock::ScopedLockType cl (scriptObjectCreationLock);
+        if (! scriptObjectMade.load (std::memory_order_relaxed))
+        {
+            auto* d = new DynamicObject();
+            scriptObjectVar = var (d);
+            d->setProperty (ptrId(), (int64) (pointer_sized_int) ownerObject);
+            d->setProperty (typeId(), scriptTypeName);
+            d->setMethod (isId(), &ScriptTarget::isFromScript);
+
+            {
+                auto& r = scriptTargetRegistry();
+                const ScopedLock sl (r.lock);
+                r.targets[d] = this;
+            }
+
+            initScriptObject (*d);
+            scriptObjectMade.store (true, std::memory_order_release);
+        }
+    }
+
+    return scriptObjectVar.getDynamicObject();
 }
 
 void ScriptTarget::enterScriptObjectLock()
@@ -72,14 +98,16 @@ void ScriptTarget::fillScriptObject (var)
 
 var ScriptTarget::getScriptObject()
 {
+    getScriptDynamicObject();
     if (scriptObjectIsDirty)
         updateScriptObject();
 
-    return scriptObject;
+    return scriptObjectVar;
 }
 
 void ScriptTarget::updateScriptObject (var parent)
 {
+    getScriptDynamicObject();
     enterScriptObjectLock();
     fillScriptObject (parent);
     scriptObjectLock.exit();

@@ -7,11 +7,25 @@ namespace juce
     object's properties and native methods. A native method finds its object
     again through a registry keyed by the script object's identity: the "_ptr"
     property is shown to scripts but never trusted, since a script can write it.
-    The object is refilled lazily when its owner marks it dirty, and keeps its
-    identity for the owner's whole life. */
+    The object is made when it is first asked for (most objects never are),
+    refilled lazily when its owner marks it dirty, and keeps its identity for
+    the owner's whole life. */
 class ScriptTarget
 {
 public:
+    /** Stands for the script object: asking for it makes it. */
+    class LazyScriptObject
+    {
+    public:
+        explicit LazyScriptObject (ScriptTarget& t) noexcept : target (t) {}
+        DynamicObject* getDynamicObject() const     { return target.getScriptDynamicObject(); }
+        operator var() const                        { return var (getDynamicObject()); }
+
+    private:
+        ScriptTarget& target;
+        JUCE_DECLARE_NON_COPYABLE (LazyScriptObject)
+    };
+
     class ScriptTargetListener
     {
     public:
@@ -57,14 +71,26 @@ public:
     static var isFromScript (const var::NativeFunctionArgs& a);
 
     String scriptTargetName;
-    var scriptObject;
+    LazyScriptObject scriptObject { *this };
+
+    /** Whether the script object was made yet. */
+    bool hasScriptObject() const noexcept                { return scriptObjectMade.load (std::memory_order_acquire); }
 
 protected:
     void* ownerObject = nullptr;
 
+    /** Adds the kind's own properties and methods once, when the script
+        object is made; overrides call the base first. */
+    virtual void initScriptObject (DynamicObject&) {}
+
 private:
     void enterScriptObjectLock();
+    DynamicObject* getScriptDynamicObject();
 
+    String scriptTypeName;
+    var scriptObjectVar;
+    std::atomic<bool> scriptObjectMade { false };
+    SpinLock scriptObjectCreationLock;
     SpinLock scriptObjectLock;
     std::atomic<bool> scriptObjectIsDirty { true };
     ListenerList<ScriptTargetListener, Array<ScriptTargetListener*, CriticalSection>> scriptTargetListeners;

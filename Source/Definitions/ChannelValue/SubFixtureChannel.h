@@ -5,6 +5,7 @@
 #include "Definitions/FixtureType/FixtureTypeVirtualChannel.h"
 
 class ChannelType;
+class DMXInterface;
 class Fixture;
 class SubFixture;
 class SubFixturePhysicalChannel;
@@ -28,6 +29,10 @@ public:
     double dmxRangeTo = 1.0;
 
     SubFixturePhysicalChannel* physicalChannel = nullptr;
+
+    /** The interface table slots (interface, DMX channel) a patch pointed at
+        this channel, so its deletion clears only those. Message thread. */
+    juce::Array<std::pair<DMXInterface*, int>> interfaceSlots;
     ChannelType* channelType = nullptr;
     juce::String resolution;
 
@@ -79,8 +84,7 @@ public:
     Command* lastCommand = nullptr;
 
     /** When the channel last wrote its physical channel (the cycle's time),
-        and its place in creation order, which is the order of the Brain's
-        channel lists. Together they say which of two equal-priority writers
+        and its place in creation order. Together they say which of two equal-priority writers
         came last, however many jobs computed the cycle. */
     std::atomic<double> lastWriteTime { -1.0 };
     const juce::uint64 creationOrder;

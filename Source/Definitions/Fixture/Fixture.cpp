@@ -192,7 +192,9 @@ void Fixture::onOwnParameterChangedInternal (Parameter* p)
 
     if (p == devTypeParam)
     {
-        buildSubFixtures();
+        // A loading fixture builds once, from afterLoad, with all its data in.
+        if (! isCurrentlyLoadingData)
+            buildSubFixtures();
 
         if (userName->stringValue() == "New Fixture")
             if (auto* type = getFixtureType())

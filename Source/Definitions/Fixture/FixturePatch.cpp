@@ -254,8 +254,12 @@ void FixturePatch::checkPatchAddressOnMessageThread()
             ch->forceOutput = true;
             const int i = start - 1 + ch->fixtureTypeChannel->dmxChannel->intValue();
             di->channelToSubFixtureChannel.set (i, ch);
+            ch->interfaceSlots.addIfNotAlreadyThere ({ di, i });
             if (ch->resolution == "16bits")
+            {
                 di->channelToSubFixtureChannel.set (i + 1, ch);
+                ch->interfaceSlots.addIfNotAlreadyThere ({ di, i + 1 });
+            }
             placed.add (ch);
         }
     }
@@ -327,6 +331,9 @@ void FixturePatch::unpatchOnMessageThread()
         {
             if (getEntry (di->channelToFixturePatch, a) != this)
                 continue;
+
+            if (auto* held = di->channelToSubFixtureChannel[a])
+                held->interfaceSlots.removeFirstMatchingValue ({ di, a });
 
             di->channelToFixturePatch.set (a, nullptr);
             di->channelToChannelType.set (a, nullptr);

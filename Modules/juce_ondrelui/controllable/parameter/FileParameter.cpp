@@ -21,21 +21,22 @@ FileParameter::FileParameter (const String& name, const String& desc, const Stri
 {
     widgetKind = FILE;
 
-    if (auto* d = scriptObject.getDynamicObject())
-    {
-        d->setMethod ("readFile", &FileParameter::readFileFromScript);
-        d->setMethod ("writeFile", &FileParameter::writeFileFromScript);
-        d->setMethod ("writeBytes", &FileParameter::writeBytesFromScript);
-        d->setMethod ("getAbsolutePath", &FileParameter::getAbsolutePathFromScript);
-        d->setMethod ("launchFile", &FileParameter::launchFileFromScript);
-        d->setMethod ("listFiles", &FileParameter::listFilesFromScript);
-    }
-
     // The initial text was stored by the base: know its full path from the start.
     absolutePath = getAbsolutePath();
 
     if (auto* e = Engine::mainEngine)
         e->addEngineListener (this);
+}
+
+void FileParameter::initScriptObject (DynamicObject& d)
+{
+    StringParameter::initScriptObject (d);
+    d.setMethod ("readFile", &FileParameter::readFileFromScript);
+    d.setMethod ("writeFile", &FileParameter::writeFileFromScript);
+    d.setMethod ("writeBytes", &FileParameter::writeBytesFromScript);
+    d.setMethod ("getAbsolutePath", &FileParameter::getAbsolutePathFromScript);
+    d.setMethod ("launchFile", &FileParameter::launchFileFromScript);
+    d.setMethod ("listFiles", &FileParameter::listFilesFromScript);
 }
 
 FileParameter::~FileParameter()

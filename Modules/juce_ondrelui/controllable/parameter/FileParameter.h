@@ -65,6 +65,7 @@ public:
 
     //==============================================================================
     static var readFileFromScript (const var::NativeFunctionArgs& a);
+    void initScriptObject (DynamicObject& d) override;
     static var writeFileFromScript (const var::NativeFunctionArgs& a);
     static var writeBytesFromScript (const var::NativeFunctionArgs& a);
     static var getAbsolutePathFromScript (const var::NativeFunctionArgs& a);

@@ -42,7 +42,7 @@ Parameter::~Parameter()
     // Its thread stops before anything of this parameter goes.
     paramAutomation.reset();
     stopFollowingReference();
-    pendingNotifications.cancelPendingUpdate();
+    delete pendingNotifications.exchange (nullptr);
     parameterListeners.notifier.discardPendingMessages();
     masterReference.clear();
 }
@@ -436,8 +436,9 @@ void Parameter::notifyValueChanged()
 
     // Another thread: never lose the change. Pending changes coalesce into one
     // delivery of the newest value on the message thread.
-    pendingNotifications.value = true;
-    pendingNotifications.triggerAsyncUpdate();
+    auto& pending = getPendingNotifications();
+    pending.value = true;
+    pending.triggerAsyncUpdate();
 }
 
 void Parameter::deliverValueChange()
@@ -456,7 +457,8 @@ void Parameter::deliverValueChange()
     do
     {
         valueChangedWhileNotifying = false;
-        pendingNotifications.value = false; // this pass delivers what a posted one would
+        if (auto* pending = pendingNotifications.load())
+            pending->value = false; // this pass delivers what a posted one would
         const var v = getValue();
 
         if (! callParameterListeners ([this, &v] (ParameterListener& l) { l.onParameterValueChangedWithValue (this, v); }))
@@ -480,8 +482,9 @@ void Parameter::notifyRangeChanged()
         return;
     }
 
-    pendingNotifications.range = true;
-    pendingNotifications.triggerAsyncUpdate();
+    auto& pending = getPendingNotifications();
+    pending.range = true;
+    pending.triggerAsyncUpdate();
 }
 
 bool Parameter::callParameterListeners (const std::function<void (ParameterListener&)>& call)
@@ -507,6 +510,18 @@ void Parameter::deliverRangeChange()
     if (callParameterListeners ([this] (ParameterListener& l) { l.onParameterRangeChanged (this); })
         && ! isBeingDestroyed)
         postParameterEvent (ParameterEvent::RANGE_CHANGED, range);
+}
+
+Parameter::PendingNotifications& Parameter::getPendingNotifications()
+{
+    if (auto* p = pendingNotifications.load (std::memory_order_acquire))
+        return *p;
+
+    auto fresh = std::make_unique<PendingNotifications> (*this);
+    PendingNotifications* expected = nullptr;
+    if (pendingNotifications.compare_exchange_strong (expected, fresh.get(), std::memory_order_acq_rel))
+        return *fresh.release();
+    return *expected;    // another thread made it first
 }
 
 void Parameter::PendingNotifications::handleAsyncUpdate()

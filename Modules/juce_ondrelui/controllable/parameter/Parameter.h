@@ -73,7 +73,8 @@ public:
     /** Plays this parameter's curve; exists only in AUTOMATION mode, made by setupAutomation. */
     std::unique_ptr<ParameterAutomation> paramAutomation;
 
-    HashMap<var, StatusColour> colorStatusMap;
+    /** Mostly empty: one slot to start with, grown by the map when used. */
+    HashMap<var, StatusColour> colorStatusMap { 1 };
 
     /** Set away from the default, forced, loaded or defined: the value is saved. */
     std::atomic<bool> valueOverridden { false };
@@ -268,7 +269,9 @@ private:
     CriticalSection notificationLock;
     bool isNotifyingValue = false;
     bool valueChangedWhileNotifying = false;
-    PendingNotifications pendingNotifications { *this };
+    /** Made by the first change from another thread. */
+    std::atomic<PendingNotifications*> pendingNotifications { nullptr };
+    PendingNotifications& getPendingNotifications();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Parameter)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Parameter)

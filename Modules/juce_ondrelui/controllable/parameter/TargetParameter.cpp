@@ -12,15 +12,18 @@ TargetParameter::TargetParameter (const String& name, const String& desc, const 
 
     setRootContainer (root, true, true);
 
-    if (auto* d = scriptObject.getDynamicObject())
-        d->setMethod ("getTarget", &TargetParameter::getTargetFromScript);
-
     {
         const SpinLock::ScopedLockType sl (valueLock);
         defaultValue = String();
     }
 
     valueHint = "target";
+}
+
+void TargetParameter::initScriptObject (DynamicObject& d)
+{
+    StringParameter::initScriptObject (d);
+    d.setMethod ("getTarget", &TargetParameter::getTargetFromScript);
 }
 
 TargetParameter::~TargetParameter()

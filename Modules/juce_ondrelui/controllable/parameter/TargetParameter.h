@@ -96,6 +96,7 @@ public:
 
     /** Script "getTarget": the linked node's script object, undefined without one. */
     static var getTargetFromScript (const var::NativeFunctionArgs& a);
+    void initScriptObject (DynamicObject& d) override;
 
 private:
     /** Stores a chosen target address, undoably and on the selection when asked. */

@@ -18,6 +18,10 @@ TEST (StringHelpers, ShortNameTable)
         { "   ", false, "" },
         { "", false, "" },
         { "Take 5b", false, "take5b" },
+        { "  DMX  universe 12 ", false, "dmxUniverse12" },
+        { "ID", false, "id" },
+        { "iPad mini", false, "iPadMini" },
+        { "Tab\tSeparated", false, "tabSeparated" },
     };
     for (auto& c : cases)
         EXPECT_EQ (toShortName (c.nice, c.replaceSlashes), c.expected) << c.nice;

@@ -34,6 +34,28 @@ TEST (ScriptTarget, IdentityAndLifetime)
     EXPECT_TRUE ((bool) callOn (kept, "is", { kept }));
 }
 
+// Made on first request, with each kind's own members; a container asked
+// first makes its members' objects as it fills.
+TEST (ScriptTarget, MadeOnFirstRequestWithTheKindsMembers)
+{
+    ControllableContainer cc ("Effect");
+    auto* level = new FloatParameter ("Level", "How loud", 0.5f, 0.0f, 1.0f);
+    cc.addControllable (level);
+    auto* target = new TargetParameter ("Link", "", "");
+    cc.addControllable (target);
+    EXPECT_FALSE (cc.hasScriptObject());
+    EXPECT_FALSE (level->hasScriptObject());
+
+    const var obj = cc.getScriptObject();
+    EXPECT_TRUE (level->hasScriptObject());
+    EXPECT_EQ (obj["level"].getDynamicObject(), level->getScriptObject().getDynamicObject());
+    EXPECT_EQ (obj["level"]["description"].toString(), "How loud");
+    EXPECT_EQ (obj["level"]["_type"].toString(), "Controllable");
+    EXPECT_TRUE (obj["link"]["getTarget"].isMethod());
+    var::NativeFunctionArgs onLevel (obj["level"], nullptr, 0);
+    EXPECT_EQ (ScriptTarget::getObjectFromJS<Controllable> (onLevel), level);
+}
+
 TEST (ScriptTarget, AForgedPointerLeadsNowhere)
 {
     ControllableContainer victim ("Victim");

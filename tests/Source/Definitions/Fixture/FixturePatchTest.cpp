@@ -207,6 +207,25 @@ TEST_F (FixturePatchTest, MovingSwitchingAndRetargetingReleaseWithZerosFirst)
     EXPECT_EQ (range (20, 23), heldAddresses (di2, p));
     EXPECT_TRUE (deviceOf (di2)->takeWrites().empty());
 
+    // A deleted fixture's channels clear only the slots they still hold: the
+    // fixture that took over its old address keeps its entries.
+    auto* dimmer = addType ("Dimmer");
+    addChannel (dimmer, "8bits", "Intensity");
+    auto* moved = addFixture (dimmer);
+    auto* pm = patch (moved, di2, 10);
+    pm->address->setValue (40);
+    auto* taker = addFixture (dimmer);
+    patch (taker, di2, 10);
+    auto* takerChannel = di2->channelToSubFixtureChannel[10];
+    ASSERT_NE (nullptr, takerChannel);
+    ASSERT_NE (nullptr, di2->channelToSubFixtureChannel[40]);
+    FixtureManager::getInstance()->removeItem (moved, false);
+    EXPECT_EQ (takerChannel, di2->channelToSubFixtureChannel[10]);
+    EXPECT_EQ (nullptr, di2->channelToSubFixtureChannel[40]);
+    FixtureManager::getInstance()->removeItem (taker, false);
+    EXPECT_EQ (nullptr, di2->channelToSubFixtureChannel[10]);
+    deviceOf (di2)->takeWrites();
+
     // Deleting the patch gives its addresses back.
     f->patchs.removeItem (p, false);
     EXPECT_EQ (zerosAt ({ 20, 21, 22, 23 }), deviceOf (di2)->takeWrites());

@@ -149,6 +149,7 @@ TEST_F (FixtureTest, SavedFormCarriesTheTypeAndTheTwoListsAndLoadsBack)
     ASSERT_TRUE (data["containers"].hasProperty ("mappings"));
 
     FixtureManager::getInstance()->removeItem (f, false);
+    const auto lastCreated = std::make_unique<SubFixtureChannel>()->creationOrder;
     auto* loaded = FixtureManager::getInstance()->addItemFromJSON (data, false);
     ASSERT_NE (nullptr, loaded);
     EXPECT_EQ (33, loaded->id->intValue());
@@ -158,5 +159,8 @@ TEST_F (FixtureTest, SavedFormCarriesTheTypeAndTheTwoListsAndLoadsBack)
     EXPECT_EQ (7, p->address->intValue());
     ASSERT_EQ (1, p->corrections.items.size());
     EXPECT_FLOAT_EQ (0.5f, p->corrections.items.getFirst()->offsetValue->floatValue());
-    EXPECT_EQ (1, loaded->getAllSubFixtures().size());
+    ASSERT_EQ (1, loaded->getAllSubFixtures().size());
+    ASSERT_EQ (1, loaded->getAllSubFixtures()[0]->channelsList.size());
+    EXPECT_EQ (lastCreated + 1, loaded->getAllSubFixtures()[0]->channelsList[0]->creationOrder)
+        << "a loaded fixture builds its channels once, with all its data in";
 }

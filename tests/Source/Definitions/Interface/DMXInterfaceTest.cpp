@@ -1,6 +1,7 @@
 #include "InterfaceFixtures.h"
 #include "Common/DMX/device/DMXSACNDevice.h"
 #include "Brain.h"
+#include "Definitions/ChannelValue/SubFixtureChannel.h"
 
 #include <thread>
 
@@ -354,24 +355,37 @@ TEST_F (InterfaceTest, LogOutgoingWritesOneLinePerByte)
     EXPECT_EQ (log.getLines().size(), 2);
 }
 
-TEST_F (InterfaceTest, ASubFixtureChannelIsForgottenByEveryInterface)
+// A deleted channel clears the slots a patch gave it, on every interface, and
+// nothing else; an interface deleted first is skipped.
+TEST_F (InterfaceTest, ASubFixtureChannelIsForgottenWhereItWasPlaced)
 {
     auto* a = addDMX();
     auto* b = addDMX();
-    auto* channel = reinterpret_cast<SubFixtureChannel*> (0x1000);
-    auto* other = reinterpret_cast<SubFixtureChannel*> (0x2000);
+    auto* gone = addDMX();
+    auto channel = std::make_unique<SubFixtureChannel>();
+    SubFixtureChannel other;
 
-    a->channelToSubFixtureChannel.set (10, channel);
-    a->channelToSubFixtureChannel.set (11, channel);
-    b->channelToSubFixtureChannel.set (1, channel);
-    b->channelToSubFixtureChannel.set (2, other);
+    auto place = [] (DMXInterface* di, int slot, SubFixtureChannel* c)
+    {
+        di->channelToSubFixtureChannel.set (slot, c);
+        c->interfaceSlots.add ({ di, slot });
+    };
+    place (a, 10, channel.get());
+    place (a, 11, channel.get());
+    place (b, 1, channel.get());
+    place (gone, 5, channel.get());
+    place (b, 2, &other);
+    b->channelToSubFixtureChannel.set (3, &other);
+    channel->interfaceSlots.add ({ b, 3 });    // a slot taken over by another channel since
 
-    DMXInterface::forgetSubFixtureChannel (channel);
+    manager->removeItem (gone, false);
+    channel.reset();
 
     EXPECT_EQ (a->channelToSubFixtureChannel[10], nullptr);
     EXPECT_EQ (a->channelToSubFixtureChannel[11], nullptr);
     EXPECT_EQ (b->channelToSubFixtureChannel[1], nullptr);
-    EXPECT_EQ (b->channelToSubFixtureChannel[2], other);
+    EXPECT_EQ (b->channelToSubFixtureChannel[2], &other);
+    EXPECT_EQ (b->channelToSubFixtureChannel[3], &other);
     EXPECT_EQ (b->channelToSubFixtureChannel.size(), 513);
 }
 

@@ -1,6 +1,7 @@
 #include "DMXInterface.h"
 #include "../../InterfaceManager.h"
 #include "Brain.h"
+#include "Definitions/ChannelValue/SubFixtureChannel.h"
 
 using namespace juce;
 
@@ -388,12 +389,17 @@ void DMXInterface::forgetSubFixtureChannel (SubFixtureChannel* channel)
     if (channel == nullptr)
         return;
 
+    if (channel->interfaceSlots.isEmpty())
+        return;
+
     const SharedLock lock (getOutputLock());
 
-    for (auto* di : liveInterfaces())
-        for (int i = 0; i < di->channelToSubFixtureChannel.size(); ++i)
-            if (di->channelToSubFixtureChannel.getUnchecked (i) == channel)
-                di->channelToSubFixtureChannel.set (i, nullptr);
+    // Only the slots a patch gave it; an interface may be gone since.
+    for (const auto& [di, i] : channel->interfaceSlots)
+        if (liveInterfaces().contains (di) && di->channelToSubFixtureChannel[i] == channel)
+            di->channelToSubFixtureChannel.set (i, nullptr);
+
+    channel->interfaceSlots.clear();
 }
 
 //==============================================================================

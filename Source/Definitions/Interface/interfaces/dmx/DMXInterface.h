@@ -97,8 +97,8 @@ public:
     void updatePassthroughTargets();
     static void updateAllPassthroughTargets();
 
-    /** Clears every channelToSubFixtureChannel entry of every DMX interface
-        that points at channel (a sub-fixture channel being destroyed). */
+    /** Clears the channelToSubFixtureChannel entries a patch gave channel (a
+        sub-fixture channel being destroyed), those in its interfaceSlots. */
     static void forgetSubFixtureChannel (SubFixtureChannel* channel);
 
     /** The lock described above. */

@@ -552,5 +552,9 @@ TEST (EnumParameter, ConcurrentChoiceAndOptionChangesDoNotBlockEachOther)
     EXPECT_GT (rounds, 0);
     EXPECT_GT (reads.load(), 0);
     EXPECT_EQ (f.e.getAllKeys(), StringArray ({ "A", "B", "C" }));
-    EXPECT_TRUE (f.e.getIndexForKey (f.e.getValueKey()) >= 0);
+    // The last value may name an option renamed meanwhile (a rename leaves the
+    // value alone, see UpdatingOptions); the parameter still takes a choice.
+    f.e.setValueWithKey ("B");
+    EXPECT_EQ (f.e.getValueKey(), "B");
+    EXPECT_EQ (f.e.getValueData(), var (2));
 }

@@ -1,0 +1,119 @@
+// Fixtures created one at a time the way the editor does it: add a fixture to
+// the manager, give it its type, add a patch, set its interface and address.
+// 170 RGB fixtures per universe; LUMIVAR_BENCH_FIXTURES (10,000 by default)
+// sets the count. "undo:1" records every step with the undo manager.
+// The console's singletons live once per process: run one case per process,
+// e.g. --benchmark_filter=fixturesOneByOne/undo:0
+
+#include <benchmark/benchmark.h>
+#include <juce_ondrelui/juce_ondrelui.h>
+
+#include "LVEngine.h"
+#include "Brain.h"
+#include "Definitions/ChannelFamily/ChannelFamilyManager.h"
+#include "Definitions/Fixture/FixtureManager.h"
+#include "Definitions/FixtureType/FixtureTypeManager.h"
+#include "Definitions/Interface/InterfaceManager.h"
+#include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
+
+namespace
+{
+    int getFixtureCount()
+    {
+        const int n = juce::SystemStats::getEnvironmentVariable ("LUMIVAR_BENCH_FIXTURES", "10000").getIntValue();
+        return n > 0 ? n : 10000;
+    }
+
+    constexpr int fixturesPerUniverse = 170;
+
+    /** Keeps nothing and sends nothing. */
+    class SilentDMXDevice : public DMXDevice
+    {
+    public:
+        SilentDMXDevice() : DMXDevice ("Silent", 98, false)   { alwaysSend->setValue (false); }
+        ~SilentDMXDevice() override                           { stopSendThread(); }
+        void sendBufferInternal() override {}
+    };
+
+    long readRssKb()
+    {
+        juce::StringArray lines;
+        lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
+        for (auto& l : lines)
+            if (l.startsWith ("VmRSS:"))
+                return l.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+        return 0;
+    }
+
+    void fixturesOneByOne (benchmark::State& state)
+    {
+        static bool consoleUsed = false;
+        if (consoleUsed || FixtureManager::getInstanceWithoutCreating() != nullptr)
+        {
+            state.SkipWithError ("needs a process of its own (see --benchmark_filter)");
+            return;
+        }
+        consoleUsed = true;
+
+        const bool withUndo = state.range (0) != 0;
+        const int count = getFixtureCount();
+        const int universes = (count + fixturesPerUniverse - 1) / fixturesPerUniverse;
+
+        auto engine = std::make_unique<LVEngine>();
+        Brain::getInstance()->stopEngine();
+
+        auto* families = ChannelFamilyManager::getInstance();
+        families->importData (ChannelFamilyManager::getDefaultContent());
+        families->updateChannelTypesList();
+
+        auto* type = FixtureTypeManager::getInstance()->addItem (nullptr, juce::var(), false);
+        type->setNiceName ("RGB");
+        for (const char* name : { "Red", "Green", "Blue" })
+        {
+            auto* c = type->chansManager.addItem (nullptr, juce::var(), false);
+            c->resolution->setValueWithData ("8bits");
+            for (auto* ct : families->channelTypesList)
+                if (ct->niceName == name)
+                    c->channelType->setTargetContainer (ct);
+        }
+
+        juce::Array<DMXInterface*> interfaces;
+        for (int u = 0; u < universes; ++u)
+        {
+            auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), juce::var(), false));
+            di->setNiceName ("DMX Universe " + juce::String (u + 1));
+            di->setCurrentDMXDevice (new SilentDMXDevice());
+            interfaces.add (di);
+        }
+
+        auto* fixtures = FixtureManager::getInstance();
+        const long rssBefore = readRssKb();
+
+        for (auto _ : state)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                auto* f = fixtures->addItem (nullptr, juce::var(), withUndo);
+                f->devTypeParam->setTargetContainer (type);
+                auto* p = f->patchs.addItem (nullptr, juce::var(), withUndo);
+                p->targetInterface->setTargetContainer (interfaces[i / fixturesPerUniverse]);
+                p->address->setValue ((i % fixturesPerUniverse) * 3 + 1);
+            }
+
+            state.PauseTiming();
+            state.counters["fixtures"] = (double) fixtures->items.size();
+            state.counters["KB/fixture"] = (double) (readRssKb() - rssBefore) / count;
+            if (withUndo)
+                juce::UndoMaster::getInstance()->clearUndoHistory();
+            fixtures->clear();
+            state.ResumeTiming();
+        }
+
+        fixtures->clear();
+        InterfaceManager::getInstance()->clear();
+        FixtureTypeManager::getInstance()->clear();
+        engine.reset();
+    }
+}
+
+BENCHMARK (fixturesOneByOne)->ArgName ("undo")->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
