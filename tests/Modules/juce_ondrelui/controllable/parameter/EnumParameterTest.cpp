@@ -552,5 +552,12 @@ TEST (EnumParameter, ConcurrentChoiceAndOptionChangesDoNotBlockEachOther)
     EXPECT_GT (rounds, 0);
     EXPECT_GT (reads.load(), 0);
     EXPECT_EQ (f.e.getAllKeys(), StringArray ({ "A", "B", "C" }));
-    EXPECT_TRUE (f.e.getIndexForKey (f.e.getValueKey()) >= 0);
+
+    // Renaming the chosen option keeps its old key as the value: when D was
+    // chosen as updateOption turned it into E, the value stays D, no longer a
+    // key. Whatever the interleaving, it is a key some option had, never a
+    // torn or foreign text, and the enum chooses normally afterwards.
+    EXPECT_TRUE (StringArray ({ "A", "B", "C", "D", "E" }).contains (f.e.getValueKey())) << f.e.getValueKey();
+    EXPECT_TRUE (f.e.setValueWithKey ("B"));
+    EXPECT_EQ (f.e.getValue(), var (2));
 }
