@@ -790,4 +790,8 @@ void LVEngine::fillWithDefaultContent()
     if (auto* undo = UndoMaster::getInstanceWithoutCreating())
         undo->clearUndoHistory();
     setChangedFlag (false);
+
+    // The fill marks no change, so nothing else would publish it for a crash.
+    CrashDumpUploader::republishRecoveryState();
+    NLOG ("LVEngine", "New project ready");
 }
