@@ -665,14 +665,8 @@ void LVEngine::resetSettingsOnClear()
                                         cuelistLoadButtonHeight, encodersNumber, encodersScale, gridColumns, gridRows, gridScale });
 
     for (auto* p : order)
-    {
-        // A target's own reset is an undoable edit: a cleared project keeps
-        // no undo step, so targets are emptied directly.
-        if (auto* t = dynamic_cast<TargetParameter*> (p))
-            t->setTargetContainer (nullptr);
-        else if (p != nullptr)
+        if (p != nullptr)
             p->resetValue();
-    }
 }
 
 void LVEngine::setupNewSession()
