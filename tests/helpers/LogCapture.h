@@ -8,10 +8,12 @@ namespace lumivar::test
 /** Collects every log line while it exists, instead of printing them.
 
     Device and receiver threads log at any time, also while a capture begins
-    or ends, so the process's logger is never a capture itself: it is one
-    router that lives until the program ends and hands each line, under its
-    lock, to the newest capture (or to the logger that was there before).
-    A capture that ends waits for a line being handed to it. */
+    or ends, and JUCE's current-logger pointer is not safe to change while
+    they read it. So the first capture installs one router that is never
+    deleted nor taken out again (unless someone installs another logger): it
+    hands each line, under its lock, to the newest capture, and drops it
+    when there is none. A capture that ends waits for a line being handed to
+    it. */
 class LogCapture : public juce::Logger
 {
 public:
@@ -63,10 +65,7 @@ private:
         {
             const juce::ScopedLock sl (routeLock);
             if (juce::Logger::getCurrentLogger() != this)
-            {
-                previous = juce::Logger::getCurrentLogger();
                 juce::Logger::setCurrentLogger (this);
-            }
             captures.add (capture);
         }
 
@@ -74,21 +73,11 @@ private:
         {
             const juce::ScopedLock sl (routeLock);
             captures.removeFirstMatchingValue (capture);
-
-            // The last capture gone, the logger from before is back; one that
-            // was installed meanwhile stays.
-            if (captures.isEmpty() && juce::Logger::getCurrentLogger() == this)
-            {
-                juce::Logger::setCurrentLogger (previous);
-                previous = nullptr;
-            }
         }
 
         void logMessage (const juce::String& message) override
         {
             const juce::ScopedLock sl (routeLock);
-            // A line that reached the router as the last capture ended is
-            // dropped, as it would have been by the capture.
             if (auto* capture = captures.getLast())
                 capture->logMessage (message);
         }
@@ -96,7 +85,6 @@ private:
     private:
         juce::CriticalSection routeLock;
         juce::Array<LogCapture*> captures;
-        juce::Logger* previous = nullptr;
     };
 
     juce::CriticalSection lock;

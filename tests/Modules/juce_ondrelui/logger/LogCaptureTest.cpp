@@ -11,12 +11,10 @@ using namespace juce;
 using lumivar::test::LogCapture;
 
 // Device and receiver threads log while tests begin and end captures: a
-// capture must never be reached once gone (ASan and TSan see it when it is),
-// and the logger from before comes back.
+// capture must never be reached once gone, and the logger is not swapped
+// under them (ASan and TSan see either).
 TEST (LogCapture, ThreadsLogWhileCapturesBeginAndEnd)
 {
-    Logger* const before = Logger::getCurrentLogger();
-
     std::atomic<bool> stop { false };
     std::vector<std::thread> loggers;
     for (int t = 0; t < 4; ++t)
@@ -50,5 +48,4 @@ TEST (LogCapture, ThreadsLogWhileCapturesBeginAndEnd)
         t.join();
 
     EXPECT_EQ (capturesThatHeard, 200);
-    EXPECT_EQ (Logger::getCurrentLogger(), before);
 }
