@@ -137,15 +137,22 @@ double Brain::getWaitAfterCycle (double d)
     return d < 20.0 ? 20.0 - d : 5.0;
 }
 
+void Brain::runLoopTurn (const std::function<double()>& clockMs, const std::function<void()>& cycle,
+                         const std::function<void (int)>& waitMs)
+{
+    const double start = clockMs();
+    cycle();
+    waitMs (roundToInt (getWaitAfterCycle (clockMs() - start)));
+}
+
 void Brain::run()
 {
+    const auto clock = [] { return Time::getMillisecondCounterHiRes(); };
+    const auto cycle = [this] { runCycle(); };
+    const auto pause = [this] (int ms) { wait (ms); };
+
     while (! threadShouldExit())
-    {
-        const double start = Time::getMillisecondCounterHiRes();
-        runCycle();
-        const double d = Time::getMillisecondCounterHiRes() - start;
-        wait (roundToInt (getWaitAfterCycle (d)));
-    }
+        runLoopTurn (clock, cycle, pause);
 }
 
 void Brain::runCycle()

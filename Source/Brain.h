@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <unordered_set>
+#include <functional>
 #include "ObjectRegistry.h"
 #include "BrainCycleClient.h"
 #include "IndexedList.h"
@@ -93,6 +94,10 @@ public:
 
     /** How long the loop waits after a cycle that took d milliseconds. */
     static double getWaitAfterCycle (double d);
+    /** One turn of the engine loop: the cycle, timed on the clock, then the
+        wait for it. run() turns it on the high-resolution clock. */
+    static void runLoopTurn (const std::function<double()>& clockMs, const std::function<void()>& cycle,
+                             const std::function<void (int)>& waitMs);
 
     //==============================================================================
     // Settings mirrored from "Generic Project Settings" (the project engine

@@ -144,6 +144,7 @@ bool ExchangeFile::importFile (const File& file)
     if (ext == ".gdtf")
     {
         GDTFImporter::importGDTF (file);
+        CrashDumpUploader::republishRecoveryState();
         return true;
     }
 
@@ -173,6 +174,7 @@ void ExchangeFile::importRederFile (const File& file)
     }
 
     importReder (data);
+    CrashDumpUploader::republishRecoveryState();
 }
 
 void ExchangeFile::importReder (var input)

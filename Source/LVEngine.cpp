@@ -665,14 +665,8 @@ void LVEngine::resetSettingsOnClear()
                                         cuelistLoadButtonHeight, encodersNumber, encodersScale, gridColumns, gridRows, gridScale });
 
     for (auto* p : order)
-    {
-        // A target's own reset is an undoable edit: a cleared project keeps
-        // no undo step, so targets are emptied directly.
-        if (auto* t = dynamic_cast<TargetParameter*> (p))
-            t->setTargetContainer (nullptr);
-        else if (p != nullptr)
+        if (p != nullptr)
             p->resetValue();
-    }
 }
 
 void LVEngine::setupNewSession()
@@ -790,4 +784,8 @@ void LVEngine::fillWithDefaultContent()
     if (auto* undo = UndoMaster::getInstanceWithoutCreating())
         undo->clearUndoHistory();
     setChangedFlag (false);
+
+    // The fill marks no change, so nothing else would publish it for a crash.
+    CrashDumpUploader::republishRecoveryState();
+    NLOG ("LVEngine", "New project ready");
 }

@@ -92,21 +92,42 @@ TEST (Brain, OneEngineThreadAndEightPoolThreads)
     EXPECT_TRUE (brain->isThreadRunning());
 }
 
-TEST (Brain, CyclesAtFiftyHertz)
+// The loop's own arithmetic on a clock the test drives: a cycle of d ms is
+// followed by a wait of 20 - d (so cycles start every 20 ms, 50 Hz), or by
+// 5 ms once the cycle took 20 ms or more. The real rate is measured by
+// LoopRateBenchmark.
+TEST (Brain, LoopTurnsAtFiftyHertzOnItsClock)
+{
+    struct Row { double cycleMs; int expectedWait; double expectedPeriod; };
+    for (auto row : { Row { 0, 20, 20 }, Row { 3, 17, 20 }, Row { 12.25, 8, 20.25 }, Row { 19, 1, 20 },
+                      Row { 20, 5, 25 }, Row { 31, 5, 36 } })
+    {
+        double now = 1000.0;
+        Array<int> waits;
+        Array<double> starts;
+        for (int turn = 0; turn < 3; ++turn)
+            Brain::runLoopTurn ([&] { return now; },
+                                [&] { starts.add (now); now += row.cycleMs; },
+                                [&] (int ms) { waits.add (ms); now += ms; });
+
+        EXPECT_EQ (waits, Array<int> ({ row.expectedWait, row.expectedWait, row.expectedWait })) << "cycle of " << row.cycleMs << " ms";
+        EXPECT_DOUBLE_EQ (starts[2] - starts[1], row.expectedPeriod) << "cycle of " << row.cycleMs << " ms";
+        EXPECT_DOUBLE_EQ (starts[1] - starts[0], row.expectedPeriod) << "cycle of " << row.cycleMs << " ms";
+    }
+}
+
+TEST (Brain, RunningEngineCycles)
 {
     BrainSession session;
     auto* brain = Brain::getInstance();
     ASSERT_NE (brain, nullptr);
-    Thread::sleep (100);
 
+    // Only that cycles happen: the bound is generous, the rate is not asserted.
     const auto c0 = brain->cycleCount.load();
-    const double t0 = Time::getMillisecondCounterHiRes();
-    Thread::sleep (2000);
-    const auto c1 = brain->cycleCount.load();
-    const double t1 = Time::getMillisecondCounterHiRes();
-
-    const double hz = (double) (c1 - c0) * 1000.0 / (t1 - t0);
-    EXPECT_NEAR (hz, 50.0, 5.0);
+    const auto giveUp = Time::getMillisecondCounter() + 20000;
+    while (brain->cycleCount.load() < c0 + 5 && Time::getMillisecondCounter() < giveUp)
+        Thread::sleep (5);
+    EXPECT_GE (brain->cycleCount.load(), c0 + 5);
 }
 
 TEST (Brain, WaitAfterCycle)

@@ -147,3 +147,28 @@ TEST (LumivarApplication, AnExportedSelectionImportedIntoAFreshProjectReproduces
     for (auto key : { "interfaces", "fixtureType", "channelFamilies" })
         EXPECT_EQ (juce::JSON::toString (b[key]), juce::JSON::toString (a[key])) << key;
 }
+
+// A new user's first start: no documents folder, nothing in the home folder.
+// A crash right after start-up still leaves the trace and the new project.
+TEST (LumivarApplication, ACrashOnAFreshAccountLeavesTheTraceAndTheNewProject)
+{
+    juce::TemporaryFile homeHolder;
+    const juce::File home = homeHolder.getFile();
+    ASSERT_TRUE (home.createDirectory());
+
+    ProcessRunner app;
+    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-headless" },
+                            { "HOME=" + home.getFullPathName(), "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_DOCUMENTS_DIR=" }));
+    ASSERT_TRUE (app.waitForOutput ("New project ready", 20000)) << app.getOutput();
+    ASSERT_TRUE (app.sendSignal (SIGSEGV));
+    app.waitForExit (20000);
+    EXPECT_TRUE (app.exitedFromSignal()) << app.getOutput();
+
+    const juce::File folder = home.getChildFile ("Documents/Lumivar");
+    const juce::File trace = folder.getChildFile ("crashlog.txt");
+    const juce::File recovered = folder.getChildFile ("recovered_session.vesk");
+    ASSERT_TRUE (trace.existsAsFile()) << app.getOutput();
+    EXPECT_TRUE (trace.loadFileAsString().contains ("SIGSEGV"));
+    ASSERT_TRUE (recovered.existsAsFile()) << app.getOutput();
+    EXPECT_TRUE (recovered.loadFileAsString().contains ("\"DMX Universe 1\"")) << recovered.loadFileAsString().substring (0, 2000);
+}

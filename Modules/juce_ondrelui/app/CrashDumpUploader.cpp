@@ -93,7 +93,16 @@ void CrashDumpUploader::timerCallback()
     refreshRecoveryState();
 }
 
-void CrashDumpUploader::refreshRecoveryState()
+void CrashDumpUploader::republishRecoveryState()
+{
+    if (! MessageManager::existsAndIsCurrentThread())
+        return;
+
+    if (auto* crash = getInstanceWithoutCreating())
+        crash->refreshRecoveryState (true);
+}
+
+void CrashDumpUploader::refreshRecoveryState (bool force)
 {
     auto* engine = Engine::mainEngine;
     auto* gs = GlobalSettings::getInstanceWithoutCreating();
@@ -105,14 +114,14 @@ void CrashDumpUploader::refreshRecoveryState()
     const int action = gs != nullptr ? (int) gs->actionOnCrash->getValueData() : (int) GlobalSettings::REPORT;
     const int64 changeTime = engine->lastChangeTime.load();
 
-    if (publishedOnce && changeTime == publishedChangeTime && document.getFullPathName() == publishedDocument
+    if (! force && publishedOnce && changeTime == publishedChangeTime && document.getFullPathName() == publishedDocument
         && action == publishedAction)
         return;
 
     auto* app = OndrelApplication::getOndrelApp();
     const String name = app != nullptr ? app->getApplicationName() : String ("Lumivar");
 
-    recoveredFile = CrashSignalHandler::getRecoveryFile (document, name, engine->fileExtension);
+    recoveredFile = getUsableRecoveryFile (CrashSignalHandler::getRecoveryFile (document, name, engine->fileExtension), name);
     traceFile = CrashSignalHandler::getTraceFileFor (recoveredFile);
     crashAction = action;
 
@@ -124,6 +133,31 @@ void CrashDumpUploader::refreshRecoveryState()
     publishedDocument = document.getFullPathName();
     publishedAction = action;
     publishedOnce = true;
+}
+
+File CrashDumpUploader::getUsableRecoveryFile (const File& wanted, const String& appName, const File& dataFolder)
+{
+    // The signal handler cannot make folders: the whole path exists before
+    // anything is published.
+    const File folder = wanted.getParentDirectory();
+    if (folder.isDirectory() || folder.createDirectory().wasOk())
+        return wanted;
+
+    const File fallbackFolder = dataFolder.getChildFile (File::createLegalFileName (appName.isNotEmpty() ? appName : String ("Lumivar")));
+    const File fallback = fallbackFolder.getChildFile (wanted.getFileName());
+    const bool usable = fallbackFolder.isDirectory() || fallbackFolder.createDirectory().wasOk();
+
+    if (folder.getFullPathName() != reportedUnusableFolder)
+    {
+        reportedUnusableFolder = folder.getFullPathName();
+        if (usable)
+            NLOGWARNING ("CrashHandler", "Cannot create " << folder.getFullPathName() << ", crash files go to " << fallbackFolder.getFullPathName());
+        else
+            NLOGERROR ("CrashHandler", "Cannot create " << folder.getFullPathName() << " nor " << fallbackFolder.getFullPathName()
+                                                      << ", a crash leaves no files");
+    }
+
+    return fallback;
 }
 
 void CrashDumpUploader::applyCrashAction (const File& documentFile)

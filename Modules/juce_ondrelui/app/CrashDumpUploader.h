@@ -33,8 +33,14 @@ public:
     File traceFile, recoveredFile;
     String email, description;
 
-    /** Publishes the current project and crash options to the handler now. */
-    void refreshRecoveryState();
+    /** Publishes the current project and crash options to the handler now;
+        unless forced, only when something changed since the last time. */
+    void refreshRecoveryState (bool force = false);
+
+    /** Republishes at once, on the message thread (elsewhere the timer
+        does): after a load, a new session or an import completed, whose
+        content may have come without a change mark. */
+    static void republishRecoveryState();
 
     /** The project snapshot written on a crash: the engine's JSON as the
         project file holds it, multi-line, 15 decimal places. */
@@ -42,6 +48,12 @@ public:
 
     /** A copy of project data without the dashboard's access password. */
     static var withoutSecrets (const var& projectData);
+
+    /** The wanted recovery file when its folder exists or can be made (the
+        whole path); otherwise the same name in the application's folder of
+        dataFolder, made too. An unusable folder is logged once. */
+    File getUsableRecoveryFile (const File& wanted, const String& appName,
+                                const File& dataFolder = File::getSpecialLocation (File::userApplicationDataDirectory));
 
     /** Crash reports go only to an https address. */
     static bool isAllowedReportAddress (const URL& url);
@@ -63,6 +75,7 @@ private:
     String publishedDocument;
     int publishedAction = -1;
     bool publishedOnce = false;
+    String reportedUnusableFolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CrashDumpUploader)
 };

@@ -150,11 +150,13 @@ namespace
 
         ::unlink (paths.recovery.c_str());
 
+        // Made when published; this only covers a folder removed since, and
+        // the trace beside the recovery file needs it too.
+        ::mkdir (paths.recoveryFolder.c_str(), 0755);
+
         const auto* snapshot = recoverySnapshot.read();
         if (snapshot == nullptr || snapshot->bytes.empty())
             return false;
-
-        ::mkdir (paths.recoveryFolder.c_str(), 0755);
 
         const int fd = ::open (paths.recoveryTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)

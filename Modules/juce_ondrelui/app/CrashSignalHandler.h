@@ -54,8 +54,8 @@ public:
     static bool prepareCurrentThread();
 
     /** Chooses where the trace and the recovery snapshot go. An empty File
-        turns that part off. The recovery file's folder is created at crash
-        time when missing (one level). */
+        turns that part off. The caller makes their folders: in signal
+        context only a last folder level removed meanwhile is made again. */
     static void setCrashFiles (const File& traceFile, const File& recoveryFile);
 
     /** Publishes the last good state, written to the recovery file on a

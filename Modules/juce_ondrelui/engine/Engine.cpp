@@ -490,6 +490,7 @@ void Engine::handleAsyncUpdate()
 
     raise (EngineEvent::END_LOAD_FILE, [] (EngineListener& l) { l.endLoadFile(); });
     isLoadingFile = false;
+    CrashDumpUploader::republishRecoveryState();
 
     NLOG ("Engine", "Session loaded in " << String (elapsedSeconds) << "s");
 

@@ -26,6 +26,29 @@ void UndoMaster::finishOutermostTransaction()
     keepProjectMark = false;
 }
 
+bool UndoMaster::undo()
+{
+    if (! canUndo())
+        return false;
+
+    undoRefused = false;
+    UndoManager::undo();
+    if (! undoRefused)
+        return true;
+
+    // The refusing action left its item in place, so its perform finds
+    // nothing to do; the step's other actions are done again.
+    undoRefused = false;
+    UndoManager::redo();
+    return false;
+}
+
+void UndoMaster::refuseCurrentUndo() noexcept
+{
+    if (auto* um = getInstanceWithoutCreating(); um != nullptr && um->isPerformingUndoRedo())
+        um->undoRefused = true;
+}
+
 void UndoMaster::performAction (const String& transactionName, UndoableAction* action)
 {
     if (action == nullptr)

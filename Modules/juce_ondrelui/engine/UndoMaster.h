@@ -20,6 +20,16 @@ public:
     /** Performs the actions in order as one transaction; null entries are skipped. */
     void performActions (const String& transactionName, Array<UndoableAction*> actions);
 
+    /** Undoes the last step. A step whose undo an action refused (an item
+        its list keeps) stays where it was: what its other actions undid is
+        done again, and false is returned. JUCE's own undo would drop the
+        whole history on a failed step, so actions report refusal through
+        refuseCurrentUndo and answer true. */
+    bool undo();
+
+    /** Called by an action from inside its undo when it could not undo. */
+    static void refuseCurrentUndo() noexcept;
+
     /** True while an action handed to this undo master is being performed:
         edits made by an action's own perform step act directly. */
     bool isPerformingAction() const noexcept     { return isPerforming; }
@@ -42,6 +52,7 @@ private:
     void finishOutermostTransaction();
 
     int performingDepth = 0;
+    bool undoRefused = false;
     bool keepProjectMark = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoMaster)

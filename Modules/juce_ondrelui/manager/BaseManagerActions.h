@@ -77,21 +77,27 @@ public:
 
 protected:
     /** Saves the item's JSON with its position and removes it; nothing when
-        the item is not in the manager's list. */
-    void removeItemAndKeepData()
+        the item is not in the manager's list. False when the list refused
+        (it says why): the item and this action stay as they were. */
+    bool removeItemAndKeepData()
     {
         auto* item = getItem();
         auto* m = this->getManager();
         if (item == nullptr || m == nullptr || ! m->containsItem (item))
-            return;
+            return true;
 
-        this->data = item->getJSONData();
-        if (auto* d = this->data.getDynamicObject())
+        var json = item->getJSONData();
+        if (auto* d = json.getDynamicObject())
             d->setProperty ("index", itemIndex);
 
         m->removeItem (item, false, true, false);
+        if (m->containsItem (item))
+            return false;
+
+        this->data = json;
         itemRef = nullptr;
         holdsRemovedItem = true;
+        return true;
     }
 
     /** Re-creates the item this action removed, from its saved JSON. */
@@ -160,7 +166,8 @@ public:
 
     bool undo() override
     {
-        this->removeItemAndKeepData();
+        if (! this->removeItemAndKeepData())
+            UndoMaster::refuseCurrentUndo();
         return true;
     }
 };
@@ -261,13 +268,14 @@ public:
 protected:
     /** Saves the JSON of the items found in the list, each with its position,
         and removes them together. */
-    void removeItemsAndKeepData()
+    /** False when the list refused to remove some of them. */
+    bool removeItemsAndKeepData()
     {
         auto* m = this->getManager();
         if (m == nullptr)
         {
             itemsRef.clear();
-            return;
+            return true;
         }
 
         Array<T*> found;
@@ -276,7 +284,7 @@ protected:
                 found.add (i);
 
         if (found.isEmpty())
-            return;
+            return true;
 
         // Ascending positions: inserting them back in this order restores each one.
         std::stable_sort (found.begin(), found.end(), [m] (T* a, T* b) { return m->indexOf (a) < m->indexOf (b); });
@@ -290,9 +298,17 @@ protected:
             saved.add (json);
         }
 
-        this->data = saved;
         m->removeItems (found, false);
+
+        // The list may keep some (it says why): only what went is held.
+        Array<var> removed;
+        for (int i = 0; i < found.size(); ++i)
+            if (! m->containsItem (found.getUnchecked (i)))
+                removed.add (saved.getReference (i));
+
+        this->data = removed;
         holdsRemovedItems = true;
+        return removed.size() == found.size();
     }
 
     void recreateRemovedItems()
@@ -384,7 +400,8 @@ public:
 
     bool undo() override
     {
-        this->removeItemsAndKeepData();
+        if (! this->removeItemsAndKeepData())
+            UndoMaster::refuseCurrentUndo();
         return true;
     }
 

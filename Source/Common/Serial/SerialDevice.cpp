@@ -9,6 +9,8 @@ SerialDevice::SerialDevice (std::unique_ptr<serial::Serial> p, SerialDeviceInfo*
       manager (owner),
       readThread ((info != nullptr ? info->port : String()) + "_thread", this)
 {
+    // Made here, so a send thread that marks the port lost only copies it.
+    masterReference.getSharedPointer (this);
 }
 
 SerialDevice::~SerialDevice()
@@ -106,7 +108,31 @@ int SerialDevice::writeBytes (Array<uint8> data)
     if (port == nullptr)
         throw serial::PortNotOpenedException ("SerialDevice::writeBytes");
 
-    return (int) port->write (data.getRawDataPointer(), (size_t) data.size());
+    try
+    {
+        return (int) port->write (data.getRawDataPointer(), (size_t) data.size());
+    }
+    catch (const serial::IOException&)
+    {
+        if (port->hasWriteTimedOut())
+            markLost();
+        throw;
+    }
+}
+
+void SerialDevice::markLost()
+{
+    if (lost.exchange (true))
+        return;
+
+    NLOGWARNING ("Serial", "Port " << (info != nullptr ? info->port : String()) << " takes no more data, it is closed and will be opened again");
+
+    MessageManager::callAsync ([self = WeakReference<SerialDevice> (this)]
+    {
+        if (auto* device = self.get())
+            if (device->manager != nullptr)
+                device->manager->portLost (device);
+    });
 }
 
 //==============================================================================

@@ -42,8 +42,16 @@ public:
     void close();
     bool isOpen() const;
 
-    /** All bytes in one write; the port's exceptions reach the caller. */
+    /** All bytes in one write; the port's exceptions reach the caller. A
+        write that runs out of its time marks the port lost. */
     int writeBytes (juce::Array<juce::uint8> data);
+
+    /** The device stopped taking bytes: logged once, and on the message
+        thread the manager forgets the port as if it was unplugged, so the
+        next scan lists it again and the users that remember it reopen it.
+        Any thread. */
+    void markLost();
+    bool isLost() const noexcept        { return lost; }
 
     /** Taken up by the read thread at its next pass. */
     void setMode (PortMode newMode)     { mode = (int) newMode; }
@@ -69,6 +77,7 @@ public:
 private:
     SerialManager* const manager;
     std::atomic<int> mode { LINES };
+    std::atomic<bool> lost { false };
     bool beingDeleted = false;
 
     juce::ListenerList<SerialDeviceListener, juce::Array<SerialDeviceListener*, juce::CriticalSection>> deviceListeners;

@@ -55,16 +55,7 @@ void SerialManager::updateDeviceList()
             removed.add (i);
 
     for (auto* info : removed)
-    {
-        portInfos.removeObject (info, false);
-        std::unique_ptr<SerialDeviceInfo> owned (info);
-
-        NLOG ("SerialManager", "Port Removed : \n" << info->port);
-        managerListeners.call ([info] (SerialManagerListener& l) { l.portRemoved (info); });
-
-        if (auto* device = getPort (info, false))
-            removePort (device);
-    }
+        forgetPort (info);
 
     for (auto* info : added)
     {
@@ -117,6 +108,29 @@ SerialDevice* SerialManager::findPort (const String& deviceID, const String& por
             return getPort (info, true, baudRate);
 
     return nullptr;
+}
+
+void SerialManager::forgetPort (SerialDeviceInfo* info)
+{
+    portInfos.removeObject (info, false);
+    std::unique_ptr<SerialDeviceInfo> owned (info);
+
+    NLOG ("SerialManager", "Port Removed : \n" << info->port);
+    managerListeners.call ([info] (SerialManagerListener& l) { l.portRemoved (info); });
+
+    if (auto* device = getPort (info, false))
+        removePort (device);
+}
+
+void SerialManager::portLost (SerialDevice* device)
+{
+    if (device == nullptr || ! openedPorts.contains (device))
+        return;
+
+    if (device->info != nullptr && portInfos.contains (device->info))
+        forgetPort (device->info);
+    else
+        removePort (device);
 }
 
 void SerialManager::removePort (SerialDevice* device)

@@ -40,6 +40,11 @@ public:
     /** Deletes an open device; one that is not in the list is left alone. */
     void removePort (SerialDevice* device);
 
+    /** A device that stopped taking bytes: its port is forgotten as if it
+        was unplugged (announced, the device deleted), so the next scan adds
+        it again. */
+    void portLost (SerialDevice* device);
+
     void addSerialManagerListener (SerialManagerListener* listener);
     void removeSerialManagerListener (SerialManagerListener* listener);
 
@@ -48,6 +53,9 @@ public:
     juce::OwnedArray<SerialDevice> openedPorts;
 
 private:
+    /** Out of the list, announced, and its device deleted. */
+    void forgetPort (SerialDeviceInfo* info);
+
     juce::ListenerList<SerialManagerListener> managerListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SerialManager)

@@ -385,11 +385,10 @@ void TargetParameter::resetValue (bool silentSet)
 
     ghostValue = {};
 
-    auto* undo = UndoMaster::getInstanceWithoutCreating();
-    if (undo != nullptr && (undo->isPerformingAction() || undo->isPerformingUndoRedo()))
-        setValue (String(), silentSet, true, true);
-    else
-        setValueUndoable (getValue(), String());
+    // Direct, as for every parameter: clearing, loading and settings resets
+    // leave no undo step. The user's reset goes through resetValueUndoable,
+    // whose action lands here.
+    setValue (String(), silentSet, true, true);
 
     postParameterEvent (ParameterEvent::VALUE_CHANGED, getValue());
     clearWarningText();

@@ -26,25 +26,21 @@ DMXKingManager::PortState::PortState (DMXKingManager& m, const String& id)
 void DMXKingManager::PortState::portOpened (SerialDevice*)
 {
     manager.initPort (this);
-
-    const ScopedLock sl (manager.tableLock);
-    for (auto* d : devices)
-        d->setConnected (true);
+    manager.forEachDevice (*this, [] (DMXKingDevice& d) { d.setConnected (true); });
 }
 
 void DMXKingManager::PortState::portClosed (SerialDevice*)
 {
-    const ScopedLock sl (manager.tableLock);
-    for (auto* d : devices)
-        d->setConnected (false);
+    manager.forEachDevice (*this, [] (DMXKingDevice& d) { d.setConnected (false); });
 }
 
 void DMXKingManager::PortState::portRemoved (SerialDevice*)
 {
-    const ScopedLock sl (manager.tableLock);
-    for (auto* d : devices)
-        d->setConnected (false);
-    port = nullptr;
+    {
+        const ScopedLock sl (manager.tableLock);
+        port = nullptr;
+    }
+    manager.forEachDevice (*this, [] (DMXKingDevice& d) { d.setConnected (false); });
 }
 
 void DMXKingManager::PortState::serialDataReceived (const var& data)
@@ -58,6 +54,24 @@ void DMXKingManager::PortState::serialDataReceived (const var& data)
 }
 
 //==============================================================================
+void DMXKingManager::forEachDevice (PortState& state, const std::function<void (DMXKingDevice&)>& call)
+{
+    // Devices are called without the table lock, which the send path takes
+    // (a device's input may send through another device). Holding the
+    // delivery lock keeps the copied devices alive: one that leaves waits
+    // for it after it is out of the table.
+    const ScopedLock delivering (deliveryLock);
+
+    Array<DMXKingDevice*> copy;
+    {
+        const ScopedLock sl (tableLock);
+        copy = state.devices;
+    }
+
+    for (auto* d : copy)
+        call (*d);
+}
+
 DMXKingManager::PortState* DMXKingManager::findState (const String& id)
 {
     for (auto* s : states)
@@ -147,6 +161,11 @@ void DMXKingManager::unregisterDevice (DMXKingDevice* device)
                 break;
             }
         }
+    }
+
+    // Out of the table, so no later delivery reaches it; one under way ends first.
+    {
+        const ScopedLock delivering (deliveryLock);
     }
 
     if (emptied == nullptr)
@@ -273,11 +292,11 @@ void DMXKingManager::processMessage (PortState& state, const std::vector<uint8>&
             if (! DMXProMessageBuffer::checkReceivedDMX (m, logSource, warnings, count, values) || count <= 0)
                 return;
 
-            // Under the lock: a device leaving waits until this delivery is done.
-            const ScopedLock sl (tableLock);
-            for (auto* d : state.devices)
-                if (d->inputCC != nullptr && d->inputCC->enabled->boolValue())
-                    d->setDMXValuesIn (count, values);
+            forEachDevice (state, [count, values] (DMXKingDevice& d)
+            {
+                if (d.inputCC != nullptr && d.inputCC->enabled->boolValue())
+                    d.setDMXValuesIn (count, values);
+            });
             break;
         }
 
@@ -294,13 +313,14 @@ void DMXKingManager::processMessage (PortState& state, const std::vector<uint8>&
             }
 
             const int count = DMXProMessageBuffer::byteAt (m, 4);
-            const ScopedLock sl (tableLock);
-            state.portCount = count;
-            state.portCountKnown = true;
+            {
+                const ScopedLock sl (tableLock);
+                state.portCount = count;
+                state.portCountKnown = true;
+            }
             NLOG (logSource, "Detected " << count << " output ports");
 
-            for (auto* d : state.devices)
-                d->updateOutputPorts (count);
+            forEachDevice (state, [count] (DMXKingDevice& d) { d.updateOutputPorts (count); });
             break;
         }
 

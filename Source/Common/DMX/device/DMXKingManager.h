@@ -12,9 +12,12 @@ class DMXKingDevice;
     Each widget has its own port state, which is the listener of its port, so
     what a widget sends back is always taken as that widget's.
 
-    Lives until the program ends. Its lock guards the table, each state's port
-    and device list; it is never held while a port's listeners change, since
-    a port delivers to its listeners under its own lock and then takes this. */
+    Lives until the program ends. Its table lock guards the table, each
+    state's port and device list; it is never held while a port's listeners
+    change, since a port delivers to its listeners under its own lock and
+    then takes this, nor while devices are called: they get a copy of the
+    list under the delivery lock (taken before the table lock), which a
+    leaving device waits for once it is out of the table. */
 class DMXKingManager
 {
 public:
@@ -83,8 +86,11 @@ public:
 private:
     /** With the lock held. */
     PortState* findState (const juce::String& deviceID);
+    /** Calls each device of the state, outside the table lock. */
+    void forEachDevice (PortState& state, const std::function<void (DMXKingDevice&)>& call);
 
     juce::OwnedArray<PortState> states;
+    juce::CriticalSection deliveryLock;
     juce::CriticalSection tableLock;
 
     JUCE_DECLARE_NON_COPYABLE (DMXKingManager)

@@ -104,7 +104,7 @@ void DMXSerialDevice::setCurrentPort (SerialDevice* port)
 void DMXSerialDevice::sendBufferInternal()
 {
     // The send path holds sendLock here.
-    if (currentPort == nullptr || currentPort->port == nullptr || ! currentPort->port->isOpen())
+    if (currentPort == nullptr || currentPort->port == nullptr || ! currentPort->port->isOpen() || currentPort->isLost())
         return;
 
     try
@@ -113,8 +113,14 @@ void DMXSerialDevice::sendBufferInternal()
     }
     catch (const std::exception&)
     {
-        NLOGWARNING ("DMXSerialDevice", "Error sending values to DMX, maybe it has been disconnected ?");
+        if (! currentPort->port->hasWriteTimedOut())
+            NLOGWARNING ("DMXSerialDevice", "Error sending values to DMX, maybe it has been disconnected ?");
     }
+
+    // The kinds swallow their port's errors: a widget that stopped reading
+    // shows in the port.
+    if (currentPort->port->hasWriteTimedOut())
+        currentPort->markLost();
 }
 
 void DMXSerialDevice::onOwnParameterChanged (Parameter* p)

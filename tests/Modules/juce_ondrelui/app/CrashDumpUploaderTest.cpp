@@ -54,3 +54,37 @@ TEST (CrashDumpUploader, UploadNeedsConsentAndHttps)
     CrashDumpUploader::deleteInstance();
     GlobalSettings::deleteInstance();
 }
+
+// The signal handler makes no folders: the crash files' whole folder exists
+// when they are published, or they go to the application's data folder.
+TEST (CrashDumpUploader, CrashFilesGetAFolderThatExists)
+{
+    TemporaryFile home;
+    ASSERT_TRUE (home.getFile().createDirectory());
+    const File data = home.getFile().getChildFile (".config");
+    CrashDumpUploader crash;
+
+    {
+        // A new account: neither the documents folder nor its Lumivar folder exist yet.
+        LogCapture log;
+        const File wanted = home.getFile().getChildFile ("Documents/Lumivar/recovered_session.vesk");
+        EXPECT_EQ (crash.getUsableRecoveryFile (wanted, "Lumivar", data), wanted);
+        EXPECT_TRUE (wanted.getParentDirectory().isDirectory());
+        EXPECT_TRUE (log.getLines().isEmpty()) << lumivar::test::joined (log.getLines());
+    }
+
+    {
+        // A folder that cannot be made (a file is in the way): the data folder, logged once.
+        LogCapture log;
+        const File blocker = home.getFile().getChildFile ("blocked");
+        ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
+        const File wanted = blocker.getChildFile ("Lumivar/recovered_session.vesk");
+        const File expected = data.getChildFile ("Lumivar/recovered_session.vesk");
+
+        EXPECT_EQ (crash.getUsableRecoveryFile (wanted, "Lumivar", data), expected);
+        EXPECT_EQ (crash.getUsableRecoveryFile (wanted, "Lumivar", data), expected);
+        EXPECT_TRUE (expected.getParentDirectory().isDirectory());
+        ASSERT_EQ (log.getLines().size(), 1) << lumivar::test::joined (log.getLines());
+        EXPECT_TRUE (log.getLines()[0].contains (data.getChildFile ("Lumivar").getFullPathName()));
+    }
+}

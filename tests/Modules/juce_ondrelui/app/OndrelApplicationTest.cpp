@@ -157,7 +157,8 @@ TEST (OndrelApplicationRun, ASegfaultLeavesTheRecoveredProjectAndTheTrace)
     ProcessRunner app;
     ASSERT_TRUE (run.start (app, { "-f", show.getFullPathName(), "-headless" }));
     ASSERT_TRUE (app.waitForOutput ("started (headless)", 20000)) << app.getOutput();
-    Thread::sleep (300);
+    // The completed load published the project for a crash before logging this.
+    ASSERT_TRUE (app.waitForOutput ("Session loaded", 20000)) << app.getOutput();
     ASSERT_TRUE (app.sendSignal (SIGSEGV));
     app.waitForExit (20000);
     EXPECT_TRUE (app.exitedFromSignal()) << app.getOutput();

@@ -228,3 +228,42 @@ TEST_F (DefaultFamilies, TypeCarriedByChannelsIsNotDeleted)
     dimmer->channelTypes.removeItem (intensity, false);
     EXPECT_FALSE (dimmer->channelTypes.containsItem (intensity));
 }
+
+// Undoing the addition of a type that channels now carry is refused: the
+// step stays in the history, where a later undo finds it.
+TEST_F (DefaultFamilies, RefusedUndoOfAnAddedTypeLeavesTheStepInPlace)
+{
+    ScopedMainEngine engine;
+    LogCapture log;
+    Brain::getInstance()->stopEngine();
+    auto* undo = UndoMaster::getInstance();
+    undo->clearUndoHistory();
+
+    auto* dimmer = family ("Dimmer");
+    const int typesBefore = dimmer->channelTypes.items.size();
+    auto* added = dimmer->channelTypes.addItem (nullptr, var(), true);
+    ASSERT_NE (added, nullptr);
+    ASSERT_TRUE (undo->canUndo());
+    const String step = undo->getUndoDescription();
+
+    {
+        SubFixture sf;
+        auto* c = sf.channelsList.add (new SubFixtureChannel());
+        c->channelType = added;
+        sf.channelsMap[added] = c;
+
+        EXPECT_FALSE (undo->undo());
+        EXPECT_TRUE (dimmer->channelTypes.containsItem (added));
+        EXPECT_EQ (dimmer->channelTypes.items.size(), typesBefore + 1);
+        EXPECT_TRUE (undo->canUndo());
+        EXPECT_EQ (undo->getUndoDescription(), step);
+        EXPECT_FALSE (undo->canRedo());
+        EXPECT_TRUE (log.anyLineContains ("Cannot delete channel type")) << joined (log.getLines());
+    }
+
+    // Unused now: the same step undoes, and redoes to one type again.
+    ASSERT_TRUE (undo->undo());
+    EXPECT_EQ (dimmer->channelTypes.items.size(), typesBefore);
+    ASSERT_TRUE (undo->redo());
+    EXPECT_EQ (dimmer->channelTypes.items.size(), typesBefore + 1);
+}

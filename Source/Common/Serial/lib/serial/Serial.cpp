@@ -105,9 +105,11 @@ public:
         }
 
         fd = newFd;
+        writeTimedOut = false;
     }
 
     bool isOpen() const { return fd >= 0; }
+    bool hasWriteTimedOut() const { return writeTimedOut; }
 
     void close()
     {
@@ -246,6 +248,12 @@ public:
         std::scoped_lock lock (writeLock);
         requireOpen ("write");
         const auto t = getTimeout();
+        const bool limited = t.writeConstant != 0 || t.writeMultiplier != 0;
+
+        // A device that stopped taking bytes is not waited for again.
+        if (limited && writeTimedOut)
+            throw IOException ("Timed out writing to " + getPort().toStdString(), ETIMEDOUT);
+
         const auto deadline = deadlineAfter ((uint64_t) t.writeConstant + (uint64_t) t.writeMultiplier * size);
 
         size_t done = 0;
@@ -263,7 +271,14 @@ public:
                 throw IOException ("Could not write to " + getPort().toStdString(), errno);
 
             if (! waitFor (POLLOUT, millisecondsUntil (deadline)))
+            {
+                if (limited && ! closing)
+                {
+                    writeTimedOut = true;
+                    throw IOException ("Timed out writing to " + getPort().toStdString(), ETIMEDOUT);
+                }
                 break;
+            }
         }
         return done;
     }
@@ -288,7 +303,10 @@ public:
                 if (closing)
                     return;
                 if (Clock::now() >= deadline)
-                    throw IOException ("Timed out waiting for " + getPort().toStdString() + " to send its bytes", 0);
+                {
+                    writeTimedOut = true;
+                    throw IOException ("Timed out waiting for " + getPort().toStdString() + " to send its bytes", ETIMEDOUT);
+                }
 
                 std::this_thread::sleep_for (std::chrono::milliseconds (1));
                 if (::ioctl (fd, TIOCOUTQ, &queued) != 0)
@@ -491,6 +509,8 @@ private:
     std::mutex readLock, writeLock;
     std::atomic<int> fd { -1 };
     std::atomic<bool> closing { false };
+    /** Set when a write or flush ran out of its time; cleared by open(). */
+    std::atomic<bool> writeTimedOut { false };
     int wakePipe[2] = { -1, -1 };
 };
 
@@ -552,6 +572,7 @@ std::string Serial::read (size_t size)
 std::string Serial::readLine (size_t maxSize, const std::string& eol) { return pimpl->readLine (maxSize, eol); }
 
 size_t Serial::write (const uint8_t* data, size_t size)    { return pimpl->write (data, size); }
+bool Serial::hasWriteTimedOut() const                       { return pimpl->hasWriteTimedOut(); }
 size_t Serial::write (const std::vector<uint8_t>& data)    { return pimpl->write (data.data(), data.size()); }
 size_t Serial::write (const std::string& data)             { return pimpl->write (reinterpret_cast<const uint8_t*> (data.data()), data.size()); }
 

@@ -100,7 +100,11 @@ public:
         comes within the read timeout for one byte. */
     std::string readLine (size_t maxSize = 65536, const std::string& eol = "\n");
 
-    /** Writes within the write timeout; returns the count written. */
+    /** Writes within the write timeout; returns the count written. With a
+        write timeout set, running out of it throws IOException (ETIMEDOUT),
+        and so does every later write until the port is opened again: a
+        device that stopped reading blocks its writer once, not per write.
+        Without one it writes what fits. */
     size_t write (const uint8_t* data, size_t size);
     size_t write (const std::vector<uint8_t>& data);
     size_t write (const std::string& data);
@@ -109,6 +113,8 @@ public:
         write timeout for the bytes still queued when one is set (IOException
         when it runs out); without one it waits as long as the driver does. */
     void flush();
+    /** True once a write or flush ran out of its time, until the next open(). */
+    bool hasWriteTimedOut() const;
     /** Discards bytes received and not yet read. */
     void flushInput();
     /** Discards bytes written and not yet sent. */

@@ -552,9 +552,12 @@ TEST (EnumParameter, ConcurrentChoiceAndOptionChangesDoNotBlockEachOther)
     EXPECT_GT (rounds, 0);
     EXPECT_GT (reads.load(), 0);
     EXPECT_EQ (f.e.getAllKeys(), StringArray ({ "A", "B", "C" }));
-    // The last value may name an option renamed meanwhile (a rename leaves the
-    // value alone, see UpdatingOptions); the parameter still takes a choice.
-    f.e.setValueWithKey ("B");
-    EXPECT_EQ (f.e.getValueKey(), "B");
-    EXPECT_EQ (f.e.getValueData(), var (2));
+
+    // Renaming the chosen option keeps its old key as the value: when D was
+    // chosen as updateOption turned it into E, the value stays D, no longer a
+    // key. Whatever the interleaving, it is a key some option had, never a
+    // torn or foreign text, and the enum chooses normally afterwards.
+    EXPECT_TRUE (StringArray ({ "A", "B", "C", "D", "E" }).contains (f.e.getValueKey())) << f.e.getValueKey();
+    EXPECT_TRUE (f.e.setValueWithKey ("B"));
+    EXPECT_EQ (f.e.getValue(), var (2));
 }

@@ -277,3 +277,29 @@ TEST_F (TargetFixture, AContainerTargetBreaksAndRelinksLikeAControllableTarget)
     EXPECT_TRUE (target.getWarningText().isEmpty());
     EXPECT_FALSE (log.anyLineContains ("Link is recovered")) << joined (log.getLines());
 }
+
+// A reset in code (clearing, loading, settings) records nothing; the user's
+// reset is one undo step that brings the target back.
+TEST_F (TargetFixture, OnlyTheUsersResetIsAnUndoStep)
+{
+    auto* undo = UndoMaster::getInstance();
+    target.setValue ("/group/level");
+    undo->clearUndoHistory();
+
+    target.resetValue();
+    EXPECT_EQ (target.target.get(), nullptr);
+    EXPECT_EQ (target.stringValue(), "");
+    EXPECT_FALSE (undo->canUndo());
+
+    target.setValue ("/group/level");
+    undo->clearUndoHistory();
+    target.resetValueUndoable();
+    EXPECT_EQ (target.target.get(), nullptr);
+    ASSERT_TRUE (undo->canUndo());
+    ASSERT_TRUE (undo->undo());
+    EXPECT_EQ (target.target.get(), level);
+    EXPECT_EQ (target.stringValue(), "/group/level");
+    EXPECT_FALSE (undo->canUndo());
+    ASSERT_TRUE (undo->redo());
+    EXPECT_EQ (target.target.get(), nullptr);
+}

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Common/DMX/device/DMXKingDevice.h"
+#include "Common/DMX/device/DMXKingManager.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
 #include "SerialWidgetFixtures.h"
 
 using namespace lumivar::test;
@@ -127,4 +132,53 @@ TEST (DMXKingDevice, InputOfEachWidgetReachesOnlyItsOwnDevices)
     EXPECT_EQ (secondRecorder.frames, 1);
 
     second->removeDMXDeviceListener (&secondRecorder);
+}
+
+// Input reaches the devices without the widget table's lock, which every
+// frame sent takes: a device's input that makes another device send (a
+// pass-through) would otherwise wait for itself.
+TEST (DMXKingDevice, InputIsDeliveredWhileFramesAreSent)
+{
+    WidgetOnPty<DMXKingDevice> w;
+    w.device->inputCC->enabled->setValue (true);
+    ASSERT_TRUE (w.choosePort());
+    w.widget.expectBytes (10);
+    const juce::String id = w.device->getDeviceID();
+    ASSERT_TRUE (id.isNotEmpty());
+
+    std::atomic<bool> go { false }, sent { false }, sentDuringDelivery { false }, deliveryDone { false };
+    std::thread sender ([&]
+    {
+        while (! go)
+            juce::Thread::yield();
+        static const juce::uint8 values[DMXDevice::numChannels] = {};
+        DMXKingManager::getInstance()->sendDMX (id, 1, values);
+        sent = true;
+    });
+
+    struct SendsOnInput : public DMXDevice::DMXDeviceListener
+    {
+        std::function<void()> onInput;
+        void dmxDataInChanged (int, const juce::uint8*) override { onInput(); }
+    } listener;
+    listener.onInput = [&]
+    {
+        go = true;
+        const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+        while (! sent && juce::Time::getMillisecondCounter() < giveUp)
+            juce::Thread::yield();
+        sentDuringDelivery = sent.load();
+        deliveryDone = true;
+    };
+    w.device->addDMXDeviceListener (&listener);
+
+    ASSERT_TRUE (w.widget.writeMaster (bytes ({ 0x7E, 0x05, 0x03, 0x00, 0x00, 0x00, 0x07, 0xE7 })));
+    const bool delivered = pumpUntil ([&] { return deliveryDone.load(); }, 20000);
+    go = true;
+    sender.join();
+    w.device->removeDMXDeviceListener (&listener);
+
+    ASSERT_TRUE (delivered);
+    EXPECT_TRUE (sentDuringDelivery);
+    EXPECT_EQ (w.widget.expectBytes (DMXDevice::numChannels + 6).size(), (size_t) DMXDevice::numChannels + 6);
 }

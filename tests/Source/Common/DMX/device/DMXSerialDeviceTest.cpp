@@ -61,3 +61,44 @@ TEST (DMXSerialDevice, DestroyedWhileSendingAndReceiving)
         EXPECT_EQ (SerialManager::getInstance()->openedPorts.size(), 0);
     }
 }
+
+// A widget that stops reading: the write runs out of its time once, is
+// logged once, the port counts as lost and the next scan reopens it.
+TEST (DMXSerialDevice, AWidgetThatStopsReadingIsTreatedAsLostAndReopened)
+{
+    WidgetOnPty<DMXOpenUSBDevice> w;
+    ASSERT_TRUE (w.widget.isValid());
+    LogCapture log;
+    ASSERT_TRUE (w.choosePort());
+    ASSERT_TRUE (w.recorder.connected);
+    auto* first = w.device->getCurrentPort();
+    ASSERT_NE (first, nullptr);
+
+    // Nobody reads the master side: frames fill the line until a write times out.
+    for (int frame = 0; frame < 5000 && ! first->isLost(); ++frame)
+        w.device->setChannelValue (1 + frame % 512, frame % 256);
+    ASSERT_TRUE (first->isLost());
+
+    // Further frames neither wait nor log again.
+    for (int frame = 0; frame < 20; ++frame)
+        w.device->setChannelValue (1, frame);
+    ASSERT_TRUE (pumpUntil ([&] { return ! w.recorder.connected; }, 10000));
+    EXPECT_EQ (w.device->getCurrentPort(), nullptr);
+    int lostLines = 0;
+    for (auto& l : log.getLines())
+        lostLines += l.contains ("takes no more data") ? 1 : 0;
+    EXPECT_EQ (lostLines, 1) << joined (log.getLines());
+
+    // The widget reads again: the next scan lists the port and the device reopens it.
+    w.widget.drain (50);
+    w.widget.getManager()->updateDeviceList();
+    ASSERT_TRUE (pumpUntil ([&] { return w.recorder.connected.load(); }, 10000)) << joined (log.getLines());
+    ASSERT_NE (w.device->getCurrentPort(), nullptr);
+    EXPECT_FALSE (w.device->getCurrentPort()->isLost());
+
+    w.widget.drain (50);
+    w.device->setChannelValue (1, 201);
+    const auto frame = w.widget.expectBytes (1 + DMXDevice::numChannels);
+    ASSERT_EQ (frame.size(), (size_t) 1 + DMXDevice::numChannels);
+    EXPECT_EQ ((juce::uint8) frame[1], 201);
+}
