@@ -253,15 +253,16 @@ void FixturePatch::checkPatchAddressOnMessageThread()
 
             ch->forceOutput = true;
             const int i = start - 1 + ch->fixtureTypeChannel->dmxChannel->intValue();
-            di->channelToSubFixtureChannel.set (i, ch);
+            di->holdSlot (i, ch);
             if (ch->resolution == "16bits")
-                di->channelToSubFixtureChannel.set (i + 1, ch);
+                di->holdSlot (i + 1, ch);
             placed.add (ch);
         }
     }
 
     setEnabledFromPatch (true);
     outputInterface = di;
+    FixtureOutputPlan::markStale (fixture);
 
     auto* brain = Brain::getInstance();
     for (auto* ch : placed)
@@ -320,6 +321,7 @@ void FixturePatch::overwriteHolders (const Array<WeakReference<Inspectable>>& ho
 void FixturePatch::unpatchOnMessageThread()
 {
     outputInterface = nullptr;
+    FixtureOutputPlan::markStale (getFixture());
 
     if (auto* di = dynamic_cast<DMXInterface*> (currentInterface->targetContainer.get()))
     {
