@@ -39,6 +39,17 @@ void Brain::deleteInstance()
 }
 
 
+/** The cache lines of a channel that its computation reads first. */
+static inline void prefetchChannel (const SubFixtureChannel* c)
+{
+    if (c != nullptr)
+    {
+        __builtin_prefetch (c, 1);
+        __builtin_prefetch (reinterpret_cast<const char*> (c) + 64, 1);
+        __builtin_prefetch (reinterpret_cast<const char*> (c) + 128, 1);
+    }
+}
+
 // Set while the calling thread runs a job of a computation phase.
 static thread_local juce::Array<SubFixturePhysicalChannel*>* currentJobOutputQueue = nullptr;
 
@@ -256,31 +267,52 @@ void Brain::computeChannels()
         const int chunks = (words + wordsPerChunk - 1) / wordsPerChunk;
         auto* results = chunkResults.data() + firstChunk;
 
-        phaseRunner.run (t, chunks, [list, words, results, cycleNow] (int, int chunk)
+        phaseRunner.run (t, chunks, [list, words, results, cycleNow, firstChunk] (int, int chunk)
         {
+            const int chunkIndex = firstChunk + chunk;
             auto& r = results[chunk];
             r.recomputed.clearQuick();
             r.queued.clearQuick();
             currentJobOutputQueue = &r.queued;
-            list->forEachDirty (chunk * wordsPerChunk, jmin (words, (chunk + 1) * wordsPerChunk), [&r, cycleNow] (SubFixtureChannel* c)
+            const int endWord = jmin (words, (chunk + 1) * wordsPerChunk);
+            for (int w = chunk * wordsPerChunk; w < endWord; ++w)
             {
-                c->updateVal (cycleNow);
-                r.recomputed.add (c);
-            });
+                // The dirty channels of the word, each fetched from memory a
+                // few channels ahead of its computation: scattered channels
+                // would otherwise cost a full memory latency each.
+                int indices[64];
+                int count = 0;
+                for (auto bits = list->takeWord (w); bits != 0; bits &= bits - 1)
+                    indices[count++] = w * 64 + __builtin_ctzll (bits);
+
+                constexpr int ahead = 4;
+                for (int k = 0; k < jmin (ahead, count); ++k)
+                    prefetchChannel (list->getUnchecked (indices[k]));
+
+                for (int k = 0; k < count; ++k)
+                {
+                    if (k + ahead < count)
+                        prefetchChannel (list->getUnchecked (indices[k + ahead]));
+
+                    auto* c = list->getUnchecked (indices[k]);
+                    if (c != nullptr && c->isDirty.exchange (false))
+                    {
+                        c->updateVal (cycleNow);
+                        // Where a deleted channel finds itself to leave the list.
+                        c->recomputedSlot = chunkIndex * channelsPerChunk + r.recomputed.size();
+                        r.recomputed.add (c);
+                    }
+                }
+            }
             currentJobOutputQueue = nullptr;
         });
 
         firstChunk += chunks;
     }
 
+    // Nothing is merged: the chunks' lists, in order, are the result.
     const int numChunks = virtualChunks + logicalChunks;
-    recomputedChannels.clearQuick();
-    for (int k = 0; k < numChunks; ++k)
-        for (auto* c : chunkResults[(size_t) k].recomputed)
-        {
-            c->recomputedSlot = recomputedChannels.size();
-            recomputedChannels.add (c);
-        }
+    lastNumChunks = numChunks;
 
     // The output phase: the physical channels queued from outside the
     // computation, then each chunk's, in order.
@@ -306,9 +338,10 @@ Array<SubFixtureChannel*> Brain::getLastRecomputedChannels()
 {
     const ScopedLock structure (structureLock);
     Array<SubFixtureChannel*> result;
-    for (auto* c : recomputedChannels)
-        if (c != nullptr)
-            result.add (c);
+    for (int k = 0; k < lastNumChunks; ++k)
+        for (auto* c : chunkResults[(size_t) k].recomputed)
+            if (c != nullptr)
+                result.add (c);
     return result;
 }
 
@@ -650,8 +683,13 @@ void Brain::removeChannel (SubFixtureChannel* c)
     logicalTypeChannels.remove (c);
 
     const int r = c->recomputedSlot;
-    if (r >= 0 && r < recomputedChannels.size() && recomputedChannels.getUnchecked (r) == c)
-        recomputedChannels.set (r, nullptr);
+    const int chunk = r / channelsPerChunk, pos = r % channelsPerChunk;
+    if (r >= 0 && chunk < lastNumChunks)
+    {
+        auto& list = chunkResults[(size_t) chunk].recomputed;
+        if (pos < list.size() && list.getUnchecked (pos) == c)
+            list.set (pos, nullptr);
+    }
     c->recomputedSlot = -1;
 }
 

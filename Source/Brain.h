@@ -372,7 +372,9 @@ private:
     juce::Array<CommandSelection*> allCommandSelections;
     juce::Array<CommandValue*> allCommandValues;
 
-    juce::Array<SubFixtureChannel*> recomputedChannels;
+    /** How many chunks the last cycle's phases had: their recomputed
+        lists, in chunk order, are the cycle's recomputed channels. */
+    int lastNumChunks = 0;
 
     /** What one chunk of a computation phase produced: the channels it
         recomputed and the physical channels they queued, each chunk its own,
@@ -391,6 +393,7 @@ private:
     /** 1,024 channels: big enough to cost more than taking it, small enough
         that the jobs even out. */
     static constexpr int wordsPerChunk = 16;
+    static constexpr int channelsPerChunk = wordsPerChunk * 64;
     static constexpr int physicalChannelsPerChunk = 1024;
 
     void processPendingLists();
