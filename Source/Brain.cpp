@@ -20,6 +20,8 @@
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/ChannelValue/SubFixturePhysicalChannel.h"
 #include "Common/DMX/device/DMXArtNetDevice.h"
+#include "Definitions/ChannelValue/FixtureOutputPlan.h"
+#include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 
 using namespace juce;
 
@@ -36,6 +38,17 @@ void Brain::deleteInstance()
     BrainHolder().deleteInstance();
 }
 
+
+/** The cache lines of a channel that its computation reads first. */
+static inline void prefetchChannel (const SubFixtureChannel* c)
+{
+    if (c != nullptr)
+    {
+        __builtin_prefetch (c, 1);
+        __builtin_prefetch (reinterpret_cast<const char*> (c) + 64, 1);
+        __builtin_prefetch (reinterpret_cast<const char*> (c) + 128, 1);
+    }
+}
 
 // Set while the calling thread runs a job of a computation phase.
 static thread_local juce::Array<SubFixturePhysicalChannel*>* currentJobOutputQueue = nullptr;
@@ -61,9 +74,13 @@ Brain::Brain()
       bundles (structureLock, registryLock, ObjectRegistry<Bundle>::Rule::swap, false),
       // In PendingKind order; a cuelist is queued without the kind check.
       pending { { { listLock, "Cue" }, { listLock }, { listLock, "Effect" }, { listLock, "Stamp" },
-                  { listLock, "Carousel" }, { listLock, "Mapper" }, { listLock, "Tracker" }, { listLock, "Programmer" } } }
+                  { listLock, "Carousel" }, { listLock, "Mapper" }, { listLock, "Tracker" }, { listLock, "Programmer" } } },
+      allSubFixtures ([] (SubFixture* o) -> int& { return o->brainSlot; }),
+      allChannels ([] (SubFixtureChannel* o) -> int& { return o->allChannelsSlot; }),
+      swopKilledChannels ([] (SubFixtureChannel* o) -> int& { return o->swopKilledSlot; }),
+      grandMasterChannels ([] (SubFixtureChannel* o) -> int& { return o->grandMasterSlot; })
 {
-    pool = std::make_unique<ThreadPool> (8, 0, Thread::Priority::high);
+    phaseRunner.startWorkers();
 
     // Kinds whose (un)registration other objects follow through registryChangeTime.
     auto touchTime = [this] (auto*) { touchRegistryChangeTime(); };
@@ -107,7 +124,7 @@ Brain::~Brain()
 {
     clear();
     stopEngine (100);
-    pool.reset();
+    phaseRunner.stopWorkers();
 }
 
 //==============================================================================
@@ -220,70 +237,119 @@ void Brain::unlockPlaybackObjects()
     lockedForCycle.clearQuick();
 }
 
-void Brain::computeChannel (SubFixtureChannel* c, Array<SubFixtureChannel*>& results)
-{
-    if (c == nullptr || ! c->isDirty)
-        return;
-
-    c->isDirty = false;
-    c->updateVal (now);
-    results.add (c);
-}
-
 void Brain::outputPhysicalChannel (SubFixturePhysicalChannel* c)
 {
-    if (c == nullptr || ! c->queuedForOutput)
+    if (c == nullptr || ! c->queuedForOutput.load (std::memory_order_relaxed))
         return;
 
     c->writeValue();
-    c->queuedForOutput = false;
+    c->queuedForOutput.store (false, std::memory_order_relaxed);
 }
 
 void Brain::computeChannels()
 {
     const int jobs = multiThreadJobs.load();
-    juce::ThreadPool* p = jobs > 1 ? pool.get() : nullptr;
-    const int t = p != nullptr ? jlimit (2, BrainPhaseRunner::maxJobs, jobs) : 1;
+    const int t = jobs > 1 ? jlimit (2, BrainPhaseRunner::maxJobs, jobs) : 1;
+    const double cycleNow = now;
 
-    auto& results = jobResults;
-    for (auto& r : results)
-        r.clearQuick();
+    // What the output reads of patches, corrections and type channels is
+    // re-read only when one of them changed.
+    FixtureOutputPlan::resolveStale ([this] { return fixtures.getAll(); });
 
-    // The lists do not change during the phases: every edit takes structureLock.
+    // Held once for the computation and the output, for every job: no
+    // interface, device or pass-through list changes while bytes are written.
+    const std::shared_lock<std::shared_mutex> dmx (DMXInterface::getOutputLock());
+
+    // Virtual channels first: a logical channel of the next phase may read
+    // one as its master. The lists do not change meanwhile (structureLock).
+    const int virtualChunks = (virtualTypeChannels.getNumWords() + wordsPerChunk - 1) / wordsPerChunk;
+    const int logicalChunks = (logicalTypeChannels.getNumWords() + wordsPerChunk - 1) / wordsPerChunk;
+    if ((int) chunkResults.size() < virtualChunks + logicalChunks)
+        chunkResults.resize ((size_t) (virtualChunks + logicalChunks));
+
+    int firstChunk = 0;
     for (auto* list : { &virtualTypeChannels, &logicalTypeChannels })
     {
-        const int n = list->size();
-        phaseRunner.run (p, t, n, [this, list, &results] (int job, int index)
+        const int words = list->getNumWords();
+        const int chunks = (words + wordsPerChunk - 1) / wordsPerChunk;
+        auto* results = chunkResults.data() + firstChunk;
+
+        phaseRunner.run (t, chunks, [list, words, results, cycleNow, firstChunk] (int, int chunk)
         {
-            currentJobOutputQueue = &jobOutputQueues[(size_t) job];
-            computeChannel (list->getUnchecked (index), results[(size_t) job]);
+            const int chunkIndex = firstChunk + chunk;
+            auto& r = results[chunk];
+            r.recomputed.clearQuick();
+            r.queued.clearQuick();
+            currentJobOutputQueue = &r.queued;
+            const int endWord = jmin (words, (chunk + 1) * wordsPerChunk);
+            for (int w = chunk * wordsPerChunk; w < endWord; ++w)
+            {
+                // The dirty channels of the word, each fetched from memory a
+                // few channels ahead of its computation: scattered channels
+                // would otherwise cost a full memory latency each.
+                int indices[64];
+                int count = 0;
+                for (auto bits = list->takeWord (w); bits != 0; bits &= bits - 1)
+                    indices[count++] = w * 64 + __builtin_ctzll (bits);
+
+                constexpr int ahead = 4;
+                for (int k = 0; k < jmin (ahead, count); ++k)
+                    prefetchChannel (list->getUnchecked (indices[k]));
+
+                for (int k = 0; k < count; ++k)
+                {
+                    if (k + ahead < count)
+                        prefetchChannel (list->getUnchecked (indices[k + ahead]));
+
+                    auto* c = list->getUnchecked (indices[k]);
+                    if (c != nullptr && c->isDirty.exchange (false))
+                    {
+                        c->updateVal (cycleNow);
+                        // Where a deleted channel finds itself to leave the list.
+                        c->recomputedSlot = chunkIndex * channelsPerChunk + r.recomputed.size();
+                        r.recomputed.add (c);
+                    }
+                }
+            }
             currentJobOutputQueue = nullptr;
         });
+
+        firstChunk += chunks;
     }
 
-    recomputedChannels.clearQuick();
-    removedSinceCycle.clear();
-    for (int j = 0; j < t; ++j)
-        recomputedChannels.addArray (results[(size_t) j]);
+    // Nothing is merged: the chunks' lists, in order, are the result.
+    const int numChunks = virtualChunks + logicalChunks;
+    lastNumChunks = numChunks;
 
+    // The output phase: the physical channels queued from outside the
+    // computation, then each chunk's, in order.
     const ScopedLock ol (outputLock);
-    for (int j = 0; j < t; ++j)
+    outputRun.clearQuick();
+    outputRun.addArray (physicalOutputQueue);
+    for (int k = 0; k < numChunks; ++k)
+        outputRun.addArray (chunkResults[(size_t) k].queued);
+
+    const int n = outputRun.size();
+    const int outputChunks = (n + physicalChannelsPerChunk - 1) / physicalChannelsPerChunk;
+    phaseRunner.run (t, outputChunks, [this, n] (int, int chunk)
     {
-        physicalOutputQueue.addArray (jobOutputQueues[(size_t) j]);
-        jobOutputQueues[(size_t) j].clearQuick();
-    }
-    phaseRunner.run (p, t, physicalOutputQueue.size(), [this] (int, int index)
-    {
-        outputPhysicalChannel (physicalOutputQueue.getUnchecked (index));
+        const int end = jmin (n, (chunk + 1) * physicalChannelsPerChunk);
+        for (int i = chunk * physicalChannelsPerChunk; i < end; ++i)
+            outputPhysicalChannel (outputRun.getUnchecked (i));
     });
-    physicalOutputQueue.clear();
+
+    physicalOutputQueue.clearQuick();
 }
 
 Array<SubFixtureChannel*> Brain::getLastRecomputedChannels()
 {
     const ScopedLock structure (structureLock);
-    dropRemovedFromRecomputed();
-    return recomputedChannels;
+    Array<SubFixtureChannel*> result;
+    for (int k = 0; k < lastNumChunks; ++k)
+        for (auto* c : chunkResults[(size_t) k].recomputed)
+            if (c != nullptr)
+                result.add (c);
+    return result;
 }
 
 //==============================================================================
@@ -316,7 +382,11 @@ void Brain::clear()
     clearPendingLists();
     {
         const ScopedLock cl (channelListLock);
-        swopKilledChannels.clear();
+        for (auto* c : swopKilledChannels.items)
+            if (c != nullptr)
+                c->swopKilledSlot = -1;
+        swopKilledChannels.items.clear();
+        swopKilledChannels.holes = 0;
     }
 
     isClearing = false;
@@ -451,16 +521,18 @@ void Brain::markSwopKilledChannelsDirty()
 {
     // The live list, under its lock: a channel being deleted leaves it first.
     const ScopedLock cl (channelListLock);
-    for (auto* c : swopKilledChannels)
-        c->isDirty = true;
+    for (auto* c : swopKilledChannels.items)
+        if (c != nullptr)
+            c->isDirty = true;
 }
 
 void Brain::grandMasterChanged()
 {
     virtualFadersChanged = true;
     const ScopedLock cl (channelListLock);
-    for (auto* c : grandMasterChannels)
-        c->isDirty = true;
+    for (auto* c : grandMasterChannels.items)
+        if (c != nullptr)
+            c->isDirty = true;
 }
 
 void Brain::queuePhysicalChannelOutput (SubFixturePhysicalChannel* c)
@@ -470,9 +542,19 @@ void Brain::queuePhysicalChannelOutput (SubFixturePhysicalChannel* c)
 
     if (auto* jobQueue = currentJobOutputQueue)
     {
-        // A computation job: the flag alone de-duplicates (the output phase,
-        // which clears it, does not run concurrently with the jobs).
-        if (! c->queuedForOutput.exchange (true))
+        // A computation chunk. A physical channel with one writer shows that
+        // writer whatever the other channels compute, so it is written at
+        // once, while its data is at hand (the cycle holds the DMX output
+        // lock); one shared by several waits for the output phase, when all
+        // of them are computed. The flag alone de-duplicates (the output
+        // phase, which clears it, does not run concurrently with the jobs).
+        if (c->numWriters.load (std::memory_order_acquire) == 1)
+            if (auto* w = c->soleWriter.load (std::memory_order_acquire))
+            {
+                c->writeValueWith (w->isActive.load (std::memory_order_relaxed) ? w : nullptr);
+                return;
+            }
+        if (! c->queuedForOutput.load (std::memory_order_relaxed) && ! c->queuedForOutput.exchange (true))
             jobQueue->add (c);
         return;
     }
@@ -480,6 +562,54 @@ void Brain::queuePhysicalChannelOutput (SubFixturePhysicalChannel* c)
     const ScopedLock ol (outputLock);
     if (! c->queuedForOutput.exchange (true))
         physicalOutputQueue.add (c);
+}
+
+//==============================================================================
+template <typename T>
+void Brain::SlotList<T>::add (T* o)
+{
+    int& slot = slotOf (o);
+    if (slot >= 0 && slot < items.size() && items.getUnchecked (slot) == o)
+        return;
+    slot = items.size();
+    items.add (o);
+}
+
+template <typename T>
+void Brain::SlotList<T>::remove (T* o)
+{
+    int& slot = slotOf (o);
+    if (slot < 0 || slot >= items.size() || items.getUnchecked (slot) != o)
+        return;
+
+    items.set (slot, nullptr);
+    slot = -1;
+    ++holes;
+
+    while (! items.isEmpty() && items.getLast() == nullptr)
+    {
+        items.removeLast();
+        --holes;
+    }
+
+    if (holes > 1024 && holes * 2 > items.size())
+    {
+        items.removeAllInstancesOf (nullptr);
+        holes = 0;
+        for (int i = 0; i < items.size(); ++i)
+            slotOf (items.getUnchecked (i)) = i;
+    }
+}
+
+template <typename T>
+Array<T*> Brain::SlotList<T>::getAll() const
+{
+    Array<T*> result;
+    result.ensureStorageAllocated (items.size() - holes);
+    for (auto* o : items)
+        if (o != nullptr)
+            result.add (o);
+    return result;
 }
 
 void Brain::addSubFixture (SubFixture* s)
@@ -493,6 +623,8 @@ void Brain::addSubFixture (SubFixture* s)
 
 void Brain::removeSubFixture (SubFixture* s)
 {
+    if (s == nullptr)
+        return;
     const ScopedLock structure (structureLock);
     const ScopedLock cl (channelListLock);
     allSubFixtures.remove (s);
@@ -509,15 +641,32 @@ void Brain::removeSubFixture (SubFixture* s)
     Array<SubFixtureChannel*> Brain::get##Name##s() \
     { \
         const ScopedLock cl (channelListLock); \
-        return list; \
+        return list.getAll(); \
     }
 
-LUMIVAR_BRAIN_CHANNEL_LIST (VirtualTypeChannel, virtualTypeChannels)
-LUMIVAR_BRAIN_CHANNEL_LIST (LogicalTypeChannel, logicalTypeChannels)
 LUMIVAR_BRAIN_CHANNEL_LIST (GrandMasterChannel, grandMasterChannels)
 LUMIVAR_BRAIN_CHANNEL_LIST (SwopKilledChannel, swopKilledChannels)
 
 #undef LUMIVAR_BRAIN_CHANNEL_LIST
+
+#define LUMIVAR_BRAIN_COMPUTE_LIST(Name, list) \
+    void Brain::add##Name (SubFixtureChannel* c) \
+    { \
+        if (c == nullptr) return; \
+        const ScopedLock structure (structureLock); \
+        const ScopedLock cl (channelListLock); \
+        list.add (c); \
+    } \
+    Array<SubFixtureChannel*> Brain::get##Name##s() \
+    { \
+        const ScopedLock cl (channelListLock); \
+        return list.getChannels(); \
+    }
+
+LUMIVAR_BRAIN_COMPUTE_LIST (VirtualTypeChannel, virtualTypeChannels)
+LUMIVAR_BRAIN_COMPUTE_LIST (LogicalTypeChannel, logicalTypeChannels)
+
+#undef LUMIVAR_BRAIN_COMPUTE_LIST
 
 void Brain::addChannel (SubFixtureChannel* c)
 {
@@ -534,24 +683,21 @@ void Brain::removeChannel (SubFixtureChannel* c)
         return;
     const ScopedLock structure (structureLock);
     const ScopedLock cl (channelListLock);
-    for (auto* list : { &allChannels, &virtualTypeChannels, &logicalTypeChannels, &swopKilledChannels, &grandMasterChannels })
-        list->remove (c);
+    allChannels.remove (c);
+    swopKilledChannels.remove (c);
+    grandMasterChannels.remove (c);
+    virtualTypeChannels.remove (c);
+    logicalTypeChannels.remove (c);
 
-    // The last cycle's result list is filtered in one pass once as many
-    // channels went as it holds: no scan of it per deleted channel.
-    if (! recomputedChannels.isEmpty())
+    const int r = c->recomputedSlot;
+    const int chunk = r / channelsPerChunk, pos = r % channelsPerChunk;
+    if (r >= 0 && chunk < lastNumChunks)
     {
-        removedSinceCycle.insert (c);
-        if ((int) removedSinceCycle.size() >= recomputedChannels.size())
-            dropRemovedFromRecomputed();
+        auto& list = chunkResults[(size_t) chunk].recomputed;
+        if (pos < list.size() && list.getUnchecked (pos) == c)
+            list.set (pos, nullptr);
     }
-}
-
-void Brain::dropRemovedFromRecomputed()
-{
-    if (! removedSinceCycle.empty())
-        recomputedChannels.removeIf ([this] (SubFixtureChannel* c) { return removedSinceCycle.count (c) != 0; });
-    removedSinceCycle.clear();
+    c->recomputedSlot = -1;
 }
 
 void Brain::removePhysicalChannel (SubFixturePhysicalChannel* c)
@@ -560,15 +706,15 @@ void Brain::removePhysicalChannel (SubFixturePhysicalChannel* c)
         return;
     const ScopedLock structure (structureLock);
     const ScopedLock ol (outputLock);
-    // Only a queued channel is in the queue, and only once.
-    if (c->queuedForOutput.exchange (false))
-        physicalOutputQueue.removeFirstMatchingValue (c);
+    if (c->queuedForOutput)
+        physicalOutputQueue.removeAllInstancesOf (c);
+    c->queuedForOutput = false;
 }
 
 Array<SubFixture*> Brain::getAllSubFixtures()
 {
     const ScopedLock cl (channelListLock);
-    return allSubFixtures;
+    return allSubFixtures.getAll();
 }
 
 int Brain::getNumQueuedPhysicalChannels()

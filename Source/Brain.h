@@ -3,13 +3,12 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <array>
 #include <atomic>
-#include <unordered_set>
 #include <functional>
 #include "ObjectRegistry.h"
 #include "BrainCycleClient.h"
-#include "IndexedList.h"
 #include "PendingList.h"
 #include "BrainPhaseRunner.h"
+#include "Definitions/ChannelValue/ChannelComputeList.h"
 
 class Group;
 class Fixture;
@@ -313,7 +312,6 @@ public:
 private:
     friend class BrainTestAccess;
 
-    std::unique_ptr<juce::ThreadPool> pool;
     BrainPhaseRunner phaseRunner;
 
     std::atomic<int> multiThreadJobs { 0 };
@@ -353,31 +351,62 @@ private:
     juce::Array<Stamp*> swoppedStamps;
     juce::Array<Carousel*> swoppedCarousels;
 
-    IndexedList<SubFixture> allSubFixtures;
-    IndexedList<SubFixtureChannel> allChannels, virtualTypeChannels, logicalTypeChannels,
-                                   swopKilledChannels, grandMasterChannels;
+    /** A list whose members know their place in it (a slot field), so that
+        removing one is O(1): its entry becomes a hole, skipped by the walks,
+        and holes are squeezed out once they are half the list. */
+    template <typename T>
+    struct SlotList
+    {
+        explicit SlotList (int& (*slot) (T*)) : slotOf (slot) {}
+
+        juce::Array<T*> items;
+        int holes = 0;
+        int& (*slotOf) (T*);
+
+        void add (T* o);
+        void remove (T* o);
+        juce::Array<T*> getAll() const;
+    };
+
+    SlotList<SubFixture> allSubFixtures;
+    SlotList<SubFixtureChannel> allChannels, swopKilledChannels, grandMasterChannels;
+    ChannelComputeList virtualTypeChannels, logicalTypeChannels;
     juce::Array<SubFixturePhysicalChannel*> physicalOutputQueue;
 
     juce::Array<Command*> allCommands;
     juce::Array<CommandSelection*> allCommandSelections;
     juce::Array<CommandValue*> allCommandValues;
 
-    juce::Array<SubFixtureChannel*> recomputedChannels;
-    std::unordered_set<SubFixtureChannel*> removedSinceCycle;   // deleted channels still in recomputedChannels
-    std::array<juce::Array<SubFixtureChannel*>, BrainPhaseRunner::maxJobs> jobResults;   // one per pool job, reused
-    // Physical channels queued by a job of a computation phase: each job appends
-    // to its own list, merged into physicalOutputQueue once the phase ends, so
-    // the jobs never contend on outputLock.
-    std::array<juce::Array<SubFixturePhysicalChannel*>, BrainPhaseRunner::maxJobs> jobOutputQueues;
+    /** How many chunks the last cycle's phases had: their recomputed
+        lists, in chunk order, are the cycle's recomputed channels. */
+    int lastNumChunks = 0;
+
+    /** What one chunk of a computation phase produced: the channels it
+        recomputed and the physical channels they queued, each chunk its own,
+        so jobs share no list and the results keep the lists' order however
+        many jobs ran. Reused from cycle to cycle. */
+    struct alignas (64) ChunkResult   // its own cache line: chunks of two jobs never share one
+    {
+        juce::Array<SubFixtureChannel*> recomputed;
+        juce::Array<SubFixturePhysicalChannel*> queued;
+    };
+    std::vector<ChunkResult> chunkResults;
+    /** The physical channels of the output phase, in output order, and
+        where each output chunk starts in it. */
+    juce::Array<SubFixturePhysicalChannel*> outputRun;
+
+    /** 1,024 channels: big enough to cost more than taking it, small enough
+        that the jobs even out. */
+    static constexpr int wordsPerChunk = 16;
+    static constexpr int channelsPerChunk = wordsPerChunk * 64;
+    static constexpr int physicalChannelsPerChunk = 1024;
 
     void processPendingLists();
     void lockPlaybackObjects();
     void unlockPlaybackObjects();
     void computeChannels();
-    void computeChannel (SubFixtureChannel* c, juce::Array<SubFixtureChannel*>& results);
     void outputPhysicalChannel (SubFixturePhysicalChannel* c);
     void markSwopKilledChannelsDirty();
-    void dropRemovedFromRecomputed();
     void refreshSwopActive();
     void touchRegistryChangeTime();
 

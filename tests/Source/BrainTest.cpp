@@ -229,12 +229,14 @@ TEST_F (StoppedBrain, QueueingTheSameObjectTwiceKeepsOneEntry)
     EXPECT_EQ (BrainTestAccess::numQueuedCuelists (*brain), 0);
 }
 
-// Virtual channels first, then the others; with "MultiThread" the result
-// list holds job 0's channels first, each job's in index order.
+// Virtual channels first, then the others, each list in its order: with
+// "MultiThread" the jobs take contiguous chunks and the result list still
+// comes out in list order, so it does not depend on the threading. Enough
+// virtual channels for several chunks, and a dirty bit in each word.
 TEST_F (StoppedBrain, RecomputedChannelsSingleAndMultiThreaded)
 {
     Array<SubFixtureChannel*> virtuals, logicals;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 2500; ++i)
     {
         virtuals.add (makeDirtyChannel());
         brain->addVirtualTypeChannel (virtuals.getLast());
@@ -244,31 +246,31 @@ TEST_F (StoppedBrain, RecomputedChannelsSingleAndMultiThreaded)
         logicals.add (makeDirtyChannel());
         brain->addLogicalTypeChannel (logicals.getLast());
     }
-    virtuals[4]->isDirty = false;
 
-    brain->runCycle();
     Array<SubFixtureChannel*> expected;
-    for (int i : { 0, 1, 2, 3, 5, 6, 7, 8, 9 })
-        expected.add (virtuals[i]);
-    expected.addArray (logicals);
-    EXPECT_EQ (brain->getLastRecomputedChannels(), expected);
-
-    for (auto* c : channels)
-        c->isDirty = true;
-    brain->setMultiThreadJobs (3);
-    brain->runCycle();
-
-    expected.clear();
-    for (int job = 0; job < 3; ++job)
-    {
-        for (int i = job; i < 10; i += 3)
+    for (int i = 0; i < virtuals.size(); ++i)
+        if (i % 7 != 4)
             expected.add (virtuals[i]);
-        for (int i = job; i < 2; i += 3)
-            expected.add (logicals[i]);
+    expected.addArray (logicals);
+
+    for (int jobs : { 0, 3, 8 })
+    {
+        SCOPED_TRACE (jobs);
+        for (int i = 0; i < virtuals.size(); ++i)
+            virtuals[i]->isDirty = i % 7 != 4;
+        for (auto* c : logicals)
+            c->isDirty = true;
+
+        brain->setMultiThreadJobs (jobs);
+        brain->runCycle();
+
+        EXPECT_EQ (brain->getLastRecomputedChannels(), expected);
+        for (auto* c : channels)
+            EXPECT_FALSE (c->isDirty);
     }
-    EXPECT_EQ (brain->getLastRecomputedChannels(), expected);
-    for (auto* c : channels)
-        EXPECT_FALSE (c->isDirty);
+
+    brain->runCycle();
+    EXPECT_TRUE (brain->getLastRecomputedChannels().isEmpty()) << "clean channels are not visited again";
 }
 
 TEST_F (StoppedBrain, DeletedChannelLeavesEveryList)

@@ -1,3 +1,4 @@
+#include <numeric>
 #include <gtest/gtest.h>
 #include "PendingList.h"
 #include "BrainPhaseRunner.h"
@@ -91,31 +92,50 @@ TEST (PendingList, ObjectRemovedDuringWalkIsSkippedWithoutShiftingOthers)
     EXPECT_EQ (seen, Array<Queued*> ({ &a, &c }));
 }
 
-// Job j of t computes the indices j, j + t, j + 2t ...; every index exactly once.
-TEST (BrainPhaseRunner, InterleavedSplitOverThePool)
+// Jobs take chunks until none is left: every chunk runs exactly once, on
+// one of at most min (jobs, chunks) jobs; one job runs them in order on the
+// caller. Repeated phases reuse the same workers.
+TEST (BrainPhaseRunner, EveryChunkOnceOverTheWorkers)
 {
-    ThreadPool pool (8);
     BrainPhaseRunner runner;
 
     struct Row { int jobs, n; };
+    for (int round = 0; round < 3; ++round)
     for (auto row : { Row { 3, 10 }, Row { 2, 1 }, Row { 8, 5 }, Row { 8, 1000 }, Row { 1, 4 } })
     {
         SCOPED_TRACE ("jobs " + std::to_string (row.jobs) + " n " + std::to_string (row.n));
         std::vector<std::atomic<int>> jobOf ((size_t) row.n);
         std::vector<std::atomic<int>> runs ((size_t) row.n);
-        for (int i = 0; i < row.n; ++i)
-            jobOf[(size_t) i] = -1;
+        std::vector<int> order;
+        const auto caller = Thread::getCurrentThreadId();
+        std::atomic<bool> onCaller { false };
 
-        runner.run (&pool, row.jobs, row.n, [&] (int job, int index)
+        runner.run (row.jobs, row.n, [&] (int job, int chunk)
         {
-            jobOf[(size_t) index] = job;
-            ++runs[(size_t) index];
+            jobOf[(size_t) chunk] = job;
+            ++runs[(size_t) chunk];
+            if (Thread::getCurrentThreadId() == caller)
+            {
+                onCaller = true;
+                order.push_back (chunk);
+            }
         });
 
+        const int active = row.jobs > 1 ? std::min (row.jobs, row.n) : 1;
         for (int i = 0; i < row.n; ++i)
         {
-            EXPECT_EQ (runs[(size_t) i].load(), 1) << "index " << i;
-            EXPECT_EQ (jobOf[(size_t) i].load(), row.jobs > 1 ? i % row.jobs : 0) << "index " << i;
+            EXPECT_EQ (runs[(size_t) i].load(), 1) << "chunk " << i;
+            EXPECT_GE (jobOf[(size_t) i].load(), 0);
+            EXPECT_LT (jobOf[(size_t) i].load(), active) << "chunk " << i;
+        }
+
+        const bool inline_ = row.jobs <= 1 || row.n == 1;
+        EXPECT_EQ (onCaller.load(), inline_);
+        if (inline_)
+        {
+            std::vector<int> expected ((size_t) row.n);
+            std::iota (expected.begin(), expected.end(), 0);
+            EXPECT_EQ (order, expected);
         }
     }
 }

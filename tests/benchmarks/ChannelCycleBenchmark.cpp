@@ -1,6 +1,10 @@
-// One engine cycle over 1,024 universes of fully dirty channels, with the
-// channel phases on the Brain thread alone and split into pool jobs.
-// Run by hand: build-<name>/tests/LumivarChannelBenchmark
+// One engine cycle over 64 and 1,024 universes, every channel or a tenth of
+// them dirty, on one thread and on 2, 4 and 8 jobs; beside it the same
+// channels computed as plain arrays (the reference a cycle is measured
+// against). The patch's build and teardown times and its memory are
+// reported as counters.
+// Run by hand: build-rel/tests/LumivarBenchmarks (LUMIVAR_BENCH_UNIVERSES
+// replaces the two sizes by one, for a quick look).
 
 #include <benchmark/benchmark.h>
 #include <juce_ondrelui/juce_ondrelui.h>
@@ -13,17 +17,40 @@
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 
+#include <cmath>
+#include <fstream>
+#include <memory>
+
 namespace
 {
-    /** 1,024 by default; LUMIVAR_BENCH_UNIVERSES gives a smaller patch for a quick look. */
-    int getUniverses()
-    {
-        const int fromEnvironment = juce::SystemStats::getEnvironmentVariable ("LUMIVAR_BENCH_UNIVERSES", "1024").getIntValue();
-        return fromEnvironment > 0 ? fromEnvironment : 1024;
-    }
-
     constexpr int subFixturesPerFixture = 16;
     constexpr int channelsPerSubFixture = 32;
+    constexpr int tenth = 10;
+
+    std::vector<int> getSizes()
+    {
+        const int fromEnvironment = juce::SystemStats::getEnvironmentVariable ("LUMIVAR_BENCH_UNIVERSES", "0").getIntValue();
+        if (fromEnvironment > 0)
+            return { fromEnvironment };
+        return { 64, 1024 };
+    }
+
+    double residentMB()
+    {
+        std::ifstream status ("/proc/self/status");
+        std::string key;
+        while (status >> key)
+        {
+            if (key == "VmRSS:")
+            {
+                double kb = 0;
+                status >> kb;
+                return kb / 1024.0;
+            }
+            status.ignore (1 << 12, '\n');
+        }
+        return 0;
+    }
 
     /** Keeps the bytes and sends nothing: the cost measured is the engine's
         up to the device. */
@@ -36,21 +63,26 @@ namespace
         void setChannelValue (int channel, int value) override
         {
             if (channel >= 1 && channel <= numChannels)
-                outputValues[(size_t) channel - 1] = (juce::uint8) value;
+                outputValues[(size_t) channel - 1].store ((juce::uint8) value, std::memory_order_relaxed);
         }
 
         void sendBufferInternal() override {}
     };
 
-    /** Per universe one fixture of 512 8-bit channels (16 sub-fixtures of 32 types),
-        alone on its own DMX interface. Built once for the whole run. */
+    /** Per universe one fixture of 512 8-bit channels (16 sub-fixtures of 32
+        types), alone on its own DMX interface. */
     struct Patch
     {
-        Patch()
+        explicit Patch (int numUniverses) : universes (numUniverses)
         {
+            const double start = juce::Time::getMillisecondCounterHiRes();
+
             auto* families = ChannelFamilyManager::getInstance();
-            families->importData (ChannelFamilyManager::getDefaultContent());
-            families->updateChannelTypesList();
+            if (families->channelTypesList.isEmpty())
+            {
+                families->importData (ChannelFamilyManager::getDefaultContent());
+                families->updateChannelTypesList();
+            }
 
             brain = Brain::getInstance();
             brain->stopEngine();
@@ -68,7 +100,6 @@ namespace
             type->chansManager.numberingSuspended = false;
             type->chansManager.numberChannels();
 
-            const int universes = getUniverses();
             for (int u = 0; u < universes; ++u)
             {
                 auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), juce::var(), false));
@@ -85,68 +116,144 @@ namespace
                     for (auto* c : sf->channelsList)
                         channels.add (c);
             }
+
+            buildSeconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+            megabytes = residentMB();
         }
 
-        /** Every channel dirty with a new value, written on even if unchanged. */
-        void dirtyAll (int round)
+        /** The channels of the case dirty with a new value, written on even if unchanged. */
+        void dirty (int round, int every)
         {
-            int i = 0;
-            for (auto* c : channels)
+            for (int i = 0; i < channels.size(); i += every)
             {
-                c->setTestValue (((i++ * 7 + round * 13) % 256) / 255.0);
+                auto* c = channels.getUnchecked (i);
+                c->setTestValue (((i * 7 + round * 13) % 256) / 255.0);
                 c->forceOutput = true;
             }
         }
 
+        /** Tears down as shutdown does; returns the seconds it took. */
+        static double tearDown()
+        {
+            const double start = juce::Time::getMillisecondCounterHiRes();
+            Brain::getInstance()->stopEngine();
+            FixtureManager::getInstance()->clear();
+            InterfaceManager::getInstance()->clear();
+            FixtureTypeManager::getInstance()->clear();
+            return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        }
+
+        const int universes;
         Brain* brain = nullptr;
         juce::Array<SubFixtureChannel*> channels;
+        double buildSeconds = 0, megabytes = 0;
     };
 
-    Patch& getPatch()
+    std::unique_ptr<Patch> currentPatch;
+    double lastTeardownSeconds = 0;
+
+    Patch& getPatch (int universes)
     {
-        static Patch patch;
-        return patch;
+        if (currentPatch == nullptr || currentPatch->universes != universes)
+        {
+            if (currentPatch != nullptr)
+            {
+                currentPatch.reset();
+                lastTeardownSeconds = Patch::tearDown();
+            }
+            const double before = residentMB();
+            currentPatch = std::make_unique<Patch> (universes);
+            currentPatch->megabytes -= before;
+        }
+        return *currentPatch;
     }
 
-    void engineCycle (benchmark::State& state)
+    void engineCycle (benchmark::State& state, int universes, int every)
     {
-        auto& patch = getPatch();
-        patch.brain->setMultiThreadJobs ((int) state.range (0));
+        auto& patch = getPatch (universes);
+        const int jobs = (int) state.range (0);
+        patch.brain->setMultiThreadJobs (jobs <= 1 ? 0 : jobs);
 
         int round = 0;
         for (auto _ : state)
         {
             state.PauseTiming();
-            patch.dirtyAll (++round);
+            patch.dirty (++round, every);
             state.ResumeTiming();
 
             patch.brain->runCycle();
         }
 
+        const double computed = (double) (patch.channels.size() + every - 1) / every;
         state.counters["channels"] = (double) patch.channels.size();
-        state.counters["channels/s"] = benchmark::Counter ((double) patch.channels.size(), benchmark::Counter::kIsIterationInvariantRate);
+        state.counters["computed/s"] = benchmark::Counter (computed, benchmark::Counter::kIsIterationInvariantRate);
+        state.counters["build_s"] = patch.buildSeconds;
+        state.counters["MB"] = patch.megabytes;
+        state.counters["KB/channel"] = patch.megabytes * 1024.0 / juce::jmax (1, patch.channels.size());
+        if (lastTeardownSeconds > 0)
+            state.counters["prev_teardown_s"] = lastTeardownSeconds;
+    }
+
+    /** The same channels as plain arrays: a default, one source merged HTP,
+        the 8-bit conversion into one 512-byte buffer per universe. */
+    void referenceCycle (benchmark::State& state, int universes, int every)
+    {
+        const size_t n = (size_t) universes * 512;
+        std::vector<float> defaults (n, 0.0f), sources (n, 0.0f);
+        std::vector<unsigned char> dmx (n, 0);
+
+        int round = 0;
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            ++round;
+            for (size_t i = 0; i < n; i += (size_t) every)
+                sources[i] = (float) (((int) i * 7 + round * 13) % 256) / 255.0f;
+            state.ResumeTiming();
+
+            for (size_t i = 0; i < n; i += (size_t) every)
+            {
+                float v = defaults[i];
+                v = std::max (v, sources[i]);
+                v = v > 0.0f ? std::min (v, 1.0f) : 0.0f;
+                dmx[i] = (unsigned char) (v >= 1.0f ? 255 : (int) std::lround (v * 255.0f));
+            }
+            benchmark::DoNotOptimize (dmx.data());
+            benchmark::ClobberMemory();
+        }
+
+        state.counters["channels"] = (double) n;
     }
 }
-
-BENCHMARK (engineCycle)->ArgName ("jobs")->Arg (0)->Arg (2)->Arg (4)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+
+    for (int universes : getSizes())
+    {
+        for (int every : { 1, tenth })
+        {
+            const std::string shape = std::to_string (universes) + "u/" + (every == 1 ? "all" : "tenth");
+            benchmark::RegisterBenchmark (("reference/" + shape).c_str(), referenceCycle, universes, every)
+                ->Unit (benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark (("cycle/" + shape).c_str(), engineCycle, universes, every)
+                ->ArgName ("jobs")->Arg (1)->Arg (2)->Arg (4)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
+        }
+    }
+
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // The patch is torn down with the managers, as at shutdown.
-    if (auto* brain = Brain::getInstanceWithoutCreating())   // gone when another benchmark ran a whole console
-        brain->stopEngine();
-    if (auto* m = FixtureManager::getInstanceWithoutCreating())
-        m->clear();
-    if (auto* m = InterfaceManager::getInstanceWithoutCreating())
-        m->clear();
-    if (auto* m = FixtureTypeManager::getInstanceWithoutCreating())
-        m->clear();
+    // The last patch is torn down with the managers, as at shutdown.
+    if (currentPatch != nullptr)
+    {
+        const int universes = currentPatch->universes;
+        currentPatch.reset();
+        std::printf ("teardown of the %d-universe patch: %.2f s\n", universes, Patch::tearDown());
+    }
     return 0;
 }

@@ -12,11 +12,22 @@
 //                      first one listed for SECONDS, prints its name, the
 //                      frame count and the frame geometry as JSON, and writes
 //                      the last frame's raw bytes to FILE
+//   --jobs N           the engine's "MultiThread" jobs (0: one thread)
+//   --idle SECONDS     measures the CPU the running project takes
+//   --fade SECONDS     the same while a thread sets every channel's test
+//                      value every 20 ms (a triangle, 0 to 1 to 0 in 4 s):
+//                      every channel changes every cycle, as in a running
+//                      chase. Its own CPU is reported apart.
 // Exits with 0 when every step worked, 1 otherwise, 2 on a bad command line.
 
 #include <iostream>
+#include <sys/resource.h>
+#include <time.h>
 #include "LVEngine.h"
 #include "Common/NDI/NDIManager.h"
+#include "Brain.h"
+#include "Definitions/ChannelValue/SubFixture.h"
+#include "Definitions/Interface/InterfaceManager.h"
 
 using namespace juce;
 
@@ -39,6 +50,87 @@ namespace
             std::cout << CustomLogger::formatLine (e.source, e.content, level) << std::endl;
         }
     };
+
+    double processCpuSeconds()
+    {
+        rusage u {};
+        getrusage (RUSAGE_SELF, &u);
+        return (double) u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + (double) u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+    }
+
+    double threadCpuSeconds()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec + t.tv_nsec / 1e9;
+    }
+
+    /** Every 20 ms, every channel's test value from the same triangle. */
+    class Fader : public Thread
+    {
+    public:
+        Fader() : Thread ("Fader") {}
+
+        void run() override
+        {
+            Array<SubFixtureChannel*> channels;
+            if (auto* brain = Brain::getInstanceWithoutCreating())
+                for (auto* sf : brain->getAllSubFixtures())
+                    channels.addArray (sf->channelsList);
+
+            while (! threadShouldExit())
+            {
+                const double phase = std::fmod (Time::getMillisecondCounterHiRes(), 4000.0) / 4000.0;
+                const double v = phase < 0.5 ? 2.0 * phase : 2.0 - 2.0 * phase;
+                for (auto* c : channels)
+                    c->setTestValue (v);
+                cpuSeconds = threadCpuSeconds();
+                wait (20);
+            }
+        }
+
+        std::atomic<double> cpuSeconds { 0.0 };
+    };
+
+    /** Runs the message loop for the time and prints what it cost. */
+    void measure (double seconds, bool moving)
+    {
+        auto* brain = Brain::getInstanceWithoutCreating();
+        const int universes = InterfaceManager::getInstance()->getDMXInterfaces().size();
+
+        std::unique_ptr<Fader> fader;
+        if (moving)
+        {
+            fader = std::make_unique<Fader>();
+            fader->startThread();
+        }
+        pump (1000);   // settle
+
+        const double fader0 = fader != nullptr ? fader->cpuSeconds.load() : 0.0;
+        const double cpu0 = processCpuSeconds();
+        const auto cycles0 = brain != nullptr ? brain->cycleCount.load() : 0;
+        const double t0 = Time::getMillisecondCounterHiRes();
+
+        pump ((int) (seconds * 1000.0));
+
+        const double t1 = Time::getMillisecondCounterHiRes();
+        const double cpu1 = processCpuSeconds();
+        const auto cycles1 = brain != nullptr ? brain->cycleCount.load() : 0;
+        const double fader1 = fader != nullptr ? fader->cpuSeconds.load() : 0.0;
+        if (fader != nullptr)
+            fader->stopThread (-1);
+
+        const double wall = (t1 - t0) / 1000.0;
+        const double process = 100.0 * (cpu1 - cpu0) / wall;
+        const double faderShare = 100.0 * (fader1 - fader0) / wall;
+        const double console = process - faderShare;
+        std::cout << (moving ? "fade" : "idle") << ": universes " << universes
+                  << ", jobs " << (brain != nullptr ? brain->getMultiThreadJobs() : 0)
+                  << ", " << String (wall, 1) << " s, process " << String (process, 2) << " % of a core"
+                  << ", fader " << String (faderShare, 2) << " %, console " << String (console, 2) << " %"
+                  << " (" << String (universes > 0 ? console / universes : 0.0, 3) << " % per universe)"
+                  << ", engine cycles/s " << String ((double) (cycles1 - cycles0) / wall, 1) << std::endl;
+    }
 
     void selectAll (LVEngine& engine)
     {
@@ -194,10 +286,25 @@ namespace
             }
 
             const bool takesFile = a == "--load" || a == "--import" || a == "--export" || a == "--save";
-            if (takesFile && i + 1 >= args.size())
+            const bool takesNumber = a == "--jobs" || a == "--idle" || a == "--fade";
+            if ((takesFile || takesNumber) && i + 1 >= args.size())
             {
-                std::cerr << a << " needs a file" << std::endl;
+                std::cerr << a << " needs " << (takesFile ? "a file" : "a number") << std::endl;
                 return 2;
+            }
+            if (takesNumber)
+            {
+                const double n = args[++i].getDoubleValue();
+                if (a == "--jobs")
+                {
+                    if (auto* brain = Brain::getInstanceWithoutCreating())
+                        brain->setMultiThreadJobs ((int) n);
+                }
+                else
+                {
+                    measure (jmax (0.1, n), a == "--fade");
+                }
+                continue;
             }
             const File f = takesFile ? File::getCurrentWorkingDirectory().getChildFile (args[++i]) : File();
 

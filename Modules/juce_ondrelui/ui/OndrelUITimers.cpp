@@ -21,6 +21,18 @@ void OndrelUITimers::restart (int rate)
     refreshRate = jlimit (1, 100, rate);
     stopTimer (0);
     stopTimer (1);
+
+    // Targets are widgets, which exist only with a window: a headless run
+    // has none, and its message thread is not woken 50 times a second.
+    bool anyTarget = false;
+    {
+        const ScopedLock sl (targetsLock);
+        for (auto& t : targets)
+            anyTarget = anyTarget || ! t.second.isEmpty();
+    }
+    if (! anyTarget)
+        return;
+
     startTimer (0, 1000 / refreshRate);
     startTimer (1, 1500 / refreshRate);
 }
@@ -36,6 +48,12 @@ void OndrelUITimers::addTarget (int id, UITimerTarget* target)
         if (ref.get() == target)
             return;
     it->second.add (target);
+
+    if (! isTimerRunning (0))
+    {
+        startTimer (0, 1000 / refreshRate);
+        startTimer (1, 1500 / refreshRate);
+    }
 }
 
 void OndrelUITimers::removeTarget (int id, UITimerTarget* target)
@@ -44,6 +62,12 @@ void OndrelUITimers::removeTarget (int id, UITimerTarget* target)
     auto it = targets.find (id);
     if (it != targets.end())
         it->second.removeIf ([target] (const WeakReference<UITimerTarget>& r) { return r.get() == target || r.get() == nullptr; });
+
+    for (auto& t : targets)
+        if (! t.second.isEmpty())
+            return;
+    stopTimer (0);
+    stopTimer (1);
 }
 
 void OndrelUITimers::timerCallback (int id)

@@ -4,7 +4,9 @@ namespace juce
 {
 
 /** The two shared refresh timers of the widgets: timer 0 ticks every
-    1000 / R ms and timer 1 every 1500 / R ms, R being "UI Refresh Rate". */
+    1000 / R ms and timer 1 every 1500 / R ms, R being "UI Refresh Rate".
+    They run only while some widget is registered (first add starts them,
+    last remove stops them): a headless run never ticks them. */
 class OndrelUITimers : public MultiTimer
 {
 public:

@@ -21,6 +21,9 @@ public:
 
     SubFixtureChannel* getChannel (ChannelType* type) const;
 
+    /** Its place in the Brain's sub-fixture list (structure lock). */
+    int brainSlot = -1;
+
     /** The channel types that name each colour role; null where a role names none. */
     struct ColorRoles
     {

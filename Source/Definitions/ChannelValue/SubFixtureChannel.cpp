@@ -57,6 +57,7 @@ SubFixtureChannel::~SubFixtureChannel()
     {
         const ScopedLock sl (pc->lock);
         pc->writingChannels.removeAllInstancesOf (this);
+        pc->writersChanged();
     }
 
     {
@@ -70,11 +71,12 @@ SubFixtureChannel::~SubFixtureChannel()
         trackers.clear();
         selectionMasters.clear();
         contributingValues.clear();
+        updateNumSources();
     }
 
     // The holders take their own locks: never under this channel's lock.
     ChannelDataHolder::notifyChannelDeleted (this);
-    DMXInterface::forgetSubFixtureChannel (this);
+    DMXInterface::forgetHeldSlots (this);
 
     if (virtualMaster != nullptr)
         virtualMaster->virtualChildren.removeAllInstancesOf (this);
@@ -89,7 +91,8 @@ void SubFixtureChannel::updateVal (double now)
     auto* brain = Brain::getInstanceWithoutCreating();
     computeTime = now;
 
-    // 1. Start value.
+    // Start value: a test value beats the default preset, which beats the
+    // channel's own default.
     float v = defaultValue;
     bool active = hasDefaultValue;
     if (defaultPresetValue >= 0)
@@ -97,14 +100,18 @@ void SubFixtureChannel::updateVal (double now)
         v = defaultPresetValue;
         active = true;
     }
-    if (hasTestValue)
+    if (hasTestValue.load (std::memory_order_relaxed))
     {
-        v = (float) testValue.load();
+        v = (float) testValue.load (std::memory_order_relaxed);
         active = true;
     }
-    currentValue = v;
+    currentValue.store (v, std::memory_order_relaxed);
 
-    // 2. Snapshot: sources may come and go while the channel is computed.
+    // Snapshot: sources may come and go while the channel is computed.
+    // Most channels have none; they skip the lock, unless the last
+    // computation had sources whose contributions must be cleared.
+    const bool hasSources = numSources.load (std::memory_order_acquire) > 0;
+    if (hasSources || hadSources)
     {
         const ScopedLock sl (lock);
         copyInto (cuelistsScratch, cuelists);
@@ -116,27 +123,32 @@ void SubFixtureChannel::updateVal (double now)
         copyInto (effectsScratch, effects);
         copyInto (selectionMastersScratch, selectionMasters);
         contributingValues.clearQuick();
+        hadSources = hasSources;
     }
 
-    // 3. Layers, ascending.
+    // The layers present, lowest first.
     layersScratch.clearQuick();
-    collectLayers (layersScratch, cuelistsScratch);
-    collectLayers (layersScratch, programmersScratch);
-    collectLayers (layersScratch, mappersScratch);
-    collectLayers (layersScratch, trackersScratch);
-    collectLayers (layersScratch, carouselsScratch);
-    collectLayers (layersScratch, stampsScratch);
-    collectLayers (layersScratch, effectsScratch);
-    collectLayers (layersScratch, selectionMastersScratch);
-    if (layersScratch.size() > 1)
-        layersScratch.sort();
+    if (hadSources)
+    {
+        collectLayers (layersScratch, cuelistsScratch);
+        collectLayers (layersScratch, programmersScratch);
+        collectLayers (layersScratch, mappersScratch);
+        collectLayers (layersScratch, trackersScratch);
+        collectLayers (layersScratch, carouselsScratch);
+        collectLayers (layersScratch, stampsScratch);
+        collectLayers (layersScratch, effectsScratch);
+        collectLayers (layersScratch, selectionMastersScratch);
+        if (layersScratch.size() > 1)
+            layersScratch.sort();
+    }
 
-    // 4.
+    // SWOP and the grand-master exclusion are decided afresh each time: a
+    // SWOP or a cuelist's exclusion may have changed since the last cycle.
     const bool swopKilled = killedBySwop && brain != nullptr && brain->swopActive;
     lastCommand = nullptr;
     float excluded = 0.0f;
 
-    // 5.
+    // Layer by layer, lowest first, so a higher layer has the last word.
     for (const int layer : layersScratch)
     {
         int last = -1;
@@ -219,7 +231,7 @@ void SubFixtureChannel::updateVal (double now)
             }
         }
 
-        currentValue = v;
+        currentValue.store (v, std::memory_order_relaxed);
 
         for (auto* list : { &carouselsScratch, &stampsScratch, &effectsScratch })
         {
@@ -254,7 +266,7 @@ void SubFixtureChannel::updateVal (double now)
         }
     }
 
-    // 6.
+    // The scratch lists hold no source beyond this computation.
     cuelistsScratch.clearQuick();
     programmersScratch.clearQuick();
     mappersScratch.clearQuick();
@@ -264,9 +276,9 @@ void SubFixtureChannel::updateVal (double now)
     effectsScratch.clearQuick();
     selectionMastersScratch.clearQuick();
 
-    isActive = active;
+    isActive.store (active, std::memory_order_relaxed);
 
-    // 7. Grand master and blackout, only for the types that react to them.
+    // Grand master and blackout, only for the types that react to them.
     if (reactsToGrandMaster)
     {
         float gm = 1.0f;
@@ -283,7 +295,6 @@ void SubFixtureChannel::updateVal (double now)
         v = isHTP ? jmax (excluded, gm * v) : (v - excluded) * gm + excluded;
     }
 
-    // 8.
     writeOutValue (v);
 }
 
@@ -292,25 +303,22 @@ void SubFixtureChannel::writeOutValue (float x)
     float v = clampUnit (x);
 
     if (auto* master = virtualMaster)
-        v *= master->outputValue.load();
+        v *= master->outputValue.load (std::memory_order_relaxed);
 
-    if (v == outputValue.load() && ! forceOutput)
+    // The computing thread owns these values during the phase; the barrier
+    // that ends it orders them for the output. No fence per store.
+    if (v == outputValue.load (std::memory_order_relaxed) && ! forceOutput.load (std::memory_order_relaxed))
     {
         // Another logical channel may have written the physical channel meanwhile.
-        bool shared = false;
-        if (auto* pc = physicalChannel)
-        {
-            const ScopedLock sl (pc->lock);
-            shared = pc->writingChannels.size() >= 2;
-        }
-        if (! shared)
+        auto* pc = physicalChannel;
+        if (pc == nullptr || pc->numWriters.load (std::memory_order_relaxed) < 2)
             return;
     }
 
-    outputValue = v;
-    forceOutput = false;
+    outputValue.store (v, std::memory_order_relaxed);
+    forceOutput.store (false, std::memory_order_relaxed);
 
-    if (parentFixture != nullptr)
+    if (parentFixture != nullptr && parentFixture->outputPlan.hasMappings)
         parentFixture->forwardToMappings (subId, channelType, v);
 
     if (! virtualChildren.isEmpty())
@@ -320,15 +328,21 @@ void SubFixtureChannel::writeOutValue (float x)
     }
     else if (auto* pc = physicalChannel)
     {
-        lastWriteTime = computeTime;
-        pc->moveToEnd (this);
+        // The winner is chosen by write time, not by list order: the list
+        // needs this channel only once, and its lock only that once.
+        lastWriteTime.store (computeTime, std::memory_order_relaxed);
+        if (! isWriterOfPhysical)
+        {
+            pc->moveToEnd (this);
+            isWriterOfPhysical = true;
+        }
         pc->queueOutput();
     }
 }
 
 bool SubFixtureChannel::wroteAfter (const SubFixtureChannel& other) const
 {
-    const double mine = lastWriteTime.load(), theirs = other.lastWriteTime.load();
+    const double mine = lastWriteTime.load (std::memory_order_relaxed), theirs = other.lastWriteTime.load (std::memory_order_relaxed);
     if (mine != theirs)
         return mine > theirs;
     return creationOrder > other.creationOrder;
@@ -362,6 +376,7 @@ void SubFixtureChannel::addSource (Array<S*>& list, S* source)
     const ScopedLock sl (lock);
     list.removeAllInstancesOf (source);
     list.add (source);
+    updateNumSources();
 }
 
 template <class S>
@@ -369,6 +384,14 @@ void SubFixtureChannel::removeSource (Array<S*>& list, S* source)
 {
     const ScopedLock sl (lock);
     list.removeAllInstancesOf (source);
+    updateNumSources();
+}
+
+void SubFixtureChannel::updateNumSources()
+{
+    numSources.store (cuelists.size() + programmers.size() + effects.size() + stamps.size() + carousels.size()
+                        + mappers.size() + trackers.size() + selectionMasters.size(),
+                      std::memory_order_release);
 }
 
 void SubFixtureChannel::addCuelist (CuelistChannelSource* c)                     { addSource (cuelists, c); }

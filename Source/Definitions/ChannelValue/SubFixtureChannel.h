@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChannelSource.h"
+#include "ChannelComputeList.h"
 #include "Definitions/FixtureType/FixtureTypeChannel.h"
 #include "Definitions/FixtureType/FixtureTypeVirtualChannel.h"
 
@@ -21,55 +22,74 @@ public:
     SubFixtureChannel();
     virtual ~SubFixtureChannel();
 
-    std::atomic<bool> isDirty { false };
+    // What a computation and the output touch comes first, so that a
+    // channel costs as few cache lines as possible per cycle.
+    ChannelDirtyFlag isDirty;
     std::atomic<bool> forceOutput { false };
     std::atomic<bool> isActive { false };
+    std::atomic<bool> hasTestValue { false };
+
+    bool hasDefaultValue = false;
+    bool isHTP = false;
+    bool killedBySwop = false;
+    bool invertOutput = false;
+    bool reactsToGrandMaster = false;
+    int logicalPriority = 0;
+    int subId = 0;
+    float defaultValue = -1;
+    float defaultPresetValue = -1;
+    std::atomic<float> outputValue { -1 };
+    std::atomic<float> currentValue { -1 };
+    std::atomic<double> testValue { 0 };
 
     double dmxRangeFrom = 0;
     double dmxRangeTo = 1.0;
 
     SubFixturePhysicalChannel* physicalChannel = nullptr;
-
-    /** The interface table slots (interface, DMX channel) a patch pointed at
-        this channel, so its deletion clears only those. Message thread. */
-    juce::Array<std::pair<DMXInterface*, int>> interfaceSlots;
     ChannelType* channelType = nullptr;
+    Fixture* parentFixture = nullptr;
+    juce::Array<SubFixtureChannel*> virtualChildren;
+    SubFixtureChannel* virtualMaster = nullptr;
+
+    /** outCurve when it is switched on, else null; resolved with the
+        fixture's output (FixtureOutputPlan), read by the output. */
+    juce::Automation* activeOutCurve = nullptr;
+
+    /** When the channel last wrote its physical channel (the cycle's time),
+        and its place in creation order, which is the order of the Brain's
+        channel lists. Together they say which of two equal-priority writers
+        came last, however many jobs computed the cycle. */
+    std::atomic<double> lastWriteTime { -1.0 };
+    const juce::uint64 creationOrder;
+
+private:
+    double computeTime = 0;
+    /** Sources registered over all kinds; kept under lock, read without. */
+    std::atomic<int> numSources { 0 };
+    /** The computing thread's own: the last computation had sources, so the
+        next one without any still clears what they contributed. */
+    bool hadSources = false;
+    /** The computing thread's own: this channel stands in its physical
+        channel's writer list. */
+    bool isWriterOfPhysical = false;
+
+public:
     juce::String resolution;
-
-    bool hasDefaultValue = false;
-    float defaultValue = -1;
-    float defaultPresetValue = -1;
-    float highlightValue = -1;
-    std::atomic<float> outputValue { -1 };
-    std::atomic<float> currentValue { -1 };
-
-    bool isHTP = false;
-    bool killedBySwop = false;
     bool snap = false;
-    bool invertOutput = false;
-    bool reactsToGrandMaster = false;
-    int logicalPriority = 0;
-
-    std::atomic<bool> hasTestValue { false };
-    std::atomic<double> testValue { 0 };
+    float highlightValue = -1;
 
     juce::Automation* outCurve = nullptr;
     // Weak: a type's channels may be removed before their fixture rebuilds.
     juce::WeakReference<FixtureTypeChannel> fixtureTypeChannel;
     juce::WeakReference<FixtureTypeLogicalChannel> fixtureTypeLogicalChannel;
     juce::WeakReference<FixtureTypeVirtualChannel> fixtureTypeVirtualChannel;
-    Fixture* parentFixture = nullptr;
     SubFixture* parentSubFixture = nullptr;
-    int subId = 0;
 
     /** The cuelist values that wrote the channel in the last computation; under lock. */
     juce::Array<ChannelValuePtr> contributingValues;
 
     /** Guards the source lists and contributingValues; never held while a source is called. */
     juce::CriticalSection lock;
-
-    juce::Array<SubFixtureChannel*> virtualChildren;
-    SubFixtureChannel* virtualMaster = nullptr;
 
     /** The sources of each kind, in the order they last registered. */
     juce::Array<CuelistChannelSource*> cuelists;
@@ -83,11 +103,13 @@ public:
 
     Command* lastCommand = nullptr;
 
-    /** When the channel last wrote its physical channel (the cycle's time),
-        and its place in creation order. Together they say which of two equal-priority writers
-        came last, however many jobs computed the cycle. */
-    std::atomic<double> lastWriteTime { -1.0 };
-    const juce::uint64 creationOrder;
+    /** Slots in the Brain's plain channel lists (structure lock). */
+    int allChannelsSlot = -1, swopKilledSlot = -1, grandMasterSlot = -1, recomputedSlot = -1;
+
+    /** The interface slots this channel occupies in DMX channel tables, so
+        that its removal clears those alone. Message thread. */
+    struct HeldSlot { DMXInterface* interface; int slot; };
+    juce::Array<HeldSlot> heldSlots;
 
     /** Whether this channel's last write came after the other's. */
     bool wroteAfter (const SubFixtureChannel& other) const;
@@ -134,7 +156,8 @@ private:
     juce::Array<TrackerChannelSource*> trackersScratch;
     juce::Array<SelectionMasterChannelSource*> selectionMastersScratch;
     juce::Array<int> layersScratch;
-    double computeTime = 0;
+
+    void updateNumSources();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubFixtureChannel)
 };

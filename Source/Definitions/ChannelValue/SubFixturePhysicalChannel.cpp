@@ -1,12 +1,17 @@
 #include "SubFixturePhysicalChannel.h"
 #include "SubFixtureChannel.h"
 #include "Brain.h"
+#include "FixtureOutputPlan.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 
 using namespace juce;
 
-SubFixturePhysicalChannel::SubFixturePhysicalChannel() = default;
+SubFixturePhysicalChannel::SubFixturePhysicalChannel()
+{
+    // Its DMX channel and its fixture's plan are read at the next cycle.
+    FixtureOutputPlan::markAllStale();
+}
 
 SubFixturePhysicalChannel::~SubFixturePhysicalChannel()
 {
@@ -19,6 +24,13 @@ void SubFixturePhysicalChannel::moveToEnd (SubFixtureChannel* channel)
     const ScopedLock sl (lock);
     writingChannels.removeAllInstancesOf (channel);
     writingChannels.add (channel);
+    writersChanged();
+}
+
+void SubFixturePhysicalChannel::writersChanged()
+{
+    soleWriter.store (writingChannels.size() == 1 ? writingChannels.getFirst() : nullptr, std::memory_order_release);
+    numWriters.store (writingChannels.size(), std::memory_order_release);
 }
 
 void SubFixturePhysicalChannel::queueOutput()
@@ -32,11 +44,18 @@ SubFixtureChannel* SubFixturePhysicalChannel::getWinner()
     // Equal priorities go to the channel that wrote last. Within one cycle
     // that is the later one in the engine's list order, not whichever pool
     // job happened to finish last, so the result does not depend on threading.
-    const ScopedLock sl (lock);
+    // No lock: the output runs after the computation, whose first writes are
+    // the only additions, and removals wait for the structure lock.
+    if (numWriters.load (std::memory_order_acquire) == 1)
+    {
+        auto* c = soleWriter.load (std::memory_order_acquire);
+        return c != nullptr && c->isActive.load (std::memory_order_relaxed) ? c : nullptr;
+    }
+
     SubFixtureChannel* winner = nullptr;
     for (auto* c : writingChannels)
     {
-        if (c == nullptr || ! c->isActive)
+        if (c == nullptr || ! c->isActive.load (std::memory_order_relaxed))
             continue;
         if (winner == nullptr || c->logicalPriority > winner->logicalPriority
             || (c->logicalPriority == winner->logicalPriority && c->wroteAfter (*winner)))
@@ -45,64 +64,81 @@ SubFixtureChannel* SubFixturePhysicalChannel::getWinner()
     return winner;
 }
 
-Array<int> SubFixturePhysicalChannel::toDMXBytes (double value, bool sixteenBit)
+int SubFixturePhysicalChannel::toDMXBytes (double value, bool sixteenBit, int* bytes) noexcept
 {
     // An overshooting curve or correction must never turn into a negative or
     // wrapped byte: the value is bounded before it is scaled.
     const double d = value > 0.0 ? jmin (value, 1.0) : 0.0;
 
     if (! sixteenBit)
-        return { d >= 1.0 ? 255 : (int) std::round (d * 255.0) };
+    {
+        bytes[0] = d >= 1.0 ? 255 : (int) std::round (d * 255.0);
+        return 1;
+    }
 
     const int w = d >= 1.0 ? 65535 : (int) std::round (d * 65535.0);
-    return { w / 256, w % 256 };
+    bytes[0] = w / 256;
+    bytes[1] = w % 256;
+    return 2;
+}
+
+Array<int> SubFixturePhysicalChannel::toDMXBytes (double value, bool sixteenBit)
+{
+    int bytes[2] {};
+    const int n = toDMXBytes (value, sixteenBit, bytes);
+    return Array<int> (bytes, n);
 }
 
 void SubFixturePhysicalChannel::writeValue()
 {
-    auto* winner = getWinner();
+    writeValueWith (getWinner());
+}
 
-    double b = winner != nullptr ? (double) winner->outputValue.load() : 0.0;
+void SubFixturePhysicalChannel::writeValueWith (SubFixtureChannel* winner)
+{
+    double b = winner != nullptr ? (double) winner->outputValue.load (std::memory_order_relaxed) : 0.0;
     if (! (b >= 0.0))
         b = 0.0;
 
-    auto* typeChannel = fixtureTypeChannel.get();
     auto* fixture = parentFixture;
-    if (typeChannel == nullptr || fixture == nullptr)
+    if (dmxChannel == noTypeChannel || fixture == nullptr)
         return;
 
     if (winner != nullptr)
     {
         if (winner->invertOutput)
             b = 1.0 - b;
-        if (auto* curve = winner->outCurve)
-            if (curve->enabled == nullptr || curve->enabled->boolValue())
-                b = curve->getValueAtPosition (b);
+        if (auto* curve = winner->activeOutCurve)
+            b = curve->getValueAtPosition (b);
     }
 
-    const int n = typeChannel->dmxChannel->intValue();
+    const int n = dmxChannel;
 
-    for (int i = 0; FixturePatch* patch = fixture->patchs.getItemAt (i); ++i)
+    for (auto& patch : fixture->outputPlan.patches)
     {
-        auto* target = patch->getOutputInterface();
-        if (target == nullptr)
-            continue;
-
-        const int address = patch->address->intValue();
-        if (address <= 0)
-            continue;
-
         float x = (float) b;
         if (winner != nullptr)
-            x = patch->corrections.applyCorrections (winner, x);
+        {
+            // Corrections of one patch chain; the next patch starts again from b.
+            for (auto& c : patch.corrections)
+            {
+                if (c.subId != winner->subId || c.type != winner->channelType)
+                    continue;
+                if (c.invert)
+                    x = 1.0f - x;
+                x = jmax (0.0f, jmin (1.0f, x + c.offset));
+                x = (float) c.curve->getValueAtPosition ((double) x);
+            }
+        }
 
         const float d = winner != nullptr ? (float) (winner->dmxRangeFrom + (winner->dmxRangeTo - winner->dmxRangeFrom) * (double) x)
                                           : 0.0f;
-        const int c = n - 1 + address;
-        const auto bytes = toDMXBytes (d, fineOffset != 0);
+        const int c = n - 1 + patch.address;
+        int bytes[2];
+        const int count = toDMXBytes (d, fineOffset != 0, bytes);
 
-        target->sendDMXValue (c, bytes[0]);
-        if (bytes.size() > 1)
-            target->sendDMXValue (c + fineOffset, bytes[1]);
+        patch.target->sendDMXValueFromEngine (c, bytes[0]);
+        if (count > 1)
+            patch.target->sendDMXValueFromEngine (c + fineOffset, bytes[1]);
     }
 }

@@ -16,19 +16,37 @@ public:
     SubFixturePhysicalChannel();
     virtual ~SubFixturePhysicalChannel();
 
-    juce::WeakReference<FixtureTypeChannel> fixtureTypeChannel;
     Fixture* parentFixture = nullptr;
+    /** The only writer while there is one (numWriters 1), so the output
+        need not reach into the list. */
+    std::atomic<SubFixtureChannel*> soleWriter { nullptr };
 
-    /** The channels that write here; the one that wrote last stands last. Under lock. */
+    /** The channels that write here, each once from its first write. Added
+        to under lock by the computation, removed from under the structure
+        lock; the output reads it without a lock, after the computation. */
     juce::Array<SubFixtureChannel*> writingChannels;
     juce::CriticalSection lock;
+    /** writingChannels' size, for readers that do not take the lock. */
+    std::atomic<int> numWriters { 0 };
+
+    /** After a change of writingChannels, under lock. */
+    void writersChanged();
+
+    /** The fixture-type channel's "DMX Channel", resolved with the
+        fixture's output plan; noTypeChannel when the type channel is gone. */
+    static constexpr int noTypeChannel = -1;
+    int dmxChannel = noTypeChannel;
 
     /** Guarded by the Brain's outputLock. */
     std::atomic<bool> queuedForOutput { false };
     /** 0: 8-bit; otherwise the fine byte goes this many channels after the coarse one. */
     int fineOffset = 0;
 
+    juce::WeakReference<FixtureTypeChannel> fixtureTypeChannel;
+
     void writeValue();
+    /** writeValue with the winner given (null: none active). */
+    void writeValueWith (SubFixtureChannel* winner);
     void moveToEnd (SubFixtureChannel* channel);
     void queueOutput();
 
@@ -38,6 +56,8 @@ public:
     /** The bytes for one patch: value 0..1 (clamped, NaN as 0) in the DMX
         range, 8-bit as one byte, 16-bit as coarse then fine. */
     static juce::Array<int> toDMXBytes (double value, bool sixteenBit);
+    /** The same into two bytes; returns how many (1 or 2). */
+    static int toDMXBytes (double value, bool sixteenBit, int* bytes) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubFixturePhysicalChannel)
 };

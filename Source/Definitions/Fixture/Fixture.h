@@ -3,6 +3,7 @@
 #include "Definitions/Common/ConsoleItem.h"
 #include "FixturePatchManager.h"
 #include "FixtureMappingManager.h"
+#include "Definitions/ChannelValue/FixtureOutputPlan.h"
 
 class SubFixture;
 class SubFixtureChannel;
@@ -36,6 +37,9 @@ public:
 
     FixturePatchManager patchs;
     FixtureMappingManager mappings;
+
+    /** The patches, corrections and mappings as the engine reads them. */
+    FixtureOutputPlan outputPlan;
 
     juce::StringParameter* infos = nullptr;
 

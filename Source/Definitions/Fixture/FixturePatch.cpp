@@ -253,19 +253,16 @@ void FixturePatch::checkPatchAddressOnMessageThread()
 
             ch->forceOutput = true;
             const int i = start - 1 + ch->fixtureTypeChannel->dmxChannel->intValue();
-            di->channelToSubFixtureChannel.set (i, ch);
-            ch->interfaceSlots.addIfNotAlreadyThere ({ di, i });
+            di->holdSlot (i, ch);
             if (ch->resolution == "16bits")
-            {
-                di->channelToSubFixtureChannel.set (i + 1, ch);
-                ch->interfaceSlots.addIfNotAlreadyThere ({ di, i + 1 });
-            }
+                di->holdSlot (i + 1, ch);
             placed.add (ch);
         }
     }
 
     setEnabledFromPatch (true);
     outputInterface = di;
+    FixtureOutputPlan::markStale (fixture);
 
     auto* brain = Brain::getInstance();
     for (auto* ch : placed)
@@ -324,6 +321,7 @@ void FixturePatch::overwriteHolders (const Array<WeakReference<Inspectable>>& ho
 void FixturePatch::unpatchOnMessageThread()
 {
     outputInterface = nullptr;
+    FixtureOutputPlan::markStale (getFixture());
 
     if (auto* di = dynamic_cast<DMXInterface*> (currentInterface->targetContainer.get()))
     {
@@ -331,9 +329,6 @@ void FixturePatch::unpatchOnMessageThread()
         {
             if (getEntry (di->channelToFixturePatch, a) != this)
                 continue;
-
-            if (auto* held = di->channelToSubFixtureChannel[a])
-                held->interfaceSlots.removeFirstMatchingValue ({ di, a });
 
             di->channelToFixturePatch.set (a, nullptr);
             di->channelToChannelType.set (a, nullptr);

@@ -52,6 +52,7 @@ FixturePatchCorrection::~FixturePatchCorrection()
     // An output pass on the engine thread may still be reading this
     // correction: it is gone once the cycle lets go of the structure lock.
     const BrainStructureLock waitForCycle;
+    FixtureOutputPlan::markAllStale();
 }
 
 bool FixturePatchCorrection::matches (const SubFixtureChannel* channel)
@@ -115,6 +116,7 @@ void FixturePatchCorrection::onOwnParameterChangedInternal (Parameter* p)
 {
     if (p == channelType)
         matchedType = dynamic_cast<ChannelType*> (channelType->targetContainer.get());
+    FixtureOutputPlan::markAllStale();
 
     auto* brain = Brain::getInstance();
     if (brain != nullptr && brain->isLoading)

@@ -35,6 +35,9 @@ public:
         output computes; the curve in double precision. */
     float apply (float value);
 
+    /** The channel type matched, for the engine's output plan. */
+    ChannelType* getMatchedType() const noexcept    { return matchedType.load(); }
+
     /** Asks the engine to recompute and re-send the channel it matches now. */
     void updateChannel();
 

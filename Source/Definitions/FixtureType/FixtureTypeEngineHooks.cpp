@@ -3,6 +3,7 @@
 #include "FixtureTypeVirtualChannel.h"
 #include "Brain.h"
 #include "Definitions/ChannelValue/SubFixture.h"
+#include "Definitions/ChannelValue/FixtureOutputPlan.h"
 
 using namespace juce;
 
@@ -39,6 +40,7 @@ void FixtureTypeEngineHooks::updateBuiltChannels (std::function<bool (SubFixture
         return;
 
     const BrainStructureLock sl;
+    FixtureOutputPlan::markAllStale();   // curves and DMX channels the output resolved
     for (auto* sf : brain->getAllSubFixtures())
     {
         for (auto* ch : sf->channelsList)

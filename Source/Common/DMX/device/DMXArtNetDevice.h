@@ -40,6 +40,7 @@ public:
     juce::uint8 sequence = 0;
 
     void sendBufferInternal() override;
+    bool usesSharedSender() const noexcept override     { return true; }
     void onDescendantControllableChanged (juce::ControllableContainer* container, juce::Controllable* changed) override;
     void onOwnTriggerFired (juce::Trigger* t) override;
 

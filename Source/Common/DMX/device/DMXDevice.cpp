@@ -5,6 +5,7 @@
 #include "DMXEuroliteDevice.h"
 #include "DMXKingDevice.h"
 #include "DMXOpenUSBDevice.h"
+#include "DMXSendScheduler.h"
 
 using namespace juce;
 
@@ -107,7 +108,7 @@ void DMXDevice::setChannelValue (int channel, int value)
 
     outputValues[(size_t) (channel - 1)].store ((uint8) (value & 0xFF), std::memory_order_relaxed);
 
-    if (! alwaysSend->boolValue())
+    if (! alwaysSendOn.load (std::memory_order_relaxed))
         sendBuffer();
 }
 
@@ -126,7 +127,7 @@ void DMXDevice::setChannelValues (int startChannel, Array<int> values)
         outputValues[(size_t) (channel - 1)].store ((uint8) (values.getUnchecked (i) & 0xFF), std::memory_order_relaxed);
     }
 
-    if (! alwaysSend->boolValue())
+    if (! alwaysSendOn.load (std::memory_order_relaxed))
         sendBuffer();
 }
 
@@ -174,18 +175,21 @@ void DMXDevice::run()
 {
     while (! threadShouldExit())
     {
-        if (enabled && alwaysSend->boolValue())
+        if (enabled && alwaysSendOn.load())
             sendBuffer();
 
         // The period does not subtract the time the send took. notify() from
         // stopSendThread ends the wait early.
-        wait (getSendPeriodMs (targetRate->intValue()));
+        wait (getSendPeriodMs (sendRate.load()));
     }
 }
 
 void DMXDevice::stopSendThread()
 {
     const ScopedLock sl (sendThreadLock);
+
+    if (usesSharedSender())
+        DMXSendScheduler::getInstance().remove (this);
 
     if (! isThreadRunning())
         return;
@@ -202,12 +206,21 @@ void DMXDevice::stopSendThread()
     }
 }
 
+bool DMXDevice::isSending() const
+{
+    return usesSharedSender() ? DMXSendScheduler::getInstance().contains (const_cast<DMXDevice*> (this))
+                              : isThreadRunning();
+}
+
 void DMXDevice::updateSendThread()
 {
     if (constructionFinished && alwaysSend->boolValue())
     {
         const ScopedLock sl (sendThreadLock);
-        startThread (Thread::Priority::highest);
+        if (usesSharedSender())
+            DMXSendScheduler::getInstance().add (this);
+        else
+            startThread (Thread::Priority::highest);
     }
     else
     {
@@ -218,7 +231,16 @@ void DMXDevice::updateSendThread()
 void DMXDevice::onDescendantControllableChanged (ControllableContainer*, Controllable* changed)
 {
     if (changed == alwaysSend)
+    {
+        alwaysSendOn = alwaysSend->boolValue();
         targetRate->setEnabled (alwaysSend->boolValue());
+    }
+    if (changed == targetRate)
+    {
+        sendRate = targetRate->intValue();
+        if (usesSharedSender())
+            DMXSendScheduler::getInstance().rateChanged (this);
+    }
 
     if (changed == alwaysSend || changed == targetRate)
         updateSendThread();

@@ -73,6 +73,11 @@ public:
     juce::BoolParameter* alwaysSend = nullptr;
     juce::IntParameter* targetRate = nullptr;
 
+    /** Mirrors of "Always Send" and "Target send rate" for the senders,
+        which never read a parameter per byte or per frame. */
+    std::atomic<bool> alwaysSendOn { true };
+    std::atomic<int> sendRate { 40 };
+
     //==============================================================================
     /** The owning interface implements this. Input callbacks arrive on the
         kind's receiving thread. */
@@ -112,8 +117,15 @@ public:
     virtual void sendBufferInternal() = 0;
 
     /** Signals the send thread, ends its wait and waits until it has exited:
-        normally within 100 ms, never by killing it. */
+        normally within 100 ms, never by killing it. A network device leaves
+        the shared sender; no frame of it is being sent once this returns. */
     virtual void stopSendThread();
+
+    /** Network kinds send "Always Send" frames from the shared sender
+        (DMXSendScheduler), the others from a thread of their own. */
+    virtual bool usesSharedSender() const noexcept  { return false; }
+    /** Frames go out at the send rate now ("Always Send" on, construction finished). */
+    bool isSending() const;
 
     /** For the kinds that receive, on their receiving thread: reports every
         changed channel among the first min (numChannels, 512), then the frame

@@ -26,6 +26,7 @@ public:
     const e131::CID cid;
 
     void sendBufferInternal() override;
+    bool usesSharedSender() const noexcept override     { return true; }
     void onOwnParameterChanged (juce::Parameter* p) override;
 
     /** Replaces the socket with one bound to the chosen interface. */

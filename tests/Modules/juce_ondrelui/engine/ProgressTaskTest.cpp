@@ -86,19 +86,36 @@ TEST (ProgressTask, FakeProgressFillsALongStep)
     EXPECT_LE (recorder.updates, updates + 1);         // the fake progress stopped with the step
 }
 
-TEST (UITimers, PeriodsFollowTheRefreshRate)
+// The timers tick only while some widget wants them (a headless run has
+// none), at periods that follow the refresh rate.
+TEST (UITimers, PeriodsFollowTheRefreshRateWhileAWidgetIsThere)
 {
+    struct Target : public UITimerTarget
+    {
+        using UITimerTarget::UITimerTarget;
+        void repaintTarget() override {}
+    };
+
     auto* timers = OndrelUITimers::getInstance();
     ASSERT_NE (timers, nullptr);
-
-    const struct { int rate, fast, slow; } cases[] = { { 30, 33, 50 }, { 100, 10, 15 }, { 1, 1000, 1500 }, { 500, 10, 15 } };
-    for (auto& c : cases)
-    {
-        timers->restart (c.rate);
-        EXPECT_EQ (timers->getTimerInterval (0), c.fast) << c.rate;
-        EXPECT_EQ (timers->getTimerInterval (1), c.slow) << c.rate;
-    }
     timers->restart (30);
+    EXPECT_FALSE (timers->isTimerRunning (0)) << "no widget, no tick";
+    EXPECT_FALSE (timers->isTimerRunning (1));
+
+    {
+        Target widget (1, "widget");
+        const struct { int rate, fast, slow; } cases[] = { { 30, 33, 50 }, { 100, 10, 15 }, { 1, 1000, 1500 }, { 500, 10, 15 } };
+        for (auto& c : cases)
+        {
+            timers->restart (c.rate);
+            EXPECT_EQ (timers->getTimerInterval (0), c.fast) << c.rate;
+            EXPECT_EQ (timers->getTimerInterval (1), c.slow) << c.rate;
+        }
+        timers->restart (30);
+    }
+
+    EXPECT_FALSE (timers->isTimerRunning (0)) << "the last widget gone, the ticks stop";
+    EXPECT_FALSE (timers->isTimerRunning (1));
 }
 
 TEST (UITimers, MarkedTargetsRepaintOnceAndThrottledOnesWait)

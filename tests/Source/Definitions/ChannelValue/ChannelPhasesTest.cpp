@@ -98,3 +98,99 @@ TEST_F (LargePatch, MultiThreadedPhasesGiveTheSameBytesAsOneThread)
         }
     }
 }
+
+namespace
+{
+    /** The benchmark's shape at a size CI affords: one fixture per universe,
+        a type of 512 8-bit channels (16 sub-fixtures of 32 types, every
+        fifth inverted), built by the real fixture builder. Many chunks per
+        phase, so jobs meet at chunk and universe boundaries. */
+    struct WidePatch : public ::testing::Test, public ChannelOutputWorld
+    {
+        static constexpr int universes = 96;
+
+        WidePatch()
+        {
+            auto* families = ChannelFamilyManager::getInstance();
+            families->updateChannelTypesList();
+            EXPECT_GE (families->channelTypesList.size(), 32);
+            auto* type = addType ("Wide");
+            type->chansManager.numberingSuspended = true;
+            for (int s = 0; s < 16; ++s)
+                for (int t = 0; t < 32; ++t)
+                {
+                    auto* c = type->chansManager.addItem (nullptr, var(), false);
+                    c->resolution->setValueWithData ("8bits");
+                    c->channelType->setTargetContainer (families->channelTypesList[t]);
+                    c->subFixtureId->setValue (s + 1);
+                    c->invertOutput->setValue (t % 5 == 0);
+                }
+            type->chansManager.numberingSuspended = false;
+            type->chansManager.numberChannels();
+
+            for (int u = 0; u < universes; ++u)
+            {
+                auto* di = addRecordingInterface ("W" + String (u + 1));
+                interfaces.add (di);
+                auto* f = addFixture (type);
+                patch (f, di, 1);
+                for (auto* sf : f->subFixtureList)
+                    for (auto* c : sf->channelsList)
+                        channels.add (c);
+            }
+        }
+
+        /** Every byte is wiped to `wipe` first. */
+        std::vector<int> runWith (int jobs, int seed, int every, int wipe = 77)
+        {
+            for (auto* di : interfaces)
+                for (int ch = 1; ch <= 512; ++ch)
+                    di->sendDMXValue (ch, wipe);
+
+            Random r (seed);
+            for (int i = 0; i < channels.size(); ++i)
+            {
+                auto* c = channels.getUnchecked (i);
+                const double v = r.nextFloat() * 1.1 - 0.05;
+                if (i % every == 0)
+                    c->setTestValue (v);
+                c->forceOutput = true;
+                c->isDirty = true;
+            }
+
+            brain->setMultiThreadJobs (jobs);
+            runCycle();
+
+            std::vector<int> all;
+            for (auto* di : interfaces)
+            {
+                auto b = bytes (di, 1, 512);
+                all.insert (all.end(), b.begin(), b.end());
+            }
+            return all;
+        }
+
+        Array<DMXInterface*> interfaces;
+        Array<SubFixtureChannel*> channels;
+    };
+}
+
+TEST_F (WidePatch, MultiThreadedPhasesGiveTheSameBytesAsOneThread)
+{
+    ASSERT_EQ (channels.size(), universes * 512);
+
+    for (int every : { 1, 10 })
+    {
+        const auto single = runWith (0, every, every);
+        EXPECT_TRUE (single == runWith (0, every, every, 78)) << "the cycle wrote every byte, whatever was there";
+
+        for (int jobs : { 2, 4, 8 })
+        {
+            const auto multi = runWith (jobs, every, every);
+            size_t firstDifference = 0;
+            while (firstDifference < single.size() && single[firstDifference] == multi[firstDifference])
+                ++firstDifference;
+            EXPECT_EQ (single.size(), firstDifference) << jobs << " jobs, every " << every << ": first difference at byte " << firstDifference;
+        }
+    }
+}

@@ -308,7 +308,7 @@ TEST_F (ChannelComputation, UnchangedOutputIsNotResentUnlessForcedOrShared)
     other->setTestValue (0.1);
     queuedAfterCompute (other);
     EXPECT_TRUE (queuedAfterCompute (c)) << "another logical channel may have written in between";
-    EXPECT_EQ (c, pc.writingChannels.getLast());
+    EXPECT_EQ (pc.writingChannels, Array<SubFixtureChannel*> ({ c, other })) << "each writer stands once";
 
     sf.channelsList.clear();
     EXPECT_TRUE (pc.writingChannels.isEmpty()) << "deleted channels leave their physical channel";

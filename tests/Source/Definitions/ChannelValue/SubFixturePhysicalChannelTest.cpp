@@ -160,6 +160,7 @@ TEST_F (PhysicalOutput, DMXRangeInvertCurveAndCorrectionsPerPatch)
         k->easingType->setValueWithData ((int) Easing::LINEAR);
     ASSERT_NEAR (-0.35, overshoot.getValueAtPosition (0.1), 1e-6);
     c->outCurve = &overshoot;
+    FixtureOutputPlan::markStale (fixture);   // as the fixture's builder does for its channels
     c->invertOutput = true;
     c->setTestValue (0.9);      // inverted 0.1, curve -0.35
     runCycle();

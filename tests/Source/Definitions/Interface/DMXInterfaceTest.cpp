@@ -365,18 +365,14 @@ TEST_F (InterfaceTest, ASubFixtureChannelIsForgottenWhereItWasPlaced)
     auto channel = std::make_unique<SubFixtureChannel>();
     SubFixtureChannel other;
 
-    auto place = [] (DMXInterface* di, int slot, SubFixtureChannel* c)
-    {
-        di->channelToSubFixtureChannel.set (slot, c);
-        c->interfaceSlots.add ({ di, slot });
-    };
+    auto place = [] (DMXInterface* di, int slot, SubFixtureChannel* c) { di->holdSlot (slot, c); };
     place (a, 10, channel.get());
     place (a, 11, channel.get());
     place (b, 1, channel.get());
     place (gone, 5, channel.get());
     place (b, 2, &other);
-    b->channelToSubFixtureChannel.set (3, &other);
-    channel->interfaceSlots.add ({ b, 3 });    // a slot taken over by another channel since
+    place (b, 3, channel.get());
+    place (b, 3, &other);    // a slot taken over by another channel since
 
     manager->removeItem (gone, false);
     channel.reset();

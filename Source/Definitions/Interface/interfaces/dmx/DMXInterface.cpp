@@ -2,6 +2,8 @@
 #include "../../InterfaceManager.h"
 #include "Brain.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
+#include "Definitions/ChannelValue/FixtureOutputPlan.h"
+#include <unordered_set>
 
 using namespace juce;
 
@@ -13,6 +15,13 @@ namespace
         // Never destroyed: interfaces may go during static destruction.
         static auto* list = new Array<DMXInterface*>();
         return *list;
+    }
+
+    /** The same as a set, for the alive checks of the send paths. */
+    std::unordered_set<const DMXInterface*>& liveInterfaceSet()
+    {
+        static auto* set = new std::unordered_set<const DMXInterface*>();
+        return *set;
     }
 
     using SharedLock = std::shared_lock<std::shared_mutex>;
@@ -78,6 +87,7 @@ DMXInterface::DMXInterface()
     {
         const ExclusiveLock lock (getOutputLock());
         liveInterfaces().add (this);
+        liveInterfaceSet().insert (this);
     }
 
     rebuildDevice (dmxType->getValueData());
@@ -107,6 +117,8 @@ DMXInterface::~DMXInterface()
         const BrainStructureLock structure;
         const ExclusiveLock lock (getOutputLock());
         liveInterfaces().removeAllInstancesOf (this);
+        liveInterfaceSet().erase (this);
+        FixtureOutputPlan::markAllStale();
 
         for (auto* other : liveInterfaces())
             other->passthroughTargets.removeAllInstancesOf (this);
@@ -148,12 +160,39 @@ bool DMXInterface::sendDMXValueIfAlive (DMXInterface* target, int channel, int v
 
     const SharedLock lock (getOutputLock());
 
-    if (! liveInterfaces().contains (target))
+    if (liveInterfaceSet().count (target) == 0)
         return false;
 
     Array<DMXInterface*> visited;
     target->sendDMXValueLocked (channel, value, visited);
     return true;
+}
+
+bool DMXInterface::isAlive (const DMXInterface* target)
+{
+    const SharedLock lock (getOutputLock());
+    return liveInterfaceSet().count (target) > 0;
+}
+
+void DMXInterface::sendDMXValueFromEngine (int channel, int value)
+{
+    if (channel < 1 || channel > numChannels)
+        return;
+
+    if (passthroughTargets.isEmpty())
+    {
+        if (outputEnabled.load (std::memory_order_relaxed) && dmxDevice != nullptr
+            && ! logOutgoing.load (std::memory_order_relaxed))
+        {
+            dmxDevice->setChannelValue (channel, value);
+            return;
+        }
+    }
+
+    // Reused by the thread: a walk allocates only the first time it goes deep.
+    thread_local Array<DMXInterface*> visited;
+    visited.clearQuick();
+    sendDMXValueLocked (channel, value, visited);
 }
 
 void DMXInterface::sendDMXValueLocked (int channel, int value, Array<DMXInterface*>& visited)
@@ -384,22 +423,44 @@ Array<DMXInterface*> DMXInterface::getPassthroughTargets()
     return passthroughTargets;
 }
 
+void DMXInterface::holdSlot (int slot, SubFixtureChannel* channel)
+{
+    if (slot < 0 || slot >= channelToSubFixtureChannel.size())
+        return;
+
+    channelToSubFixtureChannel.set (slot, channel);
+    if (channel != nullptr)
+        channel->heldSlots.add ({ this, slot });
+}
+
+void DMXInterface::forgetHeldSlots (SubFixtureChannel* channel)
+{
+    if (channel == nullptr || channel->heldSlots.isEmpty())
+        return;
+
+    const SharedLock lock (getOutputLock());
+
+    // An entry another channel took over since, or an interface gone since,
+    // is left alone.
+    for (auto& held : channel->heldSlots)
+        if (liveInterfaceSet().count (held.interface) > 0
+            && held.interface->channelToSubFixtureChannel[held.slot] == channel)
+            held.interface->channelToSubFixtureChannel.set (held.slot, nullptr);
+
+    channel->heldSlots.clear();
+}
+
 void DMXInterface::forgetSubFixtureChannel (SubFixtureChannel* channel)
 {
     if (channel == nullptr)
         return;
 
-    if (channel->interfaceSlots.isEmpty())
-        return;
-
     const SharedLock lock (getOutputLock());
 
-    // Only the slots a patch gave it; an interface may be gone since.
-    for (const auto& [di, i] : channel->interfaceSlots)
-        if (liveInterfaces().contains (di) && di->channelToSubFixtureChannel[i] == channel)
-            di->channelToSubFixtureChannel.set (i, nullptr);
-
-    channel->interfaceSlots.clear();
+    for (auto* di : liveInterfaces())
+        for (int i = 0; i < di->channelToSubFixtureChannel.size(); ++i)
+            if (di->channelToSubFixtureChannel.getUnchecked (i) == channel)
+                di->channelToSubFixtureChannel.set (i, nullptr);
 }
 
 //==============================================================================

@@ -97,9 +97,24 @@ public:
     void updatePassthroughTargets();
     static void updateAllPassthroughTargets();
 
-    /** Clears the channelToSubFixtureChannel entries a patch gave channel (a
-        sub-fixture channel being destroyed), those in its interfaceSlots. */
+    /** Clears every channelToSubFixtureChannel entry of every DMX interface
+        that points at channel. */
     static void forgetSubFixtureChannel (SubFixtureChannel* channel);
+
+    /** Puts channel in channelToSubFixtureChannel at slot and lets the
+        channel remember it. Message thread. */
+    void holdSlot (int slot, SubFixtureChannel* channel);
+    /** Clears the entries the channel remembers holding (a sub-fixture
+        channel being destroyed): only those, not every table. */
+    static void forgetHeldSlots (SubFixtureChannel* channel);
+
+    /** Whether the pointer is a DMX interface alive now (never dereferenced). */
+    static bool isAlive (const DMXInterface* target);
+
+    /** The engine's output phase: like sendDMXValue, for a caller that holds
+        the output lock shared for the whole phase. No lock, no allocation
+        (unless pass-through lists are linked deeper than a few interfaces). */
+    void sendDMXValueFromEngine (int channel, int value);
 
     /** The lock described above. */
     static std::shared_mutex& getOutputLock();

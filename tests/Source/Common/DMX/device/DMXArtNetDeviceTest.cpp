@@ -37,7 +37,8 @@ TEST_F (ArtNetDevice, IsBuiltWithItsParametersAndInputSwitchedOff)
     EXPECT_EQ (device->type, 3);
     EXPECT_TRUE (device->canReceive);
     EXPECT_FALSE (device->inputCC->enabled->boolValue());
-    EXPECT_TRUE (device->isThreadRunning()) << "\"Always Send\" is on by default";
+    EXPECT_TRUE (device->isSending()) << "\"Always Send\" is on by default";
+    EXPECT_FALSE (device->isThreadRunning()) << "from the shared sender, not a thread of its own";
 
     const auto names = [] (juce::ControllableContainer* cc) {
         juce::StringArray n;
@@ -140,6 +141,60 @@ TEST_F (ArtNetDevice, AlwaysSendKeepsItsRateAndOutputOffSilencesIt)
     device->outputCC->enabled->setValue (false);
     receiver.receiveFor (100);
     EXPECT_TRUE (receiver.receiveFor (200).empty());
+}
+
+// Sixteen universes with "Always Send" share one sending thread, not one
+// each; every device keeps its own rate (a 10 Hz one is never sent at the
+// others' 40 Hz) and its packets leave in sequence order.
+TEST_F (ArtNetDevice, AlwaysSendDevicesShareOneSenderAndKeepRateAndOrder)
+{
+    auto countThreadsNamed = [] (const juce::String& name)
+    {
+        int n = 0;
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            n += task.getChildFile ("comm").loadFileAsString().trim() == name ? 1 : 0;
+        return n;
+    };
+
+    constexpr int universes = 16;
+    juce::OwnedArray<LoopbackReceiver> receivers;
+    std::vector<std::unique_ptr<DMXArtNetDevice>> devices;
+    for (int u = 0; u < universes; ++u)
+    {
+        auto* r = receivers.add (new LoopbackReceiver());
+        auto d = makeDevice (r);
+        d->outputUniverse->setValue (u % 16);
+        d->targetRate->setValue (u == 3 ? 10 : 40);
+        d->alwaysSend->setValue (true);
+        devices.push_back (std::move (d));
+    }
+
+    EXPECT_EQ (countThreadsNamed ("DMX Interface"), 0);
+    EXPECT_EQ (countThreadsNamed ("DMX Send"), 1);
+
+    // Counted from here, for a window known from outside: load only ever
+    // delays frames, so the slow device's count has a firm upper bound.
+    Bytes stale;
+    for (auto* r : receivers)
+        while (r->receive (stale, 0)) {}
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    receivers[0]->receiveFor (600);   // the others' packets queue meanwhile
+    devices[3].reset();
+    const double slowWindow = juce::Time::getMillisecondCounterHiRes() - start;
+    devices.clear();                  // nothing more is sent
+
+    for (int u = 1; u < universes; ++u)
+    {
+        SCOPED_TRACE (u);
+        const auto packets = receivers[u]->receiveFor (50);
+        EXPECT_GE (packets.size(), 2u) << "the device sends";
+        if (u == 3)
+        {
+            EXPECT_LE ((double) packets.size(), slowWindow / 100.0 + 2.0) << "10 Hz, never at the others' rate";
+        }
+        for (size_t i = 1; i < packets.size(); ++i)
+            EXPECT_EQ ((packets[i][12] - packets[i - 1][12] + 256) % 256, 1) << "packet " << i << " in order";
+    }
 }
 
 TEST_F (ArtNetDevice, InputOrForceSrcPortClaimTheArtnetPortForTheWholeProgram)

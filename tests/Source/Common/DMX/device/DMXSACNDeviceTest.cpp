@@ -53,7 +53,7 @@ TEST (SACNDevice, IsBuiltWithItsParametersAndABoundSocket)
     // Built without its second step: no send thread, so nothing is sent.
     auto made = std::make_unique<DMXSACNDevice>();
     auto* device = made.get();
-    EXPECT_FALSE (device->isThreadRunning());
+    EXPECT_FALSE (device->isSending());
 
     EXPECT_EQ (device->niceName, "sACN");
     EXPECT_EQ (device->type, 5);
@@ -99,7 +99,7 @@ TEST (SACNDevice, TheFactoryMakesOneThatSendsToItsGroupAtOnce)
             std::unique_ptr<DMXDevice> made (DMXDevice::create (DMXDevice::SACN));
             auto* device = dynamic_cast<DMXSACNDevice*> (made.get());
             const bool ok = device != nullptr && device->type == 5 && device->niceName == "sACN"
-                            && device->isThreadRunning() && device->getDestinationHost() == "239.255.0.1";
+                            && device->isSending() && device->getDestinationHost() == "239.255.0.1";
             made.reset();
             std::_Exit (ok ? 0 : 1); // a forked child: no exit handlers
         },

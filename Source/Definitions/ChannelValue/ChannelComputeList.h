@@ -1,0 +1,99 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class SubFixtureChannel;
+class ChannelComputeList;
+
+/** A channel's "recompute me" flag. Setting it from false to true also sets
+    the channel's bit in the list that computes it, so a cycle visits the
+    dirty channels only, in list order, instead of testing every channel.
+    Reads and writes like an atomic bool from any thread. */
+class ChannelDirtyFlag
+{
+public:
+    ChannelDirtyFlag() = default;
+
+    ChannelDirtyFlag& operator= (bool dirty) noexcept   { store (dirty); return *this; }
+    operator bool() const noexcept                       { return flag.load(); }
+    bool load() const noexcept                           { return flag.load(); }
+    void store (bool dirty) noexcept;
+    /** The cycle's test-and-clear. */
+    bool exchange (bool dirty) noexcept;
+
+private:
+    friend class ChannelComputeList;
+
+    std::atomic<bool> flag { false };
+    // Where the bit lives; changed under the Brain's structure lock only.
+    std::atomic<ChannelComputeList*> list { nullptr };
+    std::atomic<int> index { -1 };
+
+    JUCE_DECLARE_NON_COPYABLE (ChannelDirtyFlag)
+};
+
+/** One of the engine's computed channel lists (virtual or logical): the
+    channels in creation order, each at a fixed index, and one bit per index
+    that says it is dirty. Adding, removing and compacting happen under the
+    Brain's structure lock; bits are set from any thread without a lock and
+    taken by the cycle a word (64 channels) at a time. */
+class ChannelComputeList
+{
+public:
+    ChannelComputeList();
+    ~ChannelComputeList();
+
+    /** A channel stands in at most one compute list. */
+    void add (SubFixtureChannel* c);
+    void remove (SubFixtureChannel* c);
+    bool contains (const SubFixtureChannel* c) const;
+
+    /** Slots, holes (removed channels) included. */
+    int size() const noexcept                           { return (int) items.size(); }
+    SubFixtureChannel* getUnchecked (int i) const noexcept  { return items[(size_t) i]; }
+    /** The channels in order, without holes. */
+    juce::Array<SubFixtureChannel*> getChannels() const;
+
+    int getNumWords() const noexcept                    { return (size() + 63) / 64; }
+
+    /** The dirty bits of channels 64 w to 64 w + 63, cleared as they are taken. */
+    juce::uint64 takeWord (int w) noexcept;
+    void setBit (int index) noexcept;
+
+    /** Calls f (channel) for each channel of words [firstWord, endWord) whose
+        bit and flag were set, clearing both first. */
+    template <typename Fn>
+    void forEachDirty (int firstWord, int endWord, Fn&& f)
+    {
+        for (int w = firstWord; w < endWord; ++w)
+        {
+            auto bits = takeWord (w);
+            while (bits != 0)
+            {
+                const int b = __builtin_ctzll (bits);
+                bits &= bits - 1;
+                auto* c = items[(size_t) (w * 64 + b)];
+                if (c != nullptr && takeDirty (c))
+                    f (c);
+            }
+        }
+    }
+
+    static constexpr int wordsPerChunk = 1024;                 // 65,536 channels
+    static constexpr int maxChunks = 256;                      // 16.7 million channels
+
+private:
+    static bool takeDirty (SubFixtureChannel* c) noexcept;
+    void compact();
+
+    struct Chunk { std::array<std::atomic<juce::uint64>, wordsPerChunk> words {}; };
+
+    std::vector<SubFixtureChannel*> items;
+    // Never moved nor freed while the list lives: setBit needs no lock.
+    std::array<std::atomic<Chunk*>, maxChunks> chunks {};
+    int holes = 0;
+};
