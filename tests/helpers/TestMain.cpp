@@ -4,43 +4,16 @@
 #include <cstdlib>
 
 #include "Brain.h"
+#include "LVEngine.h"
 #include "Common/DMX/DMXManager.h"
 #include "Common/DMX/device/ArtnetSocket.h"
 #include "Common/DMX/device/DMXKingManager.h"
+#include "Common/NDI/NDIManager.h"
 #include "Common/Serial/SerialManager.h"
-#include "Definitions/Assistant/Assistant.h"
-#include "Definitions/Bundle/BundleManager.h"
-#include "Definitions/Carousel/CarouselManager.h"
-#include "Definitions/ChannelFamily/ChannelFamilyManager.h"
-#include "Definitions/Command/CommandManager.h"
-#include "Definitions/Cuelist/CuelistManager.h"
-#include "Definitions/CurvePreset/CurvePresetManager.h"
-#include "Definitions/Effect/EffectManager.h"
-#include "Definitions/Encoders/Encoders.h"
-#include "Definitions/Fixture/FixtureManager.h"
-#include "Definitions/FixtureType/FixtureTypeManager.h"
-#include "Definitions/Group/GroupManager.h"
-#include "Definitions/Interface/InterfaceManager.h"
-#include "Definitions/Layout/LayoutManager.h"
-#include "Definitions/LVPathPreset/LVPathPresetManager.h"
-#include "Definitions/Mapper/MapperManager.h"
-#include "Definitions/Multiplicator/MultiplicatorManager.h"
-#include "Definitions/Preset/PresetManager.h"
-#include "Definitions/Programmer/ProgrammerManager.h"
-#include "Definitions/SelectionMaster/SelectionMasterManager.h"
-#include "Definitions/Stamp/StampManager.h"
-#include "Definitions/TimingPreset/TimingPresetManager.h"
-#include "Definitions/Tracker/TrackerManager.h"
-#include "Definitions/VirtualButton/VirtualButtonManager.h"
-#include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
-#include "UI/InputPanel.h"
 
 namespace
 {
 #if JUCE_LOG_ASSERTIONS
-    /** A JUCE assertion fails the test that tripped it, whichever thread it
-        came from; outside any test (start-up, the leak detector at exit) it
-        fails the whole run. */
     /** JUCE's own false alarms: its XML parser reads element and attribute
         names of any identifier characters (a digit or "-" first) and hands
         them to the XmlElement constructors, which assert that names start
@@ -52,6 +25,9 @@ namespace
         return name == "juce_XmlElement.cpp" && (line == 72 || line == 103);
     }
 
+    /** A JUCE assertion fails the test that tripped it, whichever thread it
+        came from; outside any test (start-up, the leak detector at exit) it
+        fails the whole run. */
     void failOnJuceAssertion (const char* file, int line) noexcept
     {
         if (isJuceFalseAlarm (file, line))
@@ -71,39 +47,17 @@ namespace
 
     /** What the tests left alive goes as the program's shutdown lets it go
         (the console engine's order, then the framework's), before JUCE's leak
-        detector counts what is still there. A new process-wide service is
-        added here. */
+        detector counts what is still there. A process-wide service outside
+        the engine's list of managers is added here. */
     void deleteLivingSingletons()
     {
-        VirtualButtonManager::deleteInstance();
-        VirtualFaderColManager::deleteInstance();
-        InputPanel::deleteInstance();
-        Assistant::deleteInstance();
-        BundleManager::deleteInstance();
-        LayoutManager::deleteInstance();
-        MultiplicatorManager::deleteInstance();
-        StampManager::deleteInstance();
-        EffectManager::deleteInstance();
-        CarouselManager::deleteInstance();
-        SelectionMasterManager::deleteInstance();
-        TrackerManager::deleteInstance();
-        MapperManager::deleteInstance();
-        ProgrammerManager::deleteInstance();
-        Encoders::deleteInstance();
-        CuelistManager::deleteInstance();
-        CommandManager::deleteInstance();
-        PresetManager::deleteInstance();
-        GroupManager::deleteInstance();
-        FixtureManager::deleteInstance();
-        FixtureTypeManager::deleteInstance();
-        ChannelFamilyManager::deleteInstance();
-        TimingPresetManager::deleteInstance();
-        LVPathPresetManager::deleteInstance();
-        CurvePresetManager::deleteInstance();
-        InterfaceManager::deleteInstance();
+        for (auto* kind : LVEngine::getManagerKinds (LVEngine::ManagerWalk::shutdown))
+            if (kind->access.deleteInstance != nullptr)
+                kind->access.deleteInstance();
         DMXKingManager::deleteInstance();
         DMXManager::deleteInstance();
         SerialManager::deleteInstance();
+        NDIManager::deleteInstance();
         ArtnetSocket::deleteInstance();
         Brain::deleteInstance();
 
