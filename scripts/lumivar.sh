@@ -5,7 +5,7 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc)"
+JOBS="${LUMIVAR_JOBS:-$(nproc)}"
 # Let ccache share objects between clones in different folders.
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 # Precompiled headers: ccache may cache units that use them. Its check of
@@ -33,58 +33,81 @@ install_missing() {
     $sudo apt-get update -qq
     # tshark asks whether non-root users may capture; answer no without a prompt.
     echo "wireshark-common wireshark-common/install-setuid boolean false" | $sudo debconf-set-selections
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build DIR [cmake options...]
+# The normal tree: `run` and `test` configure build/ with the same options, so
+# alternating them neither reconfigures nor rebuilds. Warnings in our code fail.
+MAIN_TREE_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR_BUILD_TESTS=ON -DLUMIVAR_WERROR=ON)
+
+# configure DIR [cmake options...]
+configure() {
+    local dir="$1"; shift
+    cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null
+}
+
+# build DIR [targets...]: every target when none is named.
 build() {
     local dir="$1"; shift
-    cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$ROOT/$dir" -j "$JOBS"
+    local targets=()
+    for t in "$@"; do targets+=(--target "$t"); done
+    cmake --build "$ROOT/$dir" -j "$JOBS" "${targets[@]}"
 }
+
+# timed NAME COMMAND...: runs a stage and reports its wall-clock and CPU time.
+timed() {
+    local name="$1"; shift
+    local TIMEFORMAT="== $name: %0R s wall, %0U s user + %0S s sys CPU"
+    time "$@"
+}
+
+# A test run that finds no tests fails (a tree configured without them).
+CTEST=(ctest --no-tests=error --output-on-failure --timeout 300)
 
 # run_tests DIR: headless tests without a display, window tests under Xvfb.
 run_tests() {
     local dir="$1"
     echo "== tests in $dir"
-    (cd "$ROOT/$dir" && env -u DISPLAY -u WAYLAND_DISPLAY ctest -L headless -j "$JOBS" --output-on-failure --timeout 300)
+    (cd "$ROOT/$dir" && env -u DISPLAY -u WAYLAND_DISPLAY "${CTEST[@]}" -L headless -j "$JOBS")
     if ctest --test-dir "$ROOT/$dir" -N -L window | grep -q "Total Tests: [1-9]"; then
-        (cd "$ROOT/$dir" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest -L window -j 4 --output-on-failure --timeout 300)
+        (cd "$ROOT/$dir" && xvfb-run -a -s "-screen 0 1920x1080x24" "${CTEST[@]}" -L window -j 4)
     fi
-}
-
-# run_concurrency_tests DIR: the engine's threading tests (the Brain, its
-# registries and pending lists, the stress test), for the ThreadSanitizer build.
-run_concurrency_tests() {
-    local dir="$1"
-    echo "== concurrency tests in $dir"
-    (cd "$ROOT/$dir" && env -u DISPLAY -u WAYLAND_DISPLAY ctest -L headless -j "$JOBS" --output-on-failure --timeout 300 \
-        -R '^(Brain|StoppedBrain|BrainStress|BrainPhaseRunner|PendingList|ObjectRegistry|InputPanel)\.' \
-        -E 'CyclesAtFiftyHertz')
 }
 
 case "${1:-}" in
     run)
         shift
         install_missing
-        build build -DLUMIVAR_BUILD_TESTS=OFF
+        configure build "${MAIN_TREE_OPTIONS[@]}"
+        build build Lumivar
         exec "$ROOT/build/Lumivar_artefacts/RelWithDebInfo/Lumivar" "$@"
         ;;
     test)
         install_missing
-        build build
-        run_tests build
-        # Memory and undefined-behaviour faults fail the run.
-        export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:suppressions=$ROOT/tests/sanitizers/lsan.supp"
+        configure build "${MAIN_TREE_OPTIONS[@]}"
+        timed "normal build" build build
+        timed "normal tests" run_tests build
+
+        # Memory and undefined-behaviour faults fail the run; a Debug build, so
+        # JUCE's assertions and leak detector run too and fail the test that
+        # trips them.
+        export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
         export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp"
         export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-        build build-asan -DLUMIVAR_SANITIZE=ON
-        run_tests build-asan
-        # Data races and lock-order inversions in the engine fail the run.
+        configure build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMIVAR_SANITIZE=ON -DLUMIVAR_WERROR=ON
+        timed "ASan/UBSan build" build build-asan
+        timed "ASan/UBSan tests" run_tests build-asan
+
+        # Data races and lock-order inversions fail the run: the tree holds
+        # only LumivarConcurrencyTests, every test that runs more than one
+        # thread (tests/CMakeLists.txt).
         unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
         export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-        build build-tsan -DLUMIVAR_TSAN=ON
-        run_concurrency_tests build-tsan
+        configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR_TSAN=ON -DLUMIVAR_WERROR=ON
+        timed "TSan build" build build-tsan LumivarConcurrencyTests
+        echo "== concurrency tests in build-tsan"
+        timed "TSan tests" bash -c 'cd "$1" && shift && env -u DISPLAY -u WAYLAND_DISPLAY "$@"' _ \
+            "$ROOT/build-tsan" "${CTEST[@]}" -L headless -j "$JOBS" -E 'CyclesAtFiftyHertz'
         echo "All test runs passed."
         ;;
     *)

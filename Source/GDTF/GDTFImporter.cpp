@@ -59,7 +59,9 @@ namespace
                 if (pos + 46 + nameLength > dir.getSize())
                     return -1;
 
-                if (String::fromUTF8 (reinterpret_cast<const char*> (d + pos + 46), (int) nameLength) == entryName)
+                const auto* name = reinterpret_cast<const char*> (d + pos + 46);
+                if (CharPointer_UTF8::isValidString (name, (int) nameLength)
+                     && String::fromUTF8 (name, (int) nameLength) == entryName)
                     return readLE16 (d + pos + 10);
 
                 pos += 46 + nameLength + readLE16 (d + pos + 30) + readLE16 (d + pos + 32);

@@ -85,7 +85,11 @@ TEST (Brain, OneEngineThreadAndEightPoolThreads)
     BrainSession session;
     auto* brain = Brain::getInstance();
     ASSERT_NE (brain, nullptr);
-    Thread::sleep (50);   // let the threads name themselves
+    // The threads name themselves once they run (until then a new one bears
+    // the name of the thread that made it).
+    const auto deadline = Time::getMillisecondCounter() + 10000;
+    while ((countThreadsNamed ("ZIRovuz") != 1 || countThreadsNamed ("Pool") != 8) && Time::getMillisecondCounter() < deadline)
+        Thread::sleep (1);
 
     EXPECT_EQ (countThreadsNamed ("ZIRovuz"), 1);
     EXPECT_EQ (countThreadsNamed ("Pool"), 8);

@@ -19,43 +19,20 @@ inline juce::StringArray keysOf (const juce::var& v)
     return keys;
 }
 
-/** The console engine of a test process. Its singletons exist once per run,
-    so every test of the process shares one engine; it is deleted when the
-    tests end, while JUCE still runs. */
-class ConsoleEngineEnvironment : public ::testing::Environment
-{
-public:
-    static LVEngine& get()
-    {
-        static ConsoleEngineEnvironment* environment = nullptr;
-        if (environment == nullptr)
-        {
-            environment = new ConsoleEngineEnvironment();
-            ::testing::AddGlobalTestEnvironment (environment);   // gtest owns it
-        }
-        return *environment->engine;
-    }
-
-    void TearDown() override
-    {
-        engine.reset();
-    }
-
-private:
-    ConsoleEngineEnvironment()
-    {
-        engine = std::make_unique<LVEngine>();
-        engine->createMainSelectionManager();
-    }
-
-    std::unique_ptr<LVEngine> engine;
-};
-
-/** A test on the shared engine, started from an empty project, with a log
-    capture and a scratch folder. */
+/** A test on a console engine of its own, started from an empty project, with
+    a log capture and a scratch folder. The engine deletes the console's
+    singletons with itself; the next test makes them again. */
 struct ConsoleEngineTest : public ::testing::Test
 {
-    LVEngine& engine = ConsoleEngineEnvironment::get();
+    static std::unique_ptr<LVEngine> makeEngine()
+    {
+        auto e = std::make_unique<LVEngine>();
+        e->createMainSelectionManager();
+        return e;
+    }
+
+    std::unique_ptr<LVEngine> ownEngine = makeEngine();
+    LVEngine& engine = *ownEngine;
     LogCapture log;
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getChildFile ("lumivar-console-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };

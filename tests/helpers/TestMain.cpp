@@ -1,12 +1,107 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Brain.h"
+#include "LVEngine.h"
+#include "Common/DMX/DMXManager.h"
+#include "Common/DMX/device/ArtnetSocket.h"
+#include "Common/DMX/device/DMXKingManager.h"
+#include "Common/NDI/NDIManager.h"
+#include "Common/Serial/SerialManager.h"
+
+namespace
+{
+#if JUCE_LOG_ASSERTIONS
+    /** JUCE's own false alarms: its XML parser reads element and attribute
+        names of any identifier characters (a digit or "-" first) and hands
+        them to the XmlElement constructors, which assert that names start
+        with a letter. A malformed file reaches them; nothing can screen it
+        but parsing it. */
+    bool isJuceFalseAlarm (const char* file, int line)
+    {
+        const juce::String name = juce::File::createFileWithoutCheckingPath (file).getFileName();
+        return name == "juce_XmlElement.cpp" && (line == 72 || line == 103);
+    }
+
+    /** A JUCE assertion fails the test that tripped it, whichever thread it
+        came from; outside any test (start-up, the leak detector at exit) it
+        fails the whole run. */
+    void failOnJuceAssertion (const char* file, int line) noexcept
+    {
+        if (isJuceFalseAlarm (file, line))
+            return;
+
+        if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+        {
+            ADD_FAILURE_AT (file, line) << "JUCE assertion failed";
+            return;
+        }
+
+        std::fprintf (stderr, "JUCE assertion failed outside a test at %s:%d\n", file, line);
+        std::fflush (stderr);
+        std::_Exit (EXIT_FAILURE);
+    }
+#endif
+
+    /** What the tests left alive goes as the program's shutdown lets it go
+        (the console engine's order, then the framework's), before JUCE's leak
+        detector counts what is still there. A process-wide service outside
+        the engine's list of managers is added here. */
+    void deleteLivingSingletons()
+    {
+        for (auto* kind : LVEngine::getManagerKinds (LVEngine::ManagerWalk::shutdown))
+            if (kind->access.deleteInstance != nullptr)
+                kind->access.deleteInstance();
+        DMXKingManager::deleteInstance();
+        DMXManager::deleteInstance();
+        SerialManager::deleteInstance();
+        NDIManager::deleteInstance();
+        ArtnetSocket::deleteInstance();
+        Brain::deleteInstance();
+
+        juce::CrashDumpUploader::deleteInstance();
+        juce::AppUpdater::deleteInstance();
+        juce::DashboardManager::deleteInstance();
+        juce::ParrotManager::deleteInstance();
+        juce::ShapeShifterManager::deleteInstance();
+        juce::OndrelUITimers::deleteInstance();
+        juce::ProjectSettings::deleteInstance();
+        juce::GlobalSettings::deleteInstance();
+        juce::OSCRemoteControl::deleteInstance();
+        juce::ControllableFactory::deleteInstance();
+        juce::UndoMaster::deleteInstance();
+        juce::FileCheckTimer::deleteInstance();
+        juce::WarningReporter::deleteInstance();
+        juce::CustomLogger::deleteInstance();
+    }
+
+    /** Singletons that a test deleted may be made again by the next test, as
+        they would be in a fresh process. */
+    class SingletonReset : public ::testing::EmptyTestEventListener
+    {
+        void OnTestStart (const ::testing::TestInfo&) override
+        {
+            juce::OnceSingletonRegistry::allowRecreationOfDeleted();
+        }
+    };
+}
 
 int main (int argc, char** argv)
 {
+   #if JUCE_LOG_ASSERTIONS
+    lumivar_assertions::handler = failOnJuceAssertion;
+   #endif
+
     ::testing::InitGoogleTest (&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append (new SingletonReset());
 
     // One JUCE initialisation for the whole run; the calling thread becomes the
     // message thread, so tests can pump queued notifications.
     juce::ScopedJuceInitialiser_GUI juceInit;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+
+    deleteLivingSingletons();
+    return result;
 }

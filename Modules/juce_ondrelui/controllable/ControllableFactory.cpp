@@ -1,35 +1,7 @@
 namespace juce
 {
 
-namespace
-{
-    CriticalSection factoryInstanceLock;
-    ControllableFactory* factoryInstance = nullptr;
-    bool factoryWasDeleted = false;
-}
-
-ControllableFactory* ControllableFactory::getInstance()
-{
-    const ScopedLock sl (factoryInstanceLock);
-
-    if (factoryInstance == nullptr && ! factoryWasDeleted)
-        factoryInstance = new ControllableFactory();
-
-    return factoryInstance;
-}
-
-void ControllableFactory::deleteInstance()
-{
-    ControllableFactory* toDelete = nullptr;
-    {
-        const ScopedLock sl (factoryInstanceLock);
-        toDelete = factoryInstance;
-        factoryInstance = nullptr;
-        factoryWasDeleted = true;
-    }
-
-    delete toDelete;
-}
+LUMIVAR_IMPLEMENT_SINGLETON (ControllableFactory)
 
 ControllableFactory::ControllableFactory()
 {
@@ -53,12 +25,7 @@ ControllableFactory::ControllableFactory()
     buildPopupMenu (false);
 }
 
-ControllableFactory::~ControllableFactory()
-{
-    const ScopedLock sl (factoryInstanceLock);
-    if (factoryInstance == this)
-        factoryInstance = nullptr;
-}
+ControllableFactory::~ControllableFactory() = default;
 
 void ControllableFactory::buildPopupMenu (bool excludeHidden)
 {

@@ -14,8 +14,7 @@ class ControllableFactory
 public:
     using CreationCallback = std::function<void (Controllable*)>;
 
-    static ControllableFactory* getInstance();
-    static void deleteInstance();
+    LUMIVAR_DECLARE_SINGLETON (ControllableFactory)
 
     ~ControllableFactory();
 
@@ -48,6 +47,7 @@ public:
     void showFilteredCreateMenu (const StringArray& typesFilter, CreationCallback callback);
 
 private:
+    friend class OnceSingletonHolder<ControllableFactory>;
     ControllableFactory();
 
     void showMenuAndCreate (PopupMenu m, CreationCallback callback);

@@ -3,13 +3,62 @@
 namespace juce
 {
 
+/** What every OnceSingletonHolder shares: the list of all of them, so that a
+    test runner can let the next test make again what the last one deleted. */
+class OnceSingletonRegistry
+{
+public:
+    /** Lets every holder whose object was deleted make it again, as a fresh
+        process would. For test runners between tests only: in the program,
+        late callers rely on a deleted service staying null. */
+    static void allowRecreationOfDeleted()
+    {
+        const std::lock_guard<std::mutex> g (listMutex());
+        for (auto* h = first(); h != nullptr; h = h->next)
+            h->allowRecreation();
+    }
+
+protected:
+    OnceSingletonRegistry()
+    {
+        const std::lock_guard<std::mutex> g (listMutex());
+        next = first();
+        first() = this;
+    }
+
+    ~OnceSingletonRegistry()
+    {
+        const std::lock_guard<std::mutex> g (listMutex());
+        for (auto** h = &first(); *h != nullptr; h = &(*h)->next)
+        {
+            if (*h == this)
+            {
+                *h = next;
+                break;
+            }
+        }
+    }
+
+    virtual void allowRecreation() = 0;
+
+private:
+    // Made before the first holder, so destroyed after the last one.
+    static std::mutex& listMutex()              { static std::mutex m; return m; }
+    static OnceSingletonRegistry*& first()      { static OnceSingletonRegistry* f = nullptr; return f; }
+
+    OnceSingletonRegistry* next = nullptr;
+};
+
 /** The holder of a process-wide service: made on first use under a lock,
     null while it is being made and after its deletion, and never made again
     once deleted (late callers must cope with null). */
 template <typename Type>
-class OnceSingletonHolder
+class OnceSingletonHolder final : private OnceSingletonRegistry
 {
 public:
+    OnceSingletonHolder() = default;
+    ~OnceSingletonHolder() = default;
+
     Type* get()     { return get ([] (Type&) {}); }
 
     /** afterCreate runs once, under the lock, when the object is whole and
@@ -69,6 +118,13 @@ public:
     }
 
 private:
+    void allowRecreation() override
+    {
+        const ScopedLock sl (lock);
+        if (instance.load() == nullptr)
+            deleted = false;
+    }
+
     CriticalSection lock;
     std::atomic<Type*> instance { nullptr };
     bool constructing = false;

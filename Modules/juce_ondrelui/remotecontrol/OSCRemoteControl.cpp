@@ -1,7 +1,7 @@
 namespace juce
 {
 
-JUCE_IMPLEMENT_SINGLETON (OSCRemoteControl)
+LUMIVAR_IMPLEMENT_SINGLETON (OSCRemoteControl)
 
 OSCRemoteControl::OSCRemoteControl()
     : EnablingControllableContainer ("OSC Remote Control", true)
@@ -10,10 +10,7 @@ OSCRemoteControl::OSCRemoteControl()
     enabled->setValue (false);
 }
 
-OSCRemoteControl::~OSCRemoteControl()
-{
-    clearSingletonInstance();
-}
+OSCRemoteControl::~OSCRemoteControl() = default;
 
 // The notices are meant for OSCQuery WebSocket clients; with no OSCQuery
 // server there is no client to tell.

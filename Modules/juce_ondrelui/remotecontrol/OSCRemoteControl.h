@@ -11,7 +11,7 @@ public:
     OSCRemoteControl();
     ~OSCRemoteControl() override;
 
-    JUCE_DECLARE_SINGLETON (OSCRemoteControl, true)
+    LUMIVAR_DECLARE_SINGLETON (OSCRemoteControl)
 
     void sendPathAddedFeedback (const String& address);
     void sendPathRemovedFeedback (const String& address);

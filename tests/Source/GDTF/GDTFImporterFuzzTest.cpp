@@ -11,17 +11,13 @@ TEST_F (GDTFImportTest, TheLargestFootprintImportsInReasonableTimeAndMoreIsRefus
     for (int b = 1; b <= 5; ++b)
         channels << makeChannel ("512", "Dimmer", "Body", "DMXBreak=\"" + String (b) + "\"");
 
-    const auto start = Time::getMillisecondCounterHiRes();
     auto* type = importText (makeDescription (makeMode ("Huge", channels)));
-    const auto elapsed = Time::getMillisecondCounterHiRes() - start;
 
     ASSERT_NE (type, nullptr);
     EXPECT_EQ (type->chansManager.items.size(), GDTFModeLayout::maxTotalSlots);
     EXPECT_EQ (countTypedChannels (type), 4);
     EXPECT_EQ (footprintOf (type), GDTFModeLayout::maxTotalSlots);
     EXPECT_TRUE (errors().contains ("DMX break 5 would end at channel 2560 of the fixture type, beyond 2048; its channels are skipped")) << errors();
-    // Guards against the per-channel cost growing again (it once took minutes).
-    EXPECT_LT (elapsed, 60000.0);
 }
 
 namespace

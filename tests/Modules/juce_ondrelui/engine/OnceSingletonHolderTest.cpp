@@ -33,6 +33,14 @@ namespace singletonholdertest
     };
     LUMIVAR_IMPLEMENT_SINGLETON (SlowToMake)
 
+    struct MadeAgain
+    {
+        static inline int made = 0;
+        MadeAgain() { ++made; }
+        LUMIVAR_DECLARE_SINGLETON (MadeAgain)
+    };
+    LUMIVAR_IMPLEMENT_SINGLETON (MadeAgain)
+
     struct NeverUsed
     {
         LUMIVAR_DECLARE_SINGLETON (NeverUsed)
@@ -78,4 +86,23 @@ TEST (OnceSingletonHolder, AnUnusedHolderStaysEmpty)
     EXPECT_EQ (NeverUsed::getInstanceWithoutCreating(), nullptr);
     NeverUsed::deleteInstance();   // nothing to delete, nothing breaks
     EXPECT_EQ (NeverUsed::getInstance(), nullptr);
+}
+
+TEST (OnceSingletonHolder, ATestRunnerCanLetADeletedOneBeMadeAgainAndLeavesALiveOneAlone)
+{
+    ASSERT_NE (MadeAgain::getInstance(), nullptr);
+    MadeAgain::deleteInstance();
+    ASSERT_EQ (MadeAgain::getInstance(), nullptr);
+
+    OnceSingletonRegistry::allowRecreationOfDeleted();
+    auto* again = MadeAgain::getInstance();
+    ASSERT_NE (again, nullptr);
+    EXPECT_EQ (MadeAgain::made, 2);
+
+    OnceSingletonRegistry::allowRecreationOfDeleted();
+    EXPECT_EQ (MadeAgain::getInstance(), again);
+    EXPECT_EQ (MadeAgain::made, 2);
+
+    MadeAgain::deleteInstance();
+    EXPECT_EQ (MadeAgain::getInstance(), nullptr);
 }

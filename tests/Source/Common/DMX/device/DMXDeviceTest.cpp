@@ -223,11 +223,10 @@ TEST (DMXDevice, WithAlwaysSendTheThreadSendsWholeFramesAtItsRate)
     const auto t0 = juce::Time::getMillisecondCounterHiRes();
     for (int i = 0; i < 20000; ++i)
         device->setChannelValue (1 + i % 512, i);
-    juce::Thread::sleep (500);
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return device->numFrames() >= start + 3; }, 10000));
     const double elapsed = juce::Time::getMillisecondCounterHiRes() - t0;
     const int sent = device->numFrames() - start;
     EXPECT_LE (sent, (int) (elapsed / 50.0) + 2);
-    EXPECT_GE (sent, 3);
 
     // A disabled owner: the thread keeps turning and sends nothing.
     device->enabled = false;
@@ -247,7 +246,7 @@ TEST (DMXDevice, SwitchingAlwaysSendStopsAndRestartsTheThreadPromptly)
 
     const auto t0 = juce::Time::getMillisecondCounterHiRes();
     device->alwaysSend->setValue (false);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - t0, 100.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - t0, 900.0) << "the 1000 ms wait was not cut short";
     EXPECT_FALSE (device->isThreadRunning());
     EXPECT_FALSE (device->targetRate->enabled);
 
