@@ -22,7 +22,8 @@ DMXDevice::DMXDevice (const String& name, int deviceType, bool receives)
 
     for (auto& v : outputValues)
         v.store (0, std::memory_order_relaxed);
-    inputValues.fill (0);
+    for (auto& v : inputValues)
+        v.store (0, std::memory_order_relaxed);
 
     if (canReceive)
     {
@@ -256,11 +257,11 @@ void DMXDevice::setDMXValuesIn (int numValues, const uint8* values)
 
     for (int i = 0; i < toCompare; ++i)
     {
-        if (values[i] != inputValues[(size_t) i])
+        if (values[i] != inputValues[(size_t) i].load (std::memory_order_relaxed))
         {
             const uint8 value = values[i];
             deviceListeners.call ([i, value] (DMXDeviceListener& l) { l.dmxChannelInChanged (i + 1, value); });
-            inputValues[(size_t) i] = value;
+            inputValues[(size_t) i].store (value, std::memory_order_relaxed);
         }
     }
 

@@ -58,9 +58,10 @@ public:
         a frame may mix values of two engine cycles, never a torn byte. */
     std::array<std::atomic<juce::uint8>, numChannels> outputValues;
 
-    /** The last input value of each channel, to detect changes; touched only
-        by the kind's receiving thread. */
-    std::array<juce::uint8, numChannels> inputValues;
+    /** The last input value of each channel, to detect changes. Written by
+        the kind's receiving thread and read by others, so each byte is
+        atomic as the output's are. */
+    std::array<std::atomic<juce::uint8>, numChannels> inputValues;
 
     const bool canReceive;
 

@@ -111,6 +111,9 @@ TEST_F (ArtnetReceive, LengthIsCappedAtWhatArrivedAndAtTheUniverse)
 
 TEST_F (ArtnetReceive, AShortDatagramNeverReplaysTheBytesOfAnEarlierOne)
 {
+    // Before the socket's thread starts: it logs, and the capture's first use
+    // installs the logger it reads.
+    LogCapture log;
     InputRecorder recorder;
     auto device = makeListeningDevice (0, 0, 0, recorder);
     LoopbackReceiver controller;
@@ -118,7 +121,6 @@ TEST_F (ArtnetReceive, AShortDatagramNeverReplaysTheBytesOfAnEarlierOne)
     controller.sendTo (artnetPort, artDmx (0, 0, 512, { 255, 255 }));
     ASSERT_TRUE (pumpUntil ([&] { return recorder.numFrames() == 1; }, 3000));
 
-    LogCapture log;
     // What once read as the previous ArtDmx: a byte, a bare header, a header
     // cut before its Length, an ArtTimeCode without its hours.
     const auto header = artnetDatagram (0x5000, {}, 10);

@@ -88,6 +88,14 @@ namespace
     {
         std::unique_ptr<RecordingDevice> device (DMXDevice::make<RecordingDevice> (receives));
         device->alwaysSend->setValue (alwaysSend);
+
+        // A device starts with "Always Send" on, so its thread may have sent
+        // a frame before the switch (which stops it at once): not counted.
+        if (! alwaysSend)
+        {
+            const juce::ScopedLock sl (device->framesLock);
+            device->frames->clear();
+        }
         return device;
     }
 }
