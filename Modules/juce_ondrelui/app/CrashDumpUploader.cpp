@@ -204,7 +204,7 @@ bool CrashDumpUploader::uploadCrash (const File& trace, const File& recovered)
     TemporaryFile cleaned (recovered);
     if (recovered.existsAsFile())
     {
-        const var data = JSON::parse (recovered);
+        const var data = SafeJSON::parse (recovered.loadFileAsString());
         if (cleaned.getFile().replaceWithText (JSON::toString (withoutSecrets (data), false, 15)))
             fields.sessionFile = cleaned.getFile();
     }
