@@ -19,8 +19,38 @@ public:
 OndrelApplication::OndrelApplication (const String& name, const Image& icon)
     : appIcon (icon), appName (name)
 {
+    const auto options = makePreferencesOptions (name);
+    preferencesNotice = setAsideDamagedPreferences (options.getDefaultFile());
     appProperties = std::make_unique<ApplicationProperties>();
-    appProperties->setStorageParameters (makePreferencesOptions (name));
+    appProperties->setStorageParameters (options);
+}
+
+String OndrelApplication::setAsideDamagedPreferences (const File& file)
+{
+    if (! file.existsAsFile() || file.getSize() == 0)
+        return {};
+
+    String why;
+    if (const auto xml = parseXML (file); xml == nullptr)
+    {
+        why = "not a readable XML file";
+    }
+    else if (auto* value = xml->getChildByAttribute ("name", "globalSettings"))
+    {
+        const String text = value->getStringAttribute ("val");
+        var parsed;
+        if (const auto r = SafeJSON::parse (text, parsed); text.isNotEmpty() && r.failed())
+            why = "globalSettings : " + r.getErrorMessage();
+    }
+
+    if (why.isEmpty())
+        return {};
+
+    const File aside = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false);
+    if (! file.moveFileTo (aside))
+        return "The preferences file " + file.getFullPathName() + " is damaged (" + why + ") and could not be set aside; the defaults are used.";
+
+    return "The preferences file was damaged (" + why + "): it was moved to " + aside.getFullPathName() + " and the defaults are used.";
 }
 
 OndrelApplication::~OndrelApplication()
@@ -117,7 +147,7 @@ bool OndrelApplication::allowsMultipleInstances (const String& commandLine, cons
     if (commandLine.contains ("-c "))
         return true;
 
-    const var parameters = JSON::parse (storedGlobalSettings)["containers"]["startupAndUpdate"]["parameters"];
+    const var parameters = SafeJSON::parse (storedGlobalSettings)["containers"]["startupAndUpdate"]["parameters"];
     if (auto* list = parameters.getArray())
         for (auto& p : *list)
             if (p["controlAddress"].toString() == "/allowMultipleInstances")
@@ -183,7 +213,13 @@ void OndrelApplication::initialise (const String& commandLine)
         logger->addLogListener (consoleEcho.get());
     }
 
-    auto commands = parseCommandLine (commandLine);
+    if (preferencesNotice.isNotEmpty())
+        NLOGWARNING (getApplicationName(), preferencesNotice);
+
+    // The arguments as the system gave them: the joined line loses paths with
+    // tabs, newlines or quotes. A line handed over without them is split.
+    const auto arguments = getProcessArguments();
+    auto commands = arguments.isEmpty() ? parseCommandLine (commandLine) : parseCommandLineArguments (arguments);
     const auto flags = readStartupFlags (commands);
 
     if (flags.resetPreferences)
@@ -204,9 +240,16 @@ void OndrelApplication::initialise (const String& commandLine)
     {
         gs->addChildContainer (&otherSettings, false, gs->controllableContainers.size() - 1, true);
 
-        const var stored = JSON::parse (settings->getValue ("globalSettings", ""));
+        const var stored = SafeJSON::parse (settings->getValue ("globalSettings", ""));
         if (stored.isObject())
+        {
+            // Targets among the settings point into the project, which is not
+            // there yet: read as part of a load, they resolve once it is.
+            const bool wasLoading = engine != nullptr && engine->isLoadingFile.exchange (true);
             gs->loadJSONData (stored);
+            if (engine != nullptr)
+                engine->isLoadingFile = wasLoading;
+        }
 
         if (flags.forceGL)
             gs->useGLRenderer->setValue (true);
@@ -257,7 +300,7 @@ void OndrelApplication::initialise (const String& commandLine)
 
     beforeDocumentLoad();
 
-    bool openedFromCommandLine = engine != nullptr && engine->handleCommandLine (commandLine);
+    bool openedFromCommandLine = engine != nullptr && engine->handleCommandLineElements (commands);
     openStartupDocument (openedFromCommandLine);
 
     if (auto* crash = CrashDumpUploader::getInstanceWithoutCreating())

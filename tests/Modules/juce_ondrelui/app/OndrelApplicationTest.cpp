@@ -212,3 +212,75 @@ TEST (OndrelApplicationRun, AllowMultipleInstancesRunsTheSecondAlone)
         EXPECT_EQ (p->waitForExit (20000), 0) << p->getOutput();
     }
 }
+
+TEST (OndrelApplicationRun, HostileFilesAndPreferencesLogAnErrorAndTheConsoleRunsOn)
+{
+    struct Case { const char* name; String show; String globalSettings; bool missing, folder; String expected; bool setAside; };
+    const String deep = String::repeatedString ("[", 100000);
+    const Case cases[] = {
+        { "100,000 nested arrays", deep, {}, false, false, "Line 1, column 401 : Nested deeper than 400 levels", false },
+        { "20-digit integer", R"({"metaData":{"version":"1.0.0","versionNumber":12345678901234567890}})", {}, false, false, "Number too large", false },
+        { "nonexistent file", {}, {}, true, false, " not found.", false },
+        { "a folder", {}, {}, false, true, " not found.", false },
+        { "deep global settings", {}, "{\"containers\":" + deep + "}", false, false, "The preferences file was damaged (globalSettings : Line 1, column 414", true },
+    };
+
+    for (auto& c : cases)
+    {
+        ConsoleRun run;
+        if (c.globalSettings.isNotEmpty())
+            run.storeGlobalSettings (c.globalSettings);
+
+        // An option without arguments comes last.
+        StringArray args;
+        File target = run.showFolder.getChildFile ("show.vesk");
+        if (c.show.isNotEmpty())
+            target.replaceWithText (c.show);
+        if (c.folder)
+            target = run.showFolder;
+        if (c.show.isNotEmpty() || c.missing || c.folder)
+            args.addArray ({ "-f", target.getFullPathName() });
+        args.add ("-headless");
+
+        ProcessRunner app;
+        ASSERT_TRUE (run.start (app, args)) << c.name;
+        ASSERT_TRUE (app.waitForOutput ("started (headless)", 30000)) << c.name << "\n" << app.getOutput();
+        EXPECT_TRUE (app.waitForOutput (c.expected, 10000)) << c.name << "\n" << app.getOutput();
+        if (c.missing || c.folder)
+        {
+            EXPECT_TRUE (app.getOutput().contains ("File : " + target.getFullPathName() + " not found.")) << c.name;
+        }
+        ASSERT_TRUE (app.sendSignal (SIGINT));
+        EXPECT_EQ (app.waitForExit (20000), 0) << c.name << "\n" << app.getOutput();
+
+        if (c.show.isNotEmpty())
+        {
+            EXPECT_EQ (target.loadFileAsString(), c.show) << c.name;
+        }
+
+        const File aside = run.preferences().getSiblingFile ("Lumivar.settings.damaged");
+        EXPECT_EQ (aside.existsAsFile(), c.setAside) << c.name;
+        if (c.setAside)
+        {
+            EXPECT_TRUE (aside.loadFileAsString().contains ("[[[[")) << c.name;
+        }
+    }
+}
+
+TEST (OndrelApplicationRun, AFilePathIsTakenAsTheSystemGaveIt)
+{
+    for (const char* name : { "tab\there.vesk", "new\nline.vesk", "say \"cheese\".vesk", "two  spaces.vesk" })
+    {
+        ConsoleRun run;
+        const File show = run.writeShow (name);
+
+        ProcessRunner app;
+        ASSERT_TRUE (run.start (app, { "-f", show.getFullPathName(), "-headless" }));
+        ASSERT_TRUE (app.waitForOutput ("started (headless)", 30000)) << app.getOutput();
+        EXPECT_TRUE (app.getOutput().contains ("Session loaded")) << name << "\n" << app.getOutput();
+        EXPECT_FALSE (app.getOutput().contains ("not found")) << name << "\n" << app.getOutput();
+        ASSERT_TRUE (app.sendSignal (SIGTERM));
+        EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+        EXPECT_TRUE (run.storedValue ("recentFiles").contains (show.getFullPathName())) << name;
+    }
+}
