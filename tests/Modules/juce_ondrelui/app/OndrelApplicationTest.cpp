@@ -4,6 +4,7 @@
 #include "../../../helpers/ProcessRunner.h"
 
 #include <csignal>
+#include <fstream>
 
 using namespace juce;
 using lumivar::test::ProcessRunner;
@@ -283,4 +284,54 @@ TEST (OndrelApplicationRun, AFilePathIsTakenAsTheSystemGaveIt)
         EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
         EXPECT_TRUE (run.storedValue ("recentFiles").contains (show.getFullPathName())) << name;
     }
+}
+
+TEST (OndrelApplicationRun, ACrashRestartKeepsTheExactPathAndHeadless)
+{
+    ConsoleRun run;
+    run.storeGlobalSettings (R"({"containers":{"saveAndLoad":{"parameters":[{"controlAddress":"/actionOnCrash","value":"Recover"}]}}})");
+    const File show = run.writeShow ("odd\tname.vesk");
+
+    ProcessRunner app;
+    ASSERT_TRUE (run.start (app, { "-f", show.getFullPathName(), "-headless" }));
+    ASSERT_TRUE (app.waitForOutput ("started (headless)", 20000)) << app.getOutput();
+    Thread::sleep (300);
+    ASSERT_TRUE (app.sendSignal (SIGSEGV));
+    ASSERT_TRUE (app.waitForOutput ("CrashHandler: restarting", 20000)) << app.getOutput();
+
+    // The restart is a new process, found by its arguments in /proc.
+    const File recovered = run.showFolder.getChildFile ("odd\tname_recovered.vesk");
+    auto argumentsOf = [] (const File& procEntry)
+    {
+        // NUL-separated, as the system holds them; /proc files tell no size.
+        std::ifstream in (procEntry.getChildFile ("cmdline").getFullPathName().toStdString(), std::ios::binary);
+        StringArray argv;
+        for (std::string word; std::getline (in, word, '\0');)
+            argv.add (String::fromUTF8 (word.c_str()));
+        return argv;
+    };
+
+    StringArray argv;
+    pid_t restarted = -1;
+    for (int tries = 0; tries < 500 && restarted < 0; ++tries)
+    {
+        for (auto& entry : File ("/proc").findChildFiles (File::findDirectories, false))
+        {
+            const auto a = argumentsOf (entry);
+            if (a.size() > 2 && a[0] == String (LUMIVAR_APP_PATH) && a.contains ("-c") && a.joinIntoString (" ").contains (run.showFolder.getFullPathName()))
+            {
+                argv = a;
+                restarted = (pid_t) entry.getFileName().getIntValue();
+            }
+        }
+        if (restarted < 0)
+            Thread::sleep (20);
+    }
+    ASSERT_GT (restarted, 0) << app.getOutput();
+    EXPECT_EQ (argv.joinIntoString ("|"), String (LUMIVAR_APP_PATH) + "|-c|" + recovered.getFullPathName() + "|-headless");
+
+    ::kill (restarted, SIGTERM);
+    for (int tries = 0; tries < 1000 && File ("/proc/" + String (restarted) + "/cmdline").exists() && argumentsOf (File ("/proc/" + String (restarted))).size() > 0; ++tries)
+        Thread::sleep (20);
+    app.waitForExit (20000);
 }
