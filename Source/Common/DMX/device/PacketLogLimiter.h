@@ -27,7 +27,7 @@ public:
     int getNumKinds() const noexcept    { return (int) kinds.size(); }
     bool isKnownKind (const juce::String& kind) const;
 
-    static constexpr int maxDistinctKinds = 16;
+    static constexpr int maxDistinctKinds = 8;
 
 private:
     struct Kind

@@ -134,10 +134,15 @@ TEST_F (ArtnetReceive, AShortDatagramNeverReplaysTheBytesOfAnEarlierOne)
     EXPECT_EQ (recorder.numFrames(), 2);
     EXPECT_EQ (recorder.frames[1], (Bytes { 7, 8 }));
     EXPECT_EQ (recorder.numTimecodes(), 0);
-    // All five refused: the first logged, the others counted.
+    // All five refused: the first logged, the others counted (in one line,
+    // or more if a second went by meanwhile).
     artnetSocket->stopReceiveThread();
     EXPECT_EQ (log.count ("Art-net::!!Received packet is not valid ArtNet"), 1);
-    EXPECT_EQ (log.count ("Art-net::!!4 more invalid Art-Net packets received"), 1) << lumivar::test::joined (log.getLines());
+    int counted = 0;
+    for (auto& l : log.getLines())
+        if (l.startsWith ("Art-net::!!") && l.endsWith (" more invalid Art-Net packets received"))
+            counted += l.fromFirstOccurrenceOf ("!!", false, false).getIntValue();
+    EXPECT_EQ (counted, 4) << lumivar::test::joined (log.getLines());
 
     device->removeDMXDeviceListener (&recorder);
     device->removeTimecodeListener (&recorder);
