@@ -128,10 +128,29 @@ ProjectFileWriter::WriteResult ProjectFileWriter::copyFile (const File& source, 
     if (in.failedToOpen())
         return { Outcome::couldNotOpen, in.getStatus().getErrorMessage() };
 
-    return writeWith (target, [&] (OutputStream& out)
+    // A new copy gets the source's permissions: the replacement takes them
+    // from the file it replaces, so an empty one stands in until then.
+    const File resolved = resolveLinks (target);
+    bool placeholder = false;
+    if (! resolved.exists() && resolved.getParentDirectory().createDirectory().wasOk())
+    {
+        const int fd = ::open (resolved.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+        {
+            ::close (fd);
+            placeholder = true;
+            copyAccess (source, resolved);
+        }
+    }
+
+    auto result = writeWith (resolved, [&] (OutputStream& out)
     {
         return out.writeFromInputStream (in, -1) == source.getSize();
     });
+
+    if (placeholder && ! result.wasWritten())
+        resolved.deleteFile();
+    return result;
 }
 
 } // namespace juce

@@ -123,6 +123,7 @@ TEST (ProjectFileSafety, AFileThatLoadedWithLossesIsNeverSavedOverUnasked)
         EngineWorld world;
         world.engine.options.autosaveCurrentFile = true;
         const File project = world.writeFile ("show.vesk", c.content);
+        ASSERT_EQ (::chmod (project.getFullPathName().toRawUTF8(), 0600), 0);
         world.engine.loadDocumentNoCheck (project);
         ASSERT_EQ (world.engine.getFile(), project) << c.name;
         EXPECT_EQ (world.engine.isLossyLoad(), c.loss != nullptr) << c.name;
@@ -149,6 +150,8 @@ TEST (ProjectFileSafety, AFileThatLoadedWithLossesIsNeverSavedOverUnasked)
         // Saved by the user: the original is kept beside it first, once.
         ASSERT_TRUE (world.engine.saveDocument (project).wasOk()) << c.name;
         EXPECT_EQ (world.file ("show_backup.vesk").loadFileAsString(), c.content) << c.name;
+        EXPECT_EQ (modeOf (world.file ("show_backup.vesk")), (mode_t) 0600) << "the copy is as private as the original";
+        EXPECT_EQ (modeOf (project), (mode_t) 0600);
         EXPECT_NE (project.loadFileAsString(), c.content) << c.name;
         EXPECT_FALSE (world.engine.isLossyLoad());
         ASSERT_TRUE (world.engine.saveDocument (project).wasOk()) << c.name;
