@@ -25,13 +25,53 @@ OndrelApplication::OndrelApplication (const String& name, const Image& icon)
     appProperties->setStorageParameters (options);
 }
 
+namespace
+{
+    // JUCE's XML reader recurses once per element level, as its JSON reader
+    // does: nesting is counted before it reads the file.
+    bool xmlNestedDeeperThan (const String& text, int limit)
+    {
+        int depth = 0;
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            if (p.getAndAdvance() != '<')
+                continue;
+
+            const auto next = *p;
+            if (next == '/')
+            {
+                depth = jmax (0, depth - 1);
+                continue;
+            }
+            if (next == '?' || next == '!')
+                continue;   // declarations and comments hold no elements
+
+            // To the end of the tag, over quoted attribute values: "/>" closes it.
+            juce_wchar quote = 0, last = 0;
+            while (! p.isEmpty())
+            {
+                const auto c = p.getAndAdvance();
+                if (quote != 0)         { if (c == quote) quote = 0; }
+                else if (c == '"' || c == '\'') quote = c;
+                else if (c == '>')      break;
+                last = c;
+            }
+            if (last != '/' && ++depth > limit)
+                return true;
+        }
+        return false;
+    }
+}
+
 String OndrelApplication::setAsideDamagedPreferences (const File& file)
 {
     if (! file.existsAsFile() || file.getSize() == 0)
         return {};
 
     String why;
-    if (const auto xml = parseXML (file); xml == nullptr)
+    if (xmlNestedDeeperThan (file.loadFileAsString(), SafeJSON::maxDepth))
+        why = "XML nested deeper than " + String (SafeJSON::maxDepth) + " levels";
+    else if (const auto xml = parseXML (file); xml == nullptr)
     {
         why = "not a readable XML file";
     }

@@ -216,7 +216,7 @@ TEST (OndrelApplicationRun, AllowMultipleInstancesRunsTheSecondAlone)
 
 TEST (OndrelApplicationRun, HostileFilesAndPreferencesLogAnErrorAndTheConsoleRunsOn)
 {
-    struct Case { const char* name; String show; String globalSettings; bool missing, folder; String expected; bool setAside; };
+    struct Case { const char* name; String show; String globalSettings; bool missing, folder; String expected; bool setAside; String preferencesText = {}; };
     const String deep = String::repeatedString ("[", 100000);
     const Case cases[] = {
         { "100,000 nested arrays", deep, {}, false, false, "Line 1, column 401 : Nested deeper than 400 levels", false },
@@ -224,6 +224,9 @@ TEST (OndrelApplicationRun, HostileFilesAndPreferencesLogAnErrorAndTheConsoleRun
         { "nonexistent file", {}, {}, true, false, " not found.", false },
         { "a folder", {}, {}, false, true, " not found.", false },
         { "deep global settings", {}, "{\"containers\":" + deep + "}", false, false, "The preferences file was damaged (globalSettings : Line 1, column 414", true },
+        { "deep XML", {}, {}, false, false, "The preferences file was damaged (XML nested deeper than 400 levels)", true,
+          "<?xml version=\"1.0\"?>\n<PROPERTIES>" + String::repeatedString ("<VALUE name=\"a/b\" val='x>y'>", 100000) },
+        { "not XML", {}, {}, false, false, "The preferences file was damaged (not a readable XML file)", true, "{[[[[" },
     };
 
     for (auto& c : cases)
@@ -231,6 +234,11 @@ TEST (OndrelApplicationRun, HostileFilesAndPreferencesLogAnErrorAndTheConsoleRun
         ConsoleRun run;
         if (c.globalSettings.isNotEmpty())
             run.storeGlobalSettings (c.globalSettings);
+        if (c.preferencesText.isNotEmpty())
+        {
+            run.preferences().getParentDirectory().createDirectory();
+            ASSERT_TRUE (run.preferences().replaceWithText (c.preferencesText));
+        }
 
         // An option without arguments comes last.
         StringArray args;
@@ -263,7 +271,9 @@ TEST (OndrelApplicationRun, HostileFilesAndPreferencesLogAnErrorAndTheConsoleRun
         EXPECT_EQ (aside.existsAsFile(), c.setAside) << c.name;
         if (c.setAside)
         {
-            EXPECT_TRUE (aside.loadFileAsString().contains ("[[[[")) << c.name;
+            // The damaged file itself, kept for a look.
+            const String marker = c.preferencesText.isNotEmpty() ? c.preferencesText.substring (0, 5) : String ("[[[[");
+            EXPECT_TRUE (aside.loadFileAsString().contains (marker)) << c.name;
         }
     }
 }
