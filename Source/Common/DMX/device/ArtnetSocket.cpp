@@ -138,8 +138,8 @@ void ArtnetSocket::rebind()
 
     bool bound = false;
     {
-        // The old socket is shut down and freed under the lock, so no read or
-        // write can be using it.
+        // The old socket is shut down and let go under the lock: no write can
+        // be using it, and the reader, woken, drops its own reference.
         const ScopedLock sl (socketLock);
 
         wakeReader (socket.get());

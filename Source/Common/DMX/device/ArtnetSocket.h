@@ -14,8 +14,8 @@ class DMXArtNetDevice;
 
     The socket is bound to the Art-Net port (6454) while some Art-Net device
     has "Input" enabled or "Force src port" on; otherwise it is left unbound
-    and only sends (from the port the system gives its first send), and nothing
-    listens. The receive thread blocks in a read while the socket is bound and
+    and only sends (from the port the system gives its first send), which is
+    never read. The receive thread blocks in a read while the socket is bound and
     on its event while it is not; a rebind or a stop wakes it by shutting the
     old socket down. Received ArtDmx goes to the Art-Net devices whose input address
     matches, ArtTimeCode to every Art-Net device's time-code listeners, both
