@@ -166,10 +166,11 @@ void ExchangeFile::importRederFile (const File& file)
     }
 
     var data;
-    const auto parsed = JSON::parse (file.loadFileAsString(), data);
+    const auto parsed = SafeJSON::parse (file.loadFileAsString(), data);
     if (parsed.failed() || data.getDynamicObject() == nullptr)
     {
-        NLOGERROR ("LVEngine", file.getFileName() << " is not an exchange file, nothing imported");
+        NLOGERROR ("LVEngine", file.getFileName() << " is not an exchange file, nothing imported"
+                                << (parsed.failed() ? " (" + parsed.getErrorMessage() + ")" : String()));
         return;
     }
 

@@ -30,6 +30,7 @@
 // Headers in dependency order.
 #include "helpers/StringHelpers.h"
 #include "helpers/MessageThreadCall.h"
+#include "helpers/SafeJSON.h"
 #include "helpers/OSCQueryHelpers.h"
 #include "helpers/RegexHelpers.h"
 #include "helpers/PerlinNoise.h"

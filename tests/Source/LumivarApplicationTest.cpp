@@ -172,3 +172,50 @@ TEST (LumivarApplication, ACrashOnAFreshAccountLeavesTheTraceAndTheNewProject)
     ASSERT_TRUE (recovered.existsAsFile()) << app.getOutput();
     EXPECT_TRUE (recovered.loadFileAsString().contains ("\"DMX Universe 1\"")) << recovered.loadFileAsString().substring (0, 2000);
 }
+
+TEST (LumivarApplication, TheTestDriverFailsOnAFailedImportAndPrintsTheLog)
+{
+    ScratchFolder scratch;
+    const auto broken = scratch.file ("broken.reder");
+    broken.replaceWithText (juce::String::repeatedString ("[", 5000));
+    const auto good = scratch.file ("good.reder");
+
+    struct Case { const char* name; juce::StringArray steps; int exitCode; const char* printed; };
+    const Case cases[] = {
+        { "export then import", { "--new", "--select-all", "--export", good.getFullPathName(), "--import", good.getFullPathName() }, 0, "Session loaded in" },
+        { "a broken exchange file", { "--new", "--import", broken.getFullPathName() }, 1, "broken.reder is not an exchange file, nothing imported (Line 1, column 401" },
+        { "a missing file", { "--import", scratch.file ("absent.reder").getFullPathName() }, 1, "Could not read " },
+    };
+    for (auto& c : cases)
+    {
+        juce::StringArray args { LUMIVAR_TEST_DRIVER_PATH };
+        args.addArray (c.steps);
+        ProcessRunner driver;
+        ASSERT_TRUE (driver.start (args, { "HOME=" + scratch.home().getFullPathName() })) << c.name;
+        EXPECT_EQ (driver.waitForExit (60000), c.exitCode) << c.name << "\n" << driver.getOutput();
+        EXPECT_TRUE (driver.getOutput().contains (c.printed)) << c.name << "\n" << driver.getOutput();
+    }
+}
+
+TEST (LumivarApplication, ChannelTargetsFromThePreferencesResolveQuietlyOnEveryStart)
+{
+    ScratchFolder scratch;
+    const auto project = scratch.file ("show.vesk");
+    ASSERT_EQ (runDriver ({ "--new", "--save", project.getFullPathName() }, scratch.home()), 0);
+
+    // The first start stores the targets in the preferences, the next ones read them.
+    for (int run = 0; run < 2; ++run)
+    {
+        ProcessRunner app;
+        ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-f", project.getFullPathName(), "-headless" },
+                                { "HOME=" + scratch.home().getFullPathName() }));
+        ASSERT_TRUE (app.waitForOutput ("started (headless)", 30000)) << app.getOutput();
+        ASSERT_TRUE (app.sendSignal (SIGTERM));
+        EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+        EXPECT_FALSE (app.getOutput().contains ("Link is broken")) << run << "\n" << app.getOutput();
+    }
+
+    const auto settings = scratch.home().getChildFile (".Lumivar/Lumivar.settings").loadFileAsString();
+    EXPECT_TRUE (settings.contains ("/color/channelTypes/red")) << settings;
+    EXPECT_TRUE (settings.contains ("/position/channelTypes/tilt")) << settings;
+}

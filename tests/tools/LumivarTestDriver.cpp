@@ -18,7 +18,8 @@
 //                      value every 20 ms (a triangle, 0 to 1 to 0 in 4 s):
 //                      every channel changes every cycle, as in a running
 //                      chase. Its own CPU is reported apart.
-// Exits with 0 when every step worked, 1 otherwise, 2 on a bad command line.
+// Exits with 0 when every step worked, 1 otherwise (an import that logs an
+// error fails), 2 on a bad command line.
 
 #include <iostream>
 #include <sys/resource.h>
@@ -48,7 +49,11 @@ namespace
                              : e.type == "warning" ? CustomLogger::Level::warning
                                                    : CustomLogger::Level::info;
             std::cout << CustomLogger::formatLine (e.source, e.content, level) << std::endl;
+            if (level == CustomLogger::Level::error)
+                ++errors;
         }
+
+        int errors = 0;
     };
 
     double processCpuSeconds()
@@ -325,8 +330,14 @@ namespace
             }
             else if (a == "--import")
             {
-                ok = engine->exchange.importFile (f) && ok;
+                const int errorsBefore = logEcho.errors;
+                const bool imported = engine->exchange.importFile (f);
                 pump (100);
+                if (! imported || logEcho.errors > errorsBefore)
+                {
+                    std::cerr << "could not import " << f.getFullPathName() << std::endl;
+                    ok = false;
+                }
             }
             else if (a == "--select-all")
             {

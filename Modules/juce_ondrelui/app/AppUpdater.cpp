@@ -91,7 +91,7 @@ bool AppUpdater::checkForUpdate()
         return false;
     }
 
-    updateData = JSON::parse (stream->readEntireStreamAsString());
+    updateData = SafeJSON::parse (stream->readEntireStreamAsString());
     if (! updateData.isObject())
     {
         NLOGERROR ("AppUpdater", "Error while checking updates, update file is not valid");

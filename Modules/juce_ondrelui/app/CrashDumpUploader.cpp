@@ -164,10 +164,19 @@ void CrashDumpUploader::applyCrashAction (const File& documentFile)
 {
     const String exe = File::getSpecialLocation (File::currentExecutableFile).getFullPathName();
 
+    // A headless run comes back headless.
+    auto restart = [&exe] (const File& f)
+    {
+        StringArray argv { exe, "-c", f.getFullPathName() };
+        if (! Engine::hasMainWindow())
+            argv.add ("-headless");
+        CrashSignalHandler::setRestartCommand (argv, f);
+    };
+
     if (crashAction == GlobalSettings::RECOVER)
-        CrashSignalHandler::setRestartCommand ({ exe, "-c", recoveredFile.getFullPathName() }, recoveredFile);
+        restart (recoveredFile);
     else if (crashAction == GlobalSettings::REOPEN && documentFile != File())
-        CrashSignalHandler::setRestartCommand ({ exe, "-c", documentFile.getFullPathName() }, documentFile);
+        restart (documentFile);
     else
         CrashSignalHandler::setRestartCommand ({});   // Report (no window in signal context) and Kill: no restart
 }
@@ -204,7 +213,7 @@ bool CrashDumpUploader::uploadCrash (const File& trace, const File& recovered)
     TemporaryFile cleaned (recovered);
     if (recovered.existsAsFile())
     {
-        const var data = JSON::parse (recovered);
+        const var data = SafeJSON::parse (recovered.loadFileAsString());
         if (cleaned.getFile().replaceWithText (JSON::toString (withoutSecrets (data), false, 15)))
             fields.sessionFile = cleaned.getFile();
     }

@@ -172,7 +172,7 @@ File InstanceChannel::getDefaultRuntimeFolder (const String& appName)
     if (File::isAbsolutePath (runtimeDir) && File (runtimeDir).isDirectory())
         return File (runtimeDir);
 
-    return File ("/tmp").getChildFile (instanceFileStem (appName) + "-" + String ((int) ::geteuid()));
+    return File::getSpecialLocation (File::userHomeDirectory).getChildFile (".cache").getChildFile (instanceFileStem (appName) + "-runtime");
 }
 
 InstanceChannel::Role InstanceChannel::tryBecomePrimary (const String& appName)

@@ -8,7 +8,7 @@ namespace juce
 
     The first instance becomes primary: it holds a lock file and listens on a
     Unix domain socket named after the application, in a folder private to
-    the user ($XDG_RUNTIME_DIR, else /tmp/<app>-<uid>, kept at mode 0700; the
+    the user ($XDG_RUNTIME_DIR, else ~/.cache/<app>-runtime, kept at mode 0700; the
     socket itself is 0600). A later instance finds the lock taken, connects,
     sends its command line (a 4-byte big-endian length, then UTF-8 text of at
     most maxMessageBytes), waits for the one-byte answer and can then end.
@@ -47,7 +47,8 @@ public:
     Role getRole() const noexcept { return role; }
     File getSocketFile() const { return socketFile; }
 
-    /** $XDG_RUNTIME_DIR when set to an existing folder, else /tmp/<app>-<uid>. */
+    /** $XDG_RUNTIME_DIR when set to an existing folder, else a folder under
+        the user's home: consoles of one user with different homes stay apart. */
     static File getDefaultRuntimeFolder (const String& appName);
 
     static constexpr uint32 maxMessageBytes = 64 * 1024;

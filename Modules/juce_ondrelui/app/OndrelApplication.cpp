@@ -19,8 +19,78 @@ public:
 OndrelApplication::OndrelApplication (const String& name, const Image& icon)
     : appIcon (icon), appName (name)
 {
+    const auto options = makePreferencesOptions (name);
+    preferencesNotice = setAsideDamagedPreferences (options.getDefaultFile());
     appProperties = std::make_unique<ApplicationProperties>();
-    appProperties->setStorageParameters (makePreferencesOptions (name));
+    appProperties->setStorageParameters (options);
+}
+
+namespace
+{
+    // JUCE's XML reader recurses once per element level, as its JSON reader
+    // does: nesting is counted before it reads the file.
+    bool xmlNestedDeeperThan (const String& text, int limit)
+    {
+        int depth = 0;
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            if (p.getAndAdvance() != '<')
+                continue;
+
+            const auto next = *p;
+            if (next == '/')
+            {
+                depth = jmax (0, depth - 1);
+                continue;
+            }
+            if (next == '?' || next == '!')
+                continue;   // declarations and comments hold no elements
+
+            // To the end of the tag, over quoted attribute values: "/>" closes it.
+            juce_wchar quote = 0, last = 0;
+            while (! p.isEmpty())
+            {
+                const auto c = p.getAndAdvance();
+                if (quote != 0)         { if (c == quote) quote = 0; }
+                else if (c == '"' || c == '\'') quote = c;
+                else if (c == '>')      break;
+                last = c;
+            }
+            if (last != '/' && ++depth > limit)
+                return true;
+        }
+        return false;
+    }
+}
+
+String OndrelApplication::setAsideDamagedPreferences (const File& file)
+{
+    if (! file.existsAsFile() || file.getSize() == 0)
+        return {};
+
+    String why;
+    if (xmlNestedDeeperThan (file.loadFileAsString(), SafeJSON::maxDepth))
+        why = "XML nested deeper than " + String (SafeJSON::maxDepth) + " levels";
+    else if (const auto xml = parseXML (file); xml == nullptr)
+    {
+        why = "not a readable XML file";
+    }
+    else if (auto* value = xml->getChildByAttribute ("name", "globalSettings"))
+    {
+        const String text = value->getStringAttribute ("val");
+        var parsed;
+        if (const auto r = SafeJSON::parse (text, parsed); text.isNotEmpty() && r.failed())
+            why = "globalSettings : " + r.getErrorMessage();
+    }
+
+    if (why.isEmpty())
+        return {};
+
+    const File aside = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false);
+    if (! file.moveFileTo (aside))
+        return "The preferences file " + file.getFullPathName() + " is damaged (" + why + ") and could not be set aside; the defaults are used.";
+
+    return "The preferences file was damaged (" + why + "): it was moved to " + aside.getFullPathName() + " and the defaults are used.";
 }
 
 OndrelApplication::~OndrelApplication()
@@ -117,7 +187,7 @@ bool OndrelApplication::allowsMultipleInstances (const String& commandLine, cons
     if (commandLine.contains ("-c "))
         return true;
 
-    const var parameters = JSON::parse (storedGlobalSettings)["containers"]["startupAndUpdate"]["parameters"];
+    const var parameters = SafeJSON::parse (storedGlobalSettings)["containers"]["startupAndUpdate"]["parameters"];
     if (auto* list = parameters.getArray())
         for (auto& p : *list)
             if (p["controlAddress"].toString() == "/allowMultipleInstances")
@@ -183,7 +253,13 @@ void OndrelApplication::initialise (const String& commandLine)
         logger->addLogListener (consoleEcho.get());
     }
 
-    auto commands = parseCommandLine (commandLine);
+    if (preferencesNotice.isNotEmpty())
+        NLOGWARNING (getApplicationName(), preferencesNotice);
+
+    // The arguments as the system gave them: the joined line loses paths with
+    // tabs, newlines or quotes. A line handed over without them is split.
+    const auto arguments = getProcessArguments();
+    auto commands = arguments.isEmpty() ? parseCommandLine (commandLine) : parseCommandLineArguments (arguments);
     const auto flags = readStartupFlags (commands);
 
     if (flags.resetPreferences)
@@ -204,9 +280,16 @@ void OndrelApplication::initialise (const String& commandLine)
     {
         gs->addChildContainer (&otherSettings, false, gs->controllableContainers.size() - 1, true);
 
-        const var stored = JSON::parse (settings->getValue ("globalSettings", ""));
+        const var stored = SafeJSON::parse (settings->getValue ("globalSettings", ""));
         if (stored.isObject())
+        {
+            // Targets among the settings point into the project, which is not
+            // there yet: read as part of a load, they resolve once it is.
+            const bool wasLoading = engine != nullptr && engine->isLoadingFile.exchange (true);
             gs->loadJSONData (stored);
+            if (engine != nullptr)
+                engine->isLoadingFile = wasLoading;
+        }
 
         if (flags.forceGL)
             gs->useGLRenderer->setValue (true);
@@ -257,7 +340,7 @@ void OndrelApplication::initialise (const String& commandLine)
 
     beforeDocumentLoad();
 
-    bool openedFromCommandLine = engine != nullptr && engine->handleCommandLine (commandLine);
+    bool openedFromCommandLine = engine != nullptr && engine->handleCommandLineElements (commands);
     openStartupDocument (openedFromCommandLine);
 
     if (auto* crash = CrashDumpUploader::getInstanceWithoutCreating())

@@ -73,6 +73,12 @@ public:
     /** The preferences file options of an application of that name. */
     static PropertiesFile::Options makePreferencesOptions (const String& name);
 
+    /** A preferences file that cannot be read (not XML, or a "globalSettings"
+        value the JSON reader refuses) is renamed with a ".damaged" suffix so
+        the program starts with defaults and the file stays for inspection.
+        Gives the line to log, empty when the file is sound or absent. */
+    static String setAsideDamagedPreferences (const File& preferencesFile);
+
     /** The single-instance decision from the command line and the stored
         "globalSettings" text. */
     static bool allowsMultipleInstances (const String& commandLine, const String& storedGlobalSettings);
@@ -100,6 +106,7 @@ private:
     std::unique_ptr<InstanceChannel> instanceChannel;
     class ConsoleEcho;
     std::unique_ptr<ConsoleEcho> consoleEcho;
+    String preferencesNotice;   // logged once the logger exists
     bool initialised = false, quitRequested = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndrelApplication)

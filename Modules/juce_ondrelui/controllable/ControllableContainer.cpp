@@ -1107,7 +1107,11 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
     {
         // Void is the usual "nothing saved"; anything else is a damaged file.
         if (! data.isVoid())
+        {
             NLOGWARNING ("ControllableContainer", niceName << " : saved data is not an object, nothing loaded");
+            if (auto* engine = Engine::mainEngine)
+                engine->noteLoadLoss (niceName + "'s data");
+        }
         return;
     }
 

@@ -219,6 +219,8 @@ void Engine::readDocumentFile (const File& file)
     clearTasks();
     ProgressTask::name = "Loading File";
     loadingStartTime = nowMs();
+    lossyLoad = false;
+    loadLosses.clear();
 
     auto* clearTask = addTask ("clearing");
     auto* parseTask = addTask ("parsing");
@@ -243,7 +245,7 @@ void Engine::readDocumentFile (const File& file)
 
     parseTask->start();
     var parsed;
-    const auto parseResult = JSON::parse (in.readEntireStreamAsString(), parsed);
+    const auto parseResult = SafeJSON::parse (in.readEntireStreamAsString(), parsed);
     loadingData = parsed;
     parseTask->end();
 
@@ -328,6 +330,10 @@ void Engine::checkAndLoadData (var data, ProgressTask* loadingTask)
     }
 
     const auto fileVersion = VersionRecord::fromString (versionText);
+    // This version may not know every key of a newer one.
+    if (getRunningVersion().isOlderThan (fileVersion))
+        loadLosses.addIfNotAlreadyThere ("what version " + versionText + " added");
+
     if (fileVersion.isOlderThan (getRunningVersion()) && needsDataConversion (fileVersion) && canConvertFileOnline (fileVersion))
     {
         checkFileCompatibility (fileVersion, data, loadingTask);
@@ -404,7 +410,7 @@ bool Engine::convertFileOnline (const VersionRecord&, var data, var& converted)
     }
 
     NLOG ("EngineFileDocument", answer);
-    converted = JSON::parse (answer);
+    converted = SafeJSON::parse (answer);
     if (converted.isVoid())
     {
         showMessage (MessageBoxIconType::WarningIcon, "Update error",
@@ -478,10 +484,22 @@ void Engine::loadDocumentData (var data, ProgressTask* loadingTask)
         triggerAsyncUpdate();
 }
 
+void Engine::noteLoadLoss (const String& what)
+{
+    if (isLoadingFile && ! isClearing && loadLosses.size() < 20)
+        loadLosses.addIfNotAlreadyThere (what);
+}
+
 void Engine::handleAsyncUpdate()
 {
     if (getFile().existsAsFile())
         setLastDocumentOpened (getFile());
+
+    lossyLoad = getFile().existsAsFile() && ! loadLosses.isEmpty();
+    if (lossyLoad)
+        NLOGWARNING ("Engine", getFile().getFileName() << " loaded without " << loadLosses.joinIntoString (", ")
+                               << ": Auto-save current file is suspended for it, and saving it first keeps the original as a _backup copy.");
+    loadLosses.clear();
 
     const double elapsedSeconds = (double) (nowMs() - loadingStartTime) / 1000.0;
 
@@ -490,6 +508,8 @@ void Engine::handleAsyncUpdate()
 
     raise (EngineEvent::END_LOAD_FILE, [] (EngineListener& l) { l.endLoadFile(); });
     isLoadingFile = false;
+    // What the load itself marked is no change for "Auto-save on change only".
+    changedSinceAutosave = false;
     CrashDumpUploader::republishRecoveryState();
 
     NLOG ("Engine", "Session loaded in " << String (elapsedSeconds) << "s");
@@ -559,6 +579,12 @@ Result Engine::saveDocumentData (const File& file)
 {
     const bool savedAsNewFile = file.getFullPathName() != lastFileAbsolutePath;
 
+    if (lossyLoad && file == getFile() && ! backUpLossyOriginal (file))
+    {
+        reportSaveFailure ("the original could not be copied to a _backup file first");
+        return Result::fail ("Could not save the file : no _backup copy of the original could be made");
+    }
+
     const auto written = ProjectFileWriter::writeJSON (file, getJSONData(), getDocumentOptions().compressFile);
     if (! written.wasWritten())
     {
@@ -572,6 +598,7 @@ Result Engine::saveDocumentData (const File& file)
     // A direct save (not through the document's save as) adopts its file.
     if (getFile() != file)
         setFile (file);
+    lossyLoad = false;
 
     setLastDocumentOpened (file);
     setChangedFlag (false);
@@ -584,9 +611,25 @@ Result Engine::saveDocumentData (const File& file)
     return Result::ok();
 }
 
+bool Engine::backUpLossyOriginal (const File& target)
+{
+    const File resolved = ProjectFileWriter::resolveLinks (target);
+    if (! resolved.existsAsFile())
+        return true;
+
+    const File backup = resolved.getParentDirectory().getNonexistentChildFile (resolved.getFileNameWithoutExtension() + "_backup", fileExtension, false);
+    if (! ProjectFileWriter::copyFile (resolved, backup).wasWritten())
+        return false;
+
+    NLOGWARNING ("Engine", "The file loaded without some of its data: the original was copied to " << backup.getFullPathName() << " before saving over it.");
+    return true;
+}
+
 //==============================================================================
 void Engine::createNewSession()
 {
+    lossyLoad = false;
+    loadLosses.clear();
     clear();
     isLoadingFile = true;
     loadingStartTime = nowMs();
@@ -694,9 +737,14 @@ void Engine::childStructureChanged (ControllableContainer* cc)
 //==============================================================================
 bool Engine::handleCommandLine (const String& commandLine)
 {
+    return handleCommandLineElements (parseCommandLine (commandLine));
+}
+
+bool Engine::handleCommandLineElements (const Array<CommandLineElement>& commands)
+{
     bool opened = false;
 
-    for (auto& e : parseCommandLine (commandLine))
+    for (auto& e : commands)
     {
         if (e.command != "f" && e.command != "c" && e.command.isNotEmpty())
             continue;
@@ -716,7 +764,10 @@ bool Engine::handleCommandLine (const String& commandLine)
 
         const File f (path);
         if (! f.existsAsFile())
+        {
+            NLOG ("Engine", "File : " << path << " not found.");
             continue;
+        }
 
         if (e.command == "c")
         {
@@ -823,7 +874,8 @@ void Engine::timerCallback (int timerID)
     if (! options.autosaveEnabled)
         return;
 
-    if (options.autosaveCurrentFile && getFile().existsAsFile())
+    // A file that loaded with parts dropped is never saved over unasked.
+    if (options.autosaveCurrentFile && getFile().existsAsFile() && ! lossyLoad)
         saveDocument (getFile());
 
     saveBackupFile (autosaveIndex);

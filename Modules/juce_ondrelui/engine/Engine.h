@@ -76,6 +76,14 @@ public:
     /** The parsed file during a load; void otherwise. */
     var loadingData;
 
+    /** Loading code reports what it could not keep (an item of an unknown
+        type, data of the wrong shape, a file of a newer version); ignored
+        outside a load. A lossy load suspends "Auto-save current file" for that
+        file, and the next save of it keeps a "_backup" copy of the original. */
+    void noteLoadLoss (const String& what);
+    /** From a load that dropped data until that file is saved over. */
+    bool isLossyLoad() const noexcept           { return lossyLoad; }
+
     static constexpr int autosaveTimerID = 1;
     static constexpr int notifierCapacity = 10;
 
@@ -195,6 +203,8 @@ public:
     virtual void clearProject() {}
     /** True when a file was opened or scheduled. */
     virtual bool handleCommandLine (const String& commandLine);
+    /** The same for options already split, such as the process's own arguments. */
+    bool handleCommandLineElements (const Array<CommandLineElement>& commands);
     /** True when a restore question is shown; onDecline then runs only when
         the user declines. */
     virtual bool loadDocumentWithAutosaveCheck (const File& project, std::function<void()> onDecline);
@@ -220,6 +230,11 @@ private:
     void restartAutosaveTimer();
 
     PropertySet* preferences = nullptr;
+
+    bool lossyLoad = false;
+    StringArray loadLosses;
+    /** Copies a file that loaded lossy to "<name>_backup" before it is replaced. */
+    bool backUpLossyOriginal (const File& target);
 
     // Set while loadDocumentNoCheck runs, which completes the load itself.
     bool completingDirectly = false;

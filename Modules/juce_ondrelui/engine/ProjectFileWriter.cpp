@@ -1,12 +1,81 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace juce
 {
 
-ProjectFileWriter::WriteResult ProjectFileWriter::writeWith (const File& target, const std::function<bool (OutputStream&)>& writer)
+namespace
+{
+    void syncFolder (const File& folder)
+    {
+        const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        ::fsync (fd);
+        ::close (fd);
+    }
+
+    // The old file's permissions and, when allowed, its owner and group go to
+    // the new one before it replaces it.
+    void copyAccess (const File& from, const File& to)
+    {
+        struct stat st {};
+        if (::stat (from.getFullPathName().toRawUTF8(), &st) != 0)
+            return;
+
+        const auto path = to.getFullPathName().toRawUTF8();
+        [[maybe_unused]] const int owned = ::chown (path, st.st_uid, st.st_gid);
+        ::chmod (path, st.st_mode & 07777);
+    }
+
+    void removeStaleTemporaries (const File& target, Time savedAt)
+    {
+        for (const auto& f : target.getParentDirectory().findChildFiles (File::findFiles, false,
+                                                                         "." + target.getFileNameWithoutExtension() + "_temp*"))
+            // A temporary of a save still running elsewhere is newer than this one.
+            if (ProjectFileWriter::isTemporaryOf (target, f.getFileName()) && f.getLastModificationTime() < savedAt)
+                f.deleteFile();
+    }
+}
+
+File ProjectFileWriter::resolveLinks (const File& file)
+{
+    File current = file;
+    for (int hops = 0; hops < 40 && current.isSymbolicLink(); ++hops)
+    {
+        const auto path = current.getFullPathName();
+        HeapBlock<char> buffer (4097);
+        const auto n = ::readlink (path.toRawUTF8(), buffer.get(), 4096);
+        if (n <= 0)
+            break;
+        const String link = String::fromUTF8 (buffer.get(), (int) n);
+        current = current.getParentDirectory().getChildFile (link);
+    }
+    return current;
+}
+
+bool ProjectFileWriter::isTemporaryOf (const File& target, const String& fileName)
+{
+    const String prefix = "." + target.getFileNameWithoutExtension() + "_temp";
+    const String ext = target.getFileExtension();
+    if (! fileName.startsWith (prefix) || ! fileName.endsWith (ext))
+        return false;
+
+    const String middle = fileName.substring (prefix.length(), fileName.length() - ext.length());
+    return middle.isNotEmpty() && middle.containsOnly ("0123456789abcdefABCDEF");
+}
+
+ProjectFileWriter::WriteResult ProjectFileWriter::writeWith (const File& requested, const std::function<bool (OutputStream&)>& writer)
 {
     WriteResult result;
 
-    if (target == File())
+    if (requested == File())
         return { Outcome::couldNotOpen, "no file given" };
+
+    // Renaming over a link would replace the link itself.
+    const File target = resolveLinks (requested);
+    const Time startedAt = Time::getCurrentTime();
 
     const auto folder = target.getParentDirectory();
     if (const auto r = folder.createDirectory(); r.failed())
@@ -32,10 +101,15 @@ ProjectFileWriter::WriteResult ProjectFileWriter::writeWith (const File& target,
             return { Outcome::writeFailed, "only " + String (temp.getFile().getSize()) + " of " + String (out.getPosition()) + " bytes could be written" };
     }
 
+    if (target.existsAsFile())
+        copyAccess (target, temp.getFile());
+
     // rename replaces the target in one step: never a moment without a file.
     if (std::rename (temp.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         return { Outcome::replaceFailed, String (std::strerror (errno)) };
 
+    syncFolder (folder);
+    removeStaleTemporaries (target, startedAt);
     return result;
 }
 
@@ -54,10 +128,29 @@ ProjectFileWriter::WriteResult ProjectFileWriter::copyFile (const File& source, 
     if (in.failedToOpen())
         return { Outcome::couldNotOpen, in.getStatus().getErrorMessage() };
 
-    return writeWith (target, [&] (OutputStream& out)
+    // A new copy gets the source's permissions: the replacement takes them
+    // from the file it replaces, so an empty one stands in until then.
+    const File resolved = resolveLinks (target);
+    bool placeholder = false;
+    if (! resolved.exists() && resolved.getParentDirectory().createDirectory().wasOk())
+    {
+        const int fd = ::open (resolved.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+        {
+            ::close (fd);
+            placeholder = true;
+            copyAccess (source, resolved);
+        }
+    }
+
+    auto result = writeWith (resolved, [&] (OutputStream& out)
     {
         return out.writeFromInputStream (in, -1) == source.getSize();
     });
+
+    if (placeholder && ! result.wasWritten())
+        resolved.deleteFile();
+    return result;
 }
 
 } // namespace juce

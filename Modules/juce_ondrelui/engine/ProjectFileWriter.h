@@ -6,7 +6,12 @@ namespace juce
 /** Writes JSON files so that a failed write never harms the file it replaces:
     the text goes to a hidden sibling first, the stream's status is checked
     after the flush, and only then is the sibling renamed over the target in one
-    step. On any failure the target keeps its old bytes. */
+    step. On any failure the target keeps its old bytes.
+
+    A symbolic link is followed: its final target is replaced and the link stays.
+    The new file keeps the old one's permissions (and its owner when the process
+    may set it), the folder is synced after the rename, and hidden temporaries
+    that earlier interrupted saves of the same file left behind are removed. */
 class ProjectFileWriter
 {
 public:
@@ -27,6 +32,13 @@ public:
 
     /** The same for a copy of another file's bytes. */
     static WriteResult copyFile (const File& source, const File& target);
+
+    /** The file a chain of symbolic links ends at (the file itself when it is
+        no link), also when that file does not exist yet. */
+    static File resolveLinks (const File& file);
+
+    /** True for the name of a hidden temporary that a save of target makes. */
+    static bool isTemporaryOf (const File& target, const String& fileName);
 
 private:
     static WriteResult writeWith (const File& target, const std::function<bool (OutputStream&)>& writer);

@@ -163,4 +163,40 @@ Array<CommandLineElement> parseCommandLine (const String& commandLine)
     return result;
 }
 
+Array<CommandLineElement> parseCommandLineArguments (const StringArray& arguments)
+{
+    Array<CommandLineElement> result;
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const String& word = arguments[i];
+        if (word.isEmpty())
+            continue;
+
+        if (word.startsWith ("-"))
+        {
+            result.add ({ word.substring (1), {} });
+            if (i + 1 < arguments.size())
+                result.getReference (result.size() - 1).args.add (arguments[++i]);
+        }
+        else
+        {
+            if (result.isEmpty())
+                result.add ({});
+            result.getReference (result.size() - 1).args.add (word);
+        }
+    }
+    return result;
+}
+
+extern const char* const* juce_argv;
+extern int juce_argc;
+
+StringArray getProcessArguments()
+{
+    StringArray arguments;
+    for (int i = 1; juce_argv != nullptr && i < juce_argc; ++i)
+        arguments.add (String::fromUTF8 (juce_argv[i]));
+    return arguments;
+}
+
 } // namespace juce

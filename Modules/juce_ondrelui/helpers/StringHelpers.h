@@ -23,4 +23,11 @@ String secondsToTimeString (double seconds);
     option without arguments must come last or be followed by a plain word. */
 Array<CommandLineElement> parseCommandLine (const String& commandLine);
 
+/** The same rule over arguments as the system gave them: nothing is split or
+    unquoted, so a path may hold blanks, tabs, newlines or quotes. */
+Array<CommandLineElement> parseCommandLineArguments (const StringArray& arguments);
+
+/** The process's arguments after the program's name, as the system gave them. */
+StringArray getProcessArguments();
+
 } // namespace juce

@@ -621,6 +621,13 @@ public:
         if (list.isVoid())
             return;
 
+        if (! list.isArray())
+        {
+            NLOGWARNING (niceName, "saved items are not a list, none loaded");
+            if (auto* engine = Engine::mainEngine)
+                engine->noteLoadLoss (niceName + "'s items");
+        }
+
         addItemsFromJSON (list, false);
     }
 
@@ -663,7 +670,7 @@ public:
         if (! userCanAdd)
             return {};
 
-        return pasteItemsFromData (JSON::parse (SystemClipboard::getTextFromClipboard()), showWarning);
+        return pasteItemsFromData (SafeJSON::parse (SystemClipboard::getTextFromClipboard()), showWarning);
     }
 
     /** Pastes parsed clipboard data: the list form {"itemType", "items"}, one
@@ -816,7 +823,7 @@ public:
         it, as one undo step. */
     void pasteItemsToSelectedManagers()
     {
-        pasteDataToSelectedManagers (JSON::parse (SystemClipboard::getTextFromClipboard()));
+        pasteDataToSelectedManagers (SafeJSON::parse (SystemClipboard::getTextFromClipboard()));
     }
 
     void pasteDataToSelectedManagers (var data)

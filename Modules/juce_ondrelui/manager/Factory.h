@@ -178,6 +178,8 @@ protected:
     static void logUnknownType (const String& type)
     {
         NLOGERROR ("Factory", "Type " << type << " does not exist for this manager.");
+        if (auto* engine = Engine::mainEngine)
+            engine->noteLoadLoss ("an item of the unknown type " + type);
     }
 
 private:

@@ -353,7 +353,7 @@ var FileParameter::readFileFromScript (const var::NativeFunctionArgs& a)
     const String text = f.loadFileAsString();
 
     if (a.numArguments > 0 && (int) a.arguments[0] != 0)
-        return JSON::parse (text);
+        return SafeJSON::parse (text);
 
     return text;
 }

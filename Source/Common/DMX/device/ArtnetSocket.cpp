@@ -2,6 +2,9 @@
 #include "ArtnetParser.h"
 #include "DMXArtNetDevice.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+
 using namespace juce;
 
 namespace
@@ -26,33 +29,74 @@ void ArtnetSocket::deleteInstance()
 }
 
 ArtnetSocket::ArtnetSocket()
-    : Thread ("LVArtnetPort")
+    : Thread ("LVArtnetPort"),
+      badPacketLog ([this] (const String& line) { badPacketLines.add (line); })
 {
-    socket = std::make_unique<DatagramSocket> (true);
-    socket->bindToPort (0);
+    // Unbound until a device receives: sending needs no listening port.
+    socket = std::make_shared<DatagramSocket> (true);
 }
 
 ArtnetSocket::~ArtnetSocket()
 {
-    {
-        const ScopedLock sl (socketLock);
-        if (socket != nullptr)
-            socket->shutdown();
-    }
-
     stopReceiveThread();
 
     const ScopedLock sl (socketLock);
     socket.reset();
 }
 
+void ArtnetSocket::wakeReader (DatagramSocket* s)
+{
+    // shutdown wakes a read blocked on the socket, also on an unconnected UDP
+    // socket, and makes later reads return at once. The descriptor is closed
+    // only when the last reference goes, so a woken reader never meets a
+    // reused descriptor.
+    if (s != nullptr && s->getRawSocketHandle() >= 0)
+        ::shutdown (s->getRawSocketHandle(), SHUT_RDWR);
+}
+
 void ArtnetSocket::stopReceiveThread()
 {
-    // The loop never blocks in a read: it sees the signal within one 10 ms
-    // turn. Wait for it rather than have it killed.
+    // Signal, wake the read or the wait, and wait for the loop to end rather
+    // than have it killed.
     signalThreadShouldExit();
+    {
+        const ScopedLock sl (socketLock);
+        wakeReader (socket.get());
+    }
     notify();
     waitForThreadToExit (-1);
+    flushBadPacketLog();
+}
+
+bool ArtnetSocket::isFirstBadPacketOf (const String& kind)
+{
+    bool first = false;
+    StringArray lines;
+    {
+        const ScopedLock sl (badPacketLogLock);
+        // Each OpCode is a kind of its own, up to a bound, then one for all.
+        const bool foldIn = kind.startsWith ("Art-Net OpCode") && ! badPacketLog.isKnownKind (kind)
+                            && badPacketLog.getNumKinds() >= PacketLogLimiter::maxDistinctKinds;
+        first = badPacketLog.report (foldIn ? String ("other unhandled Art-Net OpCode") : kind);
+        lines.swapWith (badPacketLines);
+    }
+
+    for (auto& l : lines)
+        NLOGWARNING ("Art-net", l);
+    return first;
+}
+
+void ArtnetSocket::flushBadPacketLog()
+{
+    StringArray lines;
+    {
+        const ScopedLock sl (badPacketLogLock);
+        badPacketLog.flush();
+        lines.swapWith (badPacketLines);
+    }
+
+    for (auto& l : lines)
+        NLOGWARNING ("Art-net", l);
 }
 
 //==============================================================================
@@ -94,16 +138,17 @@ void ArtnetSocket::rebind()
 
     bool bound = false;
     {
-        // The old socket is shut down and freed under the lock, so no read or
-        // write can be using it.
+        // The old socket is shut down and let go under the lock: no write can
+        // be using it, and the reader, woken, drops its own reference.
         const ScopedLock sl (socketLock);
 
-        if (socket != nullptr)
-            socket->shutdown();
+        wakeReader (socket.get());
 
-        socket = std::make_unique<DatagramSocket> (true);
-        bound = socket->bindToPort (needed ? port : 0);
+        socket = std::make_shared<DatagramSocket> (true);
+        bound = needed && socket->bindToPort (port);
     }
+    // The thread waits for a bound socket on its event.
+    notify();
 
     if (needed)
     {
@@ -166,25 +211,48 @@ void ArtnetSocket::run()
 {
     while (! threadShouldExit())
     {
-        int bytesRead = 0;
-        String senderIP;
-        int senderPort = 0;
-
+        std::shared_ptr<DatagramSocket> current;
         {
-            // Reads never block, so writers wait at most one recvfrom here.
             const ScopedLock sl (socketLock);
-
-            if (socket != nullptr && socket->getBoundPort() >= 0)
-                bytesRead = socket->read (receiveBuffer.data(), receiveBufferSize, false, senderIP, senderPort);
+            current = socket;
         }
 
-        if (bytesRead <= 0)
+        // Nothing listens: sleep until a rebind or a stop.
+        if (current == nullptr || current->getBoundPort() < 0)
         {
-            wait (10);
+            wait (-1);
             continue;
         }
 
-        handleDatagram (receiveBuffer.data(), bytesRead, senderIP);
+        // Blocks without socketLock: senders and rebind never wait for it.
+        // A rebind or a stop shuts the socket down, which ends the wait.
+        pollfd ready { current->getRawSocketHandle(), POLLIN, 0 };
+        if (::poll (&ready, 1, -1) < 0 && errno == EINTR)
+            continue;
+
+        String senderIP;
+        int senderPort = 0;
+        const int bytesRead = (ready.revents & POLLIN) != 0
+                                ? current->read (receiveBuffer.data(), receiveBufferSize, false, senderIP, senderPort)
+                                : -1;
+
+        if (bytesRead > 0)
+        {
+            handleDatagram (receiveBuffer.data(), bytesRead, senderIP);
+            continue;
+        }
+
+        {
+            const ScopedLock sl (socketLock);
+            if (socket != current)
+                continue;   // replaced by a rebind: read the new one
+        }
+
+        // An empty datagram is simply consumed; anything else is an error of
+        // the socket, tried again a little later.
+        const bool shutDown = (ready.revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)) != 0;
+        if (bytesRead < 0 || shutDown)
+            wait (100);
     }
 }
 
@@ -197,7 +265,8 @@ void ArtnetSocket::handleDatagram (const uint8* data, int size, const String& se
 
     if (! message.isValid())
     {
-        NLOGWARNING ("Art-net", "Received packet is not valid ArtNet");
+        if (isFirstBadPacketOf ("invalid Art-Net"))
+            NLOGWARNING ("Art-net", "Received packet is not valid ArtNet");
         return;
     }
 
@@ -215,8 +284,11 @@ void ArtnetSocket::handleDatagram (const uint8* data, int size, const String& se
         case ArtnetMessage::Type::unhandled:
         case ArtnetMessage::Type::invalid:
         default:
-            NLOG (deviceLogSource, getOpCodeNotHandledText (message.opCode));
+        {
+            if (isFirstBadPacketOf ("Art-Net OpCode 0x" + String::toHexString (message.opCode)))
+                NLOG (deviceLogSource, getOpCodeNotHandledText (message.opCode));
             break;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ArtnetMessage.h"
 #include "ArtPollPacket.h"
 #include "ArtPollReplyPacket.h"
+#include "PacketLogLimiter.h"
 
 class DMXArtNetDevice;
 
@@ -12,8 +13,11 @@ class DMXArtNetDevice;
     sockets of their own.
 
     The socket is bound to the Art-Net port (6454) while some Art-Net device
-    has "Input" enabled or "Force src port" on, and to any free port
-    otherwise. Received ArtDmx goes to the Art-Net devices whose input address
+    has "Input" enabled or "Force src port" on; otherwise it is left unbound
+    and only sends (from the port the system gives its first send), which is
+    never read. The receive thread blocks in a read while the socket is bound and
+    on its event while it is not; a rebind or a stop wakes it by shutting the
+    old socket down. Received ArtDmx goes to the Art-Net devices whose input address
     matches, ArtTimeCode to every Art-Net device's time-code listeners, both
     only for devices that are enabled and have "Input" on. An ArtPoll is
     answered with ArtPollReply packets.
@@ -32,13 +36,14 @@ public:
 
     ~ArtnetSocket() override;
 
-    /** Ends the receive loop: signals it and waits for it, which takes at most
-        one 10 ms turn. The engine calls it early in its shutdown. */
+    /** Ends the receive loop: signals it, wakes its read and waits for it.
+        The engine calls it early in its shutdown. */
     void stopReceiveThread();
 
     //==============================================================================
-    /** Replaced by rebind; every use of it is made under socketLock. */
-    std::unique_ptr<juce::DatagramSocket> socket;
+    /** Replaced by rebind under socketLock; the receive thread keeps its own
+        reference while it reads, so it never reads under the lock. */
+    std::shared_ptr<juce::DatagramSocket> socket;
     juce::CriticalSection socketLock;
 
     /** Writes under socketLock. Returns what the socket's write returned, or
@@ -49,7 +54,7 @@ public:
     int getBoundPort() const;
 
     /** Re-creates the socket and binds it to the Art-Net port when some
-        registered device needs it, to any free port otherwise. */
+        registered device needs it; leaves it unbound otherwise. */
     void rebind();
     bool isArtnetPortNeeded() const;
 
@@ -104,6 +109,9 @@ private:
     friend class juce::OnceSingletonHolder<ArtnetSocket>;
     ArtnetSocket();
 
+    /** Makes reads of the socket return at once, now and later. */
+    static void wakeReader (juce::DatagramSocket* s);
+
     void deliverDmx (const ArtnetMessage& message);
     void deliverTimeCode (const ArtnetMessage& message);
 
@@ -115,6 +123,14 @@ private:
     juce::CriticalSection replyLock;
 
     std::array<juce::uint8, receiveBufferSize> receiveBuffer {};
+
+    /** Counts bad datagrams under badPacketLogLock, a leaf: the count lines
+        are logged after it is released. */
+    bool isFirstBadPacketOf (const juce::String& kind);
+    void flushBadPacketLog();
+    PacketLogLimiter badPacketLog;
+    juce::StringArray badPacketLines;
+    juce::CriticalSection badPacketLogLock;
 
     std::atomic<int> artnetPort { artnet::port };
     juce::String pollReplyHost { "255.255.255.255" };

@@ -228,3 +228,34 @@ TEST_F (InstanceChannelTest, PeersOfOtherUsersAreRefused)
     lumivar::test::pumpMessagesFor (50);
     EXPECT_TRUE (received.isEmpty());
 }
+
+TEST_F (InstanceChannelTest, WithoutARuntimeFolderEachHomeHasItsOwnChannel)
+{
+    struct SavedVariable
+    {
+        explicit SavedVariable (const char* n) : name (n), had (std::getenv (n) != nullptr), value (had ? std::getenv (n) : "") {}
+        ~SavedVariable()    { if (had) ::setenv (name, value.c_str(), 1); else ::unsetenv (name); }
+        const char* name; bool had; std::string value;
+    };
+    const SavedVariable home ("HOME"), runtime ("XDG_RUNTIME_DIR");
+
+    const File homeA = folder.getChildFile ("a"), homeB = folder.getChildFile ("b");
+    ::unsetenv ("XDG_RUNTIME_DIR");
+    ::setenv ("HOME", homeA.getFullPathName().toRawUTF8(), 1);
+    const File folderA = InstanceChannel::getDefaultRuntimeFolder ("Lumivar");
+    ::setenv ("HOME", homeB.getFullPathName().toRawUTF8(), 1);
+    const File folderB = InstanceChannel::getDefaultRuntimeFolder ("Lumivar");
+
+    EXPECT_TRUE (folderA.isAChildOf (homeA)) << folderA.getFullPathName();
+    EXPECT_TRUE (folderB.isAChildOf (homeB)) << folderB.getFullPathName();
+
+    // Two consoles of one user with different homes are both primary.
+    InstanceChannel first (recorder(), folderA), second (recorder(), folderB);
+    EXPECT_EQ (first.tryBecomePrimary ("Lumivar"), Role::primary);
+    EXPECT_EQ (second.tryBecomePrimary ("Lumivar"), Role::primary);
+    EXPECT_EQ (fileMode (folderA), 0700);
+
+    // A runtime folder, when there is one, is still the place.
+    ::setenv ("XDG_RUNTIME_DIR", folder.getFullPathName().toRawUTF8(), 1);
+    EXPECT_EQ (InstanceChannel::getDefaultRuntimeFolder ("Lumivar"), folder);
+}

@@ -4,6 +4,7 @@
 #include "../../../helpers/ProcessRunner.h"
 
 #include <csignal>
+#include <fstream>
 
 using namespace juce;
 using lumivar::test::ProcessRunner;
@@ -211,4 +212,136 @@ TEST (OndrelApplicationRun, AllowMultipleInstancesRunsTheSecondAlone)
         ASSERT_TRUE (p->sendSignal (SIGINT));
         EXPECT_EQ (p->waitForExit (20000), 0) << p->getOutput();
     }
+}
+
+TEST (OndrelApplicationRun, HostileFilesAndPreferencesLogAnErrorAndTheConsoleRunsOn)
+{
+    struct Case { const char* name; String show; String globalSettings; bool missing, folder; String expected; bool setAside; String preferencesText = {}; };
+    const String deep = String::repeatedString ("[", 100000);
+    const Case cases[] = {
+        { "100,000 nested arrays", deep, {}, false, false, "Line 1, column 401 : Nested deeper than 400 levels", false },
+        { "20-digit integer", R"({"metaData":{"version":"1.0.0","versionNumber":12345678901234567890}})", {}, false, false, "Number too large", false },
+        { "nonexistent file", {}, {}, true, false, " not found.", false },
+        { "a folder", {}, {}, false, true, " not found.", false },
+        { "deep global settings", {}, "{\"containers\":" + deep + "}", false, false, "The preferences file was damaged (globalSettings : Line 1, column 414", true },
+        { "deep XML", {}, {}, false, false, "The preferences file was damaged (XML nested deeper than 400 levels)", true,
+          "<?xml version=\"1.0\"?>\n<PROPERTIES>" + String::repeatedString ("<VALUE name=\"a/b\" val='x>y'>", 100000) },
+        { "not XML", {}, {}, false, false, "The preferences file was damaged (not a readable XML file)", true, "{[[[[" },
+    };
+
+    for (auto& c : cases)
+    {
+        ConsoleRun run;
+        if (c.globalSettings.isNotEmpty())
+            run.storeGlobalSettings (c.globalSettings);
+        if (c.preferencesText.isNotEmpty())
+        {
+            run.preferences().getParentDirectory().createDirectory();
+            ASSERT_TRUE (run.preferences().replaceWithText (c.preferencesText));
+        }
+
+        // An option without arguments comes last.
+        StringArray args;
+        File target = run.showFolder.getChildFile ("show.vesk");
+        if (c.show.isNotEmpty())
+            target.replaceWithText (c.show);
+        if (c.folder)
+            target = run.showFolder;
+        if (c.show.isNotEmpty() || c.missing || c.folder)
+            args.addArray ({ "-f", target.getFullPathName() });
+        args.add ("-headless");
+
+        ProcessRunner app;
+        ASSERT_TRUE (run.start (app, args)) << c.name;
+        ASSERT_TRUE (app.waitForOutput ("started (headless)", 30000)) << c.name << "\n" << app.getOutput();
+        EXPECT_TRUE (app.waitForOutput (c.expected, 10000)) << c.name << "\n" << app.getOutput();
+        if (c.missing || c.folder)
+        {
+            EXPECT_TRUE (app.getOutput().contains ("File : " + target.getFullPathName() + " not found.")) << c.name;
+        }
+        ASSERT_TRUE (app.sendSignal (SIGINT));
+        EXPECT_EQ (app.waitForExit (20000), 0) << c.name << "\n" << app.getOutput();
+
+        if (c.show.isNotEmpty())
+        {
+            EXPECT_EQ (target.loadFileAsString(), c.show) << c.name;
+        }
+
+        const File aside = run.preferences().getSiblingFile ("Lumivar.settings.damaged");
+        EXPECT_EQ (aside.existsAsFile(), c.setAside) << c.name;
+        if (c.setAside)
+        {
+            // The damaged file itself, kept for a look.
+            const String marker = c.preferencesText.isNotEmpty() ? c.preferencesText.substring (0, 5) : String ("[[[[");
+            EXPECT_TRUE (aside.loadFileAsString().contains (marker)) << c.name;
+        }
+    }
+}
+
+TEST (OndrelApplicationRun, AFilePathIsTakenAsTheSystemGaveIt)
+{
+    for (const char* name : { "tab\there.vesk", "new\nline.vesk", "say \"cheese\".vesk", "two  spaces.vesk" })
+    {
+        ConsoleRun run;
+        const File show = run.writeShow (name);
+
+        ProcessRunner app;
+        ASSERT_TRUE (run.start (app, { "-f", show.getFullPathName(), "-headless" }));
+        ASSERT_TRUE (app.waitForOutput ("started (headless)", 30000)) << app.getOutput();
+        EXPECT_TRUE (app.getOutput().contains ("Session loaded")) << name << "\n" << app.getOutput();
+        EXPECT_FALSE (app.getOutput().contains ("not found")) << name << "\n" << app.getOutput();
+        ASSERT_TRUE (app.sendSignal (SIGTERM));
+        EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+        EXPECT_TRUE (run.storedValue ("recentFiles").contains (show.getFullPathName())) << name;
+    }
+}
+
+TEST (OndrelApplicationRun, ACrashRestartKeepsTheExactPathAndHeadless)
+{
+    ConsoleRun run;
+    run.storeGlobalSettings (R"({"containers":{"saveAndLoad":{"parameters":[{"controlAddress":"/actionOnCrash","value":"Recover"}]}}})");
+    const File show = run.writeShow ("odd\tname.vesk");
+
+    ProcessRunner app;
+    ASSERT_TRUE (run.start (app, { "-f", show.getFullPathName(), "-headless" }));
+    ASSERT_TRUE (app.waitForOutput ("started (headless)", 20000)) << app.getOutput();
+    Thread::sleep (300);
+    ASSERT_TRUE (app.sendSignal (SIGSEGV));
+    ASSERT_TRUE (app.waitForOutput ("CrashHandler: restarting", 20000)) << app.getOutput();
+
+    // The restart is a new process, found by its arguments in /proc.
+    const File recovered = run.showFolder.getChildFile ("odd\tname_recovered.vesk");
+    auto argumentsOf = [] (const File& procEntry)
+    {
+        // NUL-separated, as the system holds them; /proc files tell no size.
+        std::ifstream in (procEntry.getChildFile ("cmdline").getFullPathName().toStdString(), std::ios::binary);
+        StringArray argv;
+        for (std::string word; std::getline (in, word, '\0');)
+            argv.add (String::fromUTF8 (word.c_str()));
+        return argv;
+    };
+
+    StringArray argv;
+    pid_t restarted = -1;
+    for (int tries = 0; tries < 500 && restarted < 0; ++tries)
+    {
+        for (auto& entry : File ("/proc").findChildFiles (File::findDirectories, false))
+        {
+            const auto a = argumentsOf (entry);
+            if (a.size() > 2 && a[0] == String (LUMIVAR_APP_PATH) && a.contains ("-c") && a.joinIntoString (" ").contains (run.showFolder.getFullPathName()))
+            {
+                argv = a;
+                restarted = (pid_t) entry.getFileName().getIntValue();
+            }
+        }
+        if (restarted < 0)
+            Thread::sleep (20);
+    }
+    ASSERT_GT (restarted, 0) << app.getOutput();
+    EXPECT_EQ (argv.joinIntoString ("|"), String (LUMIVAR_APP_PATH) + "|-c|" + recovered.getFullPathName() + "|-headless");
+
+    ::kill (restarted, SIGTERM);
+    for (int tries = 0; tries < 1000 && File ("/proc/" + String (restarted) + "/cmdline").exists() && argumentsOf (File ("/proc/" + String (restarted))).size() > 0; ++tries)
+        Thread::sleep (20);
+    app.waitForExit (20000);
 }

@@ -154,8 +154,12 @@ TEST (EngineLoad, CommandLineFiles)
     EXPECT_FALSE (world.engine.handleCommandLine ("-f"));
     EXPECT_TRUE (world.log.anyLineContains ("Engine::no file provided for command : f"));
 
-    EXPECT_FALSE (world.engine.handleCommandLine ("-f " + world.file ("absent.vesk").getFullPathName()));
-    EXPECT_FALSE (world.engine.handleCommandLine ("-f " + world.folder.getFullPathName()));
+    // A path that cannot be opened says so, as a relative one does.
+    for (auto& path : { world.file ("absent.vesk").getFullPathName(), world.folder.getFullPathName() })
+    {
+        EXPECT_FALSE (world.engine.handleCommandLine ("-f " + path));
+        EXPECT_TRUE (world.log.anyLineContains ("Engine::File : " + path + " not found.")) << path;
+    }
 
     EXPECT_TRUE (world.engine.handleCommandLine ("\"" + f.getFullPathName() + "\""));
     EXPECT_EQ (world.engine.getFile(), f);

@@ -136,7 +136,15 @@ TEST_F (ArtnetReceive, AShortDatagramNeverReplaysTheBytesOfAnEarlierOne)
     EXPECT_EQ (recorder.numFrames(), 2);
     EXPECT_EQ (recorder.frames[1], (Bytes { 7, 8 }));
     EXPECT_EQ (recorder.numTimecodes(), 0);
-    EXPECT_EQ (log.count ("Art-net::!!Received packet is not valid ArtNet"), 5);
+    // All five refused: the first logged, the others counted (in one line,
+    // or more if a second went by meanwhile).
+    artnetSocket->stopReceiveThread();
+    EXPECT_EQ (log.count ("Art-net::!!Received packet is not valid ArtNet"), 1);
+    int counted = 0;
+    for (auto& l : log.getLines())
+        if (l.startsWith ("Art-net::!!") && l.endsWith (" more invalid Art-Net packets received"))
+            counted += l.fromFirstOccurrenceOf ("!!", false, false).getIntValue();
+    EXPECT_EQ (counted, 4) << lumivar::test::joined (log.getLines());
 
     device->removeDMXDeviceListener (&recorder);
     device->removeTimecodeListener (&recorder);
@@ -352,4 +360,91 @@ TEST_F (ArtnetReceive, DevicesMayGoWhileInputArrives)
 
     stop = true;
     flood.join();
+}
+
+TEST (PacketLogLimiter, LogsTheFirstOfEachKindThenACountAtMostOncePerInterval)
+{
+    juce::int64 now = 0;
+    juce::StringArray lines;
+    PacketLogLimiter limiter ([&] (const juce::String& l) { lines.add (l); }, [&] { return now; }, 1000);
+
+    // Step by step: time, kind, whether it is logged in full, count lines so far.
+    struct Step { juce::int64 at; const char* kind; bool first; int countLines; };
+    const Step steps[] = {
+        { 0,    "bad",   true,  0 },
+        { 10,   "bad",   false, 0 },
+        { 20,   "other", true,  0 },
+        { 500,  "bad",   false, 0 },
+        { 999,  "other", false, 0 },
+        { 1000, "bad",   false, 1 },   // "2 more bad packets", then this one is counted
+        { 1010, "other", false, 1 },   // "other" was first logged at 20: still within its interval
+        { 1020, "bad",   false, 2 },   // "2 more other packets"
+    };
+    for (auto& s : steps)
+    {
+        now = s.at;
+        EXPECT_EQ (limiter.report (s.kind), s.first) << s.at << " " << s.kind;
+        EXPECT_EQ (lines.size(), s.countLines) << s.at << " " << s.kind << ": " << lines.joinIntoString (" | ");
+    }
+    EXPECT_EQ (lines, juce::StringArray ({ "2 more bad packets received", "2 more other packets received" }));
+
+    limiter.flush();
+    EXPECT_EQ (lines[2], "2 more bad packets received") << lines.joinIntoString (" | ");
+    const int before = lines.size();
+    limiter.flush();
+    EXPECT_EQ (lines.size(), before) << "nothing pending, nothing logged";
+}
+
+TEST_F (ArtnetReceive, AStormOfBadDatagramsLogsAFewLinesAndReceptionGoesOn)
+{
+    LogCapture log;
+    InputRecorder recorder;
+    auto device = makeListeningDevice (0, 0, 3, recorder);
+    ASSERT_EQ (artnetSocket->getBoundPort(), artnetPort);
+
+    LoopbackReceiver controller;
+    std::mt19937 random (99);
+    const auto linesBefore = log.getLines().size();
+
+    // Not Art-Net at all, and Art-Net headers with every OpCode the parser
+    // does not handle.
+    for (int i = 0; i < 100000; ++i)
+    {
+        Bytes datagram;
+        if (i % 2 == 0)
+        {
+            datagram.assign (12 + (size_t) (random() % 40), (uint8) random());
+        }
+        else
+        {
+            // The handled ones (polls would be answered) become one that is not.
+            auto opCode = (juce::uint16) random();
+            for (juce::uint16 handled : { 0x2000, 0x2100, 0x5000, 0x5200, 0x8100, 0x8300, 0x9700 })
+                if (opCode == handled)
+                    opCode = 0x1234;
+            datagram = artnetDatagram (opCode, { 0, 14 }, 24);
+        }
+        controller.sendTo (artnetPort, datagram);
+    }
+
+    const auto sentinel = artDmx (0, 3, 3, { 7, 8, 9 }, 21);
+    ASSERT_TRUE (pumpUntil ([&] {
+        controller.sendTo (artnetPort, sentinel);
+        juce::Thread::sleep (5);
+        const juce::ScopedLock sl (recorder.lock);
+        return ! recorder.frames.empty() && recorder.frames.back() == Bytes { 7, 8, 9 };
+    }, 10000));
+
+    artnetSocket->stopReceiveThread(); // flushes what is still counted
+    const auto lines = log.getLines();
+    int storm = 0;
+    for (int i = linesBefore; i < lines.size(); ++i)
+        storm += lines[i].contains ("Art") ? 1 : 0;
+
+    EXPECT_LT (storm, 200) << lines.joinIntoString ("\n");
+    EXPECT_EQ (log.count ("Art-net::!!Received packet is not valid ArtNet"), 1);
+    EXPECT_TRUE (log.anyLineContains (" more invalid Art-Net packets received")) << lines.joinIntoString ("\n");
+
+    device->removeDMXDeviceListener (&recorder);
+    device->removeTimecodeListener (&recorder);
 }

@@ -202,7 +202,7 @@ TEST_F (ArtNetDevice, InputOrForceSrcPortClaimTheArtnetPortForTheWholeProgram)
     LogCapture log;
     auto a = makeDevice();
     auto b = makeDevice();
-    EXPECT_NE (artnetSocket->getBoundPort(), artnetPort);
+    EXPECT_EQ (artnetSocket->getBoundPort(), -1);
 
     a->inputCC->enabled->setValue (true);
     EXPECT_EQ (artnetSocket->getBoundPort(), artnetPort);
@@ -213,8 +213,7 @@ TEST_F (ArtNetDevice, InputOrForceSrcPortClaimTheArtnetPortForTheWholeProgram)
     EXPECT_EQ (artnetSocket->getBoundPort(), artnetPort) << "still needed by the other device";
 
     b->forceSrcPort->setValue (false);
-    EXPECT_NE (artnetSocket->getBoundPort(), artnetPort);
-    EXPECT_GT (artnetSocket->getBoundPort(), 0);
+    EXPECT_EQ (artnetSocket->getBoundPort(), -1) << "nothing receives: nothing listens";
     EXPECT_TRUE (log.anyLineContains ("DMXArtNetDevice::port " + juce::String (artnetPort) + " is now free"));
 }
 

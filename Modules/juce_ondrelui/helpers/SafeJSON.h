@@ -1,0 +1,25 @@
+#pragma once
+
+namespace juce
+{
+
+/** JSON reading for data from outside the program (files, network bodies).
+    JUCE's parser recurses once per nesting level and overflows a signed
+    integer on long integer literals, so the text is scanned first: deeper
+    nesting than maxDepth or an integer part too large for 64 bits is refused
+    with the line and column where it starts, before the parser sees it. */
+struct SafeJSON
+{
+    static constexpr int maxDepth = 400;
+
+    /** The scan alone: ok, or "Line L, column C : why". */
+    static Result check (const String& text, int depthLimit = maxDepth);
+
+    /** The scan, then JUCE's parser; result is void on any failure. */
+    static Result parse (const String& text, var& result, int depthLimit = maxDepth);
+
+    /** Void for refused or invalid text. */
+    static var parse (const String& text);
+};
+
+} // namespace juce

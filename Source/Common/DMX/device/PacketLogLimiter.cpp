@@ -1,0 +1,54 @@
+#include "PacketLogLimiter.h"
+
+using namespace juce;
+
+PacketLogLimiter::PacketLogLimiter (Writer w, Clock c, int64 interval)
+    : writer (std::move (w)),
+      clock (c ? std::move (c) : Clock ([] { return (int64) Time::getMillisecondCounterHiRes(); })),
+      intervalMs (interval)
+{
+}
+
+bool PacketLogLimiter::report (const String& kind)
+{
+    const int64 now = clock();
+    flushDue (now, false);
+
+    for (auto& k : kinds)
+    {
+        if (k.name == kind)
+        {
+            ++k.pending;
+            return false;
+        }
+    }
+
+    kinds.push_back ({ kind, 0, now });
+    return true;
+}
+
+bool PacketLogLimiter::isKnownKind (const String& kind) const
+{
+    for (auto& k : kinds)
+        if (k.name == kind)
+            return true;
+    return false;
+}
+
+void PacketLogLimiter::flush()
+{
+    flushDue (clock(), true);
+}
+
+void PacketLogLimiter::flushDue (int64 now, bool all)
+{
+    for (auto& k : kinds)
+    {
+        if (k.pending == 0 || (! all && now - k.lastLogged < intervalMs))
+            continue;
+
+        writer (String (k.pending) + " more " + k.name + " packet" + (k.pending == 1 ? "" : "s") + " received");
+        k.pending = 0;
+        k.lastLogged = now;
+    }
+}

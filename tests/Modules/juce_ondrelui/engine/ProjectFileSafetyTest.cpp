@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include "EngineFixture.h"
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace juce;
+using lumivar::test::EngineWorld;
+
+namespace
+{
+const char* const validProject = R"({"metaData":{"version":"1.0.0","versionNumber":65536}})";
+
+mode_t modeOf (const File& f)
+{
+    struct stat st {};
+    return ::stat (f.getFullPathName().toRawUTF8(), &st) == 0 ? (st.st_mode & 07777) : (mode_t) 0;
+}
+} // namespace
+
+TEST (ProjectFileSafety, HostileJSONIsRefusedWithItsLineAndTheFileKept)
+{
+    struct Case { const char* name; String content; const char* error; };
+    const Case cases[] = {
+        { "100,000 nested arrays", String::repeatedString ("[", 100000), "Line 1, column 401 : Nested deeper than 400 levels" },
+        { "deep value inside a project", "{\"metaData\":{\"version\":\"1.0.0\"},\n\"x\":" + String::repeatedString ("{\"a\":", 500) + "1" + String::repeatedString ("}", 501),
+          "Line 2, column 2000 : Nested deeper than 400 levels" },
+        { "20-digit integer", "{\"metaData\":{\"version\":\"1.0.0\",\n \"versionNumber\":99999999999999999999}}", "Line 2, column 18 : Number too large" },
+    };
+
+    for (auto& c : cases)
+    {
+        EngineWorld world;
+        const File f = world.writeFile ("hostile.vesk", c.content);
+        const String before = f.loadFileAsString();
+
+        EXPECT_TRUE (world.engine.loadDocumentNoCheck (f).wasOk()) << c.name;
+        EXPECT_TRUE (world.log.anyLineContains (String ("Engine::!!!Error reading file :\n") + c.error))
+            << c.name << ": " << lumivar::test::joined (world.log.getLines());
+        EXPECT_EQ (world.engine.getFile(), File()) << c.name;
+        EXPECT_FALSE (world.engine.isLoadingFile.load()) << c.name;
+        EXPECT_EQ (f.loadFileAsString(), before) << c.name;
+
+        // The engine goes on: a sound file loads after it.
+        const File good = world.writeFile ("good.vesk", validProject);
+        world.engine.loadDocumentNoCheck (good);
+        EXPECT_EQ (world.engine.getFile(), good) << c.name;
+    }
+}
+
+TEST (ProjectFileSafety, SavesKeepLinksPermissionsAndClearStaleTemporaries)
+{
+    EngineWorld world;
+    const File real = world.file ("shows/real.vesk");
+    ASSERT_TRUE (world.engine.saveDocument (real).wasOk());
+    ASSERT_EQ (::chmod (real.getFullPathName().toRawUTF8(), 0600), 0);
+
+    // A link to a link to the file, as some users keep their current show.
+    const File hop = world.file ("hop.vesk");
+    const File link = world.file ("current.vesk");
+    ASSERT_EQ (::symlink (real.getFullPathName().toRawUTF8(), hop.getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("hop.vesk", link.getFullPathName().toRawUTF8()), 0);
+
+    // What killed saves left behind, next to files that only look alike.
+    const File folder = real.getParentDirectory();
+    const StringArray stale { ".real_temp1a2b3c4d.vesk", ".real_tempFFFFFFFF.vesk" };
+    const StringArray kept { ".real_tempxyz.vesk", ".other_temp1a2b3c4d.vesk", "real_temp1a2b3c4d.vesk", ".real_temp1a2b.txt" };
+    for (auto& n : stale)
+        folder.getChildFile (n).replaceWithText ("{");
+    for (auto& n : kept)
+        folder.getChildFile (n).replaceWithText ("{");
+    for (auto& n : stale)
+        folder.getChildFile (n).setLastModificationTime (Time::getCurrentTime() - RelativeTime::minutes (5));
+
+    auto* label = static_cast<StringParameter*> (world.engine.addControllable (new StringParameter ("Label", "", "")));
+    label->setValue ("through the link");
+    ASSERT_TRUE (world.engine.saveDocument (link).wasOk());
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (hop.isSymbolicLink());
+    EXPECT_TRUE (real.loadFileAsString().contains ("through the link"));
+    EXPECT_EQ (modeOf (real), (mode_t) 0600);
+
+    for (auto& n : stale)
+        EXPECT_FALSE (folder.getChildFile (n).exists()) << n;
+    for (auto& n : kept)
+        EXPECT_TRUE (folder.getChildFile (n).exists()) << n;
+    // No temporary of this save remains either.
+    EXPECT_EQ (folder.findChildFiles (File::findFiles, false, ".real_temp*.vesk").size(), 1);
+
+    // A dangling link is saved through as well: its target is created.
+    const File dangling = world.file ("dangling.vesk");
+    ASSERT_EQ (::symlink ("shows/new.vesk", dangling.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (world.engine.saveDocument (dangling).wasOk());
+    EXPECT_TRUE (dangling.isSymbolicLink());
+    EXPECT_TRUE (world.file ("shows/new.vesk").loadFileAsString().contains ("through the link"));
+}
+
+TEST (ProjectFileSafety, ALoadWithNothingChangedWritesNoAutosave)
+{
+    EngineWorld world;
+    const File project = world.writeFile ("show.vesk", validProject);
+    const File backups = world.file ("show_autosave");
+
+    world.engine.loadDocumentNoCheck (project);
+    world.engine.timerCallback (Engine::autosaveTimerID);
+    EXPECT_TRUE (backups.findChildFiles (File::findFiles, false).isEmpty());
+
+    world.engine.changed();
+    world.engine.timerCallback (Engine::autosaveTimerID);
+    EXPECT_EQ (backups.findChildFiles (File::findFiles, false).size(), 1);
+}
+
+TEST (ProjectFileSafety, AFileThatLoadedWithLossesIsNeverSavedOverUnasked)
+{
+    struct Case { const char* name; String content; const char* loss; };
+    const Case cases[] = {
+        { "newer version", R"({"metaData":{"version":"99.0.0"}})", "what version 99.0.0 added" },
+        { "sound file", validProject, nullptr },
+    };
+
+    for (auto& c : cases)
+    {
+        EngineWorld world;
+        world.engine.options.autosaveCurrentFile = true;
+        const File project = world.writeFile ("show.vesk", c.content);
+        ASSERT_EQ (::chmod (project.getFullPathName().toRawUTF8(), 0600), 0);
+        world.engine.loadDocumentNoCheck (project);
+        ASSERT_EQ (world.engine.getFile(), project) << c.name;
+        EXPECT_EQ (world.engine.isLossyLoad(), c.loss != nullptr) << c.name;
+
+        world.engine.changed();
+        world.engine.timerCallback (Engine::autosaveTimerID);
+        world.engine.changed();
+        world.engine.timerCallback (Engine::autosaveTimerID);
+
+        // The backups go on in their own folder either way.
+        EXPECT_EQ (world.file ("show_autosave").findChildFiles (File::findFiles, false).size(), 2) << c.name;
+
+        if (c.loss == nullptr)
+        {
+            EXPECT_NE (project.loadFileAsString(), c.content) << c.name << ": autosaved as usual";
+            continue;
+        }
+
+        EXPECT_EQ (project.loadFileAsString(), c.content) << c.name;
+        EXPECT_EQ (world.log.count ("Engine::!!show.vesk loaded without " + String (c.loss)
+                                    + ": Auto-save current file is suspended for it, and saving it first keeps the original as a _backup copy."), 1)
+            << lumivar::test::joined (world.log.getLines());
+
+        // Saved by the user: the original is kept beside it first, once.
+        ASSERT_TRUE (world.engine.saveDocument (project).wasOk()) << c.name;
+        EXPECT_EQ (world.file ("show_backup.vesk").loadFileAsString(), c.content) << c.name;
+        EXPECT_EQ (modeOf (world.file ("show_backup.vesk")), (mode_t) 0600) << "the copy is as private as the original";
+        EXPECT_EQ (modeOf (project), (mode_t) 0600);
+        EXPECT_NE (project.loadFileAsString(), c.content) << c.name;
+        EXPECT_FALSE (world.engine.isLossyLoad());
+        ASSERT_TRUE (world.engine.saveDocument (project).wasOk()) << c.name;
+        EXPECT_EQ (world.folder.findChildFiles (File::findFiles, false, "show_backup*").size(), 1);
+    }
+}
