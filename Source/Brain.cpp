@@ -630,7 +630,8 @@ void Brain::removeSubFixture (SubFixture* s)
     allSubFixtures.remove (s);
 }
 
-#define LUMIVAR_BRAIN_CHANNEL_LIST(Name, list) \
+// The plain lists and the compute lists differ only in how they list theirs.
+#define LUMIVAR_BRAIN_CHANNEL_LIST(Name, list, listAll) \
     void Brain::add##Name (SubFixtureChannel* c) \
     { \
         if (c == nullptr) return; \
@@ -641,32 +642,15 @@ void Brain::removeSubFixture (SubFixture* s)
     Array<SubFixtureChannel*> Brain::get##Name##s() \
     { \
         const ScopedLock cl (channelListLock); \
-        return list.getAll(); \
+        return list.listAll(); \
     }
 
-LUMIVAR_BRAIN_CHANNEL_LIST (GrandMasterChannel, grandMasterChannels)
-LUMIVAR_BRAIN_CHANNEL_LIST (SwopKilledChannel, swopKilledChannels)
+LUMIVAR_BRAIN_CHANNEL_LIST (GrandMasterChannel, grandMasterChannels, getAll)
+LUMIVAR_BRAIN_CHANNEL_LIST (SwopKilledChannel, swopKilledChannels, getAll)
+LUMIVAR_BRAIN_CHANNEL_LIST (VirtualTypeChannel, virtualTypeChannels, getChannels)
+LUMIVAR_BRAIN_CHANNEL_LIST (LogicalTypeChannel, logicalTypeChannels, getChannels)
 
 #undef LUMIVAR_BRAIN_CHANNEL_LIST
-
-#define LUMIVAR_BRAIN_COMPUTE_LIST(Name, list) \
-    void Brain::add##Name (SubFixtureChannel* c) \
-    { \
-        if (c == nullptr) return; \
-        const ScopedLock structure (structureLock); \
-        const ScopedLock cl (channelListLock); \
-        list.add (c); \
-    } \
-    Array<SubFixtureChannel*> Brain::get##Name##s() \
-    { \
-        const ScopedLock cl (channelListLock); \
-        return list.getChannels(); \
-    }
-
-LUMIVAR_BRAIN_COMPUTE_LIST (VirtualTypeChannel, virtualTypeChannels)
-LUMIVAR_BRAIN_COMPUTE_LIST (LogicalTypeChannel, logicalTypeChannels)
-
-#undef LUMIVAR_BRAIN_COMPUTE_LIST
 
 void Brain::addChannel (SubFixtureChannel* c)
 {

@@ -36,17 +36,12 @@ FixtureTypeChannel::FixtureTypeChannel (var params)
     subFixtureId = new IntParameter (getUniqueNameForNewMember ("SubFixture ID"), "0 means not in a subfixture", 0, 0, INT32_MAX);
     addControllable (subFixtureId);
 
-    defaultValue = FixtureTypeParameters::makeDefaultValue (getUniqueNameForNewMember ("Default value"), false);
-    addControllable (defaultValue);
-
-    highlightValue = FixtureTypeParameters::makeHighlightValue (getUniqueNameForNewMember ("Highlight value"));
-    addControllable (highlightValue);
-
-    killedBySWOP = FixtureTypeParameters::makeKilledBySWOP (getUniqueNameForNewMember ("Killed By SWOP"));
-    addControllable (killedBySWOP);
-
-    fadeOrSnap = FixtureTypeParameters::makeFadeOrSnap (getUniqueNameForNewMember ("Fade or snap"));
-    addControllable (fadeOrSnap);
+    const auto shared = FixtureTypeParameters::addChannelAttributes (*this, false,
+                                                                     [this] (const String& n) { return getUniqueNameForNewMember (n); });
+    defaultValue = shared.defaultValue;
+    highlightValue = shared.highlightValue;
+    killedBySWOP = shared.killedBySWOP;
+    fadeOrSnap = shared.fadeOrSnap;
 
     invertOutput = addBoolParameter ("Invert output", "if checked, output will be inverted", false);
 

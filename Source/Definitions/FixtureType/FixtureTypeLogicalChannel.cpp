@@ -25,17 +25,12 @@ FixtureTypeLogicalChannel::FixtureTypeLogicalChannel (var params)
     channelType = FixtureTypeParameters::makeChannelType (getUniqueNameForNewMember ("Channel type"));
     addControllable (channelType);
 
-    defaultValue = FixtureTypeParameters::makeDefaultValue (getUniqueNameForNewMember ("Default value"), true);
-    addControllable (defaultValue);
-
-    highlightValue = FixtureTypeParameters::makeHighlightValue (getUniqueNameForNewMember ("Highlight value"));
-    addControllable (highlightValue);
-
-    killedBySWOP = FixtureTypeParameters::makeKilledBySWOP (getUniqueNameForNewMember ("Killed By SWOP"));
-    addControllable (killedBySWOP);
-
-    fadeOrSnap = FixtureTypeParameters::makeFadeOrSnap (getUniqueNameForNewMember ("Fade or snap"));
-    addControllable (fadeOrSnap);
+    const auto shared = FixtureTypeParameters::addChannelAttributes (*this, true,
+                                                                     [this] (const String& n) { return getUniqueNameForNewMember (n); });
+    defaultValue = shared.defaultValue;
+    highlightValue = shared.highlightValue;
+    killedBySWOP = shared.killedBySWOP;
+    fadeOrSnap = shared.fadeOrSnap;
 
     virtualMaster = FixtureTypeParameters::makeVirtualMaster (getUniqueNameForNewMember ("Virtual Master"));
     addControllable (virtualMaster);

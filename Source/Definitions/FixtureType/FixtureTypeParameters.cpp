@@ -54,6 +54,21 @@ FloatParameter* makeHighlightValue (const String& name)
     return p;
 }
 
+ChannelAttributes addChannelAttributes (ControllableContainer& owner, bool defaultCanBeDisabled,
+                                        const std::function<String (const String&)>& uniqueName)
+{
+    ChannelAttributes a;
+    a.defaultValue = makeDefaultValue (uniqueName ("Default value"), defaultCanBeDisabled);
+    owner.addControllable (a.defaultValue);
+    a.highlightValue = makeHighlightValue (uniqueName ("Highlight value"));
+    owner.addControllable (a.highlightValue);
+    a.killedBySWOP = makeKilledBySWOP (uniqueName ("Killed By SWOP"));
+    owner.addControllable (a.killedBySWOP);
+    a.fadeOrSnap = makeFadeOrSnap (uniqueName ("Fade or snap"));
+    owner.addControllable (a.fadeOrSnap);
+    return a;
+}
+
 Point2DParameter* makePhysicalRange (const String& name)
 {
     return new Point2DParameter (name, "Range output (degrees for pan, tilt, zoom etc...");

@@ -25,6 +25,21 @@ namespace FixtureTypeParameters
     /** "Highlight value" 0..1, switched off until the user turns it on. */
     juce::FloatParameter* makeHighlightValue (const juce::String& name);
 
+    /** What a channel and a logical channel share, in their saved order:
+        "Default value", "Highlight value", "Killed By SWOP", "Fade or snap". */
+    struct ChannelAttributes
+    {
+        juce::FloatParameter* defaultValue;
+        juce::FloatParameter* highlightValue;
+        juce::BoolParameter* killedBySWOP;
+        juce::EnumParameter* fadeOrSnap;
+    };
+
+    /** Adds the shared attributes to owner; uniqueName makes each nice name
+        unique among the owner's members. */
+    ChannelAttributes addChannelAttributes (juce::ControllableContainer& owner, bool defaultCanBeDisabled,
+                                            const std::function<juce::String (const juce::String&)>& uniqueName);
+
     /** "Physical range": the physical value at channel value 0 (x) and 1 (y). */
     juce::Point2DParameter* makePhysicalRange (const juce::String& name);
 
