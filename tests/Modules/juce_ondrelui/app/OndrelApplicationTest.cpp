@@ -305,7 +305,8 @@ TEST (OndrelApplicationRun, ACrashRestartKeepsTheExactPathAndHeadless)
     ProcessRunner app;
     ASSERT_TRUE (run.start (app, { "-f", show.getFullPathName(), "-headless" }));
     ASSERT_TRUE (app.waitForOutput ("started (headless)", 20000)) << app.getOutput();
-    Thread::sleep (300);
+    // The recovery state is published before the load says it is done.
+    ASSERT_TRUE (app.waitForOutput ("Session loaded", 20000)) << app.getOutput();
     ASSERT_TRUE (app.sendSignal (SIGSEGV));
     ASSERT_TRUE (app.waitForOutput ("CrashHandler: restarting", 20000)) << app.getOutput();
 
