@@ -6,6 +6,7 @@
 
 #include "Common/DMX/DMXManager.h"
 #include "Common/DMX/device/ArtnetSocket.h"
+#include "Common/DMX/device/DMXSendScheduler.h"
 #include "Common/Serial/SerialManager.h"
 #include "Common/NDI/NDIManager.h"
 
@@ -291,6 +292,7 @@ LVEngine::~LVEngine()
     SerialManager::deleteInstance();
     NDIManager::deleteInstance();
     ArtnetSocket::deleteInstance();
+    DMXSendScheduler::deleteInstance();
     Brain::deleteInstance();
 
     selectedCues.clear();

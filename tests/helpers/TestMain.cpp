@@ -7,6 +7,7 @@
 #include "LVEngine.h"
 #include "Common/DMX/DMXManager.h"
 #include "Common/DMX/device/ArtnetSocket.h"
+#include "Common/DMX/device/DMXSendScheduler.h"
 #include "Common/DMX/device/DMXKingManager.h"
 #include "Common/NDI/NDIManager.h"
 #include "Common/Serial/SerialManager.h"
@@ -59,6 +60,7 @@ namespace
         SerialManager::deleteInstance();
         NDIManager::deleteInstance();
         ArtnetSocket::deleteInstance();
+        DMXSendScheduler::deleteInstance();
         Brain::deleteInstance();
 
         juce::CrashDumpUploader::deleteInstance();

@@ -3,10 +3,39 @@
 
 using namespace juce;
 
+namespace
+{
+    // Never destroyed: a device may still leave during static destruction.
+    CriticalSection& instanceLock()
+    {
+        static auto* l = new CriticalSection();
+        return *l;
+    }
+    DMXSendScheduler* instance = nullptr;
+}
+
 DMXSendScheduler& DMXSendScheduler::getInstance()
 {
-    static auto* scheduler = new DMXSendScheduler();
-    return *scheduler;
+    const ScopedLock sl (instanceLock());
+    if (instance == nullptr)
+        instance = new DMXSendScheduler();
+    return *instance;
+}
+
+void DMXSendScheduler::deleteInstance()
+{
+    DMXSendScheduler* s = nullptr;
+    {
+        const ScopedLock sl (instanceLock());
+        std::swap (s, instance);
+    }
+    if (s == nullptr)
+        return;
+
+    s->signalThreadShouldExit();
+    s->notify();
+    s->waitForThreadToExit (-1);
+    delete s;
 }
 
 DMXSendScheduler::DMXSendScheduler() : Thread ("DMX Send") {}
@@ -96,7 +125,7 @@ void DMXSendScheduler::run()
         double next = 0;
         {
             const ScopedLock sl (lock);
-            if (entries.empty())
+            if (entries.empty() || threadShouldExit())
             {
                 threadWanted = false;
                 return;

@@ -15,9 +15,12 @@ class DMXDevice;
 class DMXSendScheduler : private juce::Thread
 {
 public:
-    /** The process's scheduler; never destroyed (devices may leave during
-        static destruction). Its thread runs while a device is registered. */
+    /** The process's scheduler, made on first use. Its thread runs while a
+        device is registered. */
     static DMXSendScheduler& getInstance();
+    /** At shutdown, once no device is left: ends the thread and deletes the
+        scheduler (a later getInstance makes a new one). */
+    static void deleteInstance();
 
     /** Sends device from now on; its first frame goes with the next frame
         of a device of the same rate. Idempotent. */
