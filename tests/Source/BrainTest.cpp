@@ -87,12 +87,21 @@ TEST (Brain, OneEngineThreadAndEightPoolThreads)
     ASSERT_NE (brain, nullptr);
     // The threads name themselves once they run (until then a new one bears
     // the name of the thread that made it).
+    // Threads the engine starts later (the shared DMX sender) bear its name
+    // for a moment too, so the counts are taken when they first hold.
     const auto deadline = Time::getMillisecondCounter() + 10000;
-    while ((countThreadsNamed ("ZIRovuz") != 1 || countThreadsNamed ("Pool") != 8) && Time::getMillisecondCounter() < deadline)
+    int engine = 0, pool = 0;
+    for (;;)
+    {
+        engine = countThreadsNamed ("ZIRovuz");
+        pool = countThreadsNamed ("Pool");
+        if ((engine == 1 && pool == 8) || Time::getMillisecondCounter() >= deadline)
+            break;
         Thread::sleep (1);
+    }
 
-    EXPECT_EQ (countThreadsNamed ("ZIRovuz"), 1);
-    EXPECT_EQ (countThreadsNamed ("Pool"), 8);
+    EXPECT_EQ (engine, 1);
+    EXPECT_EQ (pool, 8);
     EXPECT_TRUE (brain->isThreadRunning());
 }
 
