@@ -7,6 +7,7 @@
 #include "Common/DMX/DMXManager.h"
 #include "Common/DMX/device/ArtnetSocket.h"
 #include "Common/DMX/device/DMXSendScheduler.h"
+#include "Common/DMX/device/DMXKingManager.h"
 #include "Common/Serial/SerialManager.h"
 #include "Common/NDI/NDIManager.h"
 
@@ -262,6 +263,20 @@ LVEngine::LVEngine()
     conductorInfosSettings.addControllableContainerListener (this);
 }
 
+void LVEngine::deleteSharedServices()
+{
+    for (auto* kind : getManagerKinds (ManagerWalk::shutdown))
+        if (kind->access.deleteInstance != nullptr)
+            kind->access.deleteInstance();
+    DMXKingManager::deleteInstance();
+    DMXManager::deleteInstance();
+    SerialManager::deleteInstance();
+    NDIManager::deleteInstance();
+    ArtnetSocket::deleteInstance();
+    DMXSendScheduler::deleteInstance();
+    Brain::deleteInstance();
+}
+
 LVEngine::~LVEngine()
 {
     isClearing = true;
@@ -286,14 +301,7 @@ LVEngine::~LVEngine()
     for (auto* c : getManagerChildren (false))
         removeChildContainer (c);
 
-    for (auto* kind : getManagerKinds (ManagerWalk::shutdown))
-        kind->access.deleteInstance();
-    DMXManager::deleteInstance();
-    SerialManager::deleteInstance();
-    NDIManager::deleteInstance();
-    ArtnetSocket::deleteInstance();
-    DMXSendScheduler::deleteInstance();
-    Brain::deleteInstance();
+    deleteSharedServices();
 
     selectedCues.clear();
 

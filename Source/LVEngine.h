@@ -161,6 +161,11 @@ public:
 
     /** The kinds that take part in a walk, in its order. */
     static juce::Array<const ManagerKind*> getManagerKinds (ManagerWalk walk);
+
+    /** Deletes the console's process-wide services in shutdown order: the
+        managers, the device layers and the Brain last. Also what a test
+        process calls before JUCE's leak detector counts what is left. */
+    static void deleteSharedServices();
     /** The kind saved under the key, null when none. */
     static const ManagerKind* findManagerKind (const juce::String& key);
 

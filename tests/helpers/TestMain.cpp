@@ -52,16 +52,7 @@ namespace
         the engine's list of managers is added here. */
     void deleteLivingSingletons()
     {
-        for (auto* kind : LVEngine::getManagerKinds (LVEngine::ManagerWalk::shutdown))
-            if (kind->access.deleteInstance != nullptr)
-                kind->access.deleteInstance();
-        DMXKingManager::deleteInstance();
-        DMXManager::deleteInstance();
-        SerialManager::deleteInstance();
-        NDIManager::deleteInstance();
-        ArtnetSocket::deleteInstance();
-        DMXSendScheduler::deleteInstance();
-        Brain::deleteInstance();
+        LVEngine::deleteSharedServices();
 
         juce::CrashDumpUploader::deleteInstance();
         juce::AppUpdater::deleteInstance();
