@@ -16,6 +16,7 @@
 #include "Definitions/SelectionMaster/SelectionMaster.h"
 #include "Definitions/Layout/Layout.h"
 #include "Definitions/Bundle/Bundle.h"
+#include "Definitions/Command/CommandSelection.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/ChannelValue/SubFixturePhysicalChannel.h"
@@ -114,6 +115,15 @@ Brain::Brain()
     presets.onUnregistered = [=] (Preset*)       { leaveGrid ("Preset"); };
     groups.onUnregistered = [=] (Group*)         { leaveGrid ("Group"); };
     fixtures.onUnregistered = [=] (Fixture*)     { leaveGrid ("Fixture"); };
+
+    auto followProjectLoad = [this] (auto&... registries) { ((registries.projectLoading = &isLoading), ...); };
+    followProjectLoad (groups, fixtures, presets, cuelists, programmers, curvePresets, timingPresets, pathPresets,
+                       effects, stamps, carousels, mappers, trackers, selectionMasters, layouts, bundles);
+
+    moveSelectionReference = [] (CommandSelection* s, const String& type, int oldId, int newId)
+    {
+        s->moveReference (type, oldId, newId);
+    };
 
     presets.onIdMoved = [this] (int oldId, int newId)  { updatePresetReferences (oldId, newId); };
     groups.onIdMoved = [this] (int oldId, int newId)   { updateGroupReferences (oldId, newId); };

@@ -124,7 +124,15 @@ public:
         master, mapper, effect, cuelist or carousel. */
     std::atomic<double> registryChangeTime { 0.0 };
 
-    juce::Random random;
+    /** Every draw from (and reseed of) the engine's shared generator, under
+        its own leaf lock: the message thread and the engine thread both draw.
+        fn gets the generator and its result is returned. */
+    template <typename Fn>
+    auto withRandom (Fn&& fn)
+    {
+        const juce::ScopedLock sl (randomLock);
+        return fn (random);
+    }
 
     //==============================================================================
     // Load and clear
@@ -311,6 +319,9 @@ public:
 
 private:
     friend class BrainTestAccess;
+
+    juce::CriticalSection randomLock;
+    juce::Random random;
 
     BrainPhaseRunner phaseRunner;
 

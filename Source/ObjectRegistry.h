@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_ondrelui/juce_ondrelui.h>
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <map>
@@ -40,8 +41,17 @@ public:
     enum class Rule
     {
         swap,    // a taken ID goes to the next free one above; a renumbering swaps with the holder
-        slide    // a taken ID slides in the direction of the change; loading takes the saved ID
+        slide    // a taken ID slides in the direction of the change
     };
+
+    /** The ID an object gets while it loads its data (its loading flag is
+        set), for every rule: during a project load (this flag set) its saved
+        ID wins and the holder takes the key the loading object had; outside
+        one (paste, duplicate, import, undo of a removal) it takes the next
+        free ID at or above the saved one and the holder keeps its own. Only
+        an edit of an existing object's own "ID" swaps or slides, and only
+        that moves references (onIdMoved). */
+    const std::atomic<bool>* projectLoading = nullptr;
 
     ObjectRegistry (juce::CriticalSection& serialLockToUse, juce::CriticalSection& mapLockToUse, Rule r, bool followsUseAnother)
         : serialLock (serialLockToUse), mapLock (mapLockToUse), rule (r), follows (followsUseAnother) {}
@@ -272,7 +282,12 @@ private:
         const int oldId = getRegisteredId (o);
         removeEntries (o);
 
-        if (swap && oldId != 0)
+        if (isLoadingData (o))
+        {
+            if (T* holder = at (id); holder != nullptr && holder != o && oldId != 0 && isProjectLoading())
+                registerSwapping (holder, oldId, false);
+        }
+        else if (swap && oldId != 0)
         {
             T* holder = at (id);
             if (holder != nullptr && holder != o)
@@ -289,7 +304,7 @@ private:
             onRegistered (o);
     }
 
-    void registerSliding (T* o, int a)
+    void registerSliding (T* o, int a, bool moveReferences = true)
     {
         if (holds (a, o))
             return;
@@ -297,15 +312,16 @@ private:
         const int b = getRegisteredId (o);
         removeEntries (o);
         T* holder = at (a);
+        const bool loading = isLoadingData (o);
 
-        if (isLoadingData (o) && holder != nullptr && b > 0)
+        if (loading && isProjectLoading())
         {
-            // The saved ID wins; the holder takes the one this object had.
-            registerSliding (holder, b);
+            if (holder != nullptr && b > 0)
+                registerSliding (holder, b, false);   // the file's references name the saved IDs
         }
         else
         {
-            const juce::int64 c = a > 0 ? nextFree (a, a < b ? -1 : 1) : 0;
+            const juce::int64 c = a > 0 ? nextFree (a, loading || a >= b ? 1 : -1) : 0;
             a = c <= 0 || c > INT_MAX ? b : (int) c;
         }
 
@@ -313,9 +329,11 @@ private:
         if (onRegistered)
             onRegistered (o);
 
-        if (b != 0 && b != a && onIdMoved)
+        if (moveReferences && ! loading && b != 0 && b != a && onIdMoved)
             onIdMoved (b, a);
     }
+
+    bool isProjectLoading() const   { return projectLoading != nullptr && projectLoading->load(); }
 
     JUCE_DECLARE_NON_COPYABLE (ObjectRegistry)
 };

@@ -44,12 +44,14 @@ namespace
         explicit Kind (Item::Registry::Rule rule, bool follows = true)
             : registry (serial, map, rule, follows)
         {
+            registry.projectLoading = &projectLoading;
             registry.onIdMoved = [this] (int from, int to) { moves.add ({ from, to }); };
         }
 
         Item* make (int id)     { return items.add (new Item (registry, id)); }
 
         CriticalSection serial, map;
+        std::atomic<bool> projectLoading { false };
         Item::Registry registry;
         OwnedArray<Item> items;
         Array<std::pair<int, int>> moves;
@@ -122,21 +124,49 @@ TEST (ObjectRegistry, IdRulesTable)
               five->typeId (3);
               expectRegisteredAs (k, five, 2);
           } },
-        { "a loaded object keeps its saved ID; the holder takes the loaded one's; references end where they were", []
+        { "a pasted object takes the next free ID at or above its saved one; the holder keeps its own; no reference moves", []
+          {
+              for (auto rule : { Rule::slide, Rule::swap })
+              {
+                  Kind k (rule);
+                  auto* four = k.make (4);
+                  k.make (5);
+                  auto* pasted = k.make (1);          // constructed with its default ID
+                  pasted->isCurrentlyLoadingData = true;
+                  pasted->typeId (4);                 // the saved "ID" arrives
+                  pasted->isCurrentlyLoadingData = false;
+                  expectRegisteredAs (k, pasted, 6);
+                  expectRegisteredAs (k, four, 4);
+                  EXPECT_TRUE (k.moves.isEmpty());
+              }
+          } },
+        { "a pasted object whose saved ID is free takes it, and moves no reference from its temporary one", []
           {
               Kind k (Rule::slide);
-              auto* four = k.make (4);
-              auto* pasted = k.make (1);          // constructed with its default ID
+              k.make (1);
+              auto* pasted = k.make (1);          // temporary 2
               pasted->isCurrentlyLoadingData = true;
-              pasted->typeId (4);                 // the saved "ID" arrives
+              pasted->typeId (5);
               pasted->isCurrentlyLoadingData = false;
-              expectRegisteredAs (k, pasted, 4);
-              expectRegisteredAs (k, four, 1);
-              // 4 -> 1 for the moved one, then 1 -> 4 for the pasted one:
-              // a single reference to 4 still says 4.
-              ASSERT_EQ (k.moves.size(), 2);
-              EXPECT_EQ (k.moves[0], std::make_pair (4, 1));
-              EXPECT_EQ (k.moves[1], std::make_pair (1, 4));
+              expectRegisteredAs (k, pasted, 5);
+              EXPECT_TRUE (k.moves.isEmpty()) << "a line naming a deleted 2 must not become 5";
+          } },
+        { "while a project file loads the saved ID wins and the holder takes the loader's key; no reference moves", []
+          {
+              for (auto rule : { Rule::slide, Rule::swap })
+              {
+                  Kind k (rule);
+                  auto* four = k.make (4);
+                  auto* loaded = k.make (1);
+                  k.projectLoading = true;
+                  loaded->isCurrentlyLoadingData = true;
+                  loaded->typeId (4);
+                  loaded->isCurrentlyLoadingData = false;
+                  k.projectLoading = false;
+                  expectRegisteredAs (k, loaded, 4);
+                  expectRegisteredAs (k, four, 1);
+                  EXPECT_TRUE (k.moves.isEmpty());
+              }
           } },
         { "renumbering to a free ID moves references once", []
           {

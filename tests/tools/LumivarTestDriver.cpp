@@ -18,6 +18,17 @@
 //                      value every 20 ms (a triangle, 0 to 1 to 0 in 4 s):
 //                      every channel changes every cycle, as in a running
 //                      chase. Its own CPU is reported apart.
+//   --paste KEY FILE   pastes clipboard-form JSON from FILE into the manager
+//                      saved under KEY ("group", "fixture", ...) through the
+//                      manager's own paste
+//   --print-selection KEY ID
+//                      computes the selection of object ID of KEY ("group")
+//                      and prints one line "fixtureID subfixtureID" per
+//                      sub-fixture, in order
+//   --set ADDRESS VALUE  sets the parameter at the control address
+//   --trigger ADDRESS  fires the trigger at the control address
+//   --print ADDRESS    prints the value of the parameter at the address
+//   --wait MS          runs the message loop (the engine keeps running)
 // Exits with 0 when every step worked, 1 otherwise (an import that logs an
 // error fails), 2 on a bad command line.
 
@@ -29,6 +40,12 @@
 #include "Brain.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/Interface/InterfaceManager.h"
+#include "Definitions/Group/Group.h"
+#include "Definitions/Fixture/Fixture.h"
+#include "Definitions/Preset/Preset.h"
+#include "Definitions/Layout/Layout.h"
+#include "Definitions/FixtureType/FixtureType.h"
+#include "Definitions/Cuelist/Cuelist.h"
 
 using namespace juce;
 
@@ -265,6 +282,93 @@ namespace
         return true;
     }
 
+    /** The manager's own paste, for the first item type it holds. */
+    template <class... Items>
+    bool pasteInto (ControllableContainer* manager, const var& data)
+    {
+        bool handled = false, pasted = false;
+        auto attempt = [&] (auto* typed)
+        {
+            if (typed != nullptr && ! handled)
+            {
+                handled = true;
+                pasted = ! typed->pasteItemsFromData (data, true).isEmpty();
+            }
+        };
+        (attempt (dynamic_cast<BaseManager<Items>*> (manager)), ...);
+        return pasted;
+    }
+
+    bool paste (const String& key, const File& file)
+    {
+        const auto* kind = LVEngine::findManagerKind (key);
+        auto* manager = kind != nullptr && kind->access.get != nullptr ? kind->access.get (true) : nullptr;
+        if (manager == nullptr)
+        {
+            std::cerr << "no manager " << key << std::endl;
+            return false;
+        }
+
+        const var data = SafeJSON::parse (file.loadFileAsString());
+        if (data.isVoid() || ! pasteInto<Group, Fixture, Preset, Layout, FixtureType, Cuelist> (manager, data))
+        {
+            std::cerr << "nothing pasted from " << file.getFullPathName() << std::endl;
+            return false;
+        }
+        return true;
+    }
+
+    bool printSelection (const String& key, int id)
+    {
+        auto* brain = Brain::getInstanceWithoutCreating();
+        auto* group = key == "group" && brain != nullptr ? brain->getGroupById (id) : nullptr;
+        if (group == nullptr)
+        {
+            std::cerr << "no " << key << " " << id << std::endl;
+            return false;
+        }
+
+        group->selection.computeSelection();
+        const ScopedLock sl (CommandSelectionManager::getSelectionLock());
+        for (auto* sf : group->selection.computedSelectedSubFixtures)
+            std::cout << (sf->parentFixture != nullptr ? sf->parentFixture->getID() : 0) << " " << sf->subId << std::endl;
+        return true;
+    }
+
+    bool useAddress (LVEngine& engine, const String& step, const String& address, const String& value)
+    {
+        auto* c = engine.getControllableForAddress (address);
+        if (c == nullptr)
+        {
+            std::cerr << "nothing at " << address << std::endl;
+            return false;
+        }
+
+        if (step == "--trigger")
+        {
+            if (auto* t = dynamic_cast<Trigger*> (c))
+            {
+                t->trigger();
+                return true;
+            }
+        }
+        else if (auto* p = dynamic_cast<Parameter*> (c))
+        {
+            if (step == "--print")
+            {
+                std::cout << p->stringValue() << std::endl;
+                return true;
+            }
+            const bool number = value.isNotEmpty() && value.containsOnly ("0123456789.-e+");
+            p->setValue (value == "true" || value == "false" ? var (value == "true")
+                         : number ? var (value.getDoubleValue()) : var (value));
+            return true;
+        }
+
+        std::cerr << address << " is not a " << (step == "--trigger" ? "trigger" : "parameter") << std::endl;
+        return false;
+    }
+
     int run (const StringArray& args)
     {
         LogEcho logEcho;   // outlives the engine, which deletes the logger
@@ -287,6 +391,38 @@ namespace
                 }
                 const double seconds = args[++i].getDoubleValue();
                 ok = listenToNDI (seconds, File::getCurrentWorkingDirectory().getChildFile (args[++i])) && ok;
+                continue;
+            }
+
+            if (a == "--paste" || a == "--print-selection" || a == "--set")
+            {
+                if (i + 2 >= args.size())
+                {
+                    std::cerr << a << " needs two arguments" << std::endl;
+                    return 2;
+                }
+                const String first = args[++i], second = args[++i];
+                if (a == "--paste")
+                    ok = paste (first, File::getCurrentWorkingDirectory().getChildFile (second)) && ok;
+                else if (a == "--print-selection")
+                    ok = printSelection (first, second.getIntValue()) && ok;
+                else
+                    ok = useAddress (*engine, a, first, second) && ok;
+                pump (50);
+                continue;
+            }
+            if (a == "--trigger" || a == "--print" || a == "--wait")
+            {
+                if (i + 1 >= args.size())
+                {
+                    std::cerr << a << " needs an argument" << std::endl;
+                    return 2;
+                }
+                const String arg = args[++i];
+                if (a == "--wait")
+                    pump (jmax (0, arg.getIntValue()));
+                else
+                    ok = useAddress (*engine, a, arg, {}) && ok;
                 continue;
             }
 

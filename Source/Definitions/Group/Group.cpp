@@ -1,10 +1,30 @@
 #include "Group.h"
+#include "Brain.h"
 
-const ConsoleItemKind Group::kind { "Group", "ID of this group", "Name of this group", "New group" };
+using namespace juce;
 
-Group::Group (juce::var params)
+const ConsoleItemKind Group::kind { "Group", "ID of this group", "Name of this group", "New group",
+                                    "id of another group to use instead of this one" };
+
+Group::Group (var params)
     : ConsoleItem (params, kind)
 {
+    saveAndLoadRecursiveData = true;
+    addChildContainer (&selection);
+
+    if (auto* brain = Brain::getInstance())
+        brain->registerGroup (this, id->intValue());
 }
 
-Group::~Group() = default;
+Group::~Group()
+{
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->unregisterGroup (this);
+}
+
+void Group::onOwnParameterChangedInternal (Parameter* p)
+{
+    if (p == id)
+        if (auto* brain = Brain::getInstance())
+            brain->registerGroup (this, id->intValue());
+}

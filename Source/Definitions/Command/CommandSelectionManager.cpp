@@ -1,0 +1,206 @@
+#include "CommandSelectionManager.h"
+#include "SelectionFilters.h"
+#include "Brain.h"
+#include "Definitions/Fixture/Fixture.h"
+#include "Definitions/Group/Group.h"
+#include "Definitions/ChannelValue/SubFixture.h"
+
+using namespace juce;
+
+int CommandSelectionManager::passDepth = 0;
+std::unordered_set<CommandSelectionManager*> CommandSelectionManager::computedInPass, CommandSelectionManager::onPath;
+
+namespace
+{
+    /** first..last both included, stepping toward last. */
+    template <class Fn>
+    void forRange (int first, int last, Fn&& fn)
+    {
+        const int step = first <= last ? 1 : -1;
+        for (juce::int64 i = first;; i += step)
+        {
+            fn ((int) i);
+            if (i == last)
+                break;
+        }
+    }
+}
+
+CriticalSection& CommandSelectionManager::getSelectionLock()
+{
+    static CriticalSection lock;
+    return lock;
+}
+
+CommandSelectionManager::CommandSelectionManager()
+    : BaseManager<CommandSelection> ("Selections")
+{
+    itemTypeName = "CommandSelection";
+    selectItemOnAdd = false;
+
+    getFromProgBtn = new Trigger ("Get from prog.", "");
+    getFromProgBtn->hideInEditor = true;
+    addControllable (getFromProgBtn);
+    setInProgBtn = new Trigger ("Set in prog.", "");
+    setInProgBtn->hideInEditor = true;
+    addControllable (setInProgBtn);
+}
+
+CommandSelectionManager::~CommandSelectionManager()
+{
+    {
+        const ScopedLock sl (getSelectionLock());
+        computedSelectedSubFixtures.clear();
+        computedSelectedFixtures.clear();
+        subFixtureToPosition.clear();
+        subFixtureToNormalizedPosition.clear();
+        computedInPass.erase (this);
+        onPath.erase (this);
+    }
+    // The lines go with the base destructor, outside the selection lock
+    // (their destructors take structureLock).
+    clear();
+}
+
+void CommandSelectionManager::computeSelection()
+{
+    computeSelectionWithHistory ({});
+}
+
+void CommandSelectionManager::computeSelectionWithHistory (Array<int> history)
+{
+    const ScopedLock sl (getSelectionLock());
+
+    struct Pass
+    {
+        explicit Pass (CommandSelectionManager* m) : manager (m)
+        {
+            ++passDepth;
+            onPath.insert (m);
+        }
+        ~Pass()
+        {
+            onPath.erase (manager);
+            computedInPass.insert (manager);
+            if (--passDepth == 0)
+                computedInPass.clear();
+        }
+        CommandSelectionManager* manager;
+    } pass (this);
+
+    computedSelectedSubFixtures.clearQuick();
+    computedSelectedFixtures.clearQuick();
+    subFixtureToPosition.clear();
+    subFixtureToNormalizedPosition.clear();
+
+    for (auto* line : getItemsArray())
+    {
+        if (line == nullptr || ! line->enabled->boolValue())
+            continue;
+
+        Array<SubFixture*> working;
+        addLineTo (line, working, history);
+        SelectionFilters::apply (*line, working, *this);
+
+        if (line->plusOrMinus->getValueDataAsString() == "remove")
+        {
+            for (auto* sf : working)
+                computedSelectedSubFixtures.removeAllInstancesOf (sf);
+        }
+        else
+        {
+            for (auto* sf : working)
+            {
+                computedSelectedSubFixtures.removeAllInstancesOf (sf);
+                computedSelectedSubFixtures.add (sf);
+            }
+        }
+    }
+
+    for (auto* sf : computedSelectedSubFixtures)
+        if (sf->parentFixture != nullptr)
+            computedSelectedFixtures.addIfNotAlreadyThere (sf->parentFixture);
+}
+
+void CommandSelectionManager::addLineTo (CommandSelection* line, Array<SubFixture*>& working, const Array<int>& history)
+{
+    auto* brain = Brain::getInstance();
+    if (brain == nullptr)
+        return;
+
+    const int first = line->valueFrom->intValue();
+    const int last = line->thru->boolValue() ? line->valueTo->intValue() : first;
+    const bool sub = line->subSel->boolValue();
+    const int subFirst = line->subFrom->intValue();
+    const int subLast = line->subThru->boolValue() ? line->subTo->intValue() : subFirst;
+
+    if (line->targetType->getValueDataAsString() == "fixture")
+    {
+        forRange (first, last, [&] (int id)
+        {
+            auto* f = brain->getFixtureById (id, true);
+            if (f == nullptr)
+                return;
+
+            if (sub)
+            {
+                forRange (subFirst, subLast, [&] (int n)
+                {
+                    if (auto* sf = f->getSubFixture (n))
+                        working.add (sf);
+                });
+            }
+            else
+            {
+                Array<int> numbers;
+                for (HashMap<int, SubFixture*>::Iterator it (f->subFixtures); it.next();)
+                    numbers.add (it.getKey());
+                numbers.sort();
+                for (int n : numbers)
+                    working.add (f->subFixtures[n]);
+            }
+        });
+        return;
+    }
+
+    forRange (first, last, [&] (int id)
+    {
+        auto* g = brain->getGroupById (id, true);
+        if (g == nullptr)
+            return;
+
+        const int gid = g->id->intValue();
+        auto* groupSelection = &g->selection;
+        // A group met again on its own expansion path adds nothing there.
+        if (history.contains (gid) || onPath.count (groupSelection) > 0)
+            return;
+
+        if (computedInPass.count (groupSelection) == 0)
+        {
+            Array<int> down (history);
+            down.add (gid);
+            groupSelection->computeSelectionWithHistory (down);
+        }
+
+        working.addArray (groupSelection->computedSelectedSubFixtures);
+        for (HashMap<SubFixture*, float>::Iterator it (groupSelection->subFixtureToPosition); it.next();)
+            subFixtureToPosition.set (it.getKey(), it.getValue());
+    });
+
+    if (sub)
+    {
+        const int lo = jmin (subFirst, subLast), hi = jmax (subFirst, subLast);
+        working.removeIf ([lo, hi] (SubFixture* sf) { return sf->subId < lo || sf->subId > hi; });
+    }
+}
+
+Array<ChannelType*> CommandSelectionManager::getChannelTypes()
+{
+    const ScopedLock sl (getSelectionLock());
+    Array<ChannelType*> result;
+    for (auto* sf : computedSelectedSubFixtures)
+        for (auto* c : sf->channelsList)
+            if (c->channelType != nullptr)
+                result.addIfNotAlreadyThere (c->channelType);
+    return result;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "CommandSelection.h"
+#include <unordered_set>
+
+class Fixture;
+class ChannelType;
+
+/** The ordered lines of one selection ("Selections") and what they compute:
+    the ordered sub-fixtures, their distinct fixtures and the positions that
+    groups and the position filters gave them. Owned by commands, groups and
+    the other objects that act on a selection; each user computes it before
+    reading it.
+
+    Threads: every computation, from its outermost call to its end (nested
+    group selections included), and every read of the results, holds the one
+    re-entrant selection lock (docs/concurrency.md): two threads walking a
+    chain of groups from opposite ends therefore never wait on each other
+    halfway. */
+class CommandSelectionManager : public juce::BaseManager<CommandSelection>
+{
+public:
+    CommandSelectionManager();
+    ~CommandSelectionManager() override;
+
+    /** Held for a whole outermost computation. A user off the message
+        thread holds it from its computation to the end of its read: a group's
+        results are rewritten by every computation that nests it. */
+    static juce::CriticalSection& getSelectionLock();
+
+    juce::Array<SubFixture*> computedSelectedSubFixtures;
+    juce::Array<Fixture*> computedSelectedFixtures;
+    juce::HashMap<SubFixture*, float> subFixtureToPosition;
+    juce::HashMap<SubFixture*, float> subFixtureToNormalizedPosition;
+
+    juce::Trigger* getFromProgBtn = nullptr;
+    juce::Trigger* setInProgBtn = nullptr;
+
+    void computeSelection();
+    /** history: the group IDs being expanded on the way here. A group on its
+        own expansion path is skipped; a group already computed in the same
+        outermost computation is reused, not computed again. */
+    void computeSelectionWithHistory (juce::Array<int> history);
+
+    /** Every channel type a selected sub-fixture has a channel of, once each,
+        in sub-fixture order. */
+    juce::Array<ChannelType*> getChannelTypes();
+
+private:
+    void addLineTo (CommandSelection* line, juce::Array<SubFixture*>& working, const juce::Array<int>& history);
+
+    /** The state of one outermost computation (under the selection lock). */
+    static int passDepth;
+    static std::unordered_set<CommandSelectionManager*> computedInPass, onPath;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CommandSelectionManager)
+};
