@@ -49,7 +49,7 @@ namespace
             { "effect", "effect" }, { "carousel", "carousel" }, { "mapper", "mapper" }, { "tracker", "tracker" },
             { "programmer", "programmer" }, { "bundle", "bundle" }, { "stamp", "stamp" }
         };
-        auto it = words.find (word);
+        auto it = words.find (word.toLowerCase());   // saved as the option's label ("Group")
         return it != words.end() ? it->second : String();
     }
 }
@@ -180,7 +180,7 @@ void ExchangeIdRemapper::followReferences (var& node, const String& ownerKey)
 
     // A preset value of one preset.
     if (auto* valueType = findParameter (node, "/valueType"); valueType != nullptr && ! isRange
-        && valueType->getProperty ("value").toString() == "preset")
+        && valueType->getProperty ("value").toString().equalsIgnoreCase ("preset"))
         follow (findParameter (node, "/idFrom"), "preset");
 
     // "Use another" names an object of the same kind.

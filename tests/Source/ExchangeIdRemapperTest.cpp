@@ -78,7 +78,8 @@ TEST (ExchangeIdRemapper, ReferencesInsideTheBatchFollowTheMovedObjects)
     var data (new DynamicObject());
     data.getDynamicObject()->setProperty ("group", Array<var> { item ("G", 5) });
     data.getDynamicObject()->setProperty ("preset", Array<var> { item ("P", 2) });
-    data.getDynamicObject()->setProperty ("command", Array<var> { command ("group", 5, 5, 2), command ("fixture", 5, 1, 9) });
+    data.getDynamicObject()->setProperty ("command", Array<var> { command ("group", 5, 5, 2), command ("fixture", 5, 1, 9),
+                                                                            command ("Group", 5, 5, 2) });
     // Timing preset 3 is free: "Use another" 3 stays.
     data.getDynamicObject()->setProperty ("timingPreset", Array<var> { timing, follower });
 
@@ -96,6 +97,9 @@ TEST (ExchangeIdRemapper, ReferencesInsideTheBatchFollowTheMovedObjects)
     const var fixtureCommand = out["command"][1]["containers"];
     EXPECT_EQ (paramValue (fixtureCommand["selections"]["items"][0], "/id"), 5);
     EXPECT_EQ (paramValue (fixtureCommand["values"]["items"][0], "/idFrom"), 9);
+
+    // A saved selection carries its option's label.
+    EXPECT_EQ (paramValue (out["command"][2]["containers"]["selections"]["items"][0], "/id"), 6);
 
     EXPECT_EQ (paramValue (out["timingPreset"][1], "/useAnother"), 3);
 
