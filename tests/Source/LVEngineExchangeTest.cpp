@@ -211,9 +211,10 @@ TEST_F (ConsoleEngineTest, ImportNeverMovesTheIDOfAnObjectAlreadyInTheProject)
     auto* imported = CuelistManager::getInstance()->getItemWithName ("Imported", true);
     ASSERT_NE (imported, nullptr);
     EXPECT_EQ (imported->id->intValue(), 7) << "the next free number at or above 5";
-    auto* importedGroup = GroupManager::getInstance()->getItemWithName ("Imported group", true);
+    // A group is named by its ID and "Name": found by number.
+    auto* importedGroup = GroupManager::getInstance()->getItemWithID (6);
     ASSERT_NE (importedGroup, nullptr);
-    EXPECT_EQ (importedGroup->id->intValue(), 6);
+    EXPECT_NE (importedGroup, existingGroup);
 
     EXPECT_EQ (CommandManager::getInstance()->items.size(), 1);
     // The caller's data is not rewritten.

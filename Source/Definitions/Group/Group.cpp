@@ -1,4 +1,5 @@
 #include "Group.h"
+#include "GroupManager.h"
 #include "Brain.h"
 
 using namespace juce;
@@ -10,10 +11,20 @@ Group::Group (var params)
     : ConsoleItem (params, kind)
 {
     saveAndLoadRecursiveData = true;
+    userCanRename = false;
+    dataType = "Group";
+    // Every group is always part of what selects it.
+    setCanBeDisabled (false);
+
+    updateName();
     addChildContainer (&selection);
 
     if (auto* brain = Brain::getInstance())
         brain->registerGroup (this, id->intValue());
+
+    // A new group starts with one line; a loaded one replaces it with its own.
+    if (params.isVoid())
+        selection.addItem (nullptr, var(), false);
 }
 
 Group::~Group()
@@ -22,9 +33,30 @@ Group::~Group()
         brain->unregisterGroup (this);
 }
 
+void Group::updateName()
+{
+    setNiceName (getComputedName());
+    if (auto* manager = dynamic_cast<GroupManager*> (parentContainer.get()))
+        manager->reorderItem (this);
+}
+
+void Group::onRenamedInternal()
+{
+    if (niceName != getComputedName())
+        setNiceName (getComputedName());
+}
+
+String Group::getComputedName()
+{
+    return id->stringValue() + " - " + userName->stringValue();
+}
+
 void Group::onOwnParameterChangedInternal (Parameter* p)
 {
     if (p == id)
         if (auto* brain = Brain::getInstance())
             brain->registerGroup (this, id->intValue());
+
+    if (p == id || p == userName)
+        updateName();
 }

@@ -16,7 +16,14 @@ public:
 
     CommandSelectionManager selection;
 
+    /** "ID - Name" as the nice name (the user cannot rename it otherwise),
+        and the group's place in its manager's ID order. */
+    void updateName();
+    juce::String getComputedName();
+
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
+    /** Any other name set on the group gives way to "ID - Name". */
+    void onRenamedInternal() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Group)
 };

@@ -3,7 +3,7 @@
 LUMIVAR_IMPLEMENT_SINGLETON (GroupManager)
 
 GroupManager::GroupManager()
-    : ConsoleManager<Group> ("Group", "Group")
+    : ConsoleManager<Group> ("Group", "Group", true)
 {
 }
 

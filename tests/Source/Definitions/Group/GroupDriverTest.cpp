@@ -192,8 +192,9 @@ TEST (GroupDriver, AddressStepsSetPrintAndTrigger)
 {
     Scratch s;
     const auto out = drive (s, { "--new", "--paste", "group", s.file ("g.json", clipboard ("Group", { group (4, "G4", {}) })).getFullPathName(),
-                                 "--print", "/group/g4/id", "--set", "/group/g4/id", "9", "--wait", "50", "--print", "/group/g4/id",
-                                 "--trigger", "/group/g4/selections/getFromProg" });
+                                 "--print", "/group/4_G4/id", "--set", "/group/4_G4/id", "9", "--wait", "50",
+                                 // "9 - G4" now, so its address follows
+                                 "--print", "/group/9_G4/id", "--trigger", "/group/9_G4/selections/getFromProg" });
     EXPECT_TRUE (out.contains ("\n4\n9\n") || out.contains ("4\n9\n")) << out;
 
     ProcessRunner driver;
