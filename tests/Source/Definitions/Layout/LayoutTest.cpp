@@ -104,3 +104,27 @@ TEST (Layout, RegistersAndSwapsIdsOnEdit)
     EXPECT_EQ (w.brain->getLayoutById (2), a);
     EXPECT_EQ (w.brain->getLayoutById (1), b);
 }
+
+// A list builds every item before it loads any: an object saved with ID 1
+// after one saved with 5 must not keep the temporary 2 it was built with.
+TEST (Layout, ALoadedProjectGivesEveryObjectItsSavedIdWhateverItsPlace)
+{
+    SelectionWorld w;
+    auto* manager = LayoutManager::getInstance();
+    auto* five = manager->addItem (nullptr, var(), false);
+    five->id->setValue (5);
+    auto* one = manager->addItem (nullptr, var(), false);
+    one->userName->setValue ("One");
+    ASSERT_EQ (one->getID(), 1);
+    const var saved = manager->getJSONData();
+
+    manager->clear();
+    w.brain->isLoading = true;
+    manager->loadJSONData (saved);
+    w.brain->isLoading = false;
+
+    ASSERT_EQ (manager->items.size(), 2);
+    EXPECT_EQ (manager->items[0]->getID(), 5);
+    EXPECT_EQ (manager->items[1]->getID(), 1);
+    EXPECT_EQ (manager->items[1]->userName->stringValue(), "One");
+}
