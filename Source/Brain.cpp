@@ -39,14 +39,13 @@ void Brain::deleteInstance()
 }
 
 
-/** The cache lines of a channel that its computation reads first. */
+/** The two cache lines of a channel that a computation without sources reads. */
 static inline void prefetchChannel (const SubFixtureChannel* c)
 {
     if (c != nullptr)
     {
         __builtin_prefetch (c, 1);
         __builtin_prefetch (reinterpret_cast<const char*> (c) + 64, 1);
-        __builtin_prefetch (reinterpret_cast<const char*> (c) + 128, 1);
     }
 }
 
@@ -274,7 +273,10 @@ void Brain::computeChannels()
         const int chunks = (words + wordsPerChunk - 1) / wordsPerChunk;
         auto* results = chunkResults.data() + firstChunk;
 
-        phaseRunner.run (t, chunks, [list, words, results, cycleNow, firstChunk] (int, int chunk)
+        // A job is worth its wake-up only with enough channels to compute.
+        const int phaseJobs = t > 1 ? jobsFor (t, list->countDirtyBits()) : 1;
+
+        phaseRunner.run (phaseJobs, chunks, [list, words, results, cycleNow, firstChunk] (int, int chunk)
         {
             const int chunkIndex = firstChunk + chunk;
             auto& r = results[chunk];
@@ -292,7 +294,9 @@ void Brain::computeChannels()
                 for (auto bits = list->takeWord (w); bits != 0; bits &= bits - 1)
                     indices[count++] = w * 64 + __builtin_ctzll (bits);
 
-                constexpr int ahead = 4;
+                // A channel's physical channel is fetched once the channel's
+                // own lines, which point to it, have had time to arrive.
+                constexpr int ahead = 8, physicalAhead = 4;
                 for (int k = 0; k < jmin (ahead, count); ++k)
                     prefetchChannel (list->getUnchecked (indices[k]));
 
@@ -300,6 +304,9 @@ void Brain::computeChannels()
                 {
                     if (k + ahead < count)
                         prefetchChannel (list->getUnchecked (indices[k + ahead]));
+                    if (k + physicalAhead < count)
+                        if (auto* next = list->getUnchecked (indices[k + physicalAhead]))
+                            __builtin_prefetch (next->physicalChannel, 1);
 
                     auto* c = list->getUnchecked (indices[k]);
                     if (c != nullptr && c->isDirty.exchange (false))
@@ -331,7 +338,7 @@ void Brain::computeChannels()
 
     const int n = outputRun.size();
     const int outputChunks = (n + physicalChannelsPerChunk - 1) / physicalChannelsPerChunk;
-    phaseRunner.run (t, outputChunks, [this, n] (int, int chunk)
+    phaseRunner.run (jobsFor (t, n), outputChunks, [this, n] (int, int chunk)
     {
         const int end = jmin (n, (chunk + 1) * physicalChannelsPerChunk);
         for (int i = chunk * physicalChannelsPerChunk; i < end; ++i)
@@ -339,6 +346,11 @@ void Brain::computeChannels()
     });
 
     physicalOutputQueue.clearQuick();
+}
+
+int Brain::jobsFor (int jobs, int work) const noexcept
+{
+    return jlimit (1, jmax (1, jobs), work / minWorkPerJob.load (std::memory_order_relaxed));
 }
 
 Array<SubFixtureChannel*> Brain::getLastRecomputedChannels()
@@ -594,7 +606,10 @@ void Brain::SlotList<T>::remove (T* o)
 
     if (holes > 1024 && holes * 2 > items.size())
     {
-        items.removeAllInstancesOf (nullptr);
+        // One pass: Array's own removals move the tail once per hole.
+        auto* first = items.begin();
+        const int kept = (int) (std::remove (first, items.end(), nullptr) - first);
+        items.removeRange (kept, items.size() - kept);
         holes = 0;
         for (int i = 0; i < items.size(); ++i)
             slotOf (items.getUnchecked (i)) = i;

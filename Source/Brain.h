@@ -104,6 +104,11 @@ public:
 
     /** 0: off; else the number of jobs per phase, clamped to 2..8. */
     void setMultiThreadJobs (int jobs);
+    /** Channels (or physical channels) a pool job must have to be woken:
+        fewer cost more in wake-ups than they save. Lower it to have small
+        patches spread over the jobs as large ones are. */
+    static constexpr int defaultMinWorkPerJob = 4096;
+    void setMinWorkPerJob (int channels)     { minWorkPerJob = juce::jmax (1, channels); }
     int getMultiThreadJobs() const                  { return multiThreadJobs.load(); }
     void setDefaultPresetId (int id);
     int getDefaultPresetId() const                  { return defaultPresetId.load(); }
@@ -400,6 +405,8 @@ private:
     static constexpr int wordsPerChunk = 16;
     static constexpr int channelsPerChunk = wordsPerChunk * 64;
     static constexpr int physicalChannelsPerChunk = 1024;
+    std::atomic<int> minWorkPerJob { defaultMinWorkPerJob };
+    int jobsFor (int jobs, int work) const noexcept;
 
     void processPendingLists();
     void lockPlaybackObjects();
