@@ -156,9 +156,22 @@ double Brain::getWaitAfterCycle (double d)
 void Brain::runLoopTurn (const std::function<double()>& clockMs, const std::function<void()>& cycle,
                          const std::function<void (int)>& waitMs)
 {
+    double late = 0.0;
+    runLoopTurn (clockMs, cycle, waitMs, late);
+}
+
+void Brain::runLoopTurn (const std::function<double()>& clockMs, const std::function<void()>& cycle,
+                         const std::function<void (int)>& waitMs, double& lateMs)
+{
     const double start = clockMs();
     cycle();
-    waitMs (roundToInt (getWaitAfterCycle (clockMs() - start)));
+    const double d = clockMs() - start;
+    // An overrun keeps its fixed pause.
+    const double wanted = d < 20.0 ? jmax (0.0, getWaitAfterCycle (d) - lateMs) : getWaitAfterCycle (d);
+    const double before = clockMs();
+    waitMs (roundToInt (wanted));
+    // Rounding to whole milliseconds is carried too, so the rate holds on average.
+    lateMs = jlimit (-1.0, 5.0, clockMs() - before - wanted);
 }
 
 void Brain::run()
@@ -167,8 +180,9 @@ void Brain::run()
     const auto cycle = [this] { runCycle(); };
     const auto pause = [this] (int ms) { wait (ms); };
 
+    double late = 0.0;
     while (! threadShouldExit())
-        runLoopTurn (clock, cycle, pause);
+        runLoopTurn (clock, cycle, pause, late);
 }
 
 void Brain::runCycle()

@@ -97,6 +97,11 @@ public:
         wait for it. run() turns it on the high-resolution clock. */
     static void runLoopTurn (const std::function<double()>& clockMs, const std::function<void()>& cycle,
                              const std::function<void (int)>& waitMs);
+    /** The same, carrying how late the last wait ended (lateMs, in and out,
+        -1 to 5 ms): a wait that ends late shortens the next one, so that
+        wake-up delays do not add up into a slower rate. */
+    static void runLoopTurn (const std::function<double()>& clockMs, const std::function<void()>& cycle,
+                             const std::function<void (int)>& waitMs, double& lateMs);
 
     //==============================================================================
     // Settings mirrored from "Generic Project Settings" (the project engine

@@ -129,6 +129,29 @@ TEST (Brain, LoopTurnsAtFiftyHertzOnItsClock)
     }
 }
 
+// Waits that end late (a busy machine wakes the thread after its time)
+// and the rounding of waits to whole milliseconds shorten or lengthen the
+// next wait, so the loop keeps 50 Hz on average; an overrun still pauses
+// its 5 ms.
+TEST (Brain, LateWakeUpsDoNotSlowTheLoop)
+{
+    struct Row { double cycleMs, lateMs, expectedPeriod; };
+    for (auto row : { Row { 3, 1, 20 }, Row { 3, 0.4, 20 }, Row { 12.25, 0.7, 20 }, Row { 25, 1, 31 } })
+    {
+        constexpr int turns = 200;
+        double now = 1000.0, late = 0.0;
+        Array<double> starts;
+        for (int turn = 0; turn < turns; ++turn)
+            Brain::runLoopTurn ([&] { return now; },
+                                [&] { starts.add (now); now += row.cycleMs; },
+                                [&] (int ms) { now += ms + row.lateMs; },
+                                late);
+
+        EXPECT_NEAR ((starts.getLast() - starts.getFirst()) / (turns - 1), row.expectedPeriod, 0.02)
+            << "cycle of " << row.cycleMs << " ms, waits " << row.lateMs << " ms late";
+    }
+}
+
 TEST (Brain, RunningEngineCycles)
 {
     BrainSession session;
