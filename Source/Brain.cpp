@@ -297,39 +297,38 @@ void Brain::computeChannels()
             r.recomputed.clearQuick();
             r.queued.clearQuick();
             currentJobOutputQueue = &r.queued;
+            // The chunk's dirty channels, each fetched from memory a few
+            // channels ahead of its computation (across words, so the
+            // fetching never stalls): scattered channels would otherwise
+            // cost a full memory latency each.
+            int indices[channelsPerChunk];
+            int count = 0;
             const int endWord = jmin (words, (chunk + 1) * wordsPerChunk);
             for (int w = chunk * wordsPerChunk; w < endWord; ++w)
-            {
-                // The dirty channels of the word, each fetched from memory a
-                // few channels ahead of its computation: scattered channels
-                // would otherwise cost a full memory latency each.
-                int indices[64];
-                int count = 0;
                 for (auto bits = list->takeWord (w); bits != 0; bits &= bits - 1)
                     indices[count++] = w * 64 + __builtin_ctzll (bits);
 
-                // A channel's physical channel is fetched once the channel's
-                // own lines, which point to it, have had time to arrive.
-                constexpr int ahead = 8, physicalAhead = 4;
-                for (int k = 0; k < jmin (ahead, count); ++k)
-                    prefetchChannel (list->getUnchecked (indices[k]));
+            // A channel's physical channel is fetched once the channel's
+            // own lines, which point to it, have had time to arrive.
+            constexpr int ahead = 16, physicalAhead = ahead / 2;
+            for (int k = 0; k < jmin (ahead, count); ++k)
+                prefetchChannel (list->getUnchecked (indices[k]));
 
-                for (int k = 0; k < count; ++k)
+            for (int k = 0; k < count; ++k)
+            {
+                if (k + ahead < count)
+                    prefetchChannel (list->getUnchecked (indices[k + ahead]));
+                if (k + physicalAhead < count)
+                    if (auto* next = list->getUnchecked (indices[k + physicalAhead]))
+                        __builtin_prefetch (next->physicalChannel, 1);
+
+                auto* c = list->getUnchecked (indices[k]);
+                if (c != nullptr && c->isDirty.exchange (false))
                 {
-                    if (k + ahead < count)
-                        prefetchChannel (list->getUnchecked (indices[k + ahead]));
-                    if (k + physicalAhead < count)
-                        if (auto* next = list->getUnchecked (indices[k + physicalAhead]))
-                            __builtin_prefetch (next->physicalChannel, 1);
-
-                    auto* c = list->getUnchecked (indices[k]);
-                    if (c != nullptr && c->isDirty.exchange (false))
-                    {
-                        c->updateVal (cycleNow);
-                        // Where a deleted channel finds itself to leave the list.
-                        c->recomputedSlot = chunkIndex * channelsPerChunk + r.recomputed.size();
-                        r.recomputed.add (c);
-                    }
+                    c->updateVal (cycleNow);
+                    // Where a deleted channel finds itself to leave the list.
+                    c->recomputedSlot = chunkIndex * channelsPerChunk + r.recomputed.size();
+                    r.recomputed.add (c);
                 }
             }
             currentJobOutputQueue = nullptr;

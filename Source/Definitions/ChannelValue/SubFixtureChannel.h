@@ -23,9 +23,9 @@ public:
     ~SubFixtureChannel();
 
     // What a computation without sources and its output touch lies in the
-    // object's first two cache lines (the cycle prefetches them); what
-    // follows is read only by channels with sources, virtual children,
-    // mappings or corrections.
+    // object's first two cache lines (the cycle prefetches them), what it
+    // writes in the first; what follows is read only by channels with
+    // sources, virtual children, mappings or corrections.
     ChannelDirtyFlag isDirty;
     std::atomic<bool> forceOutput { false };
     std::atomic<bool> isActive { false };
@@ -52,13 +52,17 @@ private:
 public:
     int logicalPriority = 0;
     int subId = 0;
-    float defaultValue = -1;
-    float defaultPresetValue = -1;
+    /** When the channel last wrote its physical channel (the cycle's time),
+        and its place in creation order, which is the order of the Brain's
+        channel lists. Together they say which of two equal-priority writers
+        came last, however many jobs computed the cycle. */
+    std::atomic<double> lastWriteTime { -1.0 };
     std::atomic<float> outputValue { -1 };
     std::atomic<float> currentValue { -1 };
     /** Slot in the Brain's recomputed lists (structure lock). */
     int recomputedSlot = -1;
 
+    // The second line is only read by the cycle (no write-back to memory).
     std::atomic<double> testValue { 0 };
     double dmxRangeFrom = 0;
     double dmxRangeTo = 1.0;
@@ -69,12 +73,9 @@ public:
     /** outCurve when it is switched on, else null; resolved with the
         fixture's output (FixtureOutputPlan), read by the output. */
     juce::Automation* activeOutCurve = nullptr;
+    float defaultValue = -1;
+    float defaultPresetValue = -1;
 
-    /** When the channel last wrote its physical channel (the cycle's time),
-        and its place in creation order, which is the order of the Brain's
-        channel lists. Together they say which of two equal-priority writers
-        came last, however many jobs computed the cycle. */
-    std::atomic<double> lastWriteTime { -1.0 };
     const juce::uint64 creationOrder;
 
     ChannelType* channelType = nullptr;
