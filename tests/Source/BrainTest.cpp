@@ -352,6 +352,30 @@ TEST_F (StoppedBrain, ChannelsDeletedAfterACycleLeaveTheOthersInPlace)
     EXPECT_TRUE (computed.contains (made[1]) && computed.contains (made[3]));
 }
 
+// Enough deletions from the front of a plain list to have it compacted:
+// the channels left keep their order and can still leave it one by one.
+TEST_F (StoppedBrain, ChannelsLeftAfterACompactionStayListedAndCanLeave)
+{
+    Array<SubFixtureChannel*> made;
+    for (int i = 0; i < 3000; ++i)
+    {
+        made.add (makeDirtyChannel());
+        brain->addGrandMasterChannel (made.getLast());
+    }
+
+    for (int i = 0; i < 2000; ++i)
+        channels.removeObject (made[i]);
+    const Array<SubFixtureChannel*> left (made.begin() + 2000, 1000);
+    EXPECT_EQ (brain->getGrandMasterChannels(), left);
+
+    for (int i = 0; i < left.size(); i += 2)
+        channels.removeObject (left[i]);
+    const auto afterwards = brain->getGrandMasterChannels();
+    ASSERT_EQ (afterwards.size(), 500);
+    for (int i = 0; i < afterwards.size(); ++i)
+        EXPECT_EQ (afterwards[i], left[2 * i + 1]) << "at " << i;
+}
+
 TEST_F (StoppedBrain, PhysicalChannelQueuedOnceAndEmptiedByTheCycle)
 {
     auto* p = physical.add (new SubFixturePhysicalChannel());
