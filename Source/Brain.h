@@ -112,7 +112,7 @@ public:
     /** Channels (or physical channels) a pool job must have to be woken:
         fewer cost more in wake-ups than they save. Lower it to have small
         patches spread over the jobs as large ones are. */
-    static constexpr int defaultMinWorkPerJob = 4096;
+    static constexpr int defaultMinWorkPerJob = 16384;
     void setMinWorkPerJob (int channels)     { minWorkPerJob = juce::jmax (1, channels); }
     int getMultiThreadJobs() const                  { return multiThreadJobs.load(); }
     void setDefaultPresetId (int id);
