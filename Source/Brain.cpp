@@ -40,14 +40,13 @@ void Brain::deleteInstance()
 }
 
 
-/** The cache lines of a channel that its computation reads first. */
+/** The two cache lines of a channel that a computation without sources reads. */
 static inline void prefetchChannel (const SubFixtureChannel* c)
 {
     if (c != nullptr)
     {
         __builtin_prefetch (c, 1);
         __builtin_prefetch (reinterpret_cast<const char*> (c) + 64, 1);
-        __builtin_prefetch (reinterpret_cast<const char*> (c) + 128, 1);
     }
 }
 
@@ -167,9 +166,22 @@ double Brain::getWaitAfterCycle (double d)
 void Brain::runLoopTurn (const std::function<double()>& clockMs, const std::function<void()>& cycle,
                          const std::function<void (int)>& waitMs)
 {
+    double late = 0.0;
+    runLoopTurn (clockMs, cycle, waitMs, late);
+}
+
+void Brain::runLoopTurn (const std::function<double()>& clockMs, const std::function<void()>& cycle,
+                         const std::function<void (int)>& waitMs, double& lateMs)
+{
     const double start = clockMs();
     cycle();
-    waitMs (roundToInt (getWaitAfterCycle (clockMs() - start)));
+    const double d = clockMs() - start;
+    // An overrun keeps its fixed pause.
+    const double wanted = d < 20.0 ? jmax (0.0, getWaitAfterCycle (d) - lateMs) : getWaitAfterCycle (d);
+    const double before = clockMs();
+    waitMs (roundToInt (wanted));
+    // Rounding to whole milliseconds is carried too, so the rate holds on average.
+    lateMs = jlimit (-1.0, 5.0, clockMs() - before - wanted);
 }
 
 void Brain::run()
@@ -178,8 +190,9 @@ void Brain::run()
     const auto cycle = [this] { runCycle(); };
     const auto pause = [this] (int ms) { wait (ms); };
 
+    double late = 0.0;
     while (! threadShouldExit())
-        runLoopTurn (clock, cycle, pause);
+        runLoopTurn (clock, cycle, pause, late);
 }
 
 void Brain::runCycle()
@@ -284,41 +297,48 @@ void Brain::computeChannels()
         const int chunks = (words + wordsPerChunk - 1) / wordsPerChunk;
         auto* results = chunkResults.data() + firstChunk;
 
-        phaseRunner.run (t, chunks, [list, words, results, cycleNow, firstChunk] (int, int chunk)
+        // A job is worth its wake-up only with enough channels to compute.
+        const int phaseJobs = t > 1 ? jobsFor (t, list->countDirtyBits()) : 1;
+
+        phaseRunner.run (phaseJobs, chunks, [list, words, results, cycleNow, firstChunk] (int, int chunk)
         {
             const int chunkIndex = firstChunk + chunk;
             auto& r = results[chunk];
             r.recomputed.clearQuick();
             r.queued.clearQuick();
             currentJobOutputQueue = &r.queued;
+            // The chunk's dirty channels, each fetched from memory a few
+            // channels ahead of its computation (across words, so the
+            // fetching never stalls): scattered channels would otherwise
+            // cost a full memory latency each.
+            int indices[channelsPerChunk];
+            int count = 0;
             const int endWord = jmin (words, (chunk + 1) * wordsPerChunk);
             for (int w = chunk * wordsPerChunk; w < endWord; ++w)
-            {
-                // The dirty channels of the word, each fetched from memory a
-                // few channels ahead of its computation: scattered channels
-                // would otherwise cost a full memory latency each.
-                int indices[64];
-                int count = 0;
                 for (auto bits = list->takeWord (w); bits != 0; bits &= bits - 1)
                     indices[count++] = w * 64 + __builtin_ctzll (bits);
 
-                constexpr int ahead = 4;
-                for (int k = 0; k < jmin (ahead, count); ++k)
-                    prefetchChannel (list->getUnchecked (indices[k]));
+            // A channel's physical channel is fetched once the channel's
+            // own lines, which point to it, have had time to arrive.
+            constexpr int ahead = 16, physicalAhead = ahead / 2;
+            for (int k = 0; k < jmin (ahead, count); ++k)
+                prefetchChannel (list->getUnchecked (indices[k]));
 
-                for (int k = 0; k < count; ++k)
+            for (int k = 0; k < count; ++k)
+            {
+                if (k + ahead < count)
+                    prefetchChannel (list->getUnchecked (indices[k + ahead]));
+                if (k + physicalAhead < count)
+                    if (auto* next = list->getUnchecked (indices[k + physicalAhead]))
+                        __builtin_prefetch (next->physicalChannel, 1);
+
+                auto* c = list->getUnchecked (indices[k]);
+                if (c != nullptr && c->isDirty.exchange (false))
                 {
-                    if (k + ahead < count)
-                        prefetchChannel (list->getUnchecked (indices[k + ahead]));
-
-                    auto* c = list->getUnchecked (indices[k]);
-                    if (c != nullptr && c->isDirty.exchange (false))
-                    {
-                        c->updateVal (cycleNow);
-                        // Where a deleted channel finds itself to leave the list.
-                        c->recomputedSlot = chunkIndex * channelsPerChunk + r.recomputed.size();
-                        r.recomputed.add (c);
-                    }
+                    c->updateVal (cycleNow);
+                    // Where a deleted channel finds itself to leave the list.
+                    c->recomputedSlot = chunkIndex * channelsPerChunk + r.recomputed.size();
+                    r.recomputed.add (c);
                 }
             }
             currentJobOutputQueue = nullptr;
@@ -341,7 +361,7 @@ void Brain::computeChannels()
 
     const int n = outputRun.size();
     const int outputChunks = (n + physicalChannelsPerChunk - 1) / physicalChannelsPerChunk;
-    phaseRunner.run (t, outputChunks, [this, n] (int, int chunk)
+    phaseRunner.run (jobsFor (t, n), outputChunks, [this, n] (int, int chunk)
     {
         const int end = jmin (n, (chunk + 1) * physicalChannelsPerChunk);
         for (int i = chunk * physicalChannelsPerChunk; i < end; ++i)
@@ -349,6 +369,11 @@ void Brain::computeChannels()
     });
 
     physicalOutputQueue.clearQuick();
+}
+
+int Brain::jobsFor (int jobs, int work) const noexcept
+{
+    return jlimit (1, jmax (1, jobs), work / minWorkPerJob.load (std::memory_order_relaxed));
 }
 
 Array<SubFixtureChannel*> Brain::getLastRecomputedChannels()
@@ -604,7 +629,10 @@ void Brain::SlotList<T>::remove (T* o)
 
     if (holes > 1024 && holes * 2 > items.size())
     {
-        items.removeAllInstancesOf (nullptr);
+        // One pass: Array's own removals move the tail once per hole.
+        auto* first = items.begin();
+        const int kept = (int) (std::remove (first, items.end(), nullptr) - first);
+        items.removeRange (kept, items.size() - kept);
         holes = 0;
         for (int i = 0; i < items.size(); ++i)
             slotOf (items.getUnchecked (i)) = i;

@@ -97,6 +97,11 @@ public:
         wait for it. run() turns it on the high-resolution clock. */
     static void runLoopTurn (const std::function<double()>& clockMs, const std::function<void()>& cycle,
                              const std::function<void (int)>& waitMs);
+    /** The same, carrying how late the last wait ended (lateMs, in and out,
+        -1 to 5 ms): a wait that ends late shortens the next one, so that
+        wake-up delays do not add up into a slower rate. */
+    static void runLoopTurn (const std::function<double()>& clockMs, const std::function<void()>& cycle,
+                             const std::function<void (int)>& waitMs, double& lateMs);
 
     //==============================================================================
     // Settings mirrored from "Generic Project Settings" (the project engine
@@ -104,6 +109,11 @@ public:
 
     /** 0: off; else the number of jobs per phase, clamped to 2..8. */
     void setMultiThreadJobs (int jobs);
+    /** Channels (or physical channels) a pool job must have to be woken:
+        fewer cost more in wake-ups than they save. Lower it to have small
+        patches spread over the jobs as large ones are. */
+    static constexpr int defaultMinWorkPerJob = 16384;
+    void setMinWorkPerJob (int channels)     { minWorkPerJob = juce::jmax (1, channels); }
     int getMultiThreadJobs() const                  { return multiThreadJobs.load(); }
     void setDefaultPresetId (int id);
     int getDefaultPresetId() const                  { return defaultPresetId.load(); }
@@ -411,6 +421,8 @@ private:
     static constexpr int wordsPerChunk = 16;
     static constexpr int channelsPerChunk = wordsPerChunk * 64;
     static constexpr int physicalChannelsPerChunk = 1024;
+    std::atomic<int> minWorkPerJob { defaultMinWorkPerJob };
+    int jobsFor (int jobs, int work) const noexcept;
 
     void processPendingLists();
     void lockPlaybackObjects();

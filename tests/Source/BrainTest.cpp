@@ -129,6 +129,29 @@ TEST (Brain, LoopTurnsAtFiftyHertzOnItsClock)
     }
 }
 
+// Waits that end late (a busy machine wakes the thread after its time)
+// and the rounding of waits to whole milliseconds shorten or lengthen the
+// next wait, so the loop keeps 50 Hz on average; an overrun still pauses
+// its 5 ms.
+TEST (Brain, LateWakeUpsDoNotSlowTheLoop)
+{
+    struct Row { double cycleMs, lateMs, expectedPeriod; };
+    for (auto row : { Row { 3, 1, 20 }, Row { 3, 0.4, 20 }, Row { 12.25, 0.7, 20 }, Row { 25, 1, 31 } })
+    {
+        constexpr int turns = 200;
+        double now = 1000.0, late = 0.0;
+        Array<double> starts;
+        for (int turn = 0; turn < turns; ++turn)
+            Brain::runLoopTurn ([&] { return now; },
+                                [&] { starts.add (now); now += row.cycleMs; },
+                                [&] (int ms) { now += ms + row.lateMs; },
+                                late);
+
+        EXPECT_NEAR ((starts.getLast() - starts.getFirst()) / (turns - 1), row.expectedPeriod, 0.02)
+            << "cycle of " << row.cycleMs << " ms, waits " << row.lateMs << " ms late";
+    }
+}
+
 TEST (Brain, RunningEngineCycles)
 {
     BrainSession session;
@@ -327,6 +350,30 @@ TEST_F (StoppedBrain, ChannelsDeletedAfterACycleLeaveTheOthersInPlace)
     const auto computed = brain->getLastRecomputedChannels();
     EXPECT_EQ (computed.size(), 2);
     EXPECT_TRUE (computed.contains (made[1]) && computed.contains (made[3]));
+}
+
+// Enough deletions from the front of a plain list to have it compacted:
+// the channels left keep their order and can still leave it one by one.
+TEST_F (StoppedBrain, ChannelsLeftAfterACompactionStayListedAndCanLeave)
+{
+    Array<SubFixtureChannel*> made;
+    for (int i = 0; i < 3000; ++i)
+    {
+        made.add (makeDirtyChannel());
+        brain->addGrandMasterChannel (made.getLast());
+    }
+
+    for (int i = 0; i < 2000; ++i)
+        channels.removeObject (made[i]);
+    const Array<SubFixtureChannel*> left (made.begin() + 2000, 1000);
+    EXPECT_EQ (brain->getGrandMasterChannels(), left);
+
+    for (int i = 0; i < left.size(); i += 2)
+        channels.removeObject (left[i]);
+    const auto afterwards = brain->getGrandMasterChannels();
+    ASSERT_EQ (afterwards.size(), 500);
+    for (int i = 0; i < afterwards.size(); ++i)
+        EXPECT_EQ (afterwards[i], left[2 * i + 1]) << "at " << i;
 }
 
 TEST_F (StoppedBrain, PhysicalChannelQueuedOnceAndEmptiedByTheCycle)

@@ -25,17 +25,6 @@ void ChannelDirtyFlag::store (bool dirty) noexcept
         }
 }
 
-bool ChannelDirtyFlag::exchange (bool dirty) noexcept
-{
-    if (dirty)
-    {
-        const bool was = flag.load();
-        store (true);
-        return was;
-    }
-    return flag.exchange (false);
-}
-
 //==============================================================================
 ChannelComputeList::ChannelComputeList() = default;
 
@@ -115,6 +104,20 @@ Array<SubFixtureChannel*> ChannelComputeList::getChannels() const
         if (c != nullptr)
             result.add (c);
     return result;
+}
+
+int ChannelComputeList::countDirtyBits() const noexcept
+{
+    int n = 0;
+    const int words = getNumWords();
+    for (int c = 0; c * wordsPerChunk < words; ++c)
+        if (auto* chunk = chunks[(size_t) c].load (std::memory_order_acquire))
+        {
+            const int end = jmin (wordsPerChunk, words - c * wordsPerChunk);
+            for (int w = 0; w < end; ++w)
+                n += __builtin_popcountll (chunk->words[(size_t) w].load (std::memory_order_relaxed));
+        }
+    return n;
 }
 
 uint64 ChannelComputeList::takeWord (int w) noexcept

@@ -23,15 +23,22 @@ public:
     bool load() const noexcept                           { return flag.load(); }
     void store (bool dirty) noexcept;
     /** The cycle's test-and-clear. */
-    bool exchange (bool dirty) noexcept;
+    bool exchange (bool dirty) noexcept
+    {
+        if (! dirty)
+            return flag.exchange (false);
+        const bool was = flag.load();
+        store (true);
+        return was;
+    }
 
 private:
     friend class ChannelComputeList;
 
     std::atomic<bool> flag { false };
     // Where the bit lives; changed under the Brain's structure lock only.
-    std::atomic<ChannelComputeList*> list { nullptr };
     std::atomic<int> index { -1 };
+    std::atomic<ChannelComputeList*> list { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE (ChannelDirtyFlag)
 };
@@ -59,6 +66,9 @@ public:
     juce::Array<SubFixtureChannel*> getChannels() const;
 
     int getNumWords() const noexcept                    { return (size() + 63) / 64; }
+
+    /** How many bits are set now (a count for sizing work, not a promise). */
+    int countDirtyBits() const noexcept;
 
     /** The dirty bits of channels 64 w to 64 w + 63, cleared as they are taken. */
     juce::uint64 takeWord (int w) noexcept;

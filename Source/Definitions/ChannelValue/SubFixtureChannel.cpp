@@ -79,18 +79,29 @@ SubFixtureChannel::~SubFixtureChannel()
     DMXInterface::forgetHeldSlots (this);
 
     if (virtualMaster != nullptr)
-        virtualMaster->virtualChildren.removeAllInstancesOf (this);
+        virtualMaster->removeVirtualChild (this);
     for (auto* child : virtualChildren)
         if (child->virtualMaster == this)
             child->virtualMaster = nullptr;
 }
 
+void SubFixtureChannel::addVirtualChild (SubFixtureChannel* child)
+{
+    if (child == nullptr)
+        return;
+    virtualChildren.add (child);
+    hasVirtualChildren = true;
+}
+
+void SubFixtureChannel::removeVirtualChild (SubFixtureChannel* child)
+{
+    virtualChildren.removeAllInstancesOf (child);
+    hasVirtualChildren = ! virtualChildren.isEmpty();
+}
+
 //==============================================================================
 void SubFixtureChannel::updateVal (double now)
 {
-    auto* brain = Brain::getInstanceWithoutCreating();
-    computeTime = now;
-
     // Start value: a test value beats the default preset, which beats the
     // channel's own default.
     float v = defaultValue;
@@ -124,29 +135,60 @@ void SubFixtureChannel::updateVal (double now)
         copyInto (selectionMastersScratch, selectionMasters);
         contributingValues.clearQuick();
         hadSources = hasSources;
+        if (! hasSources)
+            lastCommand = nullptr;
     }
+
+    // A channel without sources (most of them) touches nothing of the
+    // source machinery: its lists and scratch copies lie beyond the cache
+    // lines the cycle fetches for it.
+    float excluded = 0.0f;
+    if (hadSources)
+        v = applySources (v, now, active, excluded);
+
+    isActive.store (active, std::memory_order_relaxed);
+
+    // Grand master and blackout, only for the types that react to them.
+    if (reactsToGrandMaster)
+    {
+        float gm = 1.0f;
+        bool blackout = false;
+        if (auto* panel = InputPanel::getInstanceWithoutCreating())
+        {
+            gm = panel->getGrandMasterLevel();
+            blackout = panel->isBlackOut();
+        }
+
+        if (blackout)
+            v = 0.0f;
+
+        v = isHTP ? jmax (excluded, gm * v) : (v - excluded) * gm + excluded;
+    }
+
+    writeOutValue (v, now);
+}
+
+float SubFixtureChannel::applySources (float v, double now, bool& active, float& excluded)
+{
+    auto* brain = Brain::getInstanceWithoutCreating();
 
     // The layers present, lowest first.
     layersScratch.clearQuick();
-    if (hadSources)
-    {
-        collectLayers (layersScratch, cuelistsScratch);
-        collectLayers (layersScratch, programmersScratch);
-        collectLayers (layersScratch, mappersScratch);
-        collectLayers (layersScratch, trackersScratch);
-        collectLayers (layersScratch, carouselsScratch);
-        collectLayers (layersScratch, stampsScratch);
-        collectLayers (layersScratch, effectsScratch);
-        collectLayers (layersScratch, selectionMastersScratch);
-        if (layersScratch.size() > 1)
-            layersScratch.sort();
-    }
+    collectLayers (layersScratch, cuelistsScratch);
+    collectLayers (layersScratch, programmersScratch);
+    collectLayers (layersScratch, mappersScratch);
+    collectLayers (layersScratch, trackersScratch);
+    collectLayers (layersScratch, carouselsScratch);
+    collectLayers (layersScratch, stampsScratch);
+    collectLayers (layersScratch, effectsScratch);
+    collectLayers (layersScratch, selectionMastersScratch);
+    if (layersScratch.size() > 1)
+        layersScratch.sort();
 
     // SWOP and the grand-master exclusion are decided afresh each time: a
     // SWOP or a cuelist's exclusion may have changed since the last cycle.
     const bool swopKilled = killedBySwop && brain != nullptr && brain->swopActive;
     lastCommand = nullptr;
-    float excluded = 0.0f;
 
     // Layer by layer, lowest first, so a higher layer has the last word.
     for (const int layer : layersScratch)
@@ -276,29 +318,10 @@ void SubFixtureChannel::updateVal (double now)
     effectsScratch.clearQuick();
     selectionMastersScratch.clearQuick();
 
-    isActive.store (active, std::memory_order_relaxed);
-
-    // Grand master and blackout, only for the types that react to them.
-    if (reactsToGrandMaster)
-    {
-        float gm = 1.0f;
-        bool blackout = false;
-        if (auto* panel = InputPanel::getInstanceWithoutCreating())
-        {
-            gm = panel->getGrandMasterLevel();
-            blackout = panel->isBlackOut();
-        }
-
-        if (blackout)
-            v = 0.0f;
-
-        v = isHTP ? jmax (excluded, gm * v) : (v - excluded) * gm + excluded;
-    }
-
-    writeOutValue (v);
+    return v;
 }
 
-void SubFixtureChannel::writeOutValue (float x)
+void SubFixtureChannel::writeOutValue (float x, double now)
 {
     float v = clampUnit (x);
 
@@ -321,7 +344,7 @@ void SubFixtureChannel::writeOutValue (float x)
     if (parentFixture != nullptr && parentFixture->outputPlan.hasMappings)
         parentFixture->forwardToMappings (subId, channelType, v);
 
-    if (! virtualChildren.isEmpty())
+    if (hasVirtualChildren)
     {
         for (auto* child : virtualChildren)
             child->isDirty = true;
@@ -330,7 +353,7 @@ void SubFixtureChannel::writeOutValue (float x)
     {
         // The winner is chosen by write time, not by list order: the list
         // needs this channel only once, and its lock only that once.
-        lastWriteTime.store (computeTime, std::memory_order_relaxed);
+        lastWriteTime.store (now, std::memory_order_relaxed);
         if (! isWriterOfPhysical)
         {
             pc->moveToEnd (this);

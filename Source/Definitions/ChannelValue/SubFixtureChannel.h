@@ -16,14 +16,16 @@ class SubFixturePhysicalChannel;
     registered on it, layer by layer, then grand master and blackout.
     Created and deleted by its fixture on the message thread; computed by the
     Brain thread or one of its pool workers, one thread per channel and cycle. */
-class SubFixtureChannel
+class alignas (64) SubFixtureChannel
 {
 public:
     SubFixtureChannel();
-    virtual ~SubFixtureChannel();
+    ~SubFixtureChannel();
 
-    // What a computation and the output touch comes first, so that a
-    // channel costs as few cache lines as possible per cycle.
+    // What a computation without sources and its output touch lies in the
+    // object's first two cache lines (the cycle prefetches them), what it
+    // writes in the first; what follows is read only by channels with
+    // sources, virtual children, mappings or corrections.
     ChannelDirtyFlag isDirty;
     std::atomic<bool> forceOutput { false };
     std::atomic<bool> isActive { false };
@@ -34,44 +36,58 @@ public:
     bool killedBySwop = false;
     bool invertOutput = false;
     bool reactsToGrandMaster = false;
-    int logicalPriority = 0;
-    int subId = 0;
-    float defaultValue = -1;
-    float defaultPresetValue = -1;
-    std::atomic<float> outputValue { -1 };
-    std::atomic<float> currentValue { -1 };
-    std::atomic<double> testValue { 0 };
-
-    double dmxRangeFrom = 0;
-    double dmxRangeTo = 1.0;
-
-    SubFixturePhysicalChannel* physicalChannel = nullptr;
-    ChannelType* channelType = nullptr;
-    Fixture* parentFixture = nullptr;
-    juce::Array<SubFixtureChannel*> virtualChildren;
-    SubFixtureChannel* virtualMaster = nullptr;
-
-    /** outCurve when it is switched on, else null; resolved with the
-        fixture's output (FixtureOutputPlan), read by the output. */
-    juce::Automation* activeOutCurve = nullptr;
-
-    /** When the channel last wrote its physical channel (the cycle's time),
-        and its place in creation order, which is the order of the Brain's
-        channel lists. Together they say which of two equal-priority writers
-        came last, however many jobs computed the cycle. */
-    std::atomic<double> lastWriteTime { -1.0 };
-    const juce::uint64 creationOrder;
 
 private:
-    double computeTime = 0;
-    /** Sources registered over all kinds; kept under lock, read without. */
-    std::atomic<int> numSources { 0 };
     /** The computing thread's own: the last computation had sources, so the
         next one without any still clears what they contributed. */
     bool hadSources = false;
     /** The computing thread's own: this channel stands in its physical
         channel's writer list. */
     bool isWriterOfPhysical = false;
+    /** virtualChildren is not empty (structure lock). */
+    bool hasVirtualChildren = false;
+    /** Sources registered over all kinds; kept under lock, read without. */
+    std::atomic<int> numSources { 0 };
+
+public:
+    int logicalPriority = 0;
+    int subId = 0;
+    /** When the channel last wrote its physical channel (the cycle's time),
+        and its place in creation order, which is the order of the Brain's
+        channel lists. Together they say which of two equal-priority writers
+        came last, however many jobs computed the cycle. */
+    std::atomic<double> lastWriteTime { -1.0 };
+    std::atomic<float> outputValue { -1 };
+    std::atomic<float> currentValue { -1 };
+    /** Slot in the Brain's recomputed lists (structure lock). */
+    int recomputedSlot = -1;
+
+    // The second line is only read by the cycle (no write-back to memory).
+    std::atomic<double> testValue { 0 };
+    double dmxRangeFrom = 0;
+    double dmxRangeTo = 1.0;
+    SubFixturePhysicalChannel* physicalChannel = nullptr;
+    Fixture* parentFixture = nullptr;
+    SubFixtureChannel* virtualMaster = nullptr;
+
+    /** outCurve when it is switched on, else null; resolved with the
+        fixture's output (FixtureOutputPlan), read by the output. */
+    juce::Automation* activeOutCurve = nullptr;
+    float defaultValue = -1;
+    float defaultPresetValue = -1;
+
+    const juce::uint64 creationOrder;
+
+    ChannelType* channelType = nullptr;
+    /** Set only while the channel has sources (a channel without any
+        leaves it null). */
+    Command* lastCommand = nullptr;
+
+    /** The channels this virtual channel masters; changed under the
+        structure lock through addVirtualChild and removeVirtualChild. */
+    const juce::Array<SubFixtureChannel*>& getVirtualChildren() const noexcept  { return virtualChildren; }
+    void addVirtualChild (SubFixtureChannel* child);
+    void removeVirtualChild (SubFixtureChannel* child);
 
 public:
     juce::String resolution;
@@ -101,10 +117,8 @@ public:
     juce::Array<TrackerChannelSource*> trackers;
     juce::Array<SelectionMasterChannelSource*> selectionMasters;
 
-    Command* lastCommand = nullptr;
-
     /** Slots in the Brain's plain channel lists (structure lock). */
-    int allChannelsSlot = -1, swopKilledSlot = -1, grandMasterSlot = -1, recomputedSlot = -1;
+    int allChannelsSlot = -1, swopKilledSlot = -1, grandMasterSlot = -1;
 
     /** The interface slots this channel occupies in DMX channel tables, so
         that its removal clears those alone. Message thread. */
@@ -116,7 +130,9 @@ public:
 
     //==============================================================================
     void updateVal (double now);
-    void writeOutValue (float value);
+    /** Stores and hands on the computed value; now is the computation's
+        time, the physical channel's write time. */
+    void writeOutValue (float value, double now);
 
     void setTestValue (double value);
     void clearTestValue();
@@ -143,6 +159,10 @@ public:
     static int countChannelsOfType (ChannelType* type);
 
 private:
+    /** The layers of the snapshot's sources applied to v; excluded gets the
+        value of the cuelists that the grand master leaves alone. */
+    float applySources (float v, double now, bool& active, float& excluded);
+
     template <class S> void addSource (juce::Array<S*>& list, S* source);
     template <class S> void removeSource (juce::Array<S*>& list, S* source);
 
@@ -156,6 +176,8 @@ private:
     juce::Array<TrackerChannelSource*> trackersScratch;
     juce::Array<SelectionMasterChannelSource*> selectionMastersScratch;
     juce::Array<int> layersScratch;
+
+    juce::Array<SubFixtureChannel*> virtualChildren;
 
     void updateNumSources();
 

@@ -10,27 +10,19 @@ class SubFixtureChannel;
 /** One DMX channel of a fixture (two slots when 16-bit), written by the
     logical channels of its fixture-type channel: the active one with the
     highest logical priority wins, the last written among equals. */
-class SubFixturePhysicalChannel
+class alignas (64) SubFixturePhysicalChannel
 {
 public:
     SubFixturePhysicalChannel();
-    virtual ~SubFixturePhysicalChannel();
+    ~SubFixturePhysicalChannel();
 
+    // What the output reads comes first, in the object's first cache line.
     Fixture* parentFixture = nullptr;
     /** The only writer while there is one (numWriters 1), so the output
         need not reach into the list. */
     std::atomic<SubFixtureChannel*> soleWriter { nullptr };
-
-    /** The channels that write here, each once from its first write. Added
-        to under lock by the computation, removed from under the structure
-        lock; the output reads it without a lock, after the computation. */
-    juce::Array<SubFixtureChannel*> writingChannels;
-    juce::CriticalSection lock;
     /** writingChannels' size, for readers that do not take the lock. */
     std::atomic<int> numWriters { 0 };
-
-    /** After a change of writingChannels, under lock. */
-    void writersChanged();
 
     /** The fixture-type channel's "DMX Channel", resolved with the
         fixture's output plan; noTypeChannel when the type channel is gone. */
@@ -41,6 +33,15 @@ public:
     std::atomic<bool> queuedForOutput { false };
     /** 0: 8-bit; otherwise the fine byte goes this many channels after the coarse one. */
     int fineOffset = 0;
+
+    /** The channels that write here, each once from its first write. Added
+        to under lock by the computation, removed from under the structure
+        lock; the output reads it without a lock, after the computation. */
+    juce::Array<SubFixtureChannel*> writingChannels;
+    juce::CriticalSection lock;
+
+    /** After a change of writingChannels, under lock. */
+    void writersChanged();
 
     juce::WeakReference<FixtureTypeChannel> fixtureTypeChannel;
 

@@ -279,7 +279,7 @@ void Fixture::linkVirtualMaster (SubFixtureChannel* ch, TargetParameter* masterP
     if (found == sf->channelsMap.end() || found->second == nullptr)
         return;
 
-    found->second->virtualChildren.add (ch);
+    found->second->addVirtualChild (ch);
     ch->virtualMaster = found->second;
 }
 

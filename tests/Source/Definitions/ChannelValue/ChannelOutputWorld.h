@@ -16,6 +16,7 @@ struct ChannelOutputWorld : public FixtureWorld
     ~ChannelOutputWorld()
     {
         brain->setMultiThreadJobs (0);
+        brain->setMinWorkPerJob (Brain::defaultMinWorkPerJob);
         if (auto* panel = InputPanel::getInstanceWithoutCreating())
         {
             panel->grandMaster->setValue (1.0f);

@@ -16,6 +16,8 @@ namespace
 
         LargePatch()
         {
+            // Every job gets chunks, however few channels are dirty.
+            brain->setMinWorkPerJob (1);
             for (int u = 0; u < universes; ++u)
             {
                 auto* di = addRecordingInterface ("U" + String (u + 1));
@@ -30,7 +32,7 @@ namespace
                     auto* dimmer = addLogical (sf, "Dimmer Speed", nullptr);
                     auto* intensity = addLogical (sf, "Intensity", addPhysical (f, 1));
                     intensity->virtualMaster = dimmer;
-                    dimmer->virtualChildren.add (intensity);
+                    dimmer->addVirtualChild (intensity);
 
                     addLogical (sf, "Pan", addPhysical (f, 2, 1));
                     addLogical (sf, "Tilt", addPhysical (f, 4))->invertOutput = true;
@@ -111,6 +113,7 @@ namespace
 
         WidePatch()
         {
+            brain->setMinWorkPerJob (1);
             auto* families = ChannelFamilyManager::getInstance();
             families->updateChannelTypesList();
             EXPECT_GE (families->channelTypesList.size(), 32);

@@ -272,7 +272,7 @@ TEST_F (ChannelComputation, VirtualMasterScalesItsChildren)
     auto* master = channel();
     auto* child = channel();
     child->virtualMaster = master;
-    master->virtualChildren.add (child);
+    master->addVirtualChild (child);
 
     master->setTestValue (0.5);
     compute (master);
@@ -324,9 +324,9 @@ TEST_F (ChannelComputation, DeletedChannelLeavesItsHoldersListsAndMasters)
     ASSERT_EQ (1u, cuelist.values.size());
 
     c->virtualMaster = master;
-    master->virtualChildren.add (c);
+    master->addVirtualChild (c);
     child->virtualMaster = c;
-    c->virtualChildren.add (child);
+    c->addVirtualChild (child);
     brain->addLogicalTypeChannel (c);
     brain->addGrandMasterChannel (c);
 
@@ -335,7 +335,7 @@ TEST_F (ChannelComputation, DeletedChannelLeavesItsHoldersListsAndMasters)
     EXPECT_EQ (1, cuelist.deletedChannels);
     EXPECT_FALSE (brain->getLogicalTypeChannels().contains (c));
     EXPECT_FALSE (brain->getGrandMasterChannels().contains (c));
-    EXPECT_TRUE (master->virtualChildren.isEmpty());
+    EXPECT_TRUE (master->getVirtualChildren().isEmpty());
     EXPECT_EQ (nullptr, child->virtualMaster);
 
     child->setTestValue (0.5);

@@ -96,7 +96,7 @@ TEST_F (BuildSubFixturesTest, ChannelFieldsComeFromTheTypeAndChannelsJoinTheEngi
     EXPECT_FLOAT_EQ (0.25f, pch->highlightValue);
     EXPECT_EQ (&c->curve, pch->outCurve);
     EXPECT_EQ (vch, pch->virtualMaster);
-    EXPECT_TRUE (vch->virtualChildren.contains (pch));
+    EXPECT_TRUE (vch->getVirtualChildren().contains (pch));
     EXPECT_TRUE (pch->isDirty);
 
     auto virtuals = brain->getVirtualTypeChannels();
