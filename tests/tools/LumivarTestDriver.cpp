@@ -18,6 +18,11 @@
 //                      value every 20 ms (a triangle, 0 to 1 to 0 in 4 s):
 //                      every channel changes every cycle, as in a running
 //                      chase. Its own CPU is reported apart.
+//   --artnet-port N    what the Art-Net socket binds as "6454" (tests use a
+//                      free loopback port); give it before --load
+//   --rdm-scan SECONDS scans the project's Art-Net outputs for RDM devices
+//                      for that long, ticking every 50 ms, and prints the
+//                      device table as JSON
 // Exits with 0 when every step worked, 1 otherwise (an import that logs an
 // error fails), 2 on a bad command line.
 
@@ -29,6 +34,8 @@
 #include "Brain.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/Interface/InterfaceManager.h"
+#include "Common/DMX/RDMController.h"
+#include "Common/DMX/device/ArtnetSocket.h"
 
 using namespace juce;
 
@@ -265,6 +272,47 @@ namespace
         return true;
     }
 
+    /** Scans for the time on the real clock, then prints every row with
+        its cells as the RDM panel shows them, by column title. */
+    void scanRDM (double seconds)
+    {
+        RDMController controller;
+        const auto now = [] { return Time::getMillisecondCounterHiRes(); };
+        controller.startDiscovery (now());
+
+        struct Ticker : public Timer
+        {
+            explicit Ticker (RDMController& c) : controller (c)   { startTimer ((int) RDMController::tickIntervalMs); }
+            void timerCallback() override                        { controller.tick (Time::getMillisecondCounterHiRes()); }
+            RDMController& controller;
+        } ticker (controller);
+
+        pump (roundToInt (seconds * 1000.0));
+        ticker.stopTimer();
+
+        const std::pair<int, const char*> fixed[] = { { RDMController::uidColumn, "UID" },
+                                                      { RDMController::interfaceColumn, "Interface" },
+                                                      { RDMController::universeColumn, "Universe" },
+                                                      { RDMController::nodeIPColumn, "Node IP" } };
+        Array<var> rows;
+        for (int row = 0; row < controller.getNumDevices(); ++row)
+        {
+            auto* cells = new DynamicObject();
+            for (auto& f : fixed)
+                cells->setProperty (f.second, controller.getCellText (row, f.first));
+            for (int pid : controller.getPIDColumns())
+                cells->setProperty (RDMCatalogue::getPIDName (pid), controller.getCellText (row, RDMController::firstPIDColumn + pid));
+            rows.add (var (cells));
+        }
+
+        auto* obj = new DynamicObject();
+        var result (obj);
+        obj->setProperty ("status", controller.getStatusText());
+        obj->setProperty ("outputs", controller.getArtnetOutputs().size());
+        obj->setProperty ("devices", rows);
+        std::cout << JSON::toString (result, true) << std::endl;
+    }
+
     int run (const StringArray& args)
     {
         LogEcho logEcho;   // outlives the engine, which deletes the logger
@@ -291,7 +339,8 @@ namespace
             }
 
             const bool takesFile = a == "--load" || a == "--import" || a == "--export" || a == "--save";
-            const bool takesNumber = a == "--jobs" || a == "--idle" || a == "--fade";
+            const bool takesNumber = a == "--jobs" || a == "--idle" || a == "--fade"
+                                     || a == "--artnet-port" || a == "--rdm-scan";
             if ((takesFile || takesNumber) && i + 1 >= args.size())
             {
                 std::cerr << a << " needs " << (takesFile ? "a file" : "a number") << std::endl;
@@ -300,7 +349,14 @@ namespace
             if (takesNumber)
             {
                 const double n = args[++i].getDoubleValue();
-                if (a == "--jobs")
+                if (a == "--artnet-port" || a == "--rdm-scan")
+                {
+                    if (a == "--rdm-scan")
+                        scanRDM (jmax (0.0, n));
+                    else if (auto* socket = ArtnetSocket::getInstance())
+                        socket->setArtnetPort ((int) n);
+                }
+                else if (a == "--jobs")
                 {
                     if (auto* brain = Brain::getInstanceWithoutCreating())
                         brain->setMultiThreadJobs ((int) n);
