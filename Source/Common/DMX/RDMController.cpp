@@ -55,6 +55,15 @@ namespace
     }
 
     int readBigEndian16 (const uint8* b) noexcept   { return (b[0] << 8) | b[1]; }
+
+    /** JUCE copies even an empty block with memcpy from a null pointer. */
+    void copyBytes (MemoryBlock& to, const MemoryBlock& from)
+    {
+        if (from.isEmpty())
+            to.reset();
+        else
+            to = from;
+    }
 }
 
 //==============================================================================
@@ -321,7 +330,7 @@ void RDMController::queueRequest (int deviceIndex, int pid, bool isSet, const Me
     r.uid = device->uid;
     r.pid = pid;
     r.isSet = isSet;
-    r.data = data;
+    copyBytes (r.data, data);
     requestQueue.push_back (std::move (r));
 }
 
@@ -546,7 +555,7 @@ void RDMController::handleRdmResponse (const uint8* packet, int size, const Stri
                 current.polling = true;
                 current.pendingPID = current.pid;
                 current.pendingIsSet = current.isSet;
-                current.pendingData = current.data;
+                copyBytes (current.pendingData, current.data);
                 current.pid = rdm::queuedMessage;
                 current.isSet = false;
                 current.data = oneByte (rdm::statusGetLastMessage);
