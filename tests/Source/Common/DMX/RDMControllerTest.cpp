@@ -403,6 +403,38 @@ TEST_F (RDMControllerTest, SupportedParametersAndSeries)
     for (auto i = before; i < node.requests.size(); ++i)
         EXPECT_NE (node.requests[i].pid, 0x0201);
     EXPECT_EQ (cell (0, 0x0201), String());
+
+    // Twenty sensors: sixteen are read.
+    node.responders[0].values[0x0060][18] = 20;
+    for (int k = 0; k < 20; ++k)
+        node.responders[0].series[0x0201][k] = { (uint8) k, 0x00, 0x01 };
+    const auto beforeSensors = node.requests.size();
+    controller->refreshParameters (0);
+    ASSERT_TRUE (stepUntilIdle());
+    int sensorReads = 0;
+    for (auto i = beforeSensors; i < node.requests.size(); ++i)
+        sensorReads += node.requests[i].pid == 0x0201 ? 1 : 0;
+    EXPECT_EQ (sensorReads, 16);
+}
+
+// The first table request leaves on the first tick past 650 ms whatever the
+// clock's origin: "never sent" is not the time 0.
+TEST_F (RDMControllerTest, DiscoveryTimingDoesNotDependOnTheClocksOrigin)
+{
+    ScriptedRDMNode node;
+    addOutput (node);
+
+    for (double origin : { 0.0, 100.0, 1.0e6 })
+    {
+        SCOPED_TRACE (origin);
+        clock = origin;
+        scan();
+        stepUntil (origin + 650);
+        EXPECT_TRUE (todRequestTimes.empty());
+        step();
+        ASSERT_EQ (todRequestTimes.size(), 1u);
+        EXPECT_EQ (todRequestTimes[0], origin + 700);
+    }
 }
 
 // The same UID behind two nodes is two rows; a node that is not any
