@@ -71,7 +71,8 @@ public:
 
     //==============================================================================
     /** The Art-Net socket thread's hand-over of every ArtTodData and ArtRdm:
-        a copy goes into the registered controller's queue unless 256 wait. */
+        a copy goes into the registered controller's queue unless 256 wait.
+        The controller made last is the registered one, until it is gone. */
     static void artnetPacketReceived (const juce::uint8* data, int size, const juce::String& senderIP);
 
     /** "Scan all RDM": resets everything, then flushes every output's device
