@@ -12,17 +12,17 @@
 //                      first one listed for SECONDS, prints its name, the
 //                      frame count and the frame geometry as JSON, and writes
 //                      the last frame's raw bytes to FILE
+//   --artnet-port N    what the Art-Net socket binds as "6454" (tests use a
+//                      free loopback port); give it before --load
+//   --rdm-scan SECONDS scans the project's Art-Net outputs for RDM devices
+//                      for that long, ticking every 50 ms, and prints the
+//                      device table as JSON
 //   --jobs N           the engine's "MultiThread" jobs (0: one thread)
 //   --idle SECONDS     measures the CPU the running project takes
 //   --fade SECONDS     the same while a thread sets every channel's test
 //                      value every 20 ms (a triangle, 0 to 1 to 0 in 4 s):
 //                      every channel changes every cycle, as in a running
 //                      chase. Its own CPU is reported apart.
-//   --artnet-port N    what the Art-Net socket binds as "6454" (tests use a
-//                      free loopback port); give it before --load
-//   --rdm-scan SECONDS scans the project's Art-Net outputs for RDM devices
-//                      for that long, ticking every 50 ms, and prints the
-//                      device table as JSON
 // Exits with 0 when every step worked, 1 otherwise (an import that logs an
 // error fails), 2 on a bad command line.
 
@@ -31,11 +31,11 @@
 #include <time.h>
 #include "LVEngine.h"
 #include "Common/NDI/NDIManager.h"
+#include "Common/DMX/RDMController.h"
+#include "Common/DMX/device/ArtnetSocket.h"
 #include "Brain.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/Interface/InterfaceManager.h"
-#include "Common/DMX/RDMController.h"
-#include "Common/DMX/device/ArtnetSocket.h"
 
 using namespace juce;
 
@@ -155,6 +155,47 @@ namespace
                     sm->selectInspectable (item, false, true);
     }
 
+    /** Scans for the time on the real clock, then prints every row with
+        its cells as the RDM panel shows them, by column title. */
+    void scanRDM (double seconds)
+    {
+        RDMController controller;
+        const auto now = [] { return Time::getMillisecondCounterHiRes(); };
+        controller.startDiscovery (now());
+
+        struct Ticker : public Timer
+        {
+            explicit Ticker (RDMController& c) : controller (c)   { startTimer ((int) RDMController::tickIntervalMs); }
+            void timerCallback() override                        { controller.tick (Time::getMillisecondCounterHiRes()); }
+            RDMController& controller;
+        } ticker (controller);
+
+        pump (roundToInt (seconds * 1000.0));
+        ticker.stopTimer();
+
+        const std::pair<int, const char*> fixed[] = { { RDMController::uidColumn, "UID" },
+                                                      { RDMController::interfaceColumn, "Interface" },
+                                                      { RDMController::universeColumn, "Universe" },
+                                                      { RDMController::nodeIPColumn, "Node IP" } };
+        Array<var> rows;
+        for (int row = 0; row < controller.getNumDevices(); ++row)
+        {
+            auto* cells = new DynamicObject();
+            for (auto& f : fixed)
+                cells->setProperty (f.second, controller.getCellText (row, f.first));
+            for (int pid : controller.getPIDColumns())
+                cells->setProperty (RDMCatalogue::getPIDName (pid), controller.getCellText (row, RDMController::firstPIDColumn + pid));
+            rows.add (var (cells));
+        }
+
+        auto* obj = new DynamicObject();
+        var result (obj);
+        obj->setProperty ("status", controller.getStatusText());
+        obj->setProperty ("outputs", controller.getArtnetOutputs().size());
+        obj->setProperty ("devices", rows);
+        std::cout << JSON::toString (result, true) << std::endl;
+    }
+
     /** Keeps the last frame of one source and counts them; lets go of the
         source if it vanishes. Locks: deviceLock before the device's own,
         frameLock inside the device's delivery. */
@@ -270,47 +311,6 @@ namespace
             return false;
         }
         return true;
-    }
-
-    /** Scans for the time on the real clock, then prints every row with
-        its cells as the RDM panel shows them, by column title. */
-    void scanRDM (double seconds)
-    {
-        RDMController controller;
-        const auto now = [] { return Time::getMillisecondCounterHiRes(); };
-        controller.startDiscovery (now());
-
-        struct Ticker : public Timer
-        {
-            explicit Ticker (RDMController& c) : controller (c)   { startTimer ((int) RDMController::tickIntervalMs); }
-            void timerCallback() override                        { controller.tick (Time::getMillisecondCounterHiRes()); }
-            RDMController& controller;
-        } ticker (controller);
-
-        pump (roundToInt (seconds * 1000.0));
-        ticker.stopTimer();
-
-        const std::pair<int, const char*> fixed[] = { { RDMController::uidColumn, "UID" },
-                                                      { RDMController::interfaceColumn, "Interface" },
-                                                      { RDMController::universeColumn, "Universe" },
-                                                      { RDMController::nodeIPColumn, "Node IP" } };
-        Array<var> rows;
-        for (int row = 0; row < controller.getNumDevices(); ++row)
-        {
-            auto* cells = new DynamicObject();
-            for (auto& f : fixed)
-                cells->setProperty (f.second, controller.getCellText (row, f.first));
-            for (int pid : controller.getPIDColumns())
-                cells->setProperty (RDMCatalogue::getPIDName (pid), controller.getCellText (row, RDMController::firstPIDColumn + pid));
-            rows.add (var (cells));
-        }
-
-        auto* obj = new DynamicObject();
-        var result (obj);
-        obj->setProperty ("status", controller.getStatusText());
-        obj->setProperty ("outputs", controller.getArtnetOutputs().size());
-        obj->setProperty ("devices", rows);
-        std::cout << JSON::toString (result, true) << std::endl;
     }
 
     int run (const StringArray& args)
