@@ -18,7 +18,7 @@ PACKAGES=(
     juce-modules-source libasio-dev libssl-dev libcurl4-gnutls-dev
     libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libasound2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth tshark
+    xvfb xauth tshark ola iproute2
 )
 
 install_missing() {

@@ -12,6 +12,11 @@
 //                      first one listed for SECONDS, prints its name, the
 //                      frame count and the frame geometry as JSON, and writes
 //                      the last frame's raw bytes to FILE
+//   --artnet-port N    what the Art-Net socket binds as "6454" (tests use a
+//                      free loopback port); give it before --load
+//   --rdm-scan SECONDS scans the project's Art-Net outputs for RDM devices
+//                      for that long, ticking every 50 ms, and prints the
+//                      device table as JSON
 //   --jobs N           the engine's "MultiThread" jobs (0: one thread)
 //   --idle SECONDS     measures the CPU the running project takes
 //   --fade SECONDS     the same while a thread sets every channel's test
@@ -37,6 +42,8 @@
 #include <time.h>
 #include "LVEngine.h"
 #include "Common/NDI/NDIManager.h"
+#include "Common/DMX/RDMController.h"
+#include "Common/DMX/device/ArtnetSocket.h"
 #include "Brain.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/Interface/InterfaceManager.h"
@@ -163,6 +170,47 @@ namespace
             for (auto& ref : manager->controllableContainers)
                 if (auto* item = dynamic_cast<BaseItem*> (ref.get()))
                     sm->selectInspectable (item, false, true);
+    }
+
+    /** Scans for the time on the real clock, then prints every row with
+        its cells as the RDM panel shows them, by column title. */
+    void scanRDM (double seconds)
+    {
+        RDMController controller;
+        const auto now = [] { return Time::getMillisecondCounterHiRes(); };
+        controller.startDiscovery (now());
+
+        struct Ticker : public Timer
+        {
+            explicit Ticker (RDMController& c) : controller (c)   { startTimer ((int) RDMController::tickIntervalMs); }
+            void timerCallback() override                        { controller.tick (Time::getMillisecondCounterHiRes()); }
+            RDMController& controller;
+        } ticker (controller);
+
+        pump (roundToInt (seconds * 1000.0));
+        ticker.stopTimer();
+
+        const std::pair<int, const char*> fixed[] = { { RDMController::uidColumn, "UID" },
+                                                      { RDMController::interfaceColumn, "Interface" },
+                                                      { RDMController::universeColumn, "Universe" },
+                                                      { RDMController::nodeIPColumn, "Node IP" } };
+        Array<var> rows;
+        for (int row = 0; row < controller.getNumDevices(); ++row)
+        {
+            auto* cells = new DynamicObject();
+            for (auto& f : fixed)
+                cells->setProperty (f.second, controller.getCellText (row, f.first));
+            for (int pid : controller.getPIDColumns())
+                cells->setProperty (RDMCatalogue::getPIDName (pid), controller.getCellText (row, RDMController::firstPIDColumn + pid));
+            rows.add (var (cells));
+        }
+
+        auto* obj = new DynamicObject();
+        var result (obj);
+        obj->setProperty ("status", controller.getStatusText());
+        obj->setProperty ("outputs", controller.getArtnetOutputs().size());
+        obj->setProperty ("devices", rows);
+        std::cout << JSON::toString (result, true) << std::endl;
     }
 
     /** Keeps the last frame of one source and counts them; lets go of the
@@ -427,7 +475,8 @@ namespace
             }
 
             const bool takesFile = a == "--load" || a == "--import" || a == "--export" || a == "--save";
-            const bool takesNumber = a == "--jobs" || a == "--idle" || a == "--fade";
+            const bool takesNumber = a == "--jobs" || a == "--idle" || a == "--fade"
+                                     || a == "--artnet-port" || a == "--rdm-scan";
             if ((takesFile || takesNumber) && i + 1 >= args.size())
             {
                 std::cerr << a << " needs " << (takesFile ? "a file" : "a number") << std::endl;
@@ -436,7 +485,14 @@ namespace
             if (takesNumber)
             {
                 const double n = args[++i].getDoubleValue();
-                if (a == "--jobs")
+                if (a == "--artnet-port" || a == "--rdm-scan")
+                {
+                    if (a == "--rdm-scan")
+                        scanRDM (jmax (0.0, n));
+                    else if (auto* socket = ArtnetSocket::getInstance())
+                        socket->setArtnetPort ((int) n);
+                }
+                else if (a == "--jobs")
                 {
                     if (auto* brain = Brain::getInstanceWithoutCreating())
                         brain->setMultiThreadJobs ((int) n);

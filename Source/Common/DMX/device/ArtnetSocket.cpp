@@ -1,6 +1,7 @@
 #include "ArtnetSocket.h"
 #include "ArtnetParser.h"
 #include "DMXArtNetDevice.h"
+#include "../RDMController.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -279,7 +280,8 @@ void ArtnetSocket::handleDatagram (const uint8* data, int size, const String& se
 
         case ArtnetMessage::Type::todData:
         case ArtnetMessage::Type::rdm:
-            break; // the RDM controller's
+            RDMController::artnetPacketReceived (data, size, senderIP);
+            break;
 
         case ArtnetMessage::Type::unhandled:
         case ArtnetMessage::Type::invalid:

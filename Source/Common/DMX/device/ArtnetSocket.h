@@ -19,8 +19,9 @@ class DMXArtNetDevice;
     on its event while it is not; a rebind or a stop wakes it by shutting the
     old socket down. Received ArtDmx goes to the Art-Net devices whose input address
     matches, ArtTimeCode to every Art-Net device's time-code listeners, both
-    only for devices that are enabled and have "Input" on. An ArtPoll is
-    answered with ArtPollReply packets.
+    only for devices that are enabled and have "Input" on. ArtTodData and
+    ArtRdm are handed to the RDM controller's queue. An ArtPoll is answered
+    with ArtPollReply packets.
 
     The Art-Net devices register here while they exist. The receive thread
     visits them under the registry's lock, which a device takes to leave, so
