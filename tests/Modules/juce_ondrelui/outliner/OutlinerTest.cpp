@@ -1,42 +1,10 @@
 #include <gtest/gtest.h>
-#include <thread>
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/MessageLoop.h"
+#include "Modules/juce_ondrelui/outliner/OutlinerWorld.h"
 
 using namespace juce;
-
-namespace
-{
-    /** A main engine with a main selection, and an open outliner on it. */
-    struct OutlinerWorld
-    {
-        OutlinerWorld()
-        {
-            engine.engine.createMainSelectionManager();
-            engine.engine.addChildContainer (&group);
-            group.addChildContainer (&inner);
-            group.addBoolParameter ("On", "", false);
-            outliner = std::make_unique<Outliner>();
-        }
-
-        ~OutlinerWorld()
-        {
-            outliner.reset();
-            AssetManager::deleteInstance();
-            OndrelUITimers::deleteInstance();
-        }
-
-        OutlinerItem* node (int index, OutlinerItem* parent = nullptr)
-        {
-            auto* p = parent != nullptr ? parent : outliner->rootItem.get();
-            return dynamic_cast<OutlinerItem*> (p->getSubItem (index));
-        }
-
-        lumivar::test::ScopedMainEngine engine;
-        ControllableContainer group { "Group" }, inner { "Inner" };
-        std::unique_ptr<Outliner> outliner;
-    };
-}
+using lumivar::test::OutlinerWorld;
 
 TEST (Outliner, ShowsContainersBeforeControllablesInTheirColours)
 {
@@ -106,20 +74,17 @@ TEST (Outliner, SelectionElsewhereSelectsTheRowAndOpensItsParents)
     EXPECT_FALSE (innerNode->isSelected());
 }
 
-TEST (Outliner, ASelectionOffTheMessageThreadIsPostedAndSurvivesTheOutliner)
+TEST (Outliner, ClearingTheEngineSuspendsTheOpenOutlinerAndLetsItFollowAgain)
 {
     OutlinerWorld world;
-    auto* groupNode = world.node (world.outliner->rootItem->getNumSubItems() - 1);
+    const int before = world.outliner->rebuildCount;
 
-    std::thread ([&] { world.group.setSelected (true); }).join();
-    EXPECT_FALSE (groupNode->isSelected());
-    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return groupNode->isSelected(); }));
+    world.engine.engine.clear();
+    EXPECT_TRUE (world.outliner->enabled);
+    EXPECT_EQ (world.outliner->rebuildCount, before + 1);
+    EXPECT_NE (world.node (world.outliner->rootItem->getNumSubItems() - 1), nullptr);
 
-    // A post whose node is gone by the time it runs does nothing.
-    std::thread ([&] { world.group.setSelected (false); }).join();
-    world.outliner.reset();
-    bool later = false;
-    MessageManager::callAsync ([&later] { later = true; });
-    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return later; }));
-    EXPECT_FALSE (world.group.isSelected);
+    // Following again: a change after the clear marks a rebuild.
+    world.group.addChildContainer (new ControllableContainer ("After"), true);
+    EXPECT_TRUE (world.outliner->needsRebuild);
 }
