@@ -11,7 +11,7 @@ namespace
     juce::String runTool (const juce::StringArray& args)
     {
         juce::ChildProcess p;
-        if (! p.start (args))
+        if (! p.start (args, juce::ChildProcess::wantStdOut))
             return {};
         const auto out = p.readAllProcessOutput();
         p.waitForProcessToFinish (10000);
@@ -21,7 +21,12 @@ namespace
     /** The windows of a process on this display, by xdotool. */
     juce::StringArray windowsOf (pid_t pid)
     {
-        return juce::StringArray::fromLines (runTool ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String ((int) pid) }));
+        // Only window ids: other tests' windows may vanish while xdotool walks the tree.
+        juce::StringArray ids;
+        for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String ((int) pid) })))
+            if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
+                ids.add (line.trim());
+        return ids;
     }
 }
 

@@ -31,7 +31,8 @@ public:
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
 
 private:
-    /** Where the console's look and feel is installed, once it exists. */
+    /** The single place the look and feel of every window is set (JUCE's own
+        is used as long as this sets none). */
     void installLookAndFeel() {}
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndrelMainContentComponent)

@@ -171,7 +171,7 @@ void Inspector::paint (Graphics& g)
         return;
 
     g.setColour (Colours::white.withAlpha (0.4f));
-    g.setFont (Font ((float) jmin (14, getHeight() - 2)));
+    g.setFont (Font ((float) jmax (1, jmin (14, getHeight() - 2))));
     g.drawFittedText ("Select an object to edit its parameters here", getLocalBounds(), Justification::centred, 3, 0.0f);
 }
 

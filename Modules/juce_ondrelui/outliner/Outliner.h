@@ -22,6 +22,7 @@ public:
     std::unique_ptr<OutlinerItem> rootItem;
     bool enabled = true;
     std::atomic<bool> needsRebuild { true };
+    /** Rebuilds of the tree so far. */
     int rebuildCount = 0;
 
     virtual OutlinerItem* createControllableItem (WeakReference<Controllable> c, bool parentsHidden, bool isFiltered);

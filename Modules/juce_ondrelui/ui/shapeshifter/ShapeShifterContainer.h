@@ -11,7 +11,8 @@ class ShapeShifterContainer : public ShapeShifter,
                               public ShapeShifterContainerListener
 {
 public:
-    enum Direction { NONE = 0, HORIZONTAL = 1, VERTICAL = 2 };
+    /** A record may hold any integer: the type is fixed so any value is valid. */
+    enum Direction : int { NONE = 0, HORIZONTAL = 1, VERTICAL = 2 };
 
     explicit ShapeShifterContainer (Direction direction);
     ~ShapeShifterContainer() override;

@@ -142,7 +142,7 @@ void FloatSliderUI::paint (Graphics& g)
     }
 
     Rectangle<int> box = getLocalBounds();
-    const float fh = customTextSize > 0 ? (float) customTextSize : jmin (16.0f, (float) (int) (box.getHeight() - 6));
+    const float fh = customTextSize > 0 ? (float) customTextSize : jlimit (1.0f, 16.0f, (float) (box.getHeight() - 6));
     if (customTextSize > 0)
         box = { 2, 2, jmax (0, getWidth() - 4), jmax (0, getHeight() - 4) };
 
