@@ -1,5 +1,6 @@
 #include "LumivarApplication.h"
 #include "LVEngine.h"
+#include "UI/DefaultLayout.h"
 
 namespace
 {
@@ -27,6 +28,9 @@ void LumivarApplication::initialiseInternal (const juce::String&)
     if (auto* crash = juce::CrashDumpUploader::getInstance())
         crash->init (crashReportAddress, {});
 
-    // The console's main content replaces this once its panels exist.
-    mainComponent = std::make_unique<juce::Component>();
+    if (auto* layouts = juce::ShapeShifterManager::getInstance())
+        layouts->defaultLayoutText = DefaultLayout::getText();
+
+    // Made in every start; only a start with a window sets it up.
+    mainComponent = std::make_unique<juce::OndrelMainContentComponent>();
 }

@@ -18,7 +18,7 @@ PACKAGES=(
     juce-modules-source libasio-dev libssl-dev libcurl4-gnutls-dev
     libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libasound2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth tshark ola iproute2
+    xvfb xauth tshark ola iproute2 xdotool imagemagick xclip openbox
 )
 
 install_missing() {
@@ -71,7 +71,7 @@ run_tests() {
     echo "== tests in $dir"
     (cd "$ROOT/$dir" && env -u DISPLAY -u WAYLAND_DISPLAY "${CTEST[@]}" -L headless -j "$JOBS" -E "$exclude")
     if ctest --test-dir "$ROOT/$dir" -N -L window | grep -q "Total Tests: [1-9]"; then
-        (cd "$ROOT/$dir" && xvfb-run -a -s "-screen 0 1920x1080x24" "${CTEST[@]}" -L window -j 4)
+        (cd "$ROOT/$dir" && xvfb-run -a -s "-screen 0 1920x1080x24" "$ROOT/scripts/with-window-manager.sh" "${CTEST[@]}" -L window -j 4)
     fi
 }
 

@@ -10,3 +10,4 @@
 #include "app/AppUpdater.cpp"
 #include "app/CrashDumpUploader.cpp"
 #include "app/OndrelApplication.cpp"
+#include "app/OndrelMainContentComponent.cpp"

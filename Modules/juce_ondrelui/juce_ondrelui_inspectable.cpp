@@ -3,3 +3,8 @@
 #include "inspectable/WarningTarget.cpp"
 #include "inspectable/Inspectable.cpp"
 #include "inspectable/InspectableSelectionManager.cpp"
+#include "inspectable/InspectableContent.cpp"
+#include "inspectable/InspectableContentComponent.cpp"
+#include "inspectable/InspectableEditor.cpp"
+#include "inspectable/Inspector.cpp"
+#include "inspectable/InspectorUI.cpp"

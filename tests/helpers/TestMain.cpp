@@ -59,6 +59,8 @@ namespace
         juce::DashboardManager::deleteInstance();
         juce::ParrotManager::deleteInstance();
         juce::ShapeShifterManager::deleteInstance();
+        juce::ShapeShifterFactory::deleteInstance();
+        juce::AssetManager::deleteInstance();
         juce::OndrelUITimers::deleteInstance();
         juce::ProjectSettings::deleteInstance();
         juce::GlobalSettings::deleteInstance();

@@ -346,6 +346,9 @@ void OndrelApplication::initialise (const String& commandLine)
     if (auto* crash = CrashDumpUploader::getInstanceWithoutCreating())
         crash->refreshRecoveryState();
 
+    if (auto* mainContent = dynamic_cast<OndrelMainContentComponent*> (mainComponent.get()); mainContent != nullptr && mainWindow != nullptr)
+        mainContent->afterInit();
+
     Logger::writeToLog (getApplicationName() + "::" + getApplicationName() + " " + getApplicationVersion()
                         + " started" + (useWindow ? "" : " (headless)"));
 }
@@ -612,15 +615,40 @@ void OndrelApplication::shutdown()
 
 //==============================================================================
 OndrelApplication::MainWindow::MainWindow (const String& title, Component* content, const Image& icon)
-    : DocumentWindow (title, Colours::black, DocumentWindow::allButtons)
+    : DocumentWindow (title, Colour::fromFloatRGBA (0.8275f, 0.8275f, 0.8275f, 1.0f), DocumentWindow::allButtons)
 {
+    setResizable (true, true);
     setUsingNativeTitleBar (true);
     if (icon.isValid())
         setIcon (icon);
     setContentNonOwned (content, true);
-    setResizable (true, true);
-    centreWithSize (getWidth(), getHeight());
+    setOpaque (true);
+
+    // Bounds stored off screen to the left or top, or too small, are pulled back.
+    auto* props = getAppProperties();
+    auto* settings = props != nullptr ? props->getUserSettings() : nullptr;
+    auto stored = [settings] (const char* key) { return settings != nullptr ? settings->getIntValue (key, 0) : 0; };
+    setBounds (jmax (stored ("windowX"), 100), jmax (stored ("windowY"), 100),
+               jmax (stored ("windowWidth"), 1200), jmax (stored ("windowHeight"), 800));
+    if (settings != nullptr && settings->getBoolValue ("fullscreen", false))
+        setFullScreen (true);
+
+    auto* mainContent = dynamic_cast<OndrelMainContentComponent*> (content);
+    if (mainContent != nullptr)
+        setMenuBar (mainContent);
+
     setVisible (true);
+
+    if (auto* gs = GlobalSettings::getInstanceWithoutCreating(); gs != nullptr && gs->alwaysOnTop != nullptr && gs->alwaysOnTop->boolValue())
+        setAlwaysOnTop (true);
+
+    if (mainContent != nullptr)
+        mainContent->setupPanelsAndCommands();
+}
+
+OndrelApplication::MainWindow::~MainWindow()
+{
+    setMenuBar (nullptr);
 }
 
 void OndrelApplication::MainWindow::closeButtonPressed()

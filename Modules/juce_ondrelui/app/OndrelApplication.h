@@ -116,7 +116,10 @@ private:
 class OndrelApplication::MainWindow : public DocumentWindow
 {
 public:
+    /** At the stored bounds (at least (100, 100), 1200 x 800), with the main
+        content's menu bar; then the content sets up its panels. */
     MainWindow (const String& title, Component* content, const Image& icon);
+    ~MainWindow() override;
     void closeButtonPressed() override;
     void visibilityChanged() override;
 

@@ -286,9 +286,64 @@ Array<Controllable*> Controllable::getSelectedEquivalents()
     return result;
 }
 
-ControllableUI* Controllable::createWidget (Array<Controllable*>)
+namespace
 {
-    return nullptr;
+    template <class T>
+    Array<T*> castAll (Controllable* first, const Array<Controllable*>& list)
+    {
+        Array<T*> result;
+        for (auto* c : list.isEmpty() ? Array<Controllable*> { first } : list)
+            if (auto* t = dynamic_cast<T*> (c))
+                result.add (t);
+        return result;
+    }
+}
+
+ControllableUI* Controllable::createWidget (Array<Controllable*> list)
+{
+    // The kinds without a widget of their own get a row without one.
+    switch (type)
+    {
+        case TRIGGER:   return new TriggerButtonUI (castAll<Trigger> (this, list));
+        case BOOLEAN:   return new BoolToggleUI (castAll<BoolParameter> (this, list));
+        case FLOAT:
+        {
+            auto* fp = dynamic_cast<FloatParameter*> (this);
+            const bool stepper = fp != nullptr && (fp->customUI == FloatParameter::STEPPER
+                                                   || (fp->customUI == FloatParameter::NONE && fp->defaultUI == FloatParameter::STEPPER));
+            if (stepper || (fp != nullptr && ! fp->hasRange()))
+                return new FloatStepperUI (castAll<Parameter> (this, list));
+            return new FloatSliderUI (castAll<Parameter> (this, list));
+        }
+        case INTEGER:   return new IntStepperUI (castAll<Parameter> (this, list));
+        case STRING:    return new StringParameterUI (castAll<Parameter> (this, list));
+        case ENUM:      return new EnumParameterUI (castAll<Parameter> (this, list));
+        case CUSTOM: case POINT2D: case POINT3D: case TARGET: case COLOR:
+        default:        return nullptr;
+    }
+}
+
+InspectableEditor* Controllable::createEditor (bool isRoot, Array<Inspectable*> inspectables)
+{
+    Array<Controllable*> list;
+    for (auto* i : inspectables)
+        if (auto* c = dynamic_cast<Controllable*> (i))
+            list.add (c);
+    if (list.isEmpty())
+        list.add (this);
+
+    if (auto* p = dynamic_cast<Parameter*> (this))
+    {
+        Array<Parameter*> parameters;
+        for (auto* c : list)
+            if (auto* q = dynamic_cast<Parameter*> (c))
+                parameters.add (q);
+        if (parameters.isEmpty())
+            parameters.add (p);
+        return new ParameterEditor (parameters, isRoot);
+    }
+
+    return new ControllableEditor (list, isRoot);
 }
 
 ControllableDetectiveWatcher* Controllable::createDetectiveWatcher()

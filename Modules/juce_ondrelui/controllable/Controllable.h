@@ -121,7 +121,10 @@ public:
     /** Called last with the node built so far; parameters add their value and range. */
     virtual void fillOSCQueryData (var /*node*/) {}
 
+    /** The widget of this kind (null for kinds without one); the caller owns it. */
     virtual ControllableUI* createWidget (Array<Controllable*> controllables = {});
+    /** The inspector row; a parameter's row shows its control mode too. */
+    InspectableEditor* createEditor (bool isRoot, Array<Inspectable*> inspectables = {}) override;
     virtual String getDisplayName() const;
 
     /** Notifies when some level handled the attribute. */

@@ -987,9 +987,6 @@ void ControllableContainer::fillScriptObject (var target)
 
 InspectableEditor* ControllableContainer::createEditor (bool isRoot, Array<Inspectable*> inspectables)
 {
-    if (! customEditorMaker)
-        return nullptr; // the generic container editor comes with the inspector
-
     Array<ControllableContainer*> containers;
     for (auto* i : inspectables)
         if (auto* cc = dynamic_cast<ControllableContainer*> (i))
@@ -997,6 +994,21 @@ InspectableEditor* ControllableContainer::createEditor (bool isRoot, Array<Inspe
 
     if (containers.isEmpty())
         containers.add (this);
+
+    if (! customEditorMaker)
+    {
+        if (auto* enabling = dynamic_cast<EnablingControllableContainer*> (this))
+        {
+            Array<EnablingControllableContainer*> list;
+            for (auto* c : containers)
+                if (auto* e = dynamic_cast<EnablingControllableContainer*> (c))
+                    list.add (e);
+            if (list.isEmpty())
+                list.add (enabling);
+            return new EnablingControllableContainerEditor (list, isRoot);
+        }
+        return new GenericControllableContainerEditor (containers, isRoot);
+    }
 
     return customEditorMaker (isRoot, containers);
 }

@@ -75,8 +75,10 @@ Engine::~Engine()
 
     ControllableFactory::deleteInstance();
     ShapeShifterManager::deleteInstance();
+    ShapeShifterFactory::deleteInstance();
     UndoMaster::deleteInstance();
     GlobalSettings::deleteInstance();
+    AssetManager::deleteInstance();
     ProjectSettings::deleteInstance();
     WarningReporter::deleteInstance();
     OSCRemoteControl::deleteInstance();
@@ -434,6 +436,7 @@ void Engine::loadDocumentData (var data, ProgressTask* loadingTask)
         layouts->clearAllPanels();
 
     ControllableContainer::loadJSONData (data, false);
+    Outliner::reattachOpenOutliners();
 
     ProgressTask* settingsTask = nullptr;
     ProgressTask* dashboardTask = nullptr;
@@ -479,6 +482,7 @@ void Engine::loadDocumentData (var data, ProgressTask* loadingTask)
 
     if (auto* sm = InspectableSelectionManager::mainSelectionManager)
         sm->enabled = true;
+    Outliner::releaseDisabledOutliners();
 
     if (! completingDirectly)
         triggerAsyncUpdate();
@@ -696,6 +700,7 @@ void Engine::clear()
         parrots->clear();
 
     isClearing = true;
+    Outliner::suspendOpenOutliners();
 
     auto* sm = InspectableSelectionManager::mainSelectionManager;
     if (sm != nullptr)
@@ -716,6 +721,7 @@ void Engine::clear()
     if (auto* reporter = WarningReporter::getInstanceWithoutCreating())
         reporter->clear();
 
+    Outliner::resumeOpenOutliners();
     if (sm != nullptr)
         sm->enabled = true;
 

@@ -2,20 +2,146 @@ namespace juce
 {
 
 Inspectable::Inspectable()
+    : selectionManager (InspectableSelectionManager::mainSelectionManager)
 {
     WeakReference<Inspectable> ref (this);
 }
 
 Inspectable::~Inspectable()
 {
+    for (auto& ref : linkedInspectables)
+    {
+        if (auto* other = ref.get())
+        {
+            if (isHighlighted)
+                other->setHighlighted (false);
+            other->removeLinkedInspectable (this, false);
+        }
+    }
+
     isBeingDestroyed = true;
     masterReference.clear();
     inspectableListeners.call ([this] (InspectableListener& l) { l.onInspectableGone (this); });
 }
 
+InspectableSelectionManager* Inspectable::getSelectionManagerToUse() const
+{
+    // Objects made before the main manager existed (the engine's own
+    // children) still select through it.
+    return selectionManager != nullptr ? selectionManager : InspectableSelectionManager::mainSelectionManager;
+}
+
+void Inspectable::select (bool addToSelection, bool notify)
+{
+    auto* manager = getSelectionManagerToUse();
+    if (manager == nullptr || ! isSelectable || isSelected)
+        return;
+
+    manager->selectInspectable (this, ! addToSelection, notify);
+}
+
+void Inspectable::deselect (bool notify)
+{
+    auto* manager = getSelectionManagerToUse();
+    if (manager == nullptr || ! isSelectable || ! isSelected)
+        return;
+
+    manager->deselectInspectable (this, notify);
+}
+
+void Inspectable::setSelected (bool value)
+{
+    if (! isSelectable || value == isSelected)
+        return;
+
+    isSelected = value;
+    isPreselected = false;
+    if (highlightLinkedInspectablesOnSelect)
+        highlightLinkedInspectables (value);
+
+    onSelectionStateChanged (value);
+    inspectableListeners.call ([this] (InspectableListener& l) { l.inspectableEvent1 (this); });
+    inspectableListeners.notifier.addMessage (new InspectableEvent (InspectableEvent::selectionChanged, this));
+}
+
+void Inspectable::setPreselected (bool value)
+{
+    if (! isSelectable || value == isPreselected)
+        return;
+
+    isPreselected = value;
+    inspectableListeners.call ([this] (InspectableListener& l) { l.inspectableEvent2 (this); });
+    inspectableListeners.notifier.addMessage (new InspectableEvent (InspectableEvent::preselectionChanged, this));
+}
+
+void Inspectable::setHighlighted (bool value)
+{
+    if (value == isHighlighted)
+        return;
+
+    isHighlighted = value;
+    inspectableListeners.call ([this] (InspectableListener& l) { l.inspectableEvent3 (this); });
+    inspectableListeners.notifier.addMessage (new InspectableEvent (InspectableEvent::highlightChanged, this));
+}
+
+void Inspectable::highlightLinkedInspectables (bool value)
+{
+    for (auto& ref : linkedInspectables)
+        if (auto* other = ref.get())
+            other->setHighlighted (value);
+}
+
+void Inspectable::addLinkedInspectable (WeakReference<Inspectable> other, bool setAlsoInOther)
+{
+    auto* o = other.get();
+    if (o == nullptr)
+        return;
+
+    if (! linkedInspectables.contains (other))
+        linkedInspectables.add (other);
+
+    if (setAlsoInOther)
+        o->addLinkedInspectable (this, false);
+}
+
+void Inspectable::removeLinkedInspectable (WeakReference<Inspectable> other, bool setAlsoInOther)
+{
+    if (other.wasObjectDeleted())
+    {
+        removeDeadLinkedInspectables();
+        return;
+    }
+
+    linkedInspectables.removeAllInstancesOf (other);
+    if (setAlsoInOther)
+        if (auto* o = other.get())
+            o->removeLinkedInspectable (this, false);
+}
+
+void Inspectable::removeDeadLinkedInspectables()
+{
+    linkedInspectables.removeIf ([] (const WeakReference<Inspectable>& r) { return r.get() == nullptr; });
+}
+
+void Inspectable::setSelectionManager (InspectableSelectionManager* manager)
+{
+    if (manager != nullptr)
+        selectionManager = manager;
+    else if (InspectableSelectionManager::mainSelectionManager != nullptr)
+        selectionManager = InspectableSelectionManager::mainSelectionManager;
+}
+
 InspectableEditor* Inspectable::createEditor (bool, Array<Inspectable*>)
 {
     return nullptr;
+}
+
+InspectableEditor* Inspectable::getEditor (bool isRoot, Array<Inspectable*> inspectables)
+{
+    if (inspectables.isEmpty())
+        inspectables.add (this);
+
+    return customEditorFunction ? customEditorFunction (isRoot, inspectables) : createEditor (isRoot, inspectables);
 }
 
 } // namespace juce

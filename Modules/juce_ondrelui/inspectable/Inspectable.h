@@ -4,10 +4,12 @@ namespace juce
 {
 
 class InspectableEditor;
+class InspectableSelectionManager;
 
-/** The base of every object that can be selected and shown in the inspector.
-    Selection itself belongs to the selection manager, which comes with the
-    inspector; this holds the flags the object model reads and writes. */
+/** The base of every object that can be selected, preselected and
+    highlighted, linked to other inspectables so that they light up together,
+    and shown in the Inspector through the editor it makes. Selection itself
+    belongs to an InspectableSelectionManager. */
 class Inspectable : public WarningTarget
 {
 public:
@@ -28,6 +30,13 @@ public:
     public:
         virtual ~InspectableListener() = default;
 
+        /** After the selected flag changed. */
+        virtual void inspectableEvent1 (Inspectable*) {}
+        /** After the preselected flag changed. */
+        virtual void inspectableEvent2 (Inspectable*) {}
+        /** After the highlighted flag changed. */
+        virtual void inspectableEvent3 (Inspectable*) {}
+
         /** Sent from the destructor once the derived parts are gone, so weak
             references to the object already read null. */
         virtual void onInspectableGone (Inspectable*) {}
@@ -36,25 +45,57 @@ public:
     Inspectable();
     ~Inspectable() override;
 
+    virtual String getHelpID()                      { return helpID; }
+
+    /** Through the selection manager; nothing for an object already selected. */
+    virtual void select (bool addToSelection = false, bool notify = true);
+    virtual void deselect (bool notify = true);
+
+    /** The only setters of the flags; each tells the listeners and queues an event. */
+    virtual void setSelected (bool value);
+    void setPreselected (bool value);
+    virtual void setHighlighted (bool value);
+
+    virtual void highlightLinkedInspectables (bool value);
+    virtual void addLinkedInspectable (WeakReference<Inspectable> other, bool setAlsoInOther = true);
+    virtual void removeLinkedInspectable (WeakReference<Inspectable> other, bool setAlsoInOther = true);
+    virtual void removeDeadLinkedInspectables();
+
+    /** Null means the main selection manager, when there is one. */
+    virtual void setSelectionManager (InspectableSelectionManager* manager);
+    /** selectionManager, or the main one for an object made before it existed. */
+    InspectableSelectionManager* getSelectionManagerToUse() const;
+    virtual void onSelectionStateChanged (bool /*value*/) {}
+
     /** The editor the inspector shows; the caller owns it. */
     virtual InspectableEditor* createEditor (bool isRoot, Array<Inspectable*> inspectables = {});
+    /** customEditorFunction when set, else createEditor; an empty list edits this object. */
+    InspectableEditor* getEditor (bool isRoot, Array<Inspectable*> inspectables = {});
 
     void addInspectableListener (InspectableListener* listener)               { inspectableListeners.add (listener); }
     void removeInspectableListener (InspectableListener* listener)            { inspectableListeners.remove (listener); }
     void addAsyncInspectableListener (AsyncInspectableListener* listener)     { inspectableListeners.addAsync (listener); }
     void removeAsyncInspectableListener (AsyncInspectableListener* listener)  { inspectableListeners.removeAsync (listener); }
 
+    InspectableSelectionManager* selectionManager = nullptr;
     bool isSelected = false;
     bool isSelectable = true;
+    bool showInspectorOnSelect = true;
     bool hideInEditor = false;
     bool hideInRemoteControl = false;
     bool defaultHideInRemoteControl = false;
+    bool isHighlighted = false;
+    bool isPreselected = false;
 
     /** Set first thing when the object starts to be destroyed; listener removals are then ignored. */
     std::atomic<bool> isBeingDestroyed { false };
 
+    bool highlightLinkedInspectablesOnSelect = true;
+    Array<WeakReference<Inspectable>> linkedInspectables;
+
     var customData;
     bool saveCustomData = true;
+    std::function<InspectableEditor* (bool isRoot, Array<Inspectable*>)> customEditorFunction;
     String helpID;
 
 protected:

@@ -29,18 +29,33 @@ static bool engineIsLoadingFile()
     return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
 }
 
-void InspectableSelectionManager::select (Inspectable* i)
+void InspectableSelectionManager::addToSelection (Inspectable* i)
 {
     if (i == nullptr || ! i->isSelectable || i->isBeingDestroyed || isSelected (i))
         return;
 
+    i->setSelected (true);
+    i->addInspectableListener (this);
     currentInspectables.add (i);
-    i->isSelected = true;
 }
 
 void InspectableSelectionManager::selectInspectable (Inspectable* i, bool clearFirst, bool notify)
 {
-    selectInspectables ({ i }, clearFirst, notify);
+    if (! enabled || engineIsLoadingFile())
+        return;
+
+    activeSelectionManager = this;
+
+    if (clearFirst)
+        clearSelection (false);
+
+    if (i == nullptr || isSelected (i))
+        return;
+
+    addToSelection (i);
+
+    if (notify)
+        notifySelectionChanged();
 }
 
 void InspectableSelectionManager::selectInspectables (Array<Inspectable*> list, bool clearFirst, bool notify)
@@ -54,7 +69,7 @@ void InspectableSelectionManager::selectInspectables (Array<Inspectable*> list, 
         clearSelection (false);
 
     for (auto* i : list)
-        select (i);
+        addToSelection (i);
 
     if (notify)
         notifySelectionChanged();
@@ -78,20 +93,43 @@ void InspectableSelectionManager::deselectInspectable (Inspectable* i, bool noti
     if (! removed)
         return;
 
-    i->isSelected = false;
+    i->removeInspectableListener (this);
+    i->setSelected (false);
     if (notify)
         notifySelectionChanged();
 }
 
 void InspectableSelectionManager::clearSelection (bool notify)
 {
-    for (auto& ref : currentInspectables)
-        if (auto* i = ref.get())
-            i->isSelected = false;
-
+    const auto previous = currentInspectables;
     currentInspectables.clear();
 
+    for (auto& ref : previous)
+    {
+        if (auto* i = ref.get())
+        {
+            i->removeInspectableListener (this);
+            i->setSelected (false);
+        }
+    }
+
     if (notify)
+        notifySelectionChanged();
+}
+
+void InspectableSelectionManager::setEnabled (bool value)
+{
+    enabled = value;
+    if (! value)
+        clearSelection (true);
+}
+
+void InspectableSelectionManager::onInspectableGone (Inspectable*)
+{
+    // The object's weak references already read null.
+    const int before = currentInspectables.size();
+    currentInspectables.removeIf ([] (const WeakReference<Inspectable>& r) { return r.get() == nullptr; });
+    if (currentInspectables.size() != before)
         notifySelectionChanged();
 }
 
@@ -133,6 +171,7 @@ BaseItem* InspectableSelectionManager::getFirstSelectedBaseItem() const
 void InspectableSelectionManager::notifySelectionChanged()
 {
     selectionListeners.call ([] (Listener& l) { l.inspectablesSelectionChanged(); });
+    selectionNotifier.addMessage (new SelectionEvent (SelectionEvent::selectionChanged, this));
 }
 
 } // namespace juce

@@ -9,16 +9,17 @@ class BaseItem;
 /** The objects selected in the inspector, in the order they were selected.
     The main instance is the user interface's selection; edits on selections
     read it to find the equivalents of an edited object. Entries are weak:
-    an object destroyed while selected simply drops out of every query. */
-class InspectableSelectionManager
+    an object destroyed while selected drops out with a notification. */
+class InspectableSelectionManager : public Inspectable::InspectableListener
 {
 public:
     explicit InspectableSelectionManager (bool isMainSelectionManager = true);
-    ~InspectableSelectionManager();
+    ~InspectableSelectionManager() override;
 
     /** The first main instance created and still alive; null otherwise. */
     static InspectableSelectionManager* mainSelectionManager;
-    /** The instance in which objects were selected last; the first created until then. */
+    /** The instance in which objects were selected last; the main one once
+        the active one is destroyed. */
     static InspectableSelectionManager* activeSelectionManager;
 
     class Listener
@@ -28,6 +29,16 @@ public:
         virtual void inspectablesSelectionChanged() {}
     };
 
+    struct SelectionEvent
+    {
+        enum Type { selectionChanged };
+        SelectionEvent (Type t, InspectableSelectionManager* m) : type (t), selectionManager (m) {}
+        Type type;
+        InspectableSelectionManager* selectionManager;
+    };
+
+    using AsyncListener = QueuedNotifier<SelectionEvent, CriticalSection>::Listener;
+
     /** Cleared by the engine while it loads, so loads never change the selection. */
     bool enabled = true;
 
@@ -35,6 +46,8 @@ public:
     void selectInspectables (Array<Inspectable*> list, bool clearFirst = true, bool notify = true);
     void deselectInspectable (Inspectable* i, bool notify = true);
     void clearSelection (bool notify = true);
+    /** Disabling empties the selection (with one notification). */
+    void setEnabled (bool value);
 
     bool isEmpty() const                        { return getNumSelected() == 0; }
     int getNumSelected() const;
@@ -61,19 +74,30 @@ public:
                                              : dynamic_cast<T*> (currentInspectables.getFirst().get());
     }
 
+    template <class T>
+    T* getInspectableAs() const                 { return getFirstSelectedAs<T>(); }
+
     Array<ControllableContainer*> getSelectedContainers() const;
     Array<BaseItem*> getSelectedBaseItems() const;
     BaseItem* getFirstSelectedBaseItem() const;
 
-    void addSelectionListener (Listener* l)         { selectionListeners.add (l); }
-    void removeSelectionListener (Listener* l)      { selectionListeners.remove (l); }
+    void addSelectionListener (Listener* l)                     { selectionListeners.add (l); }
+    void removeSelectionListener (Listener* l)                  { selectionListeners.remove (l); }
+    void addSelectionManagerListener (Listener* l)              { selectionListeners.add (l); }
+    void removeSelectionManagerListener (Listener* l)           { selectionListeners.remove (l); }
+    void addAsyncSelectionManagerListener (AsyncListener* l)    { selectionNotifier.addListener (l); }
+    void removeAsyncSelectionManagerListener (AsyncListener* l) { selectionNotifier.removeListener (l); }
+
+    void onInspectableGone (Inspectable* i) override;
 
 private:
-    void select (Inspectable* i);
+    /** One object into the list; no notification. */
+    void addToSelection (Inspectable* i);
     void notifySelectionChanged();
 
     Array<WeakReference<Inspectable>> currentInspectables;
     ListenerList<Listener, Array<Listener*, CriticalSection>> selectionListeners;
+    QueuedNotifier<SelectionEvent, CriticalSection> selectionNotifier { 100 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InspectableSelectionManager)
 };

@@ -1,0 +1,15 @@
+namespace juce
+{
+
+BetterStepper::BetterStepper (const String& tooltip)
+{
+    setSliderStyle (IncDecButtons);
+    setTextBoxStyle (TextBoxLeft, false, 80, 16);
+    if (UISizes::tooltipsEnabled())
+        setTooltip (tooltip);
+    setIncDecButtonsMode (incDecButtonsDraggable_Horizontal);
+}
+
+BetterStepper::~BetterStepper() = default;
+
+} // namespace juce

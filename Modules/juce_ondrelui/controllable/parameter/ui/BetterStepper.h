@@ -1,0 +1,20 @@
+#pragma once
+
+namespace juce
+{
+
+/** A number box with increment and decrement buttons; typed text is
+    evaluated as an arithmetic expression (2*8 gives 16). */
+class BetterStepper : public Slider
+{
+public:
+    explicit BetterStepper (const String& tooltip);
+    ~BetterStepper() override;
+
+    double getValueFromText (const String& text) override    { return ParameterUI::evaluateExpression (text); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (BetterStepper)
+};
+
+} // namespace juce

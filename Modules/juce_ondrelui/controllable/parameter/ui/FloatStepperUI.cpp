@@ -1,0 +1,155 @@
+namespace juce
+{
+
+FloatStepperUI::FloatStepperUI (Array<Parameter*> list) : ParameterUI (list, 0)
+{
+    auto* p = parameter.get();
+    valueAtDragStart = p != nullptr ? p->floatValue() : 0.0f;
+    showEditWindowOnDoubleClick = false;
+
+    slider = std::make_unique<BetterStepper> (tooltip);
+    slider->setEnabled (p != nullptr && p->enabled);
+
+    if (p != nullptr)
+    {
+        const var mn = p->minimumValue, mx = p->maximumValue;
+        if ((int) mn != (int) mx)
+        {
+            if (! p->hasRange())
+            {
+                slider->setRange (-1073741824.0, 1073741823.0, 1.0);
+                slider->setMouseDragSensitivity (std::numeric_limits<int>::max());
+            }
+            else
+            {
+                const bool isInt = p->type == Controllable::INTEGER;
+                slider->setRange (isInt ? (double) (int) mn : (double) mn, isInt ? (double) (int) mx : (double) mx, 1.0);
+                slider->setMouseDragSensitivity (jmax (1, std::abs ((int) mx - (int) mn)));
+            }
+        }
+        slider->setNumDecimalPlacesToDisplay (0);
+        slider->setValue (p->floatValue(), dontSendNotification);
+    }
+
+    slider->setColour (Slider::textBoxBackgroundColourId, getBoxColour());
+    slider->setColour (CaretComponent::caretColourId, Colour (0xFFFFA500));
+    slider->setScrollWheelEnabled (false);
+
+    refreshState();
+    addAndMakeVisible (slider.get());
+    setSize (200, UISizes::rowHeight());
+    slider->addListener (this);
+    slider->addMouseListener (this, true);
+}
+
+FloatStepperUI::~FloatStepperUI()
+{
+    if (slider != nullptr)
+    {
+        slider->removeMouseListener (this);
+        slider->removeListener (this);
+    }
+}
+
+Colour FloatStepperUI::getBoxColour() const
+{
+    return useCustomFGColor ? customFGColor : Colour (0xFF222222).darker (0.1f).withAlpha (0.8f);
+}
+
+Colour FloatStepperUI::getTextColour()
+{
+    if (useCustomTextColor)
+        return customTextColor;
+    return canBeEdited (true) ? Colour (0xFFCCCCCC) : Colour (0xFF18B5EF).brighter (0.2f);
+}
+
+void FloatStepperUI::refreshStateInternal()
+{
+    auto* p = parameter.get();
+    if (slider == nullptr || p == nullptr)
+        return;
+
+    slider->setEnabled (p->enabled);
+    const bool editable = canBeEdited (true);
+    slider->setTextBoxIsEditable (editable);
+    slider->setIncDecButtonsMode (editable ? Slider::incDecButtonsDraggable_AutoDirection : Slider::incDecButtonsNotDraggable);
+    slider->setColour (Slider::textBoxTextColourId, getTextColour());
+    slider->setColour (Slider::textBoxBackgroundColourId, getBoxColour());
+}
+
+void FloatStepperUI::resized()
+{
+    if (parameter == nullptr || slider == nullptr)
+        return;
+
+    if (! showLabel)
+        slider->setBounds (getLocalBounds());
+    else
+        slider->setBounds (getLocalBounds().removeFromRight (60));
+}
+
+void FloatStepperUI::paint (Graphics& g)
+{
+    if (parameter == nullptr)
+        return;
+
+    if (useCustomBGColor)
+        g.fillAll (customBGColor);
+
+    if (showLabel)
+    {
+        const Font font = customTextSize > 0 ? Font ((float) customTextSize) : Font();
+        g.setFont (font);
+        g.setColour (useCustomTextColor ? customTextColor : Colour (0xFFCCCCCC));
+        const String text = getLabelText();
+        const int w = jmin ((int) std::ceil (font.getStringWidthFloat (text)) + 10, getWidth() - 60, getWidth());
+        g.drawFittedText (text, Rectangle<int> (0, 0, jmax (0, w), getHeight()), Justification::centred, 1);
+    }
+}
+
+void FloatStepperUI::valueChanged (const var& value)
+{
+    if (slider != nullptr && (double) (float) (double) value != slider->getValue())
+        requestRepaint();
+}
+
+void FloatStepperUI::handlePaintTimerInternal()
+{
+    if (auto* p = parameter.get(); p != nullptr && slider != nullptr)
+        slider->setValue (p->floatValue(), dontSendNotification);
+}
+
+void FloatStepperUI::rangeChanged (Parameter*)
+{
+    auto* p = parameter.get();
+    if (p == nullptr || slider == nullptr)
+        return;
+
+    const double mn = useCustomRange ? (double) customRangeMin : (double) p->minimumValue;
+    const double mx = useCustomRange ? (double) customRangeMax : (double) p->maximumValue;
+    slider->setRange (mn, mx > mn ? mx : mn + 1.0, 1.0);
+    slider->setValue (p->floatValue(), dontSendNotification);
+}
+
+void FloatStepperUI::sliderValueChanged (Slider*)
+{
+    if (auto* p = parameter.get())
+        p->setValueOnSelection (constrainValueToCustomRange (slider->getValue()));
+}
+
+void FloatStepperUI::sliderDragStarted (Slider*)
+{
+    if (auto* p = parameter.get())
+    {
+        valueAtDragStart = p->floatValue();
+        p->storeEditStartValueOnSelection();
+    }
+}
+
+void FloatStepperUI::sliderDragEnded (Slider*)
+{
+    if (auto* p = parameter.get())
+        p->setUndoableValueOnSelection (valueAtDragStart, p->floatValue());
+}
+
+} // namespace juce

@@ -1,0 +1,145 @@
+namespace juce
+{
+
+namespace
+{
+    Array<Controllable*> parametersAsControllables (const Array<Parameter*>& list)
+    {
+        Array<Controllable*> result;
+        for (auto* p : list)
+            result.add (p);
+        return result;
+    }
+}
+
+ParameterEditor::ParameterEditor (Array<Parameter*> list, bool root)
+    : ControllableEditor (parametersAsControllables (list), root),
+      parameter (list.isEmpty() ? nullptr : list.getFirst())
+{
+    for (auto* p : list)
+        parameters.add (p);
+
+    auto* p = parameter.get();
+    lastHasRange = p != nullptr && p->hasRange();
+    updateLabelFont();
+
+    if (p != nullptr && ! p->isBeingDestroyed)
+        p->addAsyncParameterListener (this);
+
+    refreshControlModeUI();
+}
+
+ParameterEditor::~ParameterEditor()
+{
+    if (auto* p = parameter.get(); p != nullptr && ! p->isBeingDestroyed)
+        p->removeAsyncParameterListener (this);
+    expressionLabel.reset();
+    equalsLabel.reset();
+}
+
+void ParameterEditor::updateLabelFont()
+{
+    auto* p = parameter.get();
+    if (p == nullptr || ui == nullptr || ! ui->canBeEdited (true))
+        return;
+
+    label.setFont (label.getFont().withStyle (p->valueOverridden ? Font::bold : Font::plain));
+}
+
+void ParameterEditor::refreshControlModeUI()
+{
+    auto* p = parameter.get();
+    if (p == nullptr || inspectable == nullptr)
+        return;
+
+    baseHeight = ui != nullptr && ui->getHeight() > 0 ? ui->getHeight() : UISizes::rowHeight();
+    subContentHeight = 0;
+
+    if (expressionLabel != nullptr)
+        expressionLabel->removeListener (this);
+    expressionLabel.reset();
+    equalsLabel.reset();
+
+    if (p->controlMode == Parameter::EXPRESSION)
+    {
+        equalsLabel = std::make_unique<Label> (String(), "=");
+        equalsLabel->setJustificationType (Justification::topLeft);
+        equalsLabel->setColour (Label::textColourId, Colour (0xFF999999));
+        addAndMakeVisible (equalsLabel.get());
+
+        expressionLabel = std::make_unique<Label> (String(), p->expressionText);
+        expressionLabel->addListener (this);
+        expressionLabel->setEditable (true, false, false);
+        expressionLabel->setJustificationType (Justification::topLeft);
+        expressionLabel->setColour (Label::textColourId, Colour (0xFFFF922F));
+        expressionLabel->setColour (Label::backgroundColourId, Colour (0xFF555555));
+        expressionLabel->setColour (Label::backgroundWhenEditingColourId, Colour (0xFF000000));
+        expressionLabel->setColour (Label::textWhenEditingColourId, Colour (0xFFFFFFFF));
+        expressionLabel->setColour (CaretComponent::caretColourId, Colour (0xFFFFA500));
+        addAndMakeVisible (expressionLabel.get());
+        subContentHeight = 18;
+    }
+
+    const int newHeight = baseHeight + subContentHeight;
+    if (newHeight != getHeight())
+        setSize (getWidth(), newHeight);
+    else
+        resized();
+}
+
+void ParameterEditor::resized()
+{
+    ControllableEditor::resized();
+
+    auto* p = parameter.get();
+    if (p == nullptr || p->controlMode == Parameter::MANUAL || expressionLabel == nullptr)
+        return;
+
+    const int w = getWidth(), h = getHeight();
+    const int hs = jmin (h, subContentHeight - 2);
+    const int y = h - hs;
+    const int e = jmin (w, 60);
+    equalsLabel->setBounds (0, y, e, hs);
+    expressionLabel->setBounds (e, y, w - e, hs);
+}
+
+void ParameterEditor::childBoundsChanged (Component* child)
+{
+    if (ui != nullptr && child == ui.get() && ui->getHeight() != baseHeight)
+        refreshControlModeUI();
+}
+
+void ParameterEditor::labelTextChanged (Label* l)
+{
+    if (l != expressionLabel.get())
+    {
+        ControllableEditor::labelTextChanged (l);
+        return;
+    }
+
+    if (auto* p = parameter.get(); p != nullptr && inspectable != nullptr)
+        for (auto* e : p->getSelectedEquivalentParameters())
+            if (! e->controlModeLocked)
+                e->setControlExpression (l->getText());
+}
+
+void ParameterEditor::newMessage (const Parameter::ParameterEvent& e)
+{
+    auto* p = parameter.get();
+    if (p == nullptr)
+        return;
+
+    updateLabelFont();
+
+    if (e.type == Parameter::ParameterEvent::RANGE_CHANGED && p->hasRange() != lastHasRange && p->editorRebuildsOnRange)
+    {
+        lastHasRange = p->hasRange();
+        rebuildUI (true);
+    }
+    else if (e.type == Parameter::ParameterEvent::CONTROL_MODE_CHANGED)
+    {
+        refreshControlModeUI();
+    }
+}
+
+} // namespace juce

@@ -1,0 +1,102 @@
+namespace juce
+{
+
+OutlinerItem::OutlinerItem (WeakReference<ControllableContainer> cc, bool hidden, bool filtered)
+    : InspectableContent (cc.get()),
+      isContainer (true),
+      itemName (cc != nullptr ? cc->niceName : String()),
+      parentsHidden (hidden), isFiltered (filtered),
+      container (cc)
+{
+    if (auto* c = container.get())
+        c->addControllableContainerListener (this);
+}
+
+OutlinerItem::OutlinerItem (WeakReference<Controllable> c, bool hidden, bool filtered)
+    : InspectableContent (c.get()),
+      isContainer (false),
+      itemName (c != nullptr ? c->niceName : String()),
+      parentsHidden (hidden), isFiltered (filtered),
+      controllable (c)
+{
+}
+
+OutlinerItem::~OutlinerItem()
+{
+    if (auto* c = container.get())
+        c->removeControllableContainerListener (this);
+    masterReference.clear();
+}
+
+String OutlinerItem::getUniqueName() const
+{
+    if (isContainer)
+    {
+        auto* c = container.get();
+        if (c == nullptr)
+            return {};
+        const String address = c->getControlAddress();
+        return address.isNotEmpty() ? address : c->shortName;
+    }
+
+    auto* c = controllable.get();
+    if (c == nullptr)
+        return {};
+    const String address = c->getControlAddress();
+    return address.isNotEmpty() ? address : c->shortName;
+}
+
+std::unique_ptr<Component> OutlinerItem::createItemComponent()
+{
+    if (inspectable == nullptr || (isContainer ? container == nullptr : controllable == nullptr))
+        return nullptr;
+    return std::make_unique<OutlinerItemComponent> (this);
+}
+
+void OutlinerItem::inspectableEvent1 (Inspectable*)
+{
+    auto* mm = MessageManager::getInstanceWithoutCreating();
+    if (mm != nullptr && mm->isThisTheMessageThread())
+    {
+        followSelection();
+        return;
+    }
+
+    // The caller may hold a lock the message thread waits for: post, never lock.
+    WeakReference<OutlinerItem> ref (this);
+    MessageManager::callAsync ([ref]
+    {
+        if (auto* item = ref.get())
+            item->followSelection();
+    });
+}
+
+void OutlinerItem::followSelection()
+{
+    auto* i = inspectable.get();
+    if (i == nullptr)
+        return;
+
+    setSelected (i->isSelected, true, dontSendNotification);
+
+    if (! i->isSelected)
+        return;
+
+    for (auto* p = getParentItem(); p != nullptr; p = p->getParentItem())
+        if (! p->isOpen())
+            p->setOpen (true);
+
+    if (auto* tree = getOwnerView())
+        tree->scrollToKeepItemVisible (this);
+}
+
+void OutlinerItem::containerNiceNameChanged (ControllableContainer* c)
+{
+    if (c != container.get() || c == nullptr)
+        return;
+
+    itemName = c->niceName;
+    itemListeners.call ([] (OutlinerItemListener& l) { l.itemNameChanged(); });
+}
+
+} // namespace juce

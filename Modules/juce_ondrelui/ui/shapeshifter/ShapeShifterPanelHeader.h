@@ -1,0 +1,46 @@
+#pragma once
+
+namespace juce
+{
+
+/** The tab bar of a panel. A press on a tab selects it. */
+class ShapeShifterPanelHeader : public Component,
+                                public ShapeShifterPanelTab::TabListener
+{
+public:
+    ShapeShifterPanelHeader();
+    ~ShapeShifterPanelHeader() override;
+
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void tabSelect (ShapeShifterPanelTab* tab) = 0;
+        virtual void askForRemoveTab (ShapeShifterPanelTab* tab) = 0;
+    };
+
+    OwnedArray<ShapeShifterPanelTab> tabs;
+
+    void addTab (ShapeShifterPanelTab* tab, int index = -1);
+    ShapeShifterPanelTab* addTab (ShapeShifterContent* content);
+    void removeTab (ShapeShifterPanelTab* tab, bool doDelete = true);
+    ShapeShifterPanelTab* getTabForContent (ShapeShifterContent* content);
+    void clear();
+
+    void mouseDown (const MouseEvent& e) override;
+    void paint (Graphics& g) override;
+    void resized() override;
+
+    void askForRemoveTab (ShapeShifterPanelTab* tab) override;
+    void tabNameChanged (ShapeShifterPanelTab*) override       { resized(); }
+
+    void addHeaderListener (Listener* l)        { listeners.add (l); }
+    void removeHeaderListener (Listener* l)     { listeners.remove (l); }
+
+private:
+    ListenerList<Listener, Array<Listener*, CriticalSection>> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ShapeShifterPanelHeader)
+};
+
+} // namespace juce

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+#include <juce_ondrelui/juce_ondrelui.h>
+
+using namespace juce;
+
+namespace
+{
+    struct Cleanup
+    {
+        ~Cleanup()
+        {
+            AssetManager::deleteInstance();
+            OndrelUITimers::deleteInstance();
+        }
+    };
+
+    template <class E>
+    std::unique_ptr<E> editorFor (Inspectable& i, bool isRoot)
+    {
+        return std::unique_ptr<E> (dynamic_cast<E*> (i.getEditor (isRoot)));
+    }
+}
+
+TEST (ControllableEditor, RowGivesTheWidgetThreeQuartersAtMostAndTheLabelTheRest)
+{
+    Cleanup cleanup;
+    struct Case { int width; bool removable; Rectangle<int> widget; int labelWidth; };
+    const Case cases[] = {
+        { 300, false, { 160, 0, 140, 18 }, 158 },
+        { 200, false, { 100, 0, 100, 18 }, 98 },
+        { 80,  false, { 0, 0, 80, 18 }, 0 },
+        { 300, true,  { 140, 0, 140, 18 }, 138 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (String (c.width) + (c.removable ? " removable" : ""));
+        FloatParameter level ("Level", "", 0.5, 0.0, 1.0);
+        level.removable = c.removable;
+        auto editor = editorFor<ParameterEditor> (level, false);
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getHeight(), 18);
+        editor->setSize (c.width, editor->getHeight());
+
+        ASSERT_NE (dynamic_cast<FloatSliderUI*> (editor->ui.get()), nullptr);
+        EXPECT_EQ (editor->ui->getBounds(), c.widget);
+        EXPECT_EQ (editor->label.getWidth(), c.labelWidth);
+        EXPECT_EQ (editor->removeButton != nullptr, c.removable);
+    }
+}
+
+TEST (ControllableEditor, EachKindGetsItsWidgetAndTheOthersARowWithoutOne)
+{
+    Cleanup cleanup;
+    ControllableContainer cc ("Kinds");
+    auto* t = cc.addTrigger ("Go", "");
+    auto* b = cc.addBoolParameter ("On", "", false);
+    auto* ranged = cc.addControllable (new FloatParameter ("Level", "", 0.5, 0.0, 1.0));
+    auto* free = cc.addControllable (new FloatParameter ("Speed", "", 1.0));
+    auto* i = cc.addControllable (new IntParameter ("Count", "", 1, 0, 10));
+    auto* s = cc.addControllable (new StringParameter ("Name", "", "x"));
+    auto* e = cc.addControllable (new EnumParameter ("Mode", ""));
+    auto* colour = cc.addControllable (new ColorParameter ("Tint", ""));
+
+    struct Case { Controllable* c; std::function<bool (ControllableUI*)> isRight; };
+    const Case cases[] = {
+        { t, [] (ControllableUI* u) { return dynamic_cast<TriggerButtonUI*> (u) != nullptr; } },
+        { b, [] (ControllableUI* u) { return dynamic_cast<BoolToggleUI*> (u) != nullptr; } },
+        { ranged, [] (ControllableUI* u) { return dynamic_cast<FloatSliderUI*> (u) != nullptr; } },
+        { free, [] (ControllableUI* u) { return dynamic_cast<FloatStepperUI*> (u) != nullptr; } },
+        { i, [] (ControllableUI* u) { return dynamic_cast<IntStepperUI*> (u) != nullptr; } },
+        { s, [] (ControllableUI* u) { return dynamic_cast<StringParameterUI*> (u) != nullptr; } },
+        { e, [] (ControllableUI* u) { return dynamic_cast<EnumParameterUI*> (u) != nullptr; } },
+        { colour, [] (ControllableUI* u) { return u == nullptr; } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.c->niceName);
+        auto editor = editorFor<ControllableEditor> (*c.c, false);
+        ASSERT_NE (editor, nullptr);
+        EXPECT_TRUE (c.isRight (editor->ui.get()));
+        EXPECT_EQ (editor->getHeight(), 18);
+    }
+}
+
+TEST (GenericControllableContainerEditor, BoxesStackTheirRowsUnderA22PixelHeader)
+{
+    Cleanup cleanup;
+    ControllableContainer root ("Root");
+    ControllableContainer empty ("Empty"), rows ("Rows"), closed ("Closed");
+    rows.addBoolParameter ("A", "", false);
+    rows.addBoolParameter ("B", "", false);
+    closed.editorIsCollapsed = true;
+    for (auto* c : { &empty, &rows, &closed })
+        root.addChildContainer (c);
+
+    auto editor = editorFor<GenericControllableContainerEditor> (root, true);
+    ASSERT_NE (editor, nullptr);
+    editor->setSize (300, editor->getHeight());
+    ASSERT_EQ (editor->childEditors.size(), 3);
+
+    auto* emptyBox = editor->childEditors[0];
+    auto* rowsBox = dynamic_cast<GenericControllableContainerEditor*> (editor->childEditors[1]);
+    auto* closedBox = editor->childEditors[2];
+    ASSERT_NE (rowsBox, nullptr);
+
+    struct Case { const char* what; Component* c; Rectangle<int> bounds; };
+    const Case cases[] = {
+        { "empty nested box", emptyBox, { 2, 28, 296, 30 } },
+        { "box of two rows, 16 px below", rowsBox, { 2, 74, 296, 74 } },
+        { "first row", rowsBox->childEditors[0], { 8, 28, 286, 18 } },
+        { "second row", rowsBox->childEditors[1], { 8, 50, 286, 18 } },
+        { "collapsed box", closedBox, { 2, 164, 296, 22 } },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (c.c->getBounds(), c.bounds);
+    }
+
+    EXPECT_TRUE (dynamic_cast<GenericControllableContainerEditor*> (closedBox)->childEditors.isEmpty());
+    EXPECT_EQ (editor->getHeight(), 164 + 22 + 16 + 2);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_ondrelui/juce_ondrelui.h>
+
+namespace lumivar::test
+{
+
+/** A top-level component on the display; input goes through its peer, as the
+    window system's would. */
+struct TestWindow : public juce::Component
+{
+    explicit TestWindow (int w = 400, int h = 300)
+    {
+        setSize (w, h);
+        addToDesktop (0);
+        setTopLeftPosition (50, 50);
+        setVisible (true);
+    }
+
+    ~TestWindow() override      { removeFromDesktop(); }
+
+    void paint (juce::Graphics& g) override     { g.fillAll (juce::Colours::black); }
+
+    struct KeysHeld
+    {
+        explicit KeysHeld (juce::ModifierKeys mods)     { juce::ModifierKeys::currentModifiers = mods.withoutMouseButtons(); }
+        ~KeysHeld()                                     { juce::ModifierKeys::currentModifiers = {}; }
+    };
+
+    /** A press and release at p (in this component), the button and keys in mods. */
+    void click (juce::Point<int> p, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        auto* peer = getPeer();
+        const auto pos = p.toFloat();
+        const auto time = juce::Time::currentTimeMillis();
+        // The window system sets the keys held before it reports the mouse.
+        const KeysHeld keys (mods);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, mods.withoutMouseButtons(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time + 10);
+    }
+
+    void drag (juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        auto* peer = getPeer();
+        auto time = juce::Time::currentTimeMillis();
+        const KeysHeld keys (mods);
+        auto send = [&] (juce::Point<int> p, juce::ModifierKeys m)
+        {
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), m,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 10);
+        };
+        send (from, mods);
+        send ((from + to) / 2, mods);
+        send (to, mods);
+        send (to, mods.withoutMouseButtons());
+    }
+};
+
+} // namespace lumivar::test

@@ -1,0 +1,157 @@
+#include "Source/LVEngineFixture.h"
+#include "Definitions/Interface/InterfaceManager.h"
+#include "Modules/juce_ondrelui/inspectable/WindowInput.h"
+#include "UI/DefaultLayout.h"
+
+using namespace juce;
+using lumivar::test::ConsoleEngineTest;
+using lumivar::test::TestWindow;
+
+namespace
+{
+    /** The main content in a window of its own, with its panels set up. */
+    struct MainContentWorld
+    {
+        MainContentWorld()
+        {
+            auto* m = ShapeShifterManager::getInstance();
+            m->hasMainWindow = [] { return true; };
+            m->defaultLayoutText = DefaultLayout::getText();
+            window.addAndMakeVisible (content);
+            content.setBounds (window.getLocalBounds());
+            content.setupPanelsAndCommands();
+        }
+
+        ~MainContentWorld()
+        {
+            if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
+                m->clearAllPanelsAndWindows();
+        }
+
+        template <class T>
+        T* openContent()
+        {
+            for (auto* p : ShapeShifterManager::getInstance()->openPanels)
+                for (auto* c : p->contents)
+                    if (auto* t = dynamic_cast<T*> (c))
+                        return t;
+            return nullptr;
+        }
+
+        TestWindow window { 1200, 800 };
+        OndrelMainContentComponent content;
+    };
+
+    OutlinerItem* childFor (TreeViewItem* parent, Inspectable* object)
+    {
+        for (int i = 0; i < parent->getNumSubItems(); ++i)
+            if (auto* item = dynamic_cast<OutlinerItem*> (parent->getSubItem (i)); item != nullptr && item->inspectable.get() == object)
+                return item;
+        return nullptr;
+    }
+
+    template <class T>
+    T* findChild (Component& parent)
+    {
+        for (auto* c : parent.getChildren())
+        {
+            if (auto* t = dynamic_cast<T*> (c); t != nullptr && t->isShowing())
+                return t;
+            if (auto* t = findChild<T> (*c))
+                return t;
+        }
+        return nullptr;
+    }
+}
+
+TEST_F (ConsoleEngineTest, AProjectLayoutOfOutlinerAndInspectorSelectsAndEditsTheUniverse)
+{
+    startNewProject();
+    MainContentWorld world;
+
+    var data = engine.getJSONData();
+    data.getDynamicObject()->setProperty ("layout", JSON::parse (R"({ "mainLayout": { "type": 1, "width": 1200, "height": 800, "direction": 2,
+        "shifters": [ { "type": 1, "width": 1200, "height": 800, "direction": 1, "shifters": [
+            { "type": 0, "width": 597, "height": 800, "currentContent": "Outliner", "tabs": [ { "name": "Outliner" } ] },
+            { "type": 0, "width": 597, "height": 800, "currentContent": "Inspector", "tabs": [ { "name": "Inspector" } ] } ] } ] },
+        "windows": null })"));
+    const File show = folder.getChildFile ("show.vesk");
+    ASSERT_TRUE (show.replaceWithText (JSON::toString (data)));
+    ASSERT_TRUE (engine.loadDocumentNoCheck (show).wasOk());
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return ! engine.isLoadingFile; }));
+    world.content.afterInit();
+
+    auto* outliner = world.openContent<Outliner>();
+    auto* inspector = world.openContent<InspectorUI>();
+    ASSERT_NE (outliner, nullptr);
+    ASSERT_NE (inspector, nullptr);
+    EXPECT_EQ (ShapeShifterManager::getInstance()->openPanels.size(), 2);
+    EXPECT_LT (outliner->getScreenX(), inspector->getScreenX());
+
+    auto* interfaces = childFor (outliner->rootItem.get(), InterfaceManager::getInstance());
+    ASSERT_NE (interfaces, nullptr);
+    interfaces->setOpen (true);
+    auto* universe = InterfaceManager::getInstance()->items.getFirst();
+    ASSERT_NE (universe, nullptr);
+    auto* row = childFor (interfaces, universe);
+    ASSERT_NE (row, nullptr);
+    outliner->treeView.scrollToKeepItemVisible (row);
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return outliner->treeView.getItemComponent (row) != nullptr; }));
+    auto* rowComponent = findChild<OutlinerItemComponent> (*outliner->treeView.getItemComponent (row));
+    ASSERT_NE (rowComponent, nullptr);
+
+    const auto rowCentre = world.window.getLocalPoint (rowComponent, Point<int> (10, rowComponent->getHeight() / 2));
+    ASSERT_TRUE (world.window.getLocalBounds().contains (rowCentre)) << rowCentre.toString();
+    ASSERT_TRUE (rowComponent->isParentOf (world.window.getComponentAt (rowCentre)) || world.window.getComponentAt (rowCentre) == rowComponent);
+    world.window.click (rowCentre);
+    EXPECT_TRUE (universe->isSelected);
+    EXPECT_TRUE (row->isSelected());
+    // The row is filled orange behind its name.
+    const auto fill = rowComponent->createComponentSnapshot (rowComponent->getLocalBounds()).getPixelAt (5, rowComponent->getHeight() / 2);
+    EXPECT_NEAR (fill.getRed(), 0xFF, 6);
+    EXPECT_NEAR (fill.getGreen(), 0x92, 6);
+    EXPECT_NEAR (fill.getBlue(), 0x2F, 6);
+
+    auto* editor = inspector->inspector->currentEditor.get();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->inspectable.get(), universe);
+
+    auto* toggle = findChild<BoolToggleUI> (*editor);
+    ASSERT_NE (toggle, nullptr);
+    ASSERT_TRUE (toggle->isShowing());
+    const bool before = toggle->parameter->boolValue();
+    engine.setChangedFlag (false);
+    world.window.click (world.window.getLocalPoint (toggle, toggle->getLocalBounds().getCentre()));
+    EXPECT_NE (toggle->parameter->boolValue(), before);
+    EXPECT_TRUE (engine.hasChangedSinceSaved());
+}
+
+TEST_F (ConsoleEngineTest, AFreshStartShowsTheBuiltInFramesAndViewOpensAFloatingOutliner)
+{
+    MainContentWorld world;
+    world.content.afterInit();
+
+    auto* m = ShapeShifterManager::getInstance();
+    EXPECT_EQ (m->openPanels.size(), 9);
+    auto* inspector = world.openContent<InspectorUI>();
+    ASSERT_NE (inspector, nullptr);
+    EXPECT_GT (inspector->getScreenX() - world.window.getScreenX(), 1200 / 2);
+
+    // Console panels not registered yet leave their frames empty.
+    int empty = 0;
+    for (auto* p : m->openPanels)
+        empty += p->contents.isEmpty() ? 1 : 0;
+    EXPECT_EQ (empty, 8);
+
+    const PopupMenu view = world.content.getMenuForIndex (0, "View");
+    int outlinerID = 0;
+    for (PopupMenu::MenuItemIterator it (view); it.next();)
+        if (it.getItem().text == "Outliner")
+            outlinerID = it.getItem().itemID;
+    ASSERT_GT (outlinerID, ShapeShifterManager::panelCommandBase);
+
+    world.content.menuItemSelected (outlinerID, 0);
+    ASSERT_EQ (m->openWindows.size(), 1);
+    EXPECT_EQ (m->openWindows[0]->getName(), "Outliner");
+    EXPECT_EQ (m->openWindows[0]->getScreenBounds(), Rectangle<int> (100, 100, 300, 500));
+}
