@@ -112,10 +112,17 @@ protected:
 
     void selectOne (BaseItem* item, bool addToSelection);
 
+    /** The list's script functions, added when the script object is first made. */
+    void initScriptObject (DynamicObject& d) override;
+
     //==============================================================================
     // The name index follows every child from its addition to its removal,
     // and every rename in between.
     bool childNameClashes (const String& candidate) override;
+    bool hasOtherChildNamed (const String& name, bool isNiceName, Controllable* exceptControllable,
+                             ControllableContainer* exceptContainer) override;
+    ControllableContainer* getControllableContainerByName (const String& name, bool searchNiceNameToo,
+                                                           bool searchLowerCaseToo) override;
     void onChildContainerAdded (ControllableContainer* child) override;
     void onChildContainerRemoved (ControllableContainer* child) override;
     void childAddressChanged (ControllableContainer* child) override;
@@ -129,21 +136,30 @@ private:
     bool getScriptItemIndex (const var::NativeFunctionArgs& a, int& index);
     int indexOfBaseItem (const BaseItem* item);
 
-    void registerScriptFunctions();
+    void registerScriptFunctions (DynamicObject& d);
 
     struct ChildNames
     {
         String shortName, niceName, lowerShortName;
     };
 
-    /** Counts each name once per child that has it. Under namesLock. */
-    void countNames (const ChildNames& names, int delta);
+    /** The children under each name, in no particular order. */
+    using NameIndex = std::unordered_map<String, Array<WeakReference<ControllableContainer>>>;
+
+    /** Files the child under its names, or takes it out. Under namesLock. */
+    void indexNames (ControllableContainer* child, const ChildNames& names, bool add);
     void recordChildNames (ControllableContainer* child, bool isNewChild);
+
+    /** Whether a live child other than except is filed under the name. Under namesLock. */
+    static bool hasLiveEntry (const NameIndex& index, const String& name, const ControllableContainer* except);
+
+    /** Whether the index holds exactly the child list (else the lookups walk
+        the list, as the base does). Under namesLock. */
+    bool indexCoversChildren() const;
 
     CriticalSection namesLock;
     std::unordered_map<const ControllableContainer*, ChildNames> childNames;
-    std::unordered_map<String, int> exactNameCounts;     // short and nice names
-    std::unordered_map<String, int> lowerShortNameCounts;
+    NameIndex byShortName, byNiceName, byLowerShortName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseManagerCore)
 };
