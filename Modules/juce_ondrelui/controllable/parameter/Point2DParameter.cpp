@@ -7,10 +7,16 @@ Point2DParameter::Point2DParameter (const String& name, const String& desc, bool
     valueHint = "float, float";
     rangeSupported = true;
 
-    defaultValue = Array<var> { 0.0, 0.0 };
+    // The start values are shared by every point (parameters replace their
+    // arrays, never write into them); only the value is its own.
+    static const var origin = Array<var> { 0.0, 0.0 };
+    static const var lowest = Array<var> { unboundedMinimum, unboundedMinimum };
+    static const var highest = Array<var> { unboundedMaximum, unboundedMaximum };
+
+    defaultValue = origin;
     value = Array<var> { 0.0, 0.0 };
-    minimumValue = Array<var> { unboundedMinimum, unboundedMinimum };
-    maximumValue = Array<var> { unboundedMaximum, unboundedMaximum };
+    minimumValue = lowest;
+    maximumValue = highest;
 }
 
 void Point2DParameter::setPoint (float newX, float newY)
