@@ -406,8 +406,8 @@ bool BaseManagerCore::childNameClashes (const String& candidate)
     {
         const ScopedLock sl (namesLock);
         if (indexCoversChildren())
-            return hasLiveEntry (byShortName, candidate, nullptr) || hasLiveEntry (byNiceName, candidate, nullptr)
-                || hasLiveEntry (byLowerShortName, candidate.toLowerCase(), nullptr);
+            return hasLiveEntry (byShortName, candidate, nullptr, this) || hasLiveEntry (byNiceName, candidate, nullptr, this)
+                || hasLiveEntry (byLowerShortName, candidate.toLowerCase(), nullptr, this);
     }
 
     return EnablingControllableContainer::childNameClashes (candidate);
@@ -426,7 +426,7 @@ bool BaseManagerCore::hasOtherChildNamed (const String& name, bool isNiceName, C
     {
         const ScopedLock sl (namesLock);
         if (indexCoversChildren())
-            return hasLiveEntry (isNiceName ? byNiceName : byShortName, name, exceptContainer);
+            return hasLiveEntry (isNiceName ? byNiceName : byShortName, name, exceptContainer, this);
     }
 
     return EnablingControllableContainer::hasOtherChildNamed (name, isNiceName, exceptControllable, exceptContainer);
@@ -444,16 +444,13 @@ ControllableContainer* BaseManagerCore::getControllableContainerByName (const St
 
             auto collect = [&] (const NameIndex& index, const String& key)
             {
-                auto entry = index.find (key);
-                if (entry == index.end())
-                    return;
-
-                for (auto& ref : entry->second)
+                const auto range = index.equal_range (key);
+                for (auto entry = range.first; entry != range.second; ++entry)
                 {
-                    auto* c = ref.get();
-                    if (c == nullptr || c == found)
+                    auto* c = entry->second.get();
+                    if (c == nullptr || c == found || c->parentContainer.get() != this)
                         continue;
-                    several = found != nullptr;
+                    several = several || found != nullptr;
                     found = c;
                 }
             };
@@ -473,14 +470,12 @@ ControllableContainer* BaseManagerCore::getControllableContainerByName (const St
     return EnablingControllableContainer::getControllableContainerByName (name, searchNiceNameToo, searchLowerCaseToo);
 }
 
-bool BaseManagerCore::hasLiveEntry (const NameIndex& index, const String& name, const ControllableContainer* except)
+bool BaseManagerCore::hasLiveEntry (const NameIndex& index, const String& name, const ControllableContainer* except,
+                                    const ControllableContainer* owner)
 {
-    auto entry = index.find (name);
-    if (entry == index.end())
-        return false;
-
-    for (auto& ref : entry->second)
-        if (auto* c = ref.get(); c != nullptr && c != except)
+    const auto range = index.equal_range (name);
+    for (auto entry = range.first; entry != range.second; ++entry)
+        if (auto* c = entry->second.get(); c != nullptr && c != except && c->parentContainer.get() == owner)
             return true;
 
     return false;
@@ -488,21 +483,25 @@ bool BaseManagerCore::hasLiveEntry (const NameIndex& index, const String& name, 
 
 bool BaseManagerCore::indexCoversChildren() const
 {
-    return childNames.size() == (size_t) controllableContainers.size();
+    return indexing;
 }
 
 void BaseManagerCore::indexNames (ControllableContainer* child, const ChildNames& names, bool add)
 {
     auto file = [child, add] (NameIndex& index, const String& key)
     {
-        auto& list = index[key];
         if (add)
-            list.add (child);
-        else
-            list.removeIf ([child] (const WeakReference<ControllableContainer>& ref) { return ref.get() == child || ref.get() == nullptr; });
+        {
+            index.emplace (key, child);
+            return;
+        }
 
-        if (list.isEmpty())
-            index.erase (key);
+        const auto range = index.equal_range (key);
+        for (auto entry = range.first; entry != range.second;)
+        {
+            auto* c = entry->second.get();
+            entry = (c == child || c == nullptr) ? index.erase (entry) : std::next (entry);
+        }
     };
 
     file (byShortName, names.shortName);
@@ -510,11 +509,49 @@ void BaseManagerCore::indexNames (ControllableContainer* child, const ChildNames
     file (byLowerShortName, names.lowerShortName);
 }
 
+void BaseManagerCore::indexAllChildren (const Array<ControllableContainer*>& children)
+{
+    indexing = true;
+    for (auto* c : children)
+    {
+        if (childNames.find (c) != childNames.end())
+            continue;
+
+        ChildNames names { c->shortName, c->niceName, c->shortName.toLowerCase() };
+        childNames.emplace (c, names);
+        indexNames (c, names, true);
+    }
+}
+
 void BaseManagerCore::recordChildNames (ControllableContainer* child, bool isNewChild)
 {
-    ChildNames names { child->shortName, child->niceName, child->shortName.toLowerCase() };
+    bool startIndex = false;
+    {
+        const ScopedLock sl (namesLock);
+        if (! indexing && ! (isNewChild && controllableContainers.size() >= childrenToIndex))
+            return;
+        startIndex = ! indexing;
+    }
+
+    // The list grew long enough: every child is filed, taken from the list
+    // before the (leaf) names lock is held again.
+    Array<ControllableContainer*> children;
+    if (startIndex)
+    {
+        const ScopedLock cl (controllableContainers.getLock());
+        for (auto& ref : controllableContainers)
+            if (auto* c = ref.get())
+                children.add (c);
+    }
 
     const ScopedLock sl (namesLock);
+    if (! indexing)
+    {
+        indexAllChildren (children);
+        return;
+    }
+
+    ChildNames names { child->shortName, child->niceName, child->shortName.toLowerCase() };
     auto found = childNames.find (child);
     if (found == childNames.end())
     {

@@ -144,20 +144,29 @@ private:
     };
 
     /** The children under each name, in no particular order. */
-    using NameIndex = std::unordered_map<String, Array<WeakReference<ControllableContainer>>>;
+    using NameIndex = std::unordered_multimap<String, WeakReference<ControllableContainer>>;
+
+    /** A list this short is searched faster than it is indexed: the index is
+        built when the list first reaches it (most managers, such as a
+        fixture's patches, never do). */
+    static constexpr int childrenToIndex = 16;
 
     /** Files the child under its names, or takes it out. Under namesLock. */
     void indexNames (ControllableContainer* child, const ChildNames& names, bool add);
     void recordChildNames (ControllableContainer* child, bool isNewChild);
+    /** Files every child of the list: it just grew long enough. Under namesLock. */
+    void indexAllChildren (const Array<ControllableContainer*>& children);
 
-    /** Whether a live child other than except is filed under the name. Under namesLock. */
-    static bool hasLiveEntry (const NameIndex& index, const String& name, const ControllableContainer* except);
+    /** Whether a live child of owner other than except is filed under the name. Under namesLock. */
+    static bool hasLiveEntry (const NameIndex& index, const String& name, const ControllableContainer* except,
+                              const ControllableContainer* owner);
 
-    /** Whether the index holds exactly the child list (else the lookups walk
-        the list, as the base does). Under namesLock. */
+    /** Whether the index is kept (else the lookups walk the list, as the
+        base does). Under namesLock. */
     bool indexCoversChildren() const;
 
     CriticalSection namesLock;
+    bool indexing = false;
     std::unordered_map<const ControllableContainer*, ChildNames> childNames;
     NameIndex byShortName, byNiceName, byLowerShortName;
 
