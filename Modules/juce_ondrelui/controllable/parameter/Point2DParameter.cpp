@@ -4,7 +4,7 @@ namespace juce
 Point2DParameter::Point2DParameter (const String& name, const String& desc, bool isEnabled)
     : Parameter (POINT2D, name, desc, var(), var(), var(), isEnabled)
 {
-    valueHint = "float, float";
+    valueHint = SharedStrings::share ("float, float");
     rangeSupported = true;
 
     // The start values are shared by every point (parameters replace their

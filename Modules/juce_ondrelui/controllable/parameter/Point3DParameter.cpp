@@ -4,7 +4,7 @@ namespace juce
 Point3DParameter::Point3DParameter (const String& name, const String& desc, bool isEnabled)
     : Parameter (POINT3D, name, desc, var(), var(), var(), isEnabled)
 {
-    valueHint = "float, float, float";
+    valueHint = SharedStrings::share ("float, float, float");
     rangeSupported = true;
 
     // Shared start values, as in Point2DParameter.

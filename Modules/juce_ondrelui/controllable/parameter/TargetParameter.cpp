@@ -17,7 +17,7 @@ TargetParameter::TargetParameter (const String& name, const String& desc, const 
         defaultValue = String();
     }
 
-    valueHint = "target";
+    valueHint = SharedStrings::share ("target");
 }
 
 void TargetParameter::initScriptObject (DynamicObject& d)
