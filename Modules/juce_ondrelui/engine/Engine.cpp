@@ -172,6 +172,8 @@ void Engine::showMessage (MessageBoxIconType icon, const String& title, const St
 //==============================================================================
 void Engine::resetDocumentFile()
 {
+    // A load that gave up has no file text to stand for the project.
+    loadedDocumentText = {};
     setFile (File());
 }
 

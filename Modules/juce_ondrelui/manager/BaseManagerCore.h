@@ -7,7 +7,8 @@ namespace juce
     view and editing flags, the saved form around the items, selection
     requests, the script functions that only read the list, the undo-master
     checks, and a hashed index of the children's names that keeps the
-    unique-name check of each add from comparing with every sibling.
+    unique-name checks and name lookups of a long list from comparing with
+    every sibling.
 
     BaseManager<T> owns the typed list and answers the few questions this
     class asks about it (its lock, its size, an item by position). */
@@ -116,8 +117,8 @@ protected:
     void initScriptObject (DynamicObject& d) override;
 
     //==============================================================================
-    // The name index follows every child from its addition to its removal,
-    // and every rename in between.
+    // Once the list is long, the name index follows every child from its
+    // addition to its removal, and every rename in between.
     bool childNameClashes (const String& candidate) override;
     bool hasOtherChildNamed (const String& name, bool isNiceName, Controllable* exceptControllable,
                              ControllableContainer* exceptContainer) override;
