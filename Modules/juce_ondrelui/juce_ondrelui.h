@@ -29,6 +29,7 @@
 
 // Headers in dependency order.
 #include "helpers/StringHelpers.h"
+#include "helpers/SharedStrings.h"
 #include "helpers/MessageThreadCall.h"
 #include "helpers/SafeJSON.h"
 #include "helpers/OSCQueryHelpers.h"

@@ -1,6 +1,7 @@
 #include "juce_ondrelui.h"
 
 #include "helpers/StringHelpers.cpp"
+#include "helpers/SharedStrings.cpp"
 #include "helpers/MessageThreadCall.cpp"
 #include "helpers/SafeJSON.cpp"
 #include "helpers/OSCQueryHelpers.cpp"

@@ -93,16 +93,16 @@ void CrashDumpUploader::timerCallback()
     refreshRecoveryState();
 }
 
-void CrashDumpUploader::republishRecoveryState()
+void CrashDumpUploader::republishRecoveryState (const String& projectText)
 {
     if (! MessageManager::existsAndIsCurrentThread())
         return;
 
     if (auto* crash = getInstanceWithoutCreating())
-        crash->refreshRecoveryState (true);
+        crash->refreshRecoveryState (true, projectText);
 }
 
-void CrashDumpUploader::refreshRecoveryState (bool force)
+void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectText)
 {
     auto* engine = Engine::mainEngine;
     auto* gs = GlobalSettings::getInstanceWithoutCreating();
@@ -126,7 +126,7 @@ void CrashDumpUploader::refreshRecoveryState (bool force)
     crashAction = action;
 
     CrashSignalHandler::setCrashFiles (traceFile, recoveredFile);
-    CrashSignalHandler::publishRecoverySnapshot (createRecoverySnapshot (*engine));
+    CrashSignalHandler::publishRecoverySnapshot (projectText.isNotEmpty() ? projectText : createRecoverySnapshot (*engine));
     applyCrashAction (document);
 
     publishedChangeTime = changeTime;

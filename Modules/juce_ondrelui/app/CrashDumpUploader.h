@@ -34,13 +34,16 @@ public:
     String email, description;
 
     /** Publishes the current project and crash options to the handler now;
-        unless forced, only when something changed since the last time. */
-    void refreshRecoveryState (bool force = false);
+        unless forced, only when something changed since the last time.
+        projectText, when given, is the project's saved form to publish in
+        place of a snapshot made from the tree. */
+    void refreshRecoveryState (bool force = false, const String& projectText = {});
 
     /** Republishes at once, on the message thread (elsewhere the timer
         does): after a load, a new session or an import completed, whose
-        content may have come without a change mark. */
-    static void republishRecoveryState();
+        content may have come without a change mark. After a load, the file's
+        text is the snapshot (see refreshRecoveryState). */
+    static void republishRecoveryState (const String& projectText = {});
 
     /** The project snapshot written on a crash: the engine's JSON as the
         project file holds it, multi-line, 15 decimal places. */

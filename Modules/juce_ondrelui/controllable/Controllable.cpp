@@ -17,7 +17,7 @@ String Controllable::getOSCTypeTag (int typeCode)
 }
 
 Controllable::Controllable (Type t, const String& name, const String& desc, bool isEnabled)
-    : ScriptTarget ({}, this, "Controllable"), type (t), description (desc)
+    : ScriptTarget ({}, this, "Controllable"), type (t), description (SharedStrings::share (desc))
 {
     // Weak references may later be taken on other threads; make the shared part now.
     WeakReference<Controllable> ref (this);
@@ -28,7 +28,7 @@ Controllable::Controllable (Type t, const String& name, const String& desc, bool
         notifyStateChanged();
     }
 
-    setNiceName (name);
+    setNiceName (SharedStrings::share (name));
     if (shortName.isEmpty() && ! hasCustomShortName)
         useAutoShortName();
 
@@ -82,7 +82,8 @@ void Controllable::setNiceName (const String& newName)
 void Controllable::useAutoShortName()
 {
     hasCustomShortName = false;
-    shortName = toShortName (niceName, slashToUnderscore);
+    // Shared: a parameter's short name is the same in every object of its kind.
+    shortName = SharedStrings::share (toShortName (niceName, slashToUnderscore));
     if (shortName.isEmpty())
         shortName = "***";
 
@@ -115,14 +116,6 @@ String Controllable::getControlAddress (ControllableContainer* relativeTo) const
 
 void Controllable::updateControlAddress()
 {
-    updateControlAddressUnder (nullptr, {});
-}
-
-void Controllable::updateControlAddressUnder (const ControllableContainer* parent, const String& parentAddress)
-{
-    // The parent's address, when the caller already has it, saves the walk up the tree.
-    controlAddress = parent != nullptr && parent == parentContainer.get() ? parentAddress + "/" + shortName
-                                                                          : getControlAddress();
     markScriptObjectDirty();
 
     auto* root = Engine::mainEngine;
@@ -414,27 +407,36 @@ void Controllable::loadJSONData (var data)
     if (d == nullptr)
         return;
 
+    // Made once: a key written as text is looked up in the global string pool,
+    // under its lock, on every read of every loaded object.
+    static const Identifier typeKey ("type"), niceNameKey ("niceName"), shortNameKey ("shortName"),
+        enabledKey ("enabled"), customizableKey ("customizable"), removableKey ("removable"),
+        descriptionKey ("description"), hideInEditorKey ("hideInEditor"), hideInRemoteControlKey ("hideInRemoteControl"),
+        feedbackOnlyKey ("feedbackOnly"), customDataKey ("customData");
+
     isCurrentlyLoadingData = true;
 
-    if (d->hasProperty ("type"))
+    if (d->hasProperty (typeKey))
         saveValueOnly = false;
-    if (d->hasProperty ("niceName"))
-        setNiceName (d->getProperty ("niceName").toString());
-    if (d->hasProperty ("shortName"))
-        setCustomShortName (d->getProperty ("shortName").toString());
-    if (d->hasProperty ("enabled"))
-        setEnabled ((bool) d->getProperty ("enabled"), false, false);
+    if (d->hasProperty (niceNameKey))
+        setNiceName (d->getProperty (niceNameKey).toString());
+    if (d->hasProperty (shortNameKey))
+        setCustomShortName (d->getProperty (shortNameKey).toString());
+    if (d->hasProperty (enabledKey))
+        setEnabled ((bool) d->getProperty (enabledKey), false, false);
 
-    customizable = data.getProperty ("customizable", customizable);
-    removable = data.getProperty ("removable", removable);
-    description = data.getProperty ("description", description).toString();
-    hideInEditor = data.getProperty ("hideInEditor", hideInEditor);
-    hideInRemoteControl = data.getProperty ("hideInRemoteControl", defaultHideInRemoteControl);
+    customizable = data.getProperty (customizableKey, customizable);
+    removable = data.getProperty (removableKey, removable);
+    if (d->hasProperty (descriptionKey))
+        description = d->getProperty (descriptionKey).toString();
+    hideInEditor = data.getProperty (hideInEditorKey, hideInEditor);
+    hideInRemoteControl = data.getProperty (hideInRemoteControlKey, defaultHideInRemoteControl);
 
-    if (d->hasProperty ("feedbackOnly"))
-        setFeedbackOnly ((bool) d->getProperty ("feedbackOnly"));
+    if (d->hasProperty (feedbackOnlyKey))
+        setFeedbackOnly ((bool) d->getProperty (feedbackOnlyKey));
 
-    customData = data.getProperty ("customData", customData);
+    if (d->hasProperty (customDataKey))
+        customData = d->getProperty (customDataKey);
 
     loadJSONDataInternal (data);
 
@@ -562,7 +564,8 @@ var Controllable::getOSCQueryData()
 //==============================================================================
 void Controllable::postControllableEvent (ControllableEvent::Type eventType)
 {
-    listeners.notifier.addMessage (new ControllableEvent (eventType, this));
+    if (listeners.notifier.hasListeners())
+        listeners.notifier.addMessage (new ControllableEvent (eventType, this));
 }
 
 //==============================================================================

@@ -66,10 +66,6 @@ public:
     bool feedbackOnly = false;
     bool includeInScriptObject = true;
 
-    /** The address from the root, recomputed only when the short name, the
-        parent or an ancestor's address changes. */
-    String controlAddress;
-
     bool savable = true;
     bool saveValueOnly = true;
     bool isCurrentlyLoadingData = false;
@@ -92,9 +88,10 @@ public:
 
     /** The parent's address relative to relativeTo (the root when null), then "/" and the short name. */
     String getControlAddress (ControllableContainer* relativeTo = nullptr) const;
+    /** Tells the listeners that the address changed (the short name, the
+        parent or an ancestor's address). The address itself is made when
+        asked for: most objects of a large show never are. */
     void updateControlAddress();
-    /** The same, given the address of parent (this controllable's parent, else ignored). */
-    void updateControlAddressUnder (const ControllableContainer* parent, const String& parentAddress);
     void setParentContainer (ControllableContainer* container);
     bool isAttachedToRoot() const;
 

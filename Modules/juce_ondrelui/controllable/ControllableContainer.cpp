@@ -59,7 +59,14 @@ ControllableContainer::ControllableContainer (const String& name)
 {
     // Weak references may later be taken on other threads; make the shared part now.
     WeakReference<ControllableContainer> ref (this);
-    setNiceName (name);
+    // The names code gives are the same in every object of a kind; later
+    // (user) names are not shared.
+    setNiceName (SharedStrings::share (name));
+    if (! hasCustomShortName)
+    {
+        shortName = SharedStrings::share (shortName);
+        scriptTargetName = shortName;
+    }
 }
 
 ControllableContainer::~ControllableContainer()
@@ -417,10 +424,9 @@ void ControllableContainer::setParentContainer (ControllableContainer* container
 void ControllableContainer::refreshControlAddresses()
 {
     {
-        const String address = getControlAddress();
         const ScopedLock sl (controllables.getLock());
         for (auto* c : controllables)
-            c->updateControlAddressUnder (this, address);
+            c->updateControlAddress();
     }
 
     for (auto& ref : controllableContainers)
@@ -1127,21 +1133,28 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
         return;
     }
 
+    // Made once: a key written as text is looked up in the global string pool,
+    // under its lock, on every read of every loaded object.
+    static const Identifier niceNameKey ("niceName"), shortNameKey ("shortName"), editorIsCollapsedKey ("editorIsCollapsed"),
+        removableKey ("removable"), includeTriggersKey ("includeTriggers"), hideInEditorKey ("hideInEditor"),
+        hideInRemoteControlKey ("hideInRemoteControl"), parametersKey ("parameters"), controlAddressKey ("controlAddress"),
+        typeKey ("type"), containersKey ("containers"), ownedKey ("owned");
+
     WeakReference<ControllableContainer> self (this);
     isCurrentlyLoadingData = true;
 
-    if (d->hasProperty ("niceName"))
-        setNiceName (d->getProperty ("niceName").toString());
-    if (d->hasProperty ("shortName"))
-        setCustomShortName (d->getProperty ("shortName").toString());
+    if (d->hasProperty (niceNameKey))
+        setNiceName (d->getProperty (niceNameKey).toString());
+    if (d->hasProperty (shortNameKey))
+        setCustomShortName (d->getProperty (shortNameKey).toString());
 
-    editorIsCollapsed = data.getProperty ("editorIsCollapsed", editorIsCollapsed);
-    removable = data.getProperty ("removable", removable);
-    includeTriggersInSaveLoad = data.getProperty ("includeTriggers", includeTriggersInSaveLoad);
-    hideInEditor = data.getProperty ("hideInEditor", hideInEditor);
-    hideInRemoteControl = data.getProperty ("hideInRemoteControl", defaultHideInRemoteControl);
+    editorIsCollapsed = data.getProperty (editorIsCollapsedKey, editorIsCollapsed);
+    removable = data.getProperty (removableKey, removable);
+    includeTriggersInSaveLoad = data.getProperty (includeTriggersKey, includeTriggersInSaveLoad);
+    hideInEditor = data.getProperty (hideInEditorKey, hideInEditor);
+    hideInRemoteControl = data.getProperty (hideInRemoteControlKey, defaultHideInRemoteControl);
 
-    if (auto* elements = d->getProperty ("parameters").getArray())
+    if (auto* elements = d->getProperty (parametersKey).getArray())
     {
         // A copy: loading may run code that touches the caller's data.
         const Array<var> saved (*elements);
@@ -1154,7 +1167,7 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
                 continue;
             }
 
-            auto* c = getControllableForAddress (element.getProperty ("controlAddress", {}).toString(), false);
+            auto* c = getControllableForAddress (element.getProperty (controlAddressKey, {}).toString(), false);
 
             if (c != nullptr)
             {
@@ -1170,7 +1183,7 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
             if (! (createIfMissing || userCanAddControllables))
                 continue;
 
-            const String type = element.getProperty ("type", {}).toString();
+            const String type = element.getProperty (typeKey, {}).toString();
             auto* factory = ControllableFactory::getInstance();
             if (type.isEmpty() || factory == nullptr)
                 continue;
@@ -1179,7 +1192,7 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
             if (created == nullptr)
             {
                 NLOGWARNING ("ControllableContainer", niceName << " : cannot create "
-                             << element.getProperty ("controlAddress", {}).toString() << ", unknown type " << type);
+                             << element.getProperty (controlAddressKey, {}).toString() << ", unknown type " << type);
                 continue;
             }
 
@@ -1189,11 +1202,11 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
         }
     }
 
-    if (d->hasProperty ("containers"))
+    if (d->hasProperty (containersKey))
     {
         saveAndLoadRecursiveData = true;
 
-        const var childrenVar = d->getProperty ("containers");
+        const var childrenVar = d->getProperty (containersKey);
         if (childrenVar.getDynamicObject() == nullptr)
             NLOGWARNING ("ControllableContainer", niceName << " : saved children are not an object, none loaded");
 
@@ -1214,9 +1227,9 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
                 const String key = member.name.toString();
                 auto* child = getControllableContainerByName (key, false, true);
 
-                if (child == nullptr && (createIfMissing || (bool) childData.getProperty ("owned", false)))
+                if (child == nullptr && (createIfMissing || (bool) childData.getProperty (ownedKey, false)))
                 {
-                    child = new ControllableContainer (childData.getProperty ("niceName", key).toString());
+                    child = new ControllableContainer (childData.getProperty (niceNameKey, key).toString());
                     addChildContainer (child, true, -1, true);
                 }
 

@@ -117,14 +117,20 @@ public:
     /** The first name from baseName that no child uses: "Dimmer" gives
         "Dimmer 1", "Dimmer 3" gives "Dimmer 4", "Take 5b" gives "Take 6". */
     String makeUniqueChildName (const String& baseName, bool isNiceName = true, int suffix = 0);
-    bool hasOtherChildNamed (const String& name, bool isNiceName,
-                             Controllable* exceptControllable = nullptr,
-                             ControllableContainer* exceptContainer = nullptr);
+    /** Whether a member other than the two excepted ones has this nice (or
+        short) name; a container with many children may answer from an index. */
+    virtual bool hasOtherChildNamed (const String& name, bool isNiceName,
+                                     Controllable* exceptControllable = nullptr,
+                                     ControllableContainer* exceptContainer = nullptr);
 
     //==============================================================================
     // Lookups
     Controllable* getControllableByName (const String& name, bool searchNiceNameToo = false, bool searchLowerCaseToo = false);
-    ControllableContainer* getControllableContainerByName (const String& name, bool searchNiceNameToo = false, bool searchLowerCaseToo = false);
+    /** The first child, in list order, whose short name is name (or its nice
+        name, or its short name ignoring case, when asked); a container with
+        many children may answer from an index. */
+    virtual ControllableContainer* getControllableContainerByName (const String& name, bool searchNiceNameToo = false,
+                                                                   bool searchLowerCaseToo = false);
 
     /** Container steps ignore case, the last (controllable) step does not; a
         piece between double quotes may hold "/". */

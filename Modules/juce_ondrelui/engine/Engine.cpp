@@ -174,6 +174,8 @@ void Engine::showMessage (MessageBoxIconType icon, const String& title, const St
 //==============================================================================
 void Engine::resetDocumentFile()
 {
+    // A load that gave up has no file text to stand for the project.
+    loadedDocumentText = {};
     setFile (File());
 }
 
@@ -247,7 +249,8 @@ void Engine::readDocumentFile (const File& file)
 
     parseTask->start();
     var parsed;
-    const auto parseResult = SafeJSON::parse (in.readEntireStreamAsString(), parsed);
+    loadedDocumentText = in.readEntireStreamAsString();
+    const auto parseResult = SafeJSON::parse (loadedDocumentText, parsed);
     loadingData = parsed;
     parseTask->end();
 
@@ -257,6 +260,7 @@ void Engine::readDocumentFile (const File& file)
         showMessage (MessageBoxIconType::WarningIcon, "File format error",
                      "The file you want to open is not a valid tarvelin. Error :\n" + parseResult.getErrorMessage(), "Ok, i guess");
         loadingData = var();
+        loadedDocumentText = {};
         resetDocumentFile();
         return;
     }
@@ -367,6 +371,7 @@ void Engine::checkFileCompatibility (const VersionRecord& fileVersion, var data,
         if (result == 1)
         {
             var converted;
+            loadedDocumentText = {};
             if (convertFileOnline (fileVersion, data, converted))
             {
                 loadDocumentData (converted, task.get());
@@ -514,7 +519,10 @@ void Engine::handleAsyncUpdate()
     isLoadingFile = false;
     // What the load itself marked is no change for "Auto-save on change only".
     changedSinceAutosave = false;
-    CrashDumpUploader::republishRecoveryState();
+    // Right after a load the file itself is the state to recover: reloading
+    // it gives what is loaded now, and nothing needs writing out again.
+    CrashDumpUploader::republishRecoveryState (loadedDocumentText);
+    loadedDocumentText = {};
 
     NLOG ("Engine", "Session loaded in " << String (elapsedSeconds) << "s");
 

@@ -239,6 +239,12 @@ private:
     // Set while loadDocumentNoCheck runs, which completes the load itself.
     bool completingDirectly = false;
 
+    /** The text of the file being loaded, kept until the load completes: it
+        is the crash recovery snapshot of the fresh load, which would otherwise
+        have to be written out again from the whole tree. Empty when the loaded
+        data is not the file's (a conversion). */
+    String loadedDocumentText;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Engine)
 };
 

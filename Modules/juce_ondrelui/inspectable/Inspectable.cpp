@@ -21,7 +21,23 @@ Inspectable::~Inspectable()
 
     isBeingDestroyed = true;
     masterReference.clear();
-    inspectableListeners.call ([this] (InspectableListener& l) { l.onInspectableGone (this); });
+
+    if (std::unique_ptr<InspectableListeners> l { inspectableListeners.exchange (nullptr) })
+        l->call ([this] (InspectableListener& listener) { listener.onInspectableGone (this); });
+}
+
+Inspectable::InspectableListeners& Inspectable::getInspectableListeners()
+{
+    auto* current = inspectableListeners.load (std::memory_order_acquire);
+    if (current != nullptr)
+        return *current;
+
+    // Two threads may add the first listener at once: one list wins.
+    auto made = std::make_unique<InspectableListeners> (isBeingDestroyed, 10);
+    if (inspectableListeners.compare_exchange_strong (current, made.get(), std::memory_order_acq_rel))
+        return *made.release();
+
+    return *current;
 }
 
 InspectableSelectionManager* Inspectable::getSelectionManagerToUse() const

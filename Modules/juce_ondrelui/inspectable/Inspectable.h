@@ -72,10 +72,20 @@ public:
     /** customEditorFunction when set, else createEditor; an empty list edits this object. */
     InspectableEditor* getEditor (bool isRoot, Array<Inspectable*> inspectables = {});
 
-    void addInspectableListener (InspectableListener* listener)               { inspectableListeners.add (listener); }
-    void removeInspectableListener (InspectableListener* listener)            { inspectableListeners.remove (listener); }
-    void addAsyncInspectableListener (AsyncInspectableListener* listener)     { inspectableListeners.addAsync (listener); }
-    void removeAsyncInspectableListener (AsyncInspectableListener* listener)  { inspectableListeners.removeAsync (listener); }
+    void addInspectableListener (InspectableListener* listener)               { getInspectableListeners().add (listener); }
+    void addAsyncInspectableListener (AsyncInspectableListener* listener)     { getInspectableListeners().addAsync (listener); }
+
+    void removeInspectableListener (InspectableListener* listener)
+    {
+        if (auto* l = inspectableListeners.load (std::memory_order_acquire))
+            l->remove (listener);
+    }
+
+    void removeAsyncInspectableListener (AsyncInspectableListener* listener)
+    {
+        if (auto* l = inspectableListeners.load (std::memory_order_acquire))
+            l->removeAsync (listener);
+    }
 
     InspectableSelectionManager* selectionManager = nullptr;
     bool isSelected = false;
@@ -99,9 +109,20 @@ public:
     String helpID;
 
 protected:
-    ListenerPair<InspectableListener, InspectableEvent> inspectableListeners { isBeingDestroyed, 10 };
+    /** The synchronous listeners now listening. */
+    int getNumInspectableListeners() const
+    {
+        auto* l = inspectableListeners.load (std::memory_order_acquire);
+        return l != nullptr ? l->size() : 0;
+    }
 
 private:
+    using InspectableListeners = ListenerPair<InspectableListener, InspectableEvent>;
+
+    /** Made by the first listener, from any thread: most objects never get one. */
+    InspectableListeners& getInspectableListeners();
+    std::atomic<InspectableListeners*> inspectableListeners { nullptr };
+
     JUCE_DECLARE_WEAK_REFERENCEABLE (Inspectable)
     JUCE_DECLARE_NON_COPYABLE (Inspectable)
 };

@@ -13,7 +13,7 @@ WarningTarget::~WarningTarget()
     bool hadWarnings;
     {
         const ScopedLock sl (warningLock);
-        hadWarnings = warnings.size() > 0;
+        hadWarnings = warnings != nullptr && warnings->size() > 0;
     }
 
     // The reporter keeps weak references only, but its panel must hear that
@@ -25,7 +25,7 @@ WarningTarget::~WarningTarget()
 
     {
         const ScopedLock sl (warningLock);
-        warnings.clear();
+        warnings.reset();
     }
     masterReference.clear();
 }
@@ -34,11 +34,14 @@ String WarningTarget::getWarningText (const String& id)
 {
     const ScopedLock sl (warningLock);
 
+    if (warnings == nullptr)
+        return {};
+
     if (id != "*")
-        return warnings.contains (id) ? warnings[id] : String();
+        return warnings->contains (id) ? (*warnings)[id] : String();
 
     StringArray lines;
-    for (HashMap<String, String>::Iterator it (warnings); it.next();)
+    for (HashMap<String, String>::Iterator it (*warnings); it.next();)
         lines.add (it.getKey().isEmpty() ? it.getValue() : "[" + it.getKey() + "] " + it.getValue());
 
     return lines.joinIntoString ("\n");
@@ -56,11 +59,11 @@ void WarningTarget::setWarningText (const String& message, const String& id, boo
     {
         const ScopedLock sl (warningLock);
 
-        if (warnings.contains (id))
+        if (warnings != nullptr && warnings->contains (id))
         {
-            if (warnings[id] == message)
+            if ((*warnings)[id] == message)
                 return;
-            warnings.remove (id);
+            warnings->remove (id);
         }
         else if (message.isEmpty())
         {
@@ -68,7 +71,7 @@ void WarningTarget::setWarningText (const String& message, const String& id, boo
         }
 
         // The panel drops the old row first and re-creates it with the new text.
-        if (warnings.size() == 0 && reporter != nullptr)
+        if ((warnings == nullptr || warnings->size() == 0) && reporter != nullptr)
             reporter->unregisterTarget (this, id);
 
         if (log && message.isNotEmpty() && engine != nullptr && ! engine->isLoadingFile)
@@ -84,7 +87,9 @@ void WarningTarget::setWarningText (const String& message, const String& id, boo
 
         if (message.isNotEmpty())
         {
-            warnings.set (id, message);
+            if (warnings == nullptr)
+                warnings = std::make_unique<HashMap<String, String>> (1);
+            warnings->set (id, message);
             if (reporter != nullptr)
                 reporter->registerTarget (this, id, message);
         }
@@ -104,8 +109,9 @@ void WarningTarget::clearWarningText (const String& id)
     StringArray ids;
     {
         const ScopedLock sl (warningLock);
-        for (HashMap<String, String>::Iterator it (warnings); it.next();)
-            ids.add (it.getKey());
+        if (warnings != nullptr)
+            for (HashMap<String, String>::Iterator it (*warnings); it.next();)
+                ids.add (it.getKey());
     }
 
     for (auto& i : ids)

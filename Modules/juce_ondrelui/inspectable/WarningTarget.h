@@ -51,7 +51,8 @@ public:
 
 private:
     CriticalSection warningLock;
-    HashMap<String, String> warnings { 1 };
+    /** Made with the first warning: most objects never get one. */
+    std::unique_ptr<HashMap<String, String>> warnings;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (WarningTarget)
     JUCE_DECLARE_NON_COPYABLE (WarningTarget)

@@ -4,7 +4,6 @@ namespace juce
 BaseManagerCore::BaseManagerCore (const String& name)
     : EnablingControllableContainer (name, false)
 {
-    registerScriptFunctions();
     skipInTargetLabel = true;
     userCanRename = false;
 }
@@ -70,7 +69,9 @@ BaseItem* BaseManagerCore::findItemForScriptObject (const var& object)
     for (int i = 0; i < getNumItemsUnderLock(); ++i)
     {
         auto* item = getItemUnderLock (i);
-        if (item->scriptObject.getDynamicObject() == d)
+        // Only an item whose script object exists can own it: asking the
+        // others would make theirs.
+        if (item->hasScriptObject() && item->scriptObject.getDynamicObject() == d)
             return item;
     }
     return nullptr;
@@ -287,19 +288,21 @@ bool BaseManagerCore::getScriptItemIndex (const var::NativeFunctionArgs& a, int&
 // manager's items, and the manager through a reference held by the native
 // function itself: nothing a script can write (such as a "_ptr" property)
 // ever leads to a native object.
-void BaseManagerCore::registerScriptFunctions()
+void BaseManagerCore::initScriptObject (DynamicObject& d)
+{
+    EnablingControllableContainer::initScriptObject (d);
+    registerScriptFunctions (d);
+}
+
+void BaseManagerCore::registerScriptFunctions (DynamicObject& d)
 {
     using ScriptMethod = var (BaseManagerCore::*) (const var::NativeFunctionArgs&);
 
-    auto* d = scriptObject.getDynamicObject();
-    if (d == nullptr)
-        return;
-
     WeakReference<ControllableContainer> self (this);
 
-    auto bind = [d, self] (const char* name, ScriptMethod method)
+    auto bind = [&d, self] (const char* name, ScriptMethod method)
     {
-        d->setMethod (name, [self, method] (const var::NativeFunctionArgs& a) -> var
+        d.setMethod (name, [self, method] (const var::NativeFunctionArgs& a) -> var
         {
             auto* m = dynamic_cast<BaseManagerCore*> (self.get());
             if (m == nullptr || a.thisObject.getDynamicObject() != m->scriptObject.getDynamicObject())
@@ -388,7 +391,7 @@ void BaseManagerCore::selectOne (BaseItem* item, bool addToSelection)
 }
 
 //==============================================================================
-// The same question as ControllableContainer's, answered from the index for
+// The same questions as ControllableContainer's, answered from the index for
 // the children: a member clashes with a candidate equal to its short or nice
 // name, or to its short name ignoring case.
 bool BaseManagerCore::childNameClashes (const String& candidate)
@@ -400,34 +403,155 @@ bool BaseManagerCore::childNameClashes (const String& candidate)
                 return true;
     }
 
-    const ScopedLock sl (namesLock);
-    if (exactNameCounts.find (candidate) != exactNameCounts.end())
-        return true;
+    {
+        const ScopedLock sl (namesLock);
+        if (indexCoversChildren())
+            return hasLiveEntry (byShortName, candidate, nullptr, this) || hasLiveEntry (byNiceName, candidate, nullptr, this)
+                || hasLiveEntry (byLowerShortName, candidate.toLowerCase(), nullptr, this);
+    }
 
-    return lowerShortNameCounts.find (candidate.toLowerCase()) != lowerShortNameCounts.end();
+    return EnablingControllableContainer::childNameClashes (candidate);
 }
 
-void BaseManagerCore::countNames (const ChildNames& names, int delta)
+bool BaseManagerCore::hasOtherChildNamed (const String& name, bool isNiceName, Controllable* exceptControllable,
+                                          ControllableContainer* exceptContainer)
 {
-    auto count = [delta] (std::unordered_map<String, int>& counts, const String& key)
     {
-        auto& n = counts[key];
-        n += delta;
-        if (n <= 0)
-            counts.erase (key);
+        const ScopedLock sl (controllables.getLock());
+        for (auto* c : controllables)
+            if (c != exceptControllable && (isNiceName ? c->niceName : c->shortName) == name)
+                return true;
+    }
+
+    {
+        const ScopedLock sl (namesLock);
+        if (indexCoversChildren())
+            return hasLiveEntry (isNiceName ? byNiceName : byShortName, name, exceptContainer, this);
+    }
+
+    return EnablingControllableContainer::hasOtherChildNamed (name, isNiceName, exceptControllable, exceptContainer);
+}
+
+ControllableContainer* BaseManagerCore::getControllableContainerByName (const String& name, bool searchNiceNameToo,
+                                                                        bool searchLowerCaseToo)
+{
+    {
+        const ScopedLock sl (namesLock);
+        if (indexCoversChildren())
+        {
+            ControllableContainer* found = nullptr;
+            bool several = false;
+
+            auto collect = [&] (const NameIndex& index, const String& key)
+            {
+                const auto range = index.equal_range (key);
+                for (auto entry = range.first; entry != range.second; ++entry)
+                {
+                    auto* c = entry->second.get();
+                    if (c == nullptr || c == found || c->parentContainer.get() != this)
+                        continue;
+                    several = several || found != nullptr;
+                    found = c;
+                }
+            };
+
+            collect (byShortName, name);
+            if (searchNiceNameToo)
+                collect (byNiceName, name);
+            if (searchLowerCaseToo)
+                collect (byLowerShortName, name.toLowerCase());
+
+            // The only match is the first one; of several, the list order decides.
+            if (! several)
+                return found;
+        }
+    }
+
+    return EnablingControllableContainer::getControllableContainerByName (name, searchNiceNameToo, searchLowerCaseToo);
+}
+
+bool BaseManagerCore::hasLiveEntry (const NameIndex& index, const String& name, const ControllableContainer* except,
+                                    const ControllableContainer* owner)
+{
+    const auto range = index.equal_range (name);
+    for (auto entry = range.first; entry != range.second; ++entry)
+        if (auto* c = entry->second.get(); c != nullptr && c != except && c->parentContainer.get() == owner)
+            return true;
+
+    return false;
+}
+
+bool BaseManagerCore::indexCoversChildren() const
+{
+    return indexing;
+}
+
+void BaseManagerCore::indexNames (ControllableContainer* child, const ChildNames& names, bool add)
+{
+    auto file = [child, add] (NameIndex& index, const String& key)
+    {
+        if (add)
+        {
+            index.emplace (key, child);
+            return;
+        }
+
+        const auto range = index.equal_range (key);
+        for (auto entry = range.first; entry != range.second;)
+        {
+            auto* c = entry->second.get();
+            entry = (c == child || c == nullptr) ? index.erase (entry) : std::next (entry);
+        }
     };
 
-    count (exactNameCounts, names.shortName);
-    if (names.niceName != names.shortName)
-        count (exactNameCounts, names.niceName);
-    count (lowerShortNameCounts, names.lowerShortName);
+    file (byShortName, names.shortName);
+    file (byNiceName, names.niceName);
+    file (byLowerShortName, names.lowerShortName);
+}
+
+void BaseManagerCore::indexAllChildren (const Array<ControllableContainer*>& children)
+{
+    indexing = true;
+    for (auto* c : children)
+    {
+        if (childNames.find (c) != childNames.end())
+            continue;
+
+        ChildNames names { c->shortName, c->niceName, c->shortName.toLowerCase() };
+        childNames.emplace (c, names);
+        indexNames (c, names, true);
+    }
 }
 
 void BaseManagerCore::recordChildNames (ControllableContainer* child, bool isNewChild)
 {
-    ChildNames names { child->shortName, child->niceName, child->shortName.toLowerCase() };
+    bool startIndex = false;
+    {
+        const ScopedLock sl (namesLock);
+        if (! indexing && ! (isNewChild && controllableContainers.size() >= childrenToIndex))
+            return;
+        startIndex = ! indexing;
+    }
+
+    // The list grew long enough: every child is filed, taken from the list
+    // before the (leaf) names lock is held again.
+    Array<ControllableContainer*> children;
+    if (startIndex)
+    {
+        const ScopedLock cl (controllableContainers.getLock());
+        for (auto& ref : controllableContainers)
+            if (auto* c = ref.get())
+                children.add (c);
+    }
 
     const ScopedLock sl (namesLock);
+    if (! indexing)
+    {
+        indexAllChildren (children);
+        return;
+    }
+
+    ChildNames names { child->shortName, child->niceName, child->shortName.toLowerCase() };
     auto found = childNames.find (child);
     if (found == childNames.end())
     {
@@ -443,11 +567,11 @@ void BaseManagerCore::recordChildNames (ControllableContainer* child, bool isNew
         if (old.shortName == names.shortName && old.niceName == names.niceName)
             return;
 
-        countNames (old, -1);
+        indexNames (child, old, false);
         old = names;
     }
 
-    countNames (names, 1);
+    indexNames (child, names, true);
 }
 
 void BaseManagerCore::onChildContainerAdded (ControllableContainer* child)
@@ -463,7 +587,7 @@ void BaseManagerCore::onChildContainerRemoved (ControllableContainer* child)
         auto found = childNames.find (child);
         if (found != childNames.end())
         {
-            countNames (found->second, -1);
+            indexNames (child, found->second, false);
             childNames.erase (found);
         }
     }

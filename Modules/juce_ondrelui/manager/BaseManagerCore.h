@@ -7,7 +7,8 @@ namespace juce
     view and editing flags, the saved form around the items, selection
     requests, the script functions that only read the list, the undo-master
     checks, and a hashed index of the children's names that keeps the
-    unique-name check of each add from comparing with every sibling.
+    unique-name checks and name lookups of a long list from comparing with
+    every sibling.
 
     BaseManager<T> owns the typed list and answers the few questions this
     class asks about it (its lock, its size, an item by position). */
@@ -112,10 +113,17 @@ protected:
 
     void selectOne (BaseItem* item, bool addToSelection);
 
+    /** The list's script functions, added when the script object is first made. */
+    void initScriptObject (DynamicObject& d) override;
+
     //==============================================================================
-    // The name index follows every child from its addition to its removal,
-    // and every rename in between.
+    // Once the list is long, the name index follows every child from its
+    // addition to its removal, and every rename in between.
     bool childNameClashes (const String& candidate) override;
+    bool hasOtherChildNamed (const String& name, bool isNiceName, Controllable* exceptControllable,
+                             ControllableContainer* exceptContainer) override;
+    ControllableContainer* getControllableContainerByName (const String& name, bool searchNiceNameToo,
+                                                           bool searchLowerCaseToo) override;
     void onChildContainerAdded (ControllableContainer* child) override;
     void onChildContainerRemoved (ControllableContainer* child) override;
     void childAddressChanged (ControllableContainer* child) override;
@@ -129,21 +137,39 @@ private:
     bool getScriptItemIndex (const var::NativeFunctionArgs& a, int& index);
     int indexOfBaseItem (const BaseItem* item);
 
-    void registerScriptFunctions();
+    void registerScriptFunctions (DynamicObject& d);
 
     struct ChildNames
     {
         String shortName, niceName, lowerShortName;
     };
 
-    /** Counts each name once per child that has it. Under namesLock. */
-    void countNames (const ChildNames& names, int delta);
+    /** The children under each name, in no particular order. */
+    using NameIndex = std::unordered_multimap<String, WeakReference<ControllableContainer>>;
+
+    /** A list this short is searched faster than it is indexed: the index is
+        built when the list first reaches it (most managers, such as a
+        fixture's patches, never do). */
+    static constexpr int childrenToIndex = 16;
+
+    /** Files the child under its names, or takes it out. Under namesLock. */
+    void indexNames (ControllableContainer* child, const ChildNames& names, bool add);
     void recordChildNames (ControllableContainer* child, bool isNewChild);
+    /** Files every child of the list: it just grew long enough. Under namesLock. */
+    void indexAllChildren (const Array<ControllableContainer*>& children);
+
+    /** Whether a live child of owner other than except is filed under the name. Under namesLock. */
+    static bool hasLiveEntry (const NameIndex& index, const String& name, const ControllableContainer* except,
+                              const ControllableContainer* owner);
+
+    /** Whether the index is kept (else the lookups walk the list, as the
+        base does). Under namesLock. */
+    bool indexCoversChildren() const;
 
     CriticalSection namesLock;
+    bool indexing = false;
     std::unordered_map<const ControllableContainer*, ChildNames> childNames;
-    std::unordered_map<String, int> exactNameCounts;     // short and nice names
-    std::unordered_map<String, int> lowerShortNameCounts;
+    NameIndex byShortName, byNiceName, byLowerShortName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseManagerCore)
 };

@@ -33,12 +33,14 @@ ScriptTarget* ScriptTarget::findTarget (const var& object)
 }
 
 ScriptTarget::ScriptTarget (const String& name, void* owner, const String& typeName)
-    : scriptTargetName (name), ownerObject (owner), scriptTypeName (typeName)
+    : scriptTargetName (name), ownerObject (owner), scriptTypeName (SharedStrings::share (typeName))
 {
 }
 
 ScriptTarget::~ScriptTarget()
 {
+    delete scriptTargetListeners.exchange (nullptr);
+
     if (! hasScriptObject())
         return;
 
@@ -113,7 +115,31 @@ void ScriptTarget::updateScriptObject (var parent)
     scriptObjectLock.exit();
     scriptObjectIsDirty = false;
 
-    scriptTargetListeners.call ([this] (ScriptTargetListener& l) { l.scriptObjectUpdated (this); });
+    if (auto* listeners = scriptTargetListeners.load (std::memory_order_acquire))
+        listeners->call ([this] (ScriptTargetListener& l) { l.scriptObjectUpdated (this); });
+}
+
+void ScriptTarget::addScriptTargetListener (ScriptTargetListener* l)
+{
+    if (l == nullptr)
+        return;
+
+    auto* current = scriptTargetListeners.load (std::memory_order_acquire);
+    if (current == nullptr)
+    {
+        // Two threads may add the first listener at once: one list wins.
+        auto made = std::make_unique<ScriptTargetListeners>();
+        if (scriptTargetListeners.compare_exchange_strong (current, made.get(), std::memory_order_acq_rel))
+            current = made.release();
+    }
+
+    current->add (l);
+}
+
+void ScriptTarget::removeScriptTargetListener (ScriptTargetListener* l)
+{
+    if (auto* current = scriptTargetListeners.load (std::memory_order_acquire); current != nullptr && l != nullptr)
+        current->remove (l);
 }
 
 bool ScriptTarget::checkNumArgs (const String& logName, const var::NativeFunctionArgs& a, int expectedArgs)

@@ -46,8 +46,8 @@ public:
     void markScriptObjectDirty() noexcept               { scriptObjectIsDirty = true; }
     bool isScriptObjectDirty() const noexcept           { return scriptObjectIsDirty; }
 
-    void addScriptTargetListener (ScriptTargetListener* l)      { if (l != nullptr) scriptTargetListeners.add (l); }
-    void removeScriptTargetListener (ScriptTargetListener* l)   { if (l != nullptr) scriptTargetListeners.remove (l); }
+    void addScriptTargetListener (ScriptTargetListener* l);
+    void removeScriptTargetListener (ScriptTargetListener* l);
 
     /** The native object behind a native call's this-object; null when the
         this-object is no live script object or its object is not a T. */
@@ -93,7 +93,9 @@ private:
     SpinLock scriptObjectCreationLock;
     SpinLock scriptObjectLock;
     std::atomic<bool> scriptObjectIsDirty { true };
-    ListenerList<ScriptTargetListener, Array<ScriptTargetListener*, CriticalSection>> scriptTargetListeners;
+    using ScriptTargetListeners = ListenerList<ScriptTargetListener, Array<ScriptTargetListener*, CriticalSection>>;
+    /** Made by the first listener: most objects never get one. */
+    std::atomic<ScriptTargetListeners*> scriptTargetListeners { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE (ScriptTarget)
 };

@@ -32,8 +32,9 @@ public:
     juce::OwnedArray<SubFixture> subFixtureList;
     /** One per channel of the type except its fine channels; owned. */
     juce::OwnedArray<SubFixturePhysicalChannel> physicalChannels;
-    /** Sub-fixture ID to sub-fixture (the objects of the list). */
-    juce::HashMap<int, SubFixture*> subFixtures;
+    /** Sub-fixture ID to sub-fixture (the objects of the list). Most types
+        have one or a few: the map starts small and grows as it fills. */
+    juce::HashMap<int, SubFixture*> subFixtures { 8 };
 
     FixturePatchManager patchs;
     FixtureMappingManager mappings;

@@ -4,7 +4,7 @@ namespace juce
 BoolParameter::BoolParameter (const String& name, const String& desc, bool initialValue, bool isEnabled)
     : Parameter (BOOLEAN, name, desc, initialValue, 0, 1, isEnabled)
 {
-    valueHint = "0/1";
+    valueHint = SharedStrings::share ("0/1");
     rangeSupported = true;
 }
 

@@ -48,7 +48,10 @@ void ColorParameter::setDefaultColor (Colour c, bool doResetValue)
 //==============================================================================
 void ColorParameter::clearRange()
 {
-    setRange (Array<var> { 0, 0, 0, 0 }, Array<var> { 1.0, 1.0, 1.0, 1.0 });
+    // Shared by every colour, as Point2DParameter's start values are.
+    static const var none = Array<var> { 0, 0, 0, 0 };
+    static const var full = Array<var> { 1.0, 1.0, 1.0, 1.0 };
+    setRange (none, full);
 }
 
 bool ColorParameter::hasRange()

@@ -10,7 +10,7 @@ FloatParameter::FloatParameter (const String& name, const String& desc, double i
                                 double minValue, double maxValue, bool isEnabled)
     : Parameter (FLOAT, name, desc, initialValue, minValue, maxValue, isEnabled)
 {
-    valueHint = "float";
+    valueHint = SharedStrings::share ("float");
     rangeSupported = true;
     automationAvailable = true;
 }

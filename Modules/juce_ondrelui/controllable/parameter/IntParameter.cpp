@@ -5,7 +5,7 @@ IntParameter::IntParameter (const String& name, const String& desc, int initialV
                             int minValue, int maxValue, bool isEnabled)
     : Parameter (INTEGER, name, desc, initialValue, minValue, maxValue, isEnabled)
 {
-    valueHint = "int";
+    valueHint = SharedStrings::share ("int");
     rangeSupported = true;
     automationAvailable = true;
     editorRebuildsOnRange = false;

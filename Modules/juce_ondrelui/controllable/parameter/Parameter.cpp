@@ -607,7 +607,14 @@ bool Parameter::hasDataToSave()
         || alwaysSaveValue
         || (valueOverridden && savable && ! feedbackOnly)
         || controlMode != MANUAL
-        || colorStatusMap.size() > 0;
+        || hasColorStatus();
+}
+
+HashMap<var, Parameter::StatusColour>& Parameter::getColorStatusMap()
+{
+    if (colorStatusMap == nullptr)
+        colorStatusMap = std::make_unique<HashMap<var, StatusColour>> (1);
+    return *colorStatusMap;
 }
 
 var Parameter::getJSONDataInternal()
@@ -648,10 +655,10 @@ var Parameter::getJSONDataInternal()
         d->setProperty ("default", def);
     }
 
-    if (colorStatusMap.size() > 0)
+    if (hasColorStatus())
     {
         Array<var> flat;
-        for (HashMap<var, StatusColour>::Iterator it (colorStatusMap); it.next();)
+        for (HashMap<var, StatusColour>::Iterator it (*colorStatusMap); it.next();)
         {
             const auto c = it.getValue();
             flat.add (it.getKey());
@@ -671,6 +678,11 @@ void Parameter::loadJSONDataInternal (var data)
     if (d == nullptr)
         return;
 
+    // Made once, as in Controllable::loadJSONData.
+    static const Identifier minValueKey ("minValue"), maxValueKey ("maxValue"), defaultKey ("default"), valueKey ("value"),
+        controlModeKey ("controlMode"), expressionKey ("expression"), referenceKey ("reference"),
+        paramAutomationKey ("paramAutomation"), colorStatusMapKey ("colorStatusMap"), alwaysNotifyKey ("alwaysNotify");
+
     if (! saveValueOnly || customizable)
     {
         var mn, mx;
@@ -679,18 +691,18 @@ void Parameter::loadJSONDataInternal (var data)
             mn = minimumValue;
             mx = maximumValue;
         }
-        setRange (data.getProperty ("minValue", mn), data.getProperty ("maxValue", mx));
+        setRange (data.getProperty (minValueKey, mn), data.getProperty (maxValueKey, mx));
 
-        if (d->hasProperty ("default"))
+        if (d->hasProperty (defaultKey))
         {
             const SpinLock::ScopedLockType sl (valueLock);
-            defaultValue = d->getProperty ("default");
+            defaultValue = d->getProperty (defaultKey);
         }
     }
 
-    if (d->hasProperty ("value"))
+    if (d->hasProperty (valueKey))
     {
-        setValue (d->getProperty ("value"), false, false, true);
+        setValue (d->getProperty (valueKey), false, false, true);
     }
     else
     {
@@ -704,9 +716,9 @@ void Parameter::loadJSONDataInternal (var data)
         setValue (def, false, false, false);
     }
 
-    if (d->hasProperty ("controlMode"))
+    if (d->hasProperty (controlModeKey))
     {
-        const var mode = d->getProperty ("controlMode");
+        const var mode = d->getProperty (controlModeKey);
         const int m = (int) mode;
         if (isPositiveAndNotGreaterThan (m, (int) AUTOMATION))
             setControlMode ((ControlMode) m);
@@ -714,14 +726,14 @@ void Parameter::loadJSONDataInternal (var data)
             LOGWARNING (niceName << " : unknown control mode " << mode.toString() << ", mode left unchanged");
     }
 
-    if (d->hasProperty ("expression"))
-        setControlExpression (d->getProperty ("expression").toString());
-    else if (d->hasProperty ("reference") && referenceTarget != nullptr)
-        referenceTarget->loadJSONData (d->getProperty ("reference"));
-    else if (d->hasProperty ("paramAutomation") && paramAutomation != nullptr)
-        paramAutomation->loadJSONData (d->getProperty ("paramAutomation"));
+    if (d->hasProperty (expressionKey))
+        setControlExpression (d->getProperty (expressionKey).toString());
+    else if (d->hasProperty (referenceKey) && referenceTarget != nullptr)
+        referenceTarget->loadJSONData (d->getProperty (referenceKey));
+    else if (d->hasProperty (paramAutomationKey) && paramAutomation != nullptr)
+        paramAutomation->loadJSONData (d->getProperty (paramAutomationKey));
 
-    if (auto* map = d->getProperty ("colorStatusMap").getArray())
+    if (auto* map = d->getProperty (colorStatusMapKey).getArray())
     {
         for (int i = 0; i + 1 < map->size(); i += 2)
         {
@@ -730,11 +742,11 @@ void Parameter::loadJSONDataInternal (var data)
             StatusColour c { 0.0f, 0.0f, 0.0f, 1.0f };
             for (int ci = 0; ci < 4 && ci < colour.size(); ++ci)
                 c[(size_t) ci] = jlimit (0.0f, 1.0f, (float) (double) colour[ci]);
-            colorStatusMap.set (key, c);
+            getColorStatusMap().set (key, c);
         }
     }
 
-    alwaysNotify = data.getProperty ("alwaysNotify", alwaysNotify);
+    alwaysNotify = data.getProperty (alwaysNotifyKey, alwaysNotify);
     valueOverridden = true;
 }
 

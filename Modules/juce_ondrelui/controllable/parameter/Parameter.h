@@ -73,8 +73,9 @@ public:
     /** Plays this parameter's curve; exists only in AUTOMATION mode, made by setupAutomation. */
     std::unique_ptr<ParameterAutomation> paramAutomation;
 
-    /** Mostly empty: one slot to start with, grown by the map when used. */
-    HashMap<var, StatusColour> colorStatusMap { 1 };
+    /** Status colours by value; made on first use, as most parameters have none. */
+    HashMap<var, StatusColour>& getColorStatusMap();
+    bool hasColorStatus() const             { return colorStatusMap != nullptr && colorStatusMap->size() > 0; }
 
     /** Set away from the default, forced, loaded or defined: the value is saved. */
     std::atomic<bool> valueOverridden { false };
@@ -269,6 +270,8 @@ private:
     CriticalSection notificationLock;
     bool isNotifyingValue = false;
     bool valueChangedWhileNotifying = false;
+    std::unique_ptr<HashMap<var, StatusColour>> colorStatusMap;
+
     /** Made by the first change from another thread. */
     std::atomic<PendingNotifications*> pendingNotifications { nullptr };
     PendingNotifications& getPendingNotifications();

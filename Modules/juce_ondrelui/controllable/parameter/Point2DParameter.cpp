@@ -4,13 +4,19 @@ namespace juce
 Point2DParameter::Point2DParameter (const String& name, const String& desc, bool isEnabled)
     : Parameter (POINT2D, name, desc, var(), var(), var(), isEnabled)
 {
-    valueHint = "float, float";
+    valueHint = SharedStrings::share ("float, float");
     rangeSupported = true;
 
-    defaultValue = Array<var> { 0.0, 0.0 };
+    // The start values are shared by every point (parameters replace their
+    // arrays, never write into them); only the value is its own.
+    static const var origin = Array<var> { 0.0, 0.0 };
+    static const var lowest = Array<var> { unboundedMinimum, unboundedMinimum };
+    static const var highest = Array<var> { unboundedMaximum, unboundedMaximum };
+
+    defaultValue = origin;
     value = Array<var> { 0.0, 0.0 };
-    minimumValue = Array<var> { unboundedMinimum, unboundedMinimum };
-    maximumValue = Array<var> { unboundedMaximum, unboundedMaximum };
+    minimumValue = lowest;
+    maximumValue = highest;
 }
 
 void Point2DParameter::setPoint (float newX, float newY)

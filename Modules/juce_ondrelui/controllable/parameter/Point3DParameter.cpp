@@ -4,13 +4,18 @@ namespace juce
 Point3DParameter::Point3DParameter (const String& name, const String& desc, bool isEnabled)
     : Parameter (POINT3D, name, desc, var(), var(), var(), isEnabled)
 {
-    valueHint = "float, float, float";
+    valueHint = SharedStrings::share ("float, float, float");
     rangeSupported = true;
 
-    defaultValue = Array<var> { 0.0, 0.0, 0.0 };
+    // Shared start values, as in Point2DParameter.
+    static const var origin = Array<var> { 0.0, 0.0, 0.0 };
+    static const var lowest = Array<var> { unboundedMinimum, unboundedMinimum, unboundedMinimum };
+    static const var highest = Array<var> { unboundedMaximum, unboundedMaximum, unboundedMaximum };
+
+    defaultValue = origin;
     value = Array<var> { 0.0, 0.0, 0.0 };
-    minimumValue = Array<var> { unboundedMinimum, unboundedMinimum, unboundedMinimum };
-    maximumValue = Array<var> { unboundedMaximum, unboundedMaximum, unboundedMaximum };
+    minimumValue = lowest;
+    maximumValue = highest;
 }
 
 void Point3DParameter::setVector (float newX, float newY, float newZ)

@@ -4,13 +4,13 @@ namespace juce
 StringParameter::StringParameter (const String& name, const String& desc, const String& initialValue, bool isEnabled)
     : Parameter (STRING, name, desc, initialValue, var(), var(), isEnabled)
 {
-    valueHint = "string";
+    valueHint = SharedStrings::share ("string");
 }
 
 StringParameter::StringParameter (Type t, const String& name, const String& desc, const String& initialValue, bool isEnabled)
     : Parameter (t, name, desc, initialValue, var(), var(), isEnabled)
 {
-    valueHint = "string";
+    valueHint = SharedStrings::share ("string");
 }
 
 String StringParameter::toStoredText (const var& v)

@@ -17,7 +17,7 @@ TargetParameter::TargetParameter (const String& name, const String& desc, const 
         defaultValue = String();
     }
 
-    valueHint = "target";
+    valueHint = SharedStrings::share ("target");
 }
 
 void TargetParameter::initScriptObject (DynamicObject& d)
@@ -408,10 +408,12 @@ var TargetParameter::getJSONDataInternal()
 
 void TargetParameter::loadJSONDataInternal (var data)
 {
-    if (data.hasProperty ("ghostValue"))
-        ghostValue = data.getProperty ("ghostValue", "").toString();
-    else if (data.hasProperty ("value"))
-        ghostValue = data.getProperty ("value", "").toString();
+    static const Identifier ghostValueKey ("ghostValue"), valueKey ("value");
+
+    if (data.hasProperty (ghostValueKey))
+        ghostValue = data.getProperty (ghostValueKey, "").toString();
+    else if (data.hasProperty (valueKey))
+        ghostValue = data.getProperty (valueKey, "").toString();
     else
         ghostValue = {};
 

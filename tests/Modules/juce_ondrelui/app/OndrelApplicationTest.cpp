@@ -151,27 +151,41 @@ TEST (OndrelApplicationRun, QuitSignalsSavePreferencesAndExitZero)
 
 TEST (OndrelApplicationRun, ASegfaultLeavesTheRecoveredProjectAndTheTrace)
 {
-    ConsoleRun run;
-    run.storeGlobalSettings (allowMultiple);
-    const File show = run.writeShow ("show.vesk");
+    // A crash right after a load recovers the project as loaded; after a
+    // refused file, the (empty) project that replaced it, never that file.
+    struct Case { const char* text; bool recoversTheFile; };
+    const Case cases[] = {
+        { R"({ "metaData": { "version": "1.0.1b99", "versionNumber": 65537 } })", true },
+        { R"([ "not", "a", "project" ])", false },
+    };
 
-    ProcessRunner app;
-    ASSERT_TRUE (run.start (app, { "-f", show.getFullPathName(), "-headless" }));
-    ASSERT_TRUE (app.waitForOutput ("started (headless)", 20000)) << app.getOutput();
-    // The completed load published the project for a crash before logging this.
-    ASSERT_TRUE (app.waitForOutput ("Session loaded", 20000)) << app.getOutput();
-    ASSERT_TRUE (app.sendSignal (SIGSEGV));
-    app.waitForExit (20000);
-    EXPECT_TRUE (app.exitedFromSignal()) << app.getOutput();
+    for (auto& c : cases)
+    {
+        ConsoleRun run;
+        run.storeGlobalSettings (allowMultiple);
+        const File show = run.showFolder.getChildFile ("show.vesk");
+        ASSERT_TRUE (show.replaceWithText (c.text));
 
-    const File recovered = run.showFolder.getChildFile ("show_recovered.vesk");
-    const File trace = run.showFolder.getChildFile ("crashlog.txt");
-    ASSERT_TRUE (recovered.existsAsFile()) << app.getOutput();
-    EXPECT_TRUE (JSON::parse (recovered).hasProperty ("metaData")) << recovered.loadFileAsString();
-    ASSERT_TRUE (trace.existsAsFile());
-    EXPECT_TRUE (trace.loadFileAsString().contains ("SIGSEGV"));
-    // The show itself is untouched.
-    EXPECT_TRUE (show.loadFileAsString().contains ("65537"));
+        ProcessRunner app;
+        ASSERT_TRUE (run.start (app, { "-f", show.getFullPathName(), "-headless" }));
+        ASSERT_TRUE (app.waitForOutput ("started (headless)", 20000)) << app.getOutput();
+        // The completed load published the project for a crash before logging this.
+        ASSERT_TRUE (app.waitForOutput ("Session loaded", 20000)) << app.getOutput();
+        ASSERT_TRUE (app.sendSignal (SIGSEGV));
+        app.waitForExit (20000);
+        EXPECT_TRUE (app.exitedFromSignal()) << app.getOutput();
+
+        const File recovered = c.recoversTheFile ? run.showFolder.getChildFile ("show_recovered.vesk")
+                                                 : run.home.getChildFile ("Documents/Lumivar/recovered_session.vesk");
+        const File trace = recovered.getParentDirectory().getChildFile ("crashlog.txt");
+        ASSERT_TRUE (recovered.existsAsFile()) << c.text << "\n" << app.getOutput();
+        EXPECT_TRUE (JSON::parse (recovered).hasProperty ("metaData")) << recovered.loadFileAsString();
+        EXPECT_EQ (recovered.loadFileAsString() == String (c.text), c.recoversTheFile) << recovered.loadFileAsString();
+        ASSERT_TRUE (trace.existsAsFile());
+        EXPECT_TRUE (trace.loadFileAsString().contains ("SIGSEGV"));
+        // The show itself is untouched.
+        EXPECT_EQ (show.loadFileAsString(), String (c.text));
+    }
 }
 
 TEST (OndrelApplicationRun, ASecondInstanceHandsItsFileToTheFirst)

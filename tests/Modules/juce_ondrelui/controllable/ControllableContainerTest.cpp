@@ -162,7 +162,7 @@ TEST_F (ContainerTest, AddressesAndLookups)
     EXPECT_EQ (root.engine.getControlAddress(), "");
     EXPECT_EQ (fixtures.getControlAddress(), "/fixtures");
     EXPECT_EQ (fix1.getControlAddress (&fixtures), "/fix1");
-    EXPECT_EQ (dimmer->controlAddress, "/fixtures/fix1/dimmer");
+    EXPECT_EQ (dimmer->getControlAddress(), "/fixtures/fix1/dimmer");
     EXPECT_EQ (dimmer->getControlAddress (&fixtures), "/fix1/dimmer");
 
     struct Case { String address; Controllable* expected; };
@@ -210,7 +210,7 @@ TEST (ContainerAddresses, WithoutEngineTheTopContainerIsPartOfTheAddress)
     a.addChildContainer (&c);
     b.addChildContainer (&d);
     auto* p = b.addTrigger ("P", "");
-    EXPECT_EQ (p->controlAddress, "/a/b/p");
+    EXPECT_EQ (p->getControlAddress(), "/a/b/p");
     EXPECT_TRUE (ControllableContainer::isEngineOrChildOfEngine (&b));
 
     StringArray order;

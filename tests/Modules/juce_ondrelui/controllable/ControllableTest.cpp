@@ -57,7 +57,6 @@ TEST (Controllable, NamesAndDetachedAddress)
         t.setNiceName (c.niceName);
         EXPECT_EQ (t.shortName, c.shortName) << c.niceName;
         EXPECT_EQ (t.getControlAddress(), "/" + c.shortName);
-        EXPECT_EQ (t.controlAddress, "/" + c.shortName);
     }
 
     Trigger empty ("", "");
@@ -82,7 +81,7 @@ TEST (Controllable, RenamingNotifiesOnlyOnChange)
     t.setCustomShortName ("ft");
     t.setNiceName ("Fade Out");
     EXPECT_EQ (t.shortName, "ft");
-    EXPECT_EQ (t.controlAddress, "/ft");
+    EXPECT_EQ (t.getControlAddress(), "/ft");
     EXPECT_EQ (lumivar::test::joined (l.recorder.log), "address | event 2 | name | event 3 | name | event 3");
 }
 

@@ -472,17 +472,23 @@ TEST (BaseManager, UniqueNamesFromTheIndexMatchTheSiblingScan)
         plain.addChildContainer (c, false);
     };
 
+    // Enough items first for the manager to answer from its index; the
+    // positions below count after them.
+    for (int i = 0; i < 20; ++i)
+        add ("Filler");
+    const int first = 20;
+
     auto rename = [&] (int index, const String& name)
     {
-        manager.items[index]->setNiceName (name);
-        plainChildren[index]->setNiceName (name);
+        manager.items[first + index]->setNiceName (name);
+        plainChildren[first + index]->setNiceName (name);
     };
 
     auto removeAt = [&] (int index)
     {
-        manager.removeItem (manager.items[index], false);
-        plain.removeChildContainer (plainChildren[index]);
-        plainChildren.remove (index);
+        manager.removeItem (manager.items[first + index], false);
+        plain.removeChildContainer (plainChildren[first + index]);
+        plainChildren.remove (first + index);
     };
 
     auto names = [] (ControllableContainer& c)
@@ -494,24 +500,64 @@ TEST (BaseManager, UniqueNamesFromTheIndexMatchTheSiblingScan)
         return s.joinIntoString (",");
     };
 
+    // Which child (by position) each lookup finds, with every choice of the
+    // nice-name and ignore-case flags, and which rename would clash.
+    auto lookups = [] (ControllableContainer& c)
+    {
+        StringArray s;
+        for (auto* q : { "Thing", "thing", "THING", "thing1", "Thing 1", "Other", "other", "Value", "value", "Twin", "Filler 3", "filler3", "nothing" })
+        {
+            for (int flags = 0; flags < 4; ++flags)
+            {
+                auto* found = c.getControllableContainerByName (q, (flags & 1) != 0, (flags & 2) != 0);
+                int index = -1;
+                for (int i = 0; i < c.controllableContainers.size(); ++i)
+                    if (c.controllableContainers.getReference (i).get() == found)
+                        index = i;
+                s.add (String (index));
+            }
+
+            s.add (c.hasOtherChildNamed (q, true) ? "n" : "-");
+            s.add (c.hasOtherChildNamed (q, false) ? "s" : "-");
+        }
+        return s.joinIntoString (",");
+    };
+
     add ("Thing");
     add ("Thing");
     add ("thing");          // clashes by short name, ignoring case
     add ("Thing 1");
     add ("Value");
     EXPECT_EQ (names (manager), names (plain));
+    EXPECT_EQ (lookups (manager), lookups (plain));
 
     rename (0, "Other");    // frees "Thing"
     add ("Thing");
     rename (1, "Thing 3");  // kept unique at once
     add ("other");
+    rename (2, "Thing");    // clashes with the item added after it
     EXPECT_EQ (names (manager), names (plain));
+    EXPECT_EQ (lookups (manager), lookups (plain));
 
     removeAt (0);           // frees "Other"
     add ("Other");
     add ("Thing 1");
     EXPECT_EQ (names (manager), names (plain));
+    EXPECT_EQ (lookups (manager), lookups (plain));
     EXPECT_EQ (manager.getItemWithName ("other")->niceName, "Other");
+
+    // A project file may hold equal names: they stay while it loads, and a
+    // lookup finds the first in list order.
+    engine.engine.isLoadingFile = true;
+    add ("Twin");
+    add ("twin");
+    add ("Twin");
+    engine.engine.isLoadingFile = false;
+    EXPECT_EQ (names (manager), names (plain));
+    EXPECT_EQ (lookups (manager), lookups (plain));
+
+    removeAt (manager.items.size() - first - 3);
+    EXPECT_EQ (lookups (manager), lookups (plain));
 
     engine.engine.removeChildContainer (&plain);
     engine.engine.removeChildContainer (&manager);

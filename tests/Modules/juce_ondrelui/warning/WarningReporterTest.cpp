@@ -24,7 +24,7 @@ struct ReporterRecorder : public WarningReporter::AsyncListener
 /** An inspectable that shows how many inspectable listeners it has. */
 struct WatchedInspectable : public Inspectable
 {
-    int numInspectableListeners() const { return inspectableListeners.size(); }
+    int numInspectableListeners() const { return getNumInspectableListeners(); }
 };
 
 struct ReporterFixture : public ::testing::Test

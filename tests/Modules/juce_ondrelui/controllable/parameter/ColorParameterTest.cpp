@@ -128,6 +128,18 @@ TEST (ColorParameter, NarrowedRange)
     expectComponents (p.maximumValue, { 1, 1, 1, 1 });
 }
 
+TEST (ColorParameter, NarrowingOneColourLeavesTheOthersRange)
+{
+    // Colours share their full-range arrays: a narrowed range replaces them.
+    ColorParameter narrowed ("A", "", Colours::black), other ("B", "", Colours::black);
+    narrowed.setRange (list ({ 0, 0, 0, 0 }), list ({ 0.5, 0.5, 0.5, 0.5 }));
+
+    expectComponents (other.minimumValue, { 0, 0, 0, 0 });
+    expectComponents (other.maximumValue, { 1, 1, 1, 1 });
+    other.setValue (list ({ 1, 1, 1, 1 }));
+    expectComponents (other.getValue(), { 1, 1, 1, 1 });
+}
+
 TEST (ColorParameter, Blending)
 {
     ColorParameter p ("Color", "", Colours::red);

@@ -278,7 +278,7 @@ TEST (Parameter, SavedFormConditions)
     p.setControlMode (Parameter::EXPRESSION);
     p.setControlExpression ("1+1");
     p.alwaysNotify = true;
-    p.colorStatusMap.set (1, { 1.0f, 0.0f, 0.0f, 1.0f });
+    p.getColorStatusMap().set (1, { 1.0f, 0.0f, 0.0f, 1.0f });
     const var saved = p.getJSONData();
     EXPECT_EQ ((int) saved["controlMode"], 1);
     EXPECT_EQ (saved["expression"].toString(), "1+1");
@@ -291,7 +291,7 @@ TEST (Parameter, SavedFormConditions)
     EXPECT_EQ (copy.controlMode, Parameter::EXPRESSION);
     EXPECT_EQ (copy.expressionText, "1+1");
     EXPECT_TRUE (copy.alwaysNotify);
-    EXPECT_EQ (copy.colorStatusMap[1][0], 1.0f);
+    EXPECT_EQ (copy.getColorStatusMap()[1][0], 1.0f);
 }
 
 TEST (Parameter, LoadingWithoutValueGoesToTheDefaultAndNotifies)
@@ -319,11 +319,11 @@ TEST (Parameter, BadOrPartialSavedData)
     p.loadJSONData (parse (R"({"value": 0.1, "controlMode": 7, "colorStatusMap": [1, [1.5, -0.2, 0.5], 2]})"));
     EXPECT_EQ (p.controlMode, Parameter::MANUAL);
     EXPECT_EQ (logs.getLines().size(), 1);
-    ASSERT_TRUE (p.colorStatusMap.contains (1));
-    EXPECT_EQ (p.colorStatusMap[1][0], 1.0f);
-    EXPECT_EQ (p.colorStatusMap[1][1], 0.0f);
-    EXPECT_EQ (p.colorStatusMap[1][3], 1.0f);
-    EXPECT_FALSE (p.colorStatusMap.contains (2));
+    ASSERT_TRUE (p.getColorStatusMap().contains (1));
+    EXPECT_EQ (p.getColorStatusMap()[1][0], 1.0f);
+    EXPECT_EQ (p.getColorStatusMap()[1][1], 0.0f);
+    EXPECT_EQ (p.getColorStatusMap()[1][3], 1.0f);
+    EXPECT_FALSE (p.getColorStatusMap().contains (2));
 
     p.alwaysNotify = true;
     p.loadJSONData (parse (R"({"value": 0.2})"));

@@ -92,6 +92,32 @@ TEST (Point2DParameter, RangeAndBounds)
     EXPECT_FALSE (p.hasRange());
 }
 
+TEST (Point2DParameter, EditingOnePointLeavesTheOthersStartValues)
+{
+    // Points share their start arrays: an edit must replace, never write into them.
+    Point2DParameter edited ("A", ""), untouched ("B", "");
+    edited.setBounds (-1, -2, 3, 4);
+    edited.setDefaultPoint (1, 1);
+    edited.setPoint (2, 3);
+
+    Point3DParameter edited3 ("C", ""), untouched3 ("D", "");
+    edited3.setRange (Array<var> { -1.0, -1.0, -1.0 }, Array<var> { 1.0, 1.0, 1.0 });
+    edited3.setDefaultValue (Array<var> { 0.5, 0.5, 0.5 });
+
+    Point2DParameter madeAfter ("E", "");
+    for (auto* p : { &untouched, &madeAfter })
+    {
+        expectComponents (p->getValue(), { 0, 0 });
+        expectComponents (p->defaultValue, { 0, 0 });
+        expectComponents (p->minimumValue, { -2147483648.0, -2147483648.0 });
+        expectComponents (p->maximumValue, { 2147483648.0, 2147483648.0 });
+    }
+
+    expectComponents (untouched3.getValue(), { 0, 0, 0 });
+    expectComponents (untouched3.defaultValue, { 0, 0, 0 });
+    expectComponents (untouched3.minimumValue, { -2147483648.0, -2147483648.0, -2147483648.0 });
+}
+
 TEST (Point2DParameter, Blending)
 {
     Point2DParameter p ("Position", "");
