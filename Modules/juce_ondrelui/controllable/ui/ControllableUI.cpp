@@ -72,7 +72,7 @@ void ControllableUI::updateTooltip()
     }
     else
     {
-        tooltip = c->description + "\nControl Address : " + c->controlAddress;
+        tooltip = c->description + "\nControl Address : " + c->getControlAddress();
         if (c->type != Controllable::TRIGGER)
             tooltip += " (" + c->valueHint + ")";
         if (c->feedbackOnly)

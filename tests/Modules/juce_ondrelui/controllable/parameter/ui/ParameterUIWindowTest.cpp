@@ -117,7 +117,7 @@ TEST (ParameterUI, TooltipFollowsTheEnableTooltipsSetting)
     level->setFeedbackOnly (true);
 
     FloatSliderUI shown (Array<Parameter*> { level });
-    EXPECT_EQ (shown.getTooltip(), "How much\nControl Address : " + level->controlAddress + " (float) (read only)");
+    EXPECT_EQ (shown.getTooltip(), "How much\nControl Address : " + level->getControlAddress() + " (float) (read only)");
 
     GlobalSettings::getInstance()->enableTooltips->setValue (false);
     FloatSliderUI hidden (Array<Parameter*> { level });
