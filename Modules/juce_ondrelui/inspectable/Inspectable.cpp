@@ -76,8 +76,11 @@ void Inspectable::setSelected (bool value)
         highlightLinkedInspectables (value);
 
     onSelectionStateChanged (value);
-    inspectableListeners.call ([this] (InspectableListener& l) { l.inspectableEvent1 (this); });
-    inspectableListeners.notifier.addMessage (new InspectableEvent (InspectableEvent::selectionChanged, this));
+    if (auto* l = inspectableListeners.load (std::memory_order_acquire))
+    {
+        l->call ([this] (InspectableListener& listener) { listener.inspectableEvent1 (this); });
+        l->notifier.addMessage (new InspectableEvent (InspectableEvent::selectionChanged, this));
+    }
 }
 
 void Inspectable::setPreselected (bool value)
@@ -86,8 +89,11 @@ void Inspectable::setPreselected (bool value)
         return;
 
     isPreselected = value;
-    inspectableListeners.call ([this] (InspectableListener& l) { l.inspectableEvent2 (this); });
-    inspectableListeners.notifier.addMessage (new InspectableEvent (InspectableEvent::preselectionChanged, this));
+    if (auto* l = inspectableListeners.load (std::memory_order_acquire))
+    {
+        l->call ([this] (InspectableListener& listener) { listener.inspectableEvent2 (this); });
+        l->notifier.addMessage (new InspectableEvent (InspectableEvent::preselectionChanged, this));
+    }
 }
 
 void Inspectable::setHighlighted (bool value)
@@ -96,8 +102,11 @@ void Inspectable::setHighlighted (bool value)
         return;
 
     isHighlighted = value;
-    inspectableListeners.call ([this] (InspectableListener& l) { l.inspectableEvent3 (this); });
-    inspectableListeners.notifier.addMessage (new InspectableEvent (InspectableEvent::highlightChanged, this));
+    if (auto* l = inspectableListeners.load (std::memory_order_acquire))
+    {
+        l->call ([this] (InspectableListener& listener) { listener.inspectableEvent3 (this); });
+        l->notifier.addMessage (new InspectableEvent (InspectableEvent::highlightChanged, this));
+    }
 }
 
 void Inspectable::highlightLinkedInspectables (bool value)
