@@ -402,6 +402,9 @@ private:
     static constexpr int physicalChannelsPerChunk = 1024;
 
     void processPendingLists();
+    /** Every channel's defaultPresetValue from the preset "Default preset ID"
+        names (-1 where it gives none), dirty where it changed. structureLock held. */
+    void applyDefaultPreset();
     void lockPlaybackObjects();
     void unlockPlaybackObjects();
     void computeChannels();
