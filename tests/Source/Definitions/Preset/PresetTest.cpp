@@ -430,6 +430,23 @@ TEST_F (PresetTest, ASavedPresetLoadsBackWithExactlyItsTargetsAndValues)
     ASSERT_EQ (2, loadedTarget->getValues().size());
     EXPECT_EQ (channelType ("Intensity"), loadedTarget->getValues()[0]->getChannelType());
     EXPECT_EQ (0.2f, loadedTarget->getValues()[1]->value->floatValue());
+
+    // Two presets saved with one ID: the later one loaded keeps it, the
+    // other moves to a free one, and the registry agrees with both.
+    manager->clear();
+    Array<var> twins;
+    for (auto* name : { "A", "B" })
+    {
+        auto* twin = addPreset (3, name);
+        twins.add (twin->getJSONData());
+        manager->removeItem (twin, false);
+    }
+    auto loaded = manager->addItemsFromJSON (var (twins), false);
+    ASSERT_EQ (2, loaded.size());
+    EXPECT_EQ (String ("3 - B"), loaded[1]->niceName);
+    EXPECT_NE (3, loaded[0]->getID());
+    for (auto* p : loaded)
+        EXPECT_EQ (p, brain->getPresetById (p->getID())) << p->niceName;
 }
 
 TEST_F (PresetTest, RemovalsAreUndoStepsNamedAfterTheTypeString)
