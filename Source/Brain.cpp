@@ -215,9 +215,44 @@ void Brain::runCycle()
         unlockPlaybackObjects();
     }
 
+    if (defaultPresetChanged.exchange (false))
+    {
+        const ScopedLock structure (structureLock);
+        applyDefaultPreset();
+    }
+
     DMXArtNetDevice::sendArtSyncsForCycle();
 
     ++cycleCount;
+}
+
+void Brain::applyDefaultPreset()
+{
+    // "Use another" is not followed: the setting names the preset itself.
+    Preset* preset = presets.get (defaultPresetId.load());
+    if (preset != nullptr)
+        preset->computeValues();
+
+    for (auto* sf : allSubFixtures.items)
+    {
+        if (sf == nullptr)
+            continue;
+
+        const auto values = preset != nullptr ? preset->getSubFixtureValues (sf) : nullptr;
+        for (auto* c : sf->channelsList)
+        {
+            float v = -1.0f;
+            if (values != nullptr)
+                if (auto found = values->find (c->channelType); found != values->end())
+                    v = found->second;
+
+            if (c->defaultPresetValue != v)
+            {
+                c->defaultPresetValue = v;
+                c->isDirty = true;
+            }
+        }
+    }
 }
 
 void Brain::processPendingLists()

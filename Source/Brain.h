@@ -425,6 +425,9 @@ private:
     int jobsFor (int jobs, int work) const noexcept;
 
     void processPendingLists();
+    /** Every channel's defaultPresetValue from the preset "Default preset ID"
+        names (-1 where it gives none), dirty where it changed. structureLock held. */
+    void applyDefaultPreset();
     void lockPlaybackObjects();
     void unlockPlaybackObjects();
     void computeChannels();

@@ -65,7 +65,9 @@ namespace
             item->id->setValue (id);
         if (item->userName != nullptr)
             item->userName->setValue (name);
-        item->setNiceName (name);
+        // A kind the user cannot rename names itself from its "ID" and "Name".
+        if (item->userCanRename)
+            item->setNiceName (name);
     }
 
     /** One object in every manager the project file carries. */

@@ -1087,6 +1087,11 @@ private:
             items.insert (position, item);
         }
 
+        // An item of the plain "BaseItem" type copies as this list's kind,
+        // so that its own list takes the copy back.
+        if (item->dataType.isEmpty() && itemTypeName.isNotEmpty() && item->getTypeString() == "BaseItem")
+            item->dataType = itemTypeName;
+
         item->addBaseItemListener (this);
 
         if (! data.isVoid())

@@ -1,5 +1,9 @@
 #include "FixtureType.h"
 #include "FixtureTypeEngineHooks.h"
+#include "FixtureTypePresetGrid.h"
+#include "Definitions/Fixture/Fixture.h"
+#include "Definitions/Preset/Preset.h"
+#include "Definitions/ChannelValue/SubFixture.h"
 
 using namespace juce;
 
@@ -36,6 +40,9 @@ FixtureType::FixtureType (var params)
     addChildContainer (&editorHelp);
     addChildContainer (&presetsCC);
     presetsCC.addChildContainer (&presetsManager);
+    importPresetsBtn = presetsCC.addTrigger ("Import data from grid", "");
+    exportPresetsBtn = presetsCC.addTrigger ("Export in existing grid", "");
+    createPresetsBtn = presetsCC.addTrigger ("Create missing in grid", "");
 }
 
 FixtureType::~FixtureType()
@@ -264,5 +271,80 @@ void FixtureType::onDescendantControllableChangedInternal (ControllableContainer
     {
         copyTemplate();
         copyUntilId->setValue (0);
+    }
+    else if (c == importPresetsBtn)
+    {
+        FixtureTypePresetGrid::runOnMessageThread (this, [this] { importPresetsFromGrid(); });
+    }
+    else if (c == exportPresetsBtn || c == createPresetsBtn)
+    {
+        const bool create = c == createPresetsBtn;
+        FixtureTypePresetGrid::runOnMessageThread (this, [this, create] { exportPresetsToGrid (create); });
+    }
+}
+
+//==============================================================================
+void FixtureType::importPresetsFromGrid()
+{
+    auto* reference = FixtureTypePresetGrid::getReferenceFixture (this);
+    if (reference == nullptr)
+        return;
+
+    const auto subFixtures = FixtureTypePresetGrid::getSubFixturesInOrder (reference);
+
+    for (auto* preset : FixtureTypePresetGrid::getConsolePresets())
+    {
+        preset->computeValues();
+
+        bool holdsValue = false;
+        for (auto* sf : subFixtures)
+        {
+            const auto values = preset->getSubFixtureValues (sf);
+            for (auto& entry : *values)
+                holdsValue = holdsValue || sf->getChannel (entry.first) != nullptr;
+            if (holdsValue)
+                break;
+        }
+
+        if (! holdsValue)
+            continue;
+
+        const String name = preset->userName->stringValue();
+        FixtureTypePreset* own = nullptr;
+        for (auto* p : presetsManager.getItemsArray())
+        {
+            if (p->niceName == name)
+            {
+                own = p;
+                break;
+            }
+        }
+
+        if (own == nullptr)
+        {
+            own = presetsManager.addItem();
+            if (own == nullptr)
+                continue;
+            own->setNiceName (name);
+        }
+
+        own->importFromGrid();
+    }
+}
+
+void FixtureType::exportPresetsToGrid (bool createIfMissing)
+{
+    for (int i = 0;; ++i)
+    {
+        FixtureTypePreset* p = nullptr;
+        {
+            const ScopedLock sl (presetsManager.items.getLock());
+            p = presetsManager.items[i];
+        }
+
+        if (p == nullptr)
+            break;
+
+        p->exportToGrid (createIfMissing);
     }
 }

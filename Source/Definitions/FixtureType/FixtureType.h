@@ -37,6 +37,16 @@ public:
 
     juce::ControllableContainer presetsCC { "Presets" };
     FixtureTypePresetManager presetsManager;
+    juce::Trigger* importPresetsBtn;
+    juce::Trigger* exportPresetsBtn;
+    juce::Trigger* createPresetsBtn;
+
+    /** For every console preset that holds a value the reference fixture can
+        take, imports it into the type preset of its name (added when
+        missing). Nothing without a fixture of this type. */
+    void importPresetsFromGrid();
+    /** Exports every type preset, in list order (FixtureTypePreset::exportToGrid). */
+    void exportPresetsToGrid (bool createIfMissing);
 
     /** The most sub-fixture copies one "Copy template" makes, and the most
         channels and virtual channels it creates. "Copy until ID" reaches

@@ -14,9 +14,15 @@ FixtureTypePresetValues::FixtureTypePresetValues (var params)
     subFixtureId->canBeDisabled = true;
     subFixtureId->setEnabled (false, true);
     addControllable (subFixtureId);
+
+    // Copied values carry "PresetValue": the list takes them back.
+    values.itemTypeName = "PresetValue";
+    values.selectItemOnAdd = false;
+    addChildContainer (&values, false);
 }
 
 FixtureTypePresetValues::~FixtureTypePresetValues()
 {
     isBeingDestroyed = true;
+    values.clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Definitions/Common/ConsoleItem.h"
+#include "Definitions/Preset/PresetValue.h"
 
 /** The values a fixture type preset gives one sub-fixture of the type. */
 class FixtureTypePresetValues : public ConsoleItem
@@ -12,6 +12,8 @@ public:
     static const ConsoleItemKind kind;
 
     juce::IntParameter* subFixtureId;
+    /** In the order they were added. */
+    juce::BaseManager<PresetValue> values { "Values" };
 
     void onOwnParameterChangedInternal (juce::Parameter*) override {}
 

@@ -3,7 +3,7 @@
 #include "Definitions/Common/ConsoleManager.h"
 #include "Preset.h"
 
-/** The project's list of Preset items ("Preset"). */
+/** The project's presets ("Preset"), in ascending "ID" order. */
 class PresetManager : public ConsoleManager<Preset>
 {
 public:
@@ -11,6 +11,14 @@ public:
     ~PresetManager() override;
 
     LUMIVAR_DECLARE_SINGLETON (PresetManager)
+
+    /** Pasted presets, one or several, end in ID order too (a list added
+        at once, as a load, is sorted once at its end). */
+    void onItemAdded (Preset*, juce::var) override
+    {
+        if (! isCurrentlyLoadingData)
+            reorderItems();
+    }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };
