@@ -7,3 +7,4 @@
 #include "helpers/RegexHelpers.cpp"
 #include "helpers/PerlinNoise.cpp"
 #include "helpers/NetworkInterfaces.cpp"
+#include "helpers/OSCHelpers.cpp"

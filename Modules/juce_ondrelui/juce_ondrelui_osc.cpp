@@ -1,0 +1,6 @@
+#include "juce_ondrelui.h"
+
+#include "osc/OSCCodec.cpp"
+#include "osc/OSCPatternMatcher.cpp"
+#include "osc/OSCUDPReceiver.cpp"
+#include "osc/OSCUDPSender.cpp"
