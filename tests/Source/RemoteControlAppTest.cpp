@@ -124,15 +124,20 @@ TEST (RemoteControlApp, EnabledInPreferencesAHeadlessRunIsRemoteControlled)
     // With the feedback flag the current value comes at once: then the
     // LISTEN is in place before the change is sent.
     ws.sendText (R"({"COMMAND": "LISTEN", "DATA": ["/inputPanel/blackOut", true]})");
+    // The next binary message; text ones (structure notices) are skipped.
     auto readOSC = [&ws] (OSCMessageData& m)
     {
-        beast::flat_buffer buffer;
-        if (auto ec = ws.read (buffer))
-            return ec.message();
-        if (ws.gotText())
-            return std::string ("a text message");
-        auto r = OSCCodec::decodeMessage (buffer.data().data(), buffer.data().size(), m);
-        return r.wasOk() ? std::string() : r.getErrorMessage().toStdString();
+        for (int i = 0; i < 1000; ++i)
+        {
+            beast::flat_buffer buffer;
+            if (auto ec = ws.read (buffer))
+                return ec.message();
+            if (ws.gotText())
+                continue;
+            auto r = OSCCodec::decodeMessage (buffer.data().data(), buffer.data().size(), m);
+            return r.wasOk() ? std::string() : r.getErrorMessage().toStdString();
+        }
+        return std::string ("only text messages");
     };
     OSCMessageData m;
     ASSERT_EQ (readOSC (m), "") << app.getOutput();

@@ -218,6 +218,44 @@ TEST (OSCCodec, ReadsWhatLibloWrites)
     EXPECT_TRUE (encoded (m) == out.getMemoryBlock());
 }
 
+TEST (OSCCodec, LibloReadsWhatWeSend)
+{
+    DatagramSocket probe;
+    ASSERT_TRUE (probe.bindToPort (0));
+    auto port = probe.getBoundPort();
+    probe.shutdown();
+
+    // The runner takes a path, not a name to look up.
+    File oscdump;
+    for (auto& dir : StringArray::fromTokens (SystemStats::getEnvironmentVariable ("PATH", "/usr/bin"), ":", ""))
+        if (File (dir).getChildFile ("oscdump").existsAsFile() && oscdump == File())
+            oscdump = File (dir).getChildFile ("oscdump");
+    ASSERT_TRUE (oscdump.existsAsFile()) << "liblo-tools missing";
+    lumivar::test::ProcessRunner dump;
+    ASSERT_TRUE (dump.start ({ oscdump.getFullPathName(), "-L", String (port) }));
+
+    OSCArg midi = OSCArg::withTag ('m'); midi.intValue = 0x01020304;
+    OSCArg ch = OSCArg::withTag ('c');   ch.intValue = 'x';
+    OSCArg symbol = OSCArg::fromString ("sym"); symbol.tag = 'S';
+    OSCMessageData m ("/to/dump#1", { OSCArg::fromInt (1), OSCArg::fromInt64 (-2), OSCArg::fromFloat (2.5f),
+                                      OSCArg::fromDouble (3.25), OSCArg::fromString ("hi"), symbol, ch, midi,
+                                      OSCArg::fromBool (true), OSCArg::fromBool (false), OSCArg::withTag ('N'),
+                                      OSCArg::impulse(), OSCArg::fromBlob (MemoryBlock ("\x0a\x0b", 2)) });
+    OSCUDPSender sender;
+    ASSERT_TRUE (sender.connect ("127.0.0.1", port));
+
+    // oscdump may not listen yet: send until its line shows, with a bound.
+    const String expected = "/to/dump#1 ihfdsScmTFNIb 1 -2 2.500000 3.250000 \"hi\" 'sym 'x' MIDI [0x01 0x02 0x03 0x04] #T #F Nil Infinitum [2b 0xa 0xb]";
+    bool seen = false;
+    for (int attempt = 0; attempt < 100 && ! seen; ++attempt)
+    {
+        ASSERT_TRUE (sender.send (m));
+        seen = dump.waitForOutput ("/to/dump#1", 100);
+    }
+    ASSERT_TRUE (seen) << dump.getOutput();
+    EXPECT_TRUE (dump.getOutput().contains (expected)) << dump.getOutput();
+}
+
 TEST (OSCPatternMatcher, OSC10Patterns)
 {
     struct Case { const char* pattern; const char* address; bool match; };

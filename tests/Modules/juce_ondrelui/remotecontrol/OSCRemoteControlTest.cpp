@@ -339,3 +339,78 @@ TEST_F (RemoteFixture, BusyTcpPortWarnsAndRetriesWhileUdpWorks)
     EXPECT_TRUE (pumpUntil ([&] { return remote->getServerPort() == port; }, 15000));
     EXPECT_TRUE (pumpFor ([&] { return remote->getWarningText ("server").isEmpty(); }));
 }
+
+TEST_F (RemoteFixture, ManualSendMirrorsChangesAndSyncAllSendsTheTree)
+{
+    OSCUDPReceiver target;
+    CriticalSection lock;
+    StringArray got;
+    target.onMessage = [&] (const OSCMessageData& m) { const ScopedLock sl (lock); got.add (m.address); };
+    ASSERT_TRUE (target.connect (0));
+    auto received = [&] (const String& a) { const ScopedLock sl (lock); return got.contains (a); };
+
+    level->hideInRemoteControl = true;
+    remote->processMessage (OSCMessageData ("/syncAll"));   // manual send off: nothing
+    remote->manualPort->setValue (target.getBoundPort());
+    remote->manualSendCC.enabled->setValue (true);
+    remote->enabled->setValue (true);
+
+    flag->setValue (true);
+    EXPECT_TRUE (pumpFor ([&] { return received ("/show/flag"); }));
+
+    remote->processMessage (OSCMessageData ("/syncAll"));
+    EXPECT_TRUE (pumpFor ([&] { return received ("/manualOSCSend/port") || got.size() > 3; }));
+    const ScopedLock sl (lock);
+    EXPECT_FALSE (got.contains ("/show/level"));   // hidden from remote control
+    EXPECT_GE (got.size(), 3);
+}
+
+TEST_F (RemoteFixture, SaveAnswersTheConnectionAndLogAndWarningsReachClients)
+{
+    enable();
+    cc.setWarningText ("Something is off", "check", false);
+    WSClient a (port);
+
+    // Every client connecting gets the current warnings.
+    auto readText = [&a]
+    {
+        return whilePumping ([&a]
+        {
+            beast::flat_buffer buffer;
+            if (a.read (buffer) || ! a.gotText())
+                return String();
+            return String (beast::buffers_to_string (buffer.data()));
+        });
+    };
+    auto warning = JSON::parse (readText());
+    EXPECT_EQ (warning["COMMAND"].toString(), "WARNING");
+    EXPECT_EQ (warning["DATA"]["source"].toString(), "/show");
+    EXPECT_EQ (warning["DATA"]["message"].toString(), "Something is off");
+
+    a.sendText (R"({"COMMAND": "SAVE", "DATA": {"address": "/show"}})");
+    auto saved = JSON::parse (readText());
+    EXPECT_EQ (saved["COMMAND"].toString(), "SAVE");
+    EXPECT_EQ (saved["DATA"]["address"].toString(), "/show");
+    EXPECT_TRUE (saved["DATA"]["data"].isObject());
+
+    a.sendText (R"({"COMMAND": "LOG", "DATA": {"type": "warning", "message": "from the tablet"}})");
+    EXPECT_TRUE (pumpFor ([&] { return log.anyLineContains ("from the tablet"); }));
+    a.sendText ("not json at all");
+    a.sendText (R"([1, 2, 3])");
+    a.sendOSC (OSCMessageData ("/show/flag", { OSCArg::fromBool (true) }));
+    EXPECT_TRUE (pumpFor ([&] { return flag->boolValue(); }));
+    cc.clearWarningText ("check");
+}
+
+TEST_F (RemoteFixture, ChangingThePortRebindsBoth)
+{
+    enable();
+    auto next = freePort();
+    ASSERT_GT (next, 0);
+    remote->localPort->setValue (next);
+    ASSERT_TRUE (pumpUntil ([&] { return remote->getServerPort() == next; }, bound));
+    EXPECT_EQ (remote->getReceiverPort(), next);
+    ASSERT_TRUE (oscsend (next, { "/show/flag", "T" }));
+    EXPECT_TRUE (pumpFor ([&] { return flag->boolValue(); }));
+    EXPECT_TRUE (curl ({ "http://127.0.0.1:" + String (next) + "/?HOST_INFO" }).contains ("\"OSC_PORT\": " + String (next)));
+}
