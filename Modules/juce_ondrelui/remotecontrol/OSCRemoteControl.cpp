@@ -831,7 +831,6 @@ void OSCRemoteControl::processTextChanges (const String&, const var& object)
             continue;
         }
 
-        auto parts = StringArray::fromTokens (name.replace ("/attributes/", "\n"), "\n", "");
         if (name.indexOf ("/attributes/") >= 0 && name.indexOf ("/attributes/") == name.lastIndexOf ("/attributes/"))
         {
             auto address = name.upToFirstOccurrenceOf ("/attributes/", false, false);
