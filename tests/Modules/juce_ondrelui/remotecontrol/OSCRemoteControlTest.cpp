@@ -414,3 +414,14 @@ TEST_F (RemoteFixture, ChangingThePortRebindsBoth)
     EXPECT_TRUE (pumpFor ([&] { return flag->boolValue(); }));
     EXPECT_TRUE (curl ({ "http://127.0.0.1:" + String (next) + "/?HOST_INFO" }).contains ("\"OSC_PORT\": " + String (next)));
 }
+
+TEST_F (RemoteFixture, RestoreTakesOnlyTheProjectsOwnAutosaves)
+{
+    enable();
+    TemporaryFile other (".test");
+    other.getFile().replaceWithText ("{}");
+    WSClient a (port);
+    a.sendText ("{\"COMMAND\": \"RESTORE\", \"DATA\": {\"file\": " + JSON::toString (other.getFile().getFullPathName()) + "}}");
+    EXPECT_TRUE (pumpFor ([&] { return log.anyLineContains ("Refused to restore " + other.getFile().getFullPathName()); }));
+    EXPECT_EQ (other.getFile().loadFileAsString(), "{}");
+}
