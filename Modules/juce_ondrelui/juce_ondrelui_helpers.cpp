@@ -1,4 +1,5 @@
 #include "juce_ondrelui.h"
+#include "helpers/NetworkText.h"
 
 #include "helpers/StringHelpers.cpp"
 #include "helpers/MessageThreadCall.cpp"
@@ -8,3 +9,4 @@
 #include "helpers/PerlinNoise.cpp"
 #include "helpers/NetworkInterfaces.cpp"
 #include "helpers/OSCHelpers.cpp"
+#include "helpers/NetworkText.cpp"

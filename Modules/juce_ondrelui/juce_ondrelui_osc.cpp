@@ -1,4 +1,5 @@
 #include "juce_ondrelui.h"
+#include "helpers/NetworkText.h"
 
 #include "osc/OSCCodec.cpp"
 #include "osc/OSCPatternMatcher.cpp"

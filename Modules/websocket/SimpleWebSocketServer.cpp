@@ -1,3 +1,5 @@
+#include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/helpers/NetworkText.h>
 #include "SimpleWebSocketServer.h"
 
 #include <boost/asio.hpp>
@@ -165,7 +167,7 @@ private:
         auto data = buffer.data();
         if (ws.got_text())
         {
-            auto text = String::fromUTF8 (static_cast<const char*> (data.data()), (int) data.size());
+            auto text = textFromNetworkBytes (data.data(), data.size());
             core.callListeners ([&] (auto& l) { l.messageReceived (id, text); });
         }
         else
@@ -194,7 +196,7 @@ private:
         if (ec == websocket::error::closed)
         {
             auto reason = ws.reason();
-            auto text = String::fromUTF8 (reason.reason.data(), (int) reason.reason.size());
+            auto text = textFromNetworkBytes (reason.reason.data(), reason.reason.size());
             core.callListeners ([&] (auto& l) { l.connectionClosed (id, (int) reason.code, text); });
         }
         else
@@ -302,12 +304,12 @@ private:
     {
         auto request = std::make_shared<HTTPServerRequest>();
         request->method = String (std::string (message.method_string()));
-        auto target = String::fromUTF8 (message.target().data(), (int) message.target().size());
+        auto target = textFromNetworkBytes (message.target().data(), message.target().size());
         request->path = target.upToFirstOccurrenceOf ("?", false, false);
         request->queryString = target.fromFirstOccurrenceOf ("?", false, false);
         request->httpVersion = String (message.version() / 10) + "." + String (message.version() % 10);
         for (auto& field : message)
-            request->headers.set (String (std::string (field.name_string())), String::fromUTF8 (field.value().data(), (int) field.value().size()));
+            request->headers.set (String (std::string (field.name_string())), textFromNetworkBytes (field.value().data(), field.value().size()));
         request->body = message.body();
 
         beast::error_code e;

@@ -67,7 +67,7 @@ namespace
             auto padded = (length + 4) & ~(size_t) 3;
             if (padded > remaining())
                 return false;
-            s = String::fromUTF8 (reinterpret_cast<const char*> (start), (int) length);
+            s = textFromNetworkBytes (start, length);
             pos += padded;
             return true;
         }
