@@ -15,10 +15,10 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros" CCACHE_NAMESPACE="lumivar-pch
 
 PACKAGES=(
     build-essential cmake pkg-config ccache
-    juce-modules-source libasio-dev libssl-dev libcurl4-gnutls-dev
+    juce-modules-source libboost-dev libssl-dev libcurl4-gnutls-dev
     libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libasound2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth tshark ola iproute2 xdotool imagemagick xclip openbox
+    xvfb xauth tshark liblo-tools ola iproute2 xdotool imagemagick xclip openbox
 )
 
 install_missing() {

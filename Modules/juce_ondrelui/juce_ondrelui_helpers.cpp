@@ -1,4 +1,5 @@
 #include "juce_ondrelui.h"
+#include "helpers/NetworkText.h"
 
 #include "helpers/StringHelpers.cpp"
 #include "helpers/SharedStrings.cpp"
@@ -8,3 +9,5 @@
 #include "helpers/RegexHelpers.cpp"
 #include "helpers/PerlinNoise.cpp"
 #include "helpers/NetworkInterfaces.cpp"
+#include "helpers/OSCHelpers.cpp"
+#include "helpers/NetworkText.cpp"

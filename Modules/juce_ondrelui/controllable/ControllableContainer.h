@@ -80,6 +80,10 @@ public:
     virtual void acceptDataDrop (var) {}
     virtual void remove() {}
     virtual bool acceptDroppedItem (ControllableContainer*, bool /*addToUndo*/, int /*index*/)    { return false; }
+    /** Remote control: true when the container took a message for its child
+        (or, below, for an address it holds) itself. */
+    virtual bool handleRemoteMessageForChild (Controllable*, const OSCMessageData&, const String& /*sourceId*/) { return false; }
+    virtual bool handleRemoteMessage (const OSCMessageData&, const String& /*sourceId*/)   { return false; }
 
     //==============================================================================
     // Saved form: one JSON object per container; children nest under "containers".

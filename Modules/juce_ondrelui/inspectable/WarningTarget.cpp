@@ -98,6 +98,15 @@ void WarningTarget::setWarningText (const String& message, const String& id, boo
     notifyWarningChanged();
 }
 
+Array<std::pair<String, String>> WarningTarget::getWarnings()
+{
+    Array<std::pair<String, String>> result;
+    const ScopedLock sl (warningLock);
+    for (HashMap<String, String>::Iterator it (warnings); it.next();)
+        result.add ({ it.getKey(), it.getValue() });
+    return result;
+}
+
 void WarningTarget::clearWarningText (const String& id)
 {
     if (id != "*")

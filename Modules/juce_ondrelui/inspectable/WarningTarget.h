@@ -38,6 +38,9 @@ public:
 
     void notifyWarningChanged();
 
+    /** The current warnings as (id, message) pairs. */
+    Array<std::pair<String, String>> getWarnings();
+
     void addAsyncWarningTargetListener (AsyncWarningListener* listener);
     void removeAsyncWarningTargetListener (AsyncWarningListener* listener);
 

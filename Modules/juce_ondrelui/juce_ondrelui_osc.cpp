@@ -1,0 +1,7 @@
+#include "juce_ondrelui.h"
+#include "helpers/NetworkText.h"
+
+#include "osc/OSCCodec.cpp"
+#include "osc/OSCPatternMatcher.cpp"
+#include "osc/OSCUDPReceiver.cpp"
+#include "osc/OSCUDPSender.cpp"

@@ -1,0 +1,723 @@
+#include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/helpers/NetworkText.h>
+#include "SimpleWebSocketServer.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <deque>
+#include <map>
+#include <optional>
+#include <regex>
+
+namespace juce
+{
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = net::ip::tcp;
+
+namespace
+{
+    constexpr size_t requestSizeLimit = 1000000;
+    constexpr auto requestHeadTimeout = std::chrono::seconds (1);
+    constexpr auto requestContentTimeout = std::chrono::seconds (300);
+    constexpr auto closeHandshakeBound = std::chrono::seconds (1);
+
+    const std::string answer400 = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const std::string answer403 = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const std::string answer413 = "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+
+    String endpointId (const tcp::socket& socket)
+    {
+        beast::error_code ec;
+        auto ep = socket.remote_endpoint (ec);
+        if (ec)
+            return {};
+        return String (ep.address().to_string()) + ":" + String ((int) ep.port());
+    }
+
+    bool isAnsweredMethod (const String& method)
+    {
+        return StringArray { "GET", "POST", "PUT", "DELETE", "PATCH", "OPTIONS" }.contains (method);
+    }
+
+    /** An answer without a length runs to the end of the connection, so
+        only one that states its length lets the connection be kept. */
+    bool statesContentLength (const std::string& bytes)
+    {
+        auto headEnd = bytes.find ("\r\n\r\n");
+        auto head = String (bytes.substr (0, headEnd == std::string::npos ? bytes.size() : headEnd)).toLowerCase();
+        return head.contains ("\r\ncontent-length:");
+    }
+}
+
+class WSSession;
+class HTTPSession;
+
+struct SimpleWebSocketServer::Core : std::enable_shared_from_this<Core>
+{
+    explicit Core (SimpleWebSocketServer& o) : owner (o) {}
+
+    SimpleWebSocketServer& owner;
+    net::io_context ioc;                // first member: destroyed last, after every socket
+    tcp::acceptor acceptor { ioc };
+    std::regex wsPathRegex;
+
+    CriticalSection connectionsLock;
+    std::map<String, std::shared_ptr<WSSession>> connections;
+
+    // Server thread only.
+    std::vector<std::weak_ptr<HTTPSession>> httpSessions;
+    bool stopping = false;
+    std::unique_ptr<net::steady_timer> stopTimer;
+
+    void doAccept();
+    void beginShutdown();
+    void checkShutdownDone();
+
+    template <typename Fn>
+    void callListeners (Fn&& fn)    { owner.webSocketListeners.call (fn); }
+
+    void handleRequest (std::shared_ptr<HTTPServerResponse> response, std::shared_ptr<HTTPServerRequest> request)
+    {
+        owner.httpDefaultCallback (std::move (response), std::move (request));
+    }
+
+    bool acceptUpgrade (const HTTPServerRequest& request)   { return owner.acceptUpgrade (request); }
+};
+
+//==============================================================================
+class WSSession : public std::enable_shared_from_this<WSSession>
+{
+public:
+    WSSession (SimpleWebSocketServer::Core& c, tcp::socket&& s) : core (c), ws (std::move (s)) {}
+
+    void run (http::request<http::string_body> request)
+    {
+        ws.set_option (websocket::stream_base::timeout::suggested (beast::role_type::server));
+        ws.read_message_max (requestSizeLimit);
+        beast::get_lowest_layer (ws).expires_never();
+        auto self = shared_from_this();
+        ws.async_accept (request, [self] (beast::error_code ec) { self->onAccept (ec); });
+    }
+
+    /** Server thread only. */
+    void enqueueText (std::shared_ptr<const std::string> payload, bool binary)
+    {
+        if (ended || closing)
+            return;
+        queue.push_back ({ binary ? Outgoing::binary : Outgoing::text, std::move (payload), 0, {} });
+        if (queue.size() == 1)
+            doWrite();
+    }
+
+    void enqueueClose (int code, const std::string& reason)
+    {
+        if (ended || closing)
+            return;
+        closing = true;
+        queue.push_back ({ Outgoing::close, nullptr, code, reason });
+        if (queue.size() == 1)
+            doWrite();
+    }
+
+    String id;
+
+private:
+    struct Outgoing
+    {
+        enum Kind { text, binary, close } kind;
+        std::shared_ptr<const std::string> payload;
+        int code;
+        std::string reason;
+    };
+
+    void onAccept (beast::error_code ec)
+    {
+        if (ec)
+            return;   // the handshake failed: the client was never connected
+
+        id = endpointId (beast::get_lowest_layer (ws).socket());
+        {
+            const ScopedLock sl (core.connectionsLock);
+            core.connections[id] = shared_from_this();
+        }
+        core.callListeners ([this] (auto& l) { l.connectionOpened (id); });
+
+        if (core.stopping)
+            enqueueClose (1000, "Server destroyed");
+        doRead();
+    }
+
+    void doRead()
+    {
+        auto self = shared_from_this();
+        ws.async_read (buffer, [self] (beast::error_code ec, size_t) { self->onRead (ec); });
+    }
+
+    void onRead (beast::error_code ec)
+    {
+        if (ec)
+            return end (ec);
+
+        auto data = buffer.data();
+        if (ws.got_text())
+        {
+            auto text = textFromNetworkBytes (data.data(), data.size());
+            core.callListeners ([&] (auto& l) { l.messageReceived (id, text); });
+        }
+        else
+        {
+            MemoryBlock block (data.data(), data.size());
+            core.callListeners ([&] (auto& l) { l.dataReceived (id, block); });
+        }
+        buffer.consume (buffer.size());
+        doRead();
+    }
+
+    void end (beast::error_code ec)
+    {
+        if (ended)
+            return;
+        ended = true;
+        queue.clear();
+
+        {
+            const ScopedLock sl (core.connectionsLock);
+            auto it = core.connections.find (id);
+            if (it != core.connections.end() && it->second.get() == this)
+                core.connections.erase (it);
+        }
+
+        if (ec == websocket::error::closed)
+        {
+            auto reason = ws.reason();
+            auto text = textFromNetworkBytes (reason.reason.data(), reason.reason.size());
+            core.callListeners ([&] (auto& l) { l.connectionClosed (id, (int) reason.code, text); });
+        }
+        else
+        {
+            auto text = String (ec.message());
+            core.callListeners ([&] (auto& l) { l.connectionError (id, ec.value(), text); });
+        }
+        core.checkShutdownDone();
+    }
+
+    void doWrite()
+    {
+        auto self = shared_from_this();
+        auto& next = queue.front();
+        if (next.kind == Outgoing::close)
+        {
+            ws.async_close (websocket::close_reason (static_cast<websocket::close_code> (next.code), next.reason),
+                            [self] (beast::error_code ec) { self->onWrite (ec); });
+            return;
+        }
+        ws.text (next.kind == Outgoing::text);
+        ws.async_write (net::buffer (*next.payload), [self] (beast::error_code ec, size_t) { self->onWrite (ec); });
+    }
+
+    void onWrite (beast::error_code ec)
+    {
+        if (queue.empty())
+            return;
+        queue.pop_front();
+        if (ec)
+        {
+            queue.clear();   // the pending read reports the failure
+            return;
+        }
+        if (! queue.empty())
+            doWrite();
+    }
+
+    SimpleWebSocketServer::Core& core;
+    websocket::stream<beast::tcp_stream> ws;
+    beast::flat_buffer buffer;
+    std::deque<Outgoing> queue;
+    bool closing = false, ended = false;
+};
+
+//==============================================================================
+class HTTPSession : public std::enable_shared_from_this<HTTPSession>
+{
+public:
+    HTTPSession (SimpleWebSocketServer::Core& c, tcp::socket&& s) : core (c), stream (std::move (s)) {}
+
+    void doRead()
+    {
+        if (core.stopping)
+            return close();
+
+        parser.emplace();
+        parser->header_limit ((uint32) requestSizeLimit);
+        parser->body_limit (requestSizeLimit);
+        stream.expires_after (requestHeadTimeout);
+        auto self = shared_from_this();
+        http::async_read_header (stream, buffer, *parser, [self] (beast::error_code ec, size_t) { self->onHeader (ec); });
+    }
+
+    /** Writes an answer built on any thread; runs on the server thread. */
+    void writeAnswer (std::string bytes)
+    {
+        if (bytes.empty() || core.stopping)
+            return close();
+
+        auto keep = keepAlive && statesContentLength (bytes);
+        auto payload = std::make_shared<std::string> (std::move (bytes));
+        stream.expires_after (requestContentTimeout);
+        auto self = shared_from_this();
+        net::async_write (stream, net::buffer (*payload), [self, payload, keep] (beast::error_code ec, size_t)
+        {
+            if (ec || ! keep)
+                return self->close();
+            self->doRead();
+        });
+    }
+
+    void close()
+    {
+        beast::error_code ec;
+        stream.socket().shutdown (tcp::socket::shutdown_both, ec);
+        stream.socket().close (ec);
+    }
+
+private:
+    void onHeader (beast::error_code ec)
+    {
+        if (ec)
+            return fail (ec);
+
+        if (websocket::is_upgrade (parser->get()))
+            return upgrade();
+
+        stream.expires_after (requestContentTimeout);
+        auto self = shared_from_this();
+        http::async_read (stream, buffer, *parser, [self] (beast::error_code e, size_t) { self->onRequest (e); });
+    }
+
+    std::shared_ptr<HTTPServerRequest> makeRequest (const http::request<http::string_body>& message)
+    {
+        auto request = std::make_shared<HTTPServerRequest>();
+        request->method = String (std::string (message.method_string()));
+        auto target = textFromNetworkBytes (message.target().data(), message.target().size());
+        request->path = target.upToFirstOccurrenceOf ("?", false, false);
+        request->queryString = target.fromFirstOccurrenceOf ("?", false, false);
+        request->httpVersion = String (message.version() / 10) + "." + String (message.version() % 10);
+        for (auto& field : message)
+            request->headers.set (String (std::string (field.name_string())), textFromNetworkBytes (field.value().data(), field.value().size()));
+        request->body = message.body();
+
+        beast::error_code e;
+        auto ep = stream.socket().remote_endpoint (e);
+        if (! e)
+        {
+            request->remoteAddress = ep.address().to_string();
+            request->remotePort = ep.port();
+        }
+        return request;
+    }
+
+    void onRequest (beast::error_code ec)
+    {
+        if (ec)
+            return fail (ec);
+
+        auto& message = parser->get();
+        keepAlive = message.keep_alive();
+        auto request = makeRequest (message);
+
+        if (! isAnsweredMethod (request->method))
+            return close();
+
+        // The answer may be built on another thread; it comes back through
+        // the io_context, which the delivery keeps alive until then.
+        auto coreRef = core.shared_from_this();
+        auto self = shared_from_this();
+        auto response = std::make_shared<HTTPServerResponse> ([coreRef, self] (std::string&& bytes) mutable
+        {
+            net::post (coreRef->ioc, [self, b = std::move (bytes)]() mutable { self->writeAnswer (std::move (b)); });
+            self.reset();   // before the core: a session needs the io_context it runs on
+        });
+        core.handleRequest (std::move (response), std::move (request));
+    }
+
+    void upgrade()
+    {
+        auto message = parser->release();
+        auto request = makeRequest (message);
+        auto path = request->path.toStdString();
+
+        if (! std::regex_match (path, core.wsPathRegex))
+            return close();
+
+        if (! core.acceptUpgrade (*request))
+        {
+            keepAlive = false;
+            return writeAnswer (answer403);
+        }
+
+        std::make_shared<WSSession> (core, stream.release_socket())->run (std::move (message));
+    }
+
+    void fail (beast::error_code ec)
+    {
+        keepAlive = false;
+        if (ec == http::error::body_limit || ec == http::error::header_limit || ec == http::error::buffer_overflow)
+            return writeAnswer (answer413);
+        if (ec.category() == http::make_error_code (http::error::bad_method).category()
+            && ec != http::error::end_of_stream && ec != http::error::partial_message)
+            return writeAnswer (answer400);
+        close();   // time-out, end of stream, reset
+    }
+
+    SimpleWebSocketServer::Core& core;
+    beast::tcp_stream stream;
+    beast::flat_buffer buffer;
+    std::optional<http::request_parser<http::string_body>> parser;
+    bool keepAlive = false;
+};
+
+//==============================================================================
+void SimpleWebSocketServer::Core::doAccept()
+{
+    acceptor.async_accept ([this] (beast::error_code ec, tcp::socket socket)
+    {
+        if (ec)
+        {
+            if (! stopping && ec != net::error::operation_aborted)
+                doAccept();
+            return;
+        }
+
+        auto session = std::make_shared<HTTPSession> (*this, std::move (socket));
+        httpSessions.erase (std::remove_if (httpSessions.begin(), httpSessions.end(),
+                                            [] (auto& w) { return w.expired(); }),
+                            httpSessions.end());
+        httpSessions.push_back (session);
+        session->doRead();
+        doAccept();
+    });
+}
+
+void SimpleWebSocketServer::Core::beginShutdown()
+{
+    stopping = true;
+    beast::error_code ec;
+    acceptor.close (ec);
+
+    for (auto& w : httpSessions)
+        if (auto s = w.lock())
+            s->close();
+    httpSessions.clear();
+
+    std::vector<std::shared_ptr<WSSession>> open;
+    {
+        const ScopedLock sl (connectionsLock);
+        for (auto& [id, s] : connections)
+            open.push_back (s);
+    }
+
+    if (open.empty())
+        return ioc.stop();
+
+    for (auto& s : open)
+        s->enqueueClose (1000, "Server destroyed");
+
+    // Clients that do not answer the close in time are cut off.
+    stopTimer = std::make_unique<net::steady_timer> (ioc, closeHandshakeBound);
+    stopTimer->async_wait ([this] (beast::error_code e) { if (! e) ioc.stop(); });
+}
+
+void SimpleWebSocketServer::Core::checkShutdownDone()
+{
+    if (! stopping)
+        return;
+    const ScopedLock sl (connectionsLock);
+    if (connections.empty())
+        ioc.stop();
+}
+
+//==============================================================================
+SimpleWebSocketServer::SimpleWebSocketServer() = default;
+
+SimpleWebSocketServer::~SimpleWebSocketServer()
+{
+    signalThreadShouldExit();
+    stopServer();
+    isConnected = false;
+}
+
+void SimpleWebSocketServer::initServer()
+{
+    const ScopedLock sl (serverLock);
+    std::shared_ptr<Core> c;
+
+    try
+    {
+        c = std::make_shared<Core> (*this);
+        c->wsPathRegex = std::regex ("^" + wsPath.toStdString() + "/?$");
+
+        auto address = localAddress.isEmpty() ? net::ip::address (net::ip::address_v4::any())
+                                              : net::ip::make_address (localAddress.toStdString());
+        tcp::endpoint endpoint (address, (unsigned short) port);
+        c->acceptor.open (endpoint.protocol());
+        c->acceptor.set_option (net::socket_base::reuse_address (reuseAddress));
+        c->acceptor.bind (endpoint);
+        c->acceptor.listen (net::socket_base::max_listen_connections);
+
+        {
+            const ScopedLock cl (coreLock);
+            if (stopRequested || threadShouldExit())
+                return;
+            core = c;
+        }
+
+        boundPort = (int) c->acceptor.local_endpoint().port();
+        c->doAccept();
+        isConnected = true;
+        webSocketListeners.call ([] (Listener& l) { l.serverInitSuccess(); });
+        c->ioc.run();
+    }
+    catch (const std::exception& e)
+    {
+        auto text = String (e.what());
+        webSocketListeners.call ([&] (Listener& l) { l.serverInitError (text); });
+    }
+
+    {
+        const ScopedLock cl (coreLock);
+        core.reset();
+    }
+    boundPort = 0;
+    if (c != nullptr)
+    {
+        const ScopedLock cl (c->connectionsLock);
+        c->connections.clear();
+    }
+}
+
+void SimpleWebSocketServer::stopServer()
+{
+    jassert (getCurrentThreadId() != getThreadId());   // would wait for itself
+
+    std::shared_ptr<Core> c;
+    {
+        const ScopedLock cl (coreLock);
+        stopRequested = true;
+        c = core;
+    }
+
+    if (c != nullptr)
+    {
+        auto* raw = c.get();   // not owned by the handler: it only runs while the core lives
+        net::post (c->ioc, [raw] { raw->beginShutdown(); });
+    }
+
+    // Bounded: the shutdown stops the io_context within a second.
+    waitForThreadToExit (-1);
+
+    const ScopedLock sl (serverLock);
+}
+
+void SimpleWebSocketServer::sendToMatching (std::shared_ptr<const std::string> payload, bool binary,
+                                            const std::function<bool (const String&)>& include)
+{
+    std::shared_ptr<Core> c;
+    {
+        const ScopedLock cl (coreLock);
+        c = core;
+    }
+    if (c == nullptr)
+        return;
+
+    std::vector<std::shared_ptr<WSSession>> targets;
+    {
+        const ScopedLock sl (c->connectionsLock);
+        for (auto& [id, s] : c->connections)
+            if (include (id))
+                targets.push_back (s);
+    }
+
+    for (auto& s : targets)
+        net::post (c->ioc, [s, payload, binary] { s->enqueueText (payload, binary); });
+}
+
+void SimpleWebSocketServer::send (const char* data, int numBytes)
+{
+    sendToMatching (std::make_shared<const std::string> (data, (size_t) numBytes), true, [] (const String&) { return true; });
+}
+
+void SimpleWebSocketServer::send (const String& message)
+{
+    sendToMatching (std::make_shared<const std::string> (message.toStdString()), false, [] (const String&) { return true; });
+}
+
+void SimpleWebSocketServer::sendTo (const MemoryBlock& data, const String& id)
+{
+    sendToMatching (std::make_shared<const std::string> (static_cast<const char*> (data.getData()), data.getSize()), true,
+                    [&] (const String& other) { return other == id; });
+}
+
+void SimpleWebSocketServer::sendTo (const String& message, const String& id)
+{
+    sendToMatching (std::make_shared<const std::string> (message.toStdString()), false,
+                    [&] (const String& other) { return other == id; });
+}
+
+void SimpleWebSocketServer::sendExclude (const MemoryBlock& data, StringArray excludeIds)
+{
+    sendToMatching (std::make_shared<const std::string> (static_cast<const char*> (data.getData()), data.getSize()), true,
+                    [&] (const String& other) { return ! excludeIds.contains (other); });
+}
+
+void SimpleWebSocketServer::sendExclude (const String& message, StringArray excludeIds)
+{
+    sendToMatching (std::make_shared<const std::string> (message.toStdString()), false,
+                    [&] (const String& other) { return ! excludeIds.contains (other); });
+}
+
+void SimpleWebSocketServer::closeConnection (const String& id, int code, const String& reason)
+{
+    std::shared_ptr<Core> c;
+    {
+        const ScopedLock cl (coreLock);
+        c = core;
+    }
+    if (c == nullptr)
+        return;
+
+    std::shared_ptr<WSSession> s;
+    {
+        const ScopedLock sl (c->connectionsLock);
+        auto it = c->connections.find (id);
+        if (it == c->connections.end())
+            return;
+        s = it->second;
+    }
+    auto text = reason.toStdString();
+    net::post (c->ioc, [s, code, text] { s->enqueueClose (code, text); });
+}
+
+int SimpleWebSocketServer::getNumActiveConnections()
+{
+    std::shared_ptr<Core> c;
+    {
+        const ScopedLock cl (coreLock);
+        c = core;
+    }
+    if (c == nullptr)
+        return 0;
+    const ScopedLock sl (c->connectionsLock);
+    return (int) c->connections.size();
+}
+
+bool SimpleWebSocketServer::acceptUpgrade (const Request& request)
+{
+    for (auto* h : requestHandlers)
+        if (! h->acceptWebSocketUpgrade (request))
+            return false;
+    return true;
+}
+
+void SimpleWebSocketServer::httpDefaultCallback (std::shared_ptr<Response> response, std::shared_ptr<Request> request)
+{
+    for (auto* h : requestHandlers)
+        if (h->handleHTTPRequest (response, request))
+            return;
+
+    if (rootFolder.isDirectory())
+    {
+        auto relative = request->path.substring (1);
+        if (relative.isEmpty())
+            relative = "index.html";
+        auto file = rootFolder.getChildFile (relative);
+        if (file.isDirectory())
+            file = file.getChildFile ("index.html");
+
+        if (file.existsAsFile())
+        {
+            if (file.isAChildOf (rootFolder))
+                serveFile (file, response);
+            else
+                serveFile (rootFolder.getChildFile ("403.html"), response, 403, "Forbidden");
+            return;
+        }
+    }
+
+    response->write (std::string ("HTTP/1.1 404 Not Found\r\n\r\n"));
+}
+
+void SimpleWebSocketServer::serveFile (const File& file, std::shared_ptr<Response> response, int status, const String& reason)
+{
+    auto type = getMimeType (file.getFileExtension());
+    bool isText = type.contains ("text") || type.contains ("json") || type.contains ("script") || type.contains ("css");
+
+    MemoryBlock body;
+    if (file.existsAsFile())
+    {
+        if (isText)
+        {
+            auto utf8 = file.loadFileAsString().toStdString();
+            body.append (utf8.data(), utf8.size());
+        }
+        else if (FileInputStream in (file); in.openedOk())
+        {
+            in.readIntoMemoryBlock (body);
+        }
+    }
+
+    StringPairArray fields;
+    fields.set ("Content-Length", String ((int64) body.getSize()));
+    fields.set ("Content-Type", type);
+    fields.set ("Accept-range", "bytes");
+    fields.set ("Access-Control-Allow-Origin", "*");
+    response->writeResponse (status, reason, fields, body.getData(), body.getSize());
+}
+
+String SimpleWebSocketServer::getMimeType (const String& extension)
+{
+    static const std::map<String, String> table = []
+    {
+        const char* pairs[][2] = {
+            { ".aac", "audio/aac" }, { ".abw", "application/x-abiword" }, { ".arc", "application/octet-stream" },
+            { ".avi", "video/x-msvideo" }, { ".azw", "application/vnd.amazon.ebook" }, { ".bin", "application/octet-stream" },
+            { ".bmp", "image/bmp" }, { ".bz", "application/x-bzip" }, { ".bz2", "application/x-bzip2" },
+            { ".csh", "application/x-csh" }, { ".css", "text/css" }, { ".csv", "text/csv" },
+            { ".doc", "application/msword" },
+            { ".docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document" },
+            { ".eot", "application/vnd.ms-fontobject" }, { ".epub", "application/epub+zip" }, { ".gif", "image/gif" },
+            { ".html", "text/html" }, { ".ico", "image/x-icon" }, { ".ics", "text/calendar" },
+            { ".jar", "application/java-archive" }, { ".jpeg", "image/jpeg" }, { ".jpg", "image/jpeg" },
+            { ".js", "application/javascript" }, { ".json", "application/json" }, { ".mid", "audio/midi" },
+            { ".midi", "audio/midi" }, { ".mpeg", "video/mpeg" }, { ".mp4", "video/mp4s" },
+            { ".mpkg", "application/vnd.apple.installer+xml" }, { ".odp", "application/vnd.oasis.opendocument.presentation" },
+            { ".ods", "application/vnd.oasis.opendocument.spreadsheet" }, { ".odt", "application/vnd.oasis.opendocument.text" },
+            { ".oga", "audio/ogg" }, { ".ogv", "video/ogg" }, { ".ogx", "application/ogg" }, { ".otf", "font/otf" },
+            { ".png", "image/png" }, { ".pdf", "application/pdf" }, { ".ppt", "application/vnd.ms-powerpoint" },
+            { ".pptx", "application/vnd.openxmlformats-officedocument.presentationml.presentation" },
+            { ".rar", "application/x-rar-compressed" }, { ".rtf", "application/rtf" }, { ".sh", "application/x-sh" },
+            { ".svg", "image/svg+xml" }, { ".swf", "application/x-shockwave-flash" }, { ".tar", "application/x-tar" },
+            { ".tif", "image/tiff" }, { ".tiff", "image/tiff" }, { ".ts", "application/typescript" }, { ".ttf", "font/ttf" },
+            { ".vsd", "application/vnd.visio" }, { ".wav", "audio/x-wav" }, { ".weba", "audio/webm" },
+            { ".webm", "video/webm" }, { ".webp", "image/webp" }, { ".woff", "font/woff" }, { ".woff2", "font/woff2" },
+            { ".xhtml", "application/xhtml+xml" }, { ".xls", "application/vnd.ms-excel" },
+            { ".xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet" }, { ".xml", "application/xml" },
+            { ".xul", "application/vnd.mozilla.xul+xml" }, { ".zip", "application/zip" }, { ".3gp", "video/3gpp" },
+            { ".3g2", "video/3gpp2" }, { ".7z", "application/x-7z-compressed" }
+        };
+        std::map<String, String> t;
+        for (auto& p : pairs)
+            t[p[0]] = p[1];
+        return t;
+    }();
+
+    auto it = table.find (extension);
+    return it != table.end() ? it->second : String();
+}
+
+} // namespace juce

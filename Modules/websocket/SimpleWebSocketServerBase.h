@@ -1,0 +1,94 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include "HTTPServerRequest.h"
+#include "HTTPServerResponse.h"
+
+namespace juce
+{
+
+/** An HTTP and WebSocket server on one TCP port, run by its own thread
+    ("Web socket"). The network side is the concrete server's; this base
+    holds the settings, the listeners and the request handlers.
+
+    Users create it, add their handler and listener, then `start`; to switch
+    it off they `stop` it and delete it. Never stop or delete it from one of
+    its own callbacks: they run on the server thread. */
+class SimpleWebSocketServerBase : public Thread
+{
+public:
+    using Request = HTTPServerRequest;
+    using Response = HTTPServerResponse;
+
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void serverInitSuccess() {}
+        virtual void serverInitError (const String& /*message*/) {}
+        virtual void connectionOpened (const String& /*id*/) {}
+        virtual void messageReceived (const String& /*id*/, const String& /*message*/) {}
+        virtual void dataReceived (const String& /*id*/, const MemoryBlock& /*data*/) {}
+        virtual void connectionClosed (const String& /*id*/, int /*status*/, const String& /*reason*/) {}
+        virtual void connectionError (const String& /*id*/, int /*code*/, const String& /*message*/) {}
+    };
+
+    class RequestHandler
+    {
+    public:
+        virtual ~RequestHandler() = default;
+        /** True when the request is answered, or the response kept to be
+            answered later (from any thread). Runs on the server thread. */
+        virtual bool handleHTTPRequest (std::shared_ptr<Response>, std::shared_ptr<Request>) { return false; }
+        /** Part of the interface for secure servers; this system builds none. */
+        virtual bool handleHTTPSRequest (std::shared_ptr<Response>, std::shared_ptr<Request>) { return false; }
+        /** Asked before a WebSocket handshake is answered; false refuses it
+            with 403. Runs on the server thread. */
+        virtual bool acceptWebSocketUpgrade (const Request&) { return true; }
+    };
+
+    SimpleWebSocketServerBase();
+    ~SimpleWebSocketServerBase() override;
+
+    File rootFolder;
+    String localAddress;
+    int port = 0;
+    bool reuseAddress = false;
+    String wsPath;
+
+    void start (int port, const String& wsPath, const String& localAddress);
+    void stop();
+
+    void addWebSocketListener (Listener* l);
+    void addHTTPRequestHandler (RequestHandler* h);
+
+    virtual void send (const char* data, int numBytes)                              { ignoreUnused (data, numBytes); }
+    virtual void send (const String& message)                                       { ignoreUnused (message); }
+    virtual void sendTo (const MemoryBlock& data, const String& id)                 { ignoreUnused (data, id); }
+    virtual void sendTo (const String& message, const String& id)                   { ignoreUnused (message, id); }
+    virtual void sendExclude (const MemoryBlock& data, StringArray excludeIds)      { ignoreUnused (data, excludeIds); }
+    virtual void sendExclude (const String& message, StringArray excludeIds)        { ignoreUnused (message, excludeIds); }
+    virtual void stopServer() {}
+    virtual void closeConnection (const String& id, int code, const String& reason) { ignoreUnused (id, code, reason); }
+    virtual int getNumActiveConnections()                                           { return 0; }
+
+    bool isServerConnected() const      { return isConnected.load(); }
+
+    /** True when the request carries an Origin whose host and port differ
+        from its Host: a page of another site that a browser lets talk to
+        us. Requests without Origin (native clients, curl) are not. */
+    static bool isCrossOrigin (const Request& request);
+
+protected:
+    void run() override;
+    virtual void initServer() {}
+
+    std::atomic<bool> isConnected { false };
+    CriticalSection serverLock;
+    ListenerList<Listener> webSocketListeners;
+    Array<RequestHandler*> requestHandlers;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SimpleWebSocketServerBase)
+};
+
+} // namespace juce

@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+#include <juce_ondrelui/juce_ondrelui.h>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <future>
+#include "helpers/MessageLoop.h"
+#include "helpers/ObjectModelFixtures.h"
+#include "helpers/WebSocketTestClient.h"
+
+using namespace juce;
+using lumivar::test::LogCapture;
+using lumivar::test::pumpUntil;
+using lumivar::test::ScopedMainEngine;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = boost::asio::ip::tcp;
+
+namespace
+{
+    constexpr int bound = 10000;
+
+    /** A port free for both UDP and TCP right now (tests run in their own
+        network namespace, so nobody takes it in between). */
+    int freePort()
+    {
+        for (int attempt = 0; attempt < 50; ++attempt)
+        {
+            DatagramSocket udp;
+            if (! udp.bindToPort (0))
+                continue;
+            auto port = udp.getBoundPort();
+            StreamingSocket tcpProbe;
+            if (tcpProbe.createListener (port, "127.0.0.1"))
+                return port;
+        }
+        return 0;
+    }
+
+    bool oscsend (int port, StringArray args)
+    {
+        args.insert (0, String (port));
+        args.insert (0, "127.0.0.1");
+        args.insert (0, "oscsend");
+        ChildProcess p;
+        if (! p.start (args))
+            return false;
+        return p.waitForProcessToFinish (bound) && p.getExitCode() == 0;
+    }
+
+    /** Runs a blocking call on another thread while this one, the message
+        thread, keeps delivering: the remote control answers from there. */
+    template <typename Fn>
+    auto whilePumping (Fn&& fn)
+    {
+        auto done = std::async (std::launch::async, std::forward<Fn> (fn));
+        pumpUntil ([&] { return done.wait_for (std::chrono::seconds (0)) == std::future_status::ready; }, bound);
+        return done.get();
+    }
+
+    String curl (const StringArray& extra)
+    {
+        return whilePumping ([extra]
+        {
+            ChildProcess p;
+            StringArray args { "curl", "-s", "-i", "--max-time", "10" };
+            args.addArray (extra);
+            if (! p.start (args))
+                return String();
+            return p.readAllProcessOutput();
+        });
+    }
+
+    /** The test client, speaking OSC in binary messages. */
+    struct WSClient : lumivar::test::WebSocketTestClient
+    {
+        using WebSocketTestClient::WebSocketTestClient;
+
+        void sendOSC (const OSCMessageData& m)
+        {
+            MemoryBlock b;
+            OSCCodec::encode (m, b);
+            sendBinary (b.getData(), b.getSize());
+        }
+
+        /** The next binary message as OSC, skipping text messages; empty
+            address when none came within the bound. */
+        OSCMessageData readOSC()
+        {
+            return whilePumping ([this]
+            {
+                for (;;)
+                {
+                    beast::flat_buffer buffer;
+                    if (read (buffer))
+                        return OSCMessageData();
+                    if (gotText())
+                        continue;
+                    OSCMessageData m;
+                    auto data = buffer.data();
+                    OSCCodec::decodeMessage (data.data(), data.size(), m);
+                    return m;
+                }
+            });
+        }
+    };
+
+    /** The remote control on a free port, with a small tree under the engine. */
+    struct RemoteFixture : public ::testing::Test
+    {
+        void SetUp() override
+        {
+            main.engine.addChildContainer (&cc);
+            level = new FloatParameter ("Level", "", 0.0f, 0.0f, 1.0f);
+            cc.addControllable (level);
+            flag = cc.addBoolParameter ("Flag", "", false);
+
+            remote = OSCRemoteControl::getInstance();
+            ASSERT_NE (remote, nullptr);
+            port = freePort();
+            ASSERT_GT (port, 0);
+            remote->localPort->setValue (port);
+        }
+
+        void TearDown() override
+        {
+            if (auto* r = OSCRemoteControl::getInstanceWithoutCreating())
+                r->enabled->setValue (false);
+            main.engine.removeChildContainer (&cc);
+        }
+
+        void enable()
+        {
+            remote->enabled->setValue (true);
+            ASSERT_TRUE (pumpUntil ([this] { return remote->getServerPort() == port; }, bound)) << lumivar::test::joined (log.getLines());
+        }
+
+        /** Waits until the message thread has applied what the connection sent. */
+        bool pumpFor (const std::function<bool()>& done) { return pumpUntil (done, bound); }
+
+        LogCapture log;
+        ScopedMainEngine main;
+        ControllableContainer cc { "Show" };
+        FloatParameter* level = nullptr;
+        BoolParameter* flag = nullptr;
+        OSCRemoteControl* remote = nullptr;
+        int port = 0;
+    };
+
+    struct Recorder : OSCRemoteControl::RemoteControlListener
+    {
+        void processMessage (const OSCMessageData& m, const String&) override { addresses.add (m.address); }
+        StringArray addresses;
+    };
+}
+
+TEST_F (RemoteFixture, OffByDefaultAndNothingListens)
+{
+    EXPECT_FALSE (remote->enabled->boolValue());
+    EXPECT_FALSE (remote->hasServer());
+    DatagramSocket udp;
+    EXPECT_TRUE (udp.bindToPort (port));
+    StreamingSocket tcpSocket;
+    EXPECT_TRUE (tcpSocket.createListener (port));
+}
+
+TEST_F (RemoteFixture, UdpFromOscsendDrivesTheTreeAndTheRestReachesListeners)
+{
+    Recorder recorder;
+    remote->addRemoteControlListener (&recorder);
+    remote->logIncoming->setValue (true);
+    enable();
+    EXPECT_TRUE (log.anyLineContains ("Now receiving on port : " + String (port)));
+    EXPECT_TRUE (log.anyLineContains ("Local IPs:"));
+
+    ASSERT_TRUE (oscsend (port, { "/show/flag", "T" }));
+    ASSERT_TRUE (oscsend (port, { "/show/level", "f", "0.75" }));
+    EXPECT_TRUE (pumpFor ([&] { return flag->boolValue() && std::abs (level->floatValue() - 0.75f) < 1e-6; }));
+    EXPECT_TRUE (log.anyLineContains ("Received : /show/flag\nTrue"));
+
+    ASSERT_TRUE (oscsend (port, { "/show/flag/attributes/enabled", "F" }));
+    ASSERT_TRUE (oscsend (port, { "/show/*", "i", "1" }));
+    ASSERT_TRUE (oscsend (port, { "/show/level/resetValue" }));
+    EXPECT_TRUE (pumpFor ([&] { return recorder.addresses.contains ("/show/level/resetValue"); }));
+    EXPECT_FALSE (flag->enabled);
+    EXPECT_EQ (level->floatValue(), 0.0f);
+    EXPECT_TRUE (recorder.addresses.contains ("/show/*"));
+    EXPECT_TRUE (recorder.addresses.contains ("/show/flag/attributes/enabled"));
+
+    // A packet that does not decode is logged with its bytes, and nothing breaks.
+    DatagramSocket raw;
+    raw.write ("127.0.0.1", port, "/bad\0\0\0\0,q\0\0", 12);
+    EXPECT_TRUE (pumpFor ([&] { return log.anyLineContains ("OSC Error : /bad"); }));
+    ASSERT_TRUE (oscsend (port, { "/show/flag/attributes/enabled", "T" }));
+    EXPECT_TRUE (pumpFor ([&] { return flag->enabled; }));
+
+    remote->removeRemoteControlListener (&recorder);
+}
+
+TEST_F (RemoteFixture, HostInfoAndNamespaceOverHTTP)
+{
+    enable();
+    auto base = "http://127.0.0.1:" + String (port);
+
+    auto info = curl ({ base + "/?HOST_INFO" });
+    ASSERT_TRUE (info.startsWith ("HTTP/1.1 200 OK")) << info;
+    EXPECT_TRUE (info.contains ("Accept-range: bytes"));
+    auto json = JSON::parse (info.fromFirstOccurrenceOf ("\r\n\r\n", false, false));
+    StringArray extensions;
+    for (auto& p : json["EXTENSIONS"].getDynamicObject()->getProperties())
+        extensions.add (p.name.toString() + "=" + p.value.toString());
+    EXPECT_EQ (extensions.joinIntoString (" "),
+               "ACCESS=1 CLIPMODE=0 CRITICAL=0 RANGE=1 TAGS=0 TYPE=1 UNIT=0 VALUE=1 LISTEN=1 PATH_ADDED=1 "
+               "PATH_REMOVED=1 PATH_RENAMED=1 PATH_CHANGED=0");
+    EXPECT_EQ ((int) json["OSC_PORT"], port);
+    EXPECT_EQ (json["OSC_TRANSPORT"].toString(), "UDP");
+
+    // The HOST_INFO query wins over the path.
+    EXPECT_TRUE (curl ({ base + "/sessionFile?HOST_INFO" }).contains ("\"EXTENSIONS\""));
+
+    auto node = JSON::parse (curl ({ base + "/show/level" }).fromFirstOccurrenceOf ("\r\n\r\n", false, false));
+    EXPECT_EQ (node["FULL_PATH"].toString(), "/show/level");
+    EXPECT_EQ (node["TYPE"].toString(), "f");
+    EXPECT_TRUE (curl ({ base + "/nothing/here" }).endsWith ("null"));
+
+    auto session = curl ({ base + "/sessionFile" });
+    EXPECT_TRUE (session.contains ("Content-Type: force-download")) << session;
+    EXPECT_TRUE (session.contains ("filename=\"sessionFile.json\""));
+}
+
+TEST_F (RemoteFixture, ForeignOriginsAreRefused)
+{
+    enable();
+    auto base = "http://127.0.0.1:" + String (port);
+
+    EXPECT_TRUE (curl ({ "-H", "Origin: http://evil.example", base + "/sessionFile" }).startsWith ("HTTP/1.1 403"));
+    EXPECT_TRUE (curl ({ "-H", "Origin: http://127.0.0.1:" + String (port), base + "/sessionFile" }).startsWith ("HTTP/1.1 200"));
+    EXPECT_TRUE (curl ({ "-H", "Origin: http://evil.example", base + "/?HOST_INFO" }).startsWith ("HTTP/1.1 200"));
+
+    EXPECT_THROW (WSClient (port, "http://evil.example"), boost::system::system_error);
+    EXPECT_TRUE (log.anyLineContains ("foreign Origin http://evil.example"));
+    EXPECT_NO_THROW (WSClient c (port));
+}
+
+TEST_F (RemoteFixture, ListenStreamsFeedbackWithoutEchoToTheSender)
+{
+    enable();
+    WSClient a (port), b (port, {}, "127.0.0.12");
+    a.sendText (R"({"COMMAND": "LISTEN", "DATA": ["/show/level", true]})");
+    // The current value comes at once.
+    auto first = a.readOSC();
+    EXPECT_EQ (first.address, "/show/level");
+    b.sendText (R"({"COMMAND": "LISTEN", "DATA": "/show/level"})");
+    b.sendText (R"({"COMMAND": "LISTEN", "DATA": "/show"})");   // a container: nothing
+
+    // Arrival order holds: after a's own binary change is applied, b's LISTEN is too.
+    a.sendOSC (OSCMessageData ("/show/level", { OSCArg::fromFloat (0.25f) }));
+    ASSERT_TRUE (pumpFor ([&] { return std::abs (level->floatValue() - 0.25f) < 1e-6; }));
+    auto atB = b.readOSC();
+    EXPECT_EQ (atB.address, "/show/level");
+    EXPECT_FLOAT_EQ ((float) atB[0].doubleValue, 0.25f);
+
+    // The same change as a JSON member is echoed to its sender.
+    a.sendText (R"({"/show/level": 0.5})");
+    ASSERT_TRUE (pumpFor ([&] { return std::abs (level->floatValue() - 0.5f) < 1e-6; }));
+    auto echo = a.readOSC();
+    EXPECT_FLOAT_EQ ((float) echo[0].doubleValue, 0.5f);   // and not the 0.25 a sent itself
+    EXPECT_FLOAT_EQ ((float) b.readOSC()[0].doubleValue, 0.5f);
+
+    // UDP from 127.0.0.1 spares the connection of that host only: the one
+    // from 127.0.0.12 (whose id contains "127.0.0.1") still hears it.
+    ASSERT_TRUE (oscsend (port, { "/show/level", "f", "0.125" }));
+    ASSERT_TRUE (pumpFor ([&] { return std::abs (level->floatValue() - 0.125f) < 1e-6; }));
+    EXPECT_FLOAT_EQ ((float) b.readOSC()[0].doubleValue, 0.125f);
+
+    // A set from code reaches a again, so a heard nothing in between.
+    level->setValue (0.0);
+    EXPECT_FLOAT_EQ ((float) a.readOSC()[0].doubleValue, 0.0f);
+
+    a.sendText (R"({"COMMAND": "IGNORE", "DATA": "/show/level"})");
+    a.sendText (R"({"COMMAND": "LISTEN", "DATA": "/show/flag"})");
+    ASSERT_TRUE (pumpFor ([&] { return remote->getListeningConnections (flag, {}).contains (a.id()); }));
+    level->setValue (0.9);
+    flag->setValue (true);
+    EXPECT_EQ (a.readOSC().address, "/show/flag");
+}
+
+TEST_F (RemoteFixture, UndoableChangesFromTextMessages)
+{
+    enable();
+    WSClient a (port);
+    a.sendText (R"({"undoables:": {"/show/level": [0, 0.5], "/show/flag": [false, true]}})");
+    ASSERT_TRUE (pumpFor ([&] { return flag->boolValue(); }));
+    EXPECT_FLOAT_EQ (level->floatValue(), 0.5f);
+    EXPECT_EQ (UndoMaster::getInstance()->getUndoDescription(), "Set 2 values from remote");
+    a.sendText (R"({"COMMAND": "UNDO"})");
+    ASSERT_TRUE (pumpFor ([&] { return ! flag->boolValue(); }));
+    EXPECT_FLOAT_EQ (level->floatValue(), 0.0f);
+}
+
+TEST_F (RemoteFixture, RemoteDataLosesItsExpressions)
+{
+    auto data = JSON::parse (R"J({"containers": {"a": {"parameters": [
+        {"controlAddress": "/x", "value": 1, "controlMode": 1, "expression": "util.launchFile('/bin/sh')"},
+        {"controlAddress": "/y", "value": 2}]}}})J");
+    EXPECT_TRUE (OSCRemoteControl::stripExpressions (data));
+    auto stripped = JSON::toString (data);
+    EXPECT_FALSE (stripped.contains ("expression"));
+    EXPECT_EQ ((int) data["containers"]["a"]["parameters"][0]["controlMode"], 0);
+    int warnings = 0;
+    for (auto& line : log.getLines())
+        warnings += line.contains ("came with expressions") ? 1 : 0;
+    EXPECT_EQ (warnings, 1);
+
+    auto clean = JSON::parse (R"({"a": [1, {"b": 2}]})");
+    EXPECT_FALSE (OSCRemoteControl::stripExpressions (clean));
+}
+
+TEST_F (RemoteFixture, SaveFileNameCannotLeaveTheFolder)
+{
+    remote->processMessage (OSCMessageData ("/saveFile", { OSCArg::fromString ("../../escaped") }));
+    EXPECT_TRUE (log.anyLineContains ("Cannot save file, the name leads out of"));
+    EXPECT_FALSE (log.anyLineContains ("File saved."));
+    auto docs = File::getSpecialLocation (File::userDocumentsDirectory);
+    EXPECT_FALSE (docs.getParentDirectory().getChildFile ("escaped.test").exists());
+}
+
+TEST_F (RemoteFixture, BusyTcpPortWarnsAndRetriesWhileUdpWorks)
+{
+    StreamingSocket holder;
+    ASSERT_TRUE (holder.createListener (port));
+    remote->enabled->setValue (true);
+    ASSERT_TRUE (pumpUntil ([&] { return remote->getWarningText ("server").startsWith ("Error starting server on port " + String (port)); }, bound));
+    ASSERT_TRUE (oscsend (port, { "/show/flag", "T" }));
+    EXPECT_TRUE (pumpFor ([&] { return flag->boolValue(); }));
+
+    // Once the port is free, the next attempt starts the server.
+    holder.close();
+    EXPECT_TRUE (pumpUntil ([&] { return remote->getServerPort() == port; }, 15000));
+    EXPECT_TRUE (pumpFor ([&] { return remote->getWarningText ("server").isEmpty(); }));
+}
+
+TEST_F (RemoteFixture, ManualSendMirrorsChangesAndSyncAllSendsTheTree)
+{
+    OSCUDPReceiver target;
+    CriticalSection lock;
+    StringArray got;
+    target.onMessage = [&] (const OSCMessageData& m) { const ScopedLock sl (lock); got.add (m.address); };
+    ASSERT_TRUE (target.connect (0));
+    auto received = [&] (const String& a) { const ScopedLock sl (lock); return got.contains (a); };
+
+    level->hideInRemoteControl = true;
+    remote->processMessage (OSCMessageData ("/syncAll"));   // manual send off: nothing
+    remote->manualPort->setValue (target.getBoundPort());
+    remote->manualSendCC.enabled->setValue (true);
+    remote->enabled->setValue (true);
+
+    flag->setValue (true);
+    EXPECT_TRUE (pumpFor ([&] { return received ("/show/flag"); }));
+
+    remote->processMessage (OSCMessageData ("/syncAll"));
+    EXPECT_TRUE (pumpFor ([&] { return received ("/manualOSCSend/port") || got.size() > 3; }));
+    const ScopedLock sl (lock);
+    EXPECT_FALSE (got.contains ("/show/level"));   // hidden from remote control
+    EXPECT_GE (got.size(), 3);
+}
+
+TEST_F (RemoteFixture, SaveAnswersTheConnectionAndLogAndWarningsReachClients)
+{
+    enable();
+    cc.setWarningText ("Something is off", "check", false);
+    WSClient a (port);
+
+    // Every client connecting gets the current warnings.
+    auto readText = [&a]
+    {
+        return whilePumping ([&a]
+        {
+            beast::flat_buffer buffer;
+            if (a.read (buffer) || ! a.gotText())
+                return String();
+            return String (beast::buffers_to_string (buffer.data()));
+        });
+    };
+    auto warning = JSON::parse (readText());
+    EXPECT_EQ (warning["COMMAND"].toString(), "WARNING");
+    EXPECT_EQ (warning["DATA"]["source"].toString(), "/show");
+    EXPECT_EQ (warning["DATA"]["message"].toString(), "Something is off");
+
+    a.sendText (R"({"COMMAND": "SAVE", "DATA": {"address": "/show"}})");
+    auto saved = JSON::parse (readText());
+    EXPECT_EQ (saved["COMMAND"].toString(), "SAVE");
+    EXPECT_EQ (saved["DATA"]["address"].toString(), "/show");
+    EXPECT_TRUE (saved["DATA"]["data"].isObject());
+
+    a.sendText (R"({"COMMAND": "LOG", "DATA": {"type": "warning", "message": "from the tablet"}})");
+    EXPECT_TRUE (pumpFor ([&] { return log.anyLineContains ("from the tablet"); }));
+    a.sendText ("not json at all");
+    a.sendText (R"([1, 2, 3])");
+    a.sendOSC (OSCMessageData ("/show/flag", { OSCArg::fromBool (true) }));
+    EXPECT_TRUE (pumpFor ([&] { return flag->boolValue(); }));
+    cc.clearWarningText ("check");
+}
+
+TEST_F (RemoteFixture, ChangingThePortRebindsBoth)
+{
+    enable();
+    auto next = freePort();
+    ASSERT_GT (next, 0);
+    remote->localPort->setValue (next);
+    ASSERT_TRUE (pumpUntil ([&] { return remote->getServerPort() == next; }, bound));
+    EXPECT_EQ (remote->getReceiverPort(), next);
+    ASSERT_TRUE (oscsend (next, { "/show/flag", "T" }));
+    EXPECT_TRUE (pumpFor ([&] { return flag->boolValue(); }));
+    EXPECT_TRUE (curl ({ "http://127.0.0.1:" + String (next) + "/?HOST_INFO" }).contains ("\"OSC_PORT\": " + String (next)));
+}
+
+TEST_F (RemoteFixture, RestoreTakesOnlyTheProjectsOwnAutosaves)
+{
+    enable();
+    TemporaryFile other (".test");
+    other.getFile().replaceWithText ("{}");
+    WSClient a (port);
+    a.sendText ("{\"COMMAND\": \"RESTORE\", \"DATA\": {\"file\": " + JSON::toString (other.getFile().getFullPathName()) + "}}");
+    EXPECT_TRUE (pumpFor ([&] { return log.anyLineContains ("Refused to restore " + other.getFile().getFullPathName()); }));
+    EXPECT_EQ (other.getFile().loadFileAsString(), "{}");
+}

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+#include <juce_ondrelui/juce_ondrelui.h>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <future>
+#include "helpers/WebSocketTestClient.h"
+
+using namespace juce;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = boost::asio::ip::tcp;
+
+namespace
+{
+    constexpr int bound = 10000;   // ms: generous, every wait ends as soon as its condition holds
+
+    /** Records the server's events; waits on them with a bound. */
+    struct Recorder : SimpleWebSocketServerBase::Listener, SimpleWebSocketServerBase::RequestHandler
+    {
+        void serverInitSuccess() override               { add ("started"); }
+        void serverInitError (const String& m) override { add ("error " + m); }
+        void connectionOpened (const String& id) override  { add ("open " + id); }
+        void messageReceived (const String& id, const String& m) override { add ("text " + id + " " + m); }
+        void dataReceived (const String& id, const MemoryBlock& d) override { add ("data " + id + " " + String ((int) d.getSize())); }
+        void connectionClosed (const String& id, int status, const String& r) override { add ("close " + id + " " + String (status) + " " + r); }
+        void connectionError (const String& id, int, const String&) override { add ("failed " + id); }
+
+        bool handleHTTPRequest (std::shared_ptr<SimpleWebSocketServerBase::Response> response,
+                                std::shared_ptr<SimpleWebSocketServerBase::Request> request) override
+        {
+            if (request->path != "/handled")
+                return false;
+            // Answered later from another thread, as the remote control does.
+            Thread::launch ([response, request]
+            {
+                StringPairArray f;
+                f.set ("X-Method", request->method);
+                response->writeResponse (200, "OK", f, "body:" + String (request->body));
+            });
+            return true;
+        }
+
+        bool acceptWebSocketUpgrade (const SimpleWebSocketServerBase::Request& r) override
+        {
+            return ! r.getHeader ("Origin").contains ("evil");
+        }
+
+        void add (const String& e)
+        {
+            const ScopedLock sl (lock);
+            events.add (e);
+            changed.signal();
+        }
+
+        bool waitFor (const String& prefix)
+        {
+            for (auto end = Time::getMillisecondCounter() + (uint32) bound; Time::getMillisecondCounter() < end;)
+            {
+                {
+                    const ScopedLock sl (lock);
+                    for (auto& e : events)
+                        if (e.startsWith (prefix))
+                            return true;
+                }
+                changed.wait (50);
+            }
+            return false;
+        }
+
+        StringArray get() { const ScopedLock sl (lock); return events; }
+
+        CriticalSection lock;
+        StringArray events;
+        WaitableEvent changed;
+    };
+
+    struct Server
+    {
+        explicit Server (File root = {})
+        {
+            server.rootFolder = root;
+            server.addHTTPRequestHandler (&recorder);
+            server.addWebSocketListener (&recorder);
+            server.start (0, {}, {});
+            EXPECT_TRUE (recorder.waitFor ("started"));
+        }
+        ~Server() { server.stop(); }
+
+        int port() const { return server.getBoundPort(); }
+
+        Recorder recorder;
+        SimpleWebSocketServer server;
+    };
+
+    /** Sends raw bytes and reads until the peer closes or `until` appears. */
+    String exchange (int port, const String& request, const String& until = {})
+    {
+        juce::StreamingSocket s;
+        if (! s.connect ("127.0.0.1", port, bound))
+            return "(no connection)";
+        s.write (request.toRawUTF8(), (int) request.getNumBytesAsUTF8());
+        MemoryOutputStream got;
+        char buffer[4096];
+        for (auto end = Time::getMillisecondCounter() + (uint32) bound; Time::getMillisecondCounter() < end;)
+        {
+            if (s.waitUntilReady (true, 100) != 1)
+                continue;
+            auto n = s.read (buffer, sizeof (buffer), false);
+            if (n <= 0)
+                break;
+            got.write (buffer, (size_t) n);
+            if (until.isNotEmpty() && got.toString().contains (until))
+                break;
+        }
+        return got.toString();
+    }
+
+    String get (int port, const String& path, const String& extra = {})
+    {
+        return exchange (port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extra + "\r\n");
+    }
+
+    struct TempFolder
+    {
+        TempFolder()  { root.createDirectory(); }
+        ~TempFolder() { root.getParentDirectory().deleteRecursively(); }
+        File file (const String& rel, const String& content)
+        {
+            auto f = root.getChildFile (rel);
+            f.getParentDirectory().createDirectory();
+            f.replaceWithText (content);
+            return f;
+        }
+        File root = File::createTempFile ("served").getChildFile ("www");
+    };
+
+    using WSClient = lumivar::test::WebSocketTestClient;
+}
+
+TEST (SimpleWebSocketServer, AnswersWithHandlersFilesOr404)
+{
+    TempFolder folder;
+    folder.file ("index.html", "<p>root</p>");
+    folder.file ("sub/index.html", "<p>sub</p>");
+    folder.file ("data.json", "{\"a\": 1}");
+    folder.file ("page.htm", "htm");
+    folder.file ("403.html", "no way");
+    folder.root.getParentDirectory().getChildFile ("secret.txt").replaceWithText ("secret");
+    Server s (folder.root);
+
+    auto root = get (s.port(), "/");
+    EXPECT_TRUE (root.startsWith ("HTTP/1.1 200 OK\r\n")) << root;
+    EXPECT_TRUE (root.contains ("Content-Type: text/html\r\n"));
+    EXPECT_TRUE (root.contains ("Accept-range: bytes\r\n"));
+    EXPECT_TRUE (root.contains ("Access-Control-Allow-Origin: *\r\n"));
+    EXPECT_TRUE (root.endsWith ("<p>root</p>"));
+
+    EXPECT_TRUE (get (s.port(), "/sub/").endsWith ("<p>sub</p>"));
+    EXPECT_TRUE (get (s.port(), "/sub").endsWith ("<p>sub</p>"));
+    EXPECT_TRUE (get (s.port(), "/data.json").contains ("Content-Type: application/json\r\n"));
+    EXPECT_TRUE (get (s.port(), "/page.htm").contains ("Content-Type: \r\n"));
+
+    auto escape = get (s.port(), "/../secret.txt");
+    EXPECT_TRUE (escape.startsWith ("HTTP/1.1 403 Forbidden\r\n")) << escape;
+    EXPECT_TRUE (escape.endsWith ("no way"));
+    EXPECT_FALSE (escape.contains ("secret"));
+
+    EXPECT_EQ (get (s.port(), "/missing.txt"), "HTTP/1.1 404 Not Found\r\n\r\n");
+
+    auto handled = exchange (s.port(), "POST /handled HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nConnection: close\r\n\r\nabc");
+    EXPECT_TRUE (handled.startsWith ("HTTP/1.1 200 OK\r\nX-Method: POST\r\n")) << handled;
+    EXPECT_TRUE (handled.endsWith ("body:abc"));
+
+    // HEAD is not among the answered methods: the connection just ends.
+    EXPECT_EQ (exchange (s.port(), "HEAD / HTTP/1.1\r\nHost: x\r\n\r\n"), "");
+}
+
+TEST (SimpleWebSocketServer, CurlPathAsIsIsRefusedOutsideTheFolder)
+{
+    TempFolder folder;
+    folder.file ("403.html", "forbidden page");
+    folder.root.getParentDirectory().getChildFile ("outside.txt").replaceWithText ("outside");
+    Server s (folder.root);
+
+    ChildProcess curl;
+    ASSERT_TRUE (curl.start (StringArray { "curl", "-s", "-i", "--max-time", "10", "--path-as-is",
+                                           "http://127.0.0.1:" + String (s.port()) + "/../outside.txt" }));
+    auto out = curl.readAllProcessOutput();
+    EXPECT_TRUE (out.startsWith ("HTTP/1.1 403 Forbidden")) << out;
+    EXPECT_TRUE (out.contains ("forbidden page"));
+}
+
+TEST (SimpleWebSocketServer, KeepAliveAndMalformedRequests)
+{
+    TempFolder folder;
+    folder.file ("a.txt", "A");
+    Server s (folder.root);
+
+    // Two requests on one connection: the answer states its length.
+    auto both = exchange (s.port(), "GET /a.txt HTTP/1.1\r\nHost: x\r\n\r\nGET /a.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ (StringArray::fromTokens (both, "\n", "").size() > 0, true);
+    EXPECT_EQ (both.indexOf ("HTTP/1.1 200 OK") != both.lastIndexOf ("HTTP/1.1 200 OK"), true) << both;
+
+    EXPECT_TRUE (exchange (s.port(), "NOT A REQUEST\r\n\r\n").startsWith ("HTTP/1.1 400 Bad Request"));
+    EXPECT_TRUE (exchange (s.port(), "POST /a.txt HTTP/1.1\r\nHost: x\r\nContent-Length: 2000000\r\n\r\nabc")
+                     .startsWith ("HTTP/1.1 413 Payload Too Large"));
+    EXPECT_TRUE (exchange (s.port(), "GET /a.txt HTTP/1.1\r\nHost: x\r\nX-Big: " + String::repeatedString ("y", 1100000) + "\r\n\r\n")
+                     .startsWith ("HTTP/1.1 413"));
+
+    // A head that never completes is cut off after the request time-out.
+    EXPECT_EQ (exchange (s.port(), "GET / HTTP/1.1\r\nHost: x\r\n"), "");
+
+    // The server still answers after all that.
+    EXPECT_TRUE (get (s.port(), "/a.txt").endsWith ("\r\n\r\nA"));
+}
+
+TEST (SimpleWebSocketServer, HandshakeUsesTheRFC6455Accept)
+{
+    Server s;
+    auto answer = exchange (s.port(), "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n",
+                            "\r\n\r\n");
+    EXPECT_TRUE (answer.startsWith ("HTTP/1.1 101")) << answer;
+    EXPECT_TRUE (answer.contains ("Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n")) << answer;
+
+    // Another path, or an Origin the handler refuses: no handshake.
+    auto other = exchange (s.port(), "GET /other HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    EXPECT_FALSE (other.contains ("101")) << other;
+    auto evil = exchange (s.port(), "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                    "Origin: http://evil.example\r\n"
+                                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    EXPECT_TRUE (evil.startsWith ("HTTP/1.1 403")) << evil;
+}
+
+TEST (SimpleWebSocketServer, MessagesBothWaysAndCloseOnStop)
+{
+    auto s = std::make_unique<Server>();
+    WSClient a (s->port()), b (s->port());
+    ASSERT_TRUE (s->recorder.waitFor ("open"));
+    for (auto end = Time::getMillisecondCounter() + (uint32) bound; s->server.getNumActiveConnections() < 2 && Time::getMillisecondCounter() < end;)
+        s->recorder.changed.wait (50);
+    ASSERT_EQ (s->server.getNumActiveConnections(), 2);
+
+    auto idA = a.id(), idB = b.id();
+    EXPECT_NE (idA, idB);
+
+    a.sendText ("hello");
+    a.sendBinary ("", 0);
+    EXPECT_TRUE (s->recorder.waitFor ("text " + idA + " hello"));
+    EXPECT_TRUE (s->recorder.waitFor ("data " + idA + " 0"));
+
+    s->server.sendTo (String ("to b"), idB);
+    s->server.sendExclude (String ("not a"), StringArray (idA));
+    beast::flat_buffer buffer;
+    ASSERT_FALSE (b.read (buffer));
+    EXPECT_EQ (beast::buffers_to_string (buffer.data()), "to b");
+    buffer.consume (buffer.size());
+    ASSERT_FALSE (b.read (buffer));
+    EXPECT_EQ (beast::buffers_to_string (buffer.data()), "not a");
+
+    MemoryBlock bin ("\x00\x01\x02", 3);
+    s->server.sendTo (bin, idA);
+    buffer.consume (buffer.size());
+    ASSERT_FALSE (a.read (buffer));
+    EXPECT_FALSE (a.gotText());
+    EXPECT_EQ (buffer.size(), 3u);
+
+    // Stopping sends every client close 1000 "Server destroyed"; the clients
+    // read meanwhile, as real ones do, and answer the close.
+    auto readClose = [] (WSClient* c)
+    {
+        beast::flat_buffer rest;
+        auto ec = c->read (rest);
+        return std::make_pair (ec, c->closeReason() + " " + std::to_string (c->closeCode()));
+    };
+    auto atA = std::async (std::launch::async, readClose, &a);
+    auto atB = std::async (std::launch::async, readClose, &b);
+    s->server.stop();
+    for (auto* f : { &atA, &atB })
+    {
+        auto [ec, reason] = f->get();
+        EXPECT_EQ (ec, websocket::error::closed) << ec.message();
+        EXPECT_EQ (reason, "Server destroyed 1000");
+    }
+    EXPECT_EQ (s->server.getNumActiveConnections(), 0);
+}
+
+TEST (SimpleWebSocketServer, BusyPortIsReportedAndStopAfterFailureReturns)
+{
+    Server first;
+    Recorder r;
+    SimpleWebSocketServer second;
+    second.addWebSocketListener (&r);
+    second.start (first.port(), {}, {});
+    EXPECT_TRUE (r.waitFor ("error "));
+    second.stop();
+    EXPECT_FALSE (second.isServerConnected());
+}
+
+TEST (SimpleWebSocketServer, CrossOriginTellsForeignPagesApart)
+{
+    struct Case { const char* origin; const char* host; bool foreign; };
+    const Case cases[] = {
+        { nullptr, "127.0.0.1:42000", false },
+        { "http://127.0.0.1:42000", "127.0.0.1:42000", false },
+        { "HTTP://LocalHost:42000", "localhost:42000", false },
+        { "http://example.com", "example.com:80", false },
+        { "http://evil.example", "127.0.0.1:42000", true },
+        { "http://127.0.0.1:8080", "127.0.0.1:42000", true },
+        { "https://127.0.0.1", "127.0.0.1", true },
+        { "null", "127.0.0.1:42000", true },
+    };
+    for (auto& c : cases)
+    {
+        SimpleWebSocketServerBase::Request r;
+        r.headers.set ("Host", c.host);
+        if (c.origin != nullptr)
+            r.headers.set ("Origin", c.origin);
+        EXPECT_EQ (SimpleWebSocketServerBase::isCrossOrigin (r), c.foreign) << (c.origin ? c.origin : "(none)");
+    }
+}
+
+TEST (SimpleWebSocketServer, MimeTable)
+{
+    EXPECT_EQ (SimpleWebSocketServer::getMimeType (".mp4"), "video/mp4s");
+    EXPECT_EQ (SimpleWebSocketServer::getMimeType (".ts"), "application/typescript");
+    EXPECT_EQ (SimpleWebSocketServer::getMimeType (".png"), "image/png");
+    EXPECT_EQ (SimpleWebSocketServer::getMimeType (".HTML"), "");
+    EXPECT_EQ (SimpleWebSocketServer::getMimeType (".htm"), "");
+}

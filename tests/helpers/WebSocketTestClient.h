@@ -1,0 +1,80 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <future>
+
+namespace lumivar::test
+{
+
+/** A blocking WebSocket client (Beast) for tests of our servers, bound to
+    a local address of the test's choice. Every read ends within its bound:
+    a read that gets nothing in time is cut off by shutting the socket. */
+class WebSocketTestClient
+{
+public:
+    using tcp = boost::asio::ip::tcp;
+
+    /** Connects and shakes hands; throws boost::system::system_error when
+        the server refuses. An empty origin sends none. */
+    WebSocketTestClient (int port, const std::string& origin = {}, const std::string& fromAddress = "127.0.0.1",
+                         const std::string& path = "/")
+    {
+        auto& s = ws.next_layer();
+        s.open (tcp::v4());
+        s.bind (tcp::endpoint (boost::asio::ip::make_address (fromAddress), 0));
+        s.connect (tcp::endpoint (boost::asio::ip::make_address ("127.0.0.1"), (unsigned short) port));
+        if (! origin.empty())
+            ws.set_option (boost::beast::websocket::stream_base::decorator (
+                [origin] (boost::beast::websocket::request_type& r) { r.set ("Origin", origin); }));
+        ws.handshake ("127.0.0.1:" + std::to_string (port), path);
+    }
+
+    /** "address:port" as the server names this connection. */
+    juce::String id() const
+    {
+        auto ep = ws.next_layer().local_endpoint();
+        return juce::String (ep.address().to_string()) + ":" + juce::String ((int) ep.port());
+    }
+
+    void sendText (const juce::String& text)
+    {
+        ws.text (true);
+        ws.write (boost::asio::buffer (text.toStdString()));
+    }
+
+    void sendBinary (const void* data, size_t size)
+    {
+        ws.binary (true);
+        ws.write (boost::asio::buffer (data, size));
+    }
+
+    /** One message; an error (closed, cut off after timeoutMs) otherwise. */
+    boost::beast::error_code read (boost::beast::flat_buffer& buffer, int timeoutMs = 10000)
+    {
+        auto done = std::async (std::launch::async, [this, &buffer]
+        {
+            boost::beast::error_code ec;
+            ws.read (buffer, ec);
+            return ec;
+        });
+        if (done.wait_for (std::chrono::milliseconds (timeoutMs)) != std::future_status::ready)
+        {
+            boost::beast::error_code ignored;
+            ws.next_layer().shutdown (tcp::socket::shutdown_both, ignored);
+        }
+        return done.get();
+    }
+
+    bool gotText() const                            { return ws.got_text(); }
+    int closeCode() const                           { return (int) ws.reason().code; }
+    std::string closeReason() const                 { return std::string (ws.reason().reason.data(), ws.reason().reason.size()); }
+
+private:
+    boost::asio::io_context ioc;
+    boost::beast::websocket::stream<tcp::socket> ws { ioc };
+};
+
+} // namespace lumivar::test
