@@ -31,6 +31,7 @@
 #include "helpers/StringHelpers.h"
 #include "helpers/MessageThreadCall.h"
 #include "helpers/SafeJSON.h"
+#include "helpers/SafeListenerList.h"
 #include "helpers/OSCQueryHelpers.h"
 #include "helpers/RegexHelpers.h"
 #include "helpers/PerlinNoise.h"

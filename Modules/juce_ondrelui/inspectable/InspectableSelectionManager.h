@@ -73,7 +73,7 @@ private:
     void notifySelectionChanged();
 
     Array<WeakReference<Inspectable>> currentInspectables;
-    ListenerList<Listener, Array<Listener*, CriticalSection>> selectionListeners;
+    SafeListenerList<Listener> selectionListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InspectableSelectionManager)
 };

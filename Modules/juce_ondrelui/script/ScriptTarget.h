@@ -93,7 +93,7 @@ private:
     SpinLock scriptObjectCreationLock;
     SpinLock scriptObjectLock;
     std::atomic<bool> scriptObjectIsDirty { true };
-    ListenerList<ScriptTargetListener, Array<ScriptTargetListener*, CriticalSection>> scriptTargetListeners;
+    SafeListenerList<ScriptTargetListener> scriptTargetListeners;
 
     JUCE_DECLARE_NON_COPYABLE (ScriptTarget)
 };
