@@ -152,9 +152,10 @@ TEST (LumivarApplication, AnExportedSelectionImportedIntoAFreshProjectReproduces
 // A crash right after start-up still leaves the trace and the new project.
 TEST (LumivarApplication, ACrashOnAFreshAccountLeavesTheTraceAndTheNewProject)
 {
-    juce::TemporaryFile homeHolder;
-    const juce::File home = homeHolder.getFile();
-    ASSERT_TRUE (home.createDirectory());
+    // An empty home; the program fills it, so only a recursive delete clears it.
+    ScratchFolder scratch;
+    const juce::File home = scratch.home();
+    ASSERT_TRUE (home.isDirectory() && home.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0);
 
     ProcessRunner app;
     ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-headless" },
