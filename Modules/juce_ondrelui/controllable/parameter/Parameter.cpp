@@ -734,7 +734,12 @@ void Parameter::loadJSONDataInternal (var data)
         }
     }
 
-    alwaysNotify = data.getProperty ("alwaysNotify", alwaysNotify);
+    {
+        // setValue reads it under this lock, also on an automation's own thread.
+        const bool notify = data.getProperty ("alwaysNotify", alwaysNotify);
+        const SpinLock::ScopedLockType sl (valueLock);
+        alwaysNotify = notify;
+    }
     valueOverridden = true;
 }
 
@@ -764,6 +769,7 @@ bool Parameter::setAttributeInternal (const String& name, var v)
 {
     if (name == "alwaysNotify")
     {
+        const SpinLock::ScopedLockType sl (valueLock);
         alwaysNotify = (bool) v;
         return true;
     }
