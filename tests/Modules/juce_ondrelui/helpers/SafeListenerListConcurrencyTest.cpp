@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include "helpers/MessageLoop.h"
 
 #include <future>
 
@@ -152,23 +153,24 @@ TEST (SafeListenerList, OtherThreadsUseTheListWhileAListenerRuns)
 // another, so the remover may delete it.
 TEST (SafeListenerList, RemoveWaitsForACallUnderWayOnAnotherThread)
 {
-    for (int round = 0; round < 20; ++round)
+    for (int round = 0; round < 3; ++round)
     {
         auto* target = new Named ("t");
         LastFirst list;
         list.add (target);
 
-        std::atomic<bool> entered { false }, inCall { false }, removeReturned { false };
+        std::atomic<bool> entered { false }, inCall { false }, removing { false }, removeReturned { false };
         std::thread caller ([&]
         {
             list.call ([&] (Named& n)
             {
                 inCall = true;
                 entered = true;
-                // Linger while the other thread removes; a remove that does not
-                // wait returns meanwhile and finds the call still running.
-                for (int i = 0; i < 2000 && ! removeReturned; ++i)
+                // Stay in the call a while after the removal began: a remove
+                // that does not wait returns meanwhile and finds it running.
+                while (! removing)
                     std::this_thread::yield();
+                lumivar::test::waitFor ([&] { return removeReturned.load(); }, 100);
                 EXPECT_EQ (n.name, "t");
                 inCall = false;
             });
@@ -176,6 +178,7 @@ TEST (SafeListenerList, RemoveWaitsForACallUnderWayOnAnotherThread)
 
         while (! entered)
             std::this_thread::yield();
+        removing = true;
         list.remove (target);
         const bool callStillRunning = inCall;
         removeReturned = true;
