@@ -97,29 +97,18 @@ case "${1:-}" in
         export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
         configure build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMIVAR_SANITIZE=ON -DLUMIVAR_WERROR=ON
         timed "ASan/UBSan build" build build-asan
-        # Three JUCE assertions that only the Debug tree sees, open: an
-        # AsyncUpdater deleted off the message thread with an update pending,
-        # invalid UTF-8 handed to String::fromUTF8 by a mutated GDTF file, and
-        # a crash test's temporary home that cannot be deleted. They run in
-        # the normal tree.
-        ASAN_KNOWN_ASSERTIONS='^(BaseManager\.QueuedEventsFromAnotherThreadArriveOnTheMessageThread|GDTFImportTest\.MutatedDescriptionsAndArchivesNeverCrashAndAlwaysReport|LumivarApplication\.ACrashOnAFreshAccountLeavesTheTraceAndTheNewProject)$'
-        timed "ASan/UBSan tests" run_tests build-asan "$ASAN_KNOWN_ASSERTIONS"
+        timed "ASan/UBSan tests" run_tests build-asan
 
         # Data races and lock-order inversions fail the run: the tree holds
         # only LumivarConcurrencyTests, every test that runs more than one
         # thread (tests/CMakeLists.txt).
         unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
         export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-        # Two lock-order reports on one thread, in the framework's listener
-        # lists, which call their listeners while holding the list's lock
-        # (a renamed target's address walk, a listener added during a
-        # structure notice). Open until those lists call out unlocked.
-        TSAN_KNOWN_LOCK_ORDER='^(TargetFixture\.LinksAndFollowsRenamesOfTheTargetAndItsAncestors|InterfaceTest\.SavedInterfacesComeBackWithTheirDevicesAndTargets)$'
         configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR_TSAN=ON -DLUMIVAR_WERROR=ON
         timed "TSan build" build build-tsan LumivarConcurrencyTests
         echo "== concurrency tests in build-tsan"
         timed "TSan tests" bash -c 'cd "$1" && shift && env -u DISPLAY -u WAYLAND_DISPLAY "$@"' _ \
-            "$ROOT/build-tsan" "${CTEST[@]}" -L headless -j "$JOBS" -E "$TSAN_KNOWN_LOCK_ORDER"
+            "$ROOT/build-tsan" "${CTEST[@]}" -L headless -j "$JOBS"
         echo "All test runs passed."
         ;;
     *)

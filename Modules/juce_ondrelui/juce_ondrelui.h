@@ -32,6 +32,7 @@
 #include "helpers/SharedStrings.h"
 #include "helpers/MessageThreadCall.h"
 #include "helpers/SafeJSON.h"
+#include "helpers/SafeListenerList.h"
 #include "helpers/OSCQueryHelpers.h"
 #include "helpers/RegexHelpers.h"
 #include "helpers/PerlinNoise.h"

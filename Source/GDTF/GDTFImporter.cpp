@@ -18,19 +18,30 @@ namespace
     uint32 readLE32 (const uint8* p)   { return (uint32) p[0] | ((uint32) p[1] << 8) | ((uint32) p[2] << 16) | ((uint32) p[3] << 24); }
     uint16 readLE16 (const uint8* p)   { return (uint16) (p[0] | (p[1] << 8)); }
 
-    /** The compression method the central directory gives the named entry,
-        -1 when the directory cannot be read or has no such entry. */
-    int findCompressionMethod (InputStream& in, const String& entryName)
+    /** What the central directory of a zip archive says of one entry. */
+    struct ZipEntryInfo
     {
+        int method = -1;
+        int64 compressedSize = 0, uncompressedSize = 0, localHeaderOffset = 0;
+    };
+
+    /** Finds the named entry in the archive's central directory. Names are
+        outside bytes: one that is not UTF-8 text is never made a String but
+        counted in badNames and skipped. False when the directory cannot be
+        read or holds no such entry. */
+    bool findZipEntry (InputStream& in, const String& entryName, ZipEntryInfo& found, int& badNames)
+    {
+        badNames = 0;
         const int64 total = in.getTotalLength();
         if (total < 22)
-            return -1;
+            return false;
 
-        // The end record is within the last 64 KB + 22 bytes (its comment is at most 65535 bytes).
-        const int64 tailStart = jmax ((int64) 0, total - 65557);
+        // The end record is near the end: its comment is at most 65535 bytes,
+        // and writers that append a little more after it are tolerated.
+        const int64 tailStart = jmax ((int64) 0, total - 1048576);
         MemoryBlock tail;
         if (! in.setPosition (tailStart) || in.readIntoMemoryBlock (tail, (ssize_t) (total - tailStart)) != (size_t) (total - tailStart))
-            return -1;
+            return false;
 
         const auto* t = static_cast<const uint8*> (tail.getData());
         for (int64 i = (int64) tail.getSize() - 22; i >= 0; --i)
@@ -39,38 +50,70 @@ namespace
                 continue;
 
             const int numEntries = readLE16 (t + i + 10);
-            const int64 dirSize = readLE32 (t + i + 12);
-            int64 dirOffset = readLE32 (t + i + 16);
-            if (dirOffset >= total || dirSize <= 0 || dirOffset + dirSize > total)
-                return -1;
+            const int64 dirOffset = readLE32 (t + i + 16);
+            const int64 dirEnd = tailStart + i;
+            if (dirOffset >= dirEnd)
+                return false;
 
             MemoryBlock dir;
-            if (! in.setPosition (dirOffset) || in.readIntoMemoryBlock (dir, (ssize_t) dirSize) != (size_t) dirSize)
-                return -1;
+            if (! in.setPosition (dirOffset) || in.readIntoMemoryBlock (dir, (ssize_t) (dirEnd - dirOffset)) != (size_t) (dirEnd - dirOffset))
+                return false;
 
-            const auto* d = static_cast<const uint8*> (dir.getData());
+            // Some writers give the offset just after the directory's first signature.
+            auto* d = static_cast<const uint8*> (dir.getData());
             size_t pos = 0;
+            if (dir.getSize() >= 4 && readLE32 (d) != 0x02014b50 && dirOffset >= 4)
+            {
+                uint8 before[4] = {};
+                if (in.setPosition (dirOffset - 4) && in.read (before, 4) == 4 && readLE32 (before) == 0x02014b50)
+                {
+                    dir.insert (before, 4, 0);
+                    d = static_cast<const uint8*> (dir.getData());
+                }
+            }
+
             for (int e = 0; e < numEntries && pos + 46 <= dir.getSize(); ++e)
             {
                 if (readLE32 (d + pos) != 0x02014b50)
-                    return -1;
+                    return false;
 
                 const size_t nameLength = readLE16 (d + pos + 28);
                 if (pos + 46 + nameLength > dir.getSize())
-                    return -1;
+                    return false;
 
                 const auto* name = reinterpret_cast<const char*> (d + pos + 46);
-                if (CharPointer_UTF8::isValidString (name, (int) nameLength)
-                     && String::fromUTF8 (name, (int) nameLength) == entryName)
-                    return readLE16 (d + pos + 10);
+                if (! CharPointer_UTF8::isValidString (name, (int) nameLength))
+                    ++badNames;
+                else if (String::fromUTF8 (name, (int) nameLength) == entryName)
+                {
+                    found.method = readLE16 (d + pos + 10);
+                    found.compressedSize = readLE32 (d + pos + 20);
+                    found.uncompressedSize = readLE32 (d + pos + 24);
+                    found.localHeaderOffset = readLE32 (d + pos + 42);
+                    return true;
+                }
 
                 pos += 46 + nameLength + readLE16 (d + pos + 30) + readLE16 (d + pos + 32);
             }
 
-            return -1;
+            return false;
         }
 
-        return -1;
+        return false;
+    }
+
+    /** The entry's bytes as stored (before inflating), null when its local header is damaged. */
+    std::unique_ptr<InputStream> openStoredBytes (InputStream& in, const ZipEntryInfo& entry)
+    {
+        uint8 header[30] = {};
+        if (! in.setPosition (entry.localHeaderOffset) || in.read (header, 30) != 30 || readLE32 (header) != 0x04034b50)
+            return nullptr;
+
+        const int64 dataStart = entry.localHeaderOffset + 30 + readLE16 (header + 26) + readLE16 (header + 28);
+        if (dataStart + entry.compressedSize > in.getTotalLength())
+            return nullptr;
+
+        return std::make_unique<SubregionStream> (&in, dataStart, entry.compressedSize, false);
     }
 
     bool isLogicalChannel (const XmlElement& e)   { return e.getTagName().equalsIgnoreCase ("LogicalChannel"); }
@@ -150,27 +193,32 @@ GDTFImporter::ArchiveStatus GDTFImporter::readDescription (InputStream& archive,
 {
     static const String entryName ("description.xml");
 
-    ZipFile zip (&archive, false);
-    const int index = zip.getIndexOfFileName (entryName, false);
-    if (index < 0)
+    ZipEntryInfo entry;
+    int badNames = 0;
+    const bool found = findZipEntry (archive, entryName, entry, badNames);
+    if (badNames > 0)
+        GDTF_LOG_WARNING (badNames << (badNames == 1 ? " entry name in the archive is" : " entry names in the archive are")
+                                   << " not UTF-8 text, skipped");
+    if (! found)
         return ArchiveStatus::noDescription;
 
-    const auto* entry = zip.getEntry (index);
-    const int method = findCompressionMethod (archive, entryName);
-    if (method != -1 && method != 0 && method != 8)
+    if (entry.method != 0 && entry.method != 8)
     {
-        error = "description.xml is compressed with method " + String (method) + ", only stored and deflated entries can be read";
+        error = "description.xml is compressed with method " + String (entry.method) + ", only stored and deflated entries can be read";
         return ArchiveStatus::unreadable;
     }
 
-    if (entry->uncompressedSize > maxDescriptionBytes)
+    if (entry.uncompressedSize > maxDescriptionBytes)
     {
-        error = "description.xml is " + String (entry->uncompressedSize) + " bytes long, more than "
+        error = "description.xml is " + String (entry.uncompressedSize) + " bytes long, more than "
                 + String (maxDescriptionBytes) + " bytes";
         return ArchiveStatus::unreadable;
     }
 
-    std::unique_ptr<InputStream> in (zip.createStreamForEntry (index));
+    std::unique_ptr<InputStream> in (openStoredBytes (archive, entry));
+    if (in != nullptr && entry.method == 8)
+        in = std::make_unique<GZIPDecompressorInputStream> (in.release(), true, GZIPDecompressorInputStream::deflateFormat,
+                                                            entry.uncompressedSize);
     if (in == nullptr)
     {
         error = "description.xml cannot be opened";
@@ -178,7 +226,7 @@ GDTFImporter::ArchiveStatus GDTFImporter::readDescription (InputStream& archive,
     }
 
     description.reset();
-    const auto expected = (size_t) entry->uncompressedSize;
+    const auto expected = (size_t) entry.uncompressedSize;
     const auto got = in->readIntoMemoryBlock (description, (ssize_t) expected);
     if (got != expected)
     {
@@ -245,8 +293,15 @@ FixtureType* GDTFImporter::importGDTFDescription (InputStream& description, cons
 {
     MemoryBlock data;
     description.readIntoMemoryBlock (data, (ssize_t) maxDescriptionBytes);
-    // Handles a byte-order mark, which older exporters write.
-    const auto text = String::createStringFromData (data.getData(), (int) data.getSize());
+    // Handles a byte-order mark, which older exporters write, and reads bytes
+    // that are not UTF-8 as Windows-1252 (said in the log) rather than as broken text.
+    const auto* bytes = static_cast<const uint8*> (data.getData());
+    const size_t size = data.getSize();
+    const bool utf16 = size >= 2 && (CharPointer_UTF16::isByteOrderMarkBigEndian (bytes) || CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes));
+    const size_t bom = size >= 3 && CharPointer_UTF8::isByteOrderMark (bytes) ? 3 : 0;
+    if (! utf16 && size > 1 && ! CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (bytes + bom), (int) (size - bom)))
+        GDTF_LOG_WARNING ("description.xml is not UTF-8 text, read as Windows-1252");
+    const auto text = String::createStringFromData (bytes, (int) size);
 
     std::unique_ptr<XmlElement> root;
     String parseError = "elements are nested more than " + String (maxXmlDepth) + " deep";

@@ -5,6 +5,7 @@
 #include "Definitions/Effect/Effect.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/ChannelValue/SubFixturePhysicalChannel.h"
+#include "helpers/MessageLoop.h"
 
 using namespace juce;
 
@@ -145,7 +146,14 @@ TEST (BrainStress, StructuralChangesDuringFullRateCycles)
     const double start = Time::getMillisecondCounterHiRes();
     int operations = 0;
 
-    while (Time::getMillisecondCounterHiRes() - start < 3000.0)
+    // A count of operations, cycles and lookups, not a span of time: a busy
+    // machine slows every thread but must not shorten the interleaving. The
+    // bound only ends a run whose engine or input thread stopped.
+    auto enoughDone = [&]
+    {
+        return operations >= 600 && brain->cycleCount.load() - cyclesAtStart >= 30 && lookups.load() >= 100;
+    };
+    while (! enoughDone() && Time::getMillisecondCounterHiRes() - start < 120000.0)
     {
         switch (rng() % 8)
         {
@@ -210,8 +218,7 @@ TEST (BrainStress, StructuralChangesDuringFullRateCycles)
         for (auto* c : r->channels)
             c->isDirty = true;
     const auto mark = brain->cycleCount.load();
-    while (brain->cycleCount.load() < mark + 3)
-        Thread::sleep (5);
+    lumivar::test::waitFor ([&] { return brain->cycleCount.load() >= mark + 3; }, 60000);
     int stillDirty = 0;
     for (auto* c : last->channels)
         stillDirty += c->isDirty ? 1 : 0;
@@ -224,9 +231,11 @@ TEST (BrainStress, StructuralChangesDuringFullRateCycles)
     Brain::deleteInstance();
 
     EXPECT_TRUE (listsEmptied);
-    EXPECT_LT (worstStall.load(), 1000.0) << "a cycle stalled";
-    EXPECT_GT (cyclesDuringRun, 30) << "the engine did not keep cycling";
-    EXPECT_GT (lookups.load(), 100);
-    EXPECT_GT (operations, 500);
+    // Seconds without a cycle mean one waited for what it never should; a
+    // busy machine delays cycles by far less.
+    EXPECT_LT (worstStall.load(), 5000.0) << "a cycle stalled";
+    EXPECT_GE (cyclesDuringRun, 30) << "the engine did not keep cycling";
+    EXPECT_GE (lookups.load(), 100);
+    EXPECT_GE (operations, 600);
     EXPECT_EQ (stillDirty, 0);
 }

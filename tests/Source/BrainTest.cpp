@@ -12,6 +12,7 @@
 #include "Definitions/Group/Group.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/ChannelValue/SubFixturePhysicalChannel.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
 
 using namespace juce;
@@ -89,16 +90,13 @@ TEST (Brain, OneEngineThreadAndEightPoolThreads)
     // the name of the thread that made it).
     // Threads the engine starts later (the shared DMX sender) bear its name
     // for a moment too, so the counts are taken when they first hold.
-    const auto deadline = Time::getMillisecondCounter() + 10000;
     int engine = 0, pool = 0;
-    for (;;)
+    lumivar::test::waitFor ([&]
     {
         engine = countThreadsNamed ("ZIRovuz");
         pool = countThreadsNamed ("Pool");
-        if ((engine == 1 && pool == 8) || Time::getMillisecondCounter() >= deadline)
-            break;
-        Thread::sleep (1);
-    }
+        return engine == 1 && pool == 8;
+    });
 
     EXPECT_EQ (engine, 1);
     EXPECT_EQ (pool, 8);
@@ -160,10 +158,7 @@ TEST (Brain, RunningEngineCycles)
 
     // Only that cycles happen: the bound is generous, the rate is not asserted.
     const auto c0 = brain->cycleCount.load();
-    const auto giveUp = Time::getMillisecondCounter() + 20000;
-    while (brain->cycleCount.load() < c0 + 5 && Time::getMillisecondCounter() < giveUp)
-        Thread::sleep (5);
-    EXPECT_GE (brain->cycleCount.load(), c0 + 5);
+    EXPECT_TRUE (lumivar::test::waitFor ([&] { return brain->cycleCount.load() >= c0 + 5; }, 20000));
 }
 
 TEST (Brain, WaitAfterCycle)
@@ -182,40 +177,43 @@ TEST (Brain, GetInstanceAfterDeletionIsNull)
     EXPECT_EQ (countThreadsNamed ("ZIRovuz"), 0);
 }
 
-// A cycle blocked inside itself (here: waiting for a structural change on
-// another thread) is waited for past the time-out, never cut off.
+// A cycle blocked inside itself (here: an effect's update that waits) is
+// waited for past the time-out, never cut off.
 TEST (Brain, StopWaitsForTheRunningCycle)
 {
+    struct BlockingEffect : public Effect
+    {
+        void updateFromCycle (double) override
+        {
+            entered = true;
+            lumivar::test::waitFor ([this] { return release.load(); }, 60000);
+        }
+        std::atomic<bool> entered { false }, release { false };
+    };
+
     BrainSession session;
     auto* brain = Brain::getInstance();
     ASSERT_NE (brain, nullptr);
     lumivar::test::LogCapture log;
+    BlockingEffect effect;
 
-    std::atomic<bool> holding { false };
-    std::atomic<double> heldSince { 0 };
-    std::thread holder ([&]
+    brain->queueEffectUpdate (&effect);
+    ASSERT_TRUE (lumivar::test::waitFor ([&] { return effect.entered.load(); }));
+
+    // The cycle goes on only once the stop has said it waits past its time-out.
+    std::thread releaser ([&]
     {
-        const ScopedLock sl (brain->structureLock);
-        heldSince = Time::getMillisecondCounterHiRes();
-        holding = true;
-        Thread::sleep (300);
-        holding = false;
+        lumivar::test::waitFor ([&] { return log.anyLineContains ("outlasts 40 ms"); }, 60000);
+        effect.release = true;
     });
 
-    while (! holding)
-        Thread::yield();
-    // Wait until the engine has entered a cycle and is blocked in it.
-    while (brain->lastCycleStart.load() <= heldSince.load())
-        Thread::sleep (1);
-
     const auto cyclesBefore = brain->cycleCount.load();
-    const double t0 = Time::getMillisecondCounterHiRes();
     brain->stopEngine (40);
-    const double waited = Time::getMillisecondCounterHiRes() - t0;
-    holder.join();
+    const bool returnedAfterTheCycle = effect.release.load();
+    releaser.join();
 
     EXPECT_FALSE (brain->isThreadRunning());
-    EXPECT_GE (waited, 150.0);
+    EXPECT_TRUE (returnedAfterTheCycle) << "the stop returned while the cycle was blocked";
     EXPECT_EQ (brain->cycleCount.load(), cyclesBefore + 1) << "the blocked cycle ran to its end";
     EXPECT_TRUE (log.anyLineContains ("outlasts 40 ms"));
 

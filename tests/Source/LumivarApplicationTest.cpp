@@ -89,7 +89,7 @@ namespace
         juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
                                 .getChildFile ("lumivar-app-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
         ScratchFolder()     { folder.createDirectory(); folder.getChildFile ("home").createDirectory(); }
-        ~ScratchFolder()    { folder.deleteRecursively(); }
+        ~ScratchFolder()    { lumivar::test::removeFolder (folder); }
         juce::File home() const                         { return folder.getChildFile ("home"); }
         juce::File file (const juce::String& n) const   { return folder.getChildFile (n); }
     };
@@ -152,9 +152,10 @@ TEST (LumivarApplication, AnExportedSelectionImportedIntoAFreshProjectReproduces
 // A crash right after start-up still leaves the trace and the new project.
 TEST (LumivarApplication, ACrashOnAFreshAccountLeavesTheTraceAndTheNewProject)
 {
-    juce::TemporaryFile homeHolder;
-    const juce::File home = homeHolder.getFile();
-    ASSERT_TRUE (home.createDirectory());
+    // An empty home; the crash leaves the instance socket in it (see removeFolder).
+    ScratchFolder scratch;
+    const juce::File home = scratch.home();
+    ASSERT_TRUE (home.isDirectory() && home.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0);
 
     ProcessRunner app;
     ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-headless" },

@@ -20,4 +20,16 @@ bool pumpUntil (const std::function<bool()>& predicate, int timeoutMs)
     return true;
 }
 
+bool waitFor (const std::function<bool()>& predicate, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! predicate())
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return predicate();
+        juce::Thread::sleep (1);
+    }
+    return true;
+}
+
 } // namespace lumivar::test

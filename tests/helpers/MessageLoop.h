@@ -13,4 +13,9 @@ void pumpMessagesFor (int milliseconds);
     returns the predicate's last value. */
 bool pumpUntil (const std::function<bool()>& predicate, int timeoutMs = 5000);
 
+/** Waits on the calling thread, without running the message loop, until the
+    predicate (made true by other threads) holds or the timeout passes;
+    returns the predicate's last value. */
+bool waitFor (const std::function<bool()>& predicate, int timeoutMs = 10000);
+
 } // namespace lumivar::test

@@ -1,6 +1,7 @@
 #include "helpers/ProcessRunner.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -26,7 +27,14 @@ ProcessRunner::~ProcessRunner()
     if (outFd >= 0)
         ::close (outFd);
     if (privateHome != juce::File())
-        privateHome.deleteRecursively();
+        removeFolder (privateHome);
+}
+
+bool removeFolder (const juce::File& folder)
+{
+    std::error_code error;
+    std::filesystem::remove_all (folder.getFullPathName().toStdString(), error);
+    return ! error;
 }
 
 bool ProcessRunner::start (const juce::StringArray& args, const juce::StringArray& envChanges)

@@ -44,4 +44,9 @@ private:
     int exitCode = -1;
 };
 
+/** Deletes a folder a program ran in, whatever it holds. A program that
+    crashed leaves its instance socket behind, which juce::File takes for a
+    folder (S_IFSOCK shares S_IFDIR's bit) and so can never delete. */
+bool removeFolder (const juce::File& folder);
+
 } // namespace lumivar::test

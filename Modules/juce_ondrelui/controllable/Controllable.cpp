@@ -182,13 +182,7 @@ void Controllable::remove (bool addToUndo)
     // soon as this object is gone.
     WeakReference<Controllable> self (this);
 
-    Array<ControllableListener*> snapshot;
-    {
-        const auto& current = listeners.getListeners();
-        const ScopedLock sl (current.getLock());
-        snapshot.addArray (current);
-    }
-
+    const auto snapshot = listeners.getListeners();
     for (auto* l : snapshot)
     {
         if (self == nullptr)

@@ -4,8 +4,9 @@ namespace juce
 {
 
 /** An object's two ways of telling about one kind of change: synchronous
-    listeners, called on the changing thread, and a queued notifier whose
-    listeners hear on the message thread.
+    listeners, called on the changing thread with no lock held, and a queued
+    notifier whose listeners hear on the message thread. A SyncArray without
+    a lock (one thread only) keeps juce::ListenerList.
 
     Removals are ignored once the owner is being destroyed: its destructor is
     then telling the listeners that it goes, and they may answer by removing
@@ -45,16 +46,19 @@ public:
             notifier.removeListener (l);
     }
 
-    /** Calls every synchronous listener, as ListenerList::call does. */
+    /** Calls every synchronous listener, the last added first. */
     template <class Callback>
     void call (Callback&& callback)             { listeners.call (std::forward<Callback> (callback)); }
 
     int size() const                            { return listeners.size(); }
     bool contains (SyncListener* l) const       { return listeners.contains (l); }
-    const SyncArray& getListeners() const       { return listeners.getListeners(); }
+    auto getListeners() const                   { return listeners.getListeners(); }
     void clear()                                { listeners.clear(); }
 
-    ListenerList<SyncListener, SyncArray> listeners;
+    using SyncList = std::conditional_t<std::is_same_v<typename SyncArray::ScopedLockType, DummyCriticalSection::ScopedLockType>,
+                                        ListenerList<SyncListener, SyncArray>,
+                                        SafeListenerList<SyncListener>>;
+    SyncList listeners;
     QueuedNotifier<Event, CriticalSection> notifier;
 
 private:

@@ -12,13 +12,15 @@ namespace juce
     waits), and after the next batch every listener is told to resync, so a view
     that missed events rebuilds from its source instead of staying out of step.
 
-    The first listener is held in place (usually the owner's parent, the only
-    one most objects ever get); the queue, the other listeners and the async
-    updater are made when a second listener comes or an event has to wait.
+    Listeners hear in the order they were added (the first is usually the
+    owner's parent, the only one most objects ever get, and costs no
+    allocation); the queue, the coalesced listeners and the async updater are
+    made when an event has to wait or a coalesced listener comes.
 
-    The notifier owns every event it is given. Listener lists hold their lock
-    while they are called, as juce::ListenerList does: a listener may remove
-    itself, but must not delete the notifier's owner from inside newMessage. */
+    The notifier owns every event it is given. Listeners are called with no
+    lock held: a listener may add or remove listeners, and one removed on
+    another thread is not called once removeListener has returned. A
+    listener must not delete the notifier's owner from inside newMessage. */
 template <typename EventType, typename LockType = CriticalSection>
 class QueuedNotifier
 {
@@ -35,7 +37,7 @@ public:
         virtual void messagesDropped() {}
     };
 
-    using ListenerArray = ListenerList<Listener, Array<Listener*, CriticalSection>>;
+    using ListenerArray = SafeListenerList<Listener>;
 
     explicit QueuedNotifier (int capacity, bool dropWhenFull = true)
         : canDropMessages (dropWhenFull), fifoSize (jmax (2, capacity))
@@ -45,10 +47,7 @@ public:
     ~QueuedNotifier()
     {
         beingDestroyed = true;
-        {
-            const ScopedLock fl (firstListenerLock);
-            firstListener = nullptr;
-        }
+        listeners.clear();
 
         std::unique_ptr<State> s (state.exchange (nullptr));
         if (s == nullptr)
@@ -57,7 +56,6 @@ public:
         s->cancelPendingUpdate();
 
         const typename LockType::ScopedLockType sl (s->queueLock);
-        s->listeners.clear();
         s->lastListeners.clear();
         s->messageQueue.clear (true);
         s->fifo.reset();
@@ -77,12 +75,9 @@ public:
         auto* mm = MessageManager::getInstanceWithoutCreating();
         if (mm != nullptr && mm->isThisTheMessageThread())
         {
-            callFirstListener ([&] (Listener& l) { l.newMessage (*event); });
+            listeners.call ([&] (Listener& l) { l.newMessage (*event); });
             if (auto* s = state.load (std::memory_order_acquire))
-            {
-                s->listeners.call ([&] (Listener& l) { l.newMessage (*event); });
                 s->lastListeners.call ([&] (Listener& l) { l.newMessage (*event); });
-            }
             return;
         }
 
@@ -128,21 +123,8 @@ public:
     /** Each delivered event reaches these listeners. */
     void addListener (Listener* l)
     {
-        if (l == nullptr || beingDestroyed)
-            return;
-
-        {
-            const ScopedLock fl (firstListenerLock);
-            if (l == firstListener)
-                return;
-            if (firstListener == nullptr && state.load (std::memory_order_acquire) == nullptr)
-            {
-                firstListener = l;
-                return;
-            }
-        }
-
-        getOrMakeState().listeners.add (l);
+        if (l != nullptr && ! beingDestroyed)
+            listeners.add (l);
     }
 
     /** Of each queued batch only the newest event reaches these listeners. */
@@ -157,17 +139,9 @@ public:
         if (l == nullptr || beingDestroyed)
             return;
 
-        {
-            const ScopedLock fl (firstListenerLock);
-            if (firstListener == l)
-                firstListener = nullptr;
-        }
-
+        listeners.remove (l);
         if (auto* s = state.load (std::memory_order_acquire))
-        {
-            s->listeners.remove (l);
             s->lastListeners.remove (l);
-        }
     }
 
     /** Deletes every pending event without delivering it; listeners stay. */
@@ -196,24 +170,11 @@ public:
 
     bool hasListeners() const
     {
-        {
-            const ScopedLock fl (firstListenerLock);
-            if (firstListener != nullptr)
-                return true;
-        }
+        if (! listeners.isEmpty())
+            return true;
 
         auto* s = state.load (std::memory_order_acquire);
-        if (s == nullptr)
-            return false;
-
-        auto isEmpty = [] (const ListenerArray& list)
-        {
-            const auto& array = list.getListeners();
-            const ScopedLock sl (array.getLock());
-            return array.isEmpty();
-        };
-
-        return ! isEmpty (s->listeners) || ! isEmpty (s->lastListeners);
+        return s != nullptr && ! s->lastListeners.isEmpty();
     }
 
     /** Delivers what is pending now; message thread only. */
@@ -239,18 +200,8 @@ private:
         AbstractFifo fifo;
         OwnedArray<EventType, CriticalSection> messageQueue;
         LockType queueLock;
-        ListenerArray listeners;
         ListenerArray lastListeners;
     };
-
-    /** The first listener is called under its lock, as a listener list does. */
-    template <typename Callback>
-    void callFirstListener (Callback&& call)
-    {
-        const ScopedLock fl (firstListenerLock);
-        if (firstListener != nullptr)
-            call (*firstListener);
-    }
 
     State& getOrMakeState()
     {
@@ -300,8 +251,7 @@ private:
 
         for (auto* e : batch)
         {
-            callFirstListener ([e] (Listener& l) { l.newMessage (*e); });
-            s.listeners.call ([e] (Listener& l) { l.newMessage (*e); });
+            listeners.call ([e] (Listener& l) { l.newMessage (*e); });
         }
 
         if (! batch.isEmpty())
@@ -312,8 +262,7 @@ private:
 
         if (resync)
         {
-            callFirstListener ([] (Listener& l) { l.messagesDropped(); });
-            s.listeners.call ([] (Listener& l) { l.messagesDropped(); });
+            listeners.call ([] (Listener& l) { l.messagesDropped(); });
             s.lastListeners.call ([] (Listener& l) { l.messagesDropped(); });
         }
     }
@@ -321,8 +270,7 @@ private:
     const bool canDropMessages;
     const int fifoSize;
     std::atomic<State*> state { nullptr };
-    CriticalSection firstListenerLock;
-    Listener* firstListener = nullptr;
+    SafeListenerList<Listener, true> listeners;
     std::atomic<bool> beingDestroyed { false };
     std::atomic<bool> droppedSinceLastDelivery { false };
 

@@ -217,7 +217,7 @@ public:
     void childStructureChanged (ControllableContainer* cc) override;
 
 protected:
-    ListenerList<EngineListener, Array<EngineListener*, CriticalSection>> engineListeners;
+    SafeListenerList<EngineListener> engineListeners;
     EngineNotifier engineNotifier { notifierCapacity };
 
     void raise (EngineEvent::Type type, const std::function<void (EngineListener&)>& call);

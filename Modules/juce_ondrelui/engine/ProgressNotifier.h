@@ -48,7 +48,7 @@ public:
 
     ProgressTask* getCurrentTask() const                 { const ScopedLock sl (fakeLock); return currentTask.get(); }
 
-    using ProgressListenerList = ListenerList<ProgressListener, Array<ProgressListener*, CriticalSection>>;
+    using ProgressListenerList = SafeListenerList<ProgressListener>;
 
 private:
     enum class Kind { started, ended, progress };

@@ -53,7 +53,7 @@ public:
     OwnedArray<ProgressTask, CriticalSection> subTasks;
 
 protected:
-    ListenerList<TaskListener, Array<TaskListener*, CriticalSection>> taskListeners;
+    SafeListenerList<TaskListener> taskListeners;
 
 private:
     template <typename Fn>

@@ -96,7 +96,7 @@ private:
     void notifySelectionChanged();
 
     Array<WeakReference<Inspectable>> currentInspectables;
-    ListenerList<Listener, Array<Listener*, CriticalSection>> selectionListeners;
+    SafeListenerList<Listener> selectionListeners;
     QueuedNotifier<SelectionEvent, CriticalSection> selectionNotifier { 100 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InspectableSelectionManager)

@@ -102,8 +102,9 @@ Array<std::pair<String, String>> WarningTarget::getWarnings()
 {
     Array<std::pair<String, String>> result;
     const ScopedLock sl (warningLock);
-    for (HashMap<String, String>::Iterator it (warnings); it.next();)
-        result.add ({ it.getKey(), it.getValue() });
+    if (warnings != nullptr)
+        for (HashMap<String, String>::Iterator it (*warnings); it.next();)
+            result.add ({ it.getKey(), it.getValue() });
     return result;
 }
 

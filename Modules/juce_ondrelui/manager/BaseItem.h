@@ -98,7 +98,7 @@ public:
     static Array<BaseItem*> getSelectedItems();
 
 protected:
-    ListenerList<BaseItemListener, Array<BaseItemListener*, CriticalSection>> baseItemListeners;
+    SafeListenerList<BaseItemListener> baseItemListeners;
 
 private:
     bool isLocked() const;

@@ -98,7 +98,7 @@ public:
 
     /** Called on the changing thread; the lock keeps calls from two threads
         that change the list at once from corrupting the list's iteration. */
-    ListenerList<BaseManagerListener<T>, Array<BaseManagerListener<T>*, CriticalSection>> managerListeners;
+    SafeListenerList<BaseManagerListener<T>> managerListeners;
     QueuedNotifier<ManagerEvent> asyncNotifier { 50, true };
 
     struct Comparator

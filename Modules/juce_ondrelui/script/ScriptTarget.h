@@ -93,7 +93,7 @@ private:
     SpinLock scriptObjectCreationLock;
     SpinLock scriptObjectLock;
     std::atomic<bool> scriptObjectIsDirty { true };
-    using ScriptTargetListeners = ListenerList<ScriptTargetListener, Array<ScriptTargetListener*, CriticalSection>>;
+    using ScriptTargetListeners = SafeListenerList<ScriptTargetListener>;
     /** Made by the first listener: most objects never get one. */
     std::atomic<ScriptTargetListeners*> scriptTargetListeners { nullptr };
 

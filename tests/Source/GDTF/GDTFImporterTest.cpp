@@ -292,6 +292,47 @@ TEST_F (GDTFImportTest, ArchivesAndDescriptionsThatCannotBeReadGiveTheirErrors)
     file.deleteFile();
 }
 
+// Names and text from a file are outside bytes: what is not UTF-8 is never
+// handed on as UTF-8, and the log says what was done with it.
+TEST_F (GDTFImportTest, BytesThatAreNotUTF8AreSkippedOrReadAsWindows1252WithAWarning)
+{
+    const auto good = makeDescription (makeMode ("M", makeChannel ("1", "Dimmer")));
+    auto archive = makeArchive (std::vector<std::pair<String, String>> { { "wheel.png", "image" }, { "description.xml", good } });
+
+    // Every copy of the other entry's name (local header and directory) gets a byte that UTF-8 never has.
+    auto* bytes = static_cast<uint8*> (archive.getData());
+    int patched = 0;
+    for (size_t i = 0; i + 9 <= archive.getSize(); ++i)
+        if (std::memcmp (bytes + i, "wheel.png", 9) == 0)
+        {
+            bytes[i] = 0xFF;
+            ++patched;
+        }
+    ASSERT_EQ (patched, 2);
+
+    auto* type = importArchive (archive, {});
+    ASSERT_NE (type, nullptr) << errors();
+    EXPECT_TRUE (errors().isEmpty()) << errors();
+    EXPECT_TRUE (log->anyLineContains ("LVEngine::!!1 entry name in the archive is not UTF-8 text, skipped"))
+        << lumivar::test::joined (log->getLines());
+    resetLog();
+
+    // A description in Windows-1252 ("Caf\xe9"): read as such, said once.
+    const String text = makeDescription (makeMode ("M", makeChannel ("1", "Dimmer")), "<Geometry Name=\"Body\"/>",
+                                         "<Attribute Name=\"Dimmer\" Feature=\"Dimmer.Dimmer\"/>", "Cafe");
+    MemoryBlock latin (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    auto* latinBytes = static_cast<char*> (latin.getData());
+    const int at = text.indexOf ("Cafe");
+    ASSERT_GE (at, 0);
+    latinBytes[at + 3] = (char) 0xE9;
+    MemoryInputStream in (latin, false);
+    auto* cafe = GDTFImporter::importGDTFDescription (in, {});
+    ASSERT_NE (cafe, nullptr) << errors();
+    EXPECT_TRUE (cafe->niceName.startsWith (CharPointer_UTF8 ("Caf\xc3\xa9"))) << cafe->niceName;
+    EXPECT_EQ (log->count ("LVEngine::!!description.xml is not UTF-8 text, read as Windows-1252"), 1)
+        << lumivar::test::joined (log->getLines());
+}
+
 TEST_F (GDTFImportTest, MissingPartsOfAFixtureTypeGiveUpThatElementOnly)
 {
     struct Case { const char* name; String description; const char* error; int types; };

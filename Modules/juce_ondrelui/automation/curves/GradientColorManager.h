@@ -69,7 +69,7 @@ private:
     Array<GradientColor*> getKeys();
     GradientColor* addColorAt (float time, Colour colour, bool addToUndo);
 
-    ListenerList<GradientColorManagerListener, Array<GradientColorManagerListener*, CriticalSection>> gradientListeners;
+    SafeListenerList<GradientColorManagerListener> gradientListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GradientColorManager)
 };

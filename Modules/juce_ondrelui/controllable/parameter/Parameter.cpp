@@ -746,7 +746,12 @@ void Parameter::loadJSONDataInternal (var data)
         }
     }
 
-    alwaysNotify = data.getProperty (alwaysNotifyKey, alwaysNotify);
+    {
+        // setValue reads it under this lock, also on an automation's own thread.
+        const bool notify = data.getProperty (alwaysNotifyKey, alwaysNotify);
+        const SpinLock::ScopedLockType sl (valueLock);
+        alwaysNotify = notify;
+    }
     valueOverridden = true;
 }
 
@@ -776,6 +781,7 @@ bool Parameter::setAttributeInternal (const String& name, var v)
 {
     if (name == "alwaysNotify")
     {
+        const SpinLock::ScopedLockType sl (valueLock);
         alwaysNotify = (bool) v;
         return true;
     }

@@ -247,6 +247,8 @@ private:
     struct PendingNotifications : public AsyncUpdater
     {
         explicit PendingNotifications (Parameter& p) : owner (p) {}
+        // The parameter may go on the thread that changed it, with a delivery still posted.
+        ~PendingNotifications() override   { cancelPendingUpdate(); }
         void handleAsyncUpdate() override;
 
         Parameter& owner;

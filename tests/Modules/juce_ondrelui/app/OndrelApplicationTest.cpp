@@ -80,7 +80,7 @@ namespace
             showFolder.createDirectory();
         }
 
-        ~ConsoleRun()   { home.deleteRecursively(); }
+        ~ConsoleRun()   { lumivar::test::removeFolder (home); }
 
         StringArray env() const
         {

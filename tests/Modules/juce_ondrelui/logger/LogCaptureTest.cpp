@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../../helpers/LogCapture.h"
+#include "helpers/ObjectModelFixtures.h"
 
 using namespace juce;
 using lumivar::test::LogCapture;
@@ -56,4 +57,35 @@ TEST (LogCapture, ThreadsLogWhileCapturesBeginAndEnd)
         t.join();
 
     EXPECT_EQ (capturesThatHeard, 200);
+}
+
+// An engine installs its own logger only where none is: made while a capture
+// listens (or after one ended) it leaves the router in place, so captures hear
+// the lines of its life, of its threads and after it is gone.
+TEST (LogCapture, HearsAnEngineMadeAfterItWasInstalled)
+{
+    { LogCapture earlier; }
+
+    for (const bool captureFirst : { true, false })
+    {
+        std::unique_ptr<LogCapture> capture;
+        if (captureFirst)
+            capture = std::make_unique<LogCapture>();
+        {
+            lumivar::test::ScopedMainEngine engine;
+            if (! captureFirst)
+                capture = std::make_unique<LogCapture>();
+            NLOG ("Test", "with the engine");
+            std::thread device ([] { NLOGWARNING ("Test", "from a device thread"); });
+            device.join();
+        }
+        NLOG ("Test", "after the engine");
+
+        StringArray ours;
+        for (auto& line : capture->getLines())
+            if (line.startsWith ("Test::"))
+                ours.add (line);
+        EXPECT_EQ (lumivar::test::joined (ours), "Test::with the engine | Test::!!from a device thread | Test::after the engine")
+            << (captureFirst ? "capture first" : "engine first");
+    }
 }

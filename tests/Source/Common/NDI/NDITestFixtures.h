@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
 #include "Common/NDI/NDIManager.h"
 
@@ -12,19 +13,6 @@
 /** The NDI tests' fixtures, apart from the suite's others of similar names. */
 namespace lumivar::test::ndi
 {
-
-/** Waits, on the calling thread, until the predicate holds; false on timeout. */
-inline bool waitFor (const std::function<bool()>& predicate, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    while (! predicate())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-        juce::Thread::sleep (1);
-    }
-    return true;
-}
 
 /** An in-process backend whose sources the test sets. Each receiver hands
     out a 2 x 1 frame per capture (R = its frame number), after yielding. */

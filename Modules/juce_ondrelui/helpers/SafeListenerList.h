@@ -1,0 +1,292 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace juce
+{
+
+/** The bookkeeping lock of a SafeListenerList, shared by many lists.
+
+    A list takes it only to read or edit its own members and walks, never
+    while a listener runs, so it is a leaf: nothing is taken inside it. Lists
+    share a few of them (chosen by address) so that a list costs no more
+    than its array. */
+struct SafeListenerListLock
+{
+    std::mutex mutex;
+    std::condition_variable callEnded;
+    int waiters = 0;
+
+    static SafeListenerListLock& forList (std::uintptr_t listAddress) noexcept;
+};
+
+/** A listener list that calls its listeners without holding a lock.
+
+    A listener may add and remove listeners (itself too) and may delete the
+    list's owner from inside its call: a walk skips a listener removed before
+    its turn, calls none added after it began, and stops when the list is
+    gone. remove() from another thread waits while that listener is being
+    called elsewhere, so once remove() has returned the listener is never
+    called again and may be deleted. A listener that removes itself from
+    inside its own call does not wait.
+
+    Walks go from the last added listener to the first, as juce::ListenerList
+    does, or in the order of addition with FirstAddedFirst. One listener
+    needs no allocation. */
+template <class ListenerClass, bool FirstAddedFirst = false>
+class SafeListenerList
+{
+public:
+    SafeListenerList() = default;
+
+    ~SafeListenerList()
+    {
+        // Walks under way keep their own state on their callers' stacks.
+        const std::lock_guard<std::mutex> sl (lock.mutex);
+        for (auto* w = walks; w != nullptr; w = w->next)
+            w->listGone = true;
+        walks = nullptr;
+    }
+
+    void add (ListenerClass* l)
+    {
+        if (l == nullptr)
+            return;
+
+        const std::lock_guard<std::mutex> sl (lock.mutex);
+        if (indexOfLocked (l) >= 0)
+            return;
+
+        if (single == nullptr && more.isEmpty())
+            single = l;
+        else
+        {
+            if (single != nullptr)
+                more.add (std::exchange (single, nullptr));
+            more.add (l);
+        }
+    }
+
+    void remove (ListenerClass* l)
+    {
+        if (l == nullptr)
+            return;
+
+        std::unique_lock<std::mutex> sl (lock.mutex);
+        const int index = indexOfLocked (l);
+        if (index >= 0)
+        {
+            if (single != nullptr)
+                single = nullptr;
+            else
+                more.remove (index);
+
+            for (auto* w = walks; w != nullptr; w = w->next)
+                w->removedAt (index);
+        }
+
+        // A call under way on another thread ends before the caller may delete l.
+        const auto me = std::this_thread::get_id();
+        auto calledElsewhere = [&]
+        {
+            for (auto* w = walks; w != nullptr; w = w->next)
+                if (w->calling == l && w->thread != me)
+                    return true;
+            return false;
+        };
+
+        if (calledElsewhere())
+        {
+            ++lock.waiters;
+            lock.callEnded.wait (sl, [&] { return ! calledElsewhere(); });
+            --lock.waiters;
+        }
+    }
+
+    void clear()
+    {
+        const std::lock_guard<std::mutex> sl (lock.mutex);
+        single = nullptr;
+        more.clearQuick();
+        for (auto* w = walks; w != nullptr; w = w->next)
+            w->stop();
+    }
+
+    int size() const
+    {
+        const std::lock_guard<std::mutex> sl (lock.mutex);
+        return sizeLocked();
+    }
+
+    bool isEmpty() const                    { return size() == 0; }
+
+    bool contains (ListenerClass* l) const
+    {
+        const std::lock_guard<std::mutex> sl (lock.mutex);
+        return indexOfLocked (l) >= 0;
+    }
+
+    /** A copy of the listeners, in the order they were added. */
+    Array<ListenerClass*> getListeners() const
+    {
+        const std::lock_guard<std::mutex> sl (lock.mutex);
+        Array<ListenerClass*> copy;
+        if (single != nullptr)
+            copy.add (single);
+        else
+            copy.addArray (more);
+        return copy;
+    }
+
+    struct DummyBailOutChecker
+    {
+        bool shouldBailOut() const noexcept     { return false; }
+    };
+
+    template <typename Callback>
+    void call (Callback&& callback)
+    {
+        callChecked (DummyBailOutChecker(), std::forward<Callback> (callback));
+    }
+
+    template <typename Callback>
+    void callExcluding (ListenerClass* excluded, Callback&& callback)
+    {
+        callCheckedExcluding (excluded, DummyBailOutChecker(), std::forward<Callback> (callback));
+    }
+
+    template <typename BailOutChecker, typename Callback>
+    void callChecked (const BailOutChecker& checker, Callback&& callback)
+    {
+        callCheckedExcluding (nullptr, checker, std::forward<Callback> (callback));
+    }
+
+    template <typename BailOutChecker, typename Callback>
+    void callCheckedExcluding (ListenerClass* excluded, const BailOutChecker& checker, Callback&& callback)
+    {
+        Walk walk (*this);
+        while (ListenerClass* l = walk.nextListener (excluded, checker))
+            callback (*l);
+    }
+
+private:
+    struct Walk
+    {
+        explicit Walk (SafeListenerList& l) : list (l), lockRef (l.lock)
+        {
+            const std::lock_guard<std::mutex> sl (lockRef.mutex);
+            end = list.sizeLocked();
+            next_ = FirstAddedFirst ? 0 : end - 1;
+            next = list.walks;
+            list.walks = this;
+        }
+
+        ~Walk()
+        {
+            const std::lock_guard<std::mutex> sl (lockRef.mutex);
+            finishCallLocked();
+            if (! listGone)
+                for (Walk** w = &list.walks; *w != nullptr; w = &(*w)->next)
+                    if (*w == this)
+                    {
+                        *w = next;
+                        break;
+                    }
+        }
+
+        /** The next listener to call, null when the walk is over. */
+        template <typename BailOutChecker>
+        ListenerClass* nextListener (ListenerClass* excluded, const BailOutChecker& checker)
+        {
+            {
+                const std::lock_guard<std::mutex> sl (lockRef.mutex);
+                finishCallLocked();
+                if (listGone)
+                    return nullptr;
+            }
+
+            // The checker looks at the caller's objects: asked with no lock held.
+            if (checker.shouldBailOut())
+                return nullptr;
+
+            const std::lock_guard<std::mutex> sl (lockRef.mutex);
+            if (listGone)
+                return nullptr;
+
+            for (;;)
+            {
+                const int index = next_;
+                if (FirstAddedFirst ? index >= end : index < 0)
+                    return nullptr;
+
+                next_ += FirstAddedFirst ? 1 : -1;
+                auto* l = list.atLocked (index);
+                if (l != excluded)
+                {
+                    calling = l;
+                    return l;
+                }
+            }
+        }
+
+        /** Keeps the walk on the listeners left after one at index went. */
+        void removedAt (int index) noexcept
+        {
+            if (FirstAddedFirst)
+            {
+                if (index < next_)  --next_;
+                if (index < end)    --end;
+            }
+            else if (index <= next_)
+            {
+                --next_;
+            }
+        }
+
+        void stop() noexcept
+        {
+            end = 0;
+            next_ = FirstAddedFirst ? 0 : -1;
+        }
+
+        void finishCallLocked()
+        {
+            if (calling == nullptr)
+                return;
+            calling = nullptr;
+            if (lockRef.waiters > 0)
+                lockRef.callEnded.notify_all();
+        }
+
+        SafeListenerList& list;
+        SafeListenerListLock& lockRef;
+        Walk* next = nullptr;
+        ListenerClass* calling = nullptr;
+        const std::thread::id thread = std::this_thread::get_id();
+        int next_ = 0, end = 0;
+        bool listGone = false;
+
+        JUCE_DECLARE_NON_COPYABLE (Walk)
+    };
+
+    int sizeLocked() const noexcept                     { return single != nullptr ? 1 : more.size(); }
+    ListenerClass* atLocked (int i) const noexcept      { return single != nullptr ? single : more.getUnchecked (i); }
+
+    int indexOfLocked (ListenerClass* l) const noexcept
+    {
+        if (single != nullptr)
+            return single == l ? 0 : -1;
+        return more.indexOf (l);
+    }
+
+    SafeListenerListLock& lock { SafeListenerListLock::forList (reinterpret_cast<std::uintptr_t> (this)) };
+    ListenerClass* single = nullptr;     // the only listener, while there is one
+    Array<ListenerClass*> more;          // every listener, once there were two
+    Walk* walks = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (SafeListenerList)
+};
+
+} // namespace juce
