@@ -563,14 +563,15 @@ StringArray OSCRemoteControl::getListeningConnections (Controllable* c, const St
     return ids;
 }
 
-void OSCRemoteControl::controllableFeedbackUpdate (ControllableContainer* cc, Controllable* c)
+bool OSCRemoteControl::engineIsLoadingOrClearing()
 {
-    EnablingControllableContainer::controllableFeedbackUpdate (cc, c);
+    auto* engine = Engine::mainEngine;
+    return engine != nullptr && (engine->isClearing || engine->isLoadingFile);
+}
 
-    if (auto* engine = Engine::mainEngine)
-        if (engine->isClearing || engine->isLoadingFile)
-            return;
-
+StringArray OSCRemoteControl::getFeedbackConnections (Controllable* c)
+{
+    // The connection whose own change this is gets no echo of it.
     String excluded;
     {
         const ScopedLock sl (feedbackLock);
@@ -578,8 +579,17 @@ void OSCRemoteControl::controllableFeedbackUpdate (ControllableContainer* cc, Co
         if (it != noFeedbackMap.end())
             excluded = it->second;
     }
+    return getListeningConnections (c, excluded);
+}
 
-    auto ids = getListeningConnections (c, excluded);
+void OSCRemoteControl::controllableFeedbackUpdate (ControllableContainer* cc, Controllable* c)
+{
+    EnablingControllableContainer::controllableFeedbackUpdate (cc, c);
+
+    if (engineIsLoadingOrClearing())
+        return;
+
+    auto ids = getFeedbackConnections (c);
     if (! ids.isEmpty())
         sendOSCQueryFeedback (OSCHelpers::getMessageForControllable (c), ids);
     sendManualFeedbackForControllable (c);
@@ -587,18 +597,10 @@ void OSCRemoteControl::controllableFeedbackUpdate (ControllableContainer* cc, Co
 
 void OSCRemoteControl::controllableStateUpdate (ControllableContainer*, Controllable* c)
 {
-    if (auto* engine = Engine::mainEngine)
-        if (engine->isClearing || engine->isLoadingFile)
-            return;
+    if (engineIsLoadingOrClearing())
+        return;
 
-    String excluded;
-    {
-        const ScopedLock sl (feedbackLock);
-        auto it = noFeedbackMap.find (c);
-        if (it != noFeedbackMap.end())
-            excluded = it->second;
-    }
-    auto ids = getListeningConnections (c, excluded);
+    auto ids = getFeedbackConnections (c);
     if (ids.isEmpty())
         return;
     OSCMessageData m (c->getControlAddress() + "/attributes/enabled");

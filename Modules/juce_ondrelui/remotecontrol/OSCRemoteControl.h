@@ -59,6 +59,8 @@ public:
 
     void sendOSCQueryFeedback (const OSCMessageData& message, const StringArray& ids);
     StringArray getListeningConnections (Controllable* c, const String& excludedId);
+    StringArray getFeedbackConnections (Controllable* c);
+    static bool engineIsLoadingOrClearing();
 
     void sendPathAddedFeedback (const String& address);
     void sendPathRemovedFeedback (const String& address);

@@ -24,7 +24,7 @@ TEST (OSCCodec, EveryTagSurvivesARoundTrip)
     OSCArg midi = OSCArg::withTag ('m'); midi.intValue = 0x01020304;
     OSCArg time = OSCArg::withTag ('t'); time.int64Value = (int64) 0x0102030405060708LL;
 
-    OSCMessageData m ("/a/b#1", { OSCArg::fromInt (-7), OSCArg::fromFloat (2.5f), OSCArg::fromString ("héllo"),
+    OSCMessageData m ("/a/b#1", { OSCArg::fromInt (-7), OSCArg::fromFloat (2.5f), OSCArg::fromString (String::fromUTF8 ("h\xc3\xa9llo")),
                                   OSCArg::fromBlob (blob), OSCArg::fromInt64 (-((int64) 1 << 40)), time,
                                   OSCArg::fromDouble (3.141592653589793), symbol, ch,
                                   OSCArg::fromColour (0xff8000ffu), midi, OSCArg::fromBool (true),

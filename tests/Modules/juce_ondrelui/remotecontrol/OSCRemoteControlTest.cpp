@@ -342,9 +342,10 @@ TEST_F (RemoteFixture, BusyTcpPortWarnsAndRetriesWhileUdpWorks)
 
 TEST_F (RemoteFixture, ManualSendMirrorsChangesAndSyncAllSendsTheTree)
 {
-    OSCUDPReceiver target;
+    // Declared before the receiver so that its thread is stopped before they go.
     CriticalSection lock;
     StringArray got;
+    OSCUDPReceiver target;
     target.onMessage = [&] (const OSCMessageData& m) { const ScopedLock sl (lock); got.add (m.address); };
     ASSERT_TRUE (target.connect (0));
     auto received = [&] (const String& a) { const ScopedLock sl (lock); return got.contains (a); };
