@@ -280,6 +280,11 @@ void LVEngine::deleteSharedServices()
 LVEngine::~LVEngine()
 {
     isClearing = true;
+
+    // Handed back while JUCE's window system still exists: left to the
+    // Desktop's own destructor, it would re-create that system at shutdown.
+    if (OndrelApplication::desktopHasDisplay() && ! Desktop::isScreenSaverEnabled())
+        Desktop::setScreenSaverEnabled (true);
     conductorInfosSettings.removeControllableContainerListener (this);
 
     for (auto* p : listenedParameters)
