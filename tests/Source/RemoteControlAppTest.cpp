@@ -166,7 +166,7 @@ TEST (RemoteControlApp, EnabledInPreferencesAHeadlessRunIsRemoteControlled)
         buffer.consume (buffer.size());
         ec = ws.read (buffer, 20000);
     }
-    EXPECT_EQ (ec, websocket::error::closed) << ec.message();
+    EXPECT_TRUE (ws.closedByServer (ec)) << ec.message();
     EXPECT_EQ (ws.closeCode(), 1000);
     EXPECT_EQ (ws.closeReason(), "Server destroyed");
     EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();

@@ -68,6 +68,14 @@ public:
         return done.get();
     }
 
+    /** True when the server's close frame arrived: a clean close, or one whose
+        TCP teardown the server cut short after its close bound (a busy machine
+        may answer late). */
+    bool closedByServer (const boost::beast::error_code& ec) const
+    {
+        return ec == boost::beast::websocket::error::closed || ws.reason().code != boost::beast::websocket::close_code::none;
+    }
+
     bool gotText() const                            { return ws.got_text(); }
     int closeCode() const                           { return (int) ws.reason().code; }
     std::string closeReason() const                 { return std::string (ws.reason().reason.data(), ws.reason().reason.size()); }

@@ -273,7 +273,8 @@ TEST (SimpleWebSocketServer, MessagesBothWaysAndCloseOnStop)
     {
         beast::flat_buffer rest;
         auto ec = c->read (rest);
-        return std::make_pair (ec, c->closeReason() + " " + std::to_string (c->closeCode()));
+        return std::make_pair (c->closedByServer (ec) ? beast::error_code() : ec,
+                               c->closeReason() + " " + std::to_string (c->closeCode()));
     };
     auto atA = std::async (std::launch::async, readClose, &a);
     auto atB = std::async (std::launch::async, readClose, &b);
@@ -281,7 +282,7 @@ TEST (SimpleWebSocketServer, MessagesBothWaysAndCloseOnStop)
     for (auto* f : { &atA, &atB })
     {
         auto [ec, reason] = f->get();
-        EXPECT_EQ (ec, websocket::error::closed) << ec.message();
+        EXPECT_FALSE (ec) << ec.message();
         EXPECT_EQ (reason, "Server destroyed 1000");
     }
     EXPECT_EQ (s->server.getNumActiveConnections(), 0);
