@@ -114,7 +114,7 @@ TEST (InterfacesApp, HeadlessProjectReceivesFeedsBackAndGreetsItsController)
     ASSERT_TRUE (app.waitForOutput ("started (headless)", 20000)) << app.getOutput();
     EXPECT_TRUE (app.getOutput().contains ("Now receiving on port : " + String (oscPort))) << app.getOutput();
 
-    ASSERT_TRUE (run ({ "oscsend", "127.0.0.1", String (oscPort), "/fader/1", "f", "0.5", "i", "2" }));
+    ASSERT_TRUE (run ({ "oscsend", "127.0.0.1", String (oscPort), "/fader/1", "fi", "0.5", "2" }));
     EXPECT_TRUE (app.waitForOutput ("/fader/1 : 0.5 2", 10000)) << app.getOutput();
 
     // oscdump may not listen at once: set the master until its line shows, bounded.
@@ -126,13 +126,12 @@ TEST (InterfacesApp, HeadlessProjectReceivesFeedsBackAndGreetsItsController)
     }
     EXPECT_TRUE (seen) << dump.getOutput() << "\n" << app.getOutput();
 
-    // Once when the output opened during the load, once after it.
+    // The output opens while "Device" loads, before the bytes have: the
+    // message goes out once, after the load.
     MemoryBlock out;
     midiDir.getChildFile ("out").loadFileAsData (out);
     const uint8 greeting[] = { 0xF0, 0x00, 0x20, 0x6B, 0xF7 };
-    MemoryBlock twice (greeting, sizeof (greeting));
-    twice.append (greeting, sizeof (greeting));
-    EXPECT_TRUE (out == twice) << String::toHexString (out.getData(), (int) out.getSize());
+    EXPECT_TRUE (out == MemoryBlock (greeting, sizeof (greeting))) << String::toHexString (out.getData(), (int) out.getSize());
 
     ASSERT_TRUE (app.sendSignal (SIGTERM));
     EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();

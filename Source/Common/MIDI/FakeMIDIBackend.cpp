@@ -111,6 +111,8 @@ private:
 };
 
 //==============================================================================
+FakeMIDIBackend::FakeMIDIBackend() = default;
+
 FakeMIDIBackend::FakeMIDIBackend (const File& dir)
     : directory (dir)
 {

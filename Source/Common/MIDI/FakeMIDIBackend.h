@@ -16,7 +16,7 @@
 class FakeMIDIBackend : public MIDIBackend
 {
 public:
-    FakeMIDIBackend() = default;
+    FakeMIDIBackend();
     explicit FakeMIDIBackend (const juce::File& directory);
     ~FakeMIDIBackend() override;
 

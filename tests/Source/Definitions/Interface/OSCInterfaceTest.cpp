@@ -49,8 +49,8 @@ TEST_F (OSCInterfaceTest, LogsWhatLibloSendsInArrivalOrder)
 
     struct Case { StringArray args; const char* line; };
     const Case cases[] = {
-        { { "/fader/1", "f", "0.5", "i", "2" }, "/fader/1 : 0.5 2" },
-        { { "/flags", "T", "F" },               "/flags : True False" },
+        { { "/fader/1", "fi", "0.5", "2" },     "/fader/1 : 0.5 2" },   // liblo takes the types as one word
+        { { "/flags", "TF" },                   "/flags : True False" },
         { { "/bare" },                          "/bare :" },
         { { "/text", "s", "hello world" },      "/text : hello world" },
         { { "/trailing/", "i", "7" },           "/trailing/ : 7" },
@@ -110,7 +110,7 @@ TEST_F (OSCInterfaceTest, ATakenPortWarnsAndAFreeOneClearsTheWarning)
     // Switching reception off releases the port.
     osc->receiveCC.enabled->setValue (false);
     EXPECT_FALSE (osc->isReceiving());
-    EXPECT_FALSE (osc->localPort->isEnabled());
+    EXPECT_FALSE (osc->localPort->enabled);
     DatagramSocket again;
     EXPECT_TRUE (again.bindToPort (free));
 }
@@ -173,7 +173,7 @@ TEST_F (OSCInterfaceTest, FeedbacksAnswerTheirKeyInListOrder)
     a->source.sourceCol->setValue (5);
     b->source.sourceCol->setValue (5);
     auto* text = addFeedback (osc, FeedbackSource::virtualButton, "/label");
-    text->dataType->setValueWithData (1);
+    text->valueKind->setValueWithData (1);
     text->source.sourceCol->setValue (3);
     text->source.sourceRow->setValue (2);
     addFeedback (osc, FeedbackSource::virtualFader, "   ")->source.sourceCol->setValue (5);

@@ -28,8 +28,8 @@ OSCFeedback::OSCFeedback()
     : BaseItem ("OSC Feedback")
 {
     saveAndLoadRecursiveData = true;
-    dataType = static_cast<EnumParameter*> (addControllable (new EnumParameter ("Data type", "Do you wanna feedback the text or the value ?")));
-    dataType->addOption ("Value", 0)->addOption ("Text", 1);
+    valueKind = static_cast<EnumParameter*> (addControllable (new EnumParameter ("Data type", "Do you wanna feedback the text or the value ?")));
+    valueKind->addOption ("Value", 0)->addOption ("Text", 1);
     source.addParameters (*this);
 
     address = static_cast<StringParameter*> (addControllable (new StringParameter ("Address", "Output address.", String())));
@@ -66,7 +66,7 @@ bool OSCFeedback::buildMessage (const String& key, const var& value, OSCMessageD
     if (! enabled->boolValue() || getLookupKey() != key)
         return false;
 
-    const bool wantsText = (int) dataType->getValueData() == 1;
+    const bool wantsText = (int) valueKind->getValueData() == 1;
     if (value.isString() != wantsText)
         return false;
 

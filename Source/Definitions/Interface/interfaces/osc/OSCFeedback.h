@@ -13,7 +13,7 @@ public:
     OSCFeedback();
     ~OSCFeedback() override = default;
 
-    juce::EnumParameter* dataType = nullptr;
+    juce::EnumParameter* valueKind = nullptr;
     FeedbackSource source;
     juce::StringParameter* address = nullptr;
     juce::Point2DParameter* outputRange = nullptr;

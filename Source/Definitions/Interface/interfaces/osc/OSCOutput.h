@@ -3,6 +3,7 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 
 #include <deque>
+#include <optional>
 
 /** One destination of an OSC interface: a host and port, a sender connected
     to it and a thread that drains a queue of messages, so that whoever sends
