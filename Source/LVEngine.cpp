@@ -12,6 +12,8 @@
 #include "Common/NDI/NDIManager.h"
 
 #include "Definitions/Interface/InterfaceManager.h"
+#include "Definitions/Interface/interfaces/midi/MIDIInterface.h"
+#include "Common/MIDI/MIDIManager.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/FixtureType/FixtureTypeManager.h"
@@ -268,6 +270,8 @@ void LVEngine::deleteSharedServices()
     for (auto* kind : getManagerKinds (ManagerWalk::shutdown))
         if (kind->access.deleteInstance != nullptr)
             kind->access.deleteInstance();
+    // After the interfaces, which hold its devices.
+    MIDIManager::deleteInstance();
     DMXKingManager::deleteInstance();
     DMXManager::deleteInstance();
     SerialManager::deleteInstance();
@@ -635,6 +639,11 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
 
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->defaultPresetChanged = true;
+
+    // Controllers get their start message again once the whole project is in.
+    if (auto* interfaces = InterfaceManager::getInstanceWithoutCreating())
+        for (auto* midi : interfaces->getMIDIInterfaces())
+            midi->sendStartSysex();
 }
 
 void LVEngine::clearProject()

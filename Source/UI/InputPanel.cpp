@@ -1,5 +1,6 @@
 #include "InputPanel.h"
 #include "Brain.h"
+#include "Definitions/Interface/InterfaceManager.h"
 
 using namespace juce;
 
@@ -10,11 +11,20 @@ InputPanel::InputPanel()
 {
     grandMaster = dynamic_cast<FloatParameter*> (addControllable (new FloatParameter ("Grand Master", "Grand Master", 1.0, 0.0, 1.0)));
     blackOut = addBoolParameter ("BlackOut", "It's like set the grand master to 0", false);
+    remoteLock = addBoolParameter ("Remote lock", "Disable all midi inputs", false);
+}
+
+// Until the console's input dispatcher exists, reports go straight to the
+// interfaces, which is where it sends them.
+void InputPanel::reportFeedback (const String& address, const var& value, const String& origin)
+{
+    if (auto* interfaces = InterfaceManager::getInstanceWithoutCreating())
+        interfaces->feedback (address, value, origin);
 }
 
 InputPanel::~InputPanel() = default;
 
-void InputPanel::setGrandMaster (float value, const String& /*origin*/)
+void InputPanel::setGrandMaster (float value, const String& origin)
 {
     if (value >= 0)
         grandMaster->setValue (value);
@@ -22,6 +32,8 @@ void InputPanel::setGrandMaster (float value, const String& /*origin*/)
     grandMasterLevel = grandMaster->floatValue();
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->grandMasterChanged();
+
+    reportFeedback ("/grandmaster", (double) grandMasterLevel.load(), origin);
 }
 
 void InputPanel::onOwnParameterChanged (Parameter* p)
@@ -31,6 +43,8 @@ void InputPanel::onOwnParameterChanged (Parameter* p)
         blackOutOn = blackOut->boolValue();
         if (auto* brain = Brain::getInstanceWithoutCreating())
             brain->grandMasterChanged();
+
+        reportFeedback ("/blackout", blackOutOn.load() ? 1 : 0, {});
     }
     else if (p == grandMaster)
     {

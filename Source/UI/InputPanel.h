@@ -20,18 +20,23 @@ public:
 
     juce::FloatParameter* grandMaster = nullptr;
     juce::BoolParameter* blackOut = nullptr;
+    /** The MIDI interfaces ignore their input while it is on. */
+    juce::BoolParameter* remoteLock = nullptr;
 
     /** Any thread, lock-free: the values as last set. */
     float getGrandMasterLevel() const noexcept     { return grandMasterLevel.load(); }
     bool isBlackOut() const noexcept               { return blackOutOn.load(); }
 
     /** Sets the grand master when value >= 0 (a negative value only
-        refreshes) and has the reacting channels recomputed. */
+        refreshes), has the reacting channels recomputed and reports
+        "/grandmaster" with the level and origin. */
     void setGrandMaster (float value, const juce::String& origin);
 
     void onOwnParameterChanged (juce::Parameter* p) override;
 
 private:
+    static void reportFeedback (const juce::String& address, const juce::var& value, const juce::String& origin);
+
     std::atomic<float> grandMasterLevel { 1.0f };
     std::atomic<bool> blackOutOn { false };
 

@@ -51,12 +51,18 @@ Array<OSCInterface*> InterfaceManager::getOSCInterfaces()     { return getInterf
 
 void InterfaceManager::feedback (const String& address, const var& value, const String& origin)
 {
-    // Each interface gets its own copies: one may change what it was given.
-    for (auto* i : getMIDIInterfaces())
-        i->feedback (String (address), var (value), String (origin));
+    // Delivered under the items lock: an interface removed on another thread
+    // is either still whole or no longer listed. Each gets its own copies:
+    // one may change what it was given.
+    const ScopedLock sl (items.getLock());
 
-    for (auto* i : getOSCInterfaces())
-        i->feedback (String (address), var (value), String (origin));
+    for (auto* i : items)
+        if (dynamic_cast<MIDIInterface*> (i) != nullptr)
+            i->feedback (String (address), var (value), String (origin));
+
+    for (auto* i : items)
+        if (dynamic_cast<OSCInterface*> (i) != nullptr)
+            i->feedback (String (address), var (value), String (origin));
 }
 
 DMXInterface* InterfaceManager::createDefaultDMXInterface()

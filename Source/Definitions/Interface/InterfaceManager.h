@@ -23,7 +23,8 @@ public:
     juce::Array<MIDIInterface*> getMIDIInterfaces();
     juce::Array<OSCInterface*> getOSCInterfaces();
 
-    /** Every MIDI interface, then every OSC interface, in list order. */
+    /** Every MIDI interface, then every OSC interface, in list order; any
+        thread, under the items lock. */
     void feedback (const juce::String& address, const juce::var& value, const juce::String& origin);
 
     /** The default project's universe: one DMX interface "DMX Universe 1"

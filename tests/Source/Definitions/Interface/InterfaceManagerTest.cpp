@@ -172,11 +172,10 @@ TEST_F (InterfaceTest, MIDIAndOSCInterfacesHaveTheirBasicParameters)
     ASSERT_EQ (midi.startSysexCC.controllables.size(), 1);
     EXPECT_EQ (static_cast<juce::IntParameter*> (midi.startSysexCC.controllables[0])->intValue(), 0x43) << "the first bytes stay";
 
-    // The count's range would allow billions of parameters.
-    LogCapture log;
+    // The count stops where the byte list does, not at billions of parameters.
     midi.startSysexSize->setValue (std::numeric_limits<int>::max());
+    EXPECT_EQ (midi.startSysexSize->intValue(), MIDIInterface::maxStartSysexBytes);
     EXPECT_EQ (midi.startSysexCC.controllables.size(), MIDIInterface::maxStartSysexBytes);
-    EXPECT_TRUE (log.anyLineContains ("too long"));
 
     OSCInterface osc;
     EXPECT_FALSE (osc.useInternalMappings->boolValue());

@@ -2,6 +2,14 @@
 
 using namespace juce;
 
+namespace
+{
+    bool engineIsLoading()
+    {
+        return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
+    }
+}
+
 OSCInterface::OSCInterface()
     : Interface ("OSC")
 {
@@ -11,16 +19,202 @@ OSCInterface::OSCInterface()
     localPort = static_cast<IntParameter*> (receiveCC.addControllable (
         new IntParameter ("Local Port", "Local Port to bind to receive OSC Messages", 13000, 1024, 65535)));
     addChildContainer (&receiveCC, false);
+
+    outputManager = std::make_unique<BaseManager<OSCOutput>> ("OSC Outputs");
+    outputManager->itemTypeName = "OSCOutput";
+    outputManager->setCanBeDisabled (true);
+    outputManager->addManagerListener (this);
+    addChildContainer (outputManager.get(), false);
+
+    addChildContainer (&feedbackManager, false);
+
+    {
+        const SpinLock::ScopedLockType sl (logNameLock);
+        logName = niceName;
+    }
+
+    receiver.onMessage = [this] (const OSCMessageData& m) { processMessage (m); };
+    receiver.onFormatError = [] (const MemoryBlock& bytes, const String&) { OSCHelpers::logOSCFormatError (bytes.getData(), bytes.getSize()); };
+
+    if (! engineIsLoading())
+    {
+        if (auto* first = outputManager->addItem (nullptr, var(), false))
+            first->remotePort->setValue (13001);
+
+        setupReceiver();
+    }
 }
 
 OSCInterface::~OSCInterface()
 {
+    // Nothing may arrive while the lists go.
+    removing = true;
+    receiver.disconnect();
+    outputManager->removeManagerListener (this);
+    removeChildContainer (&feedbackManager);
+    removeChildContainer (outputManager.get());
     removeChildContainer (&receiveCC);
+}
+
+String OSCInterface::getLogName() const
+{
+    const SpinLock::ScopedLockType sl (logNameLock);
+    return logName;
+}
+
+void OSCInterface::onRenamedInternal()
+{
+    const SpinLock::ScopedLockType sl (logNameLock);
+    logName = niceName;
+}
+
+void OSCInterface::prepareForRemoval()
+{
+    removing = true;
+    receiver.disconnect();
+    Interface::prepareForRemoval();
+}
+
+void OSCInterface::setupReceiver()
+{
+    receiver.disconnect();
+
+    if (! receiveCC.enabled->boolValue())
+    {
+        localPort->clearWarningText();
+        return;
+    }
+
+    const int port = localPort->intValue();
+
+    if (receiver.connect (port))
+    {
+        NLOG (niceName, "Now receiving on port : " << port);
+
+        auto ips = OSCHelpers::getLocalIPs();
+        if (! ips.contains ("127.0.0.1"))
+            ips.add ("127.0.0.1");
+        ips.sort (false);
+
+        String line ("Local IPs:");
+        for (auto& ip : ips)
+            line << "\n > " << ip;
+        NLOG (niceName, line);
+
+        localPort->clearWarningText();
+    }
+    else
+    {
+        const String message = "Error binding port " + String (port);
+        NLOGERROR (niceName, message);
+        localPort->setWarningText (message, {}, false);
+    }
+}
+
+void OSCInterface::setupSenders()
+{
+    outputManager->forEachItem ([] (OSCOutput* o) { o->setupSender(); });
+}
+
+void OSCInterface::applyOutputsEnabled()
+{
+    const bool on = outputManager->enabled->boolValue();
+    outputManager->forEachItem ([on] (OSCOutput* o) { o->setForceDisabled (! on); });
+}
+
+void OSCInterface::processMessage (const OSCMessageData& message)
+{
+    if (removing || ! enabled->boolValue())
+        return;
+
+    if (logIncomingData->boolValue())
+    {
+        String line = message.address + " :";
+        for (auto& a : message.args)
+            line << " " << OSCHelpers::getStringArg (a);
+        NLOG (getLogName(), line);
+    }
+
+    // Mappings and the console's own command grammar join here once they exist.
+}
+
+void OSCInterface::sendOSC (const OSCMessageData& message, const String& host, int port)
+{
+    if (removing || ! enabled->boolValue() || ! outputManager->enabled->boolValue())
+        return;
+
+    if (logOutgoingData->boolValue())
+    {
+        NLOG (getLogName(), "Send OSC : " << message.address);
+        for (auto& a : message.args)
+            NLOG ("OSCInterface", OSCHelpers::getStringArg (a));
+    }
+
+    if (host.isNotEmpty() && port > 0)
+    {
+        const ScopedLock sl (directSendLock);
+        if (directSender.connect (host, port))
+            directSender.send (message);
+        return;
+    }
+
+    // Under the items lock: an output removed meanwhile waits, one removed
+    // before is no longer listed. Each output only queues.
+    const ScopedLock sl (outputManager->items.getLock());
+    for (auto* o : outputManager->items)
+        o->sendOSC (message);
+}
+
+void OSCInterface::feedback (const String& address, const var& value, const String& origin)
+{
+    feedbackManager.processFeedback (address, value, origin);
+
+    if (! sendInternalFeedbacks->boolValue())
+        return;
+
+    const String target = value.isString() ? address + "/name" : address;
+
+    {
+        const ScopedLock sl (lastFeedbackLock);
+        auto& last = lastFeedbackValues[target];
+        if (last == value)   // void is never sent: it equals a fresh entry
+            return;
+        last = value;
+    }
+
+    OSCMessageData m (target);
+    m.add (OSCHelpers::oscArgumentFromVar (value, 2));
+    sendOSC (m);
+}
+
+void OSCInterface::itemWasAdded (OSCOutput* output)
+{
+    output->warningResolveInspectable = this;
 }
 
 void OSCInterface::onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable* c)
 {
-    // The port can be edited only while reception is on.
-    if (cc == &receiveCC && c == receiveCC.enabled)
+    if (cc == outputManager.get() && c == outputManager->enabled)
+    {
+        applyOutputsEnabled();
+    }
+    else if (cc == &receiveCC && c == receiveCC.enabled)
+    {
         localPort->setEnabled (receiveCC.enabled->boolValue());
+        if (! isCurrentlyLoadingData)
+            setupReceiver();
+    }
+    else if (c == localPort)
+    {
+        if (! isCurrentlyLoadingData)
+            setupReceiver();
+    }
+}
+
+void OSCInterface::afterLoad()
+{
+    Interface::afterLoad();
+    applyOutputsEnabled();
+    setupSenders();
+    setupReceiver();
 }

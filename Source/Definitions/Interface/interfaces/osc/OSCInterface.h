@@ -1,9 +1,23 @@
 #pragma once
 
 #include "../../Interface.h"
+#include "OSCOutput.h"
+#include "OSCFeedbackManager.h"
 
-/** OSC over UDP: the interface's parameters and its receiving section. */
-class OSCInterface : public Interface
+#include <map>
+
+/** OSC over UDP: receives on "Local Port", logs what arrives on request,
+    sends through its "OSC Outputs" (each queued to its own thread) or
+    straight to a given host, and answers the console's feedback reports
+    through its "Feedbacks" and, with "Internal feedbacks", as raw messages.
+
+    Threads: messages arrive on the receiver's thread; reports come from
+    whichever thread changed the element; the lists are edited on the
+    message thread. The output and feedback lists are walked under their
+    items locks, and an output only queues under them, so no walk reaches a
+    deleted item and nobody waits on the network. */
+class OSCInterface : public Interface,
+                     private juce::BaseManagerListener<OSCOutput>
 {
 public:
     OSCInterface();
@@ -16,9 +30,53 @@ public:
     juce::EnablingControllableContainer receiveCC { "OSC Input" };
     juce::IntParameter* localPort = nullptr;
 
+    std::unique_ptr<juce::BaseManager<OSCOutput>> outputManager;
+    OSCFeedbackManager feedbackManager;
+
+    /** (Re)binds the receiver to "Local Port" when "OSC Input" is on. */
+    void setupReceiver();
+    bool isReceiving() const                    { return receiver.isConnected(); }
+
+    /** Every output sets up its sender again. */
+    void setupSenders();
+
+    /** To host:port at once when both are given, else queued to every usable
+        output. Any thread. */
+    void sendOSC (const juce::OSCMessageData& message, const juce::String& host = {}, int port = 0);
+
+    /** The receive steps for one message; the receiver's thread. */
+    void processMessage (const juce::OSCMessageData& message);
+
+    /** A report of the console: to "Feedbacks", then, with "Internal
+        feedbacks", as a message of its own when the value changed. */
+    void feedback (const juce::String& address, const juce::var& value, const juce::String& origin) override;
+
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
+    void afterLoad() override;
+    void prepareForRemoval() override;
 
     juce::String getTypeString() const override     { return "OSC"; }
+
+private:
+    void itemWasAdded (OSCOutput* output) override;
+    void applyOutputsEnabled();
+    juce::String getLogName() const;
+    void onRenamedInternal() override;
+
+    juce::OSCUDPReceiver receiver;
+    juce::OSCUDPSender directSender;
+
+    std::atomic<bool> removing { false };
+    /** One target at a time for the direct sender. */
+    juce::CriticalSection directSendLock;
+
+    juce::String logName;
+    mutable juce::SpinLock logNameLock;
+
+    /** The last value sent per address as internal feedback. Reports come
+        from several threads: guarded by its own leaf lock. */
+    std::map<juce::String, juce::var> lastFeedbackValues;
+    juce::CriticalSection lastFeedbackLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OSCInterface)
 };
