@@ -1,3 +1,5 @@
+#include <unordered_map>
+
 #include "juce_ondrelui.h"
 
 #include "controllable/Controllable.cpp"

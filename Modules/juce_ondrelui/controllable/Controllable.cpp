@@ -1,6 +1,37 @@
 namespace juce
 {
 
+namespace
+{
+    /** The shared short name of a nice name, computed once per text: every
+        parameter of a kind gets the same one, and the computation and the
+        lookup in the shared texts cost more than this one lookup. Bounded,
+        so names users type cannot grow it without end. */
+    String sharedAutoShortName (const String& niceName, bool replaceSlashes)
+    {
+        struct Memo
+        {
+            SpinLock lock;
+            std::unordered_map<String, String> byName[2];
+        };
+        static auto* memo = new Memo();   // never destroyed, as the shared texts
+        constexpr size_t maxEntries = 8192;
+
+        auto& table = memo->byName[replaceSlashes ? 1 : 0];
+        {
+            const SpinLock::ScopedLockType sl (memo->lock);
+            if (auto found = table.find (niceName); found != table.end())
+                return found->second;
+        }
+
+        const String shortName = SharedStrings::share (toShortName (niceName, replaceSlashes));
+        const SpinLock::ScopedLockType sl (memo->lock);
+        if (table.size() < maxEntries)
+            table.emplace (niceName, shortName);
+        return shortName;
+    }
+}
+
 const StringArray Controllable::typeNames { "Custom", "Trigger", "Float", "Integer", "Boolean", "String",
                                             "Enum", "Point2D", "Point3D", "Target", "Color" };
 
@@ -55,7 +86,8 @@ void Controllable::setNiceName (const String& newName)
         return;
 
     const bool hadName = niceName.isNotEmpty();
-    const String oldAddress = getControlAddress();
+    // Only a rename is announced with the old address.
+    const String oldAddress = hadName ? getControlAddress() : String();
 
     niceName = newName;
 
@@ -83,7 +115,7 @@ void Controllable::useAutoShortName()
 {
     hasCustomShortName = false;
     // Shared: a parameter's short name is the same in every object of its kind.
-    shortName = SharedStrings::share (toShortName (niceName, slashToUnderscore));
+    shortName = sharedAutoShortName (niceName, slashToUnderscore);
     if (shortName.isEmpty())
         shortName = "***";
 

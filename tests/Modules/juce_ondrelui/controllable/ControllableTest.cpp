@@ -63,6 +63,20 @@ TEST (Controllable, NamesAndDetachedAddress)
     EXPECT_EQ (empty.shortName, "***");
 }
 
+TEST (Controllable, AutoShortNameFollowsEachSlashSetting)
+{
+    // Short names are remembered per name: the slash setting must still tell
+    // two controllables of the same name apart, whichever came first.
+    for (const bool firstReplaces : { true, false })
+        for (const bool replaces : { firstReplaces, ! firstReplaces })
+        {
+            Trigger t ("x", "");
+            t.slashToUnderscore = replaces;
+            t.setNiceName ("Pan/Tilt " + String ((int) firstReplaces));
+            EXPECT_EQ (t.shortName, toShortName (t.niceName, replaces)) << t.niceName << " " << (int) replaces;
+        }
+}
+
 TEST (Controllable, RenamingNotifiesOnlyOnChange)
 {
     lumivar::test::ScopedMainEngine root;
