@@ -1,0 +1,76 @@
+namespace juce
+{
+
+TriggerImageUI::TriggerImageUI (Array<Trigger*> list, const Image& picture, bool keepSaturation)
+    : TriggerUI (list),
+      onImage (picture),
+      offImage (picture.isValid() ? picture.createCopy() : Image())
+{
+    if (offImage.isValid())
+    {
+        const auto format = offImage.getFormat();
+        if (! keepSaturation && (format == Image::RGB || format == Image::ARGB))
+            offImage.desaturate();
+        if (auto* t = trigger.get(); t != nullptr && t->feedbackOnly)
+            offImage.multiplyAllAlphas (0.5f);
+    }
+
+    showLabel = false;
+    setRepaintsOnMouseActivity (true);
+}
+
+TriggerImageUI::~TriggerImageUI()
+{
+    stopTimer();
+}
+
+void TriggerImageUI::paint (Graphics& g)
+{
+    if (getWidth() == 0 || getHeight() == 0)
+        return;
+
+    const Image& picture = isTriggering ? onImage : offImage;
+    if (picture.isValid())
+        g.drawImage (picture, getLocalBounds().toFloat(), RectanglePlacement::stretchToFit);
+
+    if (! isTriggering)
+    {
+        g.setColour (Colours::black.withAlpha (0.1f));
+        g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
+    }
+
+    if (showLabel)
+    {
+        const auto area = Rectangle<int> (2, 2, jmax (0, getWidth() - 4), jmax (0, getHeight() - 4));
+        const float h = customTextSize > 0 ? (float) customTextSize
+                                           : jlimit (10.0f, 40.0f, (float) (jmin (area.getWidth(), area.getHeight() - 4) - 16));
+        g.setFont (Font (h));
+        g.setColour (useCustomTextColor ? customTextColor : Colour (0xFFCCCCCC));
+        g.drawFittedText (getLabelText(), area, Justification::centred, 1);
+    }
+}
+
+void TriggerImageUI::mouseDownInternal (const MouseEvent&)
+{
+    if (auto* t = trigger.get(); t != nullptr && ! t->feedbackOnly)
+        t->trigger (true);
+}
+
+void TriggerImageUI::triggerTriggered (const Trigger*)
+{
+    if (! isTriggering)
+    {
+        isTriggering = true;
+        repaint();
+    }
+    startTimer (100);
+}
+
+void TriggerImageUI::timerCallback()
+{
+    isTriggering = false;
+    repaint();
+    stopTimer();
+}
+
+} // namespace juce
