@@ -2,6 +2,9 @@
 
 #include "controllable/ui/ControllableUI.cpp"
 #include "controllable/parameter/ui/ParameterUI.cpp"
+// Used by the button widgets only, so kept out of the module header.
+#include "controllable/parameter/ui/ButtonPainting.h"
+#include "controllable/parameter/ui/ButtonPainting.cpp"
 #include "controllable/parameter/ui/TriggerUI.cpp"
 #include "controllable/parameter/ui/TriggerButtonUI.cpp"
 #include "controllable/parameter/ui/TriggerImageUI.cpp"

@@ -140,12 +140,17 @@ PopupMenu ControllableUI::createContextMenu()
         menu.addItem (copyScriptAddressId, "Copy Script Control Address");
     }
 
-    menu.addSeparator();
-
     // Filled by the subsystems that own these entries; empty ones add nothing.
+    bool separated = false;
     for (auto* extension : { &detectiveMenuExtension, &parrotMenuExtension, &dashboardMenuExtension })
-        if (extension->addEntries)
-            extension->addEntries (this, menu);
+    {
+        if (! extension->addEntries)
+            continue;
+        if (! separated)
+            menu.addSeparator();
+        separated = true;
+        extension->addEntries (this, menu);
+    }
 
     return menu;
 }

@@ -21,9 +21,7 @@ void BoolButtonToggleUI::paint (Graphics& g)
     if (p == nullptr)
         return;
 
-    drawRect = getLocalBounds().toFloat();
-    if (! showLabel)
-        drawRect.setWidth (jmin (drawRect.getWidth(), drawRect.getHeight() * 3.0f));
+    drawRect = ButtonPainting::buttonArea (*this, showLabel);
 
     const Colour bg = useCustomBGColor ? customBGColor : Colour (0xFF666666);
     const Colour on = useCustomFGColor ? customFGColor : Colour (0xFFFF922F);
@@ -37,18 +35,12 @@ void BoolButtonToggleUI::paint (Graphics& g)
     else
         c = isMouseOver() ? bg.brighter (0.4f) : bg;
 
-    g.setGradientFill (ColourGradient (c, drawRect.getCentreX(), drawRect.getCentreY(), c.darker (0.5f), 2.0f, 2.0f, true));
-    g.fillRoundedRectangle (drawRect, 4.0f);
-    g.setColour (c.darker (0.4f));
-    g.drawRoundedRectangle (drawRect, 4.0f, 2.0f);
+    ButtonPainting::paintButton (g, drawRect, c);
 
+    // The button's label has no custom size.
     if (showLabel)
-    {
-        const auto area = Rectangle<int> (2, 2, jmax (0, getWidth() - 4), jmax (0, getHeight() - 4));
-        g.setFont (Font (jlimit (10.0f, 40.0f, (float) (jmin (area.getWidth(), area.getHeight() - 4) - 16))));
-        g.setColour (useCustomTextColor ? customTextColor : Colour (0xFFCCCCCC));
-        g.drawFittedText (getLabelText(), area, Justification::centred, 3);
-    }
+        ButtonPainting::paintLabel (g, *this, getLabelText(), useCustomTextColor ? customTextColor : Colour (0xFFCCCCCC),
+                                    ButtonPainting::autoLabelHeight (*this), 3);
 }
 
 } // namespace juce

@@ -1,6 +1,19 @@
 namespace juce
 {
 
+namespace
+{
+    const Identifier textBeforeEditKey ("textBeforeEdit");
+    const Identifier committedTextKey ("committedText");
+
+    /** True once, for the label's announcement that follows a commit made when
+        its editor closed (the label types share this file's unity unit). */
+    bool labelAnnouncesCommittedText (Label& label)
+    {
+        return label.getProperties().remove (committedTextKey);
+    }
+}
+
 FloatParameterLabelUI::FloatParameterLabelUI (Array<Parameter*> list)
     : ParameterUI (list, 1),
       floatParam (dynamic_cast<FloatParameter*> (parameter.get())),
@@ -176,6 +189,8 @@ void FloatParameterLabelUI::focusGained (FocusChangeType cause)
 
 void FloatParameterLabelUI::editorShown (Label*, TextEditor& editor)
 {
+    valueLabel.getProperties().set (textBeforeEditKey, valueLabel.getText());
+    valueLabel.getProperties().remove (committedTextKey);
     if (auto* p = parameter.get())
     {
         editor.setText (p->stringValue(), dontSendNotification);
@@ -185,17 +200,21 @@ void FloatParameterLabelUI::editorShown (Label*, TextEditor& editor)
 
 void FloatParameterLabelUI::editorHidden (Label*, TextEditor& editor)
 {
-    // Escape has put the shown text back into the editor: nothing was typed.
+    requestRepaint();
+
+    // Escape puts the shown text back into the editor: nothing was typed.
     const auto typed = editor.getText();
-    if (typed == valueLabel.getText())
+    if (typed == valueLabel.getProperties()[textBeforeEditKey].toString())
         return;
 
-    // The label takes the typed text before the commit reads it; it then has
-    // nothing left to announce, so the value is set once.
+    // Return has given the label the typed text already, a lost focus gives
+    // it after this call and announces it then: the commit happens here, once,
+    // and the announcement that follows is known as this one.
+    valueLabel.getProperties().set (committedTextKey, typed);
     valueLabel.setText (typed, dontSendNotification);
     labelEditorHidden();
-    requestRepaint();
 }
+
 
 void FloatParameterLabelUI::labelEditorHidden()
 {

@@ -571,12 +571,29 @@ void ParameterUI::ValueEditCalloutComponent::resized()
 
 void ParameterUI::ValueEditCalloutComponent::parentHierarchyChanged()
 {
-    // Typing starts at once.
-    if (! labels.isEmpty() && labels[0]->isShowing() && ! labels[0]->isBeingEdited())
+    if (labels.isEmpty() || labels[0]->isBeingEdited())
+        return;
+
+    auto startTyping = [] (ValueEditCalloutComponent& e)
     {
-        labels[0]->grabKeyboardFocus();
-        labels[0]->showEditor();
-    }
+        if (! e.labels[0]->isShowing() || e.labels[0]->isBeingEdited())
+            return false;
+        e.labels[0]->grabKeyboardFocus();
+        e.labels[0]->showEditor();
+        return true;
+    };
+
+    // Typing starts at once; a call-out shows itself only after it took the
+    // editor in, so the first field opens once it is on screen.
+    if (startTyping (*this))
+        return;
+
+    Component::SafePointer<ValueEditCalloutComponent> safe (this);
+    MessageManager::callAsync ([safe, startTyping]
+    {
+        if (safe != nullptr)
+            startTyping (*safe);
+    });
 }
 
 var ParameterUI::ValueEditCalloutComponent::valueFromTexts()

@@ -1,6 +1,28 @@
 namespace juce
 {
 
+namespace
+{
+    void commitTypedTime (TimeLabel& ui)
+    {
+        auto* p = ui.parameter.get();
+        if (p == nullptr)
+            return;
+
+        auto text = ui.valueLabel.getText();
+        if (text.startsWith (ui.prefix))
+            text = text.substring (ui.prefix.length());
+        if (ui.suffix.isNotEmpty() && text.endsWith (ui.suffix))
+            text = text.dropLastCharacters (ui.suffix.length());
+
+        const double v = ui.showStepsMode && ui.floatParam != nullptr && ui.floatParam->unitSteps > 0
+                             ? text.getDoubleValue() / ui.floatParam->unitSteps
+                             : ui.textToTime (text);
+        p->setUndoableValueOnSelection (p->getValue(), ui.constrainValueToCustomRange (v));
+        ui.requestRepaint();
+    }
+}
+
 TimeLabel::TimeLabel (Array<Parameter*> list) : FloatParameterLabelUI (list)
 {
     requestRepaint();
@@ -44,35 +66,25 @@ String TimeLabel::getValueString (const var& value)
     return p != nullptr ? timeToText ((double) value) : String();
 }
 
-void TimeLabel::editorShown (Label*, TextEditor& editor)
+void TimeLabel::editorShown (Label* l, TextEditor& editor)
 {
+    FloatParameterLabelUI::editorShown (l, editor);
+    // The editor keeps the time text.
+    editor.setText (valueLabel.getText(), false);
     editor.moveCaretToEnd();
 }
 
 void TimeLabel::labelEditorHidden()
 {
-    labelTextChanged (&valueLabel);
+    commitTypedTime (*this);
     if (auto* p = parameter.get())
         valueLabel.setText (getValueString (p->getValue()), dontSendNotification);
 }
 
 void TimeLabel::labelTextChanged (Label*)
 {
-    auto* p = parameter.get();
-    if (p == nullptr)
-        return;
-
-    auto text = valueLabel.getText();
-    if (text.startsWith (prefix))
-        text = text.substring (prefix.length());
-    if (suffix.isNotEmpty() && text.endsWith (suffix))
-        text = text.dropLastCharacters (suffix.length());
-
-    const double v = showStepsMode && floatParam != nullptr && floatParam->unitSteps > 0
-                         ? text.getDoubleValue() / floatParam->unitSteps
-                         : textToTime (text);
-    p->setUndoableValueOnSelection (p->getValue(), constrainValueToCustomRange (v));
-    requestRepaint();
+    if (! labelAnnouncesCommittedText (valueLabel))
+        commitTypedTime (*this);
 }
 
 } // namespace juce

@@ -31,10 +31,8 @@ void TriggerBlinkUI::paint (Graphics& g)
 
     if (showLabel)
     {
-        const auto area = Rectangle<int> (2, 2, jmax (0, getWidth() - 4), jmax (0, getHeight() - 4));
-        g.setFont (Font (jlimit (12.0f, 40.0f, (float) (jmin (area.getWidth(), area.getHeight()) - 16))));
-        g.setColour (useCustomTextColor ? customTextColor : Colour (0xFFCCCCCC));
-        g.drawFittedText (getLabelText(), area, Justification::centred, 1);
+        const float h = jlimit (12.0f, 40.0f, (float) (jmin (getWidth() - 4, getHeight() - 4) - 16));
+        ButtonPainting::paintLabel (g, *this, getLabelText(), useCustomTextColor ? customTextColor : Colour (0xFFCCCCCC), h, 1);
     }
 }
 

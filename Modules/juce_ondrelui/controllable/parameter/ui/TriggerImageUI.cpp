@@ -40,14 +40,8 @@ void TriggerImageUI::paint (Graphics& g)
     }
 
     if (showLabel)
-    {
-        const auto area = Rectangle<int> (2, 2, jmax (0, getWidth() - 4), jmax (0, getHeight() - 4));
-        const float h = customTextSize > 0 ? (float) customTextSize
-                                           : jlimit (10.0f, 40.0f, (float) (jmin (area.getWidth(), area.getHeight() - 4) - 16));
-        g.setFont (Font (h));
-        g.setColour (useCustomTextColor ? customTextColor : Colour (0xFFCCCCCC));
-        g.drawFittedText (getLabelText(), area, Justification::centred, 1);
-    }
+        ButtonPainting::paintLabel (g, *this, getLabelText(), useCustomTextColor ? customTextColor : Colour (0xFFCCCCCC),
+                                    customTextSize > 0 ? (float) customTextSize : ButtonPainting::autoLabelHeight (*this), 1);
 }
 
 void TriggerImageUI::mouseDownInternal (const MouseEvent&)

@@ -41,6 +41,17 @@ namespace
         ColorParameter* colour;
     };
 
+    Array<double> components (const var& v)
+    {
+        Array<double> result;
+        if (auto* a = v.getArray())
+            for (auto& x : *a)
+                result.add ((double) x);
+        else
+            result.add ((double) v);
+        return result;
+    }
+
     String menuOf (ParameterUI& ui)     { return describe (ui.createContextMenu()); }
 
     String valueText (FloatSliderUI& slider, double v)
@@ -132,12 +143,12 @@ TEST (ParameterWidgets, MenuStructure)
     EXPECT_EQ (menuOf (slider),
                "Reset value:1 - Show Edit Window:-3 Copy Value:-20 Paste Value:-21 "
                "Set Range...[Custom:-4 - 0 : 1:-50 -1 : 1:-51 -90 : 90:-52 0 : 180:-53 -180 : 180:-54 0 : 360:-55] "
-               "Clear Range:-5 Always Notify changes:-6 - Control Mode[Manual:10* Expression:11 Reference:12] "
+               "Clear Range:-5 Always Notify changes:-6 - Control Mode[Manual:10* Expression:11 Reference:12 Animation:13] "
                "- Copy OSC Control Address:-1 Copy Script Control Address:-2");
 
     // Not customizable: no range entries; the flags add their switches; the hook goes before them.
     w.level->customizable = false;
-    w.level->automationAvailable = true;
+    w.level->automationAvailable = false;
     w.level->userCanSetReadOnly = true;
     w.level->canBeDisabled = true;
     w.level->includeInScriptObject = false;
@@ -145,7 +156,7 @@ TEST (ParameterWidgets, MenuStructure)
     ControllableUI::customAddToContextMenuFunc = [] (ControllableUI*, PopupMenu* m) { m->addItem (500, "Console entry"); };
     EXPECT_EQ (menuOf (slider),
                "Reset value:1 - Show Edit Window:-3 Copy Value:-20 Paste Value:-21 Always Notify changes:-6 "
-               "- Control Mode[Manual:10 Expression:11 Reference:12* Animation:13] - Console entry:500 "
+               "- Control Mode[Manual:10 Expression:11 Reference:12*] - Console entry:500 "
                "- Read Only:-11 - Enabled:-12*");
     ControllableUI::customAddToContextMenuFunc = nullptr;
 
@@ -168,7 +179,7 @@ TEST (ParameterWidgets, MenuStructure)
                "Reset value:1 - Show Edit Window:-3 Copy Value:-20 Paste Value:-21 "
                "Set Range...[Custom:-4 - 0 : 100:-60 0 : 127:-61 0 : 255:-62 0 : 65535:-63 -90 : 90:-52 0 : 180:-53 "
                "-180 : 180:-54 0 : 360:-55 - 10 : 20.5:-100] "
-               "Always Notify changes:-6 Hex Mode:100 - Control Mode[Manual:10* Expression:11 Reference:12] "
+               "Always Notify changes:-6 Hex Mode:100 - Control Mode[Manual:10* Expression:11 Reference:12 Animation:13] "
                "- Copy OSC Control Address:-1 Copy Script Control Address:-2");
 
     FloatStepperUI pointUI (Array<Parameter*> { w.point });
@@ -212,23 +223,23 @@ TEST (ParameterWidgets, MenuChoicesAreOneUndoStepEach)
     custom->setValue (var (Array<var> { -5, 5 }));
     ProjectSettings::getInstance()->customRangesCC.addControllable (custom);
 
-    struct Case { ParameterUI* ui; int id; const char* min; const char* max; };
+    struct Case { ParameterUI* ui; int id; Array<double> min, max; };
     const Case cases[] = {
-        { &slider, -54, "-180", "180" },
-        { &slider, -100, "-5", "5" },
-        { &pointUI, -72, "[0, 0]", "[100, 100]" },
-        { &colourUI, -80, "[0, 0, 0, 1]", "[1, 1, 1, 1]" },
+        { &slider, -54, { -180 }, { 180 } },
+        { &slider, -100, { -5 }, { 5 } },
+        { &pointUI, -72, { 0, 0 }, { 100, 100 } },
+        { &colourUI, -80, { 0, 0, 0, 1 }, { 1, 1, 1, 1 } },
     };
     for (auto& c : cases)
     {
         auto* p = c.ui->parameter.get();
-        const var minBefore = p->minimumValue, maxBefore = p->maximumValue;
+        const auto minBefore = JSON::toString (p->minimumValue, true), maxBefore = JSON::toString (p->maximumValue, true);
         c.ui->handleContextMenuResult (c.id);
-        EXPECT_EQ (JSON::toString (p->minimumValue, true), c.min) << c.id;
-        EXPECT_EQ (JSON::toString (p->maximumValue, true), c.max) << c.id;
+        EXPECT_EQ (components (p->minimumValue), c.min) << c.id;
+        EXPECT_EQ (components (p->maximumValue), c.max) << c.id;
         ASSERT_TRUE (undo->undo());
-        EXPECT_EQ (JSON::toString (p->minimumValue, true), JSON::toString (minBefore, true)) << c.id;
-        EXPECT_EQ (JSON::toString (p->maximumValue, true), JSON::toString (maxBefore, true)) << c.id;
+        EXPECT_EQ (JSON::toString (p->minimumValue, true), minBefore) << c.id;
+        EXPECT_EQ (JSON::toString (p->maximumValue, true), maxBefore) << c.id;
     }
 
     slider.handleContextMenuResult (ParameterUI::alwaysNotifyId);
@@ -252,6 +263,7 @@ TEST (ParameterWidgets, MenuChoicesAreOneUndoStepEach)
     slider.handleContextMenuResult (ParameterUI::manualModeId);
     EXPECT_EQ (w.level->controlMode, Parameter::MANUAL);
     // Animation is offered only to automatable parameters, and refused to others.
+    w.level->automationAvailable = false;
     slider.handleContextMenuResult (ParameterUI::animationModeId);
     EXPECT_EQ (w.level->controlMode, Parameter::MANUAL);
 
@@ -265,17 +277,24 @@ TEST (ParameterWidgets, MenuChoicesAreOneUndoStepEach)
 TEST (ParameterWidgets, PastedAndRangeWindowTexts)
 {
     const var pair (Array<var> { 0.0, 0.0 });
-    struct PasteCase { var current; const char* text; const char* result; };
+    // A list that fills the components gives numbers; anything else stays text.
+    struct PasteCase { var current; const char* text; Array<double> numbers; };
     const PasteCase pastes[] = {
-        { pair, "[1,2,3]", "[1.0, 2.0]" },
-        { pair, " [0.5, -2] ", "[0.5, -2.0]" },
-        { pair, "[5]", "\"[5]\"" },
-        { pair, "1,2", "\"1,2\"" },
-        { 0.5, "[1,2]", "\"[1,2]\"" },
-        { 0.5, "0.75", "\"0.75\"" },
+        { pair, "[1,2,3]", { 1, 2 } },
+        { pair, " [0.5, -2] ", { 0.5, -2 } },
+        { pair, "[5]", {} },
+        { pair, "1,2", {} },
+        { 0.5, "[1,2]", {} },
+        { 0.5, "0.75", {} },
     };
     for (auto& c : pastes)
-        EXPECT_EQ (JSON::toString (ParameterUI::valueFromPastedText (c.current, c.text), true), c.result) << c.text;
+    {
+        const var v = ParameterUI::valueFromPastedText (c.current, c.text);
+        if (c.numbers.isEmpty())
+            EXPECT_TRUE (v.isString() && v.toString() == c.text) << c.text;
+        else
+            EXPECT_EQ (components (v), c.numbers) << c.text;
+    }
 
     struct RangeCase { const char* min; const char* max; double low, high; };
     for (auto c : { RangeCase { "", "", -2147483648.0, 2147483648.0 }, { "2", "1", 2, 2 }, { "-1.5", "4", -1.5, 4 }, { "3", "", 3, 2147483648.0 } })
