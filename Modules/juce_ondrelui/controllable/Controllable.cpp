@@ -328,9 +328,12 @@ ControllableUI* Controllable::createWidget (Array<Controllable*> list)
         case FLOAT:
         {
             auto* fp = dynamic_cast<FloatParameter*> (this);
-            const bool stepper = fp != nullptr && (fp->customUI == FloatParameter::STEPPER
-                                                   || (fp->customUI == FloatParameter::NONE && fp->defaultUI == FloatParameter::STEPPER));
-            if (stepper || (fp != nullptr && ! fp->hasRange()))
+            const auto kind = fp == nullptr ? FloatParameter::NONE : (fp->customUI != FloatParameter::NONE ? fp->customUI : fp->defaultUI);
+            if (kind == FloatParameter::LABEL)
+                return new FloatParameterLabelUI (castAll<Parameter> (this, list));
+            if (kind == FloatParameter::TIME)
+                return new TimeLabel (castAll<Parameter> (this, list));
+            if (kind == FloatParameter::STEPPER || (fp != nullptr && ! fp->hasRange()))
                 return new FloatStepperUI (castAll<Parameter> (this, list));
             return new FloatSliderUI (castAll<Parameter> (this, list));
         }

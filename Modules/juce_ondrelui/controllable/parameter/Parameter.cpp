@@ -1096,7 +1096,9 @@ void Parameter::setUndoableRangeOnSelection (var min, var max)
         if (current.isArray() && ! (min.isArray() && max.isArray() && min.size() == current.size() && max.size() == current.size()))
             continue;
 
-        if (p->valuesAreEqual (currentMin, min) && p->valuesAreEqual (currentMax, max))
+        // Bounds compare as they are: a kind's own comparison clamps to the
+        // current range, which would take a wider range for no change.
+        if (p->Parameter::valuesAreEqual (currentMin, min) && p->Parameter::valuesAreEqual (currentMax, max))
             continue;
 
         actions.add (new ParameterSetRangeAction (p, min, max));

@@ -1,6 +1,14 @@
 namespace juce
 {
 
+std::function<void (ControllableUI*)> ControllableUI::customShowContextMenuFunc;
+std::function<void (ControllableUI*, PopupMenu*)> ControllableUI::customAddToContextMenuFunc;
+std::function<bool (ControllableUI*, int)> ControllableUI::customHandleContextMenuResultFunc;
+std::function<void (ControllableUI*)> ControllableUI::customShowEditWindowFunc;
+ControllableUI::MenuExtension ControllableUI::detectiveMenuExtension;
+ControllableUI::MenuExtension ControllableUI::parrotMenuExtension;
+ControllableUI::MenuExtension ControllableUI::dashboardMenuExtension;
+
 ControllableUI::ControllableUI (Array<Controllable*> list)
     : Component (list.isEmpty() || list.getFirst() == nullptr ? String ("[notset]") : list.getFirst()->niceName),
       controllable (list.isEmpty() ? nullptr : list.getFirst())
@@ -84,8 +92,120 @@ void ControllableUI::updateTooltip()
 
 void ControllableUI::showEditWindow()
 {
-    if (canBeEdited (true))
+    if (! canBeEdited (true))
+        return;
+
+    if (customShowEditWindowFunc)
+        customShowEditWindowFunc (this);
+    else
         showEditWindowInternal();
+}
+
+String ControllableUI::getScriptControlAddress (const Controllable& c)
+{
+    return "root" + c.getControlAddress().replaceCharacter ('/', '.');
+}
+
+PopupMenu ControllableUI::createContextMenu()
+{
+    PopupMenu menu;
+    auto* c = controllable.get();
+    if (c == nullptr)
+        return menu;
+
+    addMenuEntries (&menu);
+
+    if (customAddToContextMenuFunc)
+    {
+        menu.addSeparator();
+        customAddToContextMenuFunc (this, &menu);
+    }
+
+    if (c->userCanSetReadOnly)
+    {
+        menu.addSeparator();
+        menu.addItem (readOnlyId, "Read Only", true, c->feedbackOnly);
+    }
+
+    if (c->canBeDisabled)
+    {
+        menu.addSeparator();
+        menu.addItem (enabledId, "Enabled", true, c->enabled);
+    }
+
+    if (c->includeInScriptObject)
+    {
+        menu.addSeparator();
+        menu.addItem (copyOSCAddressId, "Copy OSC Control Address");
+        menu.addItem (copyScriptAddressId, "Copy Script Control Address");
+    }
+
+    // Filled by the subsystems that own these entries; empty ones add nothing.
+    bool separated = false;
+    for (auto* extension : { &detectiveMenuExtension, &parrotMenuExtension, &dashboardMenuExtension })
+    {
+        if (! extension->addEntries)
+            continue;
+        if (! separated)
+            menu.addSeparator();
+        separated = true;
+        extension->addEntries (this, menu);
+    }
+
+    return menu;
+}
+
+void ControllableUI::showContextMenu()
+{
+    if (controllable == nullptr)
+        return;
+
+    if (customShowContextMenuFunc)
+    {
+        customShowContextMenuFunc (this);
+        return;
+    }
+
+    auto menu = createContextMenu();
+
+    bool hasEntries = false;
+    for (PopupMenu::MenuItemIterator it (menu); it.next();)
+        hasEntries = hasEntries || ! it.getItem().isSeparator;
+    if (! hasEntries)
+        return;
+
+    Component::SafePointer<ControllableUI> safe (this);
+    menu.showMenuAsync (PopupMenu::Options(), [safe] (int result)
+    {
+        if (safe != nullptr)
+            safe->handleContextMenuResult (result);
+    });
+}
+
+void ControllableUI::handleContextMenuResult (int id)
+{
+    auto* c = controllable.get();
+    if (id == 0 || c == nullptr)
+        return;
+
+    for (auto* extension : { &detectiveMenuExtension, &parrotMenuExtension, &dashboardMenuExtension })
+        if (extension->handleResult && extension->handleResult (this, id))
+            return;
+
+    switch (id)
+    {
+        case enabledId:         Controllable::setAttributeOnSelected (c, "enabled", ! c->enabled); return;
+        case readOnlyId:        Controllable::setAttributeOnSelected (c, "readOnly", ! c->feedbackOnly); return;
+        case showEditWindowId:  showEditWindow(); return;
+        case copyScriptAddressId: SystemClipboard::copyTextToClipboard (getScriptControlAddress (*c)); return;
+        case copyOSCAddressId:  SystemClipboard::copyTextToClipboard (c->getControlAddress()); return;
+        default: break;
+    }
+
+    if (customHandleContextMenuResultFunc && customHandleContextMenuResultFunc (this, id))
+        return;
+
+    handleMenuChoice (id);
 }
 
 String ControllableUI::getLabelText() const

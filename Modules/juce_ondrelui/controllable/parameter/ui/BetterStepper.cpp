@@ -12,4 +12,11 @@ BetterStepper::BetterStepper (const String& tooltip)
 
 BetterStepper::~BetterStepper() = default;
 
+double BetterStepper::getValueFromText (const String& text)
+{
+    if (valueFromTextFunction != nullptr)
+        return valueFromTextFunction (text);
+    return ParameterUI::evaluateExpression (text);
+}
+
 } // namespace juce

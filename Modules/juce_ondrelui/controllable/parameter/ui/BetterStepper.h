@@ -11,7 +11,8 @@ public:
     explicit BetterStepper (const String& tooltip);
     ~BetterStepper() override;
 
-    double getValueFromText (const String& text) override    { return ParameterUI::evaluateExpression (text); }
+    /** The installed conversion when there is one (hexadecimal), else the expression's value. */
+    double getValueFromText (const String& text) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (BetterStepper)

@@ -30,3 +30,4 @@ private:
 };
 
 } // namespace juce
+

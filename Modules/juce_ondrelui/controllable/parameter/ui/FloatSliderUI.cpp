@@ -15,7 +15,15 @@ FloatSliderUI::~FloatSliderUI() = default;
 
 float FloatSliderUI::getNormalizedValueFromPosition (Point<int> p)
 {
-    return getWidth() > 0 ? (float) p.x / (float) getWidth() : 0.0f;
+    const float x = getWidth() > 0 ? (float) p.x / (float) getWidth() : 0.0f;
+    const float y = getHeight() > 0 ? (float) p.y / (float) getHeight() : 0.0f;
+    switch (orientation)
+    {
+        case VERTICAL:  return 1.0f - y;
+        case ROTARY:    return x - y;
+        case HORIZONTAL:
+        default:        return x;
+    }
 }
 
 float FloatSliderUI::getValueFromMouse()
@@ -25,7 +33,9 @@ float FloatSliderUI::getValueFromMouse()
 
 float FloatSliderUI::getValueFromPosition (const MouseEvent& e)
 {
-    const float d = getNormalizedValueFromPosition (e.getOffsetFromDragStart());
+    float d = getNormalizedValueFromPosition (e.getOffsetFromDragStart());
+    if (orientation == VERTICAL)
+        d -= 1.0f;
     float factor = 1.0f;
     if (e.mods.isAltDown())
         if (auto* gs = GlobalSettings::getInstanceWithoutCreating(); gs != nullptr && gs->altScaleFactor != nullptr)
@@ -35,9 +45,48 @@ float FloatSliderUI::getValueFromPosition (const MouseEvent& e)
 
 int FloatSliderUI::getDrawPos()
 {
+    const bool horizontal = orientation == HORIZONTAL;
     if (setValueOnRelease)
-        return getMouseXYRelative().x;
-    return (int) ((float) getWidth() * getParamNormalizedValue());
+        return horizontal ? getMouseXYRelative().x : getMouseXYRelative().y;
+    return (int) ((float) (horizontal ? getWidth() : getHeight()) * getParamNormalizedValue());
+}
+
+float FloatSliderUI::getAngleForValue (float v, float inset)
+{
+    auto* p = parameter.get();
+    if (p == nullptr)
+        return 0.0f;
+
+    const double mn = useCustomRange ? (double) customRangeMin : (double) p->minimumValue;
+    const double mx = useCustomRange ? (double) customRangeMax : (double) p->maximumValue;
+    double n = mx == mn ? 0.0 : ((double) v - mn) / (mx - mn);
+    if (useCustomRange)
+        n = jlimit (0.0, 1.0, n);
+    return (float) ((inset + (270.0 - inset) * n) * 0.017453292);
+}
+
+void FloatSliderUI::drawRotary (Graphics& g, Colour colour, float start, float end, float inset)
+{
+    if (start == end)
+        return;
+
+    const float cx = (float) (getWidth() / 2), cy = (float) (getHeight() / 2);
+    const float d = (float) (jmin (getWidth(), getHeight()) - 4);
+    const float r = d * 0.5f;
+    const float a1 = getAngleForValue (start, inset), a2 = getAngleForValue (end, inset);
+    const float rotation = -2.3561945f;
+
+    // Angle 0 lies at the lower left, 270 degrees at the lower right.
+    Path path;
+    const float outer = r - inset, inner = r - 0.2f * d + inset;
+    path.addCentredArc (cx, cy, outer, outer, rotation, a1, a2, true);
+    path.addCentredArc (cx, cy, inner, inner, rotation, a2, a1, false);
+    path.closeSubPath();
+
+    g.setColour (colour);
+    g.fillPath (path.createPathWithRoundedCorners (4.0f));
+    g.setColour (colour.brighter (0.2f));
+    g.strokePath (path, PathStrokeType (1.0f, PathStrokeType::mitered, PathStrokeType::butt));
 }
 
 String FloatSliderUI::getValueText()
@@ -89,7 +138,19 @@ void FloatSliderUI::setParamNormalizedValueUndoable (float oldNormalized, float 
 
 void FloatSliderUI::drawBG (Graphics& g)
 {
-    g.setColour (useCustomBGColor ? customBGColor : Colour (0xFF222222).darker (0.1f).withAlpha (0.8f));
+    const Colour bg = useCustomBGColor ? customBGColor : Colour (0xFF222222).darker (0.1f).withAlpha (0.8f);
+    if (orientation == ROTARY)
+    {
+        if (auto* p = parameter.get())
+        {
+            const float mn = useCustomRange ? (float) (double) customRangeMin : (float) (double) p->minimumValue;
+            const float mx = useCustomRange ? (float) (double) customRangeMax : (float) (double) p->maximumValue;
+            drawRotary (g, bg, mn, mx, 0.0f);
+        }
+        return;
+    }
+
+    g.setColour (bg);
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 2.0f);
 }
 
@@ -110,8 +171,24 @@ void FloatSliderUI::paint (Graphics& g)
 
     const double mn = useCustomRange ? (double) customRangeMin : (double) p->minimumValue;
     const double mx = useCustomRange ? (double) customRangeMax : (double) p->maximumValue;
-    if (mn < 0.0 && mx > 0.0)
+    const bool aroundZero = mn < 0.0 && mx > 0.0;
+
+    if (orientation == ROTARY)
     {
+        const float v = p->floatValue();
+        if (aroundZero)
+            drawRotary (g, fill, v == 0.0f ? -0.01f : jmin (0.0f, v), v == 0.0f ? 0.01f : jmax (0.0f, v), 2.0f);
+        else
+            drawRotary (g, fill, (float) mn, v, 2.0f);
+    }
+    else if (orientation == VERTICAL)
+    {
+        const int h = jmin (pos, getHeight());
+        g.fillRoundedRectangle (1.0f, (float) (getHeight() - h + 1), (float) jmax (0, getWidth() - 2), (float) jmax (0, h - 2), 2.0f);
+    }
+    else if (aroundZero)
+    {
+        // The zero line, and the bar from zero to the value.
         const float zeroX = (float) ((0.0 - mn) * getWidth() / (mx - mn));
         g.drawVerticalLine ((int) zeroX, 1.0f, (float) getHeight() - 1.0f);
         if (p->floatValue() != 0.0f)
@@ -134,7 +211,7 @@ void FloatSliderUI::paint (Graphics& g)
     if (showLabel)
         text = getLabelText();
     if (showLabel && showValue)
-        text += " : ";
+        text += orientation == ROTARY ? "\n" : " : ";
     if (showValue)
     {
         lastValueText = getValueText();
@@ -142,13 +219,27 @@ void FloatSliderUI::paint (Graphics& g)
     }
 
     Rectangle<int> box = getLocalBounds();
-    const float fh = customTextSize > 0 ? (float) customTextSize : jlimit (1.0f, 16.0f, (float) (box.getHeight() - 6));
+    float base = (float) box.getHeight();
+    if (orientation == VERTICAL)
+    {
+        g.addTransform (AffineTransform::rotation (-MathConstants<float>::halfPi).translated (0.0f, (float) getHeight()));
+        box = { 0, (getWidth() - 10) / 2, getHeight(), 10 };
+        base = (float) getHeight();
+    }
+    else if (orientation == ROTARY)
+    {
+        const int side = (int) ((float) jmin (getWidth(), getHeight()) * 0.5f);
+        box = Rectangle<int> (side, side).withCentre (getLocalBounds().getCentre());
+        base = (float) side / 3.0f;
+    }
+
+    const float fh = customTextSize > 0 ? (float) customTextSize : jmin (16.0f, (float) (int) (base - 6.0f));
     if (customTextSize > 0)
         box = { 2, 2, jmax (0, getWidth() - 4), jmax (0, getHeight() - 4) };
 
     g.setColour (useCustomTextColor ? customTextColor : Colour (0xFFCCCCCC));
-    g.setFont (Font (fh, p->valueOverridden ? Font::bold : Font::plain));
-    g.drawFittedText (text, box, Justification::centred, 1, 0.0f);
+    g.setFont (Font (jmax (1.0f, fh), p->valueOverridden ? Font::bold : Font::plain));
+    g.drawFittedText (text, box, Justification::centred, orientation == ROTARY ? 2 : 1, 0.0f);
 }
 
 void FloatSliderUI::mouseDownInternal (const MouseEvent& e)

@@ -13,6 +13,9 @@ public:
     explicit FloatSliderUI (Array<Parameter*> parameters);
     ~FloatSliderUI() override;
 
+    enum Direction { HORIZONTAL, VERTICAL, ROTARY };
+
+    Direction orientation = HORIZONTAL;
     bool setValueOnRelease = false;
     bool absoluteMode = false;
     int fixedDecimals = 3;
@@ -32,6 +35,10 @@ public:
     void rangeChanged (Parameter*) override        { requestRepaint(); }
 
     virtual void drawBG (Graphics& g);
+    /** The ring from value start to value end, inset by `inset` pixels. */
+    void drawRotary (Graphics& g, Colour colour, float start, float end, float inset);
+    /** The angle of value v on the ring, in radians: `inset` degrees at the range minimum, 270 at its maximum. */
+    float getAngleForValue (float v, float inset);
     virtual float getValueFromMouse();
     virtual float getValueFromPosition (const MouseEvent& e);
     virtual float getNormalizedValueFromPosition (Point<int> p);

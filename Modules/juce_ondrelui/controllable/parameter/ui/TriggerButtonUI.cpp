@@ -25,9 +25,7 @@ void TriggerButtonUI::paint (Graphics& g)
     if (trigger == nullptr)
         return;
 
-    drawRect = getLocalBounds().toFloat();
-    if (! showLabel)
-        drawRect.setWidth (jmin (drawRect.getWidth(), drawRect.getHeight() * 3.0f));
+    drawRect = ButtonPainting::buttonArea (*this, showLabel);
 
     const Colour bg = useCustomBGColor ? customBGColor : Colour (0xFF666666);
     Colour c;
@@ -43,20 +41,11 @@ void TriggerButtonUI::paint (Graphics& g)
         c = isTriggering ? Colour (0xFF18B5EF) : bg.darker (0.4f);
     }
 
-    g.setGradientFill (ColourGradient (c, drawRect.getCentreX(), drawRect.getCentreY(), c.darker (0.5f), 2.0f, 2.0f, true));
-    g.fillRoundedRectangle (drawRect, 4.0f);
-    g.setColour (c.darker (0.4f));
-    g.drawRoundedRectangle (drawRect, 4.0f, 2.0f);
+    ButtonPainting::paintButton (g, drawRect, c);
 
     if (showLabel)
-    {
-        const auto textArea = Rectangle<int> (2, 2, jmax (0, getWidth() - 4), jmax (0, getHeight() - 4));
-        const float h = customTextSize > 0 ? (float) customTextSize
-                                           : jlimit (10.0f, 40.0f, (float) (jmin (textArea.getWidth(), textArea.getHeight() - 4) - 16));
-        g.setFont (Font (h));
-        g.setColour (useCustomTextColor ? customTextColor : Colour (0xFFCCCCCC));
-        g.drawFittedText (getLabelText(), textArea, Justification::centred, 1);
-    }
+        ButtonPainting::paintLabel (g, *this, getLabelText(), useCustomTextColor ? customTextColor : Colour (0xFFCCCCCC),
+                                    customTextSize > 0 ? (float) customTextSize : ButtonPainting::autoLabelHeight (*this), 1);
 }
 
 void TriggerButtonUI::mouseDownInternal (const MouseEvent&)

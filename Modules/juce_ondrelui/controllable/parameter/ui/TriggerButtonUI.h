@@ -27,3 +27,4 @@ private:
 };
 
 } // namespace juce
+

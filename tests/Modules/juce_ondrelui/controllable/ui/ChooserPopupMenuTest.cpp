@@ -2,30 +2,13 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/ItemFixtures.h"
+#include "helpers/MenuDescription.h"
 
 using namespace juce;
 using namespace lumivar::test;
 
 namespace
 {
-/** A menu as text: items "Name:id" (a tick as "*"), sub menus "Name[...]",
-    separators "-" (JUCE drops a separator that would open a menu). */
-String describe (const PopupMenu& menu)
-{
-    StringArray parts;
-    for (PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        if (item.isSeparator)
-            parts.add ("-");
-        else if (item.subMenu != nullptr)
-            parts.add (item.text + "[" + describe (*item.subMenu) + "]");
-        else
-            parts.add (item.text + ":" + String (item.itemID) + (item.isTicked ? "*" : ""));
-    }
-    return parts.joinIntoString (" ");
-}
-
 /** root -> A (A1, A2), B */
 struct ChooserTree : public ::testing::Test
 {
