@@ -1,18 +1,8 @@
+#include "LabelCommitState.h"
+
 namespace juce
 {
 
-namespace
-{
-    const Identifier textBeforeEditKey ("textBeforeEdit");
-    const Identifier committedTextKey ("committedText");
-
-    /** True once, for the label's announcement that follows a commit made when
-        its editor closed (the label types share this file's unity unit). */
-    bool labelAnnouncesCommittedText (Label& label)
-    {
-        return label.getProperties().remove (committedTextKey);
-    }
-}
 
 FloatParameterLabelUI::FloatParameterLabelUI (Array<Parameter*> list)
     : ParameterUI (list, 1),

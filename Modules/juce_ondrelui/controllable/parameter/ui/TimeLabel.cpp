@@ -1,3 +1,5 @@
+#include "LabelCommitState.h"
+
 namespace juce
 {
 
