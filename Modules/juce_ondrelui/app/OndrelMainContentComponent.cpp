@@ -14,6 +14,21 @@ OndrelMainContentComponent::~OndrelMainContentComponent()
     ShapeShifterManager::deleteInstance();
     OndrelUITimers::deleteInstance();
     tooltipWindow.reset();
+
+    // Last: every window still open draws with it until here.
+    if (&LookAndFeel::getDefaultLookAndFeel() == lookAndFeelOD.get())
+        LookAndFeel::setDefaultLookAndFeel (nullptr);
+    lookAndFeelOD.reset();
+}
+
+void OndrelMainContentComponent::installLookAndFeel()
+{
+    lookAndFeelOD = std::make_unique<LookAndFeelOD>();
+    // Tells every desktop component, so windows already open redraw with it.
+    LookAndFeel::setDefaultLookAndFeel (lookAndFeelOD.get());
+
+    if (auto* gs = GlobalSettings::getInstanceWithoutCreating())
+        gs->applyFontFamily (true);
 }
 
 void OndrelMainContentComponent::paint (Graphics& g)
