@@ -3,31 +3,15 @@
 
 #include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
+#include "helpers/X11Tools.h"
 
 using lumivar::test::ProcessRunner;
+using lumivar::test::runTool;
+using lumivar::test::windowsOf;
 using lumivar::test::pumpUntil;
 
 namespace
 {
-    juce::String runTool (const juce::StringArray& args)
-    {
-        juce::ChildProcess p;
-        if (! p.start (args, juce::ChildProcess::wantStdOut))
-            return {};
-        const auto out = p.readAllProcessOutput();
-        p.waitForProcessToFinish (10000);
-        return out.trim();
-    }
-
-    juce::StringArray windowsOf (pid_t pid)
-    {
-        juce::StringArray ids;
-        for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String ((int) pid) })))
-            if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
-                ids.add (line.trim());
-        return ids;
-    }
-
     /** Position and size from xdotool, or an empty rectangle. */
     juce::Rectangle<int> geometryOf (const juce::String& window)
     {

@@ -231,11 +231,10 @@ namespace
                 lf.drawStretchableLayoutResizerBar (g, 30, 8, false, true, false); } },
             { "drawLevelMeter", 100, 20, [] (auto& lf, auto& g, auto&) { lf.drawLevelMeter (g, 100, 20, 0.6f); } },
             { "createFileBrowserGoUpButton", 50, 22, [] (auto& lf, auto& g, auto&) {
+                // Painted by the installed look and feel: the button's image and style are compared.
                 std::unique_ptr<Button> b (lf.createFileBrowserGoUpButton());
-                b->setLookAndFeel (&lf);
                 b->setSize (50, 22);
-                g.drawImageAt (b->createComponentSnapshot (b->getLocalBounds()), 0, 0);
-                b->setLookAndFeel (nullptr); } },
+                g.drawImageAt (b->createComponentSnapshot (b->getLocalBounds()), 0, 0); } },
             { "layoutFileBrowserComponent", 400, 300, [] (auto& lf, auto& g, auto&) {
                 FileBrowserComponent browser (FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles,
                                               File::getSpecialLocation (File::tempDirectory), nullptr, nullptr);
@@ -247,6 +246,8 @@ namespace
         };
         return cases;
     }
+
+    void PrintTo (const V2Case& c, std::ostream* os) { *os << c.name; }
 
     class AsV2 : public ::testing::TestWithParam<V2Case> {};
 }
@@ -383,6 +384,8 @@ namespace
         };
         return list;
     }
+
+    void PrintTo (const Probe& p, std::ostream* os) { *os << p.name; }
 
     class OwnDrawing : public ::testing::TestWithParam<Probe> {};
 }
