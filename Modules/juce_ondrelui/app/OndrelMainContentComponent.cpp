@@ -27,8 +27,12 @@ void OndrelMainContentComponent::installLookAndFeel()
     // Tells every desktop component, so windows already open redraw with it.
     LookAndFeel::setDefaultLookAndFeel (lookAndFeelOD.get());
 
-    if (auto* gs = GlobalSettings::getInstanceWithoutCreating())
-        gs->applyFontFamily (true);
+    // The interface font of the settings, glyph caches cleared. Not through
+    // applyFontFamily: its deferred relayout has nothing to lay out yet and
+    // would outlive a run that ends at once.
+    Typeface::clearTypefaceCache();
+    if (auto* gs = GlobalSettings::getInstanceWithoutCreating(); gs != nullptr && gs->fontFamily != nullptr)
+        lookAndFeelOD->setDefaultSansSerifTypefaceName (gs->fontFamily->getValueDataAsString());
 }
 
 void OndrelMainContentComponent::paint (Graphics& g)
