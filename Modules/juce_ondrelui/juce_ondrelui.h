@@ -88,6 +88,7 @@
 #include "ui/OndrelUITimers.h"
 #include "ui/UISizes.h"
 #include "ui/AssetManager.h"
+#include "ui/LookAndFeelOD.h"
 #include "ui/shapeshifter/ShapeShifter.h"
 #include "ui/shapeshifter/GapGrabber.h"
 #include "ui/shapeshifter/ShapeShifterContent.h"

@@ -3,6 +3,7 @@
 #include "ui/OndrelUITimers.cpp"
 #include "ui/UISizes.cpp"
 #include "ui/AssetManager.cpp"
+#include "ui/LookAndFeelOD.cpp"
 #include "ui/shapeshifter/ShapeShifter.cpp"
 #include "ui/shapeshifter/GapGrabber.cpp"
 #include "ui/shapeshifter/ShapeShifterContent.cpp"

@@ -14,6 +14,25 @@ OndrelMainContentComponent::~OndrelMainContentComponent()
     ShapeShifterManager::deleteInstance();
     OndrelUITimers::deleteInstance();
     tooltipWindow.reset();
+
+    // Last: every window still open draws with it until here.
+    if (&LookAndFeel::getDefaultLookAndFeel() == lookAndFeelOD.get())
+        LookAndFeel::setDefaultLookAndFeel (nullptr);
+    lookAndFeelOD.reset();
+}
+
+void OndrelMainContentComponent::installLookAndFeel()
+{
+    lookAndFeelOD = std::make_unique<LookAndFeelOD>();
+    // Tells every desktop component, so windows already open redraw with it.
+    LookAndFeel::setDefaultLookAndFeel (lookAndFeelOD.get());
+
+    // The interface font of the settings, glyph caches cleared. Not through
+    // applyFontFamily: its deferred relayout has nothing to lay out yet and
+    // would outlive a run that ends at once.
+    Typeface::clearTypefaceCache();
+    if (auto* gs = GlobalSettings::getInstanceWithoutCreating(); gs != nullptr && gs->fontFamily != nullptr)
+        lookAndFeelOD->setDefaultSansSerifTypefaceName (gs->fontFamily->getValueDataAsString());
 }
 
 void OndrelMainContentComponent::paint (Graphics& g)

@@ -13,6 +13,11 @@ public:
     OndrelMainContentComponent();
     ~OndrelMainContentComponent() override;
 
+private:
+    /** The look and feel of every window; declared first so it goes last. */
+    std::unique_ptr<LookAndFeelOD> lookAndFeelOD;
+
+public:
     /** Made with the window (a headless start shows no tooltips). */
     std::unique_ptr<TooltipWindow> tooltipWindow;
 
@@ -31,9 +36,8 @@ public:
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
 
 private:
-    /** The single place the look and feel of every window is set (JUCE's own
-        is used as long as this sets none). */
-    void installLookAndFeel() {}
+    /** Makes the one LookAndFeelOD JUCE's default, for every window. */
+    void installLookAndFeel();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndrelMainContentComponent)
 };
