@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <sys/types.h>
+
+namespace lumivar::test
+{
+
+/** Runs a command-line tool (xdotool, xclip, import) and gives its trimmed output. */
+inline juce::String runTool (const juce::StringArray& args, int timeoutMs = 10000)
+{
+    juce::ChildProcess p;
+    if (! p.start (args, juce::ChildProcess::wantStdOut))
+        return {};
+    const auto out = p.readAllProcessOutput();
+    p.waitForProcessToFinish (timeoutMs);
+    return out.trim();
+}
+
+/** The visible windows of a process on this display, by xdotool. */
+inline juce::StringArray windowsOf (pid_t pid)
+{
+    // Only window ids: other tests' windows may vanish while xdotool walks the tree.
+    juce::StringArray ids;
+    for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String ((int) pid) })))
+        if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
+            ids.add (line.trim());
+    return ids;
+}
+
+} // namespace lumivar::test
