@@ -81,6 +81,19 @@ void OndrelMainContentComponent::afterInit()
         grabKeyboardFocus();
 }
 
+namespace
+{
+    /** The engine's "recentFiles", most recent first. */
+    RecentlyOpenedFilesList readRecentFiles()
+    {
+        RecentlyOpenedFilesList recent;
+        recent.setMaxNumberOfItems (Engine::maxRecentFiles);
+        if (auto* e = Engine::mainEngine; e != nullptr && e->getPreferences() != nullptr)
+            recent.restoreFromString (e->getPreferences()->getValue ("recentFiles"));
+        return recent;
+    }
+}
+
 StringArray OndrelMainContentComponent::getMenuBarNames()
 {
     return { "File", "Edit", "View" };
@@ -118,14 +131,9 @@ void OndrelMainContentComponent::menuItemSelected (int menuItemID, int topLevelM
     // A recent file replaces the project through the save prompt like any open.
     if (menuItemID >= firstRecentFileID && menuItemID < firstRecentFileID + 100)
     {
-        auto* e = Engine::mainEngine;
-        auto* prefs = e != nullptr ? e->getPreferences() : nullptr;
-        if (prefs == nullptr)
-            return;
-        RecentlyOpenedFilesList recent;
-        recent.restoreFromString (prefs->getValue ("recentFiles"));
+        const auto recent = readRecentFiles();
         const int index = menuItemID - firstRecentFileID;
-        if (index < recent.getNumFiles())
+        if (auto* e = Engine::mainEngine; e != nullptr && index < recent.getNumFiles())
             e->openFileAfterSaveCheck (recent.getFile (index));
     }
 }
@@ -142,16 +150,12 @@ PopupMenu OndrelMainContentComponent::createFileMenu()
     menu.addCommandItem (cm, C::open);
     menu.addCommandItem (cm, C::openLastDocument);
 
+    // Files that are gone are left out; the others keep their stored positions' ids.
     PopupMenu recentMenu;
-    if (auto* e = Engine::mainEngine; e != nullptr && e->getPreferences() != nullptr)
-    {
-        RecentlyOpenedFilesList recent;
-        recent.setMaxNumberOfItems (Engine::maxRecentFiles);
-        recent.restoreFromString (e->getPreferences()->getValue ("recentFiles"));
-        for (int i = 0; i < recent.getNumFiles(); ++i)
-            if (recent.getFile (i).existsAsFile())
-                recentMenu.addItem (firstRecentFileID + i, recent.getFile (i).getFullPathName());
-    }
+    const auto recent = readRecentFiles();
+    for (int i = 0; i < recent.getNumFiles(); ++i)
+        if (recent.getFile (i).existsAsFile())
+            recentMenu.addItem (firstRecentFileID + i, recent.getFile (i).getFullPathName());
     menu.addSubMenu ("Open recent file", recentMenu);
 
     menu.addCommandItem (cm, C::save);
@@ -289,6 +293,22 @@ void OndrelMainContentComponent::endLoadFile()
     if (! MessageManager::existsAndIsCurrentThread())
         return;
     loadingOverlay.reset();
+
+    // The project decides the window mode it opens in.
+    auto* ps = ProjectSettings::getInstanceWithoutCreating();
+    auto* window = OndrelApplication::getMainWindow();
+    if (ps == nullptr || window == nullptr)
+        return;
+    auto& desktop = Desktop::getInstance();
+    if (ps->fullScreenOnStartup->boolValue())
+    {
+        if (desktop.getKioskModeComponent() != window)
+            desktop.setKioskModeComponent (window, false);
+    }
+    else if (desktop.getKioskModeComponent() == window)
+    {
+        desktop.setKioskModeComponent (nullptr);
+    }
 }
 
 } // namespace juce

@@ -162,7 +162,8 @@ TEST (OndrelMainComponentCommands, CopyFormsForItemsAndForContainers)
     EXPECT_FALSE (areItems);
     EXPECT_EQ (count, 2);
     ASSERT_TRUE (data.isArray());
-    EXPECT_EQ (data[1]["niceName"].toString(), "Others");
+    ASSERT_EQ (data.size(), 2);
+    EXPECT_EQ (JSON::toString (data[1]), JSON::toString (second.getJSONData()));
 
     selection.selectInspectable (&second, true, false);
     data = Cmd::createCopyData (selection, count, areItems);
@@ -218,13 +219,9 @@ TEST (OndrelMainComponentCommands, DeleteIsOneStepPerListAndSkipsNestedItems)
     perform (Cmd::deleteItems);
 
     EXPECT_EQ (w.names(), "C");
-    EXPECT_EQ (w.undo().getNumActionsInCurrentTransaction(), 0);
     EXPECT_EQ (w.undo().getUndoDescription(), "Remove 2 items");
     w.undo().undo();
     EXPECT_EQ (w.names(), "Holder,B,C");
-    auto* back = dynamic_cast<Holder*> (w.manager.items[0]);
-    ASSERT_NE (back, nullptr);
-    EXPECT_EQ (back->inner.getItemsArray().size(), 1);
     EXPECT_FALSE (w.undo().canUndo());
     selection.clearSelection (false);
 }

@@ -130,14 +130,15 @@ TEST (OndrelMainComponentCommandsWindow, CopyDeleteAndUndoOfAnOutlinerSelectionT
     ASSERT_TRUE (console.start (scratch, project)) << console.app.getOutput();
     const auto& w = console.window;
 
-    // The Outliner's rows are the root's lists: the one a copy names
-    // "Interfaces" is found by copying down the rows.
+    // The Outliner's rows are the root's lists: the one whose copy holds
+    // "DMX Universe 1" is found by copying down the rows.
     int interfacesRow = -1;
     for (int row = 0; row < 30 && interfacesRow < 0; ++row)
     {
         clickAt (w, rowTextX, firstRowY + row * rowHeight);
-        ASSERT_TRUE (console.keysAndWait ("ctrl+c", "containers copied to clipboard")) << console.app.getOutput();
-        if (juce::JSON::parse (runTool ({ "xclip", "-o", "-selection", "clipboard" }))["niceName"].toString() == "Interfaces")
+        ASSERT_TRUE (console.keysAndWait ("ctrl+c", "1 containers copied to clipboard")) << console.app.getOutput();
+        const auto items = juce::JSON::parse (runTool ({ "xclip", "-o", "-selection", "clipboard" }))["items"];
+        if (items.size() > 0 && items[0]["niceName"].toString() == "DMX Universe 1")
             interfacesRow = row;
     }
     ASSERT_GE (interfacesRow, 0);
@@ -220,11 +221,13 @@ TEST (OndrelMainComponentCommandsWindow, PreferencesShowTheKeyEditorAndARemovedK
 
 namespace
 {
-    /** The first visible window whose title holds the text. */
-    juce::String findWindowNamed (const juce::String& name)
+    /** The visible window of that size whose title holds the text (the
+        program's small helper windows carry its title too). */
+    juce::String findWindowNamed (const juce::String& name, const juce::String& size)
     {
         for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "search", "--onlyvisible", "--name", name })))
-            if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
+            if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789")
+                && runTool ({ "xdotool", "getwindowgeometry", line.trim() }).contains ("Geometry: " + size))
                 return line.trim();
         return {};
     }
@@ -246,7 +249,7 @@ TEST (OndrelMainComponentCommandsWindow, AReportedCrashShowsGotCrashedAndCloseOn
     EXPECT_TRUE (console.app.exitedFromSignal());
 
     juce::String dialog;
-    ASSERT_TRUE (pumpUntil ([&] { dialog = findWindowNamed ("Got crashed ?"); return dialog.isNotEmpty(); }, 30000))
+    ASSERT_TRUE (pumpUntil ([&] { dialog = findWindowNamed ("Got crashed ?", "800x600"); return dialog.isNotEmpty(); }, 30000))
         << console.app.getOutput();
     const pid_t reportPid = runTool ({ "xdotool", "getwindowpid", dialog }).getIntValue();
     ASSERT_GT (reportPid, 0);
