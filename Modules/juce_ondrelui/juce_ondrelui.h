@@ -178,4 +178,7 @@
 #include "outliner/OutlinerItemComponent.h"
 #include "outliner/OutlinerItem.h"
 #include "outliner/Outliner.h"
+#include "ui/ProgressWindow.h"
+#include "app/KeyMappingsContainerEditor.h"
+#include "app/OndrelMainComponentCommands.h"
 #include "app/OndrelMainContentComponent.h"

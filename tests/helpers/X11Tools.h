@@ -1,19 +1,19 @@
 #pragma once
 
-#include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_core/juce_core.h>
 #include <sys/types.h>
 
 namespace lumivar::test
 {
 
-/** Runs a command-line tool (xdotool, import) and returns its trimmed output. */
-inline juce::String runTool (const juce::StringArray& args)
+/** Runs a command-line tool (xdotool, xclip, import) and gives its trimmed output. */
+inline juce::String runTool (const juce::StringArray& args, int timeoutMs = 10000)
 {
     juce::ChildProcess p;
     if (! p.start (args, juce::ChildProcess::wantStdOut))
         return {};
     const auto out = p.readAllProcessOutput();
-    p.waitForProcessToFinish (10000);
+    p.waitForProcessToFinish (timeoutMs);
     return out.trim();
 }
 

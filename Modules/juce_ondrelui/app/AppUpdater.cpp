@@ -243,6 +243,7 @@ void AppUpdater::finished (URL::DownloadTask* task, bool success)
     {
         f.deleteFile();
         NLOGERROR ("AppUpdater", error);
+        notifier.addMessage (new AppUpdateEvent (AppUpdateEvent::DOWNLOAD_ERROR));
         return;
     }
 

@@ -177,8 +177,11 @@ void CrashDumpUploader::applyCrashAction (const File& documentFile)
         restart (recoveredFile);
     else if (crashAction == GlobalSettings::REOPEN && documentFile != File())
         restart (documentFile);
+    else if (crashAction == GlobalSettings::REPORT && Engine::hasMainWindow())
+        // No window in signal context: a program started for it shows the report.
+        CrashSignalHandler::setRestartCommand ({ exe, "-crashreport", traceFile.getFullPathName(), recoveredFile.getFullPathName() }, traceFile);
     else
-        CrashSignalHandler::setRestartCommand ({});   // Report (no window in signal context) and Kill: no restart
+        CrashSignalHandler::setRestartCommand ({});   // Kill, and Report without a window: no restart
 }
 
 //==============================================================================

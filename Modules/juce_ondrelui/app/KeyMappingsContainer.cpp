@@ -59,4 +59,9 @@ void KeyMappingsContainer::loadJSONDataInternal (var data)
         gs->keyMappingsXml = data.getProperty ("keyMappings", "").toString();
 }
 
+InspectableEditor* KeyMappingsContainer::createEditor (bool isRoot, Array<Inspectable*>)
+{
+    return new KeyMappingsContainerEditor (this, isRoot);
+}
+
 } // namespace juce

@@ -14,6 +14,8 @@ public:
 
     var getJSONData (bool includeNonOverriden = false) override;
     void loadJSONDataInternal (var data) override;
+    /** The rows, then JUCE's key-mapping editor. */
+    InspectableEditor* createEditor (bool isRoot, Array<Inspectable*> inspectables = {}) override;
 
     /** The mapping set being stored: the running application's, or the one
         given to useMappingSet (programs without an application object). */

@@ -184,7 +184,7 @@ OndrelApplication::StartupFlags OndrelApplication::readStartupFlags (const Array
 bool OndrelApplication::allowsMultipleInstances (const String& commandLine, const String& storedGlobalSettings)
 {
     // A restart after a crash may overlap the dying instance.
-    if (commandLine.contains ("-c "))
+    if (commandLine.contains ("-c ") || commandLine.contains ("-crashreport "))
         return true;
 
     const var parameters = SafeJSON::parse (storedGlobalSettings)["containers"]["startupAndUpdate"]["parameters"];
@@ -236,6 +236,47 @@ bool OndrelApplication::initialiseApp()
     initialised = true;
     // JUCEApplication adds nothing here off the Mac.
     return JUCEApplicationBase::initialiseApp();
+}
+
+namespace
+{
+    std::unique_ptr<CrashReportWindow> crashReportWindow;
+
+/** The report program's only window; its answer ends the program. */
+void showCrashReport (const String& appName, const File& trace, const File& recovered)
+{
+    auto* uploader = CrashDumpUploader::getInstanceWithoutCreating();
+    const Image image = uploader != nullptr ? uploader->crashImage : Image();
+    const String exe = File::getSpecialLocation (File::currentExecutableFile).getFullPathName();
+
+    crashReportWindow = std::make_unique<CrashReportWindow> (image, [trace, recovered, exe] (CrashReportWindow::Answer a)
+    {
+        using A = CrashReportWindow::Answer;
+        NLOG ("CrashHandler", "Crash report : " << CrashReportWindow::getButtonNames()[(int) a]);
+
+        if (a == A::sendAndClose || a == A::sendAndRecover)
+        {
+            auto* up = CrashDumpUploader::getInstanceWithoutCreating();
+            if (up == nullptr || up->remoteURL.isEmpty())
+                NLOGWARNING ("CrashHandler", "Crash dump upload url has not been assigned");
+            else
+                up->uploadCrash (trace, recovered);
+        }
+
+        if (a == A::sendAndRecover || a == A::recoverOnly)
+        {
+            ChildProcess restart;
+            if (! recovered.existsAsFile())
+                NLOGWARNING ("CrashHandler", "No recovered project to open : " << recovered.getFullPathName());
+            else if (restart.start (StringArray { exe, "-c", recovered.getFullPathName() }, 0))
+                NLOG ("CrashHandler", "Restarting with " << recovered.getFullPathName());
+        }
+
+        MessageManager::callAsync ([] { JUCEApplication::quit(); });
+    });
+
+    Logger::writeToLog (appName + "::Crash report shown");
+}
 }
 
 //==============================================================================
@@ -318,6 +359,13 @@ void OndrelApplication::initialise (const String& commandLine)
     quitSignalWatcher = std::make_unique<QuitSignalWatcher> ([this] (int) { systemRequestedQuit(); });
 
     afterSettingsLoaded();
+
+    File crashTrace, crashRecovered;
+    if (useWindow && CrashReportWindow::isReportCommandLine (commands, crashTrace, crashRecovered))
+    {
+        showCrashReport (getApplicationName(), crashTrace, crashRecovered);
+        return;
+    }
 
     if (useWindow)
     {
@@ -474,8 +522,41 @@ void OndrelApplication::newMessage (const Engine::EngineEvent& e)
             crash->refreshRecoveryState();
 }
 
+namespace
+{
+    Component::SafePointer<DialogWindow> updateDialog;
+
+    void closeUpdateDialog()
+    {
+        if (auto* d = updateDialog.getComponent())
+            d->exitModalState (0);
+        updateDialog = nullptr;
+    }
+}
+
 void OndrelApplication::newMessage (const AppUpdateEvent& e)
 {
+    auto* updater = AppUpdater::getInstanceWithoutCreating();
+    if (e.type == AppUpdateEvent::UPDATE_AVAILABLE && useWindow && updater != nullptr)
+    {
+        closeUpdateDialog();
+        if (updater->progression != nullptr)
+            updater->progression->setValue (0.0f);
+        auto* content = new UpdateDialogWindow (e.message, e.version, e.changelog, updater->progression.get());
+        content->onDownload = [] { if (auto* u = AppUpdater::getInstanceWithoutCreating()) u->downloadUpdate(); };
+        content->onClose = [] { MessageManager::callAsync ([] { closeUpdateDialog(); }); };
+        updateDialog = UpdateDialogWindow::show (e.title, content);
+        return;
+    }
+    if (e.type == AppUpdateEvent::DOWNLOAD_STARTED)
+    {
+        if (auto* layouts = ShapeShifterManager::getInstanceWithoutCreating(); layouts != nullptr && useWindow)
+            layouts->showContent ("Logger");
+        return;
+    }
+    if (e.type == AppUpdateEvent::DOWNLOAD_ERROR || e.type == AppUpdateEvent::DOWNLOAD_FINISHED)
+        closeUpdateDialog();
+
     if (e.type == AppUpdateEvent::DOWNLOAD_FINISHED)
     {
         const File f = e.file;
@@ -598,6 +679,7 @@ void OndrelApplication::shutdown()
 
     if (auto* updater = AppUpdater::getInstanceWithoutCreating())
         updater->removeAsyncUpdateListener (this);
+    closeUpdateDialog();
     CrashDumpUploader::deleteInstance();
     AppUpdater::deleteInstance();
 
@@ -605,6 +687,7 @@ void OndrelApplication::shutdown()
         saveWindowState();
 
     mainWindow.reset();
+    crashReportWindow.reset();
 
     if (engine != nullptr)
         engine->removeAsyncEngineListener (this);
@@ -644,6 +727,9 @@ OndrelApplication::MainWindow::MainWindow (const String& title, Component* conte
 
     if (mainContent != nullptr)
         mainContent->setupPanelsAndCommands();
+
+    if (auto* gs = GlobalSettings::getInstanceWithoutCreating(); gs != nullptr && gs->launchMinimised->boolValue())
+        setMinimised (true);
 }
 
 OndrelApplication::MainWindow::~MainWindow()
@@ -653,6 +739,13 @@ OndrelApplication::MainWindow::~MainWindow()
 
 void OndrelApplication::MainWindow::closeButtonPressed()
 {
+    // There is no tray to go to here (no tray host on X11 test displays or
+    // Wayland): minimised, the window can always come back.
+    if (auto* gs = GlobalSettings::getInstanceWithoutCreating(); gs != nullptr && gs->closeToSystemTray->boolValue())
+    {
+        setMinimised (true);
+        return;
+    }
     JUCEApplication::getInstance()->systemRequestedQuit();
 }
 

@@ -9,6 +9,18 @@ OndrelMainContentComponent::OndrelMainContentComponent()
 
 OndrelMainContentComponent::~OndrelMainContentComponent()
 {
+    if (auto* e = Engine::mainEngine)
+        e->removeEngineListener (this);
+    if (auto* gs = GlobalSettings::getInstanceWithoutCreating())
+    {
+        gs->applyAlwaysOnTop = nullptr;
+        gs->applyRendererSetting = nullptr;
+    }
+    if (auto* cm = OndrelApplication::getCommandManager(); cm != nullptr && cm->getFirstCommandTarget (0) == this)
+        cm->setFirstCommandTarget (nullptr);
+    loadingOverlay.reset();
+    clearOpenGL();
+    openGLContext.reset();
     if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
         removeChildComponent (&m->rootContainer);
     ShapeShifterManager::deleteInstance();
@@ -44,6 +56,8 @@ void OndrelMainContentComponent::resized()
 {
     if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
         m->rootContainer.setBounds (getLocalBounds());
+    if (loadingOverlay != nullptr)
+        loadingOverlay->setBounds (getLocalBounds());
 }
 
 void OndrelMainContentComponent::setupPanelsAndCommands()
@@ -51,10 +65,17 @@ void OndrelMainContentComponent::setupPanelsAndCommands()
     if (tooltipWindow == nullptr)
         tooltipWindow = std::make_unique<TooltipWindow> (this);
 
+    registerCommands();
+    connectWindowSettings();
+    setupOpenGL();
+    if (auto* e = Engine::mainEngine)
+        e->addEngineListener (this);
+
     if (auto* factory = ShapeShifterFactory::getInstance())
     {
         factory->addDefinition ("Inspector", [] (const String& name) -> ShapeShifterContent* { return new InspectorUI (name); });
         factory->addDefinition ("Outliner", [this] (const String& name) -> ShapeShifterContent* { return createOutliner (name); });
+        factory->addDefinition ("Logger", [] (const String& name) -> ShapeShifterContent* { return new CustomLoggerUI (name, CustomLogger::getInstance()); });
     }
 
     if (auto* m = ShapeShifterManager::getInstance())
@@ -79,24 +100,234 @@ void OndrelMainContentComponent::afterInit()
         grabKeyboardFocus();
 }
 
+namespace
+{
+    /** The engine's "recentFiles", most recent first. */
+    RecentlyOpenedFilesList readRecentFiles()
+    {
+        RecentlyOpenedFilesList recent;
+        recent.setMaxNumberOfItems (Engine::maxRecentFiles);
+        if (auto* e = Engine::mainEngine; e != nullptr && e->getPreferences() != nullptr)
+            recent.restoreFromString (e->getPreferences()->getValue ("recentFiles"));
+        return recent;
+    }
+}
+
 StringArray OndrelMainContentComponent::getMenuBarNames()
 {
-    return { "View" };
+    return { "File", "Edit", "View" };
 }
 
 PopupMenu OndrelMainContentComponent::getMenuForIndex (int, const String& menuName)
 {
+    if (menuName == "File")
+        return createFileMenu();
+    if (menuName == "Edit")
+        return createEditMenu();
     if (menuName == "View")
+    {
+        PopupMenu menu;
         if (auto* m = ShapeShifterManager::getInstance())
-            return m->createViewMenu();
+            menu = m->createViewMenu();
+        menu.addSeparator();
+        if (auto* cm = OndrelApplication::getCommandManager())
+            menu.addCommandItem (cm, OndrelMainComponentCommands::toggleKioskMode);
+        return menu;
+    }
     return {};
 }
 
 void OndrelMainContentComponent::menuItemSelected (int menuItemID, int topLevelMenuIndex)
 {
-    if (topLevelMenuIndex == 0)
-        if (auto* m = ShapeShifterManager::getInstance())
-            m->handleViewMenuCommand (menuItemID);
+    if (topLevelMenuIndex == 2)
+    {
+        if (menuItemID != OndrelMainComponentCommands::toggleKioskMode)
+            if (auto* m = ShapeShifterManager::getInstance())
+                m->handleViewMenuCommand (menuItemID);
+        return;
+    }
+
+    // A recent file replaces the project through the save prompt like any open.
+    if (menuItemID >= firstRecentFileID && menuItemID < firstRecentFileID + 100)
+    {
+        const auto recent = readRecentFiles();
+        const int index = menuItemID - firstRecentFileID;
+        if (auto* e = Engine::mainEngine; e != nullptr && index < recent.getNumFiles())
+            e->openFileAfterSaveCheck (recent.getFile (index));
+    }
+}
+
+PopupMenu OndrelMainContentComponent::createFileMenu()
+{
+    using C = OndrelMainComponentCommands;
+    PopupMenu menu;
+    auto* cm = OndrelApplication::getCommandManager();
+    if (cm == nullptr)
+        return menu;
+
+    menu.addCommandItem (cm, C::newFile);
+    menu.addCommandItem (cm, C::open);
+    menu.addCommandItem (cm, C::openLastDocument);
+
+    // Files that are gone are left out; the others keep their stored positions' ids.
+    PopupMenu recentMenu;
+    const auto recent = readRecentFiles();
+    for (int i = 0; i < recent.getNumFiles(); ++i)
+        if (recent.getFile (i).existsAsFile())
+            recentMenu.addItem (firstRecentFileID + i, recent.getFile (i).getFullPathName());
+    menu.addSubMenu ("Open recent file", recentMenu);
+
+    menu.addCommandItem (cm, C::save);
+    menu.addCommandItem (cm, C::saveAs);
+    menu.addCommandItem (cm, C::saveCopy);
+    menu.addSeparator();
+    menu.addCommandItem (cm, C::projectSettings);
+    menu.addCommandItem (cm, C::preferences);
+    menu.addCommandItem (cm, C::clearPreferences);
+    addFileMenuItems (menu);
+    menu.addSeparator();
+    menu.addCommandItem (cm, C::checkForUpdates);
+    menu.addCommandItem (cm, C::updateDashboardFiles);
+    menu.addSeparator();
+    menu.addCommandItem (cm, C::quit);
+    return menu;
+}
+
+PopupMenu OndrelMainContentComponent::createEditMenu()
+{
+    using C = OndrelMainComponentCommands;
+    PopupMenu menu;
+    auto* cm = OndrelApplication::getCommandManager();
+    if (cm == nullptr)
+        return menu;
+
+    for (auto id : { C::undo, C::redo })
+        menu.addCommandItem (cm, id);
+    menu.addSeparator();
+    for (auto id : { C::selectAll, C::selectPreviousItem, C::selectNextItem, C::copyItems, C::cutItems, C::pasteItems, C::deleteItems })
+        menu.addCommandItem (cm, id);
+    menu.addSeparator();
+    menu.addCommandItem (cm, C::toggleDashboardEditMode);
+    return menu;
+}
+
+//==============================================================================
+ApplicationCommandTarget* OndrelMainContentComponent::getNextCommandTarget()
+{
+    return findFirstTargetParentComponent();
+}
+
+void OndrelMainContentComponent::getAllCommands (Array<CommandID>& commands)
+{
+    OndrelMainComponentCommands::getAllCommands (commands);
+}
+
+void OndrelMainContentComponent::getCommandInfo (CommandID commandID, ApplicationCommandInfo& result)
+{
+    if (! OndrelMainComponentCommands::getCommandInfo (commandID, result))
+        if (auto* app = JUCEApplication::getInstance())
+            app->getCommandInfo (commandID, result);
+}
+
+bool OndrelMainContentComponent::perform (const InvocationInfo& info)
+{
+    if (OndrelMainComponentCommands::perform (info))
+        return true;
+    auto* app = JUCEApplication::getInstance();
+    return app != nullptr && app->perform (info);
+}
+
+void OndrelMainContentComponent::registerCommands()
+{
+    auto* cm = OndrelApplication::getCommandManager();
+    if (cm == nullptr)
+        return;
+
+    cm->registerAllCommandsForTarget (this);
+    cm->setFirstCommandTarget (this);
+    cm->getKeyMappings()->resetToDefaultMappings();
+    addKeyListener (cm->getKeyMappings());
+    if (auto* gs = GlobalSettings::getInstanceWithoutCreating())
+        gs->restoreKeyMappings();
+}
+
+void OndrelMainContentComponent::connectWindowSettings()
+{
+    auto* gs = GlobalSettings::getInstanceWithoutCreating();
+    if (gs == nullptr)
+        return;
+
+    gs->applyAlwaysOnTop = [] (bool onTop)
+    {
+        if (auto* w = OndrelApplication::getMainWindow())
+            w->setAlwaysOnTop (onTop);
+    };
+    gs->applyRendererSetting = [this] { setupOpenGL(); };
+}
+
+void OndrelMainContentComponent::setupOpenGL()
+{
+    auto* gs = GlobalSettings::getInstanceWithoutCreating();
+    const bool wanted = gs != nullptr && gs->useGLRenderer != nullptr && gs->useGLRenderer->boolValue();
+    if (! wanted)
+    {
+        clearOpenGL();
+        return;
+    }
+
+    if (openGLContext == nullptr)
+        openGLContext = std::make_unique<OpenGLContext>();
+    if (! openGLContext->isAttached())
+        openGLContext->attachTo (*this);
+    setupOpenGLInternal();
+}
+
+void OndrelMainContentComponent::clearOpenGL()
+{
+    if (openGLContext != nullptr)
+        openGLContext->detach();
+}
+
+//==============================================================================
+void OndrelMainContentComponent::startLoadFile()
+{
+    if (! MessageManager::existsAndIsCurrentThread())
+        return;
+
+    loadingOverlay.reset();
+    loadingOverlay = std::make_unique<ProgressWindow> ("Loading File...", Engine::mainEngine);
+    addAndMakeVisible (*loadingOverlay);
+    loadingOverlay->setBounds (getLocalBounds());
+    loadingOverlay->toFront (false);
+}
+
+void OndrelMainContentComponent::loadFileProgress (float progress)
+{
+    if (loadingOverlay != nullptr)
+        loadingOverlay->progression.setValue (progress);
+}
+
+void OndrelMainContentComponent::endLoadFile()
+{
+    if (! MessageManager::existsAndIsCurrentThread())
+        return;
+    loadingOverlay.reset();
+
+    // The project decides the window mode it opens in.
+    auto* ps = ProjectSettings::getInstanceWithoutCreating();
+    auto* window = OndrelApplication::getMainWindow();
+    if (ps == nullptr || window == nullptr)
+        return;
+    auto& desktop = Desktop::getInstance();
+    if (ps->fullScreenOnStartup->boolValue())
+    {
+        if (desktop.getKioskModeComponent() != window)
+            desktop.setKioskModeComponent (window, false);
+    }
+    else if (desktop.getKioskModeComponent() == window)
+    {
+        desktop.setKioskModeComponent (nullptr);
+    }
 }
 
 } // namespace juce

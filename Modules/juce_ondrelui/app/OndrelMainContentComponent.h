@@ -7,7 +7,9 @@ namespace juce
     layout, registers the framework's panels and restores a layout at the end
     of start-up. A headless start makes it too, but never sets it up. */
 class OndrelMainContentComponent : public Component,
-                                   public MenuBarModel
+                                   public ApplicationCommandTarget,
+                                   public MenuBarModel,
+                                   public EngineListener
 {
 public:
     OndrelMainContentComponent();
@@ -34,8 +36,37 @@ public:
     StringArray getMenuBarNames() override;
     PopupMenu getMenuForIndex (int topLevelMenuIndex, const String& menuName) override;
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
+    /** The File menu's place for a derived application's entries. */
+    virtual void addFileMenuItems (PopupMenu&) {}
+
+    ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (Array<CommandID>& commands) override;
+    void getCommandInfo (CommandID commandID, ApplicationCommandInfo& result) override;
+    bool perform (const InvocationInfo& info) override;
+
+    /** Attaches the OpenGL renderer when "Use OpenGL Renderer" is on, else detaches it. */
+    virtual void setupOpenGL();
+    virtual void setupOpenGLInternal() {}
+    virtual void clearOpenGL();
+    std::unique_ptr<OpenGLContext> openGLContext;
+
+    /** The overlay over the content while a project loads. */
+    std::unique_ptr<ProgressWindow> loadingOverlay;
+    void startLoadFile() override;
+    void loadFileProgress (float progress) override;
+    void endLoadFile() override;
+
+    /** The recent-file ids of the File menu: 100 + the position in "recentFiles". */
+    static constexpr int firstRecentFileID = 100;
 
 private:
+    /** Commands into the application's command manager, keys from the
+        defaults and then the user's mappings. */
+    void registerCommands();
+    /** The window-mode settings' callbacks, which need the main window. */
+    void connectWindowSettings();
+    PopupMenu createFileMenu();
+    PopupMenu createEditMenu();
     /** Makes the one LookAndFeelOD JUCE's default, for every window. */
     void installLookAndFeel();
 

@@ -615,6 +615,16 @@ public:
         return addItems (newItems, newData.isEmpty() ? var() : var (newData), addToUndo);
     }
 
+    Array<BaseItem*> addBaseItemsFromJSON (var entries, bool addToUndo) override
+    {
+        Array<BaseItem*> added;
+        if (! userCanAdd)
+            return added;
+        for (auto* i : addItemsFromJSON (entries, addToUndo))
+            added.add (i);
+        return added;
+    }
+
     void loadItemsList (var data) override
     {
         const var list = data.getProperty ("items", var());

@@ -60,6 +60,10 @@ public:
     /** The selected, savable items' objects in list order; void when none. */
     virtual var getSelectedItemsJSON();
 
+    /** Adds items made from a list of saved forms (each may hold "index") as
+        one change; the items added. */
+    virtual Array<BaseItem*> addBaseItemsFromJSON (var entries, bool addToUndo) = 0;
+
     //==============================================================================
     // Saved form and OSCQuery
     var getJSONData (bool includeNonOverriden = false) override;

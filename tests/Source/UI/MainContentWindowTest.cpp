@@ -137,20 +137,21 @@ TEST_F (ConsoleEngineTest, AFreshStartShowsTheBuiltInFramesAndViewOpensAFloating
     ASSERT_NE (inspector, nullptr);
     EXPECT_GT (inspector->getScreenX() - world.window.getScreenX(), 1200 / 2);
 
-    // Console panels not registered yet leave their frames empty.
+    // Console panels not registered yet leave their frames empty (the
+    // framework's "Inspector" and "Logger" fill theirs).
     int empty = 0;
     for (auto* p : m->openPanels)
         empty += p->contents.isEmpty() ? 1 : 0;
-    EXPECT_EQ (empty, 8);
+    EXPECT_EQ (empty, 7);
 
-    const PopupMenu view = world.content.getMenuForIndex (0, "View");
+    const PopupMenu view = world.content.getMenuForIndex (2, "View");
     int outlinerID = 0;
     for (PopupMenu::MenuItemIterator it (view); it.next();)
         if (it.getItem().text == "Outliner")
             outlinerID = it.getItem().itemID;
     ASSERT_GT (outlinerID, ShapeShifterManager::panelCommandBase);
 
-    world.content.menuItemSelected (outlinerID, 0);
+    world.content.menuItemSelected (outlinerID, 2);   // "View" is the third menu
     ASSERT_EQ (m->openWindows.size(), 1);
     EXPECT_EQ (m->openWindows[0]->getName(), "Outliner");
     EXPECT_EQ (m->openWindows[0]->getScreenBounds(), Rectangle<int> (100, 100, 300, 500));

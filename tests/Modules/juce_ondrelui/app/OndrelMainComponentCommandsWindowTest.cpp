@@ -1,0 +1,309 @@
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "helpers/MessageLoop.h"
+#include "helpers/ProcessRunner.h"
+#include "helpers/X11Tools.h"
+#include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/app/CrashReportWindow.h>
+#include <optional>
+
+using namespace lumivar::test;
+
+namespace
+{
+    // A panel alone in the window: its tree rows are 20 pixels high, the
+    // first centred 61 pixels below the window's top (menu bar and tab).
+    constexpr int firstRowY = 61, rowHeight = 20, rowTextX = 60, rowArrowX = 10;
+
+    struct ScratchFolder
+    {
+        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getChildFile ("lumivar-menus-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
+        ScratchFolder()     { folder.createDirectory(); home().createDirectory(); }
+        ~ScratchFolder()    { removeFolder (folder); }
+        juce::File home() const                         { return folder.getChildFile ("home"); }
+        juce::File file (const juce::String& n) const   { return folder.getChildFile (n); }
+    };
+
+    /** A new project by the test driver, whose layout is one panel over the whole window. */
+    bool writeProjectWithPanel (const ScratchFolder& scratch, const juce::File& project, const juce::String& panel)
+    {
+        ProcessRunner driver;
+        if (! driver.start ({ LUMIVAR_TEST_DRIVER_PATH, "--new", "--save", project.getFullPathName() },
+                            { "HOME=" + scratch.home().getFullPathName() })
+            || driver.waitForExit (60000) != 0)
+        {
+            ADD_FAILURE() << driver.getOutput();
+            return false;
+        }
+
+        juce::var data = juce::JSON::parse (project.loadFileAsString());
+        const juce::String layout = R"({ "mainLayout": { "type": 1, "width": 1200, "height": 780, "direction": 2, "shifters": [
+            { "type": 0, "width": 1200, "height": 780, "currentContent": "PANEL", "tabs": [ { "name": "PANEL" } ] } ] },
+            "windows": null })";
+        if (auto* o = data.getDynamicObject())
+            o->setProperty ("layout", juce::JSON::parse (layout.replace ("PANEL", panel)));
+        return project.replaceWithText (juce::JSON::toString (data));
+    }
+
+    juce::var interfacesOf (const juce::File& project)
+    {
+        return juce::JSON::parse (project.loadFileAsString())["interfaces"]["items"];
+    }
+
+    /** Keys as the keyboard gives them (XTEST), to the window that has the focus. */
+    void keys (const juce::String& combo)
+    {
+        runTool ({ "xdotool", "key", "--clearmodifiers", combo });
+    }
+
+    void clickAt (const juce::String& window, int x, int y, int button = 1)
+    {
+        runTool ({ "xdotool", "mousemove", "--window", window, juce::String (x), juce::String (y), "click", juce::String (button) });
+    }
+
+    int countOf (const juce::String& text, const juce::String& part)
+    {
+        int n = 0;
+        for (int i = text.indexOf (part); i >= 0; i = text.indexOf (i + 1, part))
+            ++n;
+        return n;
+    }
+
+    struct RunningConsole
+    {
+        ProcessRunner app;
+        juce::String window;
+
+        bool start (const ScratchFolder& scratch, const juce::File& project)
+        {
+            if (! app.start ({ LUMIVAR_APP_PATH, "-forceNoGL", "1", "-f", project.getFullPathName() },
+                             { "HOME=" + scratch.home().getFullPathName() }))
+                return false;
+            if (! app.waitForOutput ("started", 30000))
+                return false;
+            if (! pumpUntil ([&]
+                {
+                    auto w = windowsOf (app.getPid());
+                    w.removeEmptyStrings();
+                    window = w[0];
+                    return window.isNotEmpty();
+                }, 20000))
+                return false;
+
+            // Keys go to the focused window; a click in the panel focuses it.
+            runTool ({ "xdotool", "windowactivate", "--sync", window });
+            runTool ({ "xdotool", "windowfocus", "--sync", window });
+            clickAt (window, 600, 700);
+            return true;
+        }
+
+        /** Sends the keys and waits for one more log line holding the text. */
+        bool keysAndWait (const juce::String& combo, const juce::String& text)
+        {
+            const int before = countOf (app.getOutput(), text);
+            keys (combo);
+            return pumpUntil ([&] { return countOf (app.getOutput(), text) > before; }, 20000);
+        }
+
+        ~RunningConsole()
+        {
+            if (app.getPid() > 0)
+            {
+                app.sendSignal (SIGKILL);
+                app.waitForExit (20000);
+            }
+        }
+    };
+}
+
+// Under Xvfb with a window manager: the real program, driven by xdotool and xclip.
+TEST (OndrelMainComponentCommandsWindow, CopyDeleteAndUndoOfAnOutlinerSelectionThroughTheirKeys)
+{
+    ScratchFolder scratch;
+    const auto project = scratch.file ("menus.vesk");
+    ASSERT_TRUE (writeProjectWithPanel (scratch, project, "Outliner"));
+    ASSERT_EQ (interfacesOf (project).size(), 1);
+
+    RunningConsole console;
+    ASSERT_TRUE (console.start (scratch, project)) << console.app.getOutput();
+    const auto& w = console.window;
+
+    // The Outliner's rows are the root's lists: the one whose copy holds
+    // "DMX Universe 1" is found by copying down the rows.
+    int interfacesRow = -1;
+    for (int row = 0; row < 30 && interfacesRow < 0; ++row)
+    {
+        clickAt (w, rowTextX, firstRowY + row * rowHeight);
+        ASSERT_TRUE (console.keysAndWait ("ctrl+c", "1 containers copied to clipboard")) << console.app.getOutput();
+        const auto items = juce::JSON::parse (runTool ({ "xclip", "-o", "-selection", "clipboard" }))["items"];
+        if (items.size() > 0 && items[0]["niceName"].toString() == "DMX Universe 1")
+            interfacesRow = row;
+    }
+    ASSERT_GE (interfacesRow, 0);
+
+    // Opened, its first row is "DMX Universe 1".
+    const int listY = firstRowY + interfacesRow * rowHeight;
+    clickAt (w, rowArrowX, listY);
+    clickAt (w, rowTextX + 20, listY + rowHeight);
+    ASSERT_TRUE (console.keysAndWait ("ctrl+c", "1 items copied to clipboard")) << console.app.getOutput();
+
+    const auto clip = runTool ({ "xclip", "-o", "-selection", "clipboard" });
+    const auto copied = juce::JSON::parse (clip);
+    EXPECT_TRUE (clip.containsChar ('\n'));
+    EXPECT_TRUE (copied["itemType"].toString().isNotEmpty()) << clip;
+    ASSERT_EQ (copied["items"].size(), 1) << clip;
+    EXPECT_EQ (copied["items"][0]["niceName"].toString(), "DMX Universe 1");
+
+    // Delete removes it, Ctrl+Z brings it back: each saved with Ctrl+S.
+    keys ("Delete");
+    ASSERT_TRUE (console.keysAndWait ("ctrl+s", "File saved.")) << console.app.getOutput();
+    EXPECT_EQ (interfacesOf (project).size(), 0);
+
+    keys ("ctrl+z");
+    ASSERT_TRUE (console.keysAndWait ("ctrl+s", "File saved.")) << console.app.getOutput();
+    ASSERT_EQ (interfacesOf (project).size(), 1);
+    EXPECT_EQ (interfacesOf (project)[0]["niceName"].toString(), "DMX Universe 1");
+}
+
+TEST (OndrelMainComponentCommandsWindow, PreferencesShowTheKeyEditorAndARemovedKeyIsStoredOnQuit)
+{
+    ScratchFolder scratch;
+    const auto project = scratch.file ("keys.vesk");
+    ASSERT_TRUE (writeProjectWithPanel (scratch, project, "Inspector"));
+
+    RunningConsole console;
+    ASSERT_TRUE (console.start (scratch, project)) << console.app.getOutput();
+    const auto& w = console.window;
+
+    // Pixel probes of the window (colours of the framework's look): the
+    // inspector's root header, a box header, a row and the key editor's tree.
+    const auto shot = scratch.file ("shot.png");
+    auto pixelAt = [&] (int x, int y)
+    {
+        runTool ({ "import", "-window", w, shot.getFullPathName() });
+        const auto image = juce::ImageFileFormat::loadFrom (shot);
+        return image.isValid() ? (image.getPixelAt (x, y).getARGB() & 0xFFFFFFu) : 0u;
+    };
+
+    const auto emptyInspector = pixelAt (200, 63);
+    keys ("ctrl+comma");
+    ASSERT_TRUE (pumpUntil ([&] { return pixelAt (200, 63) != emptyInspector; }, 20000));
+
+    // At the end of the settings "Key Mappings" is the fourth box from the
+    // bottom, collapsed; opened, its editor lists "General" with "New" first.
+    runTool ({ "xdotool", "mousemove", "--window", w, "600", "400", "click", "--repeat", "80", "5" });
+    ASSERT_TRUE (pumpUntil ([&] { return pixelAt (200, 207) == 0x3E3E3Eu && pixelAt (600, 265) == 0x282828u; }, 20000));
+    clickAt (w, 18, 207);
+    ASSERT_TRUE (pumpUntil ([&] { return pixelAt (600, 265) == 0x222222u; }, 20000));
+
+    // The key of "New" ("ctrl + N"), then "Remove this key-mapping" from its menu.
+    const int windowsBefore = windowsOf (console.app.getPid()).size();
+    clickAt (w, 1109, 265);
+    ASSERT_TRUE (pumpUntil ([&] { return windowsOf (console.app.getPid()).size() > windowsBefore; }, 20000));
+    keys ("Down");
+    keys ("Down");
+    keys ("Return");
+    ASSERT_TRUE (pumpUntil ([&] { return windowsOf (console.app.getPid()).size() == windowsBefore; }, 20000));
+
+    ASSERT_TRUE (console.app.sendSignal (SIGTERM));
+    ASSERT_EQ (console.app.waitForExit (30000), 0) << console.app.getOutput();
+
+    const auto prefs = juce::parseXML (scratch.home().getChildFile (".Lumivar/Lumivar.settings"));
+    ASSERT_NE (prefs, nullptr);
+    auto* value = prefs->getChildByAttribute ("name", "globalSettings");
+    ASSERT_NE (value, nullptr);
+    const auto stored = juce::JSON::parse (value->getStringAttribute ("val"))["containers"]["keyMappings"]["keyMappings"].toString();
+    EXPECT_TRUE (stored.contains ("UNMAPPING")) << stored;
+    EXPECT_TRUE (stored.contains ("commandId=\"30003\"")) << stored;
+}
+
+namespace
+{
+    /** The visible window of that size whose title holds the text (the
+        program's small helper windows carry its title too). */
+    juce::String findWindowNamed (const juce::String& name, const juce::String& size)
+    {
+        for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "search", "--onlyvisible", "--name", name })))
+            if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789")
+                && runTool ({ "xdotool", "getwindowgeometry", line.trim() }).contains ("Geometry: " + size))
+                return line.trim();
+        return {};
+    }
+
+    bool processAlive (pid_t pid)  { return pid > 0 && ::kill (pid, 0) == 0; }
+}
+
+TEST (OndrelMainComponentCommandsWindow, AReportedCrashShowsGotCrashedAndCloseOnlyEndsWithoutRestart)
+{
+    ScratchFolder scratch;
+    const auto project = scratch.file ("crash.vesk");
+    ASSERT_TRUE (writeProjectWithPanel (scratch, project, "Outliner"));
+
+    // "Action On Crash" is "Report" by default.
+    RunningConsole console;
+    ASSERT_TRUE (console.start (scratch, project)) << console.app.getOutput();
+    ASSERT_TRUE (console.app.sendSignal (SIGSEGV));
+    EXPECT_EQ (console.app.waitForExit (20000), -1);
+    EXPECT_TRUE (console.app.exitedFromSignal());
+
+    juce::String dialog;
+    ASSERT_TRUE (pumpUntil ([&] { dialog = findWindowNamed ("Got crashed ?", "800x600"); return dialog.isNotEmpty(); }, 30000))
+        << console.app.getOutput();
+    const pid_t reportPid = runTool ({ "xdotool", "getwindowpid", dialog }).getIntValue();
+    ASSERT_GT (reportPid, 0);
+
+    const auto button = juce::CrashReportWindow::getButtonBounds (1).getCentre();   // "Close only"
+    runTool ({ "xdotool", "mousemove", "--window", dialog, juce::String (button.x), juce::String (button.y), "click", "1" });
+
+    const bool ended = pumpUntil ([&] { return ! processAlive (reportPid); }, 30000);
+    if (! ended)
+        ::kill (reportPid, SIGKILL);
+    ASSERT_TRUE (ended) << console.app.getOutput();
+
+    const auto out = console.app.getOutput();
+    EXPECT_TRUE (out.contains ("Crash report : Close only")) << out;
+    EXPECT_FALSE (out.contains ("Restarting with")) << out;
+}
+
+TEST (OndrelMainComponentCommandsWindow, TheCrashReportAnswersThroughEachButtonAndEscapeMeansCloseOnly)
+{
+    using Answer = juce::CrashReportWindow::Answer;
+    const auto names = juce::CrashReportWindow::getButtonNames();
+
+    auto clickAndGet = [] (std::function<void (juce::CrashReportWindow&)> act)
+    {
+        std::optional<Answer> got;
+        int calls = 0;
+        {
+            juce::CrashReportWindow w ({}, [&] (Answer a) { got = a; ++calls; });
+            act (w);
+            act (w);   // a second press after the answer does nothing
+
+            // Clicks are delivered through the message queue: past this, both were.
+            bool drained = false;
+            juce::MessageManager::callAsync ([&] { drained = true; });
+            EXPECT_TRUE (pumpUntil ([&] { return drained; }, 10000));
+        }
+        EXPECT_EQ (calls, 1);
+        return got.value_or ((Answer) -1);
+    };
+
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const auto got = clickAndGet ([i, &names] (juce::CrashReportWindow& w)
+        {
+            for (auto* c : w.getContentComponent()->getChildren())
+                if (auto* b = dynamic_cast<juce::TextButton*> (c); b != nullptr && b->getButtonText() == names[i])
+                {
+                    EXPECT_EQ (b->getBounds(), juce::CrashReportWindow::getButtonBounds (i));
+                    b->triggerClick();
+                }
+        });
+        EXPECT_EQ ((int) got, i) << names[i];
+    }
+
+    EXPECT_EQ (clickAndGet ([] (juce::CrashReportWindow& w) { w.escapeKeyPressed(); }), Answer::closeOnly);
+    EXPECT_EQ (clickAndGet ([] (juce::CrashReportWindow& w) { w.closeButtonPressed(); }), Answer::closeOnly);
+}
