@@ -18,6 +18,34 @@ namespace
         return out.trim();
     }
 
+    /** A home whose preferences turn the OSC remote control on, on the port. */
+    void writeRemoteControlPreferences (const juce::File& home, int port)
+    {
+        auto settings = home.getChildFile (".Lumivar/Lumivar.settings");
+        settings.getParentDirectory().createDirectory();
+        juce::XmlElement xml ("PROPERTIES");
+        auto* value = xml.createNewChildElement ("VALUE");
+        value->setAttribute ("name", "globalSettings");
+        value->setAttribute ("val", "{\"containers\": {\"oscRemoteControl\": {\"parameters\": ["
+                                    "{\"controlAddress\": \"/enabled\", \"value\": true},"
+                                    "{\"controlAddress\": \"/localPort\", \"value\": " + juce::String (port) + "}]}}}");
+        xml.writeTo (settings);
+    }
+
+    int freePort()
+    {
+        for (int attempt = 0; attempt < 50; ++attempt)
+        {
+            juce::DatagramSocket udp;
+            if (! udp.bindToPort (0))
+                continue;
+            juce::StreamingSocket probe;
+            if (probe.createListener (udp.getBoundPort(), "127.0.0.1"))
+                return udp.getBoundPort();
+        }
+        return 0;
+    }
+
     /** The windows of a process on this display, by xdotool. */
     juce::StringArray windowsOf (pid_t pid)
     {
@@ -82,6 +110,40 @@ TEST (MainWindowWindow, AFreshHomeShowsTheBuiltInFramesInA1200By800Window)
         return sawHeader && sawBody;
     }, 20000));
     shot.deleteFile();
+
+    ASSERT_TRUE (app.sendSignal (SIGTERM));
+    EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+}
+
+// The title marks unsaved changes with " *": an edit from outside (through
+// the remote control) adds it, saving takes it away.
+TEST (MainWindowWindow, TheTitleMarksUnsavedChanges)
+{
+    juce::TemporaryFile homeHolder;
+    const auto home = homeHolder.getFile();
+    ASSERT_TRUE (home.createDirectory());
+    const int port = freePort();
+    ASSERT_GT (port, 0);
+    writeRemoteControlPreferences (home, port);
+
+    ProcessRunner app;
+    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-forceNoGL", "1" }, { "HOME=" + home.getFullPathName() }));
+    ASSERT_TRUE (app.waitForOutput ("Server started on port " + juce::String (port), 20000)) << app.getOutput();
+
+    juce::StringArray windows;
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&]
+    {
+        windows = windowsOf (app.getPid());
+        return ! windows.isEmpty();
+    }, 20000));
+    auto title = [&] { return runTool ({ "xdotool", "getwindowname", windows[0] }); };
+
+    const auto saved = home.getChildFile ("show.vesk");
+    ASSERT_EQ (runTool ({ "oscsend", "127.0.0.1", juce::String (port), "/saveFile", "s", saved.getFullPathName() }), "");
+    EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return saved.existsAsFile() && ! title().endsWith (" *"); }, 20000)) << title();
+
+    ASSERT_EQ (runTool ({ "oscsend", "127.0.0.1", juce::String (port), "/inputPanel/blackOut", "T" }), "");
+    EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return title().endsWith (" *"); }, 20000)) << title() << app.getOutput();
 
     ASSERT_TRUE (app.sendSignal (SIGTERM));
     EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
