@@ -154,7 +154,7 @@ TEST_F (PresetDriverTest, SettingTheDefaultPresetTo0WhileRunningBringsTheChannel
 }
 
 // "Create missing in grid" makes the console preset "Warm" from the type
-// preset; importing it back leaves the type preset as it was.
+// preset; "Import data from grid" leaves that type preset as it was.
 TEST_F (PresetDriverTest, CreateMissingThenImportFromTheGridThroughTheTriggers)
 {
     LoopbackReceiver receiver;
@@ -199,7 +199,11 @@ TEST_F (PresetDriverTest, CreateMissingThenImportFromTheGridThroughTheTriggers)
     ASSERT_TRUE (warm.isObject()) << juce::JSON::toString (file["preset"]);
     EXPECT_EQ (valuesBelow (warm), "0.40") << juce::JSON::toString (warm);
 
-    // The type preset: its one value, as before.
-    const juce::var typePresets = file["fixtureType"]["items"][0]["containers"]["presets"];
-    EXPECT_EQ (valuesBelow (typePresets), "0.40") << juce::JSON::toString (typePresets);
+    // The type preset keeps its one value; the import also brought the
+    // console preset "Base", which holds a value for the type's fixture.
+    juce::StringArray typePresets;
+    const juce::var ownPresets = file["fixtureType"]["items"][0]["containers"]["presets"]["containers"]["presets"]["items"];
+    for (int i = 0; i < ownPresets.size(); ++i)
+        typePresets.add (ownPresets[i]["niceName"].toString() + "=" + valuesBelow (ownPresets[i]));
+    EXPECT_EQ (typePresets.joinIntoString (" | "), "Warm=0.40 | Base=0.60") << juce::JSON::toString (file["fixtureType"]);
 }
