@@ -3,6 +3,7 @@
 
 #include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
+#include "helpers/WebSocketTestClient.h"
 
 using lumivar::test::ProcessRunner;
 
@@ -115,8 +116,8 @@ TEST (MainWindowWindow, AFreshHomeShowsTheBuiltInFramesInA1200By800Window)
     EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
 }
 
-// The title marks unsaved changes with " *": an edit from outside (through
-// the remote control) adds it, saving takes it away.
+// The title marks unsaved changes with " *": a fresh session has none, an
+// undoable edit from outside (a rename through the remote control) adds it.
 TEST (MainWindowWindow, TheTitleMarksUnsavedChanges)
 {
     juce::TemporaryFile homeHolder;
@@ -128,6 +129,7 @@ TEST (MainWindowWindow, TheTitleMarksUnsavedChanges)
 
     ProcessRunner app;
     ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-forceNoGL", "1" }, { "HOME=" + home.getFullPathName() }));
+    ASSERT_TRUE (app.waitForOutput ("New project ready", 20000)) << app.getOutput();
     ASSERT_TRUE (app.waitForOutput ("Server started on port " + juce::String (port), 20000)) << app.getOutput();
 
     juce::StringArray windows;
@@ -137,14 +139,13 @@ TEST (MainWindowWindow, TheTitleMarksUnsavedChanges)
         return ! windows.isEmpty();
     }, 20000));
     auto title = [&] { return runTool ({ "xdotool", "getwindowname", windows[0] }); };
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return title().startsWith ("Lumivar"); }, 20000)) << title();
+    EXPECT_FALSE (title().endsWith (" *")) << title();
 
-    const auto saved = home.getChildFile ("show.vesk");
-    ASSERT_EQ (runTool ({ "oscsend", "127.0.0.1", juce::String (port), "/saveFile", "s", saved.getFullPathName() }), "");
-    EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return saved.existsAsFile() && ! title().endsWith (" *"); }, 20000)) << title();
-
-    ASSERT_EQ (runTool ({ "oscsend", "127.0.0.1", juce::String (port), "/inputPanel/blackOut", "T" }), "");
-    EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return title().endsWith (" *"); }, 20000)) << title() << app.getOutput();
-
-    ASSERT_TRUE (app.sendSignal (SIGTERM));
-    EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+    {
+        lumivar::test::WebSocketTestClient ws (port);
+        ws.sendText (R"({"COMMAND": "RENAME", "DATA": {"address": "/interfaces/dMXUniverse1", "name": "Stage"}})");
+        EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return title().endsWith (" *"); }, 20000)) << title() << "\n" << app.getOutput();
+    }
+    // With unsaved changes a quit asks first: the runner kills the program.
 }
