@@ -120,8 +120,13 @@ TEST (MainWindowWindow, AFreshHomeShowsTheBuiltInFramesInA1200By800Window)
 // undoable edit from outside (a rename through the remote control) adds it.
 TEST (MainWindowWindow, TheTitleMarksUnsavedChanges)
 {
-    juce::TemporaryFile homeHolder;
-    const auto home = homeHolder.getFile();
+    // Deleted after the runner has ended the program.
+    struct Home
+    {
+        juce::File dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumivar-title", "");
+        ~Home()     { dir.deleteRecursively(); }
+    } homeHolder;
+    const auto home = homeHolder.dir;
     ASSERT_TRUE (home.createDirectory());
     const int port = freePort();
     ASSERT_GT (port, 0);
