@@ -1,6 +1,7 @@
 #include "LumivarApplication.h"
 #include "LVEngine.h"
 #include "UI/DefaultLayout.h"
+#include "UI/PanelCategories.h"
 
 namespace
 {
@@ -29,7 +30,10 @@ void LumivarApplication::initialiseInternal (const juce::String&)
         crash->init (crashReportAddress, {});
 
     if (auto* layouts = juce::ShapeShifterManager::getInstance())
+    {
         layouts->defaultLayoutText = DefaultLayout::getText();
+        PanelCategories::apply (*layouts);
+    }
 
     // Made in every start; only a start with a window sets it up.
     mainComponent = std::make_unique<juce::OndrelMainContentComponent>();

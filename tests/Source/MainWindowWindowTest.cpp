@@ -3,11 +3,43 @@
 
 #include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
+#include "helpers/WebSocketTestClient.h"
 #include "helpers/X11Tools.h"
 
 using lumivar::test::ProcessRunner;
 using lumivar::test::runTool;
 using lumivar::test::windowsOf;
+
+namespace
+{
+    /** A home whose preferences turn the OSC remote control on, on the port. */
+    void writeRemoteControlPreferences (const juce::File& home, int port)
+    {
+        auto settings = home.getChildFile (".Lumivar/Lumivar.settings");
+        settings.getParentDirectory().createDirectory();
+        juce::XmlElement xml ("PROPERTIES");
+        auto* value = xml.createNewChildElement ("VALUE");
+        value->setAttribute ("name", "globalSettings");
+        value->setAttribute ("val", "{\"containers\": {\"oscRemoteControl\": {\"parameters\": ["
+                                    "{\"controlAddress\": \"/enabled\", \"value\": true},"
+                                    "{\"controlAddress\": \"/localPort\", \"value\": " + juce::String (port) + "}]}}}");
+        xml.writeTo (settings);
+    }
+
+    int freePort()
+    {
+        for (int attempt = 0; attempt < 50; ++attempt)
+        {
+            juce::DatagramSocket udp;
+            if (! udp.bindToPort (0))
+                continue;
+            juce::StreamingSocket probe;
+            if (probe.createListener (udp.getBoundPort(), "127.0.0.1"))
+                return udp.getBoundPort();
+        }
+        return 0;
+    }
+}
 
 // Run under Xvfb with a window manager (scripts/lumivar.sh test).
 TEST (MainWindowWindow, HeadlessWithADisplayOpensNoWindowAndStopsOnSigint)
@@ -64,4 +96,43 @@ TEST (MainWindowWindow, AFreshHomeShowsTheBuiltInFramesInA1200By800Window)
 
     ASSERT_TRUE (app.sendSignal (SIGTERM));
     EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+}
+
+// The title marks unsaved changes with " *": a fresh session has none, an
+// undoable edit from outside (a rename through the remote control) adds it.
+TEST (MainWindowWindow, TheTitleMarksUnsavedChanges)
+{
+    // Deleted after the runner has ended the program.
+    struct Home
+    {
+        juce::File dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumivar-title", "");
+        ~Home()     { dir.deleteRecursively(); }
+    } homeHolder;
+    const auto home = homeHolder.dir;
+    ASSERT_TRUE (home.createDirectory());
+    const int port = freePort();
+    ASSERT_GT (port, 0);
+    writeRemoteControlPreferences (home, port);
+
+    ProcessRunner app;
+    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-forceNoGL", "1" }, { "HOME=" + home.getFullPathName() }));
+    ASSERT_TRUE (app.waitForOutput ("New project ready", 20000)) << app.getOutput();
+    ASSERT_TRUE (app.waitForOutput ("Server started on port " + juce::String (port), 20000)) << app.getOutput();
+
+    juce::StringArray windows;
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&]
+    {
+        windows = windowsOf (app.getPid());
+        return ! windows.isEmpty();
+    }, 20000));
+    auto title = [&] { return runTool ({ "xdotool", "getwindowname", windows[0] }); };
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return title().startsWith ("Lumivar"); }, 20000)) << title();
+    EXPECT_FALSE (title().endsWith (" *")) << title();
+
+    {
+        lumivar::test::WebSocketTestClient ws (port);
+        ws.sendText (R"({"COMMAND": "RENAME", "DATA": {"address": "/interfaces/dMXUniverse1", "name": "Stage"}})");
+        EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return title().endsWith (" *"); }, 20000)) << title() << "\n" << app.getOutput();
+    }
+    // With unsaved changes a quit asks first: the runner kills the program.
 }

@@ -2,6 +2,10 @@
 // the manager, give it its type, add a patch, set its interface and address.
 // 170 RGB fixtures per universe; LUMIVAR_BENCH_FIXTURES (10,000 by default)
 // sets the count. "undo:1" records every step with the undo manager.
+// fixturesLoad loads the same fixtures from their saved list as a project
+// load does: "oneAtATime:1" through the console lists' own load (each item
+// made just before it loads), "oneAtATime:0" through the framework's form,
+// which makes every item first, for comparison.
 // The console's singletons live once per process: run one case per process,
 // e.g. --benchmark_filter=fixturesOneByOne/undo:0
 
@@ -45,19 +49,19 @@ namespace
         return 0;
     }
 
-    void fixturesOneByOne (benchmark::State& state)
+    /** The console with an "RGB" type and enough silent universes; null
+        when this process already ran a case. */
+    std::unique_ptr<LVEngine> makeConsole (benchmark::State& state, FixtureType*& type, juce::Array<DMXInterface*>& interfaces)
     {
         static bool consoleUsed = false;
         if (consoleUsed || FixtureManager::getInstanceWithoutCreating() != nullptr)
         {
             state.SkipWithError ("needs a process of its own (see --benchmark_filter)");
-            return;
+            return nullptr;
         }
         consoleUsed = true;
 
-        const bool withUndo = state.range (0) != 0;
-        const int count = getFixtureCount();
-        const int universes = (count + fixturesPerUniverse - 1) / fixturesPerUniverse;
+        const int universes = (getFixtureCount() + fixturesPerUniverse - 1) / fixturesPerUniverse;
 
         auto engine = std::make_unique<LVEngine>();
         Brain::getInstance()->stopEngine();
@@ -66,7 +70,7 @@ namespace
         families->importData (ChannelFamilyManager::getDefaultContent());
         families->updateChannelTypesList();
 
-        auto* type = FixtureTypeManager::getInstance()->addItem (nullptr, juce::var(), false);
+        type = FixtureTypeManager::getInstance()->addItem (nullptr, juce::var(), false);
         type->setNiceName ("RGB");
         for (const char* name : { "Red", "Green", "Blue" })
         {
@@ -77,7 +81,6 @@ namespace
                     c->channelType->setTargetContainer (ct);
         }
 
-        juce::Array<DMXInterface*> interfaces;
         for (int u = 0; u < universes; ++u)
         {
             auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), juce::var(), false));
@@ -86,19 +89,45 @@ namespace
             interfaces.add (di);
         }
 
+        return engine;
+    }
+
+    void releaseConsole (std::unique_ptr<LVEngine> engine)
+    {
+        FixtureManager::getInstance()->clear();
+        InterfaceManager::getInstance()->clear();
+        FixtureTypeManager::getInstance()->clear();
+        engine.reset();
+    }
+
+    void addFixtures (FixtureManager* fixtures, FixtureType* type, const juce::Array<DMXInterface*>& interfaces, int count, bool withUndo)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            auto* f = fixtures->addItem (nullptr, juce::var(), withUndo);
+            f->devTypeParam->setTargetContainer (type);
+            auto* p = f->patchs.addItem (nullptr, juce::var(), withUndo);
+            p->targetInterface->setTargetContainer (interfaces[i / fixturesPerUniverse]);
+            p->address->setValue ((i % fixturesPerUniverse) * 3 + 1);
+        }
+    }
+
+    void fixturesOneByOne (benchmark::State& state)
+    {
+        FixtureType* type = nullptr;
+        juce::Array<DMXInterface*> interfaces;
+        auto engine = makeConsole (state, type, interfaces);
+        if (engine == nullptr)
+            return;
+
+        const bool withUndo = state.range (0) != 0;
+        const int count = getFixtureCount();
         auto* fixtures = FixtureManager::getInstance();
         const long rssBefore = readRssKb();
 
         for (auto _ : state)
         {
-            for (int i = 0; i < count; ++i)
-            {
-                auto* f = fixtures->addItem (nullptr, juce::var(), withUndo);
-                f->devTypeParam->setTargetContainer (type);
-                auto* p = f->patchs.addItem (nullptr, juce::var(), withUndo);
-                p->targetInterface->setTargetContainer (interfaces[i / fixturesPerUniverse]);
-                p->address->setValue ((i % fixturesPerUniverse) * 3 + 1);
-            }
+            addFixtures (fixtures, type, interfaces, count, withUndo);
 
             state.PauseTiming();
             state.counters["fixtures"] = (double) fixtures->items.size();
@@ -109,11 +138,45 @@ namespace
             state.ResumeTiming();
         }
 
+        releaseConsole (std::move (engine));
+    }
+
+    void fixturesLoad (benchmark::State& state)
+    {
+        FixtureType* type = nullptr;
+        juce::Array<DMXInterface*> interfaces;
+        auto engine = makeConsole (state, type, interfaces);
+        if (engine == nullptr)
+            return;
+
+        const bool oneAtATime = state.range (0) != 0;
+        const int count = getFixtureCount();
+        auto* fixtures = FixtureManager::getInstance();
+        addFixtures (fixtures, type, interfaces, count, false);
+        const juce::var saved = fixtures->getJSONData()["items"];
         fixtures->clear();
-        InterfaceManager::getInstance()->clear();
-        FixtureTypeManager::getInstance()->clear();
-        engine.reset();
+
+        for (auto _ : state)
+        {
+            engine->isLoadingFile = true;
+            Brain::getInstance()->isLoading = true;
+            if (oneAtATime)
+                fixtures->addItemsFromJSON (saved, false);
+            else
+                fixtures->juce::BaseManager<Fixture>::addItemsFromJSON (saved, false);
+            Brain::getInstance()->isLoading = false;
+            engine->isLoadingFile = false;
+
+            state.PauseTiming();
+            if (fixtures->items.size() != count)
+                state.SkipWithError ("fixtures lost");
+            fixtures->clear();
+            state.ResumeTiming();
+        }
+
+        releaseConsole (std::move (engine));
     }
 }
 
 BENCHMARK (fixturesOneByOne)->ArgName ("undo")->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
+BENCHMARK (fixturesLoad)->ArgName ("oneAtATime")->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();

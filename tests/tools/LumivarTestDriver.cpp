@@ -30,7 +30,8 @@
 //                      computes the selection of object ID of KEY ("group")
 //                      and prints one line "fixtureID subfixtureID" per
 //                      sub-fixture, in order
-//   --set ADDRESS VALUE  sets the parameter at the control address
+//   --set ADDRESS VALUE  sets the parameter at the control address; the
+//                      project settings are under "/projectSettings"
 //   --trigger ADDRESS  fires the trigger at the control address
 //   --print ADDRESS    prints the value of the parameter at the address
 //   --wait MS          runs the message loop (the engine keeps running)
@@ -383,9 +384,20 @@ namespace
         return true;
     }
 
+    /** The project settings are no child of the engine: "/projectSettings/..." reaches them. */
+    Controllable* findControllable (LVEngine& engine, const String& address)
+    {
+        const String settingsRoot = "/projectSettings/";
+        if (address.startsWith (settingsRoot))
+            if (auto* ps = ProjectSettings::getInstanceWithoutCreating())
+                return ps->getControllableForAddress ("/" + address.substring (settingsRoot.length()));
+
+        return engine.getControllableForAddress (address);
+    }
+
     bool useAddress (LVEngine& engine, const String& step, const String& address, const String& value)
     {
-        auto* c = engine.getControllableForAddress (address);
+        auto* c = findControllable (engine, address);
         if (c == nullptr)
         {
             std::cerr << "nothing at " << address << std::endl;

@@ -20,9 +20,8 @@ ConsoleItem::ConsoleItem (var creationData, const ConsoleItemKind& kind, bool ca
     {
         const int initial = jmax (1, (int) creationData.getProperty ("ID", 1));
         id = new IntParameter ("ID", kind.idDescription, initial, 1, std::numeric_limits<int>::max());
-        // Saved even at its default: a list builds all its items before it
-        // loads them, so an item without a saved "ID" would keep the
-        // temporary one it was built with.
+        // Saved even at its default: an item loaded without a saved "ID"
+        // would keep the temporary one it was built with.
         id->alwaysSaveValue = true;
         addControllable (id);
     }

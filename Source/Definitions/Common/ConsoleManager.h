@@ -20,6 +20,33 @@ public:
             };
     }
 
+    /** Outside an undoable add, each item is made just before it loads: made
+        ahead, it would hold an interim ID that the saved ID of an earlier
+        entry claims, and that entry's holder would slide to it (two saved
+        3s would give "2 - A", "3 - B" instead of "1 - A", "3 - B"). The
+        batch's announcement and its single sort come from addItems, which
+        finds the items already listed. */
+    juce::Array<T*> addItemsFromJSON (juce::var data, bool addToUndo = true) override
+    {
+        if (addToUndo && juce::BaseManagerCore::getUndoMasterForUndoableForm() != nullptr)
+            return juce::BaseManager<T>::addItemsFromJSON (data, addToUndo);
+
+        const bool wasLoading = this->isCurrentlyLoadingData;
+        const bool wasHandling = this->handlingSeveralItems;
+        this->isCurrentlyLoadingData = true;
+        this->handlingSeveralItems = true;
+
+        juce::Array<T*> loaded;
+        for (int i = 0; data.isArray() && i < data.size(); ++i)
+            if (auto* item = this->createItemFromJSON (data[i]))
+                if (this->addItem (item, data[i], false, false) != nullptr)
+                    loaded.add (item);
+
+        this->isCurrentlyLoadingData = wasLoading;
+        this->handlingSeveralItems = wasHandling;
+        return this->addItems (loaded, juce::var(), false);
+    }
+
     /** The first item whose "ID" is id, else null. */
     T* getItemWithID (int id)
     {

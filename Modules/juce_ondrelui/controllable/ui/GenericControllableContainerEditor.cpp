@@ -50,7 +50,7 @@ GenericControllableContainerEditor::GenericControllableContainerEditor (Array<Co
     }
 
     auto* assets = AssetManager::getInstance();
-    if (cc != nullptr && cc->userCanAddControllables && cc->customAddFunction && assets != nullptr)
+    if (cc != nullptr && cc->userCanAddControllables && assets != nullptr)
     {
         addButton.reset (assets->getAddButton());
         addButton->addListener (this);
@@ -519,6 +519,36 @@ void GenericControllableContainerEditor::newMessage (const ContainerAsyncEvent& 
     }
 }
 
+namespace
+{
+/** The controllable kinds the container allows (a single kind is added at
+    once), added to it and its selected equivalents as one undo step. */
+void showAddControllableMenu (ControllableContainer* cc)
+{
+    auto* factory = ControllableFactory::getInstance();
+    if (factory == nullptr || cc == nullptr)
+        return;
+
+    // The menu answers later: the container may be gone by then.
+    WeakReference<ControllableContainer> target (cc);
+    factory->showFilteredCreateMenu (cc->userAddableTypes, [target] (Controllable* c)
+    {
+        std::unique_ptr<Controllable> made (c);
+        auto* into = target.get();
+        if (made == nullptr || into == nullptr)
+            return;
+
+        // A member the user made: theirs to rename and remove, saved whole.
+        made->removable = true;
+        made->userCanRename = true;
+        made->customizable = true;
+        made->savable = true;
+        made->saveValueOnly = false;
+        into->addControllableUndoableOnSelection (made.release());
+    });
+}
+} // namespace
+
 void GenericControllableContainerEditor::buttonClicked (Button* b)
 {
     auto* cc = container.get();
@@ -529,8 +559,13 @@ void GenericControllableContainerEditor::buttonClicked (Button* b)
         setCollapsed (false, false, true, false);
     else if (b == collapseButton.get())
         setCollapsed (true, false, true, false);
-    else if (b == addButton.get() && cc->customAddFunction)
-        cc->customAddFunction (cc);
+    else if (b == addButton.get())
+    {
+        if (cc->customAddFunction)
+            cc->customAddFunction (cc);
+        else
+            showAddControllableMenu (cc);
+    }
     else if (b == removeButton.get())
         if (auto* parent = cc->parentContainer.get())
             parent->removeChildContainer (cc);

@@ -93,8 +93,9 @@ TEST (Group, UseAnotherIsFollowedOneLevel)
 }
 
 // Two groups saved with the same ID in one project: the later one keeps it,
-// the earlier one takes the key the later one was built with (the list
-// builds all its items, under 1 and 2, before it loads them).
+// the earlier one takes the key the later one was built with. Items are built
+// and loaded one at a time, so that key is the first free one, 1; built all
+// ahead, the second would hold 2 and the first would end as "2 - A".
 TEST (Group, AProjectWithTwoGroupsOfOneIdLoadsBoth)
 {
     SelectionWorld w;
@@ -114,5 +115,11 @@ TEST (Group, AProjectWithTwoGroupsOfOneIdLoadsBoth)
     GroupManager::getInstance()->loadJSONData (var (list));
     w.brain->isLoading = false;
 
-    EXPECT_EQ (namesInOrder(), "2 - A, 3 - B");
+    EXPECT_EQ (namesInOrder(), "1 - A, 3 - B");
+
+    StringArray savedIds;
+    const var again = GroupManager::getInstance()->getJSONData()["items"];
+    for (int i = 0; i < again.size(); ++i)
+        savedIds.add (again[i].getProperty ("niceName", var()).toString() + "=" + String (ExchangeIdRemapper::readItemId (again[i])));
+    EXPECT_EQ (savedIds.joinIntoString (", "), "1 - A=1, 3 - B=3");
 }

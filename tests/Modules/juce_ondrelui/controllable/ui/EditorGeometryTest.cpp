@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include "helpers/MessageLoop.h"
 
 using namespace juce;
+using lumivar::test::pumpUntil;
 
 namespace
 {
@@ -121,4 +123,35 @@ TEST (GenericControllableContainerEditor, BoxesStackTheirRowsUnderA22PixelHeader
 
     EXPECT_TRUE (dynamic_cast<GenericControllableContainerEditor*> (closedBox)->childEditors.isEmpty());
     EXPECT_EQ (editor->getHeight(), 164 + 22 + 16 + 2);
+}
+
+// A container that lets the user add members but has no add function of its
+// own gets the add button; with one allowed kind a click adds it at once,
+// as a member the user may rename and remove, saved whole, in one undo step.
+TEST (GenericControllableContainerEditor, TheAddButtonAddsTheAllowedKindWithoutAnAddFunction)
+{
+    Cleanup cleanup;
+    ControllableContainer closed ("Closed"), open ("Open");
+    open.userCanAddControllables = true;
+    open.userAddableTypes = { "Float" };
+
+    auto closedEditor = editorFor<GenericControllableContainerEditor> (closed, true);
+    EXPECT_EQ (closedEditor->addButton, nullptr);
+
+    auto editor = editorFor<GenericControllableContainerEditor> (open, true);
+    ASSERT_NE (editor->addButton, nullptr);
+    editor->setSize (300, editor->getHeight());
+    EXPECT_EQ (editor->addButton->getBounds(), Rectangle<int> (278, 0, 22, 22));
+
+    editor->addButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return open.controllables.size() == 1; }));
+    auto* added = dynamic_cast<FloatParameter*> (open.controllables[0]);
+    ASSERT_NE (added, nullptr);
+    EXPECT_TRUE (added->removable && added->userCanRename && ! added->saveValueOnly);
+    EXPECT_TRUE (pumpUntil ([&] { return editor->childEditors.size() == 1; }));
+
+    auto* um = UndoMaster::getInstance();
+    ASSERT_TRUE (um->undo());
+    EXPECT_EQ (open.controllables.size(), 0);
+    um->clearUndoHistory();
 }

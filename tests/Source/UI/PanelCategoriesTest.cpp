@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+#include "Modules/juce_ondrelui/ui/shapeshifter/ShapeShifterTestContent.h"
+#include "UI/PanelCategories.h"
+
+using namespace juce;
+using lumivar::test::PanelWorld;
+
+namespace
+{
+    String describe (const PopupMenu& menu)
+    {
+        StringArray items;
+        for (PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            items.add (item.subMenu != nullptr ? item.text + " [" + describe (*item.subMenu) + "]" : item.text);
+        }
+        return items.joinIntoString (", ");
+    }
+}
+
+// Categories come in the order the catalogue first names them; "Help" is
+// left out; the framework's panels are listed directly, the Outliner too.
+TEST (PanelCategories, TheViewMenuFilesConsolePanelsUnderTheirSubmenus)
+{
+    PanelWorld world;
+    for (auto* name : { "Inspector", "Fixture Grid", "Groups", "Outliner", "Help", "Fixtures", "Dashboard", "Logger", "Virtual faders grid" })
+        world.registerContent (name);
+
+    PanelCategories::apply (*world.manager);
+
+    EXPECT_EQ (describe (world.manager->createViewMenu()),
+               "Inspector, Outliner, Logger, Grids [Fixture Grid], Lists [Groups, Fixtures], Ondrel Tools [Dashboard], Playback [Virtual faders grid]");
+}
