@@ -29,7 +29,10 @@ void LumivarApplication::initialiseInternal (const juce::String&)
         crash->init (crashReportAddress, {});
 
     if (auto* layouts = juce::ShapeShifterManager::getInstance())
+    {
         layouts->defaultLayoutText = DefaultLayout::getText();
+        layouts->setLayoutFolderAndExtension ("lumivarlayout", "Lumivar/layouts");
+    }
 
     // Made in every start; only a start with a window sets it up.
     mainComponent = std::make_unique<juce::OndrelMainContentComponent>();

@@ -3,32 +3,11 @@
 
 #include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
+#include "helpers/XdoTool.h"
 
 using lumivar::test::ProcessRunner;
-
-namespace
-{
-    juce::String runTool (const juce::StringArray& args)
-    {
-        juce::ChildProcess p;
-        if (! p.start (args, juce::ChildProcess::wantStdOut))
-            return {};
-        const auto out = p.readAllProcessOutput();
-        p.waitForProcessToFinish (10000);
-        return out.trim();
-    }
-
-    /** The windows of a process on this display, by xdotool. */
-    juce::StringArray windowsOf (pid_t pid)
-    {
-        // Only window ids: other tests' windows may vanish while xdotool walks the tree.
-        juce::StringArray ids;
-        for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String ((int) pid) })))
-            if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
-                ids.add (line.trim());
-        return ids;
-    }
-}
+using lumivar::test::runTool;
+using lumivar::test::windowsOf;
 
 // Run under Xvfb with a window manager (scripts/lumivar.sh test).
 TEST (MainWindowWindow, HeadlessWithADisplayOpensNoWindowAndStopsOnSigint)

@@ -42,6 +42,8 @@ void OndrelMainContentComponent::setupPanelsAndCommands()
     {
         addAndMakeVisible (m->rootContainer);
         resized();
+        if (auto* commands = OndrelApplication::getCommandManager())
+            m->registerLayoutCommands (*commands);
     }
 }
 
@@ -52,9 +54,11 @@ Outliner* OndrelMainContentComponent::createOutliner (const String& contentName)
 
 void OndrelMainContentComponent::afterInit()
 {
-    auto* m = ShapeShifterManager::getInstance();
-    if (m != nullptr && m->openPanels.isEmpty())
-        m->loadDefaultLayout();
+    auto* props = OndrelApplication::getAppProperties();
+    auto* settings = props != nullptr ? props->getUserSettings() : nullptr;
+    if (auto* m = ShapeShifterManager::getInstance())
+        m->restoreLayoutAtStart (settings != nullptr ? settings->getValue ("lastVersion", "0") : String ("0"),
+                                 OndrelApplication::getAppVersion());
 
     if (isShowing())
         grabKeyboardFocus();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <sys/types.h>
+
+namespace lumivar::test
+{
+
+/** Runs a tool to its end and returns its output, trimmed. */
+inline juce::String runTool (const juce::StringArray& args)
+{
+    juce::ChildProcess p;
+    if (! p.start (args, juce::ChildProcess::wantStdOut))
+        return {};
+    const auto out = p.readAllProcessOutput();
+    p.waitForProcessToFinish (10000);
+    return out.trim();
+}
+
+/** The visible windows of a process on this display by xdotool, those whose name matches when one is given. */
+inline juce::StringArray windowsOf (pid_t pid, const juce::String& nameRegex = {})
+{
+    juce::StringArray args { "xdotool", "search", "--onlyvisible", "--pid", juce::String ((int) pid) };
+    if (nameRegex.isNotEmpty())
+        args.addArray ({ "--name", nameRegex });
+
+    // Only window ids: other tests' windows may vanish while xdotool walks the tree.
+    juce::StringArray ids;
+    for (auto& line : juce::StringArray::fromLines (runTool (args)))
+        if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
+            ids.add (line.trim());
+    return ids;
+}
+
+} // namespace lumivar::test
