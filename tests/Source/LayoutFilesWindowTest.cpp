@@ -147,7 +147,7 @@ TEST (LayoutFilesWindow, DraggingTheFloatingOutlinerOntoTheLeftOfTheInspectorDoc
     });
 
     const auto main = juce::JSON::parse (home.layout ("_lastSession").loadFileAsString())["mainLayout"];
-    EXPECT_EQ (shapeOf (main), "col[row[(Outliner),(Inspector)]]");
+    ASSERT_EQ (shapeOf (main), "col[row[(Outliner),(Inspector)]]");
     const auto row = main["shifters"][0];
     EXPECT_EQ ((int) row["shifters"][0]["width"], (int) row["shifters"][1]["width"]);
     EXPECT_GT ((int) row["shifters"][0]["width"], 150);

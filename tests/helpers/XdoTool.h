@@ -22,7 +22,7 @@ inline juce::StringArray windowsOf (pid_t pid, const juce::String& nameRegex = {
 {
     juce::StringArray args { "xdotool", "search", "--onlyvisible", "--pid", juce::String ((int) pid) };
     if (nameRegex.isNotEmpty())
-        args.addArray ({ "--name", nameRegex });
+        args.addArray ({ "--all", "--name", nameRegex });   // both conditions, not either
 
     // Only window ids: other tests' windows may vanish while xdotool walks the tree.
     juce::StringArray ids;

@@ -186,7 +186,8 @@ var ShapeShifterManager::takeLiveLayout()
 
 void ShapeShifterManager::loadLayout (var layout)
 {
-    if (! layout.isObject())
+    // JUCE counts arrays as objects too: "[]" must not empty the arrangement.
+    if (layout.getDynamicObject() == nullptr)
         return;
 
     if (! hasMainWindow())

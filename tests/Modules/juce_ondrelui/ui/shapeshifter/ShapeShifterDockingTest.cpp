@@ -86,10 +86,10 @@ TEST (ShapeShifterDocking, AttachZoneByEdgeTiesQuarterHeaderAndFloating)
         { "right edge", { 390, 200 }, AttachZone::RIGHT, -1 },
         { "top edge below the header", { 200, 40 }, AttachZone::TOP, -1 },
         { "bottom edge", { 200, 390 }, AttachZone::BOTTOM, -1 },
-        { "left ties top", { 40, 40 }, AttachZone::LEFT, -1 },
-        { "right ties top", { 360, 40 }, AttachZone::RIGHT, -1 },
-        { "left ties bottom", { 40, 360 }, AttachZone::LEFT, -1 },
-        { "right ties bottom", { 360, 360 }, AttachZone::RIGHT, -1 },
+        { "left ties top", { 50, 50 }, AttachZone::LEFT, -1 },
+        { "right ties top", { 350, 50 }, AttachZone::RIGHT, -1 },
+        { "left ties bottom", { 50, 350 }, AttachZone::LEFT, -1 },
+        { "right ties bottom", { 350, 350 }, AttachZone::RIGHT, -1 },
         { "a quarter in is the centre", { 100, 100 }, AttachZone::CENTER, -1 },
         { "just short of a quarter", { 99, 100 }, AttachZone::LEFT, -1 },
         { "header before the first tab's centre", { centreA - 1, 10 }, AttachZone::CENTER, 0 },
@@ -119,16 +119,17 @@ TEST (ShapeShifterDocking, AttachZoneByEdgeTiesQuarterHeaderAndFloating)
 
 TEST (ShapeShifterDocking, AttachPanelForEachZone)
 {
-    // Side drops give both panels half the target (400 / 2), then the layout shares out the gap.
+    // Side drops give both panels half the target (400 / 2) after the insertion's layout, then the
+    // row shares out what is left: 806 - 2 x 6 - (200 + 200 + 298) = 96, a third to each.
     struct Case { const char* what; AttachZone zone; int index; bool result; const char* tree; int bothWidths, bothHeights; };
     const Case cases[] = {
-        { "left halves the width", AttachZone::LEFT, -1, true, "col[row[(X Y*),(A* B),(C)]]", 198, -1 },
-        { "right", AttachZone::RIGHT, -1, true, "col[row[(A* B),(X Y*),(C)]]", 198, -1 },
-        { "top wraps into a column", AttachZone::TOP, -1, true, "col[row[col[(X Y*),(A* B)],(C)]]", -1, 197 },
-        { "bottom", AttachZone::BOTTOM, -1, true, "col[row[col[(A* B),(X Y*)],(C)]]", -1, 197 },
-        { "centre appends", AttachZone::CENTER, -1, true, "col[row[(A B X Y*),(C)]]", -1, -1 },
-        { "centre at a tab position keeps the order", AttachZone::CENTER, 1, true, "col[row[(A X Y* B),(C)]]", -1, -1 },
-        { "none", AttachZone::NONE, -1, false, "col[row[(A* B),(C)]]", -1, -1 },
+        { "left halves the width", AttachZone::LEFT, -1, true, "col[row[(X Y*),(A* B),(C*)]]", 232, -1 },
+        { "right", AttachZone::RIGHT, -1, true, "col[row[(A* B),(X Y*),(C*)]]", 232, -1 },
+        { "top wraps into a column", AttachZone::TOP, -1, true, "col[row[col[(X Y*),(A* B)],(C*)]]", -1, 197 },
+        { "bottom", AttachZone::BOTTOM, -1, true, "col[row[col[(A* B),(X Y*)],(C*)]]", -1, 197 },
+        { "centre appends", AttachZone::CENTER, -1, true, "col[row[(A B X Y*),(C*)]]", -1, -1 },
+        { "centre at a tab position keeps the order", AttachZone::CENTER, 1, true, "col[row[(A X Y* B),(C*)]]", -1, -1 },
+        { "none", AttachZone::NONE, -1, false, "col[row[(A* B),(C*)]]", -1, -1 },
     };
 
     for (auto& c : cases)

@@ -72,6 +72,8 @@ struct PanelWorld
     }
 
     bool withWindow = true;
+    // A test may make one world after another: what the last one deleted is made again.
+    bool fresh = (juce::OnceSingletonRegistry::allowRecreationOfDeleted(), true);
     juce::ShapeShifterManager* manager = juce::ShapeShifterManager::getInstance();
     juce::ShapeShifterFactory* factory = juce::ShapeShifterFactory::getInstance();
 };
