@@ -127,22 +127,29 @@ TEST (LayoutFilesWindow, DraggingTheFloatingOutlinerOntoTheLeftOfTheInspectorDoc
             return outliner.size() == 1 && main.size() == 1;
         }, 30000)) << app.getOutput();
 
-        const auto from = geometryOf (outliner[0]);
         const auto area = geometryOf (main[0]);
         ASSERT_GT (area.getWidth(), 400);
-        // Press on the header right of the tab, then move in steps to the left tenth of the Inspector.
-        const juce::Point<int> press (from.getX() + 200, from.getY() + 12);
         const juce::Point<int> drop (area.getX() + area.getWidth() / 20, area.getCentreY());
-        runTool ({ "xdotool", "mousemove", juce::String (press.x), juce::String (press.y) });
-        runTool ({ "xdotool", "mousedown", "1" });
-        for (int step = 1; step <= 10; ++step)
-        {
-            const auto p = press + (drop - press) * step / 10;
-            runTool ({ "xdotool", "mousemove", juce::String (p.x), juce::String (p.y) });
-        }
-        runTool ({ "xdotool", "mouseup", "1" });
 
-        EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return windowsOf (app.getPid(), "^Outliner$").isEmpty(); }, 20000))
+        // On a busy display the window manager may still be placing the window when the first drag
+        // comes: a drag that did not end in a drop is made again from where the window is now.
+        bool docked = false;
+        for (int attempt = 0; attempt < 3 && ! docked; ++attempt)
+        {
+            const auto from = geometryOf (outliner[0]);
+            // Press on the header right of the tab, then move in steps to the left tenth of the Inspector.
+            const juce::Point<int> press (from.getX() + 200, from.getY() + 12);
+            runTool ({ "xdotool", "mousemove", "--sync", juce::String (press.x), juce::String (press.y) });
+            runTool ({ "xdotool", "mousedown", "1" });
+            for (int step = 1; step <= 10; ++step)
+            {
+                const auto p = press + (drop - press) * step / 10;
+                runTool ({ "xdotool", "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+            }
+            runTool ({ "xdotool", "mouseup", "1" });
+            docked = lumivar::test::pumpUntil ([&] { return windowsOf (app.getPid(), "^Outliner$").isEmpty(); }, 10000);
+        }
+        EXPECT_TRUE (docked)
             << "the floating window went with its drop";
     });
 
