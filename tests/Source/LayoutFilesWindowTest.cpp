@@ -139,12 +139,12 @@ TEST (LayoutFilesWindow, DraggingTheFloatingOutlinerOntoTheLeftOfTheInspectorDoc
             const auto from = geometryOf (outliner[0]);
             // Press on the header right of the tab, then move in steps to the left tenth of the Inspector.
             const juce::Point<int> press (from.getX() + 200, from.getY() + 12);
-            runTool ({ "xdotool", "mousemove", "--sync", juce::String (press.x), juce::String (press.y) });
+            runTool ({ "xdotool", "mousemove", juce::String (press.x), juce::String (press.y) });
             runTool ({ "xdotool", "mousedown", "1" });
             for (int step = 1; step <= 10; ++step)
             {
                 const auto p = press + (drop - press) * step / 10;
-                runTool ({ "xdotool", "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+                runTool ({ "xdotool", "mousemove", juce::String (p.x), juce::String (p.y) });
             }
             runTool ({ "xdotool", "mouseup", "1" });
             docked = lumivar::test::pumpUntil ([&] { return windowsOf (app.getPid(), "^Outliner$").isEmpty(); }, 10000);
