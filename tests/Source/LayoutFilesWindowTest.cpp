@@ -141,10 +141,14 @@ TEST (LayoutFilesWindow, DraggingTheFloatingOutlinerOntoTheLeftOfTheInspectorDoc
             const juce::Point<int> press (from.getX() + 200, from.getY() + 12);
             runTool ({ "xdotool", "mousemove", juce::String (press.x), juce::String (press.y) });
             runTool ({ "xdotool", "mousedown", "1" });
+            // Each step waits for the window to follow: an event read against a window still moving
+            // would be placed where the window was.
+            const auto grab = press - from.getPosition();
             for (int step = 1; step <= 10; ++step)
             {
                 const auto p = press + (drop - press) * step / 10;
                 runTool ({ "xdotool", "mousemove", juce::String (p.x), juce::String (p.y) });
+                lumivar::test::pumpUntil ([&] { return geometryOf (outliner[0]).getPosition() == p - grab; }, 3000);
             }
             runTool ({ "xdotool", "mouseup", "1" });
             docked = lumivar::test::pumpUntil ([&] { return windowsOf (app.getPid(), "^Outliner$").isEmpty(); }, 10000);
