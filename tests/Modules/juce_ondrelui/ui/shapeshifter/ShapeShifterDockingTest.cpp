@@ -203,7 +203,8 @@ TEST (ShapeShifterDocking, DetachingATabSelectsItsNeighbourAndAnUnselectedOneCha
     EXPECT_TRUE (p->header.getTabForContent (c)->selected);
     EXPECT_FALSE (b->contentIsShown);
 
-    p->detachTab (p->header.getTabForContent (a), false);
+    auto* tabA = p->header.getTabForContent (a);
+    p->detachTab (tabA, false);
     EXPECT_EQ (p->currentContent, c);
 
     // The last one detached empties the panel, which the manager deletes.
@@ -217,6 +218,7 @@ TEST (ShapeShifterDocking, DetachingATabSelectsItsNeighbourAndAnUnselectedOneCha
     receiver->attachTab (tabB, -1);
     receiver->attachTab (tabC, 0);
     EXPECT_EQ (describe (receiver), "(C* B)");
+    delete tabA;
     delete a;
 }
 
