@@ -33,6 +33,7 @@ void LumivarApplication::initialiseInternal (const juce::String&)
     {
         layouts->defaultLayoutText = DefaultLayout::getText();
         PanelCategories::apply (*layouts);
+        layouts->setLayoutFolderAndExtension ("lumivarlayout", "Lumivar/layouts");
     }
 
     // Made in every start; only a start with a window sets it up.

@@ -17,12 +17,16 @@ inline juce::String runTool (const juce::StringArray& args, int timeoutMs = 1000
     return out.trim();
 }
 
-/** The visible windows of a process on this display, by xdotool. */
-inline juce::StringArray windowsOf (pid_t pid)
+/** The visible windows of a process on this display by xdotool, those whose name matches when one is given. */
+inline juce::StringArray windowsOf (pid_t pid, const juce::String& nameRegex = {})
 {
+    juce::StringArray args { "xdotool", "search", "--onlyvisible", "--pid", juce::String ((int) pid) };
+    if (nameRegex.isNotEmpty())
+        args.addArray ({ "--all", "--name", nameRegex });   // both conditions, not either
+
     // Only window ids: other tests' windows may vanish while xdotool walks the tree.
     juce::StringArray ids;
-    for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String ((int) pid) })))
+    for (auto& line : juce::StringArray::fromLines (runTool (args)))
         if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
             ids.add (line.trim());
     return ids;

@@ -92,9 +92,11 @@ Outliner* OndrelMainContentComponent::createOutliner (const String& contentName)
 
 void OndrelMainContentComponent::afterInit()
 {
-    auto* m = ShapeShifterManager::getInstance();
-    if (m != nullptr && m->openPanels.isEmpty())
-        m->loadDefaultLayout();
+    auto* props = OndrelApplication::getAppProperties();
+    auto* settings = props != nullptr ? props->getUserSettings() : nullptr;
+    if (auto* m = ShapeShifterManager::getInstance())
+        m->restoreLayoutAtStart (settings != nullptr ? settings->getValue ("lastVersion", "0") : String ("0"),
+                                 OndrelApplication::getAppVersion());
 
     if (isShowing())
         grabKeyboardFocus();
@@ -214,6 +216,9 @@ PopupMenu OndrelMainContentComponent::createEditMenu()
 //==============================================================================
 ApplicationCommandTarget* OndrelMainContentComponent::getNextCommandTarget()
 {
+    // The panel system's layout commands come next in the chain.
+    if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
+        return m->getLayoutCommandTarget();
     return findFirstTargetParentComponent();
 }
 
@@ -244,6 +249,9 @@ void OndrelMainContentComponent::registerCommands()
         return;
 
     cm->registerAllCommandsForTarget (this);
+    // Before the user's keys are restored, so changed layout keys come back too.
+    if (auto* m = ShapeShifterManager::getInstance())
+        m->registerLayoutCommands (*cm);
     cm->setFirstCommandTarget (this);
     cm->getKeyMappings()->resetToDefaultMappings();
     addKeyListener (cm->getKeyMappings());

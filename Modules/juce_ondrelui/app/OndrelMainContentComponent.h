@@ -29,7 +29,8 @@ public:
     /** Called by the main window once it exists: the panels (a derived
         application registers its own first) and the panel area. */
     virtual void setupPanelsAndCommands();
-    /** The last step of start-up: the built-in layout when no panel is open. */
+    /** The last step of start-up: with no panel open, the built-in layout on a
+        new version, else the last session's. */
     virtual void afterInit();
     virtual Outliner* createOutliner (const String& contentName);
 

@@ -31,11 +31,29 @@ public:
     OwnedArray<ShapeShifterContent> contents;
     ShapeShifterContent* currentContent = nullptr;
     bool transparentBackground = false;
+    /** The panel is the drop candidate of a drag and draws its zone. */
+    bool targetMode = false;
+    AttachZone candidateZone = AttachZone::NONE;
+    /** Where a CENTER drop inserts the dragged tabs; -1 appends. */
+    int candidateTargetIndex = -1;
 
     void addContent (ShapeShifterContent* content);
     void setCurrentContent (ShapeShifterContent* content);
     void attachTab (ShapeShifterPanelTab* tab, int index = -1);
+    /** Takes the tab out without deleting it; with createWindow its content
+        floats on in a new panel that holds the same tab. */
+    void detachTab (ShapeShifterPanelTab* tab, bool createWindow);
     void closeTab (ShapeShifterPanelTab* tab);
+
+    void setTransparentBackground (bool value);
+    void setTargetMode (bool value);
+    void setCandidateZone (AttachZone zone);
+    void setCandidateTargetIndex (int index);
+    /** Works out and stores the zone (and tab index) under a point on screen. */
+    AttachZone checkAttachZone (Point<int> screenPoint);
+    /** Drops a dragged panel on this one by its candidate zone; false when
+        nothing could be done. */
+    bool attachPanel (ShapeShifterPanel* dragged);
 
     ShapeShifterContent* getContentForName (const String& name);
     bool hasContent (const String& name)                { return getContentForName (name) != nullptr; }
@@ -46,10 +64,14 @@ public:
     void loadLayoutInternal (var layout) override;
 
     void paint (Graphics& g) override;
+    void paintOverChildren (Graphics& g) override;
     void resized() override;
 
+    void tabDrag (ShapeShifterPanelTab* tab, const MouseEvent& e) override;
+    void tabMove (ShapeShifterPanelTab* tab, int newIndex) override;
     void tabSelect (ShapeShifterPanelTab* tab) override;
     void askForRemoveTab (ShapeShifterPanelTab* tab) override   { closeTab (tab); }
+    void headerDrag (const MouseEvent& e) override;
 
     void addShapeShifterPanelListener (Listener* l)         { listeners.add (l); }
     void removeShapeShifterPanelListener (Listener* l)      { listeners.remove (l); }

@@ -63,6 +63,44 @@ void ShapeShifterPanelHeader::mouseDown (const MouseEvent& e)
         listeners.call ([tab] (Listener& l) { l.tabSelect (tab); });
 }
 
+void ShapeShifterPanelHeader::mouseDrag (const MouseEvent& e)
+{
+    if (auto* m = ShapeShifterManager::getInstanceWithoutCreating(); m != nullptr && m->panelsLocked)
+        return;
+
+    auto* tab = dynamic_cast<ShapeShifterPanelTab*> (e.eventComponent);
+    if (tab == nullptr)
+    {
+        if (e.eventComponent == this && e.getDistanceFromDragStart() >= headerDragThreshold)
+            listeners.call ([&e] (Listener& l) { l.headerDrag (e); });
+        return;
+    }
+
+    if (std::abs (e.getDistanceFromDragStartY()) >= tabTearOffThreshold)
+    {
+        listeners.call ([tab, &e] (Listener& l) { l.tabDrag (tab, e); });
+        return;
+    }
+
+    if (std::abs (e.getDistanceFromDragStartX()) < tabReorderThreshold)
+        return;
+
+    const int oldIndex = tabs.indexOf (tab);
+    if (oldIndex < 0)
+        return;
+
+    const float p = e.getEventRelativeTo (this).position.x;
+    auto centreOf = [this] (int i) { return (float) tabs[i]->getX() + (float) tabs[i]->getWidth() / 2.0f; };
+    int i = oldIndex;
+    while (i > 0 && p < centreOf (i - 1))
+        --i;
+    while (i < tabs.size() - 1 && p > centreOf (i + 1))
+        ++i;
+
+    if (i != oldIndex)
+        listeners.call ([tab, i] (Listener& l) { l.tabMove (tab, i); });
+}
+
 void ShapeShifterPanelHeader::askForRemoveTab (ShapeShifterPanelTab* tab)
 {
     listeners.call ([tab] (Listener& l) { l.askForRemoveTab (tab); });

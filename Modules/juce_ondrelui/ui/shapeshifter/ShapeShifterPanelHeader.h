@@ -3,7 +3,9 @@
 namespace juce
 {
 
-/** The tab bar of a panel. A press on a tab selects it. */
+/** The tab bar of a panel. A press on a tab selects it; dragging a tab
+    sideways reorders it, up or down tears it off; dragging the bar itself
+    drags the whole panel. */
 class ShapeShifterPanelHeader : public Component,
                                 public ShapeShifterPanelTab::TabListener
 {
@@ -15,8 +17,11 @@ public:
     {
     public:
         virtual ~Listener() = default;
+        virtual void tabDrag (ShapeShifterPanelTab* tab, const MouseEvent& e) = 0;
+        virtual void tabMove (ShapeShifterPanelTab* tab, int newIndex) = 0;
         virtual void tabSelect (ShapeShifterPanelTab* tab) = 0;
         virtual void askForRemoveTab (ShapeShifterPanelTab* tab) = 0;
+        virtual void headerDrag (const MouseEvent& e) = 0;
     };
 
     OwnedArray<ShapeShifterPanelTab> tabs;
@@ -28,6 +33,12 @@ public:
     void clear();
 
     void mouseDown (const MouseEvent& e) override;
+    void mouseDrag (const MouseEvent& e) override;
+
+    /** Distances from the press point that start a drag. */
+    static constexpr int headerDragThreshold = 8;
+    static constexpr int tabReorderThreshold = 8;
+    static constexpr int tabTearOffThreshold = 12;
     void paint (Graphics& g) override;
     void resized() override;
 

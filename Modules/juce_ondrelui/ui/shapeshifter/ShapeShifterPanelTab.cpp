@@ -76,6 +76,28 @@ void ShapeShifterPanelTab::buttonClicked (Button*)
     tabListeners.call ([this] (TabListener& l) { l.askForRemoveTab (this); });
 }
 
+void ShapeShifterPanelTab::mouseDoubleClick (const MouseEvent&)
+{
+    // Posted: the full view deletes panels, maybe this tab, which is still in its mouse handling.
+    MessageManager::callAsync ([safe = Component::SafePointer<ShapeShifterPanelTab> (this)]
+    {
+        if (safe != nullptr)
+            if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
+                m->toggleTemporaryFullContent (safe->content);
+    });
+}
+
+bool ShapeShifterPanelTab::setLabelFont (const Font& font)
+{
+    if (panelLabel.getFont() == font)
+        return false;
+
+    panelLabel.setFont (font);
+    setSize (getLabelWidth(), 20);
+    repaint();
+    return true;
+}
+
 void ShapeShifterPanelTab::newMessage (const ShapeShifterContent::ShapeShifterContentEvent& e)
 {
     if (e.type != ShapeShifterContent::ShapeShifterContentEvent::NAME_CHANGED || content == nullptr)

@@ -32,6 +32,10 @@ public:
     void paint (Graphics& g) override;
     void resized() override;
     void buttonClicked (Button*) override;
+    /** The temporary full view of this tab's content, or back from it. */
+    void mouseDoubleClick (const MouseEvent& e) override;
+    /** The label's font, when it differs; true when it changed. */
+    bool setLabelFont (const Font& font);
     void newMessage (const ShapeShifterContent::ShapeShifterContentEvent& e) override;
 
     void addShapeShifterTabListener (TabListener* l)      { tabListeners.add (l); }

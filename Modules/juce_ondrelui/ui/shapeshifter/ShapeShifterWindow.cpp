@@ -28,10 +28,13 @@ ShapeShifterWindow::ShapeShifterWindow (ShapeShifterPanel* p, Rectangle<int> bou
     setDraggable (false);
     setVisible (true);
     toFront (true);
+    // Presses on the panel's header and tabs reach the window too.
+    addMouseListener (this, true);
 }
 
 ShapeShifterWindow::~ShapeShifterWindow()
 {
+    removeMouseListener (this);
     clear();
     pinButton.reset();
 }
@@ -77,6 +80,91 @@ void ShapeShifterWindow::resized()
         const int t = jmin (panel->getHeight(), 20);
         pinButton->setBounds (panel->getWidth() - s + 2, 2, jmax (0, s - 4), jmax (0, t - 4));
     }
+}
+
+static bool panelsAreLocked()
+{
+    auto* m = ShapeShifterManager::getInstanceWithoutCreating();
+    return m != nullptr && m->panelsLocked;
+}
+
+void ShapeShifterWindow::mouseDown (const MouseEvent& e)
+{
+    dragMode = NONE;
+    if (panel == nullptr || panelsAreLocked())
+        return;
+
+    if (e.eventComponent == &panel->header)
+        dragMode = PANEL;
+    else if (dynamic_cast<ShapeShifterPanelTab*> (e.eventComponent) != nullptr && panel->contents.size() == 1)
+        dragMode = TAB;
+    else
+        return;
+
+    dragging = false;
+    dragger.startDraggingComponent (this, e);
+}
+
+void ShapeShifterWindow::mouseDrag (const MouseEvent& e)
+{
+    if (dragMode == NONE || panel == nullptr)
+        return;
+    if (! dragging && e.getDistanceFromDragStart() < dragThreshold)
+        return;
+
+    dragging = true;
+    panel->setTransparentBackground (true);
+    setAlpha (dragAlpha);
+    dragger.dragComponent (this, e, nullptr);
+
+    if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
+        m->checkCandidateTargetForPanel (panel, e.getScreenPosition());
+}
+
+void ShapeShifterWindow::mouseUp (const MouseEvent& e)
+{
+    if (dragMode == NONE)
+        return;
+
+    dragMode = NONE;
+    const bool wasDragging = dragging;
+    dragging = false;
+    if (panel != nullptr)
+        panel->setTransparentBackground (false);
+    setAlpha (1.0f);
+
+    if (! wasDragging || panel == nullptr)
+        return;
+
+    if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
+        m->setCurrentCandidatePanel (nullptr);
+
+    // The drop may empty the panel, which deletes this window: not inside its own mouse handling.
+    MessageManager::callAsync ([ref = WeakReference<ShapeShifterPanel> (panel), point = e.getScreenPosition()]
+    {
+        dropAfterRelease (ref, point);
+    });
+}
+
+void ShapeShifterWindow::startDrag (const MouseEvent& e, DragMode mode)
+{
+    if (panelsAreLocked() || panel == nullptr)
+        return;
+
+    dragMode = mode;
+    dragging = true;
+    dragger.startDraggingComponent (this, e);
+    mouseDrag (e);
+}
+
+void ShapeShifterWindow::dropAfterRelease (WeakReference<ShapeShifterPanel> ref, Point<int> screenPoint)
+{
+    auto* m = ShapeShifterManager::getInstanceWithoutCreating();
+    if (ref == nullptr || m == nullptr)
+        return;
+
+    m->checkCandidateTargetForPanel (ref.get(), screenPoint);
+    m->checkDropOnCandidateTarget (ref);
 }
 
 void ShapeShifterWindow::userTriedToCloseWindow()

@@ -224,7 +224,8 @@ TEST (ShapeShifterManager, ViewMenuNumbersTheCatalogueWithUncategorisedFirst)
     StringArray items;
     for (PopupMenu::MenuItemIterator it (menu); it.next();)
         items.add (it.getItem().text + "=" + String::toHexString (it.getItem().itemID));
-    EXPECT_EQ (items.joinIntoString (" | "), "Inspector=31001 | Outliner=31002 | Lists=0");
+    // The "Layout" submenu and "Lock Panels" come first, then a separator.
+    EXPECT_EQ (items.joinIntoString (" | "), "Layout=0 | Lock Panels=32004 | =0 | Inspector=31001 | Outliner=31002 | Lists=0");
 
     world.manager->handleViewMenuCommand (ShapeShifterManager::panelCommandBase + 2);
     ASSERT_EQ (world.manager->openPanels.size(), 1);

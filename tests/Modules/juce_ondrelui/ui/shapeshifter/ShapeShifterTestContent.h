@@ -61,7 +61,19 @@ struct PanelWorld
         return manager->createPanel (new TestContent (name, flexible));
     }
 
+    /** A panel with a tab per name, the first one current. */
+    juce::ShapeShifterPanel* panelOf (std::initializer_list<const char*> names)
+    {
+        auto* p = manager->createPanel (nullptr);
+        for (auto* n : names)
+            p->addContent (new TestContent (n));
+        p->setCurrentContent (p->contents.getFirst());
+        return p;
+    }
+
     bool withWindow = true;
+    // A test may make one world after another: what the last one deleted is made again.
+    bool fresh = (juce::OnceSingletonRegistry::allowRecreationOfDeleted(), true);
     juce::ShapeShifterManager* manager = juce::ShapeShifterManager::getInstance();
     juce::ShapeShifterFactory* factory = juce::ShapeShifterFactory::getInstance();
 };
