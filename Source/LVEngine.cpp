@@ -22,6 +22,7 @@
 #include "Definitions/Group/GroupManager.h"
 #include "Definitions/Preset/PresetManager.h"
 #include "Definitions/Command/CommandManager.h"
+#include "UserInputManager.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Programmer/ProgrammerManager.h"
 #include "Definitions/CurvePreset/CurvePresetManager.h"
@@ -265,9 +266,21 @@ LVEngine::LVEngine()
 
 void LVEngine::deleteSharedServices()
 {
+    // The user input goes after the presets' managers, before the interfaces'.
+    constexpr int userInputShutdownRank = 255;
+    bool userInputDeleted = false;
     for (auto* kind : getManagerKinds (ManagerWalk::shutdown))
+    {
+        if (! userInputDeleted && kind->ranks.shutdown > userInputShutdownRank)
+        {
+            UserInputManager::deleteInstance();
+            userInputDeleted = true;
+        }
         if (kind->access.deleteInstance != nullptr)
             kind->access.deleteInstance();
+    }
+    if (! userInputDeleted)
+        UserInputManager::deleteInstance();
     DMXKingManager::deleteInstance();
     DMXManager::deleteInstance();
     SerialManager::deleteInstance();
@@ -640,6 +653,9 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
 void LVEngine::clearProject()
 {
     holdBrainStill (false);
+
+    if (auto* input = UserInputManager::getInstanceWithoutCreating())
+        input->forgetProgrammer();
 
     auto* brain = Brain::getInstanceWithoutCreating();
     if (brain != nullptr)
