@@ -18,15 +18,7 @@ namespace
 
     int runDriver (const StringArray& steps, const File& home)
     {
-        StringArray args { LUMIVAR_TEST_DRIVER_PATH };
-        args.addArray (steps);
-        ProcessRunner driver;
-        if (! driver.start (args, { "HOME=" + home.getFullPathName() }))
-            return -1;
-        const int rc = driver.waitForExit (60000);
-        if (rc != 0)
-            ADD_FAILURE() << args.joinIntoString (" ") << "\n" << driver.getOutput();
-        return rc;
+        return runTestDriver (steps, home);
     }
 
     const var* parameter (const var& node, const String& address)
