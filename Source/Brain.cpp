@@ -17,6 +17,7 @@
 #include "Definitions/Layout/Layout.h"
 #include "Definitions/Bundle/Bundle.h"
 #include "Definitions/Command/CommandSelection.h"
+#include "Definitions/Command/CommandValue.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/ChannelValue/SubFixturePhysicalChannel.h"
@@ -122,6 +123,10 @@ Brain::Brain()
     moveSelectionReference = [] (CommandSelection* s, const String& type, int oldId, int newId)
     {
         s->moveReference (type, oldId, newId);
+    };
+    movePresetReference = [] (CommandValue* v, int oldId, int newId)
+    {
+        v->movePresetReference (oldId, newId);
     };
 
     presets.onIdMoved = [this] (int oldId, int newId)  { updatePresetReferences (oldId, newId); };
@@ -788,6 +793,13 @@ void Brain::addCommandSelection (CommandSelection* c)     { const ScopedLock s (
 void Brain::removeCommandSelection (CommandSelection* c)  { const ScopedLock s (structureLock); allCommandSelections.removeAllInstancesOf (c); }
 void Brain::addCommandValue (CommandValue* c)             { const ScopedLock s (structureLock); allCommandValues.addIfNotAlreadyThere (c); }
 void Brain::removeCommandValue (CommandValue* c)          { const ScopedLock s (structureLock); allCommandValues.removeAllInstancesOf (c); }
+
+float Brain::symmetricPosition (int j, int n)
+{
+    const int k = n / 2 > j ? j : n - 1 - j;
+    const float s = (float) k / ((float) (n - 1) * 0.5f);
+    return std::isfinite (s) ? s : 0.0f;
+}
 
 void Brain::updatePresetReferences (int oldId, int newId)
 {

@@ -306,6 +306,10 @@ public:
     void addCommandValue (CommandValue* c);
     void removeCommandValue (CommandValue* c);
 
+    /** The mirrored position of element j of n (0 at both ends, 1 in the
+        middle); 0 for a single element. */
+    static float symmetricPosition (int j, int n);
+
     /** A renumbered preset, group or fixture: single-ID references move from
         oldId to newId ("Thru" ranges stay). Called by the registries. */
     void updatePresetReferences (int oldId, int newId);

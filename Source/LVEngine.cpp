@@ -24,6 +24,7 @@
 #include "Definitions/Group/GroupManager.h"
 #include "Definitions/Preset/PresetManager.h"
 #include "Definitions/Command/CommandManager.h"
+#include "UserInputManager.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Programmer/ProgrammerManager.h"
 #include "Definitions/CurvePreset/CurvePresetManager.h"
@@ -267,9 +268,21 @@ LVEngine::LVEngine()
 
 void LVEngine::deleteSharedServices()
 {
+    // The user input goes after the presets' managers, before the interfaces'.
+    constexpr int userInputShutdownRank = 255;
+    bool userInputDeleted = false;
     for (auto* kind : getManagerKinds (ManagerWalk::shutdown))
+    {
+        if (! userInputDeleted && kind->ranks.shutdown > userInputShutdownRank)
+        {
+            UserInputManager::deleteInstance();
+            userInputDeleted = true;
+        }
         if (kind->access.deleteInstance != nullptr)
             kind->access.deleteInstance();
+    }
+    if (! userInputDeleted)
+        UserInputManager::deleteInstance();
     // After the interfaces, which hold its devices.
     MIDIManager::deleteInstance();
     DMXKingManager::deleteInstance();
@@ -649,6 +662,9 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
 void LVEngine::clearProject()
 {
     holdBrainStill (false);
+
+    if (auto* input = UserInputManager::getInstanceWithoutCreating())
+        input->forgetProgrammer();
 
     auto* brain = Brain::getInstanceWithoutCreating();
     if (brain != nullptr)

@@ -40,15 +40,7 @@ namespace
 {
     int runDriver (const juce::StringArray& steps, const juce::File& home)
     {
-        juce::StringArray args { LUMIVAR_TEST_DRIVER_PATH };
-        args.addArray (steps);
-        ProcessRunner driver;
-        if (! driver.start (args, { "HOME=" + home.getFullPathName() }))
-            return -1;
-        const int rc = driver.waitForExit (60000);
-        if (rc != 0)
-            ADD_FAILURE() << args.joinIntoString (" ") << "\n" << driver.getOutput();
-        return rc;
+        return lumivar::test::runTestDriver (steps, home);
     }
 
     juce::var readProject (const juce::File& f)

@@ -1,4 +1,5 @@
 #include "helpers/ProcessRunner.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -170,6 +171,19 @@ juce::String ProcessRunner::getOutput()
 {
     readAvailable (0);
     return output;
+}
+
+int runTestDriver (const juce::StringArray& steps, const juce::File& home)
+{
+    juce::StringArray args { LUMIVAR_TEST_DRIVER_PATH };
+    args.addArray (steps);
+    ProcessRunner driver;
+    if (! driver.start (args, { "HOME=" + home.getFullPathName() }))
+        return -1;
+    const int rc = driver.waitForExit (60000);
+    if (rc != 0)
+        ADD_FAILURE() << args.joinIntoString (" ") << "\n" << driver.getOutput();
+    return rc;
 }
 
 } // namespace lumivar::test

@@ -49,4 +49,9 @@ private:
     folder (S_IFSOCK shares S_IFDIR's bit) and so can never delete. */
 bool removeFolder (const juce::File& folder);
 
+/** Runs the test driver with the steps and HOME set to home; its exit code
+    (-1 when it did not start). A non-zero exit is a test failure carrying
+    the driver's output. */
+int runTestDriver (const juce::StringArray& steps, const juce::File& home);
+
 } // namespace lumivar::test

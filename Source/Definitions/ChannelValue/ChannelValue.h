@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_ondrelui/juce_ondrelui.h>
+#include "FadeCurve.h"
 
 class Command;
 class SubFixtureChannel;
@@ -32,7 +33,8 @@ public:
     juce::int64 fadeStartTime = 0;
     juce::int64 fadeEndTime = 0;
 
-    juce::Automation* curve = nullptr;
+    /** The fade's shape, a copy taken when the value was computed; null: linear. */
+    FadeCurvePtr curve;
 
     bool endReached = false;
     bool overridden = false;

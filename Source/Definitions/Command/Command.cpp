@@ -1,10 +1,527 @@
 #include "Command.h"
+#include "Brain.h"
+#include "UserInputManager.h"
+#include "Definitions/ChannelFamily/ChannelType.h"
+#include "Definitions/ChannelFamily/ChannelFamily.h"
+#include "Definitions/ChannelValue/SubFixture.h"
+#include "Definitions/Preset/Preset.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/Cue.h"
+#include "Definitions/Programmer/Programmer.h"
+#include <unordered_set>
+
+using namespace juce;
 
 const ConsoleItemKind Command::kind { "Command" };
 
-Command::Command (juce::var params)
-    : ConsoleItem (params, kind)
+namespace
 {
+    /** The position a selection gives sub-fixture j of n: the one the list
+        mapped, else its rank (0 for a single one). */
+    struct Positions
+    {
+        Positions (std::unordered_map<SubFixture*, float> mappedPositions, int count)
+            : mapped (std::move (mappedPositions)), n (count)
+        {
+            for (const auto& [sf, p] : mapped)
+                maxPosition = jmax (maxPosition, p);
+        }
+
+        float plain (SubFixture* sf, int j) const
+        {
+            if (auto it = mapped.find (sf); it != mapped.end())
+                return it->second;
+            const float p = (float) j / (float) (n - 1);
+            return std::isfinite (p) ? p : 0.0f;
+        }
+
+        float symmetric (SubFixture* sf, int j) const
+        {
+            if (auto it = mapped.find (sf); it != mapped.end())
+            {
+                if (! (maxPosition > 0.0f))
+                    return 0.0f;
+                const float x = 2.0f * it->second / maxPosition;
+                return x > 1.0f ? 2.0f - x : x;
+            }
+            return Brain::symmetricPosition (j, n);
+        }
+
+        std::unordered_map<SubFixture*, float> mapped;
+        int n;
+        float maxPosition = 0;
+    };
+
+    float randomPosition()
+    {
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            return brain->withRandom ([] (Random& r) { return r.nextFloat(); });
+        return 0.0f;
+    }
+
+    /** from + (to - from) x r, r taken from the repartition curve at the
+        position (or drawn at random). Only spread for several sub-fixtures. */
+    float spreadTime (float from, float to, bool thru, bool symmetry, bool random, const FadeCurvePtr& repartition,
+                      float plain, float symmetric, int n)
+    {
+        if (! thru || n <= 1)
+            return from;
+        const double q = symmetry ? symmetric : plain;
+        const double r = random ? (double) randomPosition()
+                                : (repartition != nullptr ? repartition->getValueAtPosition (q) : q);
+        return (float) (from + (to - from) * r);
+    }
 }
 
-Command::~Command() = default;
+Command::Command (var params)
+    : ConsoleItem (params, kind)
+{
+    userCanRename = false;
+    saveAndLoadRecursiveData = true;
+    editorIsCollapsed = false;
+
+    doNotTrack = new BoolParameter ("Do not track", "if checked, this command will not be tracked", false);
+    addControllable (doNotTrack);
+    explodeSelectionTrigger = new Trigger ("Explode Selection", "Transform this command in one command per subfixture");
+    addControllable (explodeSelectionTrigger);
+    moveInBlackDelay = new FloatParameter ("MIB Delay", "Delay to wait after light goes off to trigger move in black", -1, -1, 2147483647.0);
+    addControllable (moveInBlackDelay);
+    useValuesAsPath = new BoolParameter ("Use values as path", "If checked, values will not be applied all at once, but one after the other to create a path", false);
+    addControllable (useValuesAsPath);
+
+    addChildContainer (&moveInBlack);
+    addChildContainer (&selection);
+    addChildContainer (&values);
+    addChildContainer (&timing);
+
+    if (params.isVoid())
+    {
+        selection.addItem();
+        values.addItem();
+    }
+
+    if (auto* brain = Brain::getInstance())
+        brain->addCommand (this);
+    longestTiming = 0;
+}
+
+Command::~Command()
+{
+    holdStructureLock();
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->removeCommand (this);
+
+    if (auto* input = UserInputManager::getInstanceWithoutCreating())
+        input->commandDeleted (this);
+
+    // Cuelists and cues forget the command where they keep lists of used
+    // commands; they keep none yet.
+
+    const ScopedLock sl (computeLock);
+    channelValues.clear();
+    valueOrigins.clear();
+}
+
+//==============================================================================
+void Command::computeValues (Cuelist* callingCuelist, Cue* callingCue, Programmer* callingProgrammer)
+{
+    CommandCaller caller;
+    caller.hasCuelist = callingCuelist != nullptr;
+    caller.hasCue = callingCue != nullptr;
+    ignoreUnused (callingProgrammer);
+    computeValues (caller);
+}
+
+void Command::computeValues (const CommandCaller& caller)
+{
+    // Values, selections and filtered timings are deleted under the
+    // structure lock: none goes while this walks their pointers.
+    const BrainStructureLock structure;
+    auto* brain = Brain::getInstanceWithoutCreating();
+
+    const ScopedLock sl (computeLock);
+    longestTiming = 0;
+    channelValues.clear();
+    valueOrigins.clear();
+
+    if (! enabled->boolValue())
+        return;
+
+    // The selection's results are read under its lock, which its groups'
+    // computations also take: copy them and let go.
+    Array<SubFixture*> subFixtures;
+    std::unordered_map<SubFixture*, float> mappedPositions;
+    {
+        const ScopedLock selectionLock (CommandSelectionManager::getSelectionLock());
+        selection.computeSelection();
+        subFixtures = selection.computedSelectedSubFixtures;
+        for (auto* sf : subFixtures)
+            if (selection.subFixtureToPosition.contains (sf))
+                mappedPositions[sf] = selection.subFixtureToPosition[sf];
+    }
+    const Array<CommandValue*> commandValues = values.getItemsArray();
+    const int n = subFixtures.size();
+
+    // Move in black.
+    Array<ControllableContainer*> mibFamilies;
+    float mibDelay = 0;
+    if (caller.hasCuelist)
+    {
+        if (caller.cuelistMoveInBlack != nullptr)
+            mibFamilies.addArray (caller.cuelistMoveInBlack->getTargetContainers());
+        mibDelay = caller.cuelistMibDelay;
+    }
+    if (caller.hasCue)
+    {
+        if (caller.cueMoveInBlack != nullptr)
+            for (auto* f : caller.cueMoveInBlack->getTargetContainers())
+                mibFamilies.addIfNotAlreadyThere (f);
+        if (caller.cueMibDelay >= 0)
+            mibDelay = caller.cueMibDelay;
+    }
+    for (auto* f : moveInBlack.getTargetContainers())
+        mibFamilies.addIfNotAlreadyThere (f);
+    if (moveInBlackDelay->floatValue() >= 0)
+        mibDelay = moveInBlackDelay->floatValue();
+
+    const bool pathMode = useValuesAsPath->boolValue();
+
+    // Timing tables.
+    ResolvedTiming defaultTiming;
+    std::unordered_map<ChannelType*, ResolvedTiming> typeTimings;
+    std::unordered_map<ChannelFamily*, ResolvedTiming> familyTimings;
+
+    if (caller.hasCue)
+    {
+        auto orElse = [] (float v, float fallback) { return v >= 0 ? v : fallback; };
+        defaultTiming.htpInDelay = orElse (caller.cueHtpInDelay, -1);
+        defaultTiming.htpOutDelay = orElse (caller.cueHtpOutDelay, defaultTiming.htpInDelay);
+        defaultTiming.ltpDelay = orElse (caller.cueLtpDelay, defaultTiming.htpInDelay);
+        defaultTiming.htpInFade = orElse (caller.cueHtpInFade, -1);
+        defaultTiming.htpOutFade = orElse (caller.cueHtpOutFade, defaultTiming.htpInFade);
+        defaultTiming.ltpFade = orElse (caller.cueLtpFade, defaultTiming.htpInFade);
+    }
+
+    auto applyTiming = [&] (CommandTiming* t)
+    {
+        if (t == nullptr)
+            return;
+        const String type = t->timingType->getValueDataAsString();
+        if (type == "raw")
+        {
+            t->fields.fill (defaultTiming);
+        }
+        else if (type == "preset")
+        {
+            // Timing presets carry no timing of their own yet: none is found,
+            // and the timing in force stays.
+        }
+        else if (type == "filtered")
+        {
+            for (auto* f : t->filteredTimings.getItemsArray())
+            {
+                // An entry switched off takes no part, as values and links do not.
+                if (! f->enabled->boolValue())
+                    continue;
+                auto* target = f->filter->targetContainer.get();
+                if (auto* ct = dynamic_cast<ChannelType*> (target))
+                {
+                    auto& r = typeTimings[ct];
+                    r = ResolvedTiming();
+                    f->fields.fill (r);
+                }
+                else if (auto* cf = dynamic_cast<ChannelFamily*> (target))
+                {
+                    auto& r = familyTimings[cf];
+                    r = ResolvedTiming();
+                    f->fields.fill (r);
+                }
+                else
+                {
+                    f->fields.fill (defaultTiming);
+                }
+            }
+        }
+    };
+
+    applyTiming (caller.hasCuelist ? caller.cuelistTiming : nullptr);
+    applyTiming (caller.programmerTiming);
+    applyTiming (&timing);
+    const bool cueMode = timing.timingType->getValueDataAsString() == "cue" && caller.hasCuelist;
+
+    const Positions positions (std::move (mappedPositions), n);
+
+    for (auto* cv : commandValues)
+    {
+        if (cv == nullptr || ! cv->enabled->boolValue())
+            continue;
+
+        const bool symmetry = cv->symmetry->boolValue();
+        const bool randomize = cv->randomize->boolValue();
+        const bool thru = cv->thru->boolValue();
+        const String valueKind = cv->getKind();
+        auto* target = cv->channelType->targetContainer.get();
+        auto* targetType = dynamic_cast<ChannelType*> (target);
+        auto* targetFamily = dynamic_cast<ChannelFamily*> (target);
+
+        Preset* presetFrom = nullptr;
+        Preset* presetTo = nullptr;
+        if (valueKind == "preset" && brain != nullptr)
+        {
+            presetFrom = brain->getPresetById (cv->presetIdFrom->intValue(), true);
+            presetTo = brain->getPresetById (cv->presetIdTo->intValue(), true);
+            if (presetFrom != nullptr)
+                presetFrom->computeValues();
+            if (presetTo != nullptr && presetTo != presetFrom)
+                presetTo->computeValues();
+        }
+
+        Array<float> randomPositions;
+        if (randomize)
+            for (int j = 0; j < n; ++j)
+                randomPositions.add (randomPosition());
+
+        for (int j = 0; j < n; ++j)
+        {
+            auto* sf = subFixtures.getUnchecked (j);
+            if (sf == nullptr)
+                continue;
+
+            std::unordered_map<ChannelType*, float> fromValues, toValues;
+            if (valueKind == "preset")
+            {
+                if (presetFrom != nullptr)
+                    if (auto m = presetFrom->getSubFixtureValues (sf))
+                        fromValues = *m;
+                if (presetTo != nullptr)
+                    if (auto m = presetTo->getSubFixtureValues (sf))
+                        toValues = *m;
+            }
+            else if (valueKind == "value")
+            {
+                if (targetType != nullptr)
+                {
+                    fromValues[targetType] = cv->valueFrom->floatValue();
+                    toValues[targetType] = cv->valueTo->floatValue();
+                }
+            }
+            else if (valueKind == "release")
+            {
+                for (auto* ch : sf->channelsList)
+                {
+                    auto* t = ch->channelType;
+                    if (t == nullptr)
+                        continue;
+                    if ((targetType != nullptr && targetType == t)
+                        || (targetFamily != nullptr && t->family == targetFamily)
+                        || target == nullptr)
+                    {
+                        fromValues[t] = -1.0f;
+                        toValues[t] = -1.0f;
+                    }
+                }
+            }
+
+            const float plainPosition = positions.plain (sf, j);
+            const float symmetricPosition = positions.symmetric (sf, j);
+
+            for (const auto& [type, from] : fromValues)
+            {
+                auto* channel = sf->getChannel (type);
+                if (channel == nullptr)
+                    continue;
+
+                const auto toIt = toValues.find (type);
+                const float to = toIt != toValues.end() ? toIt->second : from;
+
+                auto& record = channelValues[channel];
+                if (record == nullptr)
+                {
+                    record = std::make_shared<ChannelValue>();
+                    record->values = { -1.0f };
+                    record->subFixtureChannel = channel;
+                }
+                valueOrigins[channel] = cv;
+                record->parentCommand = this;
+                record->isTracked = ! doNotTrack->boolValue();
+
+                float v = from;
+                if (thru && (n > 1 || randomize))
+                {
+                    const float p = randomize ? randomPositions[j] : (symmetry ? symmetricPosition : plainPosition);
+                    v = from + (to - from) * p;
+                }
+
+                if (pathMode)
+                {
+                    record->values.add (v);
+                    record->stepSizes.add (cv->stepSize->floatValue());
+                    record->totalStepSize += cv->stepSize->floatValue();
+                }
+                else if (record->values.size() == 1)
+                {
+                    record->values.add (v);
+                }
+                else
+                {
+                    record->values.set (1, v);
+                }
+
+                auto* family = type->family;
+                const ResolvedTiming* r = &defaultTiming;
+                if (auto it = typeTimings.find (type); it != typeTimings.end())
+                    r = &it->second;
+                else if (auto fit = familyTimings.find (family); family != nullptr && fit != familyTimings.end())
+                    r = &fit->second;
+
+                float delay = spreadTime (r->delayFrom, r->delayTo, r->delayThru, r->delaySymmetry, r->delayRandom,
+                                          r->delayRepartition, plainPosition, symmetricPosition, n);
+
+                const bool htp = channel->isHTP;
+                bool rising = true;
+                ChannelValuePtr cuelistValue;
+                if (caller.hasCuelist && caller.cuelistValueFor)
+                    cuelistValue = caller.cuelistValueFor (channel);
+                if (htp && cuelistValue != nullptr)
+                {
+                    const ScopedLock valueLock (cuelistValue->lock);
+                    rising = v > cuelistValue->getEndValue();
+                }
+
+                auto cueTime = [&] (float ltp, float htpIn, float htpOut)
+                {
+                    return htp ? (rising ? htpIn : htpOut) : ltp;
+                };
+
+                if (cueMode)
+                {
+                    const float d = cueTime (defaultTiming.ltpDelay, defaultTiming.htpInDelay, defaultTiming.htpOutDelay);
+                    if (d >= 0)
+                        delay = d * 1000.0f;
+                }
+                record->delay = delay;
+                record->curve = r->fadeCurve;
+
+                float fade = 0;
+                if (! channel->snap)
+                {
+                    fade = spreadTime (r->fadeFrom, r->fadeTo, r->fadeThru, r->fadeSymmetry, r->fadeRandom,
+                                       r->fadeRepartition, plainPosition, symmetricPosition, n);
+                    if (cueMode)
+                    {
+                        const float f = cueTime (defaultTiming.ltpFade, defaultTiming.htpInFade, defaultTiming.htpOutFade);
+                        if (f >= 0)
+                        {
+                            fade = f * 1000.0f;
+                            record->curve = nullptr;
+                        }
+                    }
+                }
+                record->fade = fade;
+
+                if (htp && caller.hasCuelist && caller.hasCue && cuelistValue != nullptr)
+                {
+                    const ScopedLock valueLock (cuelistValue->lock);
+                    if (record->getEndValue() < cuelistValue->getEndValue())
+                        record->isFadeDown = true;
+                }
+
+                longestTiming = jmax (longestTiming, (double) record->delay + (double) record->fade);
+
+                record->htpOverride = cv->htpOverride->boolValue();
+                record->canMoveInBlack = family != nullptr && mibFamilies.contains (family);
+                record->moveInBlackDelay = mibDelay;
+            }
+        }
+    }
+}
+
+std::unordered_map<SubFixtureChannel*, ChannelValuePtr> Command::getChannelValues()
+{
+    const ScopedLock sl (computeLock);
+    return channelValues;
+}
+
+float Command::getChannelValue (ChannelType* type, bool thru)
+{
+    float result = -1.0f;
+    for (auto* cv : values.getItemsArray())
+    {
+        if (cv->getKind() != "value" || cv->channelType->targetContainer.get() != type || type == nullptr)
+            continue;
+        if (! thru)
+            result = cv->valueFrom->floatValue();
+        else if (cv->thru->boolValue())
+            result = cv->valueTo->floatValue();
+    }
+    return result;
+}
+
+void Command::cleanUnusedValues()
+{
+    // A disabled command gives no records: that says nothing of its values.
+    if (! enabled->boolValue())
+        return;
+
+    computeValues();
+
+    // Collected under the lock, removed after it: a value's destructor
+    // takes the structure lock, which comes first.
+    std::unordered_set<CommandValue*> used;
+    {
+        const ScopedLock sl (computeLock);
+        for (const auto& [channel, origin] : valueOrigins)
+            used.insert (origin);
+    }
+
+    const auto items = values.getItemsArray();
+    bool removed = false;
+    for (int i = items.size() - 2; i >= 0; --i)
+    {
+        auto* cv = items.getUnchecked (i);
+        // A value switched off produces nothing now but is the user's to keep.
+        if (! cv->enabled->boolValue() || used.count (cv) > 0)
+            continue;
+        values.removeItem (cv);
+        removed = true;
+    }
+
+    if (removed)
+        if (auto* input = UserInputManager::getInstance())
+            input->commandContentChanged (this);
+}
+
+void Command::channelDeleted (SubFixtureChannel* channel)
+{
+    const ScopedLock sl (computeLock);
+    channelValues.erase (channel);
+    valueOrigins.erase (channel);
+}
+
+//==============================================================================
+void Command::onOwnParameterChangedInternal (Parameter* p)
+{
+    if (p == useValuesAsPath)
+        values.setValuesAsPath (useValuesAsPath->boolValue());
+}
+
+void Command::onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable*)
+{
+    if (isCurrentlyLoadingData || isClearing)
+        return;
+
+    auto within = [cc] (ControllableContainer& c) { return cc == &c || c.isAncestorOf (cc); };
+
+    if (within (selection))
+    {
+        computeValues();
+        if (auto* input = UserInputManager::getInstance())
+            input->commandContentChanged (this);
+    }
+    else if (within (values))
+    {
+        postContainerEvent (ContainerAsyncEvent::CONTROLLABLE_FEEDBACK_UPDATE, this);
+        if (auto* input = UserInputManager::getInstance())
+            input->commandValueChanged (this);
+    }
+}

@@ -81,6 +81,7 @@ CommandSelection::CommandSelection (var creationData)
 
 CommandSelection::~CommandSelection()
 {
+    holdStructureLock();
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->removeCommandSelection (this);
     lastPickedSubFixtures.clear();

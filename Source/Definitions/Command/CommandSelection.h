@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_ondrelui/juce_ondrelui.h>
+#include "Definitions/Common/StructureLockedDestruction.h"
 
 class SubFixture;
 
@@ -9,8 +10,10 @@ class SubFixture;
     a filter. It computes nothing itself (CommandSelectionManager does); it
     shows only the parameters that matter for its target and filter, and is
     listed in the Brain so that a renumbered fixture or group follows into it.
-    Its saved keys are the short names of its parameters. */
-class CommandSelection : public juce::BaseItem
+    Its saved keys are the short names of its parameters. Computations read
+    it on the engine thread too, so it is deleted under the structure lock. */
+class CommandSelection : private StructureLockedDestruction,
+                         public juce::BaseItem
 {
 public:
     explicit CommandSelection (juce::var params = juce::var());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Definitions/Common/ConsolePlaybackItem.h"
+#include "Definitions/Command/CommandList.h"
 
 /** One step of a cuelist; the engine cycle counts its timer down. */
 class Cue : public ConsolePlaybackItem
@@ -10,6 +11,9 @@ public:
     ~Cue() override;
 
     static const ConsoleItemKind kind;
+
+    /** "Commands"; a new one (void data) starts with one command. */
+    CommandList commands;
 
     // No state that the cycle advances or that the computation reads.
     void updateFromCycle (double) override      {}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Command.h"
+
+/** The "Commands" of a cue or a programmer: a plain command list that also
+    takes commands copied from another cue, programmer or the project's list
+    (their clipboard type is "Command"). A new one is not selected. */
+class CommandList : public juce::BaseManager<Command>
+{
+public:
+    CommandList();
+    ~CommandList() override;
+
+    bool acceptsItemType (const juce::String& type) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CommandList)
+};

@@ -1,0 +1,88 @@
+#include "CommandWorld.h"
+#include <thread>
+
+using namespace juce;
+using namespace lumivar::test;
+
+// A thread standing for the engine computes a command over and over while
+// the message thread deletes and re-creates its values, selection lines,
+// filtered timings and the presets they name, and edits its fade curve.
+// Deletions take the structure lock first, so the computation never walks a
+// freed pointer; records keep their own copy of the curve.
+TEST (CommandConcurrency, ValuesAndPresetsDeletedWhileComputing)
+{
+    CommandWorld w (4);
+    auto& command = *w.command;
+    command.timing.timingType->setValueWithData ("filtered");
+
+    auto makePreset = [] ()
+    {
+        auto* p = CommandWorld::addPreset (3);
+        for (int id = 1; id <= 4; ++id)
+            CommandWorld::addValue (CommandWorld::addTarget (p, id), "Red", 0.5f);
+        return p;
+    };
+    auto* preset = makePreset();
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> computations { 0 }, badRecords { 0 };
+
+    std::thread engine ([&]
+    {
+        while (! stop)
+        {
+            command.computeValues();
+            for (const auto& [channel, record] : command.getChannelValues())
+            {
+                const ScopedLock sl (record->lock);
+                const float end = record->getEndValue();
+                if (end < -1.0f || end > 1.0f || record->subFixtureChannel != channel)
+                    ++badRecords;
+                if (record->curve != nullptr && ! std::isfinite (record->curve->getValueAtPosition (0.5)))
+                    ++badRecords;
+            }
+            ++computations;
+        }
+    });
+
+    auto waitForComputations = [&computations] (int atLeast)
+    {
+        for (int waited = 0; computations.load() < atLeast && waited < 20000; ++waited)
+            Thread::sleep (1);
+    };
+    waitForComputations (1);
+
+    for (int i = 0; i < 150; ++i)
+    {
+        auto* raw = w.value ("Intensity", 0, 1);
+        auto* fromPreset = new CommandValue();
+        fromPreset->presetOrValue->setValueWithData ("preset");
+        fromPreset->presetIdFrom->setValue (3);
+        command.values.addItem (fromPreset, var(), false);
+
+        auto* filtered = command.timing.filteredTimings.addItem (nullptr, var(), false);
+        filtered->fields.fade->setValue ((float) (i % 5));
+        filtered->fields.curve.getItemsArray().getLast()->value->setValue ((float) (i % 2));
+
+        w.select (1, 1 + i % 4);
+
+        if (i % 3 == 0)
+        {
+            PresetManager::getInstance()->removeItem (preset, false);
+            preset = makePreset();
+        }
+
+        command.values.removeItem (raw, false);
+        if (i % 2 == 0)
+            command.values.removeItem (fromPreset, false);
+        command.timing.filteredTimings.removeItem (filtered, false);
+    }
+
+    // At least one whole computation after the last edit.
+    waitForComputations (computations.load() + 2);
+    stop = true;
+    engine.join();
+
+    EXPECT_GT (computations.load(), 0);
+    EXPECT_EQ (badRecords.load(), 0);
+}
