@@ -12,6 +12,9 @@ export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 # headers changed during a compile stays on; a namespace of our own keeps
 # entries of other cache settings apart.
 export CCACHE_SLOPPINESS="pch_defines,time_macros" CCACHE_NAMESPACE="lumivar-pch"
+# CI builds from the sources alone: a cache filled by other trees' builds
+# (with other headers behind the precompiled header) is never read there.
+[ "${CI:-}" = "true" ] && export CCACHE_RECACHE=1
 
 PACKAGES=(
     build-essential cmake pkg-config ccache
