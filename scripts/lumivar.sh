@@ -74,7 +74,7 @@ run_tests() {
     echo "== tests in $dir"
     (cd "$ROOT/$dir" && env -u DISPLAY -u WAYLAND_DISPLAY "${CTEST[@]}" -L headless -j "$JOBS" -E "$exclude")
     if ctest --test-dir "$ROOT/$dir" -N -L window | grep -q "Total Tests: [1-9]"; then
-        (cd "$ROOT/$dir" && xvfb-run -a -s "-screen 0 1920x1080x24" "$ROOT/scripts/with-window-manager.sh" "${CTEST[@]}" -L window -j 4)
+        (cd "$ROOT/$dir" && xvfb-run -a -s "-screen 0 1920x1080x24" "$ROOT/scripts/with-window-manager.sh" "${CTEST[@]}" -L window -j 1)
     fi
 }
 

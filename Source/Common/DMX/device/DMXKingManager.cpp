@@ -31,6 +31,10 @@ void DMXKingManager::PortState::portOpened (SerialDevice*)
 
 void DMXKingManager::PortState::portClosed (SerialDevice*)
 {
+    {
+        const ScopedLock sl (manager.tableLock);
+        polled = false;
+    }
     manager.forEachDevice (*this, [] (DMXKingDevice& d) { d.setConnected (false); });
 }
 
@@ -39,6 +43,7 @@ void DMXKingManager::PortState::portRemoved (SerialDevice*)
     {
         const ScopedLock sl (manager.tableLock);
         port = nullptr;
+        polled = false;
     }
     manager.forEachDevice (*this, [] (DMXKingDevice& d) { d.setConnected (false); });
 }
@@ -114,6 +119,7 @@ DMXKingManager::PortState* DMXKingManager::getPortState (SerialDevice* port)
         {
             previousPort = state->port;
             state->port = port;
+            state->polled = false;
             listen = true;
         }
     }
@@ -200,10 +206,11 @@ void DMXKingManager::initPort (PortState* state)
     String id;
     {
         const ScopedLock sl (tableLock);
-        if (state != nullptr)
+        if (state != nullptr && ! state->polled && state->port != nullptr && state->port->isOpen())
         {
             port = state->port;
             id = state->deviceID;
+            state->polled = true;
         }
     }
 

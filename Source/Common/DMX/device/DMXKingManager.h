@@ -45,6 +45,10 @@ public:
         DMXProMessageBuffer receiveBuffer;
         int portCount = 1;
         bool portCountKnown = false;
+        /** Set once the widget has been asked for its serial number and port
+            count since the port opened (under the table lock): the open
+            notice and a registration that finds the port open both ask. */
+        bool polled = false;
 
     private:
         DMXKingManager& manager;
