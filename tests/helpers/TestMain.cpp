@@ -12,6 +12,9 @@
 #include "Common/NDI/NDIManager.h"
 #include "Common/Serial/SerialManager.h"
 
+// Last: its macros (None, Status, Bool) would reach the headers above.
+#include <X11/Xlib.h>
+
 namespace
 {
 #if JUCE_LOG_ASSERTIONS
@@ -72,6 +75,16 @@ namespace
         juce::CustomLogger::deleteInstance();
     }
 
+    /** Xlib's default handler ends the process on any error. A window that
+        vanishes while another client (the window manager, xdotool) walks it
+        raises BadWindow; the program runs with JUCE's tolerant handler, which
+        a test process does not get, so the tests install their own. */
+    int tolerateXErrors (Display*, XErrorEvent* e)
+    {
+        std::fprintf (stderr, "X error %d (request %d) ignored\n", (int) e->error_code, (int) e->request_code);
+        return 0;
+    }
+
     /** Singletons that a test deleted may be made again by the next test, as
         they would be in a fresh process. */
     class SingletonReset : public ::testing::EmptyTestEventListener
@@ -88,6 +101,9 @@ int main (int argc, char** argv)
    #if JUCE_LOG_ASSERTIONS
     lumivar_assertions::handler = failOnJuceAssertion;
    #endif
+
+    if (std::getenv ("DISPLAY") != nullptr)
+        XSetErrorHandler (tolerateXErrors);
 
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append (new SingletonReset());

@@ -276,7 +276,10 @@ void OndrelMainContentComponent::connectWindowSettings()
 void OndrelMainContentComponent::setupOpenGL()
 {
     auto* gs = GlobalSettings::getInstanceWithoutCreating();
-    const bool wanted = gs != nullptr && gs->useGLRenderer != nullptr && gs->useGLRenderer->boolValue();
+    // LUMIVAR_FORCE_NO_GL=1 keeps the software renderer, as -forceNoGL does:
+    // the sanitised test stage sets it, because the GL driver leaks at exit.
+    const bool forcedOff = SystemStats::getEnvironmentVariable ("LUMIVAR_FORCE_NO_GL", {}) == "1";
+    const bool wanted = ! forcedOff && gs != nullptr && gs->useGLRenderer != nullptr && gs->useGLRenderer->boolValue();
     if (! wanted)
     {
         clearOpenGL();

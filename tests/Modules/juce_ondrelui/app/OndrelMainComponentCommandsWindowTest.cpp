@@ -132,12 +132,21 @@ TEST (OndrelMainComponentCommandsWindow, CopyDeleteAndUndoOfAnOutlinerSelectionT
 
     // The Outliner's rows are the root's lists: the one whose copy holds
     // "DMX Universe 1" is found by copying down the rows.
+    // A slow (sanitised) program may take the click after the keys: the copy
+    // is repeated until the clipboard holds another row than the last one.
     int interfacesRow = -1;
+    juce::String previous;
     for (int row = 0; row < 30 && interfacesRow < 0; ++row)
     {
         clickAt (w, rowTextX, firstRowY + row * rowHeight);
-        ASSERT_TRUE (console.keysAndWait ("ctrl+c", "1 containers copied to clipboard")) << console.app.getOutput();
-        const auto items = juce::JSON::parse (runTool ({ "xclip", "-o", "-selection", "clipboard" }))["items"];
+        juce::String clip;
+        for (int attempt = 0; attempt < 10 && (clip.isEmpty() || clip == previous); ++attempt)
+        {
+            ASSERT_TRUE (console.keysAndWait ("ctrl+c", "1 containers copied to clipboard")) << console.app.getOutput();
+            clip = runTool ({ "xclip", "-o", "-selection", "clipboard" });
+        }
+        previous = clip;
+        const auto items = juce::JSON::parse (clip)["items"];
         if (items.size() > 0 && items[0]["niceName"].toString() == "DMX Universe 1")
             interfacesRow = row;
     }
