@@ -1,4 +1,5 @@
 #include "CommandWorld.h"
+#include "helpers/MessageLoop.h"
 #include <thread>
 
 using namespace juce;
@@ -47,8 +48,7 @@ TEST (CommandConcurrency, ValuesAndPresetsDeletedWhileComputing)
 
     auto waitForComputations = [&computations] (int atLeast)
     {
-        for (int waited = 0; computations.load() < atLeast && waited < 20000; ++waited)
-            Thread::sleep (1);
+        waitFor ([&] { return computations.load() >= atLeast; }, 20000);
     };
     waitForComputations (1);
 
