@@ -5,6 +5,7 @@
 #include "helpers/ProcessRunner.h"
 #include "helpers/WebSocketTestClient.h"
 #include "helpers/X11Tools.h"
+#include "helpers/TempFolder.h"
 
 using lumivar::test::ProcessRunner;
 using lumivar::test::runTool;
@@ -105,7 +106,7 @@ TEST (MainWindowWindow, TheTitleMarksUnsavedChanges)
     // Deleted after the runner has ended the program.
     struct Home
     {
-        juce::File dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumivar-title", "");
+        juce::File dir = lumivar::test::uniqueTempFolder ("lumivar-title");
         ~Home()     { dir.deleteRecursively(); }
     } homeHolder;
     const auto home = homeHolder.dir;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <unistd.h>
+#include "helpers/TempFolder.h"
 
 using namespace juce;
 
@@ -13,7 +14,7 @@ namespace
     protected:
         void SetUp() override
         {
-            folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("lumivar-autostart-" + String (::getpid()), {});
+            folder = lumivar::test::uniqueTempFolder ("lumivar-autostart");
             ASSERT_TRUE (folder.createDirectory());
             configHome = folder.getChildFile ("config");
             if (auto* old = std::getenv ("XDG_CONFIG_HOME"))

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include "helpers/TempFolder.h"
 
 using namespace juce;
 
@@ -91,7 +92,7 @@ namespace
         void SetUp() override
         {
             // A space in the folder keeps the paths honest.
-            folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("lumivar crash " + String (::getpid()), {});
+            folder = lumivar::test::uniqueTempFolder ("lumivar crash");
             ASSERT_TRUE (folder.createDirectory());
             traceFile = folder.getChildFile ("crashlog.txt");
             recoveryFile = folder.getChildFile ("show_recovered.vesk");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "helpers/MessageLoop.h"
+#include "helpers/TempFolder.h"
 
 using namespace juce;
 using Role = InstanceChannel::Role;
@@ -19,7 +20,7 @@ namespace
     protected:
         void SetUp() override
         {
-            folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("lumivar-instance-" + String (::getpid()), {});
+            folder = lumivar::test::uniqueTempFolder ("lumivar-instance");
             ASSERT_TRUE (folder.createDirectory());
         }
 

@@ -4,6 +4,7 @@
 #include <regex>
 #include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
+#include "helpers/TempFolder.h"
 
 using namespace juce;
 
@@ -241,7 +242,7 @@ TEST (CustomLogger, FullQueueNeverBlocksAWorkerAndTheDropIsLoggedLater)
 
 TEST (CustomLogger, SaveLogsWritesOneLinePerMessageToANewFile)
 {
-    const File folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("lumivar-logs", "");
+    const File folder = lumivar::test::uniqueTempFolder ("lumivar-logs");
     ListenedLogger l;
     l.logger.setLogFolder (folder);
     l.logger.logMessage ("Engine::before the switch");

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <unistd.h>
+#include "helpers/TempFolder.h"
 
 using namespace lumivar::test;
 
@@ -85,7 +86,7 @@ namespace
 
         ~FixturePatchOutputTest() override     { folder.deleteRecursively(); }
 
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("patch-output-" + juce::String ((juce::int64) getpid()), "");   // parallel test processes must not share it
+        juce::File folder = lumivar::test::uniqueTempFolder ("patch-output");
     };
 }
 

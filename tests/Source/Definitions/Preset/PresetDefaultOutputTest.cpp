@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <unistd.h>
+#include "helpers/TempFolder.h"
 
 using namespace lumivar::test;
 
@@ -82,7 +83,7 @@ namespace
 
         ~RigProject()     { folder.deleteRecursively(); }
 
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("preset-output-" + juce::String ((juce::int64) getpid()), "");
+        juce::File folder = lumivar::test::uniqueTempFolder ("preset-output");
     };
 
     struct PresetDefaultOutputTest : public ::testing::TestWithParam<Reach>, public RigProject {};

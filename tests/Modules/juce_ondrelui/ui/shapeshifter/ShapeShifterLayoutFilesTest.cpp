@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "Modules/juce_ondrelui/ui/shapeshifter/ShapeShifterTestContent.h"
 #include "helpers/LogCapture.h"
+#include "helpers/TempFolder.h"
 
 using namespace juce;
 using lumivar::test::LogCapture;
@@ -40,7 +41,7 @@ namespace
             return first != nullptr && first->currentContent != nullptr ? first->currentContent->contentName : String();
         }
 
-        File folder { File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("layouts", "") };
+        File folder { lumivar::test::uniqueTempFolder ("lumivar-layouts") };
     };
 }
 
