@@ -7,9 +7,11 @@
 
 #include "helpers/ProcessRunner.h"
 #include "helpers/WebSocketTestClient.h"
+#include "helpers/FreePort.h"
 
 using lumivar::test::ProcessRunner;
 using namespace juce;
+using lumivar::test::freePort;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = boost::asio::ip::tcp;
@@ -39,22 +41,6 @@ namespace
         value->setAttribute ("val", json);
         xml.writeTo (settings);
         return settings;
-    }
-
-    /** A port free for UDP and TCP now: tests run in parallel, so the
-        enabled run does not take the default port another test checks. */
-    int freePort()
-    {
-        for (int attempt = 0; attempt < 50; ++attempt)
-        {
-            DatagramSocket udp;
-            if (! udp.bindToPort (0))
-                continue;
-            StreamingSocket probe;
-            if (probe.createListener (udp.getBoundPort(), "127.0.0.1"))
-                return udp.getBoundPort();
-        }
-        return 0;
     }
 
     std::string upgradeRequest (int port, const std::string& origin)

@@ -7,8 +7,10 @@
 #include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/WebSocketTestClient.h"
+#include "helpers/FreePort.h"
 
 using namespace juce;
+using lumivar::test::freePort;
 using lumivar::test::LogCapture;
 using lumivar::test::pumpUntil;
 using lumivar::test::ScopedMainEngine;
@@ -19,23 +21,6 @@ using tcp = boost::asio::ip::tcp;
 namespace
 {
     constexpr int bound = 10000;
-
-    /** A port free for both UDP and TCP right now (tests run in their own
-        network namespace, so nobody takes it in between). */
-    int freePort()
-    {
-        for (int attempt = 0; attempt < 50; ++attempt)
-        {
-            DatagramSocket udp;
-            if (! udp.bindToPort (0))
-                continue;
-            auto port = udp.getBoundPort();
-            StreamingSocket tcpProbe;
-            if (tcpProbe.createListener (port, "127.0.0.1"))
-                return port;
-        }
-        return 0;
-    }
 
     bool oscsend (int port, StringArray args)
     {
