@@ -316,3 +316,52 @@ TEST (OndrelMainComponentCommandsWindow, TheCrashReportAnswersThroughEachButtonA
     EXPECT_EQ (clickAndGet ([] (juce::CrashReportWindow& w) { w.escapeKeyPressed(); }), Answer::closeOnly);
     EXPECT_EQ (clickAndGet ([] (juce::CrashReportWindow& w) { w.closeButtonPressed(); }), Answer::closeOnly);
 }
+
+namespace
+{
+    /** The first tab of the layout a project file saved. */
+    juce::String savedPanelOf (const juce::File& project)
+    {
+        return juce::JSON::parse (project.loadFileAsString())["layout"]["mainLayout"]["shifters"][0]["tabs"][0]["name"].toString();
+    }
+}
+
+TEST (OndrelMainComponentCommandsWindow, CtrlAndADigitLoadTheLayoutFilesInTheirOrder)
+{
+    ScratchFolder scratch;
+    const auto project = scratch.file ("layouts.vesk");
+    ASSERT_TRUE (writeProjectWithPanel (scratch, project, "Outliner"));
+
+    // Two files in the user's layout folder: "a" (layout 1) and "b" (layout 2).
+    const auto folder = scratch.home().getChildFile ("Documents/Lumivar/layouts");
+    ASSERT_TRUE (folder.createDirectory());
+    const juce::String layout = juce::JSON::toString (juce::JSON::parse (project.loadFileAsString())["layout"]);
+    ASSERT_TRUE (folder.getChildFile ("a.lumivarlayout").replaceWithText (layout.replace ("Outliner", "Inspector")));
+    ASSERT_TRUE (folder.getChildFile ("b.lumivarlayout").replaceWithText (layout.replace ("Outliner", "Logger")));
+
+    RunningConsole console;
+    ASSERT_TRUE (console.start (scratch, project)) << console.app.getOutput();
+
+    // Each key is followed by a save, which writes the arrangement shown; a key taken
+    // before the window had the focus is sent again.
+    auto pressUntilSaved = [&] (const juce::String& combo, const juce::String& panel)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            keys (combo);
+            if (! console.keysAndWait ("ctrl+s", "File saved."))
+                return false;
+            if (savedPanelOf (project) == panel)
+                return true;
+        }
+        return false;
+    };
+
+    EXPECT_TRUE (pressUntilSaved ("ctrl+2", "Logger")) << savedPanelOf (project) << console.app.getOutput();
+    EXPECT_TRUE (pressUntilSaved ("ctrl+1", "Inspector")) << savedPanelOf (project) << console.app.getOutput();
+
+    // Layout 3 has no file: the key changes nothing.
+    keys ("ctrl+3");
+    ASSERT_TRUE (console.keysAndWait ("ctrl+s", "File saved.")) << console.app.getOutput();
+    EXPECT_EQ (savedPanelOf (project), "Inspector");
+}
