@@ -113,6 +113,10 @@ namespace
         if (! OSCCodec::isValidAddress (m.address))
             return fail ("bad address \"" + m.address + "\"", 0);
 
+        // "/cue/go/" is read as "/cue/go", as other OSC stacks do.
+        while (m.address.length() > 1 && m.address.endsWithChar ('/'))
+            m.address = m.address.dropLastCharacters (1);
+
         if (r.atEnd())
             return Result::ok();   // no type tag string: an OSC 1.0 message without arguments
 

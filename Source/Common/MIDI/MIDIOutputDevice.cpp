@@ -86,6 +86,10 @@ void MIDIOutputDevice::sendControlChange (int channel, int number, int value)
 
 void MIDIOutputDevice::sendPitchWheel (int channel, int value)
 {
+    if (! isOpen())
+        return;
+
+    lastPitchWheel[channelIndex (channel)] = value & 0x3FFF;
     const uint8 bytes[] = { (uint8) (0xE0 | channelIndex (channel)), (uint8) (value & 0x7F), (uint8) ((value >> 7) & 0x7F) };
     send (MidiMessage (bytes, 3));
 }
@@ -109,4 +113,9 @@ uint8 MIDIOutputDevice::getLastControlValue (int channel, int number) const
 uint8 MIDIOutputDevice::getLastNoteVelocity (int channel, int pitch) const
 {
     return lastNote[channelIndex (channel)][pitch & 0x7F];
+}
+
+int MIDIOutputDevice::getLastPitchWheel (int channel) const
+{
+    return lastPitchWheel[channelIndex (channel)];
 }

@@ -26,6 +26,7 @@ public:
     /** The last values sent, by channel (clamped to 1..16) and number. */
     juce::uint8 getLastControlValue (int channel, int number) const;
     juce::uint8 getLastNoteVelocity (int channel, int pitch) const;
+    int getLastPitchWheel (int channel) const;
 
     /** (channel - 1) clamped to 0..15. */
     static int channelIndex (int channel) noexcept     { return juce::jlimit (0, 15, channel - 1); }
@@ -39,6 +40,7 @@ private:
 
     std::atomic<juce::uint8> lastCC[16][128] {};
     std::atomic<juce::uint8> lastNote[16][128] {};
+    std::atomic<int> lastPitchWheel[16] {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDIOutputDevice)
 };

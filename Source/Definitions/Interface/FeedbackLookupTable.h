@@ -33,7 +33,9 @@ public:
         }
     }
 
-    void dispatch (const juce::String& key, const juce::var& value, const juce::String& origin)
+    /** Each feedback gets its own copies of the report; extra arguments (a log flag) go along. */
+    template <typename... Extra>
+    void dispatch (const juce::String& key, const juce::var& value, const juce::String& origin, Extra... extra)
     {
         const juce::ScopedLock sl (lock);
         auto it = table.find (key);
@@ -41,7 +43,7 @@ public:
             return;
 
         for (auto* f : it->second)
-            f->processFeedback (juce::String (key), juce::var (value), juce::String (origin));
+            f->processFeedback (juce::String (key), juce::var (value), juce::String (origin), extra...);
     }
 
 private:

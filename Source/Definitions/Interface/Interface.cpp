@@ -9,6 +9,19 @@ Interface::Interface (const String& name, bool canBeDisabled)
 
     logIncomingData = addBoolParameter ("Log Incoming", "Log incoming data", false);
     logOutgoingData = addBoolParameter ("Log Outgoing", "Log outgoing data", false);
+    logName = niceName;
+}
+
+String Interface::getLogName() const
+{
+    const SpinLock::ScopedLockType sl (logNameLock);
+    return logName;
+}
+
+void Interface::onRenamed()
+{
+    const SpinLock::ScopedLockType sl (logNameLock);
+    logName = niceName;
 }
 
 Interface::~Interface()

@@ -43,7 +43,18 @@ public:
         and OSC kinds send theirs. */
     virtual void feedback (const juce::String& /*address*/, const juce::var& /*value*/, const juce::String& /*origin*/) {}
 
+    /** The nice name, readable from the receiving and sending threads while the
+        message thread renames the interface. */
+    juce::String getLogName() const;
+
     juce::String getTypeString() const override     { return "Interface"; }
+
+protected:
+    void onRenamed() override;
+
+private:
+    juce::String logName;
+    mutable juce::SpinLock logNameLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Interface)
 };

@@ -102,3 +102,44 @@ TEST_F (FakeMIDITest, InputIsLoggedAndFilteredClockAndTimecodePassOn)
 
     midi.clockListeners.remove (&clock);
 }
+
+TEST_F (FakeMIDITest, QuarterFramesMakeATimeAt30FramesAndAnUnchangedTimeTellsNobody)
+{
+    plugIn ("in-1", {});
+    MIDIInterface midi;
+    midi.deviceParam->setInputDevice (manager->getInputDeviceWithID ("in-1"));
+
+    struct Counter : Interface::TimecodeListener
+    {
+        std::atomic<int> calls { 0 };
+        void timecodeUpdated (int) override     { ++calls; }
+    } counter;
+    midi.addTimecodeListener (&counter);
+
+    // 01:02:03:04, piece 7 announcing 25 fps (rate bits 01): still counted at 30.
+    auto sendTime = [&] (std::vector<int> order)
+    {
+        const int pieces[8] = { 4 & 0x0F, 4 >> 4, 3 & 0x0F, 3 >> 4, 2 & 0x0F, 2 >> 4, 1 & 0x0F, (1 >> 4) | (1 << 1) };
+        for (int n : order)
+            ASSERT_TRUE (fake.push ("in-1", MidiMessage::quarterFrame (n, pieces[n])));
+    };
+    const int expected = ((1 * 60 + 2) * 60 + 3) * 30 + 4;
+
+    sendTime ({ 0, 1, 2, 3, 4, 5, 6 });
+    EXPECT_EQ (midi.currentTimecode.load(), -1);       // seven pieces: no time yet
+    sendTime ({ 7 });
+    EXPECT_EQ (midi.currentTimecode.load(), expected);
+    EXPECT_EQ (counter.calls.load(), 1);
+
+    sendTime ({ 7, 6, 5, 4, 3, 2, 1, 0 });              // any order; the same time again
+    EXPECT_EQ (counter.calls.load(), 1);
+
+    const uint8 frame[] = { 0xF0, 0x7F, 0x7F, 0x01, 0x01, 1, 2, 3, 4, 0xF7 };
+    fake.push ("in-1", MidiMessage (frame, 10));        // a full frame tells again
+    EXPECT_EQ (counter.calls.load(), 2);
+
+    midi.useTimecode->setValue (false);
+    sendTime ({ 0, 1, 2, 3, 4, 5, 6, 7 });
+    EXPECT_EQ (counter.calls.load(), 2);
+    midi.removeTimecodeListener (&counter);
+}

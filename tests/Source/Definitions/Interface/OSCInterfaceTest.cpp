@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "OSCTestPeers.h"
+#include "Source/Definitions/Actions/RecordingAction.h"
 #include "helpers/LogCapture.h"
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/ProcessRunner.h"
@@ -53,7 +54,7 @@ TEST_F (OSCInterfaceTest, LogsWhatLibloSendsInArrivalOrder)
         { { "/flags", "TF" },                   "/flags : True False" },
         { { "/bare" },                          "/bare :" },
         { { "/text", "s", "hello world" },      "/text : hello world" },
-        { { "/trailing/", "i", "7" },           "/trailing/ : 7" },
+        { { "/trailing/", "i", "7" },           "/trailing : 7" },    // read without its trailing slash
     };
 
     for (auto& c : cases)
@@ -78,9 +79,14 @@ TEST_F (OSCInterfaceTest, LogsWhatLibloSendsInArrivalOrder)
     }
     EXPECT_TRUE (first >= 0 && first < second);
 
-    // Off: nothing more is logged.
+    // Off: nothing more is logged. A mapping on "/quiet" tells when the message has
+    // been handled, so logging goes back on only after it.
     osc->logIncomingData->setValue (false);
+    auto* quiet = osc->mappingManager.addItem (nullptr, var(), false);
+    quiet->address->setValue ("/quiet");
+    auto* handled = static_cast<RecordingAction*> (quiet->actionManager.addItem (new RecordingAction(), var(), false));
     ASSERT_TRUE (oscsend (osc->localPort->intValue(), { "/quiet", "i", "1" }));
+    ASSERT_TRUE (waitFor ([&] { return ! handled->getCalls().empty(); }, bound));
     osc->logIncomingData->setValue (true);
     ASSERT_TRUE (oscsend (osc->localPort->intValue(), { "/loud", "i", "1" }));
     ASSERT_TRUE (waitFor ([&] { return log.anyLineContains ("/loud : 1"); }, bound));

@@ -78,8 +78,6 @@ DMXInterface::DMXInterface()
         new FloatParameter ("Testing Value", "Flash value of channel testing", 1, 0, 1)));
     channelTestingFlashValue->hideInEditor = true;
 
-    logName = niceName;
-
     inputToProgrammer = addTrigger ("Input to programmer", "Create commands in programmer to copy input");
 
     addChildContainer (&passthroughCC, false);
@@ -513,19 +511,8 @@ void DMXInterface::afterLoad()
 
 void DMXInterface::onRenamedInternal()
 {
-    {
-        const SpinLock::ScopedLockType sl (logNameLock);
-        logName = niceName;
-    }
-
     if (auto* manager = InterfaceManager::getInstanceWithoutCreating())
         manager->asyncNotifier.addMessage (new InterfaceManager::ManagerEvent (InterfaceManager::ManagerEvent::refreshView));
-}
-
-String DMXInterface::getLogName() const
-{
-    const SpinLock::ScopedLockType sl (logNameLock);
-    return logName;
 }
 
 void DMXInterface::prepareForRemoval()

@@ -146,12 +146,7 @@ private:
     void resendUniverse();
     void applyDeviceEnabled();
 
-    /** The name as threads other than the message thread may read it. */
-    juce::String getLogName() const;
-
     std::unique_ptr<DMXDevice> dmxDevice;
-    juce::String logName;
-    mutable juce::SpinLock logNameLock;
 
     /** Read by every send: mirrors of "enabled" and "Log Outgoing". */
     std::atomic<bool> outputEnabled { true };

@@ -7,12 +7,20 @@ DMXMapping::DMXMapping()
 {
     saveAndLoadRecursiveData = true;
     channelNumber = static_cast<IntParameter*> (addControllable (new IntParameter ("Channel Number", "Desired channel", 1, 1, 512)));
+    addChildContainer (&actionManager, false);
 }
 
-void DMXMapping::handleChannel (int channel, int value, const String&)
+DMXMapping::~DMXMapping()
+{
+    removeChildContainer (&actionManager);
+}
+
+void DMXMapping::handleChannel (int channel, int value, const String& origin)
 {
     if (! enabled->boolValue() || channel != channelNumber->intValue())
         return;
 
-    lastValue = (double) scaleInputValue (value);
+    const double scaled = (double) scaleInputValue (value);
+    lastValue = scaled;
+    actionManager.setValueAll (scaled, origin, 0, false);
 }

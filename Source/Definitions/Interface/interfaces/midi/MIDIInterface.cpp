@@ -30,6 +30,8 @@ MIDIInterface::MIDIInterface()
 
     startSysexCC.saveAndLoadRecursiveData = true;
     addChildContainer (&startSysexCC, false);
+    addChildContainer (&mappingManager, false);
+    addChildContainer (&feedbackManager, false);
     updateStartSysexBytes();
 }
 
@@ -37,10 +39,13 @@ MIDIInterface::~MIDIInterface()
 {
     if (inputDevice != nullptr)
         inputDevice->removeMIDIInputListener (this);
-    if (outputDevice != nullptr)
-        outputDevice->close();
+    delayTimer.stopTimer();
+    if (auto* out = outputDevice.exchange (nullptr))
+        out->close();
 
     clockListeners.clear();
+    removeChildContainer (&feedbackManager);
+    removeChildContainer (&mappingManager);
     removeChildContainer (&startSysexCC);
 }
 
@@ -83,24 +88,25 @@ void MIDIInterface::updateDevices()
         }
     }
 
-    if (deviceParam->outputDevice == outputDevice)
+    if (deviceParam->outputDevice == outputDevice.load())
         return;
 
-    if (outputDevice != nullptr)
-        outputDevice->close();
+    if (auto* old = outputDevice.load())
+        old->close();
 
     outputDevice = deviceParam->outputDevice;
-    if (outputDevice != nullptr)
+    if (auto* out = outputDevice.load())
     {
-        outputDevice->open();
-        NLOG (niceName, "Now writing to MIDI Device : " << outputDevice->name);
+        out->open();
+        NLOG (niceName, "Now writing to MIDI Device : " << out->name);
         sendStartSysex();
     }
 }
 
 void MIDIInterface::sendStartSysex()
 {
-    if (startSysexSize->intValue() <= 0 || outputDevice == nullptr)
+    auto* out = outputDevice.load();
+    if (startSysexSize->intValue() <= 0 || out == nullptr)
         return;
 
     Array<uint8> bytes;
@@ -108,7 +114,7 @@ void MIDIInterface::sendStartSysex()
         if (auto* b = dynamic_cast<IntParameter*> (c))
             bytes.add ((uint8) jlimit (0, 127, b->intValue()));
 
-    outputDevice->sendSysEx (bytes);
+    out->sendSysEx (bytes);
 }
 
 bool MIDIInterface::acceptsChannelMessages()
@@ -128,31 +134,199 @@ bool MIDIInterface::acceptsClock()
 void MIDIInterface::logIncoming (const String& text)
 {
     if (logIncomingData->boolValue())
-        NLOG (niceName, text);
+        NLOG (getLogName(), text);
 }
 
 void MIDIInterface::handleNoteOn (int channel, int pitch, int velocity)
 {
-    if (acceptsChannelMessages())
-        logIncoming ("Note On received, channel : " + String (channel) + ", pitch : " + String (pitch) + ", velocity : " + String (velocity));
+    if (! acceptsChannelMessages())
+        return;
+
+    logIncoming ("Note On received, channel : " + String (channel) + ", pitch : " + String (pitch) + ", velocity : " + String (velocity));
+    noteInputTime ("Note-" + String (channel) + "-" + String (pitch));
+    if (! mappingManager.handleNote (channel, pitch, velocity, getLogName()))
+        autoAddMapping (MIDIMapping::NOTE, channel, pitch);
 }
 
 void MIDIInterface::handleNoteOff (int channel, int pitch, int velocity)
 {
-    if (acceptsChannelMessages())
-        logIncoming ("Note Off received, channel : " + String (channel) + ", pitch : " + String (pitch) + ", velocity : " + String (velocity));
+    if (! acceptsChannelMessages())
+        return;
+
+    logIncoming ("Note Off received, channel : " + String (channel) + ", pitch : " + String (pitch) + ", velocity : " + String (velocity));
+    noteInputTime ("Note-" + String (channel) + "-" + String (pitch));
+    if (! mappingManager.handleNote (channel, pitch, 0, getLogName()))
+        autoAddMapping (MIDIMapping::NOTE, channel, pitch);
 }
 
 void MIDIInterface::handleControlChange (int channel, int number, int value)
 {
-    if (acceptsChannelMessages())
-        logIncoming ("Control Change received, channel : " + String (channel) + ", number : " + String (number) + ", value : " + String (value));
+    if (! acceptsChannelMessages())
+        return;
+
+    logIncoming ("Control Change received, channel : " + String (channel) + ", number : " + String (number) + ", value : " + String (value));
+    noteInputTime ("CC-" + String (channel) + "-" + String (number));
+    if (! mappingManager.handleControlChange (channel, number, value, getLogName()))
+        autoAddMapping (MIDIMapping::CONTROL_CHANGE, channel, number);
 }
 
 void MIDIInterface::handlePitchWheel (int channel, int value)
 {
-    if (acceptsChannelMessages())
-        logIncoming ("Pitch wheel received, channel : " + String (channel) + ", value : " + String (value));
+    if (! acceptsChannelMessages())
+        return;
+
+    logIncoming ("Pitch wheel received, channel : " + String (channel) + ", value : " + String (value));
+    noteInputTime ("PW-" + String (channel));
+    if (! mappingManager.handlePitchWheel (channel, value, getLogName()))
+        autoAddMapping (MIDIMapping::PITCH_WHEEL, channel, -1);
+}
+
+void MIDIInterface::noteInputTime (const String& key)
+{
+    const auto now = millisecondCounter();
+    const ScopedLock sl (tablesLock);
+    lastReceiveTimes[key] = now;
+}
+
+void MIDIInterface::feedback (const String& key, const var& value, const String& origin)
+{
+    if (enabled->boolValue())
+        feedbackManager.processFeedback (key, value, origin, logOutgoingData->boolValue());
+}
+
+bool MIDIInterface::holdBackFeedback (const String& messageKey, int value, int channel, int number, bool log)
+{
+    const auto now = millisecondCounter();
+    {
+        const ScopedLock sl (tablesLock);
+        const auto it = lastReceiveTimes.find (messageKey);
+        // Unsigned difference: the counter wraps.
+        if (it == lastReceiveTimes.end() || now - it->second >= 100)
+            return false;
+
+        pendingFeedbacks[messageKey] = value;
+        const int type = messageKey.startsWith ("Note-") ? MIDIFeedback::NOTE
+                       : messageKey.startsWith ("CC-") ? MIDIFeedback::CONTROL_CHANGE : MIDIFeedback::PITCH_WHEEL;
+        delayedFeedbacks.push_back ({ now + 150, messageKey, type, channel, number, value, log });
+    }
+    // The timer belongs to the message thread; reports come from anywhere.
+    if (MessageManager::existsAndIsCurrentThread())
+    {
+        delayTimer.startTimer (10);
+    }
+    else
+    {
+        WeakReference<ControllableContainer> self (this);
+        MessageManager::callAsync ([self]
+        {
+            if (auto* midi = dynamic_cast<MIDIInterface*> (self.get()))
+                midi->delayTimer.startTimer (10);
+        });
+    }
+    return true;
+}
+
+void MIDIInterface::sendDueFeedbacks()
+{
+    const auto now = millisecondCounter();
+    std::vector<DelayedFeedback> toSend;
+    {
+        const ScopedLock sl (tablesLock);
+        for (auto it = delayedFeedbacks.begin(); it != delayedFeedbacks.end();)
+        {
+            if ((int32) (now - it->due) < 0)
+            {
+                ++it;
+                continue;
+            }
+
+            // Only the latest value held back for a control goes out.
+            const auto pending = pendingFeedbacks.find (it->key);
+            if ((pending == pendingFeedbacks.end() ? 0 : pending->second) == it->value)
+            {
+                pendingFeedbacks.erase (it->key);
+                toSend.push_back (*it);
+            }
+            it = delayedFeedbacks.erase (it);
+        }
+
+        if (delayedFeedbacks.empty())
+            delayTimer.stopTimer();
+    }
+
+    for (auto& d : toSend)
+        sendFeedbackMessage (d.midiType, d.channel, d.number, d.value, d.log);
+}
+
+void MIDIInterface::sendFeedbackMessage (int midiType, int channel, int number, int value, bool log)
+{
+    auto* out = outputDevice.load();
+    if (out == nullptr)
+        return;
+
+    if (midiType == MIDIFeedback::NOTE)
+    {
+        if (log)
+            NLOG ("MIDIFeedback", "send Note On chan " << channel << ", pitch " << number << ", vel " << value);
+        out->sendNoteOn (channel, number, value);
+    }
+    else if (midiType == MIDIFeedback::CONTROL_CHANGE)
+    {
+        if (log)
+            NLOG ("MIDIFeedback", "send CC chan " << channel << ", number " << number << ", val " << value);
+        out->sendControlChange (channel, number, value);
+    }
+    else if (midiType == MIDIFeedback::PITCH_WHEEL)
+    {
+        if (log)
+            NLOG ("MIDIFeedback", "send Pitch Wheel chan " << channel << ", val " << value);
+        out->sendPitchWheel (channel, value);
+    }
+}
+
+void MIDIInterface::autoAddMapping (MIDIMapping::MessageKind kind, int channel, int number)
+{
+    if (! autoAdd->boolValue())
+        return;
+
+    String name;
+    if (kind == MIDIMapping::NOTE)                  name = "Note " + String (number) + " Channel " + String (channel);
+    else if (kind == MIDIMapping::CONTROL_CHANGE)   name = "Control change " + String (number) + " Channel " + String (channel);
+    else                                            name = "Pitch wheel " + String (channel);
+
+    {
+        const ScopedLock sl (pendingAutoAddLock);
+        if (! pendingAutoAdds.insert (name).second)
+            return;
+    }
+
+    WeakReference<ControllableContainer> self (this);
+    MessageManager::callAsync ([self, kind, channel, number, name]
+    {
+        auto* midi = dynamic_cast<MIDIInterface*> (self.get());
+        if (midi == nullptr)
+            return;
+
+        {
+            const ScopedLock sl (midi->pendingAutoAddLock);
+            midi->pendingAutoAdds.erase (name);
+        }
+
+        if (auto* m = midi->mappingManager.addItem (nullptr, var(), true))
+        {
+            m->type->setValueWithData ((int) kind);
+            m->channel->setValue (channel);
+            if (kind != MIDIMapping::PITCH_WHEEL)
+                m->pitchOrNumber->setValue (number);
+            // The table's name as it stands: two mappings may share it (their addresses stay
+            // apart). Made unique, "Channel 2" would become a misleading "Channel 3".
+            auto& list = midi->mappingManager;
+            const bool allowed = list.allowDuplicateNiceNames;
+            list.allowDuplicateNiceNames = true;
+            m->setNiceName (name);
+            list.allowDuplicateNiceNames = allowed;
+        }
+    });
 }
 
 void MIDIInterface::handleFullFrame (const MidiMessage& m)
@@ -164,6 +338,27 @@ void MIDIInterface::handleFullFrame (const MidiMessage& m)
     const auto* d = m.getRawData();
     const int hours = d[5] & 0x1F, minutes = d[6], seconds = d[7], frame = d[8];
     setCurrentTimecode (((hours * 60 + minutes) * 60 + seconds) * 30 + frame);
+}
+
+void MIDIInterface::handleQuarterFrame (const MidiMessage& m)
+{
+    if (! enabled->boolValue() || ! useTimecode->boolValue() || m.getRawDataSize() < 2)
+        return;
+
+    const int data = m.getRawData()[1];
+    const int piece = (data >> 4) & 0x07;
+    timecodePieces[piece] = (uint8) (data & 0x0F);
+    timecodePiecesArrived |= (uint8) (1 << piece);
+    if (timecodePiecesArrived != 0xFF)
+        return;
+
+    timecodePiecesArrived = 0;
+    const auto* p = timecodePieces;
+    const int frame = p[1] * 16 + p[0], seconds = p[3] * 16 + p[2], minutes = p[5] * 16 + p[4];
+    const int hours = (p[7] & 0x01) * 16 + p[6];   // the rate bits are ignored: 30 fps always
+    const int frames = ((hours * 60 + minutes) * 60 + seconds) * 30 + frame;
+    if (frames != currentTimecode.load())
+        setCurrentTimecode (frames);
 }
 
 void MIDIInterface::handleClock()       { if (acceptsClock()) clockListeners.call ([] (ClockListener& l) { l.midiClockTick(); }); }

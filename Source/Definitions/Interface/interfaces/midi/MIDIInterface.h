@@ -2,10 +2,17 @@
 
 #include "../../Interface.h"
 #include "Common/MIDI/MIDIDeviceParameter.h"
+#include "MIDIMappingManager.h"
+#include "MIDIFeedbackManager.h"
+
+#include <map>
+#include <set>
 
 /** One MIDI input and output, chosen by "Device": logs what arrives on
-    request, passes clock and time code on, and sends its start message
-    whenever a new output opens and after a project has loaded. */
+    request, offers notes, control changes and the pitch wheel to its
+    "Mappings" (creating one for a message none took with "Auto add"),
+    passes clock and time code on, and sends its start message whenever a
+    new output opens and after a project has loaded. */
 class MIDIInterface : public Interface,
                       public MIDIInputDevice::MIDIInputListener
 {
@@ -19,6 +26,8 @@ public:
     juce::BoolParameter* autoAdd = nullptr;
     juce::IntParameter* startSysexSize = nullptr;
     juce::ControllableContainer startSysexCC { "Start sysex content" };
+    MIDIMappingManager mappingManager;
+    MIDIFeedbackManager feedbackManager;
     juce::BoolParameter* useClock = nullptr;
     juce::IntParameter* ppqn = nullptr;
     juce::BoolParameter* useTimecode = nullptr;
@@ -53,7 +62,20 @@ public:
     void sendStartSysex();
 
     MIDIInputDevice* getInputDevice() const noexcept     { return inputDevice; }
-    MIDIOutputDevice* getOutputDevice() const noexcept   { return outputDevice; }
+    /** Any thread: the message thread changes it. */
+    MIDIOutputDevice* getOutputDevice() const noexcept   { return outputDevice.load(); }
+
+    /** A report of the console, to "Feedbacks" while the interface is enabled. */
+    void feedback (const juce::String& key, const juce::var& value, const juce::String& origin) override;
+
+    /** When the controller sent the control of messageKey less than 100 ms ago: keeps the value as the
+        control's pending one, sends the latest pending value 150 ms later, and returns true. */
+    bool holdBackFeedback (const juce::String& messageKey, int value, int channel, int number, bool log);
+    /** A note on, control change or pitch wheel to the output, logged when asked. Any thread. */
+    void sendFeedbackMessage (int midiType, int channel, int number, int value, bool log);
+
+    /** The millisecond counter of the hold-back; tests give their own. Set before any input arrives. */
+    std::function<juce::uint32()> millisecondCounter = [] { return juce::Time::getMillisecondCounter(); };
 
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
 
@@ -63,6 +85,8 @@ public:
     void handleControlChange (int channel, int number, int value) override;
     void handlePitchWheel (int channel, int value) override;
     void handleFullFrame (const juce::MidiMessage& m) override;
+    /** Eight pieces, in any order, make one time; an unchanged time tells nobody. */
+    void handleQuarterFrame (const juce::MidiMessage& m) override;
     void handleClock() override;
     void handleStart() override;
     void handleStop() override;
@@ -76,8 +100,46 @@ private:
     bool acceptsClock();
     void logIncoming (const juce::String& text);
 
+    /** "Auto add" for a message no mapping took. Posted to the message thread:
+        waiting for it here, on the MIDI thread, deadlocks against a message
+        thread that opens ports. One creation per key is in flight. */
+    void autoAddMapping (MIDIMapping::MessageKind kind, int channel, int number);
+
+    /** The quarter-frame pieces and a bit per piece arrived since the last whole time; MIDI thread only. */
+    juce::uint8 timecodePieces[8] {};
+    juce::uint8 timecodePiecesArrived = 0;
+
+    std::set<juce::String> pendingAutoAdds;
+    juce::CriticalSection pendingAutoAddLock;
+
     MIDIInputDevice* inputDevice = nullptr;
-    MIDIOutputDevice* outputDevice = nullptr;
+    std::atomic<MIDIOutputDevice*> outputDevice { nullptr };
+
+    /** When the controller last sent each control ("Note-1-60", "CC-1-7", "PW-1"), the value waiting for each
+        held-back control, and the held-back sends; all under tablesLock, from any thread. */
+    void noteInputTime (const juce::String& key);
+    void sendDueFeedbacks();
+
+    struct DelayedFeedback
+    {
+        juce::uint32 due;
+        juce::String key;
+        int midiType, channel, number, value;
+        bool log;
+    };
+
+    std::map<juce::String, juce::uint32> lastReceiveTimes;
+    std::map<juce::String, int> pendingFeedbacks;
+    std::vector<DelayedFeedback> delayedFeedbacks;
+    juce::CriticalSection tablesLock;
+
+    /** Sends what is due, on the message thread; runs only while something is held back. */
+    struct DelayTimer : public juce::Timer
+    {
+        explicit DelayTimer (MIDIInterface& o) : owner (o) {}
+        void timerCallback() override   { owner.sendDueFeedbacks(); }
+        MIDIInterface& owner;
+    } delayTimer { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDIInterface)
 };

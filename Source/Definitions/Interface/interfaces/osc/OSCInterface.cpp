@@ -26,12 +26,8 @@ OSCInterface::OSCInterface()
     outputManager->addManagerListener (this);
     addChildContainer (outputManager.get(), false);
 
+    addChildContainer (&mappingManager, false);
     addChildContainer (&feedbackManager, false);
-
-    {
-        const SpinLock::ScopedLockType sl (logNameLock);
-        logName = niceName;
-    }
 
     receiver.onMessage = [this] (const OSCMessageData& m) { processMessage (m); };
     receiver.onFormatError = [] (const MemoryBlock& bytes, const String&) { OSCHelpers::logOSCFormatError (bytes.getData(), bytes.getSize()); };
@@ -52,20 +48,9 @@ OSCInterface::~OSCInterface()
     receiver.disconnect();
     outputManager->removeManagerListener (this);
     removeChildContainer (&feedbackManager);
+    removeChildContainer (&mappingManager);
     removeChildContainer (outputManager.get());
     removeChildContainer (&receiveCC);
-}
-
-String OSCInterface::getLogName() const
-{
-    const SpinLock::ScopedLockType sl (logNameLock);
-    return logName;
-}
-
-void OSCInterface::onRenamedInternal()
-{
-    const SpinLock::ScopedLockType sl (logNameLock);
-    logName = niceName;
 }
 
 void OSCInterface::prepareForRemoval()
@@ -135,7 +120,9 @@ void OSCInterface::processMessage (const OSCMessageData& message)
         NLOG (getLogName(), line);
     }
 
-    // Mappings and the console's own command grammar join here once they exist.
+    // Mappings see every message, whatever the other switches say. The console's own
+    // command grammar joins here, after them, once it exists.
+    mappingManager.processMessage (message);
 }
 
 void OSCInterface::sendOSC (const OSCMessageData& message, const String& host, int port)

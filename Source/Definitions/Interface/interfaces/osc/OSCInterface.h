@@ -3,6 +3,7 @@
 #include "../../Interface.h"
 #include "OSCOutput.h"
 #include "OSCFeedbackManager.h"
+#include "OSCMappingManager.h"
 
 #include <map>
 
@@ -31,6 +32,7 @@ public:
     juce::IntParameter* localPort = nullptr;
 
     std::unique_ptr<juce::BaseManager<OSCOutput>> outputManager;
+    OSCMappingManager mappingManager;
     OSCFeedbackManager feedbackManager;
 
     /** (Re)binds the receiver to "Local Port" when "OSC Input" is on. */
@@ -60,8 +62,6 @@ public:
 private:
     void itemWasAdded (OSCOutput* output) override;
     void applyOutputsEnabled();
-    juce::String getLogName() const;
-    void onRenamedInternal() override;
 
     juce::OSCUDPReceiver receiver;
     juce::OSCUDPSender directSender;
@@ -69,9 +69,6 @@ private:
     std::atomic<bool> removing { false };
     /** One target at a time for the direct sender. */
     juce::CriticalSection directSendLock;
-
-    juce::String logName;
-    mutable juce::SpinLock logNameLock;
 
     /** The last value sent per address as internal feedback. Reports come
         from several threads: guarded by its own leaf lock. */

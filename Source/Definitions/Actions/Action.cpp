@@ -1,0 +1,61 @@
+#include "Action.h"
+
+using namespace juce;
+
+namespace
+{
+    String typeOf (const var& params)
+    {
+        const String type = params.getProperty ("type", var()).toString();
+        return type.isNotEmpty() ? type : String ("Action");
+    }
+}
+
+Action::Action (var params)
+    : BaseItem (typeOf (params), true),
+      typeString (typeOf (params))
+{
+    // Selecting an action leaves the inspector on the list's owner.
+    showInspectorOnSelect = false;
+}
+
+Action::~Action() = default;
+
+void Action::setValue (const var& value, const String& origin, int incrementIndex, bool isRelative)
+{
+    if (! enabled->boolValue())
+        return;
+
+    setValueInternal (value, origin, incrementIndex, isRelative);
+    lastValue = value;
+}
+
+void Action::setValueNoOrigin (const var& value)
+{
+    if (! enabled->boolValue())
+        return;
+
+    setValueInternalNoOrigin (value);
+    lastValue = value;
+}
+
+void Action::setValueInternal (const var&, const String&, int, bool) {}
+
+void Action::setValueInternalNoOrigin (const var& value)
+{
+    setValueInternal (value, "unknown", 0, false);
+}
+
+bool Action::acceptsLevelChange (double value, double current, const String& origin, const String& lastOrigin,
+                                 int incrementIndex, bool isRelative) const
+{
+    if (isRelative)
+        return true;
+
+    const bool continuing = incrementIndex == 0 || incrementIndex == nextIncrementIndex;
+    if (continuing && origin == lastOrigin)
+        return true;
+
+    // Another source takes the level over only once it has caught it up.
+    return std::abs (value - current) < 0.05;
+}
