@@ -1,6 +1,12 @@
 #include "ActionFactory.h"
 
-LUMIVAR_IMPLEMENT_SINGLETON (ActionFactory)
-
 ActionFactory::ActionFactory() = default;
 ActionFactory::~ActionFactory() = default;
+
+ActionFactory* ActionFactory::getInstance()
+{
+    // Static: action lists of any object, also outside a project, use it; a
+    // function-local object outlives none of them and leaks nothing.
+    static ActionFactory instance;
+    return &instance;
+}

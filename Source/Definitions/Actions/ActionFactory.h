@@ -11,7 +11,8 @@ public:
     ActionFactory();
     ~ActionFactory() override;
 
-    LUMIVAR_DECLARE_SINGLETON (ActionFactory)
+    /** One catalogue for the whole process, made on first use, gone at exit. */
+    static ActionFactory* getInstance();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActionFactory)
 };
