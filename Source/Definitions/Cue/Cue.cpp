@@ -4,29 +4,13 @@
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Command/Command.h"
+#include "Definitions/Common/ParameterFactory.h"
 
 using namespace juce;
 
 const ConsoleItemKind Cue::kind { "Cue", nullptr, nullptr, "", nullptr, "Cue 1" };
 
-namespace
-{
-    constexpr float noUpperBound = 2147483647.0f;
-
-    FloatParameter* addFloat (ControllableContainer& cc, const String& name, const String& desc, float def, float min)
-    {
-        auto* p = new FloatParameter (name, desc, def, min, noUpperBound);
-        cc.addControllable (p);
-        return p;
-    }
-
-    StringParameter* addString (ControllableContainer& cc, const String& name, const String& desc)
-    {
-        auto* p = new StringParameter (name, desc, "");
-        cc.addControllable (p);
-        return p;
-    }
-}
+using namespace ParameterFactory;
 
 Cue::Cue (var params)
     : ConsolePlaybackItem (params, kind, true)

@@ -29,7 +29,11 @@ void CueManager::onItemAdded (Cue* cue, var data)
             if (c != cue)
                 highest = jmax (highest, c->cueId->floatValue());
         if (highest != 0 && cue->cueId->floatValue() == 1.0f)
+        {
             cue->cueId->setValue (std::floor (highest + 1.0f));
+            // Sorted in as a 1, it moves to the place of its new number now.
+            reorderItems();
+        }
     }
     sendCuelistChange();
 }

@@ -6,7 +6,10 @@
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/ChannelFamily/ChannelType.h"
+#include "Definitions/Common/ParameterFactory.h"
 #include <unordered_set>
+
+using namespace ParameterFactory;
 
 using namespace juce;
 
@@ -14,26 +17,9 @@ const ConsoleItemKind Cuelist::kind { "Cuelist", "Id of this Cuelist", "Name of 
 
 namespace
 {
-    constexpr float noUpperBound = 2147483647.0f;
-
-    FloatParameter* addFloat (ControllableContainer& cc, const String& name, const String& desc, float def,
-                              float min = -noUpperBound, float max = noUpperBound, bool ranged = true)
-    {
-        auto* p = ranged ? new FloatParameter (name, desc, def, min, max) : new FloatParameter (name, desc, def);
-        cc.addControllable (p);
-        return p;
-    }
-
     IntParameter* addInt (ControllableContainer& cc, const String& name, const String& desc, int def, int min)
     {
         auto* p = new IntParameter (name, desc, def, min, INT32_MAX);
-        cc.addControllable (p);
-        return p;
-    }
-
-    StringParameter* addString (ControllableContainer& cc, const String& name, const String& desc)
-    {
-        auto* p = new StringParameter (name, desc, "");
         cc.addControllable (p);
         return p;
     }

@@ -222,5 +222,6 @@ TEST_F (CuelistOutputTest, OffFadesOut)
     EXPECT_EQ (frames.back().first, 0);
     EXPECT_TRUE (std::any_of (frames.begin(), frames.end(), [] (auto f) { return f.first > 64 && f.first < 192; }))
         << "it faded, it did not snap";
-    EXPECT_TRUE (out.contains ("false")) << out;
+    const auto last = juce::StringArray::fromLines (out.trim())[juce::StringArray::fromLines (out.trim()).size() - 1];
+    EXPECT_TRUE (last == "0" || last == "false") << out;
 }

@@ -148,7 +148,8 @@ TEST_F (CuelistTest, SetCueIdMovesTheHolder)
 {
     struct Case { int count; float newId; std::vector<float> expected; };
     for (auto& [count, newId, expected] : { Case { 5, 3, { 3, 2, 3.5f, 4, 5 } },
-                                            Case { 4, 3, { 3, 2, 4, 4 } },
+                                            // The moved cue 3 lands on 4 and moves cue 4 on in turn.
+                                            Case { 4, 3, { 3, 2, 4, 5 } },
                                             Case { 4, 4, { 4, 2, 3, 5 } },
                                             // Onto the previous cue's ID: that cue steps past, never onto the same number.
                                             Case { 3, 2, { 2, 3, 3 } } })
