@@ -62,6 +62,7 @@ Cuelist::Cuelist (var params)
 {
     saveAndLoadRecursiveData = true;
     editorIsCollapsed = true;
+    userCanRename = false;   // named "ID - Name"
     dataType = "Cuelist";
     cues.cuelist = this;
 
