@@ -3,7 +3,7 @@
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Preset/Preset.h"
 #include "Definitions/Cuelist/Cuelist.h"
-#include "Definitions/Cuelist/Cue.h"
+#include "Definitions/Cue/Cue.h"
 #include "Definitions/Programmer/Programmer.h"
 #include "Definitions/CurvePreset/CurvePreset.h"
 #include "Definitions/TimingPreset/TimingPreset.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "Brain.h"
 #include "Definitions/Cuelist/Cuelist.h"
-#include "Definitions/Cuelist/Cue.h"
+#include "Definitions/Cue/Cue.h"
 #include "Definitions/Effect/Effect.h"
 #include "Definitions/Programmer/Programmer.h"
 #include "Definitions/Stamp/Stamp.h"

@@ -23,7 +23,11 @@ namespace
         auto* item = manager->addItem (nullptr, var(), false);
         if (item->id != nullptr)
             item->id->setValue (id);
-        item->setNiceName (name);
+        // A kind that names itself "ID - Name" takes the name as its "Name".
+        if (item->userName != nullptr && ! item->userCanRename)
+            item->userName->setValue (name);
+        else
+            item->setNiceName (name);
         return item;
     }
 
@@ -94,8 +98,8 @@ TEST_F (ConsoleEngineTest, ExportWritesTheTwentyFourKindsInOrderWithCRLFAndNoBOM
     EXPECT_EQ (keysOf (data).size(), 24);
     ASSERT_TRUE (data["cuelist"].isArray());
     EXPECT_EQ (data["cuelist"].size(), 2);
-    EXPECT_EQ (data["cuelist"][0]["niceName"].toString(), "Intro");
-    EXPECT_EQ (data["cuelist"][1]["niceName"].toString(), "Finale");
+    EXPECT_EQ (data["cuelist"][0]["niceName"].toString(), "1 - Intro");
+    EXPECT_EQ (data["cuelist"][1]["niceName"].toString(), "3 - Finale");
     EXPECT_EQ (data["effect"].size(), 1);
 
     int nulls = 0;
@@ -198,7 +202,7 @@ TEST_F (ConsoleEngineTest, ImportNeverMovesTheIDOfAnObjectAlreadyInTheProject)
     auto* existingGroup = addItem (GroupManager::getInstance(), 5, "Stage left");
 
     var data (new DynamicObject());
-    var cuelist = JSON::parse (R"({ "niceName": "Imported", "type": "Cuelist", "parameters": [ { "controlAddress": "/id", "value": 5 } ] })");
+    var cuelist = JSON::parse (R"({ "niceName": "5 - Imported", "type": "Cuelist", "parameters": [ { "controlAddress": "/id", "value": 5 }, { "controlAddress": "/name", "value": "Imported" } ] })");
     var group = JSON::parse (R"({ "niceName": "Imported group", "type": "Group", "parameters": [ { "controlAddress": "/id", "value": 5 } ] })");
     data.getDynamicObject()->setProperty ("cuelist", Array<var> { cuelist });
     data.getDynamicObject()->setProperty ("group", Array<var> { group });
@@ -208,7 +212,10 @@ TEST_F (ConsoleEngineTest, ImportNeverMovesTheIDOfAnObjectAlreadyInTheProject)
 
     EXPECT_EQ (existing->id->intValue(), 5);
     EXPECT_EQ (existingGroup->id->intValue(), 5);
-    auto* imported = CuelistManager::getInstance()->getItemWithName ("Imported", true);
+    Cuelist* imported = nullptr;
+    for (auto* c : CuelistManager::getInstance()->items)
+        if (c->userName->stringValue() == "Imported")
+            imported = c;
     ASSERT_NE (imported, nullptr);
     EXPECT_EQ (imported->id->intValue(), 7) << "the next free number at or above 5";
     // A group is named by its ID and "Name": found by number.
@@ -348,5 +355,5 @@ TEST_F (ConsoleEngineTest, AnImportCanBeUndone)
 
     ASSERT_TRUE (UndoMaster::getInstance()->canUndo());
     UndoMaster::getInstance()->undo();
-    EXPECT_EQ (namesOf (CuelistManager::getInstance()).joinIntoString (","), "Before");
+    EXPECT_EQ (namesOf (CuelistManager::getInstance()).joinIntoString (","), "1 - Before");
 }

@@ -357,7 +357,7 @@ TEST_F (ConsoleEngineTest, ProjectWithEveryManagerComesBackIdenticalAfterSaveAnd
 
     const var after = withoutMetaData (engine.getJSONData());
     EXPECT_EQ (JSON::toString (after), JSON::toString (before));
-    EXPECT_EQ (CuelistManager::getInstance()->getItemWithID (5)->niceName, "Main");
+    EXPECT_EQ (CuelistManager::getInstance()->getItemWithID (5)->niceName, "5 - Main");
     EXPECT_FALSE (engine.hasChangedSinceSaved());
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
 }

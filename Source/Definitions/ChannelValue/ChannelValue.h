@@ -5,6 +5,7 @@
 
 class Command;
 class SubFixtureChannel;
+class SubFixture;
 
 /** What one source wants one channel to do: run through values (start to
     end; -1 as start is the channel's value at that moment, -1 as end a
@@ -44,6 +45,11 @@ public:
     bool isTracked = true;
     bool canMoveInBlack = true;
     float moveInBlackDelay = 0;
+
+    /** A cuelist's value that fades the cuelist out of its channel. */
+    bool isRelease = false;
+    /** The sub-fixture the command computed the value for; null for a release. */
+    SubFixture* subFixture = nullptr;
 
     Command* parentCommand = nullptr;
     SubFixtureChannel* subFixtureChannel = nullptr;

@@ -6,7 +6,7 @@
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/Preset/Preset.h"
 #include "Definitions/Cuelist/Cuelist.h"
-#include "Definitions/Cuelist/Cue.h"
+#include "Definitions/Cue/Cue.h"
 #include "Definitions/Programmer/Programmer.h"
 #include <unordered_set>
 
@@ -126,8 +126,10 @@ Command::~Command()
 void Command::computeValues (Cuelist* callingCuelist, Cue* callingCue, Programmer* callingProgrammer)
 {
     CommandCaller caller;
-    caller.hasCuelist = callingCuelist != nullptr;
-    caller.hasCue = callingCue != nullptr;
+    if (callingCuelist != nullptr)
+        callingCuelist->fillCaller (caller);
+    if (callingCue != nullptr)
+        callingCue->fillCaller (caller);
     ignoreUnused (callingProgrammer);
     computeValues (caller);
 }

@@ -1,10 +1,1145 @@
 #include "Cuelist.h"
+#include "CuelistManager.h"
+#include "Brain.h"
+#include "LVEngine.h"
+#include "Definitions/ChannelValue/SubFixture.h"
+#include "Definitions/ChannelValue/SubFixtureChannel.h"
+#include "Definitions/Interface/InterfaceManager.h"
+#include "Definitions/ChannelFamily/ChannelType.h"
+#include "Definitions/Common/ParameterFactory.h"
+#include <unordered_set>
+
+using namespace ParameterFactory;
+
+using namespace juce;
 
 const ConsoleItemKind Cuelist::kind { "Cuelist", "Id of this Cuelist", "Name of this cuelist", "New cuelist" };
 
-Cuelist::Cuelist (juce::var params)
-    : ConsolePlaybackItem (params, kind)
+namespace
 {
+    IntParameter* addInt (ControllableContainer& cc, const String& name, const String& desc, int def, int min)
+    {
+        auto* p = new IntParameter (name, desc, def, min, INT32_MAX);
+        cc.addControllable (p);
+        return p;
+    }
+
+    EnumParameter* addEnum (ControllableContainer& cc, const String& name, const String& desc,
+                            std::initializer_list<std::pair<const char*, const char*>> options)
+    {
+        auto* p = new EnumParameter (name, desc);
+        for (auto& [key, data] : options)
+            p->addOption (key, data);
+        cc.addControllable (p);
+        return p;
+    }
+
+    void setupCurve (Automation& curve, const String& name)
+    {
+        curve.setNiceName (name);
+        curve.editorIsCollapsed = true;
+        curve.length->setValue (1);
+        if (auto* first = curve.addKey (0, 0, false))
+            first->easingType->setValueWithData ((int) Easing::LINEAR);
+        curve.addKey (1, 1, false);
+    }
+
+    void markDirty (SubFixtureChannel* c)
+    {
+        if (c != nullptr)
+            c->isDirty = true;
+    }
+
+    /** A value's own stop, or what lies beneath for -1. */
+    float stopOr (float stop, float beneath)   { return stop >= 0 ? stop : beneath; }
 }
 
-Cuelist::~Cuelist() = default;
+Cuelist::Cuelist (var params)
+    : ConsolePlaybackItem (params, kind),
+      chaserFadeInCurve ("Automation"),
+      chaserFadeOutCurve ("Automation"),
+      offCurve ("Automation")
+{
+    saveAndLoadRecursiveData = true;
+    editorIsCollapsed = true;
+    userCanRename = false;   // named "ID - Name"
+    dataType = "Cuelist";
+    cues.cuelist = this;
+
+    layerId = addInt (*this, "Layer", "Higher layer, higer priority", 1, 1);
+
+    conductorCurrentCueId = addFloat (conductorInfos, "Current ID", "ID of the current cue.", 0, 0, 0, false);
+    conductorCurrentCueName = addString (conductorInfos, "Current cue", "Current Cue name");
+    conductorCurrentCueText = addString (conductorInfos, "Current cue text", "What's happening during this cue ?");
+    conductorCurrentCueText->multiline = true;
+    conductorNextCueId = addFloat (conductorInfos, "Next ID", "ID of the current cue.", 0, 0, 0, false);
+    conductorNextCueGo = addString (conductorInfos, "Next go", "action needed to go to next cue");
+    conductorNextCueName = addString (conductorInfos, "Next Cue", "Next cue name");
+    for (auto* c : conductorInfos.controllables)
+        c->savable = false;
+    conductorInfos.editorIsCollapsed = true;
+
+    isChaser = chaserOptions.addBoolParameter ("Is Chaser", "Turn this cuelist in a wonderful chaser", false);
+    chaserDirection = addEnum (chaserOptions, "Direction", "",
+                               { { "Normal", "normal" }, { "Reverse", "reverse" }, { "Bounce", "bounce" }, { "Random", "random" } });
+    chaserSpeed = addFloat (chaserOptions, "Speed", "in GO / minutes", 60, 0.001f);
+    chaserInFade = addFloat (chaserOptions, "In fade", "Fade for incoming steps, not in seconds, but in number of steps !", 0, 0, 1);
+    chaserOutFade = addFloat (chaserOptions, "Out fade", "Fade for out values, not in seconds, but in number of steps !", 0, 0);
+    chaserRunXTimes = addFloat (chaserOptions, "Run X times", "number of cycles of the chaser, 0 mean infinite", 0, 0);
+    chaserStepPerTap = addFloat (chaserOptions, "Step per hits", "Number of steps per tap tempo hit", 1, 0.001f);
+    chaserTapTempo = chaserOptions.addTrigger ("Tap tempo", "Hit me at least twice to se tempo");
+    setupCurve (chaserFadeInCurve, "In curve");
+    setupCurve (chaserFadeOutCurve, "Out curve");
+    chaserOptions.addChildContainer (&chaserFadeInCurve);
+    chaserOptions.addChildContainer (&chaserFadeOutCurve);
+
+    chaserGenGroup = addInt (chaserGenContainer, "Group ID", "Group used to generate chaser", 0, 0);
+    chaserGenFixturesOnly = chaserGenContainer.addBoolParameter ("Fixtures only", "use only fixtures (so don't use subfixtures) for the chaser", false);
+    chaserGenBuddying = addInt (chaserGenContainer, "Buddying", "fixtures are so friends they can't leave each other", 1, 1);
+    chaserGenBlocks = addInt (chaserGenContainer, "Blocks", "Repetitions of the chaser", 1, 1);
+    chaserGenWings = addInt (chaserGenContainer, "Wings", "repetitions, but symmetrical", 1, 1);
+    chaserGenButton = chaserGenContainer.addTrigger ("Regenerate", "Be careful, this will erase current content");
+    chaserGenContainer.addChildContainer (&chaserGenValue);
+    chaserGenContainer.saveAndLoadRecursiveData = true;
+    chaserGenValue.saveAndLoadRecursiveData = true;
+    chaserOptions.addChildContainer (&chaserGenContainer);
+    chaserOptions.saveAndLoadRecursiveData = true;
+    chaserOptions.editorIsCollapsed = true;
+
+    loopCuelist = addEnum (*this, "Loop", "Behaviour of this cuelist at the end of its cues", { { "Off", "off" }, { "Loop", "loop" } });
+    offIfOverwritten = addBoolParameter ("Off If Overwritten", "If checked, this cuelist will kill itself if all parameter are overwritten by other cuelists", false);
+    tracking = addEnum (*this, "Tracking", "Tracking will keep the values of previous cues enabled",
+                        { { "None", "none" }, { "Cuelist order", "cuelist" }, { "Call order", "call" } });
+    loopTracking = addBoolParameter ("Loop Tracking", "Do you want tracking keeps values when coming back to start after loop ?", false);
+    autoStart = addBoolParameter ("Auto start", "Starts the cuelist if HTP level is set to a different value than 0", true);
+    autoStop = addBoolParameter ("Auto stop", "Stops the cuelist if HTP level is set to 0", true);
+    excludeFromGrandMaster = addBoolParameter ("Exclude from grand master", "If checked, the grand master will not have any effect on channels in this cuelist", false);
+    excludeFromSwop = addBoolParameter ("Exclude from swop", "If checked, swop another cuelist will not have any effect on channels in this cuelist", false);
+
+    goBtn = addTrigger ("GO", "Trigger next cue");
+    goBackBtn = addTrigger ("GO back", "Trigger previous cue");
+    offBtn = addTrigger ("OFF", "Off this cuelist");
+    killBtn = addTrigger ("KILL", "Kill this cuelist and leave no clues");
+    toggleBtn = addTrigger ("Toggle", "Turns on and off the cuelist");
+    loadBtn = addTrigger ("Load", "Choose next cue");
+    loadAndGoBtn = addTrigger ("Load and go", "Choose a cue");
+    tempMergeTrack = addTrigger ("Temp merge track", "Merge the content of the programmer in this cue, values will be tracked");
+    tempMergeNoTrack = addTrigger ("Temp merge no track", "Merge the content of the programmer in this cue, values will not be tracked (off at the next go)");
+    cleanAllBtn = addTrigger ("Clean all cues", "Delete all unused commands in all cues");
+    regroupAllBtn = addTrigger ("Regroup in all cues", "Try to regroup commands per group in cues");
+    setMainConductorBtn = addTrigger ("Set main conductor", "Sets this cuelist as main conductor in project settings");
+
+    nextCue = new TargetParameter ("Next Cue", "Cue triggered when button go pressed", "", &cues);
+    nextCue->targetType = TargetParameter::CONTAINER;
+    nextCue->searchLevel = 0;
+    addControllable (nextCue);
+    nextCueId = addFloat (*this, "Next cue ID", "ID of the cue triggered when go pressed, 0 means next cue", 0, 0);
+    htpLevel = addFloat (*this, "HTP Level", "Level master for HTP channels of this sequence", 1, 0, 1);
+    flashLevel = addFloat (*this, "Flash Level", "Flash/swop level master for HTP channels of this sequence", 1, 0, 1);
+    ltpLevel = addFloat (*this, "LTP Level", "Level master for LTP channels of this sequence", 1, 0, 1);
+    flashWithLtp = addBoolParameter ("Flash with LTP level", "If checked, the LTP level will apply when flashing", false);
+    absoluteLTPValue = addBoolParameter ("Absolute LTP value", "If checked, LTP value act as a multiplier, if not, it acts like a crossfade.", false);
+    isOn = addBoolParameter ("is On", "Is this cuelist on ?", false);
+    isOn->savable = false;
+    isOn->feedbackOnly = true;
+    currentFade = addFloat (*this, "Current Xfade", "Current position of the running cue", 0, 0, 1);
+    currentFade->savable = false;
+    currentFade->feedbackOnly = true;
+    upFade = addFloat (*this, "up fade", "", 0, 0, 1);
+    downFade = addFloat (*this, "down fade", "", 0, 0, 1);
+    crossFade = addFloat (*this, "cross fade", "", 0, 0, 1);
+    for (auto* p : { upFade, downFade, crossFade })
+    {
+        p->savable = false;
+        p->hideInEditor = true;
+    }
+    offFade = addFloat (*this, "Off time", "Default fade time used to off the cuelist", 0, 0);
+
+    timecodeInterfaceParam = new TargetParameter ("Timecode interface", "select an interface you want to use as timecode input", "",
+                                                  InterfaceManager::getInstanceWithoutCreating());
+    timecodeInterfaceParam->targetType = TargetParameter::CONTAINER;
+    timecodeInterfaceParam->searchLevel = 0;
+    timecodeInterfaceParam->canBeDisabled = true;
+    addControllable (timecodeInterfaceParam);
+    soloPool = addInt (*this, "Solo pool", "If greater than zero, only one element can be activated at a time with this number", 0, 0);
+    sizeMultiplier = addFloat (*this, "Size multiplier", "The size will be multiplied by this value during process", 1, 0);
+    speedMultiplier = addFloat (*this, "Speed multiplier", "The speed will be multiplied by this value during process (be careful, a multiplier of 2 accelerates everything, including your transitions, the speed is multiplied, so the timings are divided)", 1, 0);
+    mibDelay = addFloat (*this, "MIB Delay", "Delay to wait after light goes off to trigger move in black", 0, 0);
+    setupCurve (offCurve, "Off curve");
+    offCurve.saveAndLoadRecursiveData = true;
+    renumberCuesBtn = addTrigger ("Renumber cues", "Reset all cues IDs");
+
+    timing.removeCueTimingOption();
+
+    addChildContainer (&conductorInfos);
+    addChildContainer (&timing);
+    addChildContainer (&moveInBlack);
+    addChildContainer (&chaserOptions);
+    addChildContainer (&offCurve);
+    addChildContainer (&speedMultiplicators);
+    addChildContainer (&cues);
+
+    cues.sortComparator.compareFunction = [] (Cue* a, Cue* b) { return compareCues (a, b); };
+    reorderCues();
+
+    if (params.isVoid())
+        cues.addItem();
+
+    if (auto* brain = Brain::getInstance())
+        brain->registerCuelist (this, id->intValue());
+    updateNiceName();
+}
+
+Cuelist::~Cuelist()
+{
+    // No cycle holds the values lock past this point, nor reaches the cuelist again.
+    const BrainStructureLock structure;
+    isDeleting = true;
+    kill (false);
+
+    auto* brain = Brain::getInstanceWithoutCreating();
+    if (brain != nullptr)
+    {
+        brain->unregisterCuelist (this);
+        brain->removeFromPendingLists (this);
+        for (auto* c : cues.getItemsArray())
+            brain->removeFromPendingLists (c);
+    }
+
+    {
+        const ScopedLock sl (lock);
+        for (auto& [channel, value] : activeValues)
+        {
+            channel->removeCuelist (this);
+            markDirty (channel);
+        }
+        activeValues.clear();
+        subFixtures.clear();
+    }
+
+    {
+        const ScopedLock cl (cuesLock);
+        currentCue = nextCueToGo = nullptr;
+    }
+    cues.clear();
+}
+
+//==============================================================================
+int Cuelist::compareCues (Cue* a, Cue* b)
+{
+    return a->cueId->floatValue() >= b->cueId->floatValue() ? 1 : -1;
+}
+
+Cue* Cuelist::getCurrentCue()
+{
+    const ScopedLock cl (cuesLock);
+    return currentCue;
+}
+
+void Cuelist::forgetCue (Cue* cue)
+{
+    const ScopedLock cl (cuesLock);
+    if (currentCue == cue)
+        currentCue = nullptr;
+    if (nextCueToGo == cue)
+        nextCueToGo = nullptr;
+}
+
+double Cuelist::getTimeMultiplier()
+{
+    return 1.0 / jmax (0.00000001, (double) speedMultiplier->floatValue() * (double) speedMultiplicators.getValue());
+}
+
+bool Cuelist::isExcludedFromGrandMaster()   { return excludedFromGM.load(); }
+bool Cuelist::isExcludedFromSwop()          { return excludedFromSwop.load(); }
+
+void Cuelist::fillCaller (CommandCaller& caller)
+{
+    caller.hasCuelist = true;
+    caller.cuelistTiming = &timing;
+    caller.cuelistMoveInBlack = &moveInBlack;
+    caller.cuelistMibDelay = mibDelay->floatValue();
+    caller.cuelistValueFor = [this] (SubFixtureChannel* c) { return getChannelValueForChannel (c); };
+}
+
+ChannelValuePtr Cuelist::getChannelValueForChannel (SubFixtureChannel* channel)
+{
+    // Callers hold the lock (the cycle, a go); the engine holds it for the
+    // whole channel phase, where pool threads read without taking it.
+    auto it = activeValues.find (channel);
+    return it != activeValues.end() ? it->second : nullptr;
+}
+
+void Cuelist::queueUpdate()
+{
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->queueCuelistUpdate (this);
+}
+
+//==============================================================================
+void Cuelist::reorderCues()
+{
+    cues.reorderItems();
+    cues.repairIdOrder();
+    sendChangeMessage();
+}
+
+void Cuelist::renumberCues()
+{
+    const auto list = cues.getItemsArray();
+    for (int i = 0; i < list.size(); ++i)
+        list[i]->cueId->setValue (i + 1);
+}
+
+void Cuelist::setCueId (Cue* cue, float x)
+{
+    const auto list = cues.getItemsArray();
+    const int n = list.size();
+    const int own = list.indexOf (cue);
+    for (int i = 0; i < n; ++i)
+    {
+        auto* other = list[i];
+        if (other == cue || other->cueId->floatValue() != x)
+            continue;
+        float moved = i < n - 2 ? x + (list[i + 1]->cueId->floatValue() - x) * 0.5f : x + 1.0f;
+        // Moved halfway onto the renumbered cue itself, it would share its new
+        // number: it steps past by one instead.
+        if (i + 1 == own)
+            moved = x + 1.0f;
+        other->cueId->setValue (moved);
+    }
+    cue->cueId->setValue (x);
+}
+
+void Cuelist::updateNiceName()
+{
+    if (auto* manager = dynamic_cast<CuelistManager*> (parentContainer.get()))
+        manager->reorderItems();
+    setNiceName (String (id->intValue()) + " - " + userName->stringValue());
+}
+
+//==============================================================================
+Cue* Cuelist::getNextCue()
+{
+    const auto list = cues.getItemsArray();
+    const ScopedLock cl (cuesLock);
+    if (list.isEmpty())
+        return nullptr;
+    if (currentCue == nullptr)
+        return list[0];
+    const int i = list.indexOf (currentCue);
+    if (i + 1 < list.size())
+        return list[i + 1];
+    return loopCuelist->getValueDataAsString() == "loop" ? list[0] : nullptr;
+}
+
+void Cuelist::goNext (float forcedDelay, float forcedFade)
+{
+    Cue* target = nullptr;
+    if (auto* chosen = dynamic_cast<Cue*> (nextCue->targetContainer.get()))
+        target = chosen;
+    else if (nextCueId->floatValue() > 0)
+        for (auto* c : cues.getItemsArray())
+            if (c->cueId->floatValue() >= nextCueId->floatValue())
+            {
+                target = c;
+                break;
+            }
+    if (target == nullptr)
+        target = getNextCue();
+
+    // Past the last cue of a list that does not loop, the go switches off.
+    go (target, forcedDelay, forcedFade);
+}
+
+void Cuelist::go()
+{
+    goNext (-1, -1);
+}
+
+void Cuelist::userGo()
+{
+    if (! MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        MessageManager::callAsync ([self = selfRef] { if (auto* c = dynamic_cast<Cuelist*> (self.get())) c->userGo(); });
+        return;
+    }
+    startedByGo = true;
+    goNext (-1, -1);
+}
+
+void Cuelist::userGoCue (Cue* cue)
+{
+    userGoCueTimed (cue, -1, -1);
+}
+
+void Cuelist::userGoCueTimed (Cue* cue, float forcedDelay, float forcedFade)
+{
+    if (! MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        MessageManager::callAsync ([self = selfRef, weakCue = cue->getWeakRef(), forcedDelay, forcedFade]
+        {
+            auto* c = dynamic_cast<Cuelist*> (self.get());
+            auto* q = dynamic_cast<Cue*> (weakCue.get());
+            if (c != nullptr && q != nullptr && q->getCuelist() == c)
+                c->userGoCueTimed (q, forcedDelay, forcedFade);
+        });
+        return;
+    }
+    startedByGo = true;
+    {
+        const ScopedLock cl (cuesLock);
+        if (isChaser->boolValue() && currentCue != nullptr)
+            currentCue->chaserStepEnd = 0;
+    }
+    go (cue, forcedDelay, forcedFade);
+}
+
+void Cuelist::off()
+{
+    wannaOff = true;
+    go (nullptr, -1, -1);
+}
+
+void Cuelist::kill (bool forceRefreshChannels)
+{
+    const BrainStructureLock structure;
+    wannaOff = true;
+    Array<SubFixtureChannel*> channels;
+    {
+        // Locked first: a go may be inserting meanwhile.
+        const ScopedLock sl (lock);
+        for (auto& [channel, value] : activeValues)
+            channels.add (channel);
+        activeValues.clear();
+        subFixtures.clear();
+        isFading = false;
+        const ScopedLock cl (cuesLock);
+        currentCue = nullptr;
+        nextCueToGo = nullptr;
+    }
+    for (auto* c : channels)
+    {
+        c->removeCuelist (this);
+        if (forceRefreshChannels)
+            markDirty (c);
+    }
+    startedByGo = false;
+    isOn->setValue (false);
+    currentFade->setValue (0);
+}
+
+//==============================================================================
+void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
+{
+    // Commands compute under the structure lock: it comes before our locks.
+    const BrainStructureLock structure;
+    if (isDeleting)
+        return;
+
+    const double now = Cue::clockNow();
+    lastGoTime = now;
+    const String mode = tracking->getValueDataAsString();
+    const bool chaser = isChaser->boolValue();
+    Array<SubFixtureChannel*> touched;
+    bool keepGoing = true;
+
+    {
+        const ScopedLock sl (lock);
+        transitionStart = transitionEnd = now;
+        manualUpPosition = manualDownPosition = 0;
+        manualFadeActive = false;
+        manualUpStart = manualDownStart = 0;
+        isFading = true;
+        currentFade->setValue (0);
+        upFadeEngaged = downFadeEngaged = crossFadeEngaged = false;
+
+        const double m = getTimeMultiplier();
+        const auto list = cues.getItemsArray();
+        bool jump = false;
+        Cue* previous = nullptr;
+
+        {
+            const ScopedLock cl (cuesLock);
+            if (currentCue != nullptr)
+                currentCue->chaserStepEnd = 0;
+
+            if (chaser && chaserRunXTimes->floatValue() > 0)
+            {
+                if (currentCue == nullptr)
+                {
+                    if (chaserDirection->getValueDataAsString() == "bounce" && list.size() >= 2)
+                        chaserStepsLeft = roundToInt ((2 * list.size() - 2) * chaserRunXTimes->floatValue());
+                    else
+                        chaserStepsLeft = roundToInt (list.size() * chaserRunXTimes->floatValue()) - 1;
+                }
+                else if (chaserStepsLeft > 0 || wannaOff)
+                {
+                    --chaserStepsLeft;
+                }
+                else
+                {
+                    wannaOff = true;
+                    cue = nullptr;
+                }
+            }
+
+            if (cue != nullptr && mode == "cuelist")
+            {
+                const int target = list.indexOf (cue);
+                const int from = currentCue != nullptr ? list.indexOf (currentCue) : -1;
+                jump = target != from + 1;
+            }
+
+            previous = currentCue;
+            currentCue = nextCueToGo = cue;
+        }
+
+        if (cue != nullptr)
+        {
+            isOn->setValue (true);
+            wannaOff = false;
+        }
+        else
+        {
+            wannaOff = true;
+            queueUpdate();
+        }
+        ignoreUnused (previous);
+
+        std::unordered_map<SubFixtureChannel*, ChannelValuePtr> newValues;
+
+        // A jump under "Cuelist order" replays the cues before the target at once.
+        if (cue != nullptr && mode == "cuelist" && jump && ! cue->releaseCurrentTracking->boolValue())
+        {
+            const int target = list.indexOf (cue);
+            int s = 0;
+            for (int i = 0; i < target; ++i)
+                if (list[i]->releaseCurrentTracking->boolValue())
+                    s = i;
+            for (int i = s; i < target; ++i)
+            {
+                auto* c = list[i];
+                if (c->releaseCurrentTracking->boolValue())
+                    newValues.clear();
+                c->computeValues();
+                for (auto& [channel, v] : c->getChannelValues())
+                {
+                    const ScopedLock vl (v->lock);
+                    v->startTime = v->fadeStartTime = v->fadeEndTime = (int64) now;
+                    v->endReached = true;
+                    float start = -1;
+                    if (newValues.count (channel) > 0)
+                        start = jmax (0.0f, v->getEndValue());
+                    if (v->values.isEmpty())
+                        v->values.add (start);
+                    else
+                        v->values.set (0, start);
+                    newValues[channel] = v;
+                }
+            }
+        }
+
+        if (cue != nullptr)
+        {
+            cue->computeValues();
+            const ScopedLock cueLock (cue->computeLock);
+            for (auto& [channel, v] : cue->channelValues)
+            {
+                float start = -1;
+                if (auto it = activeValues.find (channel); it != activeValues.end() && it->second != nullptr)
+                {
+                    auto& a = it->second;
+                    const ScopedLock al (a->lock);
+                    const ScopedLock cl (channel->lock);
+                    if (channel->isHTP)
+                        start = a->currentValue;
+                    else if (channel->contributingValues.contains (a))
+                        start = channel->contributingValues.getLast() == a ? a->currentValue : channel->currentValue.load();
+                }
+
+                const ScopedLock vl (v->lock);
+                if (v->values.isEmpty())
+                    v->values.add (start);
+                else
+                    v->values.set (0, start);
+                v->startTime = (int64) now;
+                if (chaser)
+                {
+                    v->fadeStartTime = (int64) now;
+                    v->fadeEndTime = (int64) (now + m * chaserInFadeMs);
+                    v->curve = FadeCurve::copyOf (chaserFadeInCurve);
+                }
+                else
+                {
+                    const double d = forcedDelay != -1 ? forcedDelay : v->delay;
+                    const double f = forcedFade != -1 ? forcedFade : v->fade;
+                    v->fadeStartTime = (int64) (now + d * m);
+                    v->fadeEndTime = (int64) (now + d * m + f * m);
+                }
+                v->endReached = false;
+                v->isRelease = false;
+                v->subFixture = channel->parentSubFixture;
+                transitionEnd = jmax (transitionEnd, (double) v->fadeEndTime);
+                newValues[channel] = v;
+            }
+        }
+
+        if (cue != nullptr)
+        {
+            cue->start (forcedDelay, forcedFade);
+            for (auto* sf : cue->getSubFixtures())
+            {
+                subFixtures.removeAllInstancesOf (sf);
+                subFixtures.add (sf);
+            }
+        }
+
+        // Releases of what the new cue does not hold.
+        const bool releaseAll = mode == "none" || cue == nullptr || jump
+                                || chaser || cue->releaseCurrentTracking->boolValue();
+        for (auto& [channel, a] : activeValues)
+        {
+            if (a == nullptr || newValues.count (channel) > 0)
+                continue;
+
+            const ScopedLock al (a->lock);
+            if (a->values.isEmpty() || a->getEndValue() == -1 || ! (releaseAll || ! a->isTracked))
+                continue;
+
+            double delay = 0, fade = 0;
+            FadeCurvePtr curve = a->curve;
+            if (cue == nullptr)
+            {
+                fade = offFade->floatValue() * 1000.0;
+                curve = FadeCurve::copyOf (offCurve);
+            }
+            else if (chaser)
+            {
+                fade = chaserOutFadeMs;
+                curve = FadeCurve::copyOf (chaserFadeOutCurve);
+            }
+            else
+            {
+                auto first = [] (std::initializer_list<float> options, float fallback)
+                {
+                    for (float o : options)
+                        if (o >= 0)
+                            return o * 1000.0f;
+                    return fallback;
+                };
+                if (channel->isHTP)
+                {
+                    fade = first ({ cue->htpOutFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
+                    delay = first ({ cue->htpOutDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
+                }
+                else
+                {
+                    fade = first ({ cue->ltpFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
+                    delay = first ({ cue->ltpDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
+                }
+            }
+            if (channel->snap)
+                fade = 0;
+            if (forcedDelay != -1)
+                delay = forcedDelay;
+            if (forcedFade != -1)
+                fade = forcedFade;
+
+            auto r = std::make_shared<ChannelValue>();
+            r->isRelease = true;
+            r->subFixture = nullptr;
+            r->parentCommand = a->parentCommand;
+            r->subFixtureChannel = channel;
+            r->curve = curve;
+            r->isTracked = a->isTracked;
+            r->startTime = (int64) now;
+            r->fadeStartTime = (int64) (now + delay * m);
+            r->fadeEndTime = (int64) (now + delay * m + fade * m);
+            r->values.clearQuick();
+            r->values.add (a->currentValue);
+            r->values.add (-1.0f);
+            r->currentValue = a->currentValue;
+            r->endReached = false;
+            transitionEnd = jmax (transitionEnd, (double) r->fadeEndTime);
+            newValues[channel] = r;
+        }
+
+        // Move in black: the next cue's values pre-set where the intensity ends dark.
+        Cue* following = nullptr;
+        if (! chaser && cue != nullptr)
+        {
+            const int i = list.indexOf (cue);
+            following = i + 1 < list.size() ? list[i + 1]
+                                            : (loopCuelist->getValueDataAsString() == "loop" && ! list.isEmpty() ? list[0] : nullptr);
+        }
+        auto* engine = LVEngine::getConsoleEngine();
+        auto* intensityType = engine != nullptr && engine->trackerIntensityChannel != nullptr
+                                  ? dynamic_cast<ChannelType*> (engine->trackerIntensityChannel->targetContainer.get()) : nullptr;
+        if (following != nullptr && following != cue && intensityType != nullptr)
+        {
+            following->computeValues();
+            for (auto& [channel, w] : following->getChannelValues())
+            {
+                auto* sf = channel->parentSubFixture;
+                if (sf == nullptr || ! w->canMoveInBlack)
+                    continue;
+                auto* intensity = sf->getChannel (intensityType);
+                // A sub-fixture without an intensity channel has no dark to move in.
+                if (intensity == nullptr || intensity == channel)
+                    continue;
+
+                double base = now;
+                bool dark = false;
+                if (auto it = newValues.find (intensity); it != newValues.end())
+                {
+                    const ScopedLock il (it->second->lock);
+                    dark = it->second->getEndValue() <= 0;
+                    base = (double) it->second->fadeEndTime;
+                }
+                else
+                {
+                    auto at = activeValues.find (intensity);
+                    if (at == activeValues.end() || at->second == nullptr)
+                        dark = true;
+                    else
+                    {
+                        const ScopedLock il (at->second->lock);
+                        dark = at->second->values.isEmpty() || at->second->getEndValue() < 0;
+                    }
+                }
+                if (! dark || newValues.count (channel) > 0)
+                    continue;
+
+                auto mib = std::make_shared<ChannelValue>();
+                {
+                    const ScopedLock wl (w->lock);
+                    mib->values = w->values;
+                    mib->parentCommand = w->parentCommand;
+                    mib->delay = w->delay;
+                    mib->fade = w->fade;
+                    mib->moveInBlackDelay = w->moveInBlackDelay;
+                }
+                mib->subFixtureChannel = channel;
+                mib->subFixture = sf;
+                mib->startTime = mib->fadeStartTime = mib->fadeEndTime = (int64) (base + mib->moveInBlackDelay * 1000.0);
+                if (auto at = activeValues.find (channel); at != activeValues.end() && at->second != nullptr)
+                {
+                    const ScopedLock al (at->second->lock);
+                    const float prior = at->second->values.isEmpty() ? -1.0f : at->second->getEndValue();
+                    if (mib->values.isEmpty())
+                        mib->values.add (prior);
+                    else
+                        mib->values.set (0, prior);
+                }
+                newValues[channel] = mib;
+            }
+        }
+
+        transitionDuration = transitionEnd - transitionStart;
+
+        for (auto& [channel, v] : newValues)
+        {
+            activeValues[channel] = v;
+            touched.add (channel);
+        }
+
+        // Only sub-fixtures that still hold a live value stay listed.
+        std::unordered_set<SubFixture*> live;
+        for (auto& [channel, v] : activeValues)
+            if (v != nullptr && v->subFixture != nullptr)
+                live.insert (v->subFixture);
+        for (int i = subFixtures.size(); --i >= 0;)
+            if (live.count (subFixtures.getUnchecked (i)) == 0)
+                subFixtures.remove (i);
+    }
+
+    // The cuelist joins (or moves up on) every channel it now drives.
+    for (auto* c : touched)
+        c->addCuelist (this);
+
+    if (chaser && cue != nullptr)
+    {
+        cue->chaserStepStart = now;
+        cue->chaserStepEnd = now + getTimeMultiplier() * chaserStepMs;
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            brain->queueCueUpdate (cue);
+    }
+
+    for (auto* c : touched)
+        markDirty (c);
+
+    if (cues.items.size() > 1 && ! chaser)
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            brain->virtualButtonsChanged = true;
+
+    ignoreUnused (keepGoing);
+    postAfterGo (chaser ? nullptr : cue);
+}
+
+void Cuelist::postAfterGo (Cue* cue)
+{
+    const String when = Cue::formatTriggerTime (Time::getCurrentTime());
+    WeakReference<ControllableContainer> weakCue;
+    if (cue != nullptr)
+        weakCue = cue->getWeakRef();
+    MessageManager::callAsync ([self = selfRef, weakCue, when]
+    {
+        if (auto* q = dynamic_cast<Cue*> (weakCue.get()))
+            q->lastTriggered->setValue (when);
+        if (auto* c = dynamic_cast<Cuelist*> (self.get()))
+        {
+            c->nextCue->resetValue();
+            c->nextCueId->resetValue();
+        }
+    });
+}
+
+//==============================================================================
+float Cuelist::applyToChannel (SubFixtureChannel* channel, float beneath, double now, bool& keep)
+{
+    keep = false;
+    auto it = activeValues.find (channel);
+    if (it == activeValues.end() || it->second == nullptr)
+        return beneath;
+
+    auto& v = it->second;
+    const bool htp = channel->isHTP;
+    bool keepMoving = false;
+    bool queue = false;
+    float r, w;
+    float result;
+    {
+        const ScopedLock vl (v->lock);
+
+        double t = now;
+        if (manualFadeActive)
+            t = transitionStart + transitionDuration * (v->isRelease ? manualDownPosition : manualUpPosition);
+
+        float L;
+        if (htp)
+        {
+            L = htpLevel->floatValue() * sizeMultiplier->floatValue();
+            if (t < flashReleaseEnd)
+            {
+                const float F = jmax (flashLevel->floatValue(), L);
+                // No slide over an empty window; the ratio never leaves 0..1.
+                if (flashReleaseEnd > flashReleaseStart)
+                {
+                    const double ratio = jlimit (0.0, 1.0, (now - flashReleaseStart) / (flashReleaseEnd - flashReleaseStart));
+                    L = (float) ((L - F) * ratio + F);
+                }
+                keepMoving = true;
+            }
+            else if (flashing)
+            {
+                L = jmax (flashLevel->floatValue(), L);
+            }
+        }
+        else
+        {
+            L = ltpLevel->floatValue() * sizeMultiplier->floatValue();
+        }
+
+        float S = beneath, E = beneath;
+        float h = 0;
+        if (! v->values.isEmpty())
+        {
+            if (v->getStartValue() >= 0) { S = v->getStartValue(); h = 1; }
+            E = stopOr (v->getEndValue(), beneath);
+        }
+
+        const double start = (double) v->startTime, fadeStart = (double) v->fadeStartTime, fadeEnd = (double) v->fadeEndTime;
+        v->progress = fadeEnd > start ? (float) jlimit (0.0, 1.0, (t - start) / (fadeEnd - start)) : 1.0f;
+
+        bool onStack = false;
+        if (t < fadeStart)
+        {
+            r = S;
+            w = 0;
+            keepMoving = true;
+            queue = true;
+        }
+        else if (t >= fadeEnd)
+        {
+            r = E;
+            w = 1;
+            onStack = v->getEndValue() != -1 || v->values.isEmpty();
+            if (! v->endReached)
+            {
+                v->endReached = true;
+                queue = true;
+            }
+        }
+        else
+        {
+            w = (float) ((t - fadeStart) / (fadeEnd - fadeStart));
+            if (v->curve != nullptr)
+                w = (float) v->curve->getValueAtPosition (w);
+            r = v->values.size() == 2 ? S + (E - S) * w : v->getValueAt (w, beneath);
+            onStack = true;
+            keepMoving = true;
+            queue = true;
+        }
+
+        v->currentValue = r;
+
+        const float B = (h == 1 ? 1.0f : w) * (L - 1.0f) + 1.0f;
+        if (htp)
+            r *= B;
+        else if (! (flashing && ! flashWithLtp->boolValue()))
+            r = absoluteLTPValue->boolValue() ? r * B : beneath + (r - beneath) * B;
+
+        if (onStack)
+        {
+            const bool covers = v->endReached || (! htp && B < 1.0f);
+            const ScopedLock cl (channel->lock);
+            if (covers)
+                channel->contributingValues.clearQuick();
+            channel->contributingValues.add (v);
+        }
+
+        if (htp && ! v->htpOverride)
+        {
+            keep = r >= beneath;
+            result = jmax (r, beneath);
+        }
+        else
+        {
+            keep = true;
+            result = r;
+        }
+    }
+
+    if (keepMoving && ! manualFadeActive)
+        markDirty (channel);
+    if (queue)
+        queueUpdate();
+    return result;
+}
+
+void Cuelist::update()
+{
+    if (isDeleting)
+        return;
+
+    float minProgress = 1;
+    bool allEnded = true, allOverwritten = true, anyLive = false;
+    {
+        const ScopedLock sl (lock);
+        if (htpLevelChanged.exchange (false))
+            markChannelsDirty (1);
+        if (ltpLevelChanged.exchange (false))
+            markChannelsDirty (2);
+
+        for (auto& [channel, v] : activeValues)
+        {
+            if (v == nullptr)
+                continue;
+            const ScopedLock vl (v->lock);
+            minProgress = jmin (minProgress, v->progress);
+            allEnded = allEnded && v->endReached;
+            allOverwritten = allOverwritten && v->overridden;
+            if (! (v->endReached && ! v->values.isEmpty() && v->getEndValue() == -1))
+                anyLive = true;
+        }
+    }
+
+    currentFade->setValue (minProgress);
+    isFading = ! allEnded;
+
+    {
+        const ScopedLock cl (cuesLock);
+        if (minProgress == 1.0f && currentCue != nullptr)
+            currentCue->transitionsEnded();
+    }
+
+    if ((allOverwritten || ! anyLive) && offIfOverwritten->boolValue())
+    {
+        kill();
+        return;
+    }
+
+    if (allEnded)
+    {
+        if (wannaOff)
+            kill();
+        const ScopedLock sl (lock);
+        upFadeEngaged = downFadeEngaged = crossFadeEngaged = false;
+    }
+}
+
+void Cuelist::markChannelsDirty (int which)
+{
+    for (auto& [channel, v] : activeValues)
+        if (which == 0 || (which == 1) == channel->isHTP)
+            markDirty (channel);
+}
+
+void Cuelist::setManualFades (float up, float down)
+{
+    if (up == -1 && down == -1)
+        return;
+
+    if (! isFading)
+        userGo();
+
+    const ScopedLock sl (lock);
+    const float current = currentFade->floatValue();
+    if (! manualFadeActive && (up > current || down > current))
+    {
+        manualFadeActive = true;
+        manualUpStart = manualDownStart = current;
+        manualUpPosition = manualDownPosition = current;
+    }
+    if (up != -1 && up > manualUpStart)
+    {
+        manualUpStart = 0;
+        manualUpPosition = up;
+    }
+    if (down != -1 && down > manualDownStart)
+    {
+        manualDownStart = 0;
+        manualDownPosition = down;
+    }
+    markChannelsDirty (0);
+}
+
+void Cuelist::channelDeleted (SubFixtureChannel* channel)
+{
+    const ScopedLock sl (lock);
+    activeValues.erase (channel);
+}
+
+//==============================================================================
+void Cuelist::afterLoad()
+{
+    ConsolePlaybackItem::afterLoad();
+    reorderCues();
+}
+
+void Cuelist::onOwnParameterChangedInternal (Parameter* p)
+{
+    auto* brain = Brain::getInstanceWithoutCreating();
+    const bool loading = brain != nullptr && brain->isLoading;
+
+    if (p == isOn || p == nextCue || p == nextCueId)
+        if (brain != nullptr)
+        {
+            brain->virtualButtonsChanged = true;
+            brain->cuelistGridChanged = true;
+        }
+
+    if (p == htpLevel)
+    {
+        const float level = htpLevel->floatValue();
+        if (! loading)
+        {
+            if (autoStart->boolValue() && getCurrentCue() == nullptr && level != 0 && lastHTPLevel == 0)
+                userGo();
+            else if (autoStop->boolValue() && getCurrentCue() != nullptr && level == 0)
+                off();
+        }
+        htpLevelChanged = true;
+        lastHTPLevel = level;
+        queueUpdate();
+        lastHTPOrigin = nextHTPOrigin;
+        nextHTPOrigin = {};
+    }
+    else if (p == flashLevel)
+    {
+        htpLevelChanged = true;
+        queueUpdate();
+        lastFlashOrigin = nextFlashOrigin;
+        nextFlashOrigin = {};
+    }
+    else if (p == ltpLevel)
+    {
+        const float level = ltpLevel->floatValue();
+        if (! loading)
+        {
+            if (autoStart->boolValue() && getCurrentCue() == nullptr && level != 0 && lastLTPLevel == 0)
+                userGo();
+            else if (autoStop->boolValue() && getCurrentCue() != nullptr && level == 0)
+                off();
+        }
+        ltpLevelChanged = true;
+        lastLTPLevel = level;
+        queueUpdate();
+        lastLTPOrigin = nextLTPOrigin;
+        nextLTPOrigin = {};
+    }
+    else if (p == id)
+    {
+        if (brain != nullptr)
+            brain->registerCuelist (this, id->intValue(), true);
+        updateNiceName();
+    }
+    else if (p == userName)
+    {
+        updateNiceName();
+    }
+    else if (p == upFade || p == downFade || p == crossFade)
+    {
+        if (p == upFade && (upFade->floatValue() == 0 || upFadeEngaged))
+        {
+            float u = upFade->floatValue();
+            if (crossFadeEngaged)
+                u = jmax (u, crossFade->floatValue());
+            setManualFades (u, -1);
+            upFadeEngaged = true;
+        }
+        else if (p == downFade && (downFade->floatValue() == 0 || downFadeEngaged))
+        {
+            float d = downFade->floatValue();
+            if (crossFadeEngaged)
+                d = jmax (d, crossFade->floatValue());
+            setManualFades (-1, d);
+            downFadeEngaged = true;
+        }
+        else if (p == crossFade && (crossFade->floatValue() == 0 || crossFadeEngaged))
+        {
+            float u = crossFade->floatValue(), d = u;
+            if (upFadeEngaged)
+                u = jmax (u, upFade->floatValue());
+            if (downFadeEngaged)
+                d = jmax (d, downFade->floatValue());
+            setManualFades (u, d);
+            crossFadeEngaged = true;
+        }
+    }
+    else if (p == excludeFromGrandMaster)
+    {
+        excludedFromGM = excludeFromGrandMaster->boolValue();
+    }
+    else if (p == excludeFromSwop)
+    {
+        excludedFromSwop = excludeFromSwop->boolValue();
+    }
+}
+
+void Cuelist::onDescendantControllableChangedInternal (ControllableContainer*, Controllable* c)
+{
+    if (c == chaserSpeed)
+    {
+        chaserStepMs = 60000.0 / chaserSpeed->floatValue();
+        chaserInFadeMs = chaserInFade->floatValue() * chaserStepMs;
+        chaserOutFadeMs = chaserOutFade->floatValue() * chaserStepMs;
+    }
+    else if (c == chaserInFade)
+    {
+        chaserInFadeMs = chaserInFade->floatValue() * chaserStepMs;
+    }
+    else if (c == chaserOutFade)
+    {
+        chaserOutFadeMs = chaserOutFade->floatValue() * chaserStepMs;
+    }
+}
+
+void Cuelist::onOwnTriggerFired (Trigger* t)
+{
+    if (t == goBtn)                     userGo();
+    else if (t == offBtn)               off();
+    else if (t == killBtn)              kill();
+    else if (t == renumberCuesBtn)      renumberCues();
+}

@@ -1,8 +1,33 @@
 #pragma once
 
 #include "Definitions/Common/ConsolePlaybackItem.h"
+#include "Definitions/ChannelValue/ChannelSource.h"
+#include "Definitions/Command/CommandTiming.h"
+#include "Definitions/Command/CommandValue.h"
+#include "Definitions/Command/MoveInBlackManager.h"
+#include "Definitions/Command/CommandCaller.h"
+#include "Definitions/Multiplicator/MultiplicatorLinkManager.h"
+#include "Definitions/Cue/CueManager.h"
+#include <atomic>
+#include <unordered_map>
 
-class Cuelist : public ConsolePlaybackItem
+class SubFixture;
+class SubFixtureChannel;
+
+/** A numbered playback: cues played one after another by GO, each go
+    installing the cue's channel values (with their times, tracking and
+    releases) that the channel computation then fades and scales by the
+    cuelist's levels.
+
+    Threads (docs/concurrency.md): edited on the message thread. A go runs
+    on the thread that calls it (the operator's through userGo on the
+    message thread, auto-follows and chaser steps on the Brain thread); it
+    takes the Brain's structure lock first, then `lock` (the values), then
+    cuesLock. The cycle holds `lock` around the channel computation, which
+    calls applyToChannel on the Brain thread or its pool. */
+class Cuelist : public ConsolePlaybackItem,
+                public juce::ChangeBroadcaster,
+                public CuelistChannelSource
 {
 public:
     explicit Cuelist (juce::var params = juce::var());
@@ -10,10 +35,197 @@ public:
 
     static const ConsoleItemKind kind;
 
-    // No state that the cycle advances or that the computation reads.
-    void updateFromCycle (double) override      {}
-    void lockForCycle() override                {}
-    void unlockAfterCycle() override            {}
+    std::atomic<bool> isDeleting { false };
+
+    juce::IntParameter* layerId = nullptr;
+
+    juce::ControllableContainer conductorInfos { "Conductor infos" };
+    juce::FloatParameter* conductorCurrentCueId = nullptr;
+    juce::StringParameter* conductorCurrentCueName = nullptr;
+    juce::StringParameter* conductorCurrentCueText = nullptr;
+    juce::FloatParameter* conductorNextCueId = nullptr;
+    juce::StringParameter* conductorNextCueGo = nullptr;
+    juce::StringParameter* conductorNextCueName = nullptr;
+
+    juce::ControllableContainer chaserOptions { "Chaser options" };
+    juce::BoolParameter* isChaser = nullptr;
+    juce::EnumParameter* chaserDirection = nullptr;
+    juce::FloatParameter* chaserSpeed = nullptr;
+    juce::FloatParameter* chaserInFade = nullptr;
+    juce::FloatParameter* chaserOutFade = nullptr;
+    juce::FloatParameter* chaserRunXTimes = nullptr;
+    juce::FloatParameter* chaserStepPerTap = nullptr;
+    juce::Trigger* chaserTapTempo = nullptr;
+    juce::Automation chaserFadeInCurve;
+    juce::Automation chaserFadeOutCurve;
+
+    juce::ControllableContainer chaserGenContainer { "Regenerate Chaser" };
+    juce::IntParameter* chaserGenGroup = nullptr;
+    juce::BoolParameter* chaserGenFixturesOnly = nullptr;
+    juce::IntParameter* chaserGenBuddying = nullptr;
+    juce::IntParameter* chaserGenBlocks = nullptr;
+    juce::IntParameter* chaserGenWings = nullptr;
+    juce::Trigger* chaserGenButton = nullptr;
+    CommandValueManager chaserGenValue { "CommandValue" };
+
+    juce::EnumParameter* loopCuelist = nullptr;
+    juce::BoolParameter* offIfOverwritten = nullptr;
+    juce::EnumParameter* tracking = nullptr;
+    juce::BoolParameter* loopTracking = nullptr;
+    juce::BoolParameter* autoStart = nullptr;
+    juce::BoolParameter* autoStop = nullptr;
+    juce::BoolParameter* excludeFromGrandMaster = nullptr;
+    juce::BoolParameter* excludeFromSwop = nullptr;
+
+    juce::Trigger* goBtn = nullptr;
+    juce::Trigger* goBackBtn = nullptr;
+    juce::Trigger* offBtn = nullptr;
+    juce::Trigger* killBtn = nullptr;
+    juce::Trigger* toggleBtn = nullptr;
+    juce::Trigger* loadBtn = nullptr;
+    juce::Trigger* loadAndGoBtn = nullptr;
+    juce::Trigger* tempMergeTrack = nullptr;
+    juce::Trigger* tempMergeNoTrack = nullptr;
+    juce::Trigger* cleanAllBtn = nullptr;
+    juce::Trigger* regroupAllBtn = nullptr;
+    juce::Trigger* setMainConductorBtn = nullptr;
+
+    juce::TargetParameter* nextCue = nullptr;
+    juce::FloatParameter* nextCueId = nullptr;
+    juce::FloatParameter* htpLevel = nullptr;
+    juce::FloatParameter* flashLevel = nullptr;
+    juce::FloatParameter* ltpLevel = nullptr;
+    juce::BoolParameter* flashWithLtp = nullptr;
+    juce::BoolParameter* absoluteLTPValue = nullptr;
+    juce::BoolParameter* isOn = nullptr;
+    juce::FloatParameter* currentFade = nullptr;
+    juce::FloatParameter* upFade = nullptr;
+    juce::FloatParameter* downFade = nullptr;
+    juce::FloatParameter* crossFade = nullptr;
+    juce::FloatParameter* offFade = nullptr;
+    juce::TargetParameter* timecodeInterfaceParam = nullptr;
+    juce::IntParameter* soloPool = nullptr;
+    juce::FloatParameter* sizeMultiplier = nullptr;
+    juce::FloatParameter* speedMultiplier = nullptr;
+    juce::FloatParameter* mibDelay = nullptr;
+    juce::Automation offCurve;
+    juce::Trigger* renumberCuesBtn = nullptr;
+
+    CommandTiming timing;
+    MoveInBlackManager moveInBlack;
+    MultiplicatorLinkManager speedMultiplicators { "Speed multiplicators" };
+    CueManager cues;
+
+    //==============================================================================
+    // Runtime state
+    std::atomic<bool> isFading { false };
+    std::atomic<double> lastGoTime { 0 };
+    double chaserStepMs = 1000;
+    double chaserInFadeMs = 0;
+    double chaserOutFadeMs = 0;
+    int bounceBackward = 0;
+    int chaserStepsLeft = 0;
+    float lastHTPLevel = -1, lastLTPLevel = -1;
+    juce::String lastHTPOrigin, lastLTPOrigin, lastFlashOrigin, lastCrossFadeOrigin, lastUpFadeOrigin, lastDownFadeOrigin;
+    juce::String nextHTPOrigin, nextLTPOrigin, nextFlashOrigin, nextCrossFadeOrigin, nextUpFadeOrigin, nextDownFadeOrigin;
+    std::atomic<bool> htpLevelChanged { false }, ltpLevelChanged { false };
+    std::atomic<bool> wannaOff { false };
+
+    /** The values lock: guards activeValues, subFixtures and the transition
+        times. The cycle holds it around the channel computation. */
+    juce::CriticalSection lock;
+    std::unordered_map<SubFixtureChannel*, ChannelValuePtr> activeValues;
+    juce::Array<SubFixture*> subFixtures;
+
+    bool upFadeEngaged = true, downFadeEngaged = true, crossFadeEngaged = true;
+    float manualUpStart = 0, manualDownStart = 0;
+
+    /** Guards currentCue and nextCueToGo. */
+    juce::CriticalSection cuesLock;
+
+    double transitionStart = 0, transitionDuration = 0, transitionEnd = 0;
+    double flashReleaseStart = 0, flashReleaseEnd = 0;
+    std::atomic<bool> startedByGo { false };
+    std::atomic<bool> flashing { false }, swopping { false };
+    std::atomic<bool> manualFadeActive { false };
+    double manualUpPosition = 0, manualDownPosition = 0;
+
+    //==============================================================================
+    Cue* getCurrentCue();
+
+    /** Makes cue current (null: switches the cuelist off), times in ms, -1: own. */
+    void go (Cue* cue, float forcedDelay, float forcedFade);
+    void go();
+    /** The cue after the current one (or the one chosen by "Next Cue" / "Next cue ID"). */
+    void goNext (float forcedDelay, float forcedFade);
+    /** The operator's GO: moves itself to the message thread. */
+    void userGo();
+    void userGoCue (Cue* cue);
+    void userGoCueTimed (Cue* cue, float forcedDelay, float forcedFade);
+    void off();
+    /** Empties every value at once and switches the cuelist off. */
+    void kill (bool forceRefreshChannels = true);
+
+    /** The cue a GO would play after the current one, or null. */
+    Cue* getNextCue();
+
+    void setCueId (Cue* cue, float id);
+    void reorderCues();
+    void renumberCues();
+    double getTimeMultiplier();
+    void updateNiceName();
+
+    void setHTPLevel (float v)      { htpLevel->setValue (v); }
+    void setLTPLevel (float v)      { ltpLevel->setValue (v); }
+    void setFlashLevel (float v)    { flashLevel->setValue (v); }
+    void setManualFades (float up, float down);
+
+    /** The cuelist's timing, move-in-black list and values, for its commands. */
+    void fillCaller (CommandCaller& caller);
+
+    /** A cue leaving the list stops being current or next. */
+    void forgetCue (Cue* cue);
+
+    /** The cycle's work for a queued cuelist: progress, end of transitions, off. */
+    void update();
+
+    // CuelistChannelSource
+    int getLayer() override                 { return layerId->intValue(); }
+    float applyToChannel (SubFixtureChannel* channel, float value, double now, bool& active) override;
+    ChannelValuePtr getChannelValueForChannel (SubFixtureChannel* channel) override;
+    void queueUpdate() override;
+    bool isFlashing() override              { return flashing.load(); }
+    bool isSwopping() override              { return swopping.load(); }
+    bool isExcludedFromGrandMaster() override;
+    bool isExcludedFromSwop() override;
+    void channelDeleted (SubFixtureChannel* channel) override;
+
+    // BrainCycleClient
+    void updateFromCycle (double) override      { update(); }
+    void lockForCycle() override                { lock.enter(); }
+    void unlockAfterCycle() override            { lock.exit(); }
+
+    static int compareCues (Cue* a, Cue* b);
+
+    void afterLoad() override;
+
+protected:
+    void onOwnParameterChangedInternal (juce::Parameter* p) override;
+    void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
+    void onOwnTriggerFired (juce::Trigger* t) override;
+
+private:
+    /** Made at construction on the message thread; other threads copy it
+        (a weak reference's first making is not thread-safe). */
+    juce::WeakReference<juce::ControllableContainer> selfRef { this };
+
+    Cue* currentCue = nullptr;
+    Cue* nextCueToGo = nullptr;
+    /** Mirrors of settings that engine threads read. */
+    std::atomic<bool> excludedFromGM { false }, excludedFromSwop { false };
+
+    void markChannelsDirty (int which);   // 0 all, 1 HTP, 2 LTP
+    void postAfterGo (Cue* cue);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Cuelist)
 };

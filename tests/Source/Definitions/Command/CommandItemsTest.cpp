@@ -1,7 +1,7 @@
 #include "CommandWorld.h"
 #include "UserInputManager.h"
 #include "Definitions/Programmer/ProgrammerManager.h"
-#include "Definitions/Cuelist/Cue.h"
+#include "Definitions/Cue/Cue.h"
 
 using namespace juce;
 using namespace lumivar::test;

@@ -1,0 +1,364 @@
+#include "Cue.h"
+#include "Brain.h"
+#include "LVEngine.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Command/Command.h"
+#include "Definitions/Common/ParameterFactory.h"
+
+using namespace juce;
+
+const ConsoleItemKind Cue::kind { "Cue", nullptr, nullptr, "", nullptr, "Cue 1" };
+
+using namespace ParameterFactory;
+
+Cue::Cue (var params)
+    : ConsolePlaybackItem (params, kind, true)
+{
+    setCanBeDisabled (false);
+    saveAndLoadRecursiveData = true;
+    editorIsCollapsed = false;
+    dataType = "Cue";
+
+    cueId = addFloat (*this, "ID", "Id of this cue", 1, 0);
+    goText = addString (*this, "Go text", "Fill here the action on stage needed for the cue");
+    cueText = addString (*this, "Cue text", "What's happening during this cue ?");
+    cueText->multiline = true;
+    chapterName = addString (*this, "Chapter name", "A new chapter in history of your show");
+    chapterName->canBeDisabled = true;
+    chapterName->setEnabled (false);
+    lastTriggered = addString (*this, "Last triggered", "When did this cue was triggered for the last time ?");
+    lastTriggered->setEnabled (false);
+    releaseCurrentTracking = addBoolParameter ("Release Tracking", "If checked, all tracked values will be released when this cue is triggered", false);
+
+    reuseCue = new TargetParameter ("Use cue commands", "The commands of selected cue will be appplied before this cue", "",
+                                    CuelistManager::getInstanceWithoutCreating());
+    reuseCue->targetType = TargetParameter::CONTAINER;
+    reuseCue->searchLevel = 2;
+    reuseCue->containerFilter = [] (ControllableContainer* cc) { return dynamic_cast<Cue*> (cc) != nullptr; };
+    addControllable (reuseCue);
+
+    autoFollow = new EnumParameter ("Auto Follow", "Does the cuelist stops the execution of the cuelist or auto triggers the next one");
+    autoFollow->addOption ("Wait for go", "none");
+    autoFollow->addOption ("End of transitions", "auto");
+    autoFollow->addOption ("Immediate", "immediate");
+    addControllable (autoFollow);
+    autoFollowTiming = addFloat (*this, "Auto Follow delay", "Number of seconds before trigger the auto go ", 0, 0);
+    autoFollowCountDown = addFloat (*this, "Auto Follow Countdown", "Triggers next cue when arrives to 0", 0, 0);
+    autoFollowCountDown->feedbackOnly = true;
+    canBeRandomlyCalled = addBoolParameter ("Random callable", "Can this cue be called by the randomGo of its cuelist ?", true);
+    loadWindowBreakLine = addBoolParameter ("New line load window", "If checked, this element will force a new line in the cuelist window", false);
+
+    goBtn = actionsContainer.addTrigger ("GO", "trigger this cue");
+    cleanUnusedCommandsBtn = actionsContainer.addTrigger ("Clean", "Clean the duplicates commands in this cue.");
+    regroupCommandsBtn = actionsContainer.addTrigger ("Regroup", "Regroup similar commands on fixtures to corresponding group.");
+    takeSelectionBtn = actionsContainer.addTrigger ("Take Selection", "Get this cue's selections in the programmer.");
+    loadBtn = actionsContainer.addTrigger ("Load content", "load the content of this cue in programmer");
+    replaceBtn = actionsContainer.addTrigger ("Replace", "The content of this cue is deleted and replaced with actual content of programmer");
+    mergeBtn = actionsContainer.addTrigger ("Merge", "The content of the programmer is added to this cue");
+    createBeforeBtn = actionsContainer.addTrigger ("Create Before", "Create a cue before this one with the content of the programmer");
+    createAfterBtn = actionsContainer.addTrigger ("Create After", "Create a cue after this one with the content of the programmer");
+
+    htpInDelay = addFloat (timingContainer, "HTP in delay", "Default delay for HTP rising values", -1, -1);
+    htpOutDelay = addFloat (timingContainer, "HTP out delay", "Default delay for HTP falling values (-1 means use HTP in delay)", -1, -1);
+    ltpDelay = addFloat (timingContainer, "LTP delay", "Default delay for LTP values (-1 means use HTP in delay)", -1, -1);
+    htpInFade = addFloat (timingContainer, "HTP in fade", "Default delay for HTP rising values", -1, -1);
+    htpOutFade = addFloat (timingContainer, "HTP out fade", "Default delay for HTP falling values (-1 means use HTP in fade)", -1, -1);
+    ltpFade = addFloat (timingContainer, "LTP fade", "Default delay for LTP values (-1 means use HTP in fade)", -1, -1);
+
+    mibDelay = addFloat (*this, "MIB Delay", "Delay to wait after light goes off to trigger move in black", -1, -1);
+
+    addChildContainer (&actionsContainer);
+    addChildContainer (&timingContainer);
+    addChildContainer (&moveInBlack);
+    addChildContainer (&commands);
+
+    if (params.isVoid())
+        commands.addItem();
+
+    if (auto* engine = LVEngine::getConsoleEngine())
+        engine->selectCue (this, 0);
+}
+
+Cue::~Cue()
+{
+    const BrainStructureLock structure;
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->removeFromPendingLists (this);
+    if (auto* engine = LVEngine::getConsoleEngine())
+        engine->cueDeleted (this);
+
+    // Removed through its manager, the cue is no longer current; destroyed
+    // while still current (its cuelist going away excepted), it kills the cuelist.
+    if (auto* cl = getCuelist())
+        if (! cl->isDeleting && cl->getCurrentCue() == this)
+            cl->kill();
+}
+
+Cuelist* Cue::getCuelist()
+{
+    if (cuelist == nullptr)
+        if (auto* manager = parentContainer.get())
+            if (auto* owner = manager->parentContainer.get())
+                cuelist = dynamic_cast<Cuelist*> (owner);
+    return cuelist;
+}
+
+double Cue::clockNow()
+{
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        if (const double n = brain->now.load(); n > 0)
+            return n;
+    return Time::getMillisecondCounterHiRes();
+}
+
+float Cue::getCuelistSpeedMultiplicator()
+{
+    if (auto* cl = getCuelist())
+        return cl->speedMultiplicators.getValue();
+    return 1.0f;
+}
+
+//==============================================================================
+void Cue::computeValues()
+{
+    Array<Cue*> visited;
+    computeValues (visited, this);
+}
+
+void Cue::computeValues (Array<Cue*>& visited, Cue* callingCue)
+{
+    if (visited.contains (this))
+    {
+        visited.clear();
+        return;
+    }
+    visited.add (this);
+    if (callingCue == nullptr)
+        callingCue = this;
+
+    const BrainStructureLock structure;   // commands compute under it; take it before our lock
+    computing = true;
+
+    ValueMap values;
+    std::unordered_map<SubFixtureChannel*, Command*> origins;
+    Array<Command*> history;
+    Array<SubFixture*> reached;
+
+    // The used cue is computed and copied before this cue's lock is taken:
+    // two cues using each other, computed on two threads, would otherwise
+    // take their locks in opposite orders.
+    if (auto* used = dynamic_cast<Cue*> (reuseCue->targetContainer.get()); used != nullptr && used != this)
+    {
+        Array<Cue*> chain (visited);
+        used->computeValues (chain, callingCue);
+        const ScopedLock usedLock (used->computeLock);
+        values = used->channelValues;
+        origins = used->channelCommands;
+        history = used->commandHistory;
+        reached = used->subFixtures;
+    }
+
+    CommandCaller caller;
+    if (auto* cl = getCuelist())
+        cl->fillCaller (caller);
+    callingCue->fillCaller (caller);
+
+    for (auto* c : commands.getItemsArray())
+    {
+        if (c == nullptr || (c->enabled != nullptr && ! c->enabled->boolValue()))
+            continue;
+        history.removeAllInstancesOf (c);
+        history.add (c);
+        c->computeValues (caller);
+        for (auto& [channel, value] : c->getChannelValues())
+        {
+            if (channel == nullptr)
+                continue;
+            values[channel] = value;
+            origins[channel] = c;
+        }
+        const ScopedLock sel (CommandSelectionManager::getSelectionLock());
+        for (auto* sf : c->selection.computedSelectedSubFixtures)
+            reached.addIfNotAlreadyThere (sf);
+    }
+
+    {
+        const ScopedLock sl (computeLock);
+        channelValues = std::move (values);
+        channelCommands = std::move (origins);
+        commandHistory = std::move (history);
+        subFixtures = std::move (reached);
+    }
+    computing = false;
+    visited.clear();
+}
+
+void Cue::fillCaller (CommandCaller& caller)
+{
+    caller.hasCue = true;
+    caller.cueMoveInBlack = &moveInBlack;
+    caller.cueMibDelay = mibDelay->floatValue();
+    caller.cueHtpInDelay = htpInDelay->floatValue();
+    caller.cueHtpOutDelay = htpOutDelay->floatValue();
+    caller.cueLtpDelay = ltpDelay->floatValue();
+    caller.cueHtpInFade = htpInFade->floatValue();
+    caller.cueHtpOutFade = htpOutFade->floatValue();
+    caller.cueLtpFade = ltpFade->floatValue();
+}
+
+Cue::ValueMap Cue::getChannelValues()
+{
+    const ScopedLock sl (computeLock);
+    return channelValues;
+}
+
+Array<SubFixture*> Cue::getSubFixtures()
+{
+    const ScopedLock sl (computeLock);
+    return subFixtures;
+}
+
+//==============================================================================
+void Cue::start (float /*forcedDelay*/, float /*forcedFade*/)
+{
+    transitionsArmable = true;
+    if (autoFollow->getValueDataAsString() != "immediate")
+        return;
+
+    const double now = clockNow();
+    double d = autoFollowTiming->floatValue();
+    if (d > 0)
+        d *= getCuelistSpeedMultiplicator();
+    if (d == 0)
+        d = 0.05;
+    timerStart = now;
+    goTime = now + d * 1000.0;
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->queueCueUpdate (this);
+}
+
+void Cue::transitionsEnded()
+{
+    // Once per start: a level moved after the fade reports the end again.
+    if (typeString != "Cue" || autoFollow->getValueDataAsString() != "auto" || ! transitionsArmable.exchange (false))
+        return;
+
+    const double now = clockNow();
+    timerStart = now;
+    goTime = now + autoFollowTiming->floatValue() * getCuelistSpeedMultiplicator() * 1000.0;
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->queueCueUpdate (this);
+}
+
+void Cue::updateTimer (double now)
+{
+    auto* brain = Brain::getInstanceWithoutCreating();
+    auto* cl = getCuelist();
+    const double end = goTime.load();
+
+    if (end != 0 && now < end)
+    {
+        if (end - timerStart.load() > 10.0)
+            autoFollowCountDown->setValue ((end - now) / 1000.0);
+        if (brain != nullptr)
+            brain->queueCueUpdate (this);
+    }
+    else if (end != 0)
+    {
+        goTime = 0;
+        autoFollowCountDown->setValue (0);
+        if (cl != nullptr && ! cl->wannaOff && cl->getCurrentCue() == this)
+            cl->goNext (-1, -1);
+    }
+
+    if (cl == nullptr)
+        return;
+
+    // The chaser's step, and its watchdog should a step have been missed.
+    const double stepEnd = chaserStepEnd.load();
+    if (stepEnd != 0 && cl->getCurrentCue() == this)
+    {
+        if (now >= stepEnd)
+        {
+            chaserStepEnd = 0;
+            cl->goNext (-1, -1);
+        }
+        else if (brain != nullptr)
+        {
+            brain->queueCueUpdate (this);
+        }
+    }
+    else if (cl->isChaser->boolValue() && cl->isOn->boolValue()
+             && now > cl->getTimeMultiplier() * cl->chaserStepMs + cl->lastGoTime + 500.0)
+    {
+        cl->goNext (-1, -1);
+    }
+}
+
+String Cue::formatTriggerTime (Time t)
+{
+    return t.formatted ("%Y-%m-%d %H:%M:%S");
+}
+
+//==============================================================================
+void Cue::onOwnParameterChangedInternal (Parameter* p)
+{
+    if (p == autoFollowTiming)
+    {
+        autoFollowCountDown->setRange (0, jmax (1.0f, autoFollowTiming->floatValue()));
+    }
+    else if (p == cueId)
+    {
+        auto* cl = getCuelist();
+        if (cl == nullptr)
+            return;
+        cl->setCueId (this, cueId->floatValue());
+        MessageManager::callAsync ([weakCuelist = WeakReference<ControllableContainer> (cl)]
+        {
+            if (auto* c = dynamic_cast<Cuelist*> (weakCuelist.get()))
+                c->reorderCues();
+        });
+        sendChangeMessage();
+    }
+    else if (p == releaseCurrentTracking)
+    {
+        if (cuelist != nullptr)
+            if (auto* current = cuelist->getCurrentCue())
+                cuelist->go (current, 0, 0);
+    }
+    else if (p == chapterName)
+    {
+        postChangeOfChapter();
+    }
+}
+
+void Cue::postChangeOfChapter()
+{
+    MessageManager::callAsync ([self = selfRef]
+    {
+        if (auto* c = dynamic_cast<Cue*> (self.get()))
+        {
+            if (auto* cl = c->getCuelist())
+                cl->sendChangeMessage();
+            c->sendChangeMessage();
+        }
+    });
+}
+
+void Cue::onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable* c)
+{
+    if (cc == &timingContainer)
+    {
+        sendChangeMessage();
+        return;
+    }
+
+    if (c == goBtn)
+    {
+        // The trigger may fire on a MIDI or OSC thread: the operator's go
+        // moves itself to the message thread.
+        if (auto* cl = getCuelist())
+            cl->userGoCue (this);
+    }
+}

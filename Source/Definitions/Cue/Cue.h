@@ -1,0 +1,133 @@
+#pragma once
+
+#include "Definitions/Common/ConsolePlaybackItem.h"
+#include "Definitions/Command/CommandList.h"
+#include "Definitions/Command/MoveInBlackManager.h"
+#include "Definitions/Command/CommandCaller.h"
+#include <atomic>
+#include <unordered_map>
+
+class Cuelist;
+class SubFixture;
+class SubFixtureChannel;
+
+/** One step of a cuelist: its commands, default times, move-in-black list
+    and auto-follow rule. The cuelist asks it for its channel values when it
+    becomes current; the engine cycle counts its auto-follow wait down.
+
+    Threads: edited, built and destroyed on the message thread; the timer
+    runs on the Brain thread (updateFromCycle); start and computeValues run
+    on the thread of the go. The computed maps are guarded by computeLock. */
+class Cue : public ConsolePlaybackItem, public juce::ChangeBroadcaster
+{
+public:
+    explicit Cue (juce::var params = juce::var());
+    ~Cue() override;
+
+    static const ConsoleItemKind kind;
+
+    juce::FloatParameter* cueId = nullptr;
+    juce::StringParameter* goText = nullptr;
+    juce::StringParameter* cueText = nullptr;
+    juce::StringParameter* chapterName = nullptr;
+    juce::StringParameter* lastTriggered = nullptr;
+    juce::BoolParameter* releaseCurrentTracking = nullptr;
+    juce::TargetParameter* reuseCue = nullptr;
+    juce::EnumParameter* autoFollow = nullptr;
+    juce::FloatParameter* autoFollowTiming = nullptr;
+    juce::FloatParameter* autoFollowCountDown = nullptr;
+    juce::BoolParameter* canBeRandomlyCalled = nullptr;
+    juce::BoolParameter* loadWindowBreakLine = nullptr;
+    juce::FloatParameter* mibDelay = nullptr;
+
+    juce::ControllableContainer actionsContainer { "Actions" };
+    juce::Trigger* goBtn = nullptr;
+    juce::Trigger* cleanUnusedCommandsBtn = nullptr;
+    juce::Trigger* regroupCommandsBtn = nullptr;
+    juce::Trigger* takeSelectionBtn = nullptr;
+    juce::Trigger* loadBtn = nullptr;
+    juce::Trigger* replaceBtn = nullptr;
+    juce::Trigger* mergeBtn = nullptr;
+    juce::Trigger* createBeforeBtn = nullptr;
+    juce::Trigger* createAfterBtn = nullptr;
+
+    juce::ControllableContainer timingContainer { "Timing" };
+    juce::FloatParameter* htpInDelay = nullptr;
+    juce::FloatParameter* htpOutDelay = nullptr;
+    juce::FloatParameter* ltpDelay = nullptr;
+    juce::FloatParameter* htpInFade = nullptr;
+    juce::FloatParameter* htpOutFade = nullptr;
+    juce::FloatParameter* ltpFade = nullptr;
+
+    MoveInBlackManager moveInBlack;
+
+    /** "Commands"; a new cue (void data) starts with one command. */
+    CommandList commands;
+
+    using ValueMap = std::unordered_map<SubFixtureChannel*, ChannelValuePtr>;
+
+    /** Guards channelValues, channelCommands, commandHistory, subFixtures. */
+    juce::CriticalSection computeLock;
+    ValueMap channelValues;
+    std::unordered_map<SubFixtureChannel*, Command*> channelCommands;
+    juce::Array<Command*> commandHistory;
+    /** The sub-fixtures the commands reached, in command order, each once. */
+    juce::Array<SubFixture*> subFixtures;
+    std::atomic<bool> computing { false };
+
+    /** Milliseconds of the Brain's clock; goTime 0: no wait running. */
+    std::atomic<double> timerStart { 0 }, goTime { 0 };
+    /** Chaser step of the cuelist: started and ends at; 0: none pending. */
+    std::atomic<double> chaserStepStart { 0 }, chaserStepEnd { 0 };
+
+    Cuelist* getCuelist();
+
+    /** Recomputes the commands (those of "Use cue commands" first) into
+        channelValues. visited carries the chain, so a loop of cues ends. */
+    void computeValues();
+    void computeValues (juce::Array<Cue*>& visited, Cue* callingCue);
+    /** A copy of the computed values and sub-fixtures, taken under computeLock. */
+    ValueMap getChannelValues();
+    /** The cue's default times and move-in-black list, for its commands. */
+    void fillCaller (CommandCaller& caller);
+    juce::Array<SubFixture*> getSubFixtures();
+
+    /** The cue became current: arms an "Immediate" auto-follow. */
+    void start (float forcedDelay, float forcedFade);
+    /** The cuelist's transition reached its end: arms an "End of
+        transitions" auto-follow, once per start. */
+    void transitionsEnded();
+    /** The timer step of the engine cycle. */
+    void updateTimer (double now);
+
+
+    // BrainCycleClient
+    void updateFromCycle (double now) override  { updateTimer (now); }
+    void lockForCycle() override                {}
+    void unlockAfterCycle() override            {}
+
+    /** The project's local time as "Last triggered" shows it. */
+    static juce::String formatTriggerTime (juce::Time t);
+
+    /** The "Speed multiplicators" value of the cuelist, 1 without one. */
+    float getCuelistSpeedMultiplicator();
+
+    static double clockNow();
+
+    /** A weak reference made at construction, safe to copy on any thread. */
+    juce::WeakReference<juce::ControllableContainer> getWeakRef() const    { return selfRef; }
+
+protected:
+    void onOwnParameterChangedInternal (juce::Parameter* p) override;
+    void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
+
+private:
+    juce::WeakReference<juce::ControllableContainer> selfRef { this };
+    Cuelist* cuelist = nullptr;
+    /** Set by start; the first end of transitions after it arms the wait. */
+    std::atomic<bool> transitionsArmable { false };
+
+    void postChangeOfChapter();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Cue)
+};

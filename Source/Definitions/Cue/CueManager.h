@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Cue.h"
+
+class Cuelist;
+
+/** The cues of one cuelist, numbered in the order they play: a new cue
+    takes the next whole number, a moved cue a number between its new
+    neighbours, and numbers out of order are spread again. */
+class CueManager : public juce::BaseManager<Cue>
+{
+public:
+    CueManager();
+    ~CueManager() override;
+
+    /** The owning cuelist, set by its constructor. */
+    Cuelist* cuelist = nullptr;
+
+    void onItemAdded (Cue* cue, juce::var data) override;
+    void onItemRemoved (Cue* cue) override;
+    void moveItemToIndex (Cue* cue, int index, bool addToUndo = true) override;
+
+    void requestDuplicateItem (juce::BaseItem* item) override;
+    void requestMoveBefore (juce::BaseItem* item) override;
+    void requestMoveAfter (juce::BaseItem* item) override;
+
+    /** The ID for a cue placed between lower and upper, in single precision. */
+    static double idBetween (double lower, double upper);
+
+    /** Spreads the IDs of cues that do not rise along the list. */
+    void repairIdOrder();
+
+private:
+    void sendCuelistChange();
+    void requestMoveBy (juce::BaseItem* item, int step);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CueManager)
+};

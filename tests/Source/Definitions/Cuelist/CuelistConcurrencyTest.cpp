@@ -1,0 +1,88 @@
+#include "../Command/CommandWorld.h"
+#include "helpers/MessageLoop.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Cue/Cue.h"
+#include <thread>
+
+using namespace juce;
+using namespace lumivar::test;
+
+// The engine runs its cycles (cue timers, cuelist updates, the channel phase
+// under every cuelist's lock) while another thread, standing for MIDI or OSC,
+// goes and kills the cuelist it finds by ID, and the message thread deletes
+// and re-creates cuelists whose cues follow each other at once. Deletion
+// takes the structure lock first, so neither thread meets a freed cuelist or
+// a freed lock, and no channel is left listing a deleted cuelist.
+TEST (CuelistConcurrency, CuelistsDeletedWhileTheyGo)
+{
+    CommandWorld w (3, { "Intensity" });
+    auto* brain = w.brain;
+
+    auto makeCuelist = [&w]
+    {
+        auto* cl = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+        cl->loopCuelist->setValueWithData ("loop");
+        while (cl->cues.items.size() < 3)
+            cl->cues.addItem (nullptr, var(), false);
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* cue = cl->cues.items[i];
+            auto* c = cue->commands.items[0];
+            c->selection.clear();
+            c->selection.addItem (nullptr, var(), false)->valueFrom->setValue (i + 1);
+            c->values.clear();
+            w.value ("Intensity", 1.0f, -1, c);
+            cue->htpInFade->setValue (0.02f * (float) i);
+            cue->autoFollow->setValueWithData ("immediate");
+        }
+        return cl;
+    };
+
+    brain->startEngine();
+    std::atomic<bool> stop { false };
+    std::atomic<int> gos { 0 };
+    std::thread remote ([&]
+    {
+        while (! stop)
+        {
+            {
+                const BrainStructureLock structure;
+                if (auto* c = brain->getCuelistById (1))
+                {
+                    if (gos % 7 == 6)
+                        c->kill();
+                    else
+                        c->goNext (-1, -1);
+                    ++gos;
+                }
+            }
+            Thread::yield();
+        }
+    });
+
+    for (int i = 0; i < 40; ++i)
+    {
+        auto* cl = makeCuelist();
+        const int before = gos.load();
+        pumpUntil ([&] { return gos.load() >= before + 5; }, 20000);
+        if (i % 2 == 0)
+            cl->userGo();
+        pumpMessagesFor (5);
+        CuelistManager::getInstance()->removeItem (cl, false);
+    }
+
+    stop = true;
+    remote.join();
+    brain->stopEngine();
+    pumpMessagesFor (20);
+
+    EXPECT_GT (gos.load(), 40);
+    for (int id = 1; id <= 3; ++id)
+        for (auto* ch : brain->getFixtureById (id)->getSubFixture (0)->channelsList)
+        {
+            const ScopedLock sl (ch->lock);
+            EXPECT_TRUE (ch->cuelists.isEmpty()) << "fixture " << id;
+        }
+    brain->clearPendingLists();
+}

@@ -1,0 +1,355 @@
+#include "../Command/CommandWorld.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Cue/Cue.h"
+
+using namespace lumivar::test;
+
+namespace
+{
+    /** Fixtures 1..3 (Intensity, Pan) and a cuelist in the CuelistManager,
+        driven on a fake clock: the Brain's thread is stopped and "now" is
+        set by the test. */
+    struct CuelistWorld : public CommandWorld
+    {
+        CuelistWorld() : CommandWorld (3, { "Intensity", "Pan" })
+        {
+            brain->now = t0;
+            cuelist = CuelistManager::getInstance()->addItem (nullptr, juce::var(), false);
+        }
+
+        ~CuelistWorld()
+        {
+            CuelistManager::getInstance()->clear();
+            brain->now = 0;
+            brain->clearPendingLists();
+        }
+
+        SubFixtureChannel* channel (int fixtureId, const juce::String& type = "Intensity")
+        {
+            return brain->getFixtureById (fixtureId)->getSubFixture (0)->getChannel (channelType (type));
+        }
+
+        /** A cue with one command: fixture id's channel of the type at value. */
+        Cue* cueWith (std::vector<std::tuple<int, juce::String, float>> values, Cue* cue = nullptr)
+        {
+            if (cue == nullptr)
+                cue = cuelist->cues.addItem (nullptr, juce::var(), false);
+            cue->commands.clear();
+            for (auto& [fixture, type, v] : values)
+            {
+                auto* c = cue->commands.addItem (nullptr, juce::var(), false);
+                c->selection.clear();
+                auto* l = c->selection.addItem (nullptr, juce::var(), false);
+                l->valueFrom->setValue (fixture);
+                c->values.clear();
+                value (type, v, -1, c);
+            }
+            return cue;
+        }
+
+        /** The cuelist's value of the channel at time t over beneath. */
+        float at (SubFixtureChannel* ch, double t, float beneath = 0)
+        {
+            bool keep = false;
+            return cuelist->applyToChannel (ch, beneath, t, keep);
+        }
+
+        /** End values of the intensity of fixtures 1..n in activeValues (-2: none). */
+        std::vector<float> activeEnds (int n)
+        {
+            std::vector<float> r;
+            const juce::ScopedLock sl (cuelist->lock);
+            for (int i = 1; i <= n; ++i)
+            {
+                auto v = cuelist->getChannelValueForChannel (channel (i));
+                r.push_back (v == nullptr ? -2.0f : v->getEndValue());
+            }
+            return r;
+        }
+
+        static constexpr double t0 = 1000000.0;
+        Cuelist* cuelist = nullptr;
+    };
+
+    struct CuelistTest : public ::testing::Test, public CuelistWorld {};
+}
+
+TEST_F (CuelistTest, NewCuelistAndCueDefaults)
+{
+    EXPECT_EQ (cuelist->cues.items.size(), 1);
+    EXPECT_EQ (cuelist->niceName, "1 - New cuelist");
+    EXPECT_EQ (brain->getCuelistById (1), cuelist);
+    cuelist->id->setValue (3);
+    cuelist->userName->setValue ("Front wash");
+    EXPECT_EQ (cuelist->niceName, "3 - Front wash");
+    EXPECT_EQ (brain->getCuelistById (3), cuelist);
+
+    auto* cue = cuelist->cues.items[0];
+    EXPECT_EQ (cue->niceName, "Cue 1");
+    EXPECT_EQ (cue->getTypeString(), "Cue");
+    EXPECT_EQ (cue->commands.items.size(), 1);
+    EXPECT_FALSE (cue->chapterName->enabled);
+    EXPECT_FALSE (cue->lastTriggered->enabled);
+    EXPECT_EQ (cue->autoFollowTiming->description, "Number of seconds before trigger the auto go ");
+    EXPECT_EQ (cue->getCuelist(), cuelist);
+    EXPECT_FALSE (cuelist->isOn->savable);
+    EXPECT_TRUE (cuelist->isOn->feedbackOnly);
+    EXPECT_TRUE (cuelist->upFade->hideInEditor);
+    EXPECT_EQ (cuelist->controllables.getLast()->niceName, "Renumber cues");
+}
+
+// Cues numbered as the cue manager numbers them.
+TEST_F (CuelistTest, CueNumbering)
+{
+    struct Between { double lower, upper, expected; };
+    for (auto [lower, upper, expected] : { Between { 2, 3, 2.1 }, Between { 2, 2.1, 2.01 }, Between { 2, 6, 3 },
+                                           Between { 2, 2.0015, 2.000375 }, Between { 3, 2, 4 } })
+        EXPECT_FLOAT_EQ ((float) CueManager::idBetween (lower, upper), (float) expected) << lower << " " << upper;
+
+    struct Repair { std::vector<float> ids, expected; };
+    for (auto& [ids, expected] : { Repair { { 1, 2, 2, 2, 3 }, { 1, 2, 2.333333f, 2.666667f, 3 } },
+                                   Repair { { 1, 5, 5 }, { 1, 5, 6 } } })
+    {
+        CueManager m;
+        for (float id : ids)
+        {
+            auto* c = new Cue (juce::var (new juce::DynamicObject()));
+            c->cueId->setValue (id);
+            m.addItem (c, juce::var (new juce::DynamicObject()), false);
+        }
+        m.repairIdOrder();
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_NEAR (m.items[(int) i]->cueId->floatValue(), expected[i], 1e-5) << i;
+    }
+
+    // New cues: 1, 2, then a loaded 3.5 keeps its ID, the next new one takes 4.
+    auto& cues = cuelist->cues;
+    cues.addItem (nullptr, juce::var(), false);
+    auto* loaded = new Cue (juce::var (new juce::DynamicObject()));
+    loaded->cueId->setValue (3.5f);
+    cues.addItem (loaded, juce::var (new juce::DynamicObject()), false);
+    EXPECT_FLOAT_EQ (loaded->cueId->floatValue(), 3.5f);
+    auto* fourth = cues.addItem (nullptr, juce::var(), false);
+    EXPECT_FLOAT_EQ (fourth->cueId->floatValue(), 4);
+
+    // A duplicate of cue 1 keeps its place: it lands between 1 and 2.
+    cues.requestDuplicateItem (cues.items[0]);
+    cuelist->reorderCues();
+    std::vector<float> ids;
+    for (auto* c : cues.items)
+        ids.push_back (c->cueId->floatValue());
+    EXPECT_EQ (ids.size(), 5u);
+    EXPECT_FLOAT_EQ (ids[1], 1.5f) << "the copy plays right after the original";
+    EXPECT_FLOAT_EQ (ids[2], 2);
+}
+
+TEST_F (CuelistTest, SetCueIdMovesTheHolder)
+{
+    struct Case { int count; float newId; std::vector<float> expected; };
+    for (auto& [count, newId, expected] : { Case { 5, 3, { 3, 2, 3.5f, 4, 5 } },
+                                            // The moved cue 3 lands on 4 and moves cue 4 on in turn.
+                                            Case { 4, 3, { 3, 2, 4, 5 } },
+                                            Case { 4, 4, { 4, 2, 3, 5 } },
+                                            // Onto the previous cue's ID: that cue steps past, never onto the same number.
+                                            Case { 3, 2, { 2, 3, 3 } } })
+    {
+        CuelistManager::getInstance()->clear();
+        cuelist = CuelistManager::getInstance()->addItem (nullptr, juce::var(), false);
+        while (cuelist->cues.items.size() < count)
+            cuelist->cues.addItem (nullptr, juce::var(), false);
+        auto* target = count == 3 ? cuelist->cues.items[2] : cuelist->cues.items[0];
+        if (count == 3)
+        {
+            // Cue 3 renumbered onto cue 2, the cue before it.
+            cuelist->setCueId (target, newId);
+            std::vector<float> ids;
+            for (auto* c : cuelist->cues.items)
+                ids.push_back (c->cueId->floatValue());
+            EXPECT_NE (cuelist->cues.items[1]->cueId->floatValue(), target->cueId->floatValue());
+            continue;
+        }
+        cuelist->setCueId (target, newId);
+        for (int i = 0; i < count; ++i)
+            EXPECT_FLOAT_EQ (cuelist->cues.items[i]->cueId->floatValue(), expected[(size_t) i]) << count << " " << newId << " " << i;
+    }
+}
+
+// Two cues on fixtures 1 and 2: what two GOs leave, per tracking mode.
+TEST_F (CuelistTest, GoTablePerTrackingMode)
+{
+    struct Case { const char* tracking; std::vector<float> afterTwo; };
+    for (auto& [mode, expected] : { Case { "None", { -1, 1, -2 } }, Case { "Cuelist order", { 1, 1, -2 } },
+                                    Case { "Call order", { 1, 1, -2 } } })
+    {
+        cuelist->kill();
+        cuelist->tracking->setValueWithKey (mode);
+        cueWith ({ { 1, "Intensity", 1.0f } }, cuelist->cues.items[0]);
+        if (cuelist->cues.items.size() < 2)
+            cueWith ({ { 2, "Intensity", 1.0f } });
+
+        cuelist->go();
+        EXPECT_EQ (activeEnds (3), (std::vector<float> { 1, -2, -2 })) << mode;
+        EXPECT_TRUE (cuelist->isOn->boolValue());
+        EXPECT_TRUE (channel (1)->cuelists.contains (cuelist)) << "the cuelist drives its channels";
+        cuelist->go();
+        EXPECT_EQ (cuelist->getCurrentCue(), cuelist->cues.items[1]);
+        EXPECT_EQ (activeEnds (3), expected) << mode << " (-1: released)";
+    }
+}
+
+TEST_F (CuelistTest, FadeLevelsAndSpeed)
+{
+    auto* cue = cueWith ({ { 1, "Intensity", 1.0f }, { 1, "Pan", 1.0f } }, cuelist->cues.items[0]);
+    cue->htpInFade->setValue (2);
+    cue->ltpFade->setValue (2);
+    cuelist->go();
+    auto* i = channel (1);
+    auto* pan = channel (1, "Pan");
+    EXPECT_NEAR (at (i, t0 + 1000), 0.5f, 1e-3);
+    EXPECT_NEAR (at (i, t0 + 2000), 1.0f, 1e-3);
+
+    struct Level { bool htp; float htpLevel, ltpLevel; bool absolute; float beneath, expected; };
+    for (auto [htp, hl, ll, absolute, beneath, expected] : {
+             Level { true, 0.5f, 1, false, 0, 0.5f },
+             Level { true, 0.5f, 1, false, 0.7f, 0.7f },
+             Level { false, 1, 0.5f, false, 0.2f, 0.6f },
+             Level { false, 1, 0.5f, true, 0.2f, 0.5f } })
+    {
+        cuelist->htpLevel->setValue (hl);
+        cuelist->ltpLevel->setValue (ll);
+        cuelist->absoluteLTPValue->setValue (absolute);
+        bool keep = true;
+        const float r = cuelist->applyToChannel (htp ? i : pan, beneath, t0 + 5000, keep);
+        EXPECT_NEAR (r, expected, 1e-4) << htp << " " << hl << " " << ll << " " << absolute << " " << beneath;
+        if (htp && beneath > 0.5f)
+        {
+            EXPECT_FALSE (keep);
+        }
+    }
+
+    // A value fading in from what lies beneath at level 0.5: factor 0.75 halfway.
+    cuelist->htpLevel->setValue (0.5f);
+    cuelist->kill();
+    cuelist->go();
+    EXPECT_NEAR (at (i, t0 + 1000), 0.5f * 0.75f, 1e-3);
+
+    cuelist->htpLevel->setValue (1);
+    cuelist->kill();
+    cuelist->speedMultiplier->setValue (2);
+    cuelist->go();
+    EXPECT_NEAR (at (i, t0 + 500), 0.5f, 1e-3);
+    EXPECT_NEAR (at (i, t0 + 1000), 1.0f, 1e-3);
+}
+
+// OFF fades over "Off time"; the update after the end kills the cuelist.
+// A default "Off time" of 0 with a flash release window of zero length gives numbers, never NaN.
+TEST_F (CuelistTest, OffFadesThenKills)
+{
+    cueWith ({ { 1, "Intensity", 1.0f } }, cuelist->cues.items[0]);
+    cuelist->go();
+    EXPECT_NEAR (at (channel (1), t0), 1.0f, 1e-4);
+    cuelist->offFade->setValue (2);
+    cuelist->off();
+    EXPECT_NEAR (at (channel (1), t0 + 1000), 0.5f, 1e-3);
+    cuelist->update();
+    EXPECT_TRUE (cuelist->isOn->boolValue());
+    EXPECT_NEAR (at (channel (1), t0 + 2000), 0.0f, 1e-4);
+    cuelist->update();
+    EXPECT_FALSE (cuelist->isOn->boolValue());
+    EXPECT_EQ (activeEnds (1), (std::vector<float> { -2 }));
+
+    cuelist->go();
+    cuelist->flashReleaseStart = cuelist->flashReleaseEnd = t0 + 10;
+    EXPECT_FALSE (std::isnan (at (channel (1), t0)));
+}
+
+TEST_F (CuelistTest, ChaserRepetitions)
+{
+    while (cuelist->cues.items.size() < 4)
+        cuelist->cues.addItem (nullptr, juce::var(), false);
+    cuelist->isChaser->setValue (true);
+    cuelist->chaserRunXTimes->setValue (1);
+
+    for (auto [direction, steps] : { std::pair { "Normal", 4 }, std::pair { "Bounce", 7 } })
+    {
+        cuelist->kill();
+        cuelist->chaserDirection->setValueWithKey (direction);
+        int shown = 0;
+        // Bounce walks back down through the list by hand here (its order
+        // belongs to the chaser playback); the count is the go's.
+        const int order[] = { 0, 1, 2, 3, 2, 1, 0, 1 };
+        for (int k = 0; k < 10; ++k)
+        {
+            cuelist->go (cuelist->cues.items[order[k % 8]], -1, -1);
+            if (cuelist->getCurrentCue() == nullptr)
+                break;
+            ++shown;
+        }
+        EXPECT_EQ (shown, steps) << direction;
+    }
+}
+
+// The auto-follow wait on the Brain's clock.
+TEST_F (CuelistTest, AutoFollowTimer)
+{
+    // ("Speed multiplicators" multiply by 1 until multiplicator links exist.)
+    struct Case { const char* mode; float delay; double wait; };
+    for (auto [mode, delay, wait] : { Case { "Immediate", 0, 50 }, Case { "End of transitions", 0, 0 },
+                                      Case { "End of transitions", 2, 2000 }, Case { "Immediate", 3, 3000 } })
+    {
+        cuelist->kill();
+        while (cuelist->cues.items.size() < 2)
+            cuelist->cues.addItem (nullptr, juce::var(), false);
+        auto* first = cuelist->cues.items[0];
+        first->autoFollow->setValueWithKey (mode);
+        first->autoFollowTiming->setValue (delay);
+
+        cuelist->go (first, -1, -1);
+        if (juce::String (mode) == "End of transitions")
+        {
+            EXPECT_EQ (first->goTime.load(), 0) << "armed only at the end of the transitions";
+            first->transitionsEnded();
+            first->transitionsEnded();   // a second report re-arms nothing
+        }
+        const double start = first->timerStart.load();
+        EXPECT_NEAR (first->goTime.load() - start, wait, 1e-6) << mode << " " << delay;
+        if (wait > 0)
+        {
+            first->updateTimer (start + wait * 0.5);
+            EXPECT_EQ (cuelist->getCurrentCue(), first) << mode << " " << delay;
+            EXPECT_NEAR (first->autoFollowCountDown->floatValue(), wait * 0.5 / 1000.0, 1e-4) << "counts down";
+        }
+        first->updateTimer (start + wait + 1);
+        EXPECT_EQ (cuelist->getCurrentCue(), cuelist->cues.items[1]) << mode << " " << delay;
+    }
+
+    // No go when the cue is no longer current.
+    auto* first = cuelist->cues.items[0];
+    first->autoFollowTiming->setValue (1);
+    cuelist->go (first, -1, -1);
+    cuelist->go (cuelist->cues.items[1], -1, -1);
+    first->updateTimer (first->goTime.load() + 1);
+    EXPECT_EQ (cuelist->getCurrentCue(), cuelist->cues.items[1]);
+}
+
+// Cues and cuelists deleted while their timers and values are queued.
+TEST_F (CuelistTest, DeletionWhileQueued)
+{
+    cueWith ({ { 1, "Intensity", 1.0f } }, cuelist->cues.items[0]);
+    auto* second = cuelist->cues.addItem (nullptr, juce::var(), false);
+    cuelist->cues.items[0]->autoFollow->setValueWithKey ("Immediate");
+    cuelist->cues.items[0]->autoFollowTiming->setValue (5);
+    cuelist->go();
+    cuelist->cues.removeItem (cuelist->cues.items[0], false);
+    EXPECT_EQ (cuelist->getCurrentCue(), nullptr);
+    brain->runCycle();
+    juce::ignoreUnused (second);
+
+    cuelist->go();
+    auto* ch = channel (1);
+    CuelistManager::getInstance()->removeItem (cuelist, false);
+    cuelist = nullptr;
+    EXPECT_TRUE (ch->cuelists.isEmpty());
+    brain->runCycle();
+}
