@@ -128,7 +128,7 @@ void Command::computeValues (Cuelist* callingCuelist, Cue* callingCue, Programme
     CommandCaller caller;
     caller.hasCuelist = callingCuelist != nullptr;
     caller.hasCue = callingCue != nullptr;
-    ignoreUnused (callingProgrammer);
+    caller.programmerTiming = callingProgrammer != nullptr ? &callingProgrammer->timing : nullptr;
     computeValues (caller);
 }
 
