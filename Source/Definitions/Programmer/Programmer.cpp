@@ -32,6 +32,7 @@ Programmer::Programmer (var params)
 {
     saveAndLoadRecursiveData = true;
     editorIsCollapsed = false;
+    userCanRename = false;
 
     updateName();
 
@@ -119,9 +120,23 @@ Programmer::~Programmer()
 //==============================================================================
 void Programmer::updateName()
 {
-    if (auto* manager = dynamic_cast<ProgrammerManager*> (parentContainer.get()))
+    auto* manager = dynamic_cast<ProgrammerManager*> (parentContainer.get());
+    if (manager != nullptr)
         manager->reorderItems();
-    setNiceName (id->stringValue() + " - " + userName->stringValue());
+    setNiceName (getComputedName());
+    if (manager != nullptr)
+        manager->refreshShortNames();
+}
+
+String Programmer::getComputedName()
+{
+    return id->stringValue() + " - " + userName->stringValue();
+}
+
+void Programmer::onRenamedInternal()
+{
+    if (niceName != getComputedName())
+        setNiceName (getComputedName());
 }
 
 int Programmer::getLayer()

@@ -84,7 +84,11 @@ public:
     void selectPrevCommand();
     Command* getCurrentCommand() const;
 
+    /** "ID - Name" as the nice name, and the programmer's place in the list. */
     void updateName();
+    juce::String getComputedName();
+    /** Any other name set on the programmer gives way to "ID - Name". */
+    void onRenamedInternal() override;
 
     /** Registered on the channels it gives values: queued with the engine. */
     void queueUpdate();

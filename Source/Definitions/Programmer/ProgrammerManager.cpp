@@ -6,6 +6,23 @@ ProgrammerManager::ProgrammerManager()
     : ConsoleManager<Programmer> ("Programmer", "Programmer", true)
 {
     selectItemOnAdd = true;
+    // Names follow the IDs ("ID - Name"): never renamed to be unique.
+    allowDuplicateNiceNames = true;
+}
+
+void ProgrammerManager::refreshShortNames()
+{
+    const auto list = getItemsArray();
+    for (auto* p : list)
+    {
+        if (! p->hasCustomShortName)
+            continue;
+        bool shared = false;
+        for (auto* other : list)
+            shared = shared || (other != p && other->niceName == p->niceName);
+        if (! shared)
+            p->useAutoShortName();
+    }
 }
 
 ProgrammerManager::~ProgrammerManager() = default;

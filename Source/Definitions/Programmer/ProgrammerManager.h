@@ -18,6 +18,11 @@ public:
         of its own, even when it was saved without commands. */
     Programmer* createItemFromJSON (juce::var data) override;
 
+    /** Two programmers pass through one name while they swap IDs: the list
+        may then have given one a made-up short name, which goes once the
+        names differ again. */
+    void refreshShortNames();
+
     /** A new project's "programmer": "1 - New programmer" holding one
         command "fixture". */
     static juce::var getDefaultContent();

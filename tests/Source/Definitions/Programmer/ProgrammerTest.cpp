@@ -84,6 +84,10 @@ TEST (Programmer, IdsAreUniqueSwapOnEditAndKeepTheListSorted)
     EXPECT_EQ (w.programmer->id->intValue(), 2);
     EXPECT_EQ (w.brain->getProgrammerById (1), second);
     EXPECT_EQ (idsOf (m), (Array<int> { 1, 2 }));
+    EXPECT_EQ (w.programmer->niceName, "2 - New programmer");
+    EXPECT_EQ (second->niceName, "1 - New programmer");
+    EXPECT_EQ (second->shortName, "1_NewProgrammer");
+    EXPECT_EQ (w.programmer->shortName, "2_NewProgrammer");
 
     // A list saved as 3, 1, 2 loads in ID order.
     m.clear();
