@@ -18,6 +18,8 @@
 #include "Definitions/Bundle/Bundle.h"
 #include "Definitions/Command/CommandSelection.h"
 #include "Definitions/Command/CommandValue.h"
+#include "Definitions/Command/Command.h"
+#include "UserInputManager.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/ChannelValue/SubFixturePhysicalChannel.h"
@@ -205,6 +207,41 @@ void Brain::runCycle()
     if (suspendCycle)
         return;
 
+    // The encoders follow a recomputed channel of the main programmer's
+    // current command.
+    const auto checkEncoders = [this]
+    {
+        if (isLoading || encodersChanged)
+            return;
+
+        auto* input = UserInputManager::getInstanceWithoutCreating();
+        auto* programmer = input != nullptr ? input->getProgrammer (false) : nullptr;
+        if (programmer == nullptr)
+            return;
+
+        bool any = false;
+        for (int k = 0; k < lastNumChunks && ! any; ++k)
+            any = ! chunkResults[(size_t) k].recomputed.isEmpty();
+        if (! any)
+            return;
+
+        const ScopedLock pl (programmer->lock);
+        auto* command = programmer->getCurrentCommand();
+        if (command == nullptr)
+            return;
+
+        // The selection as the command last computed it.
+        const ScopedLock sl (CommandSelectionManager::getSelectionLock());
+        const auto& selected = command->selection.computedSelectedSubFixtures;
+        for (int k = 0; k < lastNumChunks; ++k)
+            for (auto* c : chunkResults[(size_t) k].recomputed)
+                if (c != nullptr && selected.contains (c->parentSubFixture))
+                {
+                    encodersChanged = true;
+                    return;
+                }
+    };
+
     const double cycleStart = Time::getMillisecondCounterHiRes();
     now = cycleStart;
     lastCycleStart = cycleStart;
@@ -218,6 +255,8 @@ void Brain::runCycle()
         lockPlaybackObjects();
         computeChannels();
         unlockPlaybackObjects();
+        // The recomputed channels live only as long as the structure lock.
+        checkEncoders();
     }
 
     if (defaultPresetChanged.exchange (false))

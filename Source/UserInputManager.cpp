@@ -2,6 +2,7 @@
 #include "Brain.h"
 #include "Definitions/Programmer/ProgrammerManager.h"
 #include "Definitions/Command/Command.h"
+#include "Definitions/Interface/InterfaceManager.h"
 
 using namespace juce;
 
@@ -13,18 +14,20 @@ UserInputManager::~UserInputManager() = default;
 Programmer* UserInputManager::getProgrammer (bool createIfMissing)
 {
     auto* brain = Brain::getInstance();
-    mainProgrammer = brain != nullptr ? brain->getProgrammerById (1) : nullptr;
-    if (mainProgrammer != nullptr || ! createIfMissing)
-        return mainProgrammer;
+    auto* found = brain != nullptr ? brain->getProgrammerById (1) : nullptr;
+    mainProgrammer = found;
+    if (found != nullptr || ! createIfMissing)
+        return found;
 
     auto* manager = ProgrammerManager::getInstance();
     if (manager == nullptr)
         return nullptr;
 
-    mainProgrammer = manager->addItem (nullptr, var(), true, true);
-    if (mainProgrammer != nullptr && mainProgrammer->id != nullptr)
-        mainProgrammer->id->setValue (1);
-    return mainProgrammer;
+    auto* created = manager->addItem (nullptr, var(), true, true);
+    if (created != nullptr && created->id != nullptr)
+        created->id->setValue (1);
+    mainProgrammer = created;
+    return created;
 }
 
 int UserInputManager::parseNumberDroppingLastChar (const var& word)
@@ -53,4 +56,19 @@ void UserInputManager::commandDeleted (Command* c)
 void UserInputManager::forgetProgrammer()
 {
     mainProgrammer = nullptr;
+}
+
+void UserInputManager::programmerDeleted (Programmer* p)
+{
+    if (mainProgrammer == p)
+    {
+        currentCommand = nullptr;
+        mainProgrammer = nullptr;
+    }
+}
+
+void UserInputManager::feedback (const String& address, const var& value, const String& origin)
+{
+    if (auto* interfaces = InterfaceManager::getInstanceWithoutCreating())
+        interfaces->feedback (address, value, origin);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_ondrelui/juce_ondrelui.h>
+#include <atomic>
 
 class Programmer;
 class Command;
@@ -34,14 +35,20 @@ public:
     void commandDeleted (Command* c);
     /** Project cleared or loaded: the cached programmer may be gone. */
     void forgetProgrammer();
+    /** A programmer goes: when it is the main one, no programmer or command is current. */
+    void programmerDeleted (Programmer* p);
+
+    /** A feedback value ("/blind", "/highlight" ...) for the interfaces. */
+    void feedback (const juce::String& address, const juce::var& value, const juce::String& origin);
 
     /** The main programmer's current command as last looked up (the
         encoders set it); null once that command is deleted. */
     Command* currentCommand = nullptr;
 
 private:
-    /** Refreshed by every lookup; never used without one. */
-    Programmer* mainProgrammer = nullptr;
+    /** Refreshed by every lookup; never used without one. The engine's
+        encoder check looks it up too. */
+    std::atomic<Programmer*> mainProgrammer { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserInputManager)
 };

@@ -130,7 +130,7 @@ void Command::computeValues (Cuelist* callingCuelist, Cue* callingCue, Programme
         callingCuelist->fillCaller (caller);
     if (callingCue != nullptr)
         callingCue->fillCaller (caller);
-    ignoreUnused (callingProgrammer);
+    caller.programmerTiming = callingProgrammer != nullptr ? &callingProgrammer->timing : nullptr;
     computeValues (caller);
 }
 

@@ -1,4 +1,5 @@
 #include "FixtureManager.h"
+#include "Definitions/Programmer/Programmer.h"
 #include "Brain.h"
 
 using namespace juce;
@@ -22,4 +23,9 @@ void FixtureManager::checkAllPatches()
                 p->checkPatchAddress();
         }
     }
+}
+
+void FixtureManager::onItemRemoved (Fixture*)
+{
+    Programmer::clearMainAfterPatchRemoval();
 }

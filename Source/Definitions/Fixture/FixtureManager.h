@@ -16,6 +16,9 @@ public:
         its address again, fixtures in list order, then patches in list order. */
     void checkAllPatches();
 
+    /** Outside loading and clearing, a removed fixture clears the main programmer. */
+    void onItemRemoved (Fixture* item) override;
+
     void requestDuplicateItem (juce::BaseItem*) override {}
     void requestMoveBefore (juce::BaseItem*) override {}
     void requestMoveAfter (juce::BaseItem*) override {}

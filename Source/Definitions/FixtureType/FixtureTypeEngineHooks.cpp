@@ -2,6 +2,7 @@
 #include "FixtureTypeChannel.h"
 #include "FixtureTypeVirtualChannel.h"
 #include "Brain.h"
+#include "Definitions/Programmer/Programmer.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/ChannelValue/FixtureOutputPlan.h"
 
@@ -21,7 +22,7 @@ bool FixtureTypeEngineHooks::isProjectLoadingOrClearing()
 
 void FixtureTypeEngineHooks::clearMainProgrammer()
 {
-    // No programmer holds a command line, so there is nothing to clear.
+    Programmer::clearMainAfterPatchRemoval();
 }
 
 void FixtureTypeEngineHooks::layoutChanged()

@@ -1,6 +1,7 @@
 #include "Group.h"
 #include "GroupManager.h"
 #include "Brain.h"
+#include "Definitions/Programmer/Programmer.h"
 
 using namespace juce;
 
@@ -59,4 +60,9 @@ void Group::onOwnParameterChangedInternal (Parameter* p)
 
     if (p == id || p == userName)
         updateName();
+}
+
+void Group::onDescendantControllableChangedInternal (ControllableContainer*, Controllable*)
+{
+    Programmer::refreshMainIfUsesGroup (id->intValue());
 }

@@ -22,6 +22,8 @@ public:
     juce::String getComputedName();
 
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
+    /** An edit of the selection refreshes the main programmer when it uses the group. */
+    void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
     /** Any other name set on the group gives way to "ID - Name". */
     void onRenamedInternal() override;
 

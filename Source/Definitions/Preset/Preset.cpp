@@ -1,6 +1,7 @@
 #include "Preset.h"
 #include "PresetManager.h"
 #include "Brain.h"
+#include "Definitions/Programmer/Programmer.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/ChannelValue/SubFixture.h"
@@ -217,10 +218,15 @@ void Preset::onOwnParameterChangedInternal (Parameter* p)
 
     if (p == userName || p == id)
         updateName();
+
+    if (p == presetType)
+        Programmer::refreshMainIfUsesPreset (getID());
 }
 
 void Preset::onDescendantControllableChangedInternal (ControllableContainer*, Controllable*)
 {
+    if (! isBeingDestroyed)
+        Programmer::refreshMainIfUsesPreset (getID());
     raiseDefaultPresetIfUsed();
 }
 
