@@ -1,5 +1,7 @@
 #include "juce_ondrelui.h"
 
+#include "controllable/parameter/ui/BaseClassArray.h"
+
 #include "controllable/ui/ControllableUI.cpp"
 #include "controllable/parameter/ui/ParameterUI.cpp"
 // Used by the button widgets only, so kept out of the module header.

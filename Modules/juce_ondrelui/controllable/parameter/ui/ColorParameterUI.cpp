@@ -1,19 +1,8 @@
 namespace juce
 {
 
-namespace
-{
-    Array<Parameter*> asParameters (const Array<ColorParameter*>& list)
-    {
-        Array<Parameter*> result;
-        for (auto* p : list)
-            result.add (p);
-        return result;
-    }
-}
-
 ColorParameterUI::ColorParameterUI (Array<ColorParameter*> list)
-    : ParameterUI (asParameters (list), 0),
+    : ParameterUI (asBaseClassArray<Parameter> (list), 0),
       colorParameters (list),
       colorParam (list.isEmpty() ? nullptr : list.getFirst())
 {
