@@ -1,6 +1,30 @@
 namespace juce
 {
 
+namespace
+{
+    /** An option button that leaves the right-click to the bar, so it opens
+        the bar's menu instead of choosing the option. */
+    struct OptionButton : public TextButton
+    {
+        using TextButton::TextButton;
+
+        void mouseDown (const MouseEvent& e) override
+        {
+            if (! e.mods.isPopupMenu())
+                TextButton::mouseDown (e);
+            else if (auto* bar = getParentComponent())
+                bar->mouseDown (e.getEventRelativeTo (bar));
+        }
+
+        void mouseUp (const MouseEvent& e) override
+        {
+            if (! e.mods.isPopupMenu())
+                TextButton::mouseUp (e);
+        }
+    };
+}
+
 EnumParameterButtonBarUI::EnumParameterButtonBarUI (Array<Parameter*> list)
     : EnumParameterUIBase (list)
 {
@@ -24,7 +48,7 @@ void EnumParameterButtonBarUI::rebuildOptions()
     const String current = ep->getValueKey();
     for (auto& key : ep->getAllKeys())
     {
-        auto* b = buttons.add (new TextButton (key));
+        auto* b = buttons.add (new OptionButton (key));
         b->setName (key);
         b->addListener (this);
         b->setClickingTogglesState (true);

@@ -137,12 +137,14 @@ namespace
         ChildProcess xclip;
         if (! xclip.start (StringArray { "xclip", "-o", "-selection", "clipboard" }))
             return "(xclip did not start)";
-        String out;
-        // Our process answers the clipboard request from its message loop.
-        pumpUntil ([&] { return ! xclip.isRunning(); }, 20000);
-        out = xclip.readAllProcessOutput();
-        xclip.waitForProcessToFinish (1000);
-        return out;
+        // Our process answers the clipboard request from its message loop; reading
+        // before xclip has finished would block that loop and so xclip for good.
+        if (! pumpUntil ([&] { return ! xclip.isRunning(); }, 10000))
+        {
+            xclip.kill();
+            return "(xclip got no answer)";
+        }
+        return xclip.readAllProcessOutput();
     }
 }
 
@@ -570,5 +572,12 @@ TEST (ParameterWidgetsWindow, ButtonBarClicksChooseInOneStep)
     EXPECT_EQ (mode->getValueKey(), "Slow");
     EXPECT_TRUE (bar.buttons[1]->getToggleState());
     EXPECT_FALSE (bar.buttons[2]->getToggleState());
+    EXPECT_EQ (undoSteps(), steps + 2);
+
+    // A right-click on a button opens the bar's menu and chooses nothing.
+    ASSERT_FALSE (PopupMenu::dismissAllActiveMenus());
+    window.click ({ 50, 10 }, ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE (pumpUntil ([] { return PopupMenu::dismissAllActiveMenus(); }));
+    EXPECT_EQ (mode->getValueKey(), "Slow");
     EXPECT_EQ (undoSteps(), steps + 2);
 }
