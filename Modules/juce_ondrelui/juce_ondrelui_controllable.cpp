@@ -1,6 +1,10 @@
 #include <unordered_map>
 
 #include "juce_ondrelui.h"
+// The widgets kept out of the module header, for the widget factory.
+#include "controllable/parameter/ui/StringParameterTextUI.h"
+#include "controllable/parameter/ui/StringParameterFileUI.h"
+#include "controllable/parameter/ui/ColorParameterUI.h"
 
 #include "controllable/Controllable.cpp"
 #include "controllable/parameter/Parameter.cpp"

@@ -338,9 +338,18 @@ ControllableUI* Controllable::createWidget (Array<Controllable*> list)
             return new FloatSliderUI (castAll<Parameter> (this, list));
         }
         case INTEGER:   return new IntStepperUI (castAll<Parameter> (this, list));
-        case STRING:    return new StringParameterUI (castAll<Parameter> (this, list));
+        case STRING:
+        {
+            auto* sp = dynamic_cast<StringParameter*> (this);
+            if (sp != nullptr && sp->widgetKind == StringParameter::FILE)
+                return new StringParameterFileUI (castAll<Parameter> (this, list));
+            if (sp != nullptr && sp->widgetKind == StringParameter::TEXT && sp->multiline)
+                return new StringParameterTextUI (castAll<Parameter> (this, list));
+            return new StringParameterUI (castAll<Parameter> (this, list));
+        }
         case ENUM:      return new EnumParameterUI (castAll<Parameter> (this, list));
-        case CUSTOM: case POINT2D: case POINT3D: case TARGET: case COLOR:
+        case COLOR:     return new ColorParameterUI (castAll<ColorParameter> (this, list));
+        case CUSTOM: case POINT2D: case POINT3D: case TARGET:
         default:        return nullptr;
     }
 }

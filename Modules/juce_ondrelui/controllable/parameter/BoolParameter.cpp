@@ -13,4 +13,16 @@ void BoolParameter::storeValue (var v)
     value = (int) v != 0;
 }
 
+BoolToggleUI* BoolParameter::createImageToggle (Image onImage, Image offImage, Array<BoolParameter*> parameters)
+{
+    if (parameters.isEmpty())
+        parameters.add (this);
+    return new BoolToggleUI (parameters, onImage, offImage);
+}
+
+BoolButtonToggleUI* BoolParameter::createButtonToggle (Array<BoolParameter*>)
+{
+    return new BoolButtonToggleUI (this);
+}
+
 } // namespace juce

@@ -1,19 +1,8 @@
 namespace juce
 {
 
-namespace
-{
-    Array<Parameter*> boolsAsParameters (const Array<BoolParameter*>& list)
-    {
-        Array<Parameter*> result;
-        for (auto* b : list)
-            result.add (b);
-        return result;
-    }
-}
-
 BoolToggleUI::BoolToggleUI (Array<BoolParameter*> list, Image on, Image off)
-    : ParameterUI (boolsAsParameters (list), 0),
+    : ParameterUI (asBaseClassArray<Parameter> (list), 0),
       useCustomImages (on.isValid())
 {
     if (useCustomImages)

@@ -2,14 +2,8 @@ namespace juce
 {
 
 EnumParameterUI::EnumParameterUI (Array<Parameter*> list)
-    : ParameterUI (list, -1),
-      ep (dynamic_cast<EnumParameter*> (parameter.get())),
-      enumRef (ep)
+    : EnumParameterUIBase (list)
 {
-    showEditWindowOnDoubleClick = false;
-    if (ep != nullptr)
-        ep->addAsyncEnumParameterListener (this);
-
     cb.addListener (this);
     cb.setTextWhenNoChoicesAvailable ({});
     cb.setTextWhenNothingSelected ("Select an element");
@@ -25,8 +19,6 @@ EnumParameterUI::EnumParameterUI (Array<Parameter*> list)
 
 EnumParameterUI::~EnumParameterUI()
 {
-    if (enumRef != nullptr && ep != nullptr && ! ep->isBeingDestroyed)
-        ep->removeAsyncEnumParameterListener (this);
     cb.removeMouseListener (this);
     cb.removeListener (this);
 }
@@ -35,7 +27,7 @@ void EnumParameterUI::rebuildOptions()
 {
     cb.clear (dontSendNotification);
     idKeyMap.clear();
-    if (enumRef == nullptr || ep == nullptr)
+    if (! enumIsAlive())
         return;
 
     // Ids are the options' positions from 1; an empty key takes an id but no entry.
@@ -57,7 +49,7 @@ void EnumParameterUI::rebuildOptions()
 
 void EnumParameterUI::resized()
 {
-    if (enumRef != nullptr)
+    if (enumIsAlive())
         cb.setBounds (getLocalBounds());
 }
 
@@ -76,7 +68,7 @@ void EnumParameterUI::refreshStateInternal()
 
 void EnumParameterUI::valueChanged (const var&)
 {
-    if (enumRef == nullptr || ep == nullptr)
+    if (! enumIsAlive())
         return;
 
     const String key = ep->getValueKey();
@@ -86,7 +78,7 @@ void EnumParameterUI::valueChanged (const var&)
 
 void EnumParameterUI::comboBoxChanged (ComboBox*)
 {
-    if (enumRef == nullptr || ep == nullptr)
+    if (! enumIsAlive())
         return;
 
     const int id = cb.getSelectedId();

@@ -1,19 +1,8 @@
 namespace juce
 {
 
-namespace
-{
-    Array<Controllable*> parametersAsControllables (const Array<Parameter*>& list)
-    {
-        Array<Controllable*> result;
-        for (auto* p : list)
-            result.add (p);
-        return result;
-    }
-}
-
 ParameterEditor::ParameterEditor (Array<Parameter*> list, bool root)
-    : ControllableEditor (parametersAsControllables (list), root),
+    : ControllableEditor (asBaseClassArray<Controllable> (list), root),
       parameter (list.isEmpty() ? nullptr : list.getFirst())
 {
     for (auto* p : list)

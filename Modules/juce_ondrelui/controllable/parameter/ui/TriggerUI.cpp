@@ -1,19 +1,8 @@
 namespace juce
 {
 
-namespace
-{
-    Array<Controllable*> triggersAsControllables (const Array<Trigger*>& list)
-    {
-        Array<Controllable*> result;
-        for (auto* t : list)
-            result.add (t);
-        return result;
-    }
-}
-
 TriggerUI::TriggerUI (Array<Trigger*> list)
-    : ControllableUI (triggersAsControllables (list)),
+    : ControllableUI (asBaseClassArray<Controllable> (list)),
       trigger (list.isEmpty() ? nullptr : list.getFirst())
 {
     for (auto* t : list)

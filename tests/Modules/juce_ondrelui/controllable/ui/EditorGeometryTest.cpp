@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/controllable/parameter/ui/ColorParameterUI.h>
 #include "helpers/MessageLoop.h"
 
 using namespace juce;
@@ -63,6 +64,7 @@ TEST (ControllableEditor, EachKindGetsItsWidgetAndTheOthersARowWithoutOne)
     auto* s = cc.addControllable (new StringParameter ("Name", "", "x"));
     auto* e = cc.addControllable (new EnumParameter ("Mode", ""));
     auto* colour = cc.addControllable (new ColorParameter ("Tint", ""));
+    auto* point = cc.addControllable (new Point2DParameter ("Position", ""));
 
     struct Case { Controllable* c; std::function<bool (ControllableUI*)> isRight; };
     const Case cases[] = {
@@ -73,7 +75,8 @@ TEST (ControllableEditor, EachKindGetsItsWidgetAndTheOthersARowWithoutOne)
         { i, [] (ControllableUI* u) { return dynamic_cast<IntStepperUI*> (u) != nullptr; } },
         { s, [] (ControllableUI* u) { return dynamic_cast<StringParameterUI*> (u) != nullptr; } },
         { e, [] (ControllableUI* u) { return dynamic_cast<EnumParameterUI*> (u) != nullptr; } },
-        { colour, [] (ControllableUI* u) { return u == nullptr; } },
+        { colour, [] (ControllableUI* u) { return dynamic_cast<ColorParameterUI*> (u) != nullptr; } },
+        { point, [] (ControllableUI* u) { return u == nullptr; } },
     };
 
     for (auto& c : cases)

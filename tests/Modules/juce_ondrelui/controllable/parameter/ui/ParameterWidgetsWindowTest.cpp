@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include "Modules/juce_ondrelui/inspectable/WindowInput.h"
+#include <juce_ondrelui/controllable/parameter/ui/ColorParameterUI.h>
+#include <juce_ondrelui/controllable/parameter/ui/EnumParameterButtonBarUI.h>
 #include "helpers/LogCapture.h"
 #include "helpers/MessageLoop.h"
 
@@ -67,15 +69,29 @@ namespace
         return window.getLocalPoint (&c, c.getLocalBounds().getCentre());
     }
 
-    /** The global settings in an Inspector, as the main window shows them. */
+    /** The framework's commands, as the main window offers them. */
+    struct CommandTarget : public ApplicationCommandTarget
+    {
+        ApplicationCommandTarget* getNextCommandTarget() override                 { return nullptr; }
+        void getAllCommands (Array<CommandID>& c) override                        { OndrelMainComponentCommands::getAllCommands (c); }
+        void getCommandInfo (CommandID id, ApplicationCommandInfo& i) override    { OndrelMainComponentCommands::getCommandInfo (id, i); }
+        bool perform (const InvocationInfo& info) override                        { return OndrelMainComponentCommands::perform (info); }
+    };
+
+    /** The global settings in an Inspector, opened with Ctrl+, as in the main window. */
     struct SettingsInInspector
     {
         SettingsInInspector()
         {
             window.addAndMakeVisible (inspector);
             inspector.setBounds (window.getLocalBounds());
-            // Until "Ctrl+," exists the test selects the settings through the selection API.
-            manager.selectInspectable (GlobalSettings::getInstance());
+
+            commands.registerAllCommandsForTarget (&target);
+            commands.setFirstCommandTarget (&target);
+            EXPECT_EQ (InspectableSelectionManager::mainSelectionManager, &manager);
+            // The key goes through JUCE's key mappings to the "Preferences" command.
+            EXPECT_TRUE (commands.getKeyMappings()->keyPressed (KeyPress (',', ModifierKeys::commandModifier, 0), &window));
+            EXPECT_EQ (manager.getInspectableAs<GlobalSettings>(), GlobalSettings::getInstance());
         }
 
         ~SettingsInInspector()
@@ -110,6 +126,8 @@ namespace
         }
 
         TestWindow window { 500, 900 };
+        CommandTarget target;
+        ApplicationCommandManager commands;
         InspectableSelectionManager manager { true };
         Inspector inspector { &manager };
     };
@@ -119,12 +137,14 @@ namespace
         ChildProcess xclip;
         if (! xclip.start (StringArray { "xclip", "-o", "-selection", "clipboard" }))
             return "(xclip did not start)";
-        String out;
-        // Our process answers the clipboard request from its message loop.
-        pumpUntil ([&] { return ! xclip.isRunning(); }, 20000);
-        out = xclip.readAllProcessOutput();
-        xclip.waitForProcessToFinish (1000);
-        return out;
+        // Our process answers the clipboard request from its message loop; reading
+        // before xclip has finished would block that loop and so xclip for good.
+        if (! pumpUntil ([&] { return ! xclip.isRunning(); }, 10000))
+        {
+            xclip.kill();
+            return "(xclip got no answer)";
+        }
+        return xclip.readAllProcessOutput();
     }
 }
 
@@ -225,7 +245,7 @@ namespace
     {
         Fixture()
         {
-            for (auto* p : { (Parameter*) level, (Parameter*) count, (Parameter*) time, (Parameter*) on })
+            for (auto* p : { (Parameter*) level, (Parameter*) count, (Parameter*) time, (Parameter*) on, (Parameter*) steps })
                 root.addControllable (p);
         }
 
@@ -242,6 +262,7 @@ namespace
         IntParameter* count = new IntParameter ("Count", "", 10, -1000, 100000);
         FloatParameter* time = new FloatParameter ("Time", "", 0.0, -100000.0, 100000.0);
         BoolParameter* on = new BoolParameter ("On", "", false);
+        IntParameter* steps = new IntParameter ("Steps", "", 50, 0, 100);
     };
 }
 
@@ -255,6 +276,9 @@ TEST (ParameterWidgetsWindow, DragsAreOneUndoStepEach)
     FloatSliderUI vertical (Array<Parameter*> { f.level });
     vertical.orientation = FloatSliderUI::VERTICAL;
     IntParameterLabelUI label (Array<Parameter*> { f.count });
+    IntSliderUI intSlider (Array<Parameter*> { f.steps });
+    window.addAndMakeVisible (intSlider);
+    intSlider.setBounds (0, 150, 200, 20);
     window.addAndMakeVisible (slider);
     window.addAndMakeVisible (vertical);
     window.addAndMakeVisible (label);
@@ -273,6 +297,7 @@ TEST (ParameterWidgetsWindow, DragsAreOneUndoStepEach)
         { "label: 10 px per unit", &label, { 50, 110 }, { 150, 110 }, left, f.count, 10, 20 },
         { "label with Shift: x 10", &label, { 50, 110 }, { 150, 110 }, left | ModifierKeys::shiftModifier, f.count, 10, 110 },
         { "label leftwards", &label, { 150, 110 }, { 50, 110 }, left, f.count, 10, 0 },
+        { "int slider: 50 px of 200", &intSlider, { 20, 160 }, { 70, 160 }, left, f.steps, 50, 75 },
     };
     for (auto& c : cases)
     {
@@ -413,4 +438,146 @@ TEST (ParameterWidgetsWindow, OffThreadBurstRepaintsOncePerTick)
     EXPECT_EQ (slider.ticksThatRepainted, 1);
     EXPECT_TRUE (pumpUntil ([&] { return slider.paints > 0; }));
     f.level->removeAsyncParameterListener (&lastValue);
+}
+
+TEST (ParameterWidgetsWindow, ExpressionModeAddsItsRowAndManualTakesItAway)
+{
+    SettingsInInspector world;
+    auto* slider = world.altScaleSlider();
+    ASSERT_NE (slider, nullptr);
+    auto* target = GlobalSettings::getInstance()->altScaleFactor;
+    auto* row = slider->findParentComponentOfClass<ParameterEditor>();
+    ASSERT_NE (row, nullptr);
+    const int manualHeight = row->getHeight();
+
+    slider->handleContextMenuResult (ParameterUI::expressionModeId);
+    ASSERT_TRUE (pumpUntil ([&] { return row->getHeight() == manualHeight + 18; })) << row->getHeight();
+    ASSERT_NE (row->equalsLabel, nullptr);
+    EXPECT_EQ (row->equalsLabel->getText(), "=");
+    EXPECT_EQ (row->expressionLabel->findColour (Label::textColourId), Colour (0xFFFF922F));
+    EXPECT_EQ (row->expressionLabel->findColour (Label::backgroundColourId), Colour (0xFF555555));
+
+    row->expressionLabel->showEditor();
+    ASSERT_TRUE (typeInto (*row->expressionLabel, "0.1+0.2"));
+    EXPECT_EQ (target->expressionText, "0.1+0.2");
+    // What the application writes at exit, read back.
+    GlobalSettings fresh;
+    fresh.loadJSONData (JSON::parse (JSON::toString (GlobalSettings::getInstance()->getJSONData(), false, 15)));
+    EXPECT_EQ (fresh.altScaleFactor->controlMode, Parameter::EXPRESSION);
+    EXPECT_EQ (fresh.altScaleFactor->expressionText, "0.1+0.2");
+
+    slider->handleContextMenuResult (ParameterUI::manualModeId);
+    EXPECT_TRUE (pumpUntil ([&] { return row->getHeight() == manualHeight; })) << row->getHeight();
+    EXPECT_EQ (row->expressionLabel, nullptr);
+}
+
+TEST (ParameterWidgetsWindow, ColourSelectorEditsLiveAndRecordsOneStepWhenClosed)
+{
+    Fixture f;
+    auto* tint = new ColorParameter ("Tint", "", Colour (0xFF336699));
+    f.root.addControllable (tint);
+    TestWindow window (400, 100);
+    {
+        ColorParameterUI swatch (Array<ColorParameter*> { tint });
+        window.addAndMakeVisible (swatch);
+        swatch.setBounds (10, 10, 200, 20);
+
+        // The first time by a double-click; later ones through the edit window call, since
+        // clicks in quick succession at one place count on as triple and quadruple clicks.
+        bool first = true;
+        auto openSelector = [&]() -> ColourSelector*
+        {
+            if (std::exchange (first, false))
+                doubleClick (window, { 100, 20 });
+            else
+                swatch.showEditWindow();
+            ColourSelector* selector = nullptr;
+            pumpUntil ([&] { return (selector = findOnDesktop<ColourSelector>()) != nullptr; });
+            return selector;
+        };
+        auto closeSelector = [&]
+        {
+            if (auto* box = findOnDesktop<CallOutBox>())
+                box->dismiss();
+            return pumpUntil ([] { return findOnDesktop<CallOutBox>() == nullptr; });
+        };
+
+        auto* selector = openSelector();
+        ASSERT_NE (selector, nullptr);
+        EXPECT_EQ (selector->getName(), "Color for Tint");
+        EXPECT_EQ (selector->getBounds().getWidth(), 300);
+        EXPECT_EQ (selector->getBounds().getHeight(), 400);
+        EXPECT_EQ (selector->getCurrentColour(), Colour (0xFF336699));
+
+        const int steps = undoSteps();
+        selector->setCurrentColour (Colours::red);
+        EXPECT_TRUE (pumpUntil ([&] { return tint->getColor() == Colours::red; }));
+        selector->setCurrentColour (Colours::yellow.withAlpha (0.5f));
+        EXPECT_TRUE (pumpUntil ([&] { return tint->getColor().getFloatAlpha() < 0.6f; }));
+        EXPECT_EQ (undoSteps(), steps) << "live edits leave no step";
+
+        ASSERT_TRUE (closeSelector());
+        EXPECT_EQ (undoSteps(), steps + 1);
+        UndoMaster::getInstance()->undo();
+        EXPECT_EQ (tint->getColor(), Colour (0xFF336699));
+
+        // Opened and closed untouched: no step, no rounding of the value.
+        const var before = tint->getValue();
+        const int stepsBefore = undoSteps();
+        ASSERT_NE (openSelector(), nullptr);
+        ASSERT_TRUE (closeSelector());
+        EXPECT_EQ (undoSteps(), stepsBefore);
+        EXPECT_EQ (tint->getValue(), before);
+
+        // Read-only: nothing opens.
+        tint->setFeedbackOnly (true);
+        swatch.showEditWindow();
+        pumpMessagesFor (100);
+        EXPECT_EQ (findOnDesktop<CallOutBox>(), nullptr);
+
+        // Closed while the widget is gone: the edit stays, without a step.
+        tint->setFeedbackOnly (false);
+        selector = openSelector();
+        ASSERT_NE (selector, nullptr);
+    }
+    if (auto* selector = findOnDesktop<ColourSelector>())
+        selector->setCurrentColour (Colours::green);
+    const int steps = undoSteps();
+    PopupMenu::dismissAllActiveMenus();
+    if (auto* box = findOnDesktop<CallOutBox>())
+        box->dismiss();
+    EXPECT_TRUE (pumpUntil ([] { return findOnDesktop<CallOutBox>() == nullptr; }));
+    EXPECT_EQ (undoSteps(), steps);
+}
+
+TEST (ParameterWidgetsWindow, ButtonBarClicksChooseInOneStep)
+{
+    Fixture f;
+    auto* mode = new EnumParameter ("Mode", "");
+    for (auto key : { "Off", "Slow", "Fast" })
+        mode->addOption (key, key);
+    f.root.addControllable (mode);
+    TestWindow window (400, 100);
+    EnumParameterButtonBarUI bar (Array<Parameter*> { mode });
+    window.addAndMakeVisible (bar);
+    bar.setBounds (0, 0, 300, 20);
+
+    const int steps = undoSteps();
+    window.click ({ 250, 10 });
+    EXPECT_EQ (mode->getValueKey(), "Fast");
+    EXPECT_EQ (undoSteps(), steps + 1);
+    window.click ({ 250, 10 });
+    EXPECT_EQ (undoSteps(), steps + 1) << "the button already on changes nothing";
+    window.click ({ 150, 10 });
+    EXPECT_EQ (mode->getValueKey(), "Slow");
+    EXPECT_TRUE (bar.buttons[1]->getToggleState());
+    EXPECT_FALSE (bar.buttons[2]->getToggleState());
+    EXPECT_EQ (undoSteps(), steps + 2);
+
+    // A right-click on a button opens the bar's menu and chooses nothing.
+    ASSERT_FALSE (PopupMenu::dismissAllActiveMenus());
+    window.click ({ 50, 10 }, ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE (pumpUntil ([] { return PopupMenu::dismissAllActiveMenus(); }));
+    EXPECT_EQ (mode->getValueKey(), "Slow");
+    EXPECT_EQ (undoSteps(), steps + 2);
 }

@@ -1,0 +1,80 @@
+namespace juce
+{
+
+StringParameterTextUI::StringParameterTextUI (Array<Parameter*> list)
+    : ParameterUI (list, -1),
+      stringParam (dynamic_cast<StringParameter*> (parameter.get()))
+{
+    for (auto* p : list)
+        if (auto* s = dynamic_cast<StringParameter*> (p))
+            stringParams.add (s);
+
+    const bool multiline = stringParam != nullptr && stringParam->multiline;
+    editor.setColour (TextEditor::backgroundColourId, Colour (0xFF000000));
+    editor.setColour (CaretComponent::caretColourId, Colour (0xFFFFA500));
+    updateTextColour();
+    editor.setMultiLine (multiline, multiline);
+    editor.setReturnKeyStartsNewLine (multiline);
+    if (auto* p = parameter.get())
+        editor.setText (p->stringValue(), dontSendNotification);
+    editor.addListener (this);
+    addAndMakeVisible (editor);
+
+    setSize (100, multiline ? 60 : 16);
+}
+
+StringParameterTextUI::~StringParameterTextUI()
+{
+    editor.removeListener (this);
+}
+
+void StringParameterTextUI::updateTextColour()
+{
+    editor.applyColourToAllText (canBeEdited (true) ? Colour (0xFFCCCCCC) : Colour (0xFF18B5EF).brighter (0.2f));
+    editor.setColour (TextEditor::textColourId, canBeEdited (true) ? Colour (0xFFCCCCCC) : Colour (0xFF18B5EF).brighter (0.2f));
+}
+
+void StringParameterTextUI::resized()
+{
+    editor.setBounds (getLocalBounds());
+}
+
+void StringParameterTextUI::onFeedbackStateEvent()
+{
+    refreshState();
+    updateTextColour();
+    editor.setEnabled (canBeEdited (true));
+}
+
+void StringParameterTextUI::valueChanged (const var&)
+{
+    if (auto* p = parameter.get(); p != nullptr && editor.getText() != p->stringValue())
+        editor.setText (p->stringValue(), dontSendNotification);
+}
+
+void StringParameterTextUI::textEditorTextChanged (TextEditor&)
+{
+    auto* p = parameter.get();
+    if (p == nullptr)
+        return;
+
+    if (valueAtEditStart.isVoid())
+        valueAtEditStart = p->getValue();
+    p->setValueOnSelection (editor.getText());
+}
+
+void StringParameterTextUI::textEditorReturnKeyPressed (TextEditor&)   { commitEdit(); }
+void StringParameterTextUI::textEditorFocusLost (TextEditor&)          { commitEdit(); }
+
+void StringParameterTextUI::commitEdit()
+{
+    auto* p = parameter.get();
+    if (p == nullptr || valueAtEditStart.isVoid())
+        return;
+
+    const var before = valueAtEditStart;
+    valueAtEditStart = var();
+    p->setUndoableValueOnSelection (before, editor.getText());
+}
+
+} // namespace juce
