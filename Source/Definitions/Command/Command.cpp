@@ -8,7 +8,13 @@
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Programmer/Programmer.h"
+#include "Definitions/ChannelFamily/ChannelFamilyManager.h"
+#include "Definitions/Fixture/Fixture.h"
+#include "Definitions/Group/Group.h"
 #include <unordered_set>
+#include <sstream>
+#include <locale>
+#include <cmath>
 
 using namespace juce;
 
@@ -507,6 +513,18 @@ void Command::onOwnParameterChangedInternal (Parameter* p)
         values.setValuesAsPath (useValuesAsPath->boolValue());
 }
 
+void Command::onOwnTriggerFired (Trigger* t)
+{
+    if (t == explodeSelectionTrigger)
+        explodeSelection (false);
+}
+
+void Command::afterLoad()
+{
+    // The name is always the text: a saved name says nothing of the content.
+    updateNameFromText();
+}
+
 void Command::onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable*)
 {
     if (isCurrentlyLoadingData || isClearing)
@@ -525,5 +543,572 @@ void Command::onDescendantControllableChangedInternal (ControllableContainer* cc
         postContainerEvent (ContainerAsyncEvent::CONTROLLABLE_FEEDBACK_UPDATE, this);
         if (auto* input = UserInputManager::getInstance())
             input->commandValueChanged (this);
+    }
+
+    if (within (selection) || within (values) || within (timing) || within (moveInBlack))
+        updateNameFromText();
+}
+
+//==============================================================================
+namespace
+{
+    bool isNumberKey (const String& key)
+    {
+        return key.isNotEmpty() && key.containsOnly ("1234567890.");
+    }
+
+    /** Number text read the same in every locale. */
+    double parseNumber (const String& text)
+    {
+        std::istringstream in (text.toStdString());
+        in.imbue (std::locale::classic());
+        double v = 0;
+        in >> v;
+        return in.fail() ? 0.0 : v;
+    }
+}
+
+String Command::formatValue (float v)
+{
+    const float rounded = std::round (v * 1000.0f) / 1000.0f;
+    std::ostringstream out;
+    out.imbue (std::locale::classic());
+    out << (double) rounded;
+    return String (out.str());
+}
+
+String Command::getTargetName (const String& kind, int id)
+{
+    auto* brain = Brain::getInstanceWithoutCreating();
+    if (brain == nullptr)
+        return {};
+
+    ConsoleItem* target = nullptr;
+    if (kind == "group")
+        target = brain->getGroupById (id);
+    else if (kind == "fixture")
+        target = brain->getFixtureById (id);
+    else if (kind == "preset")
+        target = brain->getPresetById (id);
+
+    return target != nullptr && target->userName != nullptr ? target->userName->stringValue() : String();
+}
+
+void Command::resetKeyFlags()
+{
+    acceptsSign = acceptsTargetType = acceptsSubfixture = acceptsPreset = false;
+    targetStartsNewCommand = acceptsThru = acceptsInteger = acceptsDecimal = false;
+}
+
+CommandSelection* Command::validCurrentSelection()
+{
+    if (currentSelection != nullptr && ! selection.containsItem (currentSelection))
+        currentSelection = nullptr;
+    return currentSelection;
+}
+
+CommandValue* Command::validCurrentValue()
+{
+    if (currentValue != nullptr && ! values.containsItem (currentValue))
+        currentValue = nullptr;
+    return currentValue;
+}
+
+void Command::makeFirstItemsCurrent()
+{
+    if (selection.getItemAt (0) == nullptr)
+        selection.addItem (nullptr, var(), false);
+    if (values.getItemAt (0) == nullptr)
+        values.addItem (nullptr, var(), false);
+    currentSelection = selection.getItemAt (0);
+    currentValue = values.getItemAt (0);
+}
+
+String Command::numberWord (Parameter* p, bool showTyped)
+{
+    if (auto* f = dynamic_cast<FloatParameter*> (p))
+    {
+        if (showTyped && typedFor.get() == p && typedText.isNotEmpty()
+            && std::abs (parseNumber (typedText) - (double) f->floatValue()) < 1.0e-6)
+            return typedText;
+        return formatValue (f->floatValue());
+    }
+    return String (p->intValue());
+}
+
+StringArray Command::getCommandAsTexts (bool useNames)
+{
+    StringArray words;
+    resetKeyFlags();
+    makeFirstItemsCurrent();
+    acceptsTargetType = true;
+    // Every text writes a target word, which sets these afresh.
+    editedNumber = nullptr;
+    editedToggle = nullptr;
+
+    auto state = [this] (const String& field, std::initializer_list<bool*> on)
+    {
+        resetKeyFlags();
+        if (field.isNotEmpty())
+            lastField = field;
+        for (auto* flag : on)
+            *flag = true;
+    };
+
+    // With names, the name replaces the ID (and the kind word before a first ID).
+    auto idWord = [&] (const String& kind, int id, bool replacesKindWord)
+    {
+        const String name = useNames ? getTargetName (kind, id) : String();
+        if (name.isEmpty())
+            words.add (String (id));
+        else if (replacesKindWord)
+            words.set (words.size() - 1, name);
+        else
+            words.add (name);
+    };
+
+    bool stopped = false;
+    for (auto* s : selection.getItemsArray())
+    {
+        currentSelection = s;
+        const String action = s->plusOrMinus->getValueKey();
+        if (action == "-" || (action == "+" && ! words.isEmpty()))
+        {
+            words.add (action);
+            state ("selectionPlusOrMinus", { &acceptsTargetType });
+        }
+
+        const String kind = s->targetType->getValueDataAsString();
+        words.add (kind);
+        editedNumber = s->valueFrom;
+        state ("selectionTargetType", { &acceptsTargetType, &acceptsInteger });
+        if (s->valueFrom->intValue() < 1)
+        {
+            stopped = true;
+            break;
+        }
+
+        idWord (kind, s->valueFrom->intValue(), true);
+        editedToggle = s->thru;
+        state ("selectionValueFrom", { &acceptsSign, &acceptsSubfixture, &acceptsPreset, &acceptsThru, &acceptsInteger });
+
+        if (s->thru->boolValue())
+        {
+            words.add ("thru");
+            editedNumber = s->valueTo;
+            state ("selectionThru", { &acceptsInteger });
+            if (s->valueTo->intValue() < 1)
+            {
+                stopped = true;
+                break;
+            }
+            idWord (kind, s->valueTo->intValue(), false);
+            state ("selectionValueTo", { &acceptsSign, &acceptsSubfixture, &acceptsPreset, &acceptsInteger });
+        }
+
+        if (s->subSel->boolValue())
+        {
+            words.add ("subfixture");
+            editedNumber = s->subFrom;
+            state ("selectionSubFixture", { &acceptsInteger });
+            if (s->subFrom->intValue() > 0)
+            {
+                words.add (String (s->subFrom->intValue()));
+                editedToggle = s->subThru;
+                state ("selectionSubFrom", { &acceptsSign, &acceptsPreset, &acceptsThru, &acceptsInteger });
+                if (s->subThru->boolValue())
+                {
+                    words.add ("thru");
+                    editedNumber = s->subTo;
+                    state ("selectionSubThru", { &acceptsInteger });
+                    if (s->subTo->intValue() < 1)
+                    {
+                        stopped = true;
+                        break;
+                    }
+                    words.add (String (s->subTo->intValue()));
+                    state ("selectionSubTo", { &acceptsSign, &acceptsPreset, &acceptsInteger });
+                }
+            }
+        }
+    }
+
+    const auto valueItems = values.getItemsArray();
+    for (int i = 0; ! stopped && i < valueItems.size(); ++i)
+    {
+        auto* v = valueItems.getUnchecked (i);
+        currentValue = v;
+        if (i > 0 && ! words.isEmpty())
+            words.set (words.size() - 1, words[words.size() - 1] + ",");
+
+        const String kind = v->getKind();
+        auto* type = dynamic_cast<ChannelType*> (v->channelType->targetContainer.get());
+
+        if (kind == "preset")
+        {
+            words.add ("preset");
+            editedNumber = v->presetIdFrom;
+            state ("valuePreset", { &acceptsInteger });
+            if (v->presetIdFrom->intValue() > 0)
+            {
+                idWord ("preset", v->presetIdFrom->intValue(), true);
+                editedToggle = v->thru;
+                state ("valuePresetFrom", { &acceptsPreset, &targetStartsNewCommand, &acceptsThru, &acceptsInteger });
+                if (v->thru->boolValue())
+                {
+                    words.add ("thru");
+                    editedNumber = v->presetIdTo;
+                    state ("valuePresetThru", { &acceptsInteger });
+                    if (v->presetIdTo->intValue() < 1)
+                    {
+                        stopped = true;
+                        break;
+                    }
+                    idWord ("preset", v->presetIdTo->intValue(), false);
+                    state ("valuePresetTo", { &acceptsPreset, &targetStartsNewCommand, &acceptsInteger });
+                }
+            }
+        }
+        else if ((kind == "value" || kind == "release") && type != nullptr)
+        {
+            words.add (type->niceName);
+            editedNumber = v->valueFrom;
+            state ("valueRaw", { &acceptsPreset, &acceptsDecimal });
+            if (kind == "release")
+            {
+                words.add ("release");
+                state ("valueRawFrom", { &acceptsPreset, &targetStartsNewCommand, &acceptsDecimal });
+                continue;
+            }
+
+            words.add (numberWord (v->valueFrom, ! useNames));
+            editedToggle = v->thru;
+            state ("valueRawFrom", { &acceptsPreset, &targetStartsNewCommand, &acceptsThru, &acceptsDecimal });
+            if (v->thru->boolValue())
+            {
+                words.add ("thru");
+                editedNumber = v->valueTo;
+                state ({}, {});
+                words.add (numberWord (v->valueTo, ! useNames));
+                state ("valueRawTo", { &acceptsPreset, &targetStartsNewCommand, &acceptsDecimal });
+            }
+        }
+    }
+
+    // Typing starts afresh in another field.
+    if (typedFor.get() != editedNumber.get())
+        typedText = {};
+
+    return words;
+}
+
+StringArray Command::getSelectionShortTexts()
+{
+    StringArray words;
+    resetKeyFlags();
+    makeFirstItemsCurrent();
+    acceptsTargetType = true;
+
+    for (auto* s : selection.getItemsArray())
+    {
+        const String action = s->plusOrMinus->getValueKey();
+        if (action == "-" || (action == "+" && ! words.isEmpty()))
+            words.add (action);
+        if (s->targetType->getValueDataAsString() == "group")
+            words.add ("grp");
+
+        if (s->valueFrom->intValue() < 1)
+            break;
+        words.add (String (s->valueFrom->intValue()));
+
+        if (s->thru->boolValue())
+        {
+            words.add (">");
+            if (s->valueTo->intValue() < 1)
+                break;
+            words.add (String (s->valueTo->intValue()));
+        }
+
+        if (s->subSel->boolValue())
+        {
+            words.add ("sub");
+            if (s->subFrom->intValue() > 0)
+            {
+                words.add (String (s->subFrom->intValue()));
+                if (s->subThru->boolValue())
+                {
+                    words.add ("thru");
+                    if (s->subTo->intValue() < 1)
+                        break;
+                    words.add (String (s->subTo->intValue()));
+                }
+            }
+        }
+    }
+    return words;
+}
+
+void Command::processKey (const String& key)
+{
+    if (validCurrentSelection() == nullptr)
+    {
+        currentSelection = selection.getItemAt (0);
+        if (currentSelection == nullptr)
+            currentSelection = selection.addItem();
+        if (currentSelection == nullptr)
+            return;
+    }
+    auto* s = currentSelection;
+
+    auto dropLastDigit = [] (Parameter* p)
+    {
+        p->setValue (UserInputManager::parseNumberDroppingLastChar (p->intValue()));
+    };
+
+    // After a value is removed the list is never left empty.
+    auto lastValueBecomesCurrent = [this]
+    {
+        if (values.getItemAt (0) == nullptr)
+            values.addItem();
+        currentValue = values.getItemsArray().getLast();
+    };
+
+    if (key == "group" || key == "fixture")
+    {
+        s->targetType->setValueWithData (key);
+    }
+    else if (key == "subfixture")
+    {
+        s->subSel->setValue (true);
+    }
+    else if (key == "+" || key == "-")
+    {
+        const String type = s->targetType->getValueKey();
+        if (auto* added = selection.addItem())
+        {
+            currentSelection = added;
+            added->plusOrMinus->setValueWithKey (key);
+            added->targetType->setValueWithKey (type);
+        }
+    }
+    else if (key == "thru")
+    {
+        if (auto* t = dynamic_cast<BoolParameter*> (editedToggle.get()))
+            t->setValue (true);
+    }
+    else if (key == "preset")
+    {
+        auto* v = validCurrentValue();
+        if (v == nullptr)
+        {
+            v = values.getItemAt (0);
+            if (v == nullptr)
+                v = values.addItem();
+        }
+        if (v != nullptr)
+        {
+            const String kind = v->getKind();
+            const bool used = (kind == "preset" && v->presetIdFrom->intValue() > 0)
+                              || (kind == "value" && v->channelType->targetContainer.get() != nullptr);
+            if (used)
+                if (auto* added = values.addItem())
+                    v = added;
+            currentValue = v;
+            v->presetOrValue->setValueWithData ("preset");
+        }
+    }
+    else if (isNumberKey (key))
+    {
+        auto* p = dynamic_cast<Parameter*> (editedNumber.get());
+        if (p == nullptr)
+            return;
+
+        if (auto* f = dynamic_cast<FloatParameter*> (p))
+        {
+            // The typed text, not the value's, takes the key: "0." must survive.
+            if (typedFor.get() != p || std::abs (parseNumber (typedText) - (double) f->floatValue()) >= 1.0e-6)
+            {
+                typedFor = p;
+                typedText = f->floatValue() == 0.0f ? String() : formatValue (f->floatValue());
+            }
+            typedText += key;
+            f->setValue (parseNumber (typedText));
+        }
+        else
+        {
+            const double n = parseNumber (String (p->intValue()) + key);
+            p->setValue ((int) jlimit (0.0, (double) std::numeric_limits<int>::max(), n));
+        }
+    }
+    else if (key == "backspace")
+    {
+        auto* v = validCurrentValue();
+        if (lastField == "selectionPlusOrMinus")
+        {
+            selection.removeItem (s);
+            currentSelection = selection.getItemsArray().getLast();
+        }
+        else if (lastField == "selectionTargetType")
+        {
+            if (selection.items.size() > 1)
+            {
+                selection.removeItem (s);
+                currentSelection = selection.getItemsArray().getLast();
+            }
+        }
+        else if (lastField == "selectionValueFrom")     dropLastDigit (s->valueFrom);
+        else if (lastField == "selectionValueTo")       dropLastDigit (s->valueTo);
+        else if (lastField == "selectionSubFrom")       dropLastDigit (s->subFrom);
+        else if (lastField == "selectionSubTo")         dropLastDigit (s->subTo);
+        else if (lastField == "selectionThru")          s->thru->setValue (false);
+        else if (lastField == "selectionSubFixture")    s->subSel->setValue (false);
+        else if (lastField == "selectionSubThru")       s->subThru->setValue (false);
+        else if (v != nullptr && lastField == "valuePresetFrom")    dropLastDigit (v->presetIdFrom);
+        else if (v != nullptr && lastField == "valuePresetTo")      dropLastDigit (v->presetIdTo);
+        else if (v != nullptr && (lastField == "valuePresetThru" || lastField == "valueRawTo"))
+            v->thru->setValue (false);
+        else if (lastField == "valueRaw")
+        {
+            if (v != nullptr)
+                values.removeItem (v);
+            lastValueBecomesCurrent();
+        }
+        else if (lastField == "valuePreset" || lastField == "valueRawFrom")
+        {
+            if (auto* last = values.getItemsArray().getLast())
+                values.removeItem (last);
+            lastValueBecomesCurrent();
+        }
+    }
+
+    // Items added or removed by the key change no parameter: name it here.
+    updateNameFromText();
+}
+
+void Command::updateNameFromText()
+{
+    if (renaming || isClearing)
+        return;
+
+    if (! MessageManager::existsAndIsCurrentThread())
+    {
+        WeakReference<Inspectable> ref (this);
+        MessageManager::callAsync ([ref]
+        {
+            if (auto* c = dynamic_cast<Command*> (ref.get()))
+                c->updateNameFromText();
+        });
+        return;
+    }
+
+    const ScopedValueSetter<bool> guard (renaming, true);
+    setNiceName (getCommandAsTexts (true).joinIntoString (" "));
+}
+
+void Command::explodeSelection (bool useCurrentValues)
+{
+    if (! MessageManager::existsAndIsCurrentThread())
+    {
+        WeakReference<Inspectable> ref (this);
+        MessageManager::callAsync ([ref, useCurrentValues]
+        {
+            if (auto* c = dynamic_cast<Command*> (ref.get()))
+                c->explodeSelection (useCurrentValues);
+        });
+        return;
+    }
+
+    auto* list = dynamic_cast<BaseManager<Command>*> (parentContainer.get());
+    if (list == nullptr)
+        return;
+
+    computeValues();
+
+    auto* families = ChannelFamilyManager::getInstance();
+    families->updateChannelTypesList();
+    const auto types = families->channelTypesList;
+
+    struct Part
+    {
+        int fixtureId = 0, subId = 0;
+        bool severalCells = false;
+        std::vector<std::pair<ChannelType*, float>> channelValues;
+    };
+    std::vector<Part> parts;
+
+    // Copied under the lock, created after it: a new command registers under
+    // the structure lock, which must never be taken inside computeLock.
+    {
+        const ScopedLock sl (computeLock);
+        Array<SubFixture*> subFixtures;
+        {
+            const ScopedLock selectionLock (CommandSelectionManager::getSelectionLock());
+            subFixtures = selection.computedSelectedSubFixtures;
+        }
+        if (subFixtures.size() < 2)
+            return;
+
+        for (auto* sf : subFixtures)
+        {
+            if (sf == nullptr || sf->parentFixture == nullptr)
+                continue;
+            Part part;
+            part.fixtureId = sf->parentFixture->getID();
+            part.subId = sf->subId;
+            part.severalCells = sf->parentFixture->subFixtureList.size() > 1;
+            for (auto* type : types)
+            {
+                auto* channel = sf->getChannel (type);
+                if (channel == nullptr)
+                    continue;
+                auto it = channelValues.find (channel);
+                if (it == channelValues.end() || it->second == nullptr)
+                    continue;
+                float value = 0;
+                if (useCurrentValues)
+                {
+                    value = channel->currentValue.load();
+                }
+                else
+                {
+                    const ScopedLock valueLock (it->second->lock);
+                    value = it->second->getEndValue();
+                }
+                part.channelValues.emplace_back (type, value);
+            }
+            if (! part.channelValues.empty())
+                parts.push_back (std::move (part));
+        }
+    }
+
+    int index = list->indexOf (this);
+    for (auto& part : parts)
+    {
+        auto* c = list->addItem();
+        if (c == nullptr)
+            continue;
+        c->values.clear();
+        // The values come first: a text written meanwhile would fill the
+        // empty list with a value of its own.
+        for (auto& [type, value] : part.channelValues)
+        {
+            // Set up before it joins the list, where computations read it.
+            auto* v = new CommandValue();
+            v->channelType->setTargetContainer (type);
+            v->valueFrom->setValue (value);
+            c->values.addItem (v);
+        }
+        list->moveItemToIndex (c, ++index);
+
+        if (auto* s = c->selection.getItemAt (0))
+        {
+            s->valueFrom->setValue (part.fixtureId);
+            if (part.severalCells)
+            {
+                s->subSel->setValue (true);
+                s->subFrom->setValue (part.subId);
+            }
+        }
+        c->updateNameFromText();
     }
 }

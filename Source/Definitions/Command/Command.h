@@ -66,8 +66,79 @@ public:
 
     void channelDeleted (SubFixtureChannel* channel) override;
 
+    //==============================================================================
+    // The command as a line of words, and the keypad's word-by-word editing.
+    // Message thread only.
+
+    /** The selection item that target words, "subfixture" and backspace act
+        on, and the value item that "preset" and backspace act on. Checked
+        against their lists before use: an undo may have deleted them. */
+    CommandSelection* currentSelection = nullptr;
+    CommandValue* currentValue = nullptr;
+    /** The number parameter that digit keys extend and the switch that
+        "thru" turns on (null when the last word offers none). */
+    juce::WeakReference<juce::Controllable> editedNumber, editedToggle;
+    /** The field of the last word written: what backspace undoes. */
+    juce::String lastField;
+
+    /** Which keys may come next. */
+    bool acceptsSign = true;
+    bool acceptsTargetType = true;
+    bool acceptsSubfixture = false;
+    bool acceptsPreset = false;
+    bool targetStartsNewCommand = false;
+    bool acceptsThru = false;
+    bool acceptsInteger = false;
+    bool acceptsDecimal = false;
+
+    /** The words of the command line; with useNames, fixtures, groups and
+        presets that exist show their names in place of their IDs. Also
+        rebuilds the cursor state. */
+    juce::StringArray getCommandAsTexts (bool useNames);
+
+    /** The short selection words of the encoders' button ("1 > 4 sub 2");
+        leaves lastField, editedNumber and editedToggle as they are. */
+    juce::StringArray getSelectionShortTexts();
+
+    /** Applies one keypad word ("fixture", "thru", "7", "backspace"...). */
+    void processKey (const juce::String& key);
+
+    /** One new command per selected sub-fixture that this command gives
+        channels, right after it in its list. Off the message thread it
+        posts itself there. */
+    void explodeSelection (bool useCurrentValues);
+
+    /** The "Name" of the group, fixture or preset with that ID; "" when
+        there is none. */
+    static juce::String getTargetName (const juce::String& kind, int id);
+
+    /** A raw value as the command line writes it: rounded to a thousandth,
+        shortest form, always with a "." (0.5, 1, 0.333). */
+    static juce::String formatValue (float v);
+
+    /** The name is the command's text with names. */
+    void updateNameFromText();
+
+    void afterLoad() override;
+    void onOwnTriggerFired (juce::Trigger* t) override;
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
+
+private:
+    void resetKeyFlags();
+    /** The first selection and value become current (an empty list gets a
+        new item, without an undo step: writing a text is no user edit). */
+    void makeFirstItemsCurrent();
+    CommandSelection* validCurrentSelection();
+    CommandValue* validCurrentValue();
+    /** The number word of p: the typed text while p is being typed. */
+    juce::String numberWord (juce::Parameter* p, bool showTyped);
+
+    /** The text typed into editedNumber (floats only), so that "0" "." "6"
+        gives 0.6 and the keypad shows "0." meanwhile. */
+    juce::String typedText;
+    juce::WeakReference<juce::Controllable> typedFor;
+    bool renaming = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Command)
 };

@@ -6,6 +6,8 @@ CommandList::CommandList()
     : BaseManager<Command> ("Commands")
 {
     selectItemOnAdd = false;
+    // A command's name is its text: two alike commands keep the same name.
+    allowDuplicateNiceNames = true;
 }
 
 CommandList::~CommandList() = default;

@@ -86,3 +86,48 @@ TEST (CommandConcurrency, ValuesAndPresetsDeletedWhileComputing)
     EXPECT_GT (computations.load(), 0);
     EXPECT_EQ (badRecords.load(), 0);
 }
+
+// Exploding creates commands, which register under the structure lock; a
+// thread standing for the engine computes the exploded command meanwhile
+// (structure lock, then the command's lock). Both finish: nothing is created
+// while the command's lock is held. Called off the message thread, the
+// explosion is posted there.
+TEST (CommandConcurrency, ExplodeWhileTheCommandIsComputed)
+{
+    CommandWorld w (4);
+    auto& list = *CommandManager::getInstance();
+    auto* x = list.addItem (nullptr, var(), false);
+    x->values.clear();
+    w.value ("Intensity", 0.5f, -1, x);
+    x->selection.getItemAt (0)->valueFrom->setValue (1);
+    x->selection.getItemAt (0)->thru->setValue (true);
+    x->selection.getItemAt (0)->valueTo->setValue (4);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> computations { 0 };
+    std::thread engine ([&]
+    {
+        while (! stop)
+        {
+            x->computeValues();
+            ++computations;
+        }
+    });
+
+    for (int round = 0; round < 5; ++round)
+    {
+        x->explodeSelection (false);
+        EXPECT_EQ (list.items.size(), 5);
+        while (list.items.size() > 1)
+            list.removeItem (list.getItemAt (1), false);
+    }
+    EXPECT_TRUE (waitFor ([&] { return computations.load() > 0; }));
+    stop = true;
+    engine.join();
+
+    std::thread other ([x] { x->explodeSelection (false); });
+    other.join();
+    EXPECT_EQ (list.items.size(), 1) << "posted, not done on the calling thread";
+    EXPECT_TRUE (pumpUntil ([&] { return list.items.size() == 5; }, 20000));
+    EXPECT_EQ (list.getItemAt (1)->getCommandAsTexts (false).joinIntoString (" "), "fixture 1 Intensity 0.5");
+}
