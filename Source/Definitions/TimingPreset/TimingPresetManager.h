@@ -3,7 +3,7 @@
 #include "Definitions/Common/ConsoleManager.h"
 #include "TimingPreset.h"
 
-/** The project's list of TimingPreset items ("TimingPreset"). */
+/** The project's timing presets ("TimingPreset"), in ascending "ID" order. */
 class TimingPresetManager : public ConsoleManager<TimingPreset>
 {
 public:
