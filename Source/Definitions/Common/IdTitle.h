@@ -19,10 +19,15 @@ namespace idtitle
         item.setNiceName (compute (item));
     }
 
-    /** From onRenamedInternal: any other name gives way to the title. */
+    /** From onRenamedInternal: any other name gives way to the title, once
+        (a list that keeps names unique would rename it again, for ever). */
     inline void restore (ConsoleItem& item)
     {
-        if (item.niceName != compute (item))
-            item.setNiceName (compute (item));
+        static thread_local bool restoring = false;
+        if (restoring || item.niceName == compute (item))
+            return;
+        restoring = true;
+        item.setNiceName (compute (item));
+        restoring = false;
     }
 }

@@ -8,6 +8,16 @@ CurvePresetManager::CurvePresetManager()
     : ConsoleManager<CurvePreset> ("CurvePreset", "CurvePreset", true)
 {
     selectItemOnAdd = true;
+    // Titles come from unique IDs; only an ID swap shows one twice, for a moment.
+    allowDuplicateNiceNames = true;
+}
+
+void CurvePresetManager::onItemAdded (CurvePreset* item, juce::var)
+{
+    // A duplicate is inserted after its original, before its ID is known.
+    // A load sorts once at the end of its batch.
+    if (! isCurrentlyLoadingData)
+        reorderItem (item);
 }
 
 CurvePresetManager::~CurvePresetManager() = default;

@@ -10,6 +10,8 @@ public:
     CurvePresetManager();
     ~CurvePresetManager() override;
 
+    void onItemAdded (CurvePreset* item, juce::var data) override;
+
     LUMIVAR_DECLARE_SINGLETON (CurvePresetManager)
 
     /** The sixteen presets of a new project, "1 - Sin" to "16 - Phase 3",

@@ -62,10 +62,12 @@ void TimingPreset::onOwnParameterChangedInternal (Parameter* p)
 {
     if (p == userName || p == id)
     {
-        updateName();
+        // Registered first: a swap renames the former holder before this
+        // title takes the number, so two titles never meet.
         if (p == id)
             if (auto* brain = Brain::getInstance())
                 brain->registerTimingPreset (this, id->intValue(), true);
+        updateName();
     }
     else if (fields.isVisibilityParameter (p))
     {

@@ -10,6 +10,8 @@ public:
     TimingPresetManager();
     ~TimingPresetManager() override;
 
+    void onItemAdded (TimingPreset* item, juce::var data) override;
+
     LUMIVAR_DECLARE_SINGLETON (TimingPresetManager)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimingPresetManager)

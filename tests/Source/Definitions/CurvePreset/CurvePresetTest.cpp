@@ -17,9 +17,10 @@ namespace
 
         static const var* parameter (const var& saved, const String& address)
         {
-            for (auto& p : *saved["parameters"].getArray())
-                if (p["controlAddress"] == address)
-                    return &p["value"];
+            if (auto* list = saved["parameters"].getArray())
+                for (auto& p : *list)
+                    if (p["controlAddress"] == address)
+                        return &p["value"];
             return nullptr;
         }
     };

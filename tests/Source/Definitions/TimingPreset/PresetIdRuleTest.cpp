@@ -57,9 +57,16 @@ namespace
         {
             var data = p->getJSONData();
             ExchangeIdRemapper::writeItemId (data, id);
-            for (auto& param : *data["parameters"].getArray())
-                if (param["controlAddress"] == "/name")
-                    param.getDynamicObject()->setProperty ("value", name);
+            Array<var> params;
+            if (auto* saved = data["parameters"].getArray())
+                for (auto& param : *saved)
+                    if (param["controlAddress"] != "/name")
+                        params.add (param);
+            var entry (new DynamicObject());
+            entry.getDynamicObject()->setProperty ("controlAddress", "/name");
+            entry.getDynamicObject()->setProperty ("value", name);
+            params.add (entry);
+            data.getDynamicObject()->setProperty ("parameters", params);
             return data;
         }
 

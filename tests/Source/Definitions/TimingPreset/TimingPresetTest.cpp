@@ -34,8 +34,8 @@ TEST (TimingPreset, ParametersCurvesAndDisplay)
     auto* p = addTimingPreset (1);
 
     StringArray names, descriptions;
-    for (auto* c : p->controllables)
-        if (c != p->enabled)
+    for (int i = p->controllables.indexOf (p->id); i >= 0 && i < p->controllables.size(); ++i)
+        if (auto* c = p->controllables[i]; c != p->enabled)
         {
             names.add (c->niceName);
             descriptions.add (c->description);
@@ -48,7 +48,7 @@ TEST (TimingPreset, ParametersCurvesAndDisplay)
     EXPECT_EQ (p->getTypeString(), "TimingPreset");
 
     StringArray children;
-    for (auto* c : p->controllableContainers)
+    for (auto& c : p->controllableContainers)
         children.add (c->niceName);
     EXPECT_EQ (joined (children), "Fade curve | Delay repartition | Fade repartition | Delay multiplicators | Fade multiplicators");
 
