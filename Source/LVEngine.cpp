@@ -792,6 +792,7 @@ var LVEngine::buildDefaultContent()
     var data (new DynamicObject());
     data.getDynamicObject()->setProperty ("channelFamilies", ChannelFamilyManager::getDefaultContent());
     data.getDynamicObject()->setProperty ("programmer", ProgrammerManager::getDefaultContent());
+    data.getDynamicObject()->setProperty ("curvePreset", CurvePresetManager::getDefaultContent());
     return data;
 }
 

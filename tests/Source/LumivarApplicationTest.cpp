@@ -94,7 +94,7 @@ TEST (LumivarApplication, ANewProjectSavedToDiskOpensHeadlessAndComesBackIdentic
     ASSERT_EQ (runDriver ({ "--new", "--save", project.getFullPathName() }, scratch.home()), 0);
 
     const auto saved = readProject (project);
-    const juce::StringArray expectedKeys { "projectSettings", "interfaces", "fixtureType", "channelFamilies", "programmer" };
+    const juce::StringArray expectedKeys { "projectSettings", "interfaces", "fixtureType", "channelFamilies", "programmer", "curvePreset" };
     EXPECT_EQ (keysOf (saved).joinIntoString (" "), expectedKeys.joinIntoString (" "));
     EXPECT_EQ (saved["interfaces"]["items"][0]["niceName"].toString(), "DMX Universe 1");
     EXPECT_EQ (saved["fixtureType"]["items"][0]["niceName"].toString(), "Channel");

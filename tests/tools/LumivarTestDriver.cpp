@@ -54,6 +54,8 @@
 #include "Definitions/Layout/Layout.h"
 #include "Definitions/FixtureType/FixtureType.h"
 #include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/CurvePreset/CurvePreset.h"
+#include "Definitions/TimingPreset/TimingPreset.h"
 
 using namespace juce;
 
@@ -359,7 +361,7 @@ namespace
         }
 
         const var data = SafeJSON::parse (file.loadFileAsString());
-        if (data.isVoid() || ! pasteInto<Group, Fixture, Preset, Layout, FixtureType, Cuelist> (manager, data))
+        if (data.isVoid() || ! pasteInto<Group, Fixture, Preset, Layout, FixtureType, Cuelist, CurvePreset, TimingPreset> (manager, data))
         {
             std::cerr << "nothing pasted from " << file.getFullPathName() << std::endl;
             return false;

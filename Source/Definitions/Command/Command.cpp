@@ -5,6 +5,7 @@
 #include "Definitions/ChannelFamily/ChannelFamily.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/Preset/Preset.h"
+#include "Definitions/TimingPreset/TimingPreset.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Programmer/Programmer.h"
@@ -221,8 +222,11 @@ void Command::computeValues (const CommandCaller& caller)
         }
         else if (type == "preset")
         {
-            // Timing presets carry no timing of their own yet: none is found,
-            // and the timing in force stays.
+            // The preset stays alive while the structure lock is held; its
+            // curves are copied. No preset under the ID: the timing in force stays.
+            if (brain != nullptr)
+                if (auto* preset = brain->getTimingPresetById (t->presetId->intValue(), true))
+                    preset->fields.fill (defaultTiming);
         }
         else if (type == "filtered")
         {

@@ -3,12 +3,14 @@
 #include "Definitions/Common/ConsoleManager.h"
 #include "TimingPreset.h"
 
-/** The project's list of TimingPreset items ("TimingPreset"). */
+/** The project's timing presets ("TimingPreset"), in ascending "ID" order. */
 class TimingPresetManager : public ConsoleManager<TimingPreset>
 {
 public:
     TimingPresetManager();
     ~TimingPresetManager() override;
+
+    void onItemAdded (TimingPreset* item, juce::var data) override;
 
     LUMIVAR_DECLARE_SINGLETON (TimingPresetManager)
 

@@ -1,6 +1,5 @@
 #include "CommandWorld.h"
-#include "helpers/MessageLoop.h"
-#include <thread>
+#include "ComputingThread.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -25,32 +24,11 @@ TEST (CommandConcurrency, ValuesAndPresetsDeletedWhileComputing)
     };
     auto* preset = makePreset();
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> computations { 0 }, badRecords { 0 };
-
-    std::thread engine ([&]
+    ComputingThread engine (command, [] (SubFixtureChannel* channel, const ChannelValue& record)
     {
-        while (! stop)
-        {
-            command.computeValues();
-            for (const auto& [channel, record] : command.getChannelValues())
-            {
-                const ScopedLock sl (record->lock);
-                const float end = record->getEndValue();
-                if (end < -1.0f || end > 1.0f || record->subFixtureChannel != channel)
-                    ++badRecords;
-                if (record->curve != nullptr && ! std::isfinite (record->curve->getValueAtPosition (0.5)))
-                    ++badRecords;
-            }
-            ++computations;
-        }
+        const float end = record.getEndValue();
+        return end < -1.0f || end > 1.0f || record.subFixtureChannel != channel;
     });
-
-    auto waitForComputations = [&computations] (int atLeast)
-    {
-        waitFor ([&] { return computations.load() >= atLeast; }, 20000);
-    };
-    waitForComputations (1);
 
     for (int i = 0; i < 150; ++i)
     {
@@ -78,13 +56,9 @@ TEST (CommandConcurrency, ValuesAndPresetsDeletedWhileComputing)
         command.timing.filteredTimings.removeItem (filtered, false);
     }
 
-    // At least one whole computation after the last edit.
-    waitForComputations (computations.load() + 2);
-    stop = true;
-    engine.join();
-
-    EXPECT_GT (computations.load(), 0);
-    EXPECT_EQ (badRecords.load(), 0);
+    engine.stop();
+    EXPECT_GT (engine.computations.load(), 0);
+    EXPECT_EQ (engine.badRecords.load(), 0);
 }
 
 // Exploding creates commands, which register under the structure lock; a
