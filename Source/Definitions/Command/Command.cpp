@@ -110,6 +110,10 @@ Command::Command (var params)
     if (auto* brain = Brain::getInstance())
         brain->addCommand (this);
     longestTiming = 0;
+
+    // A new command is named by its text from the start, as a loaded one is.
+    if (params.isVoid())
+        updateNameFromText();
 }
 
 Command::~Command()

@@ -126,6 +126,41 @@ void Cue::computeValues()
     computeValues (visited, this);
 }
 
+String Cue::getCommandsText (bool useNames)
+{
+    Array<Cue*> visited;
+    return getCommandsText (useNames, visited);
+}
+
+String Cue::getCommandsText (bool useNames, Array<Cue*>& visited)
+{
+    if (visited.contains (this))
+    {
+        visited.clear();
+        return {};
+    }
+    visited.add (this);
+
+    String text;
+    if (auto* used = dynamic_cast<Cue*> (reuseCue->targetContainer.get()); used != nullptr && used != this)
+    {
+        Array<Cue*> chain (visited);
+        text = used->getCommandsText (useNames, chain);
+    }
+
+    for (auto* c : commands.getItemsArray())
+    {
+        if (c == nullptr)
+            continue;
+        if (text.isNotEmpty())
+            text << "\n";
+        text << c->getCommandAsTexts (useNames).joinIntoString (" ");
+    }
+
+    visited.clear();
+    return text;
+}
+
 void Cue::computeValues (Array<Cue*>& visited, Cue* callingCue)
 {
     if (visited.contains (this))

@@ -86,6 +86,10 @@ public:
         channelValues. visited carries the chain, so a loop of cues ends. */
     void computeValues();
     void computeValues (juce::Array<Cue*>& visited, Cue* callingCue);
+    /** One line per command, those of "Use cue commands" first, each the command's words joined by spaces;
+        no trailing line break. A chain that comes back to a visited cue ends there. */
+    juce::String getCommandsText (bool useNames = true);
+    juce::String getCommandsText (bool useNames, juce::Array<Cue*>& visited);
     /** A copy of the computed values and sub-fixtures, taken under computeLock. */
     ValueMap getChannelValues();
     /** The cue's default times and move-in-black list, for its commands. */

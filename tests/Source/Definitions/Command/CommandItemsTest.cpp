@@ -218,8 +218,9 @@ TEST (CommandItems, UndoNames)
     auto* undo = UndoMaster::getInstance();
     undo->clearUndoHistory();
 
+    // A new command is named by its text, "fixture".
     auto* c = CommandManager::getInstance()->addItem();
-    EXPECT_EQ (undo->getUndoDescription(), "Add Command");
+    EXPECT_EQ (undo->getUndoDescription(), "Add fixture");
     c->values.addItem();
     EXPECT_EQ (undo->getUndoDescription(), "Add Value");
     c->values.removeItem (c->values.getItemsArray().getLast());

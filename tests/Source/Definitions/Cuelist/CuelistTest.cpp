@@ -353,3 +353,28 @@ TEST_F (CuelistTest, DeletionWhileQueued)
     EXPECT_TRUE (ch->cuelists.isEmpty());
     brain->runCycle();
 }
+
+TEST_F (CuelistTest, ContentTextIsOneLinePerCommandWithTheUsedCueFirst)
+{
+    auto* used = cueWith ({ { 1, "Intensity", 1.0f }, { 2, "Intensity", 0.5f } });
+    auto* cue = cueWith ({ { 3, "Intensity", 0.25f } });
+    auto* empty = cuelist->cues.addItem (nullptr, juce::var(), false);
+    empty->commands.clear();
+    EXPECT_TRUE (empty->getCommandsText().isEmpty());
+
+    const auto own = cue->commands.items[0]->getCommandAsTexts (true).joinIntoString (" ");
+    EXPECT_EQ (cue->getCommandsText(), own);
+
+    cue->reuseCue->setTargetContainer (used);
+    const auto lines = juce::StringArray::fromLines (cue->getCommandsText());
+    ASSERT_EQ (lines.size(), 3);
+    EXPECT_EQ (lines[0], used->commands.items[0]->getCommandAsTexts (true).joinIntoString (" "));
+    EXPECT_EQ (lines[1], used->commands.items[1]->getCommandAsTexts (true).joinIntoString (" "));
+    EXPECT_EQ (lines[2], own);
+    EXPECT_FALSE (cue->getCommandsText().endsWithChar ('\n'));
+
+    // Two cues using each other: each text once, and no endless walk.
+    used->reuseCue->setTargetContainer (cue);
+    EXPECT_EQ (juce::StringArray::fromLines (cue->getCommandsText()).size(), 3);
+    EXPECT_EQ (juce::StringArray::fromLines (used->getCommandsText()).size(), 3);
+}
