@@ -103,9 +103,9 @@ case "${1:-}" in
         export LUMIVAR_FORCE_NO_GL=1
         configure build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMIVAR_SANITIZE=ON -DLUMIVAR_WERROR=ON
         timed "ASan/UBSan build" build build-asan
-        # Two program-level keyboard tests lose the keyboard focus to the
-        # sanitised program's slow start; they run in the normal stage.
-        timed "ASan/UBSan tests" run_tests build-asan '^$' 'OndrelMainComponentCommandsWindow\.(CopyDelete|PreferencesShow)'
+        # Three program-level keyboard tests lose keys to the sanitised
+        # program's slow start; they run in the normal stage.
+        timed "ASan/UBSan tests" run_tests build-asan '^$' 'OndrelMainComponentCommandsWindow\.(CopyDelete|PreferencesShow|CtrlAndADigit)'
 
 
         # Data races and lock-order inversions fail the run: the tree holds
