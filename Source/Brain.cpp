@@ -1,4 +1,6 @@
 #include "Brain.h"
+
+#include <algorithm>
 #include "Definitions/Group/Group.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Preset/Preset.h"
@@ -313,9 +315,13 @@ void Brain::lockPlaybackObjects()
 {
     // structureLock is held: the registries cannot change until the unlock.
     lockedForCycle.clearQuick();
+    // Within a kind, by address: IDs change and swap, addresses do not, so every
+    // cycle takes the locks of two objects in the same order.
     auto lockAll = [this] (const auto& registry)
     {
-        for (BrainCycleClient* o : registry.getAll())
+        auto objects = registry.getAll();
+        std::sort (objects.begin(), objects.end(), std::less<>());
+        for (BrainCycleClient* o : objects)
         {
             o->lockForCycle();
             lockedForCycle.add (o);

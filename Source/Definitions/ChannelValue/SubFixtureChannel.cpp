@@ -70,9 +70,10 @@ SubFixtureChannel::~SubFixtureChannel()
         mappers.clear();
         trackers.clear();
         selectionMasters.clear();
-        contributingValues.clear();
+        droppedValues.swapWith (contributingValues);
         updateNumSources();
     }
+    droppedValues.clear();   // outside the lock: releasing a value takes the value's lock
 
     // The holders take their own locks: never under this channel's lock.
     ChannelDataHolder::notifyChannelDeleted (this);
@@ -124,19 +125,22 @@ void SubFixtureChannel::updateVal (double now)
     const bool hasSources = numSources.load (std::memory_order_acquire) > 0;
     if (hasSources || hadSources)
     {
-        const ScopedLock sl (lock);
-        copyInto (cuelistsScratch, cuelists);
-        copyInto (programmersScratch, programmers);
-        copyInto (mappersScratch, mappers);
-        copyInto (trackersScratch, trackers);
-        copyInto (carouselsScratch, carousels);
-        copyInto (stampsScratch, stamps);
-        copyInto (effectsScratch, effects);
-        copyInto (selectionMastersScratch, selectionMasters);
-        contributingValues.clearQuick();
-        hadSources = hasSources;
-        if (! hasSources)
-            lastCommand = nullptr;
+        {
+            const ScopedLock sl (lock);
+            copyInto (cuelistsScratch, cuelists);
+            copyInto (programmersScratch, programmers);
+            copyInto (mappersScratch, mappers);
+            copyInto (trackersScratch, trackers);
+            copyInto (carouselsScratch, carousels);
+            copyInto (stampsScratch, stamps);
+            copyInto (effectsScratch, effects);
+            copyInto (selectionMastersScratch, selectionMasters);
+            droppedValues.swapWith (contributingValues);
+            hadSources = hasSources;
+            if (! hasSources)
+                lastCommand = nullptr;
+        }
+        droppedValues.clearQuick();
     }
 
     // A channel without sources (most of them) touches nothing of the
@@ -144,7 +148,10 @@ void SubFixtureChannel::updateVal (double now)
     // lines the cycle fetches for it.
     float excluded = 0.0f;
     if (hadSources)
+    {
         v = applySources (v, now, active, excluded);
+        droppedValues.clearQuick();   // what the sources replaced, released outside the lock
+    }
 
     isActive.store (active, std::memory_order_relaxed);
 

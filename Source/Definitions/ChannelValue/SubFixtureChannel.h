@@ -103,6 +103,10 @@ public:
 
     /** The cuelist values that wrote the channel in the last computation; under lock. */
     juce::Array<ChannelValuePtr> contributingValues;
+    /** What leaves contributingValues, released only once lock is: releasing the last
+        reference destroys a value, which takes the value's lock, and values are locked
+        before channels. Used by the thread computing the channel. */
+    juce::Array<ChannelValuePtr> droppedValues;
 
     /** Guards the source lists and contributingValues; never held while a source is called. */
     juce::CriticalSection lock;

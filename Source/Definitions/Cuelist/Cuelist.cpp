@@ -336,7 +336,13 @@ Cue* Cuelist::getNextCue()
 void Cuelist::goNext (float forcedDelay, float forcedFade)
 {
     Cue* target = nullptr;
-    if (auto* chosen = dynamic_cast<Cue*> (nextCue->targetContainer.get()))
+    WeakReference<ControllableContainer> chosenRef;
+    {
+        const SpinLock::ScopedLockType sl (chosenNextCueLock);
+        chosenRef = chosenNextCue;
+    }
+    // A cue is deleted under the structure lock, which the callers of a go hold.
+    if (auto* chosen = dynamic_cast<Cue*> (chosenRef.get()))
         target = chosen;
     else if (nextCueId->floatValue() > 0)
         for (auto* c : cues.getItemsArray())
@@ -769,7 +775,9 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
     for (auto* c : touched)
         markDirty (c);
 
-    if (cues.items.size() > 1 && ! chaser)
+    // The message thread adds and removes cues meanwhile: read the count under the list's lock.
+    const int cueCount = [this] { const ScopedLock sl (cues.items.getLock()); return cues.items.size(); }();
+    if (cueCount > 1 && ! chaser)
         if (auto* brain = Brain::getInstanceWithoutCreating())
             brain->virtualButtonsChanged = true;
 
@@ -895,6 +903,8 @@ float Cuelist::applyToChannel (SubFixtureChannel* channel, float beneath, double
             const bool covers = v->endReached || (! htp && B < 1.0f);
             const ScopedLock cl (channel->lock);
             if (covers)
+                channel->droppedValues.addArray (channel->contributingValues);   // released after both locks
+            if (covers)
                 channel->contributingValues.clearQuick();
             channel->contributingValues.add (v);
         }
@@ -1018,10 +1028,29 @@ void Cuelist::afterLoad()
     reorderCues();
 }
 
+void Cuelist::refreshChosenNextCue()
+{
+    const WeakReference<ControllableContainer> target = nextCue->targetContainer;
+    const SpinLock::ScopedLockType sl (chosenNextCueLock);
+    chosenNextCue = target;
+}
+
 void Cuelist::onOwnParameterChangedInternal (Parameter* p)
 {
     auto* brain = Brain::getInstanceWithoutCreating();
     const bool loading = brain != nullptr && brain->isLoading;
+
+    if (p == nextCue)
+    {
+        // The link resolves on the message thread after the value is stored: copy it after that.
+        if (MessageManager::existsAndIsCurrentThread())
+            refreshChosenNextCue();
+        MessageManager::callAsync ([self = selfRef]
+        {
+            if (auto* c = dynamic_cast<Cuelist*> (self.get()))
+                c->refreshChosenNextCue();
+        });
+    }
 
     if (p == isOn || p == nextCue || p == nextCueId)
         if (brain != nullptr)

@@ -224,6 +224,12 @@ private:
     /** Mirrors of settings that engine threads read. */
     std::atomic<bool> excludedFromGM { false }, excludedFromSwop { false };
 
+    /** The cue "Next Cue" points at, for goNext on any thread: the parameter's own link is
+        written on the message thread without a lock. Refreshed there after each link. */
+    juce::WeakReference<juce::ControllableContainer> chosenNextCue;
+    juce::SpinLock chosenNextCueLock;
+    void refreshChosenNextCue();
+
     void markChannelsDirty (int which);   // 0 all, 1 HTP, 2 LTP
     void postAfterGo (Cue* cue);
 

@@ -481,9 +481,14 @@ void Programmer::dropFinishedReleases()
         const auto it = activeValues.find (channel);
         if (it == activeValues.end())
             continue;
-        // Only the release that ended: an update may have given a new value since.
-        const ScopedLock vl (it->second->lock);
-        if (isRelease (*it->second) && it->second->endReached)
+        // Only the release that ended: an update may have given a new value since. Erased once
+        // its lock is released: the erase may destroy the value, and with it the lock.
+        bool ended = false;
+        {
+            const ScopedLock vl (it->second->lock);
+            ended = isRelease (*it->second) && it->second->endReached;
+        }
+        if (ended)
             activeValues.erase (it);
     }
 }
