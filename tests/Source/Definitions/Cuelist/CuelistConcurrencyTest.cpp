@@ -19,8 +19,11 @@ TEST (CuelistConcurrency, CuelistsDeletedWhileTheyGo)
     CommandWorld w (3, { "Intensity" });
     auto* brain = w.brain;
 
+    // Built whole before another thread can find it: adding cues to a cuelist that a
+    // go on another thread reads is not guarded yet.
     auto makeCuelist = [&w]
     {
+        const BrainStructureLock structure;
         auto* cl = CuelistManager::getInstance()->addItem (nullptr, var(), false);
         cl->loopCuelist->setValueWithData ("loop");
         while (cl->cues.items.size() < 3)
