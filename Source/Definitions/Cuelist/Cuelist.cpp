@@ -335,6 +335,10 @@ Cue* Cuelist::getNextCue()
 
 void Cuelist::goNext (float forcedDelay, float forcedFade)
 {
+    // On the message thread the link is current (it may have been relinked without a value change).
+    if (MessageManager::existsAndIsCurrentThread())
+        refreshChosenNextCue();
+
     Cue* target = nullptr;
     WeakReference<ControllableContainer> chosenRef;
     {
@@ -903,9 +907,10 @@ float Cuelist::applyToChannel (SubFixtureChannel* channel, float beneath, double
             const bool covers = v->endReached || (! htp && B < 1.0f);
             const ScopedLock cl (channel->lock);
             if (covers)
+            {
                 channel->droppedValues.addArray (channel->contributingValues);   // released after both locks
-            if (covers)
                 channel->contributingValues.clearQuick();
+            }
             channel->contributingValues.add (v);
         }
 
@@ -1042,14 +1047,16 @@ void Cuelist::onOwnParameterChangedInternal (Parameter* p)
 
     if (p == nextCue)
     {
-        // The link resolves on the message thread after the value is stored: copy it after that.
+        // The link resolves on the message thread, at once there, else from a post made before
+        // this one: copy it after that.
         if (MessageManager::existsAndIsCurrentThread())
             refreshChosenNextCue();
-        MessageManager::callAsync ([self = selfRef]
-        {
-            if (auto* c = dynamic_cast<Cuelist*> (self.get()))
-                c->refreshChosenNextCue();
-        });
+        else
+            MessageManager::callAsync ([self = selfRef]
+            {
+                if (auto* c = dynamic_cast<Cuelist*> (self.get()))
+                    c->refreshChosenNextCue();
+            });
     }
 
     if (p == isOn || p == nextCue || p == nextCueId)

@@ -41,4 +41,19 @@ public:
 
     /** Hides the source parameters the current kind does not use (inspector only). */
     void refreshVisibility();
+
+    /** The interface a feedback item reports to: the parent of its list, found once and kept in cache
+        (any thread; the item never changes list). */
+    template <class InterfaceType>
+    static InterfaceType* owningInterface (juce::ControllableContainer& item, std::atomic<InterfaceType*>& cache)
+    {
+        if (auto* cached = cache.load())
+            return cached;
+
+        if (auto* list = item.parentContainer.get())
+            if (auto* found = dynamic_cast<InterfaceType*> (list->parentContainer.get()))
+                cache = found;
+
+        return cache.load();
+    }
 };

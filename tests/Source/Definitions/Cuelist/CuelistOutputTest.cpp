@@ -10,6 +10,7 @@
 #include <atomic>
 #include <regex>
 #include <thread>
+#include "../Fixture/RigProjectFile.h"
 
 using namespace lumivar::test;
 
@@ -46,34 +47,15 @@ namespace
 
         juce::File writeProject (int port)
         {
-            auto* t = FixtureTypeManager::getInstance()->items[0];
-            auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), juce::var(), false));
-            di->dmxType->setValueWithData (DMXDevice::ARTNET);
-            auto* artnet = dynamic_cast<DMXArtNetDevice*> (di->getCurrentDMXDevice());
-            EXPECT_NE (artnet, nullptr);
-            if (artnet == nullptr)
+            auto* di = addLoopbackArtNetInterface (port);
+            if (di == nullptr)
                 return {};
-            artnet->alwaysSend->setValue (true);
-            artnet->remoteHost->setValue ("127.0.0.1");
-            artnet->remotePort->setValue (port);
             for (int id = 1; id <= 2; ++id)
                 patch (brain->getFixtureById (id), di, id);
-            juce::ignoreUnused (t);
 
-            juce::var project (new juce::DynamicObject());
-            auto* o = project.getDynamicObject();
-            o->setProperty ("metaData", mainEngine.engine.getJSONData()["metaData"]);
-            o->setProperty ("channelFamilies", ChannelFamilyManager::getInstance()->getJSONData());
-            o->setProperty ("interfaces", InterfaceManager::getInstance()->getJSONData());
-            o->setProperty ("fixtureType", FixtureTypeManager::getInstance()->getJSONData());
-            o->setProperty ("fixture", FixtureManager::getInstance()->getJSONData());
-            o->setProperty ("cuelist", CuelistManager::getInstance()->getJSONData());
-            di->setCurrentDMXDevice (nullptr);
-
-            auto file = folder.getChildFile ("cues.vesk");
-            EXPECT_TRUE (folder.createDirectory());
-            EXPECT_TRUE (file.replaceWithText (juce::JSON::toString (project)));
-            return file;
+            auto parts = rigParts();
+            parts.push_back ({ "cuelist", CuelistManager::getInstance()->getJSONData() });
+            return writeProjectFile (folder, "cues.vesk", mainEngine.engine.getJSONData()["metaData"], parts, di);
         }
 
         /** Runs the driver with the steps after --load, collecting the

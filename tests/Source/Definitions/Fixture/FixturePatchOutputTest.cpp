@@ -6,6 +6,7 @@
 #include <csignal>
 #include <unistd.h>
 #include "helpers/TempFolder.h"
+#include "RigProjectFile.h"
 
 using namespace lumivar::test;
 
@@ -67,21 +68,7 @@ namespace
             overlapping->address->setValue (12);
             overlapping->enabled->setValue (true, true);
 
-            juce::var project (new juce::DynamicObject());
-            auto* o = project.getDynamicObject();
-            o->setProperty ("metaData", mainEngine.engine.getJSONData()["metaData"]);
-            o->setProperty ("channelFamilies", ChannelFamilyManager::getInstance()->getJSONData());
-            o->setProperty ("interfaces", InterfaceManager::getInstance()->getJSONData());
-            o->setProperty ("fixtureType", FixtureTypeManager::getInstance()->getJSONData());
-            o->setProperty ("fixture", FixtureManager::getInstance()->getJSONData());
-
-            // This process sends nothing more from here on.
-            di->setCurrentDMXDevice (nullptr);
-
-            auto file = folder.getChildFile ("patched.vesk");
-            EXPECT_TRUE (folder.createDirectory());
-            EXPECT_TRUE (file.replaceWithText (juce::JSON::toString (project)));
-            return file;
+            return writeProjectFile (folder, "patched.vesk", mainEngine.engine.getJSONData()["metaData"], rigParts(), di);
         }
 
         ~FixturePatchOutputTest() override     { folder.deleteRecursively(); }

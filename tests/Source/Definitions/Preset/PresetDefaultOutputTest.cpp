@@ -6,6 +6,7 @@
 #include <csignal>
 #include <unistd.h>
 #include "helpers/TempFolder.h"
+#include "../Fixture/RigProjectFile.h"
 
 using namespace lumivar::test;
 
@@ -35,15 +36,9 @@ namespace
             warmValue->channelType->setTargetContainer (channelType ("Intensity"));
             warmValue->value->setValue (0.4f);
 
-            auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), juce::var(), false));
-            di->dmxType->setValueWithData (DMXDevice::ARTNET);
-            auto* artnet = dynamic_cast<DMXArtNetDevice*> (di->getCurrentDMXDevice());
-            EXPECT_NE (nullptr, artnet);
-            if (artnet == nullptr)
+            auto* di = addLoopbackArtNetInterface (port);
+            if (di == nullptr)
                 return {};
-            artnet->alwaysSend->setValue (true);
-            artnet->remoteHost->setValue ("127.0.0.1");
-            artnet->remotePort->setValue (port);
 
             for (int id = 1; id <= 5; ++id)
                 patch (addFixtureWithId (t, id), di, id);
@@ -60,25 +55,14 @@ namespace
             generic.addControllable (&defaultPreset);
             settings.addChildContainer (&generic);
 
-            juce::var project (new juce::DynamicObject());
-            auto* o = project.getDynamicObject();
-            o->setProperty ("metaData", mainEngine.engine.getJSONData()["metaData"]);
-            o->setProperty ("projectSettings", settings.getJSONData());
-            o->setProperty ("channelFamilies", ChannelFamilyManager::getInstance()->getJSONData());
-            o->setProperty ("interfaces", InterfaceManager::getInstance()->getJSONData());
-            o->setProperty ("fixtureType", FixtureTypeManager::getInstance()->getJSONData());
-            o->setProperty ("fixture", FixtureManager::getInstance()->getJSONData());
-            o->setProperty ("preset", PresetManager::getInstance()->getJSONData());
+            ProjectParts parts { { "projectSettings", settings.getJSONData() } };
+            for (auto& part : rigParts())
+                parts.push_back (part);
+            parts.push_back ({ "preset", PresetManager::getInstance()->getJSONData() });
             generic.removeControllable (&defaultPreset, false);
             settings.removeChildContainer (&generic);
 
-            // This process sends nothing more from here on.
-            di->setCurrentDMXDevice (nullptr);
-
-            auto file = folder.getChildFile ("rig.vesk");
-            EXPECT_TRUE (folder.createDirectory());
-            EXPECT_TRUE (file.replaceWithText (juce::JSON::toString (project)));
-            return file;
+            return writeProjectFile (folder, "rig.vesk", mainEngine.engine.getJSONData()["metaData"], parts, di);
         }
 
         ~RigProject()     { folder.deleteRecursively(); }

@@ -3,6 +3,7 @@
 #include "helpers/TempFolder.h"
 #include "Source/Common/DMX/device/LoopbackReceiver.h"
 #include "Common/DMX/device/DMXArtNetDevice.h"
+#include "../Fixture/RigProjectFile.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -21,15 +22,9 @@ namespace
         File writeProject (int port, const String& mode, float delay, float fade)
         {
             auto* t = addTypeWith ("Dimmer", { "Intensity" });
-            auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), var(), false));
-            di->dmxType->setValueWithData (DMXDevice::ARTNET);
-            auto* artnet = dynamic_cast<DMXArtNetDevice*> (di->getCurrentDMXDevice());
-            EXPECT_NE (nullptr, artnet);
-            if (artnet == nullptr)
+            auto* di = addLoopbackArtNetInterface (port);
+            if (di == nullptr)
                 return {};
-            artnet->alwaysSend->setValue (true);
-            artnet->remoteHost->setValue ("127.0.0.1");
-            artnet->remotePort->setValue (port);
             patch (addFixtureWithId (t, 1), di, 1);
 
             select (command, 1, 1);
@@ -37,22 +32,9 @@ namespace
             programmer->editionMode->setValueWithData (mode);
             setTiming (delay, fade);
 
-            var project (new DynamicObject());
-            auto* o = project.getDynamicObject();
-            o->setProperty ("metaData", mainEngine.engine.getJSONData()["metaData"]);
-            o->setProperty ("channelFamilies", ChannelFamilyManager::getInstance()->getJSONData());
-            o->setProperty ("interfaces", InterfaceManager::getInstance()->getJSONData());
-            o->setProperty ("fixtureType", FixtureTypeManager::getInstance()->getJSONData());
-            o->setProperty ("fixture", FixtureManager::getInstance()->getJSONData());
-            o->setProperty ("programmer", ProgrammerManager::getInstance()->getJSONData());
-
-            // This process sends nothing more from here on.
-            di->setCurrentDMXDevice (nullptr);
-
-            auto file = folder.getChildFile ("rig.vesk");
-            EXPECT_TRUE (folder.createDirectory());
-            EXPECT_TRUE (file.replaceWithText (JSON::toString (project)));
-            return file;
+            auto parts = rigParts();
+            parts.push_back ({ "programmer", ProgrammerManager::getInstance()->getJSONData() });
+            return writeProjectFile (folder, "rig.vesk", mainEngine.engine.getJSONData()["metaData"], parts, di);
         }
 
         ~RigProject()     { folder.deleteRecursively(); }

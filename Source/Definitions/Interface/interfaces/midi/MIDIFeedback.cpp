@@ -79,15 +79,7 @@ MIDIFeedback::MIDIFeedback()
 
 MIDIInterface* MIDIFeedback::getInterface()
 {
-    if (auto* cached = midi.load())
-        return cached;
-
-    // The list is the feedback's parent, the interface the list's.
-    if (auto* list = parentContainer.get())
-        if (auto* found = dynamic_cast<MIDIInterface*> (list->parentContainer.get()))
-            midi = found;
-
-    return midi.load();
+    return FeedbackSource::owningInterface (*this, midi);
 }
 
 void MIDIFeedback::selectState (double code, int& value, int& channel)

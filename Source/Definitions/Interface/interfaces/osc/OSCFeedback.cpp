@@ -50,15 +50,7 @@ OSCFeedback::OSCFeedback()
 
 OSCInterface* OSCFeedback::getInterface()
 {
-    if (auto* cached = osc.load())
-        return cached;
-
-    // The list is the feedback's parent, the interface the list's.
-    if (auto* list = parentContainer.get())
-        if (auto* found = dynamic_cast<OSCInterface*> (list->parentContainer.get()))
-            osc = found;
-
-    return osc.load();
+    return FeedbackSource::owningInterface (*this, osc);
 }
 
 bool OSCFeedback::buildMessage (const String& key, const var& value, OSCMessageData& out)
