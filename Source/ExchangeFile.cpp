@@ -67,7 +67,7 @@ var ExchangeFile::getSelectionData()
             if (! ft->isSelected)
                 continue;
             for (auto* channel : ft->chansManager.getItemsArray())
-                if (auto* type = dynamic_cast<ChannelType*> (channel->channelType->targetContainer.get()))
+                if (auto* type = dynamic_cast<ChannelType*> (channel->channelType->getLinkedContainer()))
                     if (type->family != nullptr)
                         families.addIfNotAlreadyThere (type->family);
         }

@@ -46,7 +46,7 @@ Colour SubFixture::getOutputColor()
     {
         auto typeOf = [] (TargetParameter* p) -> ChannelType*
         {
-            return p != nullptr ? dynamic_cast<ChannelType*> (p->targetContainer.get()) : nullptr;
+            return p != nullptr ? dynamic_cast<ChannelType*> (p->getLinkedContainer()) : nullptr;
         };
 
         ChannelType** inOrder[] = { &roles.red, &roles.green, &roles.blue, &roles.white, &roles.amber, &roles.uv,

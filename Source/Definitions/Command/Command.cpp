@@ -239,7 +239,7 @@ void Command::computeValues (const CommandCaller& caller)
                 // An entry switched off takes no part, as values and links do not.
                 if (! f->enabled->boolValue())
                     continue;
-                auto* target = f->filter->targetContainer.get();
+                auto* target = f->filter->getLinkedContainer();
                 if (auto* ct = dynamic_cast<ChannelType*> (target))
                 {
                     auto& r = typeTimings[ct];
@@ -276,7 +276,7 @@ void Command::computeValues (const CommandCaller& caller)
         const bool randomize = cv->randomize->boolValue();
         const bool thru = cv->thru->boolValue();
         const String valueKind = cv->getKind();
-        auto* target = cv->channelType->targetContainer.get();
+        auto* target = cv->channelType->getLinkedContainer();
         auto* targetType = dynamic_cast<ChannelType*> (target);
         auto* targetFamily = dynamic_cast<ChannelFamily*> (target);
 
@@ -463,7 +463,7 @@ float Command::getChannelValue (ChannelType* type, bool thru)
     float result = -1.0f;
     for (auto* cv : values.getItemsArray())
     {
-        if (cv->getKind() != "value" || cv->channelType->targetContainer.get() != type || type == nullptr)
+        if (cv->getKind() != "value" || cv->channelType->getLinkedContainer() != type || type == nullptr)
             continue;
         if (! thru)
             result = cv->valueFrom->floatValue();
@@ -750,7 +750,7 @@ StringArray Command::getCommandAsTexts (bool useNames)
             words.set (words.size() - 1, words[words.size() - 1] + ",");
 
         const String kind = v->getKind();
-        auto* type = dynamic_cast<ChannelType*> (v->channelType->targetContainer.get());
+        auto* type = dynamic_cast<ChannelType*> (v->channelType->getLinkedContainer());
 
         if (kind == "preset")
         {
@@ -917,7 +917,7 @@ void Command::processKey (const String& key)
         {
             const String kind = v->getKind();
             const bool used = (kind == "preset" && v->presetIdFrom->intValue() > 0)
-                              || (kind == "value" && v->channelType->targetContainer.get() != nullptr);
+                              || (kind == "value" && v->channelType->getLinkedContainer() != nullptr);
             if (used)
                 if (auto* added = values.addItem())
                     v = added;

@@ -40,7 +40,7 @@ Array<ControllableContainer*> MoveInBlackManager::getTargetContainers()
     for (auto* c : controllables)
         if (auto* t = dynamic_cast<TargetParameter*> (c))
             if (t->enabled)
-                if (auto* target = t->targetContainer.get())
+                if (auto* target = t->getLinkedContainer())
                     result.addIfNotAlreadyThere (target);
     return result;
 }

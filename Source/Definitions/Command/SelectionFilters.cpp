@@ -170,7 +170,7 @@ void SelectionFilters::pickRandom (CommandSelection& line, Array<SubFixture*>& w
 
 void SelectionFilters::outputCondition (CommandSelection& line, Array<SubFixture*>& working)
 {
-    auto* type = dynamic_cast<ChannelType*> (line.conditionChannel->targetContainer.get());
+    auto* type = dynamic_cast<ChannelType*> (line.conditionChannel->getLinkedContainer());
     Array<SubFixture*> kept;
     if (type != nullptr)
     {

@@ -142,7 +142,7 @@ String Cue::getCommandsText (bool useNames, Array<Cue*>& visited)
     visited.add (this);
 
     String text;
-    if (auto* used = dynamic_cast<Cue*> (reuseCue->targetContainer.get()); used != nullptr && used != this)
+    if (auto* used = dynamic_cast<Cue*> (reuseCue->getLinkedContainer()); used != nullptr && used != this)
     {
         Array<Cue*> chain (visited);
         text = used->getCommandsText (useNames, chain);
@@ -183,7 +183,7 @@ void Cue::computeValues (Array<Cue*>& visited, Cue* callingCue)
     // The used cue is computed and copied before this cue's lock is taken:
     // two cues using each other, computed on two threads, would otherwise
     // take their locks in opposite orders.
-    if (auto* used = dynamic_cast<Cue*> (reuseCue->targetContainer.get()); used != nullptr && used != this)
+    if (auto* used = dynamic_cast<Cue*> (reuseCue->getLinkedContainer()); used != nullptr && used != this)
     {
         Array<Cue*> chain (visited);
         used->computeValues (chain, callingCue);

@@ -14,7 +14,7 @@ namespace
 {
     ChannelType* channelTypeOf (TargetParameter* t)
     {
-        return dynamic_cast<ChannelType*> (t->targetContainer.get());
+        return dynamic_cast<ChannelType*> (t->getLinkedContainer());
     }
 
     float highlightOf (FloatParameter* p)
@@ -81,7 +81,7 @@ Fixture::~Fixture()
 //==============================================================================
 FixtureType* Fixture::getFixtureType()
 {
-    return devTypeParam != nullptr ? dynamic_cast<FixtureType*> (devTypeParam->targetContainer.get()) : nullptr;
+    return devTypeParam != nullptr ? dynamic_cast<FixtureType*> (devTypeParam->getLinkedContainer()) : nullptr;
 }
 
 SubFixture* Fixture::getSubFixture (int subFixtureId)
@@ -267,7 +267,7 @@ void Fixture::logDuplicate (FixtureType* type, int subFixtureId, ChannelType* ct
 
 void Fixture::linkVirtualMaster (SubFixtureChannel* ch, TargetParameter* masterParam)
 {
-    auto* master = dynamic_cast<FixtureTypeVirtualChannel*> (masterParam->targetContainer.get());
+    auto* master = dynamic_cast<FixtureTypeVirtualChannel*> (masterParam->getLinkedContainer());
     if (master == nullptr)
         return;
 

@@ -132,11 +132,11 @@ int FixturePatch::computeFootprint (FixtureType* type, Array<ChannelType*>* type
         {
             const ScopedLock sl (c->logicalChannelsManager.items.getLock());
             if (auto* first = c->logicalChannelsManager.items.getFirst())
-                ct = dynamic_cast<ChannelType*> (first->channelType->targetContainer.get());
+                ct = dynamic_cast<ChannelType*> (first->channelType->getLinkedContainer());
         }
         else
         {
-            ct = dynamic_cast<ChannelType*> (c->channelType->targetContainer.get());
+            ct = dynamic_cast<ChannelType*> (c->channelType->getLinkedContainer());
         }
 
         if (types != nullptr)
@@ -199,7 +199,7 @@ void FixturePatch::checkPatchAddressOnMessageThread()
 
     auto* fixture = getFixture();
     auto* type = fixture != nullptr ? fixture->getFixtureType() : nullptr;
-    auto* di = dynamic_cast<DMXInterface*> (targetInterface->targetContainer.get());
+    auto* di = dynamic_cast<DMXInterface*> (targetInterface->getLinkedContainer());
     if (type == nullptr || di == nullptr)
         return;
 
@@ -323,7 +323,7 @@ void FixturePatch::unpatchOnMessageThread()
     outputInterface = nullptr;
     FixtureOutputPlan::markStale (getFixture());
 
-    if (auto* di = dynamic_cast<DMXInterface*> (currentInterface->targetContainer.get()))
+    if (auto* di = dynamic_cast<DMXInterface*> (currentInterface->getLinkedContainer()))
     {
         for (auto a : patchedAddresses)
         {

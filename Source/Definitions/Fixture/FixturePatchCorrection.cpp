@@ -89,7 +89,7 @@ void FixturePatchCorrection::updateChannel()
     if (sf == nullptr)
         return;
 
-    auto* ch = sf->channelsMap[dynamic_cast<ChannelType*> (channelType->targetContainer.get())];
+    auto* ch = sf->channelsMap[dynamic_cast<ChannelType*> (channelType->getLinkedContainer())];
     if (ch == nullptr)
         return;
 
@@ -115,7 +115,7 @@ void FixturePatchCorrection::afterLoad()
 void FixturePatchCorrection::onOwnParameterChangedInternal (Parameter* p)
 {
     if (p == channelType)
-        matchedType = dynamic_cast<ChannelType*> (channelType->targetContainer.get());
+        matchedType = dynamic_cast<ChannelType*> (channelType->getLinkedContainer());
     FixtureOutputPlan::markAllStale();
 
     auto* brain = Brain::getInstance();

@@ -115,7 +115,7 @@ void FixtureType::copyTemplate()
 
             // The copy follows the copy of its master made for this ID, or
             // none when the master lies outside the template.
-            if (auto* master = dynamic_cast<FixtureTypeVirtualChannel*> (c->virtualMaster->targetContainer.get()))
+            if (auto* master = dynamic_cast<FixtureTypeVirtualChannel*> (c->virtualMaster->getLinkedContainer()))
             {
                 auto found = copyOf.find (master);
                 masters.add ({ copy, found != copyOf.end() ? found->second : nullptr });
@@ -150,7 +150,7 @@ void FixtureType::linkVirtualMasters (FixtureTypeChannel* c)
     {
         // A master chosen while the target was still rooted elsewhere keeps
         // its link; any other text is resolved again under our list.
-        auto* linked = dynamic_cast<FixtureTypeVirtualChannel*> (p->targetContainer.get());
+        auto* linked = dynamic_cast<FixtureTypeVirtualChannel*> (p->getLinkedContainer());
         const String text = p->stringValue();
 
         // Already resolved under our list: nothing to do.

@@ -69,7 +69,7 @@ void FixtureTypeChannelManager::numberChannels()
             LOG ("no resolution !");
         }
 
-        if (auto* type = dynamic_cast<ChannelType*> (c->channelType->targetContainer.get()))
+        if (auto* type = dynamic_cast<ChannelType*> (c->channelType->getLinkedContainer()))
             name << " - " << type->niceName;
 
         c->setNiceName (name);

@@ -29,5 +29,5 @@ PresetValue::~PresetValue()
 
 ChannelType* PresetValue::getChannelType() const
 {
-    return dynamic_cast<ChannelType*> (channelType->targetContainer.get());
+    return dynamic_cast<ChannelType*> (channelType->getLinkedContainer());
 }

@@ -354,7 +354,7 @@ void Parameter::updateReferencedParameter()
 {
     Parameter* newTarget = nullptr;
     if (referenceTarget != nullptr)
-        newTarget = dynamic_cast<Parameter*> (referenceTarget->target.get());
+        newTarget = dynamic_cast<Parameter*> (referenceTarget->getLinkedTarget());
 
     if (newTarget != nullptr && referenceLeadsBackHere (newTarget))
     {

@@ -56,7 +56,19 @@ bool TargetParameter::engineIsClearing()
 
 bool TargetParameter::hasLiveTarget() const
 {
-    return targetType == CONTAINER ? targetContainer != nullptr : target != nullptr;
+    return targetType == CONTAINER ? getLinkedContainer() != nullptr : getLinkedTarget() != nullptr;
+}
+
+Controllable* TargetParameter::getLinkedTarget() const
+{
+    const SpinLock::ScopedLockType sl (linkLock);
+    return target.get();
+}
+
+ControllableContainer* TargetParameter::getLinkedContainer() const
+{
+    const SpinLock::ScopedLockType sl (linkLock);
+    return targetContainer.get();
 }
 
 Controllable* TargetParameter::findControllable (const String& address) const
@@ -185,8 +197,13 @@ void TargetParameter::linkTo (WeakReference<Node>& current, WeakReference<Node>&
         listenTo (old, false);
     }
 
-    previous = current;
-    current = newTarget;
+    {
+        // The old reference's holder may be freed by this assignment while
+        // another thread reads it.
+        const SpinLock::ScopedLockType sl (linkLock);
+        previous = current;
+        current = newTarget;
+    }
 
     if (auto* t = current.get())
     {

@@ -43,10 +43,18 @@ public:
     StringArray allowedTypes, excludedTypes;
 
     WeakReference<ControllableContainer> rootContainer;
+    /** The links. The message thread relinks them; any other thread reads them
+        through getLinkedTarget and getLinkedContainer, never directly. */
     WeakReference<Controllable> target;
     WeakReference<ControllableContainer> targetContainer;
     WeakReference<Controllable> previousTarget;
     WeakReference<ControllableContainer> previousTargetContainer;
+
+    /** The linked node, safe to read on any thread while the message thread
+        relinks. The node itself stays alive only as long as its deletion is
+        excluded (the engine's structure lock). */
+    Controllable* getLinkedTarget() const;
+    ControllableContainer* getLinkedContainer() const;
 
     std::function<bool (Controllable*)> controllableFilter;
     std::function<void (const StringArray& allowed, const StringArray& excluded, ControllableContainer* start,
@@ -120,6 +128,8 @@ private:
     static bool engineIsClearing();
 
     std::atomic<bool> valueNeedsLink { false };
+    /** Guards the link references themselves against a relink during a read. */
+    mutable SpinLock linkLock;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TargetParameter)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TargetParameter)

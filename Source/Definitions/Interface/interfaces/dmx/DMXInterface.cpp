@@ -379,7 +379,7 @@ void DMXInterface::updatePassthroughTargets()
         if (t == nullptr || ! t->enabled)
             continue;
 
-        auto* found = dynamic_cast<DMXInterface*> (t->targetContainer.get());
+        auto* found = dynamic_cast<DMXInterface*> (t->getLinkedContainer());
 
         // A target whose interface appeared after it (loaded later, brought
         // back by an undo) is found by its address.

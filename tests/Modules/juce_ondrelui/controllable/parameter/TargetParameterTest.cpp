@@ -303,3 +303,36 @@ TEST_F (TargetFixture, OnlyTheUsersResetIsAnUndoStep)
     ASSERT_TRUE (undo->redo());
     EXPECT_EQ (target.target.get(), nullptr);
 }
+
+// The engine reads links while the message thread relinks them: every read
+// sees one of the two linked nodes or nothing, never a freed reference.
+TEST_F (TargetFixture, LinksReadOnAnotherThreadWhileRelinking)
+{
+    auto* other = new ControllableContainer ("Other");
+    engine.engine.addChildContainer (other, true);
+    target.targetType = TargetParameter::CONTAINER;
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> reads { 0 }, strangers { 0 };
+    std::thread reader ([&]
+    {
+        while (! stop.load())
+        {
+            auto* c = target.getLinkedContainer();
+            if (c != nullptr && c != group && c != other)
+                ++strangers;
+            ++reads;
+        }
+    });
+
+    for (int i = 0; i < 2000; ++i)
+        target.setValue (i % 2 == 0 ? "/group" : "/other");
+
+    waitFor ([&] { return reads.load() > 0; }, 5000);
+    stop = true;
+    reader.join();
+
+    EXPECT_GT (reads.load(), 0);
+    EXPECT_EQ (strangers.load(), 0);
+    EXPECT_EQ (target.getLinkedContainer(), other);
+}
