@@ -883,3 +883,40 @@ BrainStructureLock::~BrainStructureLock()
     if (brain != nullptr)
         brain->structureLock.exit();
 }
+
+//==============================================================================
+void Brain::soloPoolCuelistStarted (int pool, Cuelist* o)
+{
+    if (pool <= 0 || o == nullptr)
+        return;
+    const int objectId = o->id->intValue();
+    {
+        const ScopedLock rl (registryLock);
+        soloPoolKinds.set (pool, "Cuelist");
+        soloPoolIds.set (pool, objectId);
+    }
+    stopOtherSoloPoolMembers (pool, "Cuelist", objectId);
+}
+
+void Brain::stopOtherSoloPoolMembers (int pool, const String& kind, int objectId)
+{
+    if (pool <= 0)
+        return;
+
+    // Collected under the registry lock, stopped after it (a stop takes the cuelist's
+    // locks); the structure lock keeps what was collected alive until then.
+    const BrainStructureLock structure;
+    Array<Cuelist*> running;
+    {
+        const ScopedLock rl (registryLock);
+        for (auto* c : cuelists.getAll())
+            if (c->soloPool->intValue() == pool && c->isOn->boolValue()
+                && (kind != "Cuelist" || c->id->intValue() != objectId))
+                running.add (c);
+    }
+    for (auto* c : running)
+    {
+        c->wannaOff = true;
+        c->go (nullptr, -1, -1);
+    }
+}

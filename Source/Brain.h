@@ -248,6 +248,12 @@ public:
     void removeFromPendingLists (Tracker* o);
 
     //==============================================================================
+    // SOLO POOLS: each pool (1 or more) remembers the element started last;
+    // a start stops the pool's other running elements.
+    void soloPoolCuelistStarted (int pool, Cuelist* o);
+    void stopOtherSoloPoolMembers (int pool, const juce::String& kind, int id);
+
+    //==============================================================================
     // SWOP (any thread; never while holding a channel's lock)
     void addSwoppedCuelist (Cuelist* o);
     void removeSwoppedCuelist (Cuelist* o);
@@ -333,6 +339,11 @@ public:
 
 private:
     friend class BrainTestAccess;
+
+    /** Pool to the kind ("Cuelist", "Effect", "Carousel", "Stamp") and "ID" of
+        its last started element; kept across clears, under registryLock. */
+    juce::HashMap<int, juce::String> soloPoolKinds;
+    juce::HashMap<int, int> soloPoolIds;
 
     juce::CriticalSection randomLock;
     juce::Random random;

@@ -7,6 +7,11 @@
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/ChannelFamily/ChannelType.h"
 #include "Definitions/Common/ParameterFactory.h"
+#include "Definitions/Fixture/Fixture.h"
+#include "Definitions/Group/Group.h"
+#include "Definitions/Programmer/Programmer.h"
+#include "UserInputManager.h"
+#include <map>
 #include <unordered_set>
 
 using namespace ParameterFactory;
@@ -356,7 +361,7 @@ void Cuelist::goNext (float forcedDelay, float forcedFade)
                 break;
             }
     if (target == nullptr)
-        target = getNextCue();
+        target = isChaser->boolValue() ? getNextChaserIndex() : getNextCue();
 
     // Past the last cue of a list that does not loop, the go switches off.
     go (target, forcedDelay, forcedFade);
@@ -369,13 +374,31 @@ void Cuelist::go()
 
 void Cuelist::userGo()
 {
+    userGoTimed (-1, -1);
+}
+
+void Cuelist::userGoTimed (float forcedDelay, float forcedFade)
+{
     if (! MessageManager::getInstance()->isThisTheMessageThread())
     {
-        MessageManager::callAsync ([self = selfRef] { if (auto* c = dynamic_cast<Cuelist*> (self.get())) c->userGo(); });
+        MessageManager::callAsync ([self = selfRef, forcedDelay, forcedFade]
+        {
+            if (auto* c = dynamic_cast<Cuelist*> (self.get()))
+                c->userGoTimed (forcedDelay, forcedFade);
+        });
         return;
     }
     startedByGo = true;
-    goNext (-1, -1);
+    {
+        // The running step's pending chaser step is dropped: this GO replaces it.
+        const ScopedLock cl (cuesLock);
+        if (isChaser->boolValue() && currentCue != nullptr)
+            currentCue->chaserStepEnd = 0;
+    }
+    if (soloPool->intValue() > 0)
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            brain->soloPoolCuelistStarted (soloPool->intValue(), this);
+    goNext (forcedDelay, forcedFade);
 }
 
 void Cuelist::userGoCue (Cue* cue)
@@ -402,6 +425,9 @@ void Cuelist::userGoCueTimed (Cue* cue, float forcedDelay, float forcedFade)
         if (isChaser->boolValue() && currentCue != nullptr)
             currentCue->chaserStepEnd = 0;
     }
+    if (soloPool->intValue() > 0)
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            brain->soloPoolCuelistStarted (soloPool->intValue(), this);
     go (cue, forcedDelay, forcedFade);
 }
 
@@ -437,6 +463,500 @@ void Cuelist::kill (bool forceRefreshChannels)
     startedByGo = false;
     isOn->setValue (false);
     currentFade->setValue (0);
+    if (! isDeleting)
+        updateConductorTexts();
+}
+
+//==============================================================================
+std::function<void (Cuelist*, bool)> Cuelist::loadWindowOpener;
+
+namespace
+{
+    /** The cues in list order, read under the list's lock: the message thread adds and removes them. */
+    Array<Cue*> cueListCopy (CueManager& cues)
+    {
+        const ScopedLock sl (cues.items.getLock());
+        Array<Cue*> list;
+        for (auto* c : cues.items)
+            if (c != nullptr)
+                list.add (c);
+        return list;
+    }
+
+    /** A draw of [0, n) from the Brain's shared generator (its 48-bit step), or 0 without a Brain. */
+    int drawIndex (int n)
+    {
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            return brain->withRandom ([n] (Random& r) { return r.nextInt (n); });
+        return 0;
+    }
+
+    /** Every channel of the cue's computed values is recomputed at the next cycle. */
+    void markCueChannelsDirty (Cue* cue)
+    {
+        const ScopedLock sl (cue->computeLock);
+        for (auto& [channel, value] : cue->channelValues)
+            markDirty (channel);
+    }
+}
+
+Cue* Cuelist::getCueAfterId (float id)
+{
+    for (auto* c : cueListCopy (cues))
+        if (c->cueId->floatValue() >= id)
+            return c;
+    return nullptr;
+}
+
+void Cuelist::goBack (float forcedDelay, float forcedFade)
+{
+    // Chosen under the lock, gone after it: a go on the message thread runs at once and
+    // takes the values lock, which comes before cuesLock.
+    Cue* previous = nullptr;
+    {
+        const auto list = cueListCopy (cues);
+        const ScopedLock cl (cuesLock);
+        if (currentCue != nullptr && list.size() >= 2)
+            if (const int i = list.indexOf (currentCue); i >= 1)
+                previous = list[i - 1];
+    }
+    if (previous != nullptr)
+        userGoCueTimed (previous, forcedDelay, forcedFade);
+}
+
+void Cuelist::goRandom()
+{
+    Array<Cue*> candidates;
+    {
+        const auto list = cueListCopy (cues);
+        const ScopedLock cl (cuesLock);
+        for (auto* c : list)
+            if (c != currentCue && c->canBeRandomlyCalled->boolValue())
+                candidates.add (c);
+    }
+    if (! candidates.isEmpty())
+        userGoCue (candidates[drawIndex (candidates.size())]);
+}
+
+void Cuelist::loadRandom()
+{
+    Array<Cue*> candidates;
+    {
+        const auto list = cueListCopy (cues);
+        const ScopedLock cl (cuesLock);
+        for (auto* c : list)
+            if (c != currentCue && c->canBeRandomlyCalled->boolValue())
+                candidates.add (c);
+    }
+    if (candidates.isEmpty())
+        return;
+    nextCue->setTargetContainer (candidates[drawIndex (candidates.size())]);
+    updateConductorTexts();
+}
+
+void Cuelist::toggle()
+{
+    if (getCurrentCue() != nullptr)
+        off();
+    else
+        userGo();
+}
+
+void Cuelist::flash (bool on, bool useTimings, bool swop)
+{
+    auto* brain = Brain::getInstanceWithoutCreating();
+
+    if (on)
+    {
+        flashReleaseStart = 0;
+        flashReleaseEnd = 0;
+        flashing = true;
+
+        // Decided under cuesLock, started after it (the go takes the values lock first).
+        if (getCurrentCue() == nullptr)
+            goNext (useTimings ? -1.0f : 0.0f, useTimings ? -1.0f : 0.0f);
+
+        if (swop)
+        {
+            swopping = true;
+            if (brain != nullptr)
+                brain->addSwoppedCuelist (this);
+        }
+
+        const ScopedLock cl (cuesLock);
+        if (currentCue != nullptr)
+            markCueChannelsDirty (currentCue);
+        return;
+    }
+
+    flashing = false;
+    const double now = Cue::clockNow();
+    flashReleaseStart = now;
+    flashReleaseEnd = now + offFade->floatValue() * 1000.0;
+
+    if (swop || swopping)
+    {
+        swopping = false;
+        if (brain != nullptr)
+            brain->removeSwoppedCuelist (this);
+    }
+
+    {
+        const ScopedLock cl (cuesLock);
+        if (currentCue != nullptr)
+            markCueChannelsDirty (currentCue);
+    }
+
+    if (! startedByGo)
+    {
+        wannaOff = true;
+        if (useTimings)
+        {
+            go (nullptr, -1, -1);
+        }
+        else
+        {
+            go (nullptr, 0, 0);
+            kill();
+        }
+    }
+}
+
+void Cuelist::tapTempo()
+{
+    const double now = Cue::clockNow();
+    double mean = 0;
+    {
+        const SpinLock::ScopedLockType sl (tapLock);
+        const double interval = now - lastTapTime;
+        // Two taps in one instant would give an endless speed.
+        if (interval <= 0)
+            return;
+        lastTapTime = now;
+        if (interval >= 3000.0)
+        {
+            tapTempoHistory.clear();
+            tapTempoHistory.minimiseStorageOverheads();
+            return;
+        }
+
+        tapTempoHistory.add (interval / (double) chaserStepPerTap->floatValue());
+        int keep = 8;
+        if (auto* engine = LVEngine::getConsoleEngine())
+            keep = jmax (1, engine->tapTempoHistory->intValue());
+        while (tapTempoHistory.size() > keep)
+            tapTempoHistory.remove (0);
+
+        double sum = 0;
+        for (auto v : tapTempoHistory)
+            sum += v;
+        mean = sum / tapTempoHistory.size();
+    }
+    if (mean > 0)
+        chaserSpeed->setValue (60000.0 / mean);
+}
+
+void Cuelist::showLoadWindow()
+{
+    MessageManager::callAsync ([self = selfRef]
+    {
+        if (auto* c = dynamic_cast<Cuelist*> (self.get()); c != nullptr && loadWindowOpener)
+            loadWindowOpener (c, false);
+    });
+}
+
+void Cuelist::showLoadAndGoWindow()
+{
+    MessageManager::callAsync ([self = selfRef]
+    {
+        if (auto* c = dynamic_cast<Cuelist*> (self.get()); c != nullptr && loadWindowOpener)
+            loadWindowOpener (c, true);
+    });
+}
+
+void Cuelist::loadContent (Programmer* programmer)
+{
+    Cue* target = nullptr;
+    {
+        const auto list = cueListCopy (cues);
+        const ScopedLock cl (cuesLock);
+        target = currentCue != nullptr ? currentCue : list[0];
+    }
+    if (target == nullptr)
+        return;
+
+    WeakReference<ControllableContainer> weakCue (target->getWeakRef());
+    if (programmer == nullptr)
+        return;
+    WeakReference<ControllableContainer> weakProgrammer (programmer);
+
+    MessageManager::callAsync ([weakCue, weakProgrammer]
+    {
+        auto* cue = dynamic_cast<Cue*> (weakCue.get());
+        auto* p = dynamic_cast<Programmer*> (weakProgrammer.get());
+        if (cue == nullptr || p == nullptr)
+            return;
+        for (auto* command : cue->commands.getItemsArray())
+            p->commands.addItemFromJSON (command->getJSONData(), false);
+        p->checkCurrentCommand();
+        if (auto* input = UserInputManager::getInstanceWithoutCreating())
+            input->programmerUpdated (p);
+    });
+}
+
+void Cuelist::insertProgCue (int index)
+{
+    auto* brain = Brain::getInstanceWithoutCreating();
+    auto* programmer = brain != nullptr ? brain->getProgrammerById (1) : nullptr;
+    // The user input's current programmer follows the lookup (null without one).
+    if (auto* input = UserInputManager::getInstanceWithoutCreating())
+        input->getProgrammer (false);
+    if (programmer == nullptr)
+        return;
+
+    auto* cue = cues.addItem();
+    if (cue == nullptr)
+        return;
+    cues.moveItemToIndex (cue, index, true);
+    cue->commands.clear();
+    for (auto* command : programmer->commands.getItemsArray())
+        cue->commands.addItemFromJSON (command->getJSONData(), false);
+    go (cue, -1, -1);
+}
+
+void Cuelist::insertProgCueAfter (Cue* cue)
+{
+    const auto list = cueListCopy (cues);
+    int position = list.indexOf (cue);
+    if (position < 0)
+        position = list.size() - 1;
+    insertProgCue (position + 1);
+}
+
+void Cuelist::tempMergeProgrammer (Programmer* programmer, bool track)
+{
+    if (programmer == nullptr)
+        return;
+
+    // Structure, then our values, then the programmer's (docs/concurrency.md).
+    const BrainStructureLock structure;
+    const ScopedLock sl (lock);
+    const ScopedLock pl (programmer->lock);
+    for (auto& [channel, value] : programmer->computedValues)
+    {
+        if (channel == nullptr || value == nullptr)
+            continue;
+        const float end = value->getEndValue();
+        if (end < 0)
+            continue;
+        auto merged = std::make_shared<ChannelValue>();
+        merged->values = { -1.0f, end };
+        merged->delay = 0;
+        merged->fade = 0;
+        merged->isTracked = track;
+        activeValues[channel] = merged;
+        // This cuelist becomes the channel's most recent one.
+        channel->removeCuelist (this);
+        channel->addCuelist (this);
+    }
+}
+
+void Cuelist::setAsMainConductor()
+{
+    if (auto* engine = LVEngine::getConsoleEngine())
+        engine->conductorId->setValue (id->intValue());
+}
+
+void Cuelist::updateConductorTexts()
+{
+    const auto list = cueListCopy (cues);
+    Cue* current = nullptr;
+    Cue* next = nullptr;
+    {
+        const ScopedLock cl (cuesLock);
+        current = currentCue;
+    }
+    WeakReference<ControllableContainer> chosenRef;
+    {
+        const SpinLock::ScopedLockType sl (chosenNextCueLock);
+        chosenRef = chosenNextCue;
+    }
+    next = dynamic_cast<Cue*> (chosenRef.get());
+    if (next == nullptr && nextCueId->floatValue() > 0)
+        next = getCueAfterId (nextCueId->floatValue());
+    if (next == nullptr)
+        next = getNextCue();
+
+    // Set after the locks: the parameters notify their listeners.
+    conductorCurrentCueId->setValue (current != nullptr ? current->cueId->floatValue() : -1.0f);
+    conductorCurrentCueName->setValue (current != nullptr ? current->niceName : String());
+    conductorCurrentCueText->setValue (current != nullptr ? current->cueText->stringValue() : String());
+    conductorNextCueId->setValue (next != nullptr ? next->cueId->floatValue() : -1.0f);
+    conductorNextCueGo->setValue (next != nullptr ? next->goText->stringValue() : String());
+    conductorNextCueName->setValue (next != nullptr ? next->niceName : String());
+    ignoreUnused (list);
+}
+
+//==============================================================================
+Cue* Cuelist::getNextChaserIndex()
+{
+    const auto list = cueListCopy (cues);
+    const ScopedLock cl (cuesLock);
+    const int n = list.size();
+    if (n == 0)
+        return nullptr;
+    if (n == 1)
+        return list[0];
+
+    const String direction = chaserDirection->getValueDataAsString();
+    if (direction == "random")
+    {
+        Array<Cue*> candidates;
+        for (auto* c : list)
+            if (c != currentCue)
+                candidates.add (c);
+        return candidates.isEmpty() ? nullptr : candidates[drawIndex (candidates.size())];
+    }
+
+    const bool backward = direction == "reverse" || (direction == "bounce" && bounceBackward == 1);
+    const int c = currentCue != nullptr ? list.indexOf (currentCue) : -1;
+    if (c < 0)
+        return backward ? list[n - 1] : list[0];
+
+    if (! backward && c < n - 1)
+        return list[c + 1];
+    if (backward && c > 0)
+        return list[c - 1];
+
+    // The end of the list in the running direction.
+    if (direction == "normal")
+        return list[0];
+    if (direction == "reverse")
+        return list[n - 1];
+    if (direction == "bounce")
+    {
+        if (bounceBackward == 1)
+        {
+            bounceBackward = 0;
+            return list[1];
+        }
+        bounceBackward = 1;
+        return list[n - 2];
+    }
+    return nullptr;
+}
+
+void Cuelist::generateChaser()
+{
+    jassert (MessageManager::existsAndIsCurrentThread());
+
+    const int buddying = jmax (1, chaserGenBuddying->intValue());
+    const int64 blocks = jmax (1, chaserGenBlocks->intValue());
+    const int64 wings = jmax (1, chaserGenWings->intValue());
+
+    auto* brain = Brain::getInstanceWithoutCreating();
+    auto* group = brain != nullptr ? brain->getGroupById (chaserGenGroup->intValue(), false) : nullptr;
+    if (group == nullptr)
+    {
+        NLOGERROR ("Cuelist", "you must specify a valid group ID");
+        return;
+    }
+
+    Array<SubFixture*> steps;
+    {
+        const ScopedLock sl (CommandSelectionManager::getSelectionLock());
+        group->selection.computeSelection();
+        if (chaserGenFixturesOnly->boolValue())
+        {
+            for (auto* f : group->selection.computedSelectedFixtures)
+                if (f != nullptr && ! f->subFixtureList.isEmpty())
+                    steps.add (f->subFixtureList.getFirst());
+        }
+        else
+        {
+            steps = group->selection.computedSelectedSubFixtures;
+        }
+    }
+    steps.removeAllInstancesOf (nullptr);
+    if (steps.isEmpty())
+    {
+        NLOGERROR ("Cuelist", "your group is empty !");
+        return;
+    }
+
+    // Lanes of blocks and wings; odd wings run mirrored. 128 bits: "Blocks" and
+    // "Wings" may each reach 2^31, and k as much as the selection.
+    const int64 n = steps.size();
+    std::map<int64, Array<SubFixture*>> lanes;
+    for (int64 k = 0; k < n; ++k)
+    {
+        const auto lane = (int64) ((__int128) k * blocks * wings / n);
+        const auto wing = (int64) ((__int128) k * wings / n);
+        auto& entries = lanes[lane];
+        if (wing % 2 == 1)
+            entries.insert (0, steps[(int) k]);
+        else
+            entries.add (steps[(int) k]);
+    }
+    int longest = 0;
+    for (auto& [index, entries] : lanes)
+        longest = jmax (longest, entries.size());
+
+    kill();
+
+    const bool fixturesOnly = chaserGenFixturesOnly->boolValue();
+    const var values = chaserGenValue.getJSONData();
+    Array<Cue*> made;
+    Cue* cue = nullptr;
+    Command* command = nullptr;
+    for (int p = 0; p < longest; ++p)
+    {
+        if (p % buddying == 0)
+        {
+            cue = new Cue();
+            command = cue->commands.items.getFirst();
+            if (command != nullptr)
+            {
+                command->values.clear();
+                command->values.loadJSONData (values);
+                command->selection.clear();
+            }
+            cue->setNiceName ("empty");
+            cue->editorIsCollapsed = true;
+            cue->cueId->setValue (p + 1);
+            made.add (cue);
+        }
+        if (command == nullptr)
+            continue;
+
+        for (auto& [index, entries] : lanes)
+        {
+            if (p >= entries.size())
+                continue;
+            auto* sf = entries[p];
+            auto* fixture = sf->parentFixture;
+            if (fixture == nullptr)
+                continue;
+            auto* line = command->selection.addItem (nullptr, var(), false);
+            line->valueFrom->setValue (fixture->getID());
+            String label (fixture->getID());
+            if (! fixturesOnly && fixture->subFixtureList.size() > 1)
+            {
+                line->subSel->setValue (true);
+                line->subFrom->setValue (sf->subId);
+                label << "." << sf->subId;
+            }
+            cue->setNiceName (cue->niceName == "empty" ? label : cue->niceName + " + " + label);
+        }
+    }
+
+    {
+        // The engine may be going meanwhile: the cue list changes under the structure lock.
+        const BrainStructureLock structure;
+        cues.clear();
+        cues.addItems (made, var(), false);
+    }
+    reorderCues();
 }
 
 //==============================================================================
@@ -685,7 +1205,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
         }
         auto* engine = LVEngine::getConsoleEngine();
         auto* intensityType = engine != nullptr && engine->trackerIntensityChannel != nullptr
-                                  ? dynamic_cast<ChannelType*> (engine->trackerIntensityChannel->targetContainer.get()) : nullptr;
+                                  ? dynamic_cast<ChannelType*> (engine->trackerIntensityChannel->getLinkedContainer()) : nullptr;
         if (following != nullptr && following != cue && intensityType != nullptr)
         {
             following->computeValues();
@@ -803,6 +1323,7 @@ void Cuelist::postAfterGo (Cue* cue)
         {
             c->nextCue->resetValue();
             c->nextCueId->resetValue();
+            c->updateConductorTexts();
         }
     });
 }
@@ -1035,7 +1556,7 @@ void Cuelist::afterLoad()
 
 void Cuelist::refreshChosenNextCue()
 {
-    const WeakReference<ControllableContainer> target = nextCue->targetContainer;
+    const WeakReference<ControllableContainer> target = nextCue->getLinkedContainer();
     const SpinLock::ScopedLockType sl (chosenNextCueLock);
     chosenNextCue = target;
 }
@@ -1170,12 +1691,38 @@ void Cuelist::onDescendantControllableChangedInternal (ControllableContainer*, C
     {
         chaserOutFadeMs = chaserOutFade->floatValue() * chaserStepMs;
     }
+    else if (c == chaserTapTempo)
+    {
+        tapTempo();
+    }
+    else if (c == chaserGenButton)
+    {
+        if (MessageManager::existsAndIsCurrentThread())
+            generateChaser();
+        else
+            MessageManager::callAsync ([self = selfRef]
+            {
+                if (auto* cl = dynamic_cast<Cuelist*> (self.get()))
+                    cl->generateChaser();
+            });
+    }
 }
 
 void Cuelist::onOwnTriggerFired (Trigger* t)
 {
     if (t == goBtn)                     userGo();
+    else if (t == goBackBtn)            goBack (-1, -1);
     else if (t == offBtn)               off();
     else if (t == killBtn)              kill();
+    else if (t == toggleBtn)            toggle();
+    else if (t == loadBtn)              showLoadWindow();
+    else if (t == loadAndGoBtn)         showLoadAndGoWindow();
+    else if (t == setMainConductorBtn)  setAsMainConductor();
     else if (t == renumberCuesBtn)      renumberCues();
+    else if (t == tempMergeTrack || t == tempMergeNoTrack)
+    {
+        // The main programmer as it is: a merge never creates one.
+        if (auto* input = UserInputManager::getInstanceWithoutCreating())
+            tempMergeProgrammer (input->getProgrammer (false), t == tempMergeTrack);
+    }
 }

@@ -13,6 +13,7 @@
 
 class SubFixture;
 class SubFixtureChannel;
+class Programmer;
 
 /** A numbered playback: cues played one after another by GO, each go
     installing the cue's channel values (with their times, tracking and
@@ -150,6 +151,12 @@ public:
     std::atomic<bool> manualFadeActive { false };
     double manualUpPosition = 0, manualDownPosition = 0;
 
+    /** Tap tempo: the last tap (ms of the Brain's clock) and the step
+        intervals since the last pause, under tapLock. */
+    double lastTapTime = 0;
+    juce::Array<double> tapTempoHistory;
+    juce::SpinLock tapLock;
+
     //==============================================================================
     Cue* getCurrentCue();
 
@@ -162,9 +169,48 @@ public:
     void userGo();
     void userGoCue (Cue* cue);
     void userGoCueTimed (Cue* cue, float forcedDelay, float forcedFade);
+    /** The operator's GO with forced times (ms, -1: the cue's own). */
+    void userGoTimed (float forcedDelay, float forcedFade);
     void off();
     /** Empties every value at once and switches the cuelist off. */
     void kill (bool forceRefreshChannels = true);
+
+    /** The cue before the current one, as a user go. */
+    void goBack (float forcedDelay, float forcedFade);
+    /** A user go to a random "Random callable" cue other than the current one. */
+    void goRandom();
+    /** "Next Cue" set to a random "Random callable" cue other than the current one. */
+    void loadRandom();
+    /** Off when a cue is current, the operator's GO otherwise. */
+    void toggle();
+    /** Flash (or swop) press and release. A flash-started cuelist goes off on
+        release; one started by GO stays at its cue. */
+    void flash (bool on, bool useTimings, bool swop);
+    /** One tap: the mean interval since the last 3 s pause sets "Speed". */
+    void tapTempo();
+    /** The cue chooser: "Load" picks the cue of the next GO, "Load and go" plays it. */
+    void showLoadWindow();
+    void showLoadAndGoWindow();
+    /** Opens the cue chooser for a cuelist; set by the window once it exists. */
+    static std::function<void (Cuelist*, bool goAfterLoad)> loadWindowOpener;
+
+    /** The current (or first) cue's commands appended to the programmer; posted. */
+    void loadContent (Programmer* programmer);
+    /** A new cue at index from programmer 1's commands, then a go to it. */
+    void insertProgCue (int index);
+    void insertProgCueAfter (Cue* cue);
+    /** The programmer's values put into the running cuelist as [-1, end]. */
+    void tempMergeProgrammer (Programmer* programmer, bool track);
+    void setAsMainConductor();
+    /** The six "Conductor infos" texts from the current and next cue. */
+    void updateConductorTexts();
+    /** The first cue whose "ID" is at least id, or null. */
+    Cue* getCueAfterId (float id);
+
+    /** "Regenerate": every cue replaced by one per step of the group's sub-fixtures. */
+    void generateChaser();
+    /** The chaser's step after the current one for "Direction", or null. */
+    Cue* getNextChaserIndex();
 
     /** The cue a GO would play after the current one, or null. */
     Cue* getNextCue();

@@ -89,3 +89,63 @@ TEST (CuelistConcurrency, CuelistsDeletedWhileTheyGo)
         }
     brain->clearPendingLists();
 }
+
+// A fast chaser steps on the engine thread (its steps and its watchdog) while
+// go back and flash presses arrive from another thread every few ms and the
+// message thread runs the posted gos. A flash decides under the cue lock and
+// goes after it, so none of the three waits on another in the reverse order.
+TEST (CuelistConcurrency, ChaserStepsWhileGoBackAndFlashArrive)
+{
+    CommandWorld w (4, { "Intensity" });
+    auto* brain = w.brain;
+
+    Cuelist* cl = nullptr;
+    {
+        const BrainStructureLock structure;
+        cl = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+        while (cl->cues.items.size() < 4)
+            cl->cues.addItem (nullptr, var(), false);
+        for (int i = 0; i < 4; ++i)
+        {
+            auto* c = cl->cues.items[i]->commands.items[0];
+            c->selection.clear();
+            c->selection.addItem (nullptr, var(), false)->valueFrom->setValue (i + 1);
+            c->values.clear();
+            w.value ("Intensity", 1.0f, -1, c);
+        }
+        cl->isChaser->setValue (true);
+        cl->chaserDirection->setValueWithKey ("Bounce");
+        cl->chaserSpeed->setValue (600);
+    }
+
+    brain->startEngine();
+    cl->userGo();
+    const double firstGo = cl->lastGoTime.load();
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> presses { 0 };
+    std::thread remote ([&]
+    {
+        for (int i = 0; ! stop; ++i)
+        {
+            cl->goBack (-1, -1);
+            cl->flash (i % 2 == 0, true, i % 4 == 0);
+            ++presses;
+            Thread::sleep (5);
+        }
+    });
+
+    EXPECT_TRUE (pumpUntil ([&] { return presses.load() >= 150; }, 60000)) << "a thread is stuck";
+    stop = true;
+    remote.join();
+    cl->flash (false, true, true);
+    EXPECT_TRUE (pumpUntil ([&] { return cl->lastGoTime.load() > firstGo; }, 10000)) << "the chaser stepped";
+    brain->stopEngine();
+    pumpMessagesFor (20);
+
+    EXPECT_FALSE (cl->isFlashing());
+    EXPECT_FALSE (brain->swopActive.load());
+    EXPECT_TRUE (cl->isOn->boolValue()) << "started by GO: releases leave it on";
+    CuelistManager::getInstance()->clear();
+    brain->clearPendingLists();
+}

@@ -6,6 +6,8 @@
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
+#include "Definitions/Group/Group.h"
+#include "Definitions/Group/GroupManager.h"
 
 #include <atomic>
 #include <regex>
@@ -20,7 +22,7 @@ namespace
 {
     struct CuelistRig : public CommandWorld
     {
-        CuelistRig() : CommandWorld (2, { "Intensity" }) {}
+        explicit CuelistRig (int fixtures = 2) : CommandWorld (fixtures, { "Intensity" }), fixtureCount (fixtures) {}
 
         ~CuelistRig()
         {
@@ -50,28 +52,30 @@ namespace
             auto* di = addLoopbackArtNetInterface (port);
             if (di == nullptr)
                 return {};
-            for (int id = 1; id <= 2; ++id)
+            for (int id = 1; id <= fixtureCount; ++id)
                 patch (brain->getFixtureById (id), di, id);
 
             auto parts = rigParts();
             parts.push_back ({ "cuelist", CuelistManager::getInstance()->getJSONData() });
+            parts.push_back ({ "group", GroupManager::getInstance()->getJSONData() });
             return writeProjectFile (folder, "cues.vesk", mainEngine.engine.getJSONData()["metaData"], parts, di);
         }
 
         /** Runs the driver with the steps after --load, collecting the
-            frames' addresses 1 and 2 until it exits. */
-        std::vector<std::pair<int, int>> run (const juce::StringArray& steps, juce::String& output)
+            frames' first addresses (one per fixture) until it exits. */
+        std::vector<std::vector<int>> runFrames (const juce::StringArray& steps, juce::String& output)
         {
             LoopbackReceiver receiver;
             const auto project = writeProject (receiver.getPort());
-            std::vector<std::pair<int, int>> frames;
+            std::vector<std::vector<int>> frames;
             std::atomic<bool> stop { false };
             std::thread reader ([&]
             {
                 Bytes d;
                 while (! stop)
-                    if (receiver.receive (d, 100) && d.size() >= 20 && juce::String ((const char*) d.data(), 7) == "Art-Net")
-                        frames.push_back ({ d[18], d[19] });
+                    if (receiver.receive (d, 100) && (int) d.size() >= 18 + fixtureCount
+                        && juce::String ((const char*) d.data(), 7) == "Art-Net")
+                        frames.emplace_back (d.begin() + 18, d.begin() + 18 + fixtureCount);
             });
 
             ProcessRunner driver;
@@ -85,15 +89,39 @@ namespace
             return frames;
         }
 
+        /** Addresses 1 and 2 of each frame. */
+        std::vector<std::pair<int, int>> run (const juce::StringArray& steps, juce::String& output)
+        {
+            std::vector<std::pair<int, int>> pairs;
+            for (auto& f : runFrames (steps, output))
+                pairs.push_back ({ f[0], f[1] });
+            return pairs;
+        }
+
         static juce::String address (Cuelist* cl, const juce::String& rest)
         {
             return "/cuelist/" + cl->shortName + "/" + rest;
         }
 
         juce::File folder = uniqueTempFolder ("cuelist-output");
+        int fixtureCount = 2;
     };
 
     struct CuelistOutputTest : public ::testing::Test, public CuelistRig {};
+    struct CuelistPlaybackOutputTest : public ::testing::Test, public CuelistRig
+    {
+        CuelistPlaybackOutputTest() : CuelistRig (8) {}
+    };
+
+    /** The frames with the consecutive repeats dropped. */
+    std::vector<std::vector<int>> changes (const std::vector<std::vector<int>>& frames)
+    {
+        std::vector<std::vector<int>> r;
+        for (auto& f : frames)
+            if (r.empty() || r.back() != f)
+                r.push_back (f);
+        return r;
+    }
 
     /** The value saved for the parameter at the address anywhere under data. */
     juce::var findSaved (const juce::var& data, const juce::String& controlAddress)
@@ -206,4 +234,91 @@ TEST_F (CuelistOutputTest, OffFadesOut)
         << "it faded, it did not snap";
     const auto last = juce::StringArray::fromLines (out.trim())[juce::StringArray::fromLines (out.trim()).size() - 1];
     EXPECT_TRUE (last == "0" || last == "false") << out;
+}
+
+// Four GOs on cues 1-3 of a list that does not loop: one fixture each, then off.
+TEST_F (CuelistPlaybackOutputTest, FourGosOnALoopOffList)
+{
+    auto* cl = addCuelist (3);
+    cl->loopCuelist->setValueWithKey ("Off");
+    juce::StringArray steps { "--wait", "300" };
+    for (int i = 0; i < 4; ++i)
+        steps.addArray ({ "--trigger", address (cl, cl->goBtn->shortName), "--wait", "300" });
+    steps.addArray ({ "--print", address (cl, cl->isOn->shortName) });
+    juce::String out;
+    auto seen = changes (runFrames (steps, out));
+    for (auto& f : seen)
+        f.resize (3);
+    seen = changes (seen);
+
+    const std::vector<std::vector<int>> expected { { 0, 0, 0 }, { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 }, { 0, 0, 0 } };
+    EXPECT_EQ (seen, expected);
+    const auto lines = juce::StringArray::fromLines (out.trim());
+    EXPECT_TRUE (lines[lines.size() - 1] == "0" || lines[lines.size() - 1] == "false") << out;
+}
+
+// "Regenerate" from a group of fixtures 1-8 in two blocks, saved by the program.
+TEST_F (CuelistPlaybackOutputTest, RegenerateSavesTheGeneratedCues)
+{
+    auto* g = GroupManager::getInstance()->addItem (nullptr, juce::var(), false);
+    g->id->setValue (1);
+    g->selection.items[0]->valueFrom->setValue (1);
+    g->selection.items[0]->thru->setValue (true);
+    g->selection.items[0]->valueTo->setValue (8);
+    auto* cl = addCuelist (1);
+    cl->chaserGenGroup->setValue (1);
+    cl->chaserGenBlocks->setValue (2);
+
+    const auto saved = folder.getChildFile ("saved.vesk");
+    juce::String out;
+    runFrames ({ "--trigger", "/cuelist/" + cl->shortName + cl->chaserGenButton->getControlAddress (cl),
+                 "--wait", "300", "--save", saved.getFullPathName() }, out);
+    GroupManager::getInstance()->clear();
+
+    const auto data = juce::JSON::parse (saved);
+    juce::StringArray names;
+    std::function<void (const juce::var&)> walk = [&] (const juce::var& v)
+    {
+        if (auto* o = v.getDynamicObject())
+        {
+            if (o->getProperty ("type").toString() == "Cue")
+                if (auto n = o->getProperty ("niceName").toString(); n.contains (" + "))
+                    names.add (n);
+            for (auto& p : o->getProperties())
+                walk (p.value);
+        }
+        else if (auto* a = v.getArray())
+            for (auto& e : *a)
+                walk (e);
+    };
+    walk (data);
+    EXPECT_EQ (names.joinIntoString (", "), "1 + 5, 2 + 6, 3 + 7, 4 + 8") << out;
+}
+
+// A "Bounce" chaser at "Speed" 120 walks 1, 2, 3, 4, 3, 2, 1, 2, a step each 500 ms.
+TEST_F (CuelistPlaybackOutputTest, BounceChaserSteps)
+{
+    auto* cl = addCuelist (4);
+    cl->isChaser->setValue (true);
+    cl->chaserDirection->setValueWithKey ("Bounce");
+    cl->chaserSpeed->setValue (120);
+    juce::String out;
+    auto frames = runFrames ({ "--wait", "300", "--trigger", address (cl, cl->goBtn->shortName), "--wait", "3900" }, out);
+
+    std::vector<int> lit;
+    for (auto& f : changes (frames))
+    {
+        int on = 0, which = 0;
+        for (int i = 0; i < 4; ++i)
+            if (f[(size_t) i] == 255)
+            {
+                ++on;
+                which = i + 1;
+            }
+        if (on == 1 && (lit.empty() || lit.back() != which))
+            lit.push_back (which);
+    }
+    ASSERT_GE (lit.size(), 8u) << out;
+    lit.resize (8);
+    EXPECT_EQ (lit, (std::vector<int> { 1, 2, 3, 4, 3, 2, 1, 2 }));
 }

@@ -2,6 +2,10 @@
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
+#include "../Command/SelectionWorld.h"
+#include "helpers/LogCapture.h"
+#include "Definitions/Programmer/Programmer.h"
+#include "Definitions/Programmer/ProgrammerManager.h"
 
 using namespace lumivar::test;
 
@@ -377,4 +381,326 @@ TEST_F (CuelistTest, ContentTextIsOneLinePerCommandWithTheUsedCueFirst)
     used->reuseCue->setTargetContainer (cue);
     EXPECT_EQ (juce::StringArray::fromLines (cue->getCommandsText()).size(), 3);
     EXPECT_EQ (juce::StringArray::fromLines (used->getCommandsText()).size(), 3);
+}
+
+//==============================================================================
+namespace
+{
+    /** IDs of the current cue after each call (0: none). */
+    template <typename Fn>
+    std::vector<float> currentAfter (Cuelist* cl, int times, Fn&& step)
+    {
+        std::vector<float> ids;
+        for (int i = 0; i < times; ++i)
+        {
+            step();
+            auto* c = cl->getCurrentCue();
+            ids.push_back (c != nullptr ? c->cueId->floatValue() : 0.0f);
+        }
+        return ids;
+    }
+
+    void addCuesUpTo (Cuelist* cl, int n)
+    {
+        while (cl->cues.items.size() < n)
+            cl->cues.addItem (nullptr, juce::var(), false);
+    }
+}
+
+TEST_F (CuelistTest, GoLoopGoBackRandomAndToggle)
+{
+    addCuesUpTo (cuelist, 3);
+    struct Case { const char* loop; std::vector<float> ids; };
+    for (auto& [loop, ids] : { Case { "Off", { 1, 2, 3, 0 } }, Case { "Loop", { 1, 2, 3, 1 } } })
+    {
+        cuelist->kill();
+        cuelist->loopCuelist->setValueWithKey (loop);
+        EXPECT_EQ (currentAfter (cuelist, 4, [&] { cuelist->userGo(); }), ids) << loop;
+    }
+
+    // Go back: nothing on a stopped cuelist or at the first cue, else the cue before.
+    cuelist->kill();
+    cuelist->goBack (-1, -1);
+    EXPECT_EQ (cuelist->getCurrentCue(), nullptr);
+    cuelist->userGo();
+    cuelist->goBack (-1, -1);
+    EXPECT_EQ (cuelist->getCurrentCue(), cuelist->cues.items[0]);
+    cuelist->userGo();
+    cuelist->userGo();
+    cuelist->goBack (-1, -1);
+    EXPECT_EQ (cuelist->getCurrentCue(), cuelist->cues.items[1]);
+
+    // Go random never picks the current cue, nor one that is not "Random callable".
+    cuelist->cues.items[0]->canBeRandomlyCalled->setValue (false);
+    for (int i = 0; i < 20; ++i)
+    {
+        auto* before = cuelist->getCurrentCue();
+        cuelist->goRandom();
+        auto* after = cuelist->getCurrentCue();
+        EXPECT_NE (after, before);
+        EXPECT_NE (after, cuelist->cues.items[0]);
+    }
+    for (auto* c : cuelist->cues.items)
+        c->canBeRandomlyCalled->setValue (c == cuelist->getCurrentCue());
+    auto* stays = cuelist->getCurrentCue();
+    cuelist->goRandom();
+    EXPECT_EQ (cuelist->getCurrentCue(), stays) << "no candidate: nothing happens";
+
+    EXPECT_EQ (cuelist->getCueAfterId (2.5f), cuelist->cues.items[2]);
+    EXPECT_EQ (cuelist->getCueAfterId (3.5f), nullptr);
+
+    // Toggle: off with the off timing when running, GO when stopped.
+    cuelist->toggle();
+    EXPECT_EQ (cuelist->getCurrentCue(), nullptr);
+    EXPECT_TRUE (cuelist->wannaOff.load());
+    cuelist->kill();
+    cuelist->toggle();
+    EXPECT_EQ (cuelist->getCurrentCue(), cuelist->cues.items[0]);
+    EXPECT_TRUE (cuelist->startedByGo.load());
+}
+
+TEST_F (CuelistTest, ConductorTextsFollowTheCurrentAndNextCue)
+{
+    addCuesUpTo (cuelist, 2);
+    cuelist->cues.items[0]->cueText->setValue ("house out");
+    cuelist->cues.items[1]->goText->setValue ("on the bow");
+    cuelist->updateConductorTexts();
+    EXPECT_EQ (cuelist->conductorCurrentCueId->floatValue(), -1.0f);
+    EXPECT_EQ (cuelist->conductorCurrentCueName->stringValue(), "");
+    EXPECT_EQ (cuelist->conductorNextCueId->floatValue(), 1.0f);
+
+    cuelist->userGo();
+    cuelist->updateConductorTexts();
+    EXPECT_EQ (cuelist->conductorCurrentCueId->floatValue(), 1.0f);
+    EXPECT_EQ (cuelist->conductorCurrentCueText->stringValue(), "house out");
+    EXPECT_EQ (cuelist->conductorNextCueId->floatValue(), 2.0f);
+    EXPECT_EQ (cuelist->conductorNextCueGo->stringValue(), "on the bow");
+
+    cuelist->userGo();
+    cuelist->updateConductorTexts();
+    EXPECT_EQ (cuelist->conductorNextCueId->floatValue(), -1.0f) << "the end of a list that does not loop";
+    EXPECT_EQ (cuelist->conductorNextCueName->stringValue(), "");
+
+    cuelist->kill();
+    EXPECT_EQ (cuelist->conductorCurrentCueId->floatValue(), -1.0f) << "kill refreshes the texts";
+}
+
+// Press and release of flash and swop, on a stopped cuelist and on one started by GO.
+TEST_F (CuelistTest, FlashMatrix)
+{
+    cueWith ({ { 1, "Intensity", 1.0f } }, cuelist->cues.items[0]);
+    cuelist->offFade->setValue (2);
+
+    struct Case { bool startedByGo, timings, swop; bool onAfterRelease; bool cueAfterRelease; };
+    const Case cases[] = {
+        { false, true,  false, true,  false },   // switched off with "Off time": on until the fade ends
+        { false, false, false, false, false },   // killed at once
+        { false, false, true,  false, false },
+        { true,  true,  false, true,  true },    // stays at its cue
+        { true,  false, true,  true,  true },
+    };
+    for (auto& c : cases)
+    {
+        cuelist->kill();
+        if (c.startedByGo)
+            cuelist->userGo();
+
+        cuelist->flash (true, c.timings, c.swop);
+        EXPECT_TRUE (cuelist->isFlashing());
+        EXPECT_EQ (cuelist->getCurrentCue(), cuelist->cues.items[0]) << "a press starts a stopped cuelist";
+        EXPECT_EQ (cuelist->isSwopping(), c.swop);
+        EXPECT_EQ (brain->swopActive.load(), c.swop);
+        EXPECT_EQ (cuelist->startedByGo.load(), c.startedByGo) << "a flash start is not a GO";
+
+        cuelist->flash (false, c.timings, c.swop);
+        EXPECT_FALSE (cuelist->isFlashing());
+        EXPECT_FALSE (cuelist->isSwopping());
+        EXPECT_FALSE (brain->swopActive.load());
+        EXPECT_DOUBLE_EQ (cuelist->flashReleaseEnd - cuelist->flashReleaseStart, 2000.0);
+        EXPECT_EQ (cuelist->isOn->boolValue(), c.onAfterRelease) << c.startedByGo << c.timings << c.swop;
+        EXPECT_EQ (cuelist->getCurrentCue() != nullptr, c.cueAfterRelease) << c.startedByGo << c.timings << c.swop;
+    }
+}
+
+TEST_F (CuelistTest, TapTempo)
+{
+    auto tapAt = [&] (double t) { brain->now = t; cuelist->tapTempo(); };
+    cuelist->chaserSpeed->setValue (10);
+
+    tapAt (t0);
+    EXPECT_FLOAT_EQ (cuelist->chaserSpeed->floatValue(), 10.0f) << "the first tap only starts the measure";
+    tapAt (t0 + 500);
+    EXPECT_FLOAT_EQ (cuelist->chaserSpeed->floatValue(), 120.0f);
+    tapAt (t0 + 500);
+    EXPECT_FLOAT_EQ (cuelist->chaserSpeed->floatValue(), 120.0f) << "two taps in one instant are ignored";
+    tapAt (t0 + 1000);
+    EXPECT_FLOAT_EQ (cuelist->chaserSpeed->floatValue(), 120.0f);
+    tapAt (t0 + 1250);
+    EXPECT_FLOAT_EQ (cuelist->chaserSpeed->floatValue(), 60000.0f / (1250.0f / 3.0f));
+
+    tapAt (t0 + 4250);
+    EXPECT_FLOAT_EQ (cuelist->chaserSpeed->floatValue(), 60000.0f / (1250.0f / 3.0f)) << "a 3 s pause starts over";
+    EXPECT_TRUE (cuelist->tapTempoHistory.isEmpty());
+
+    cuelist->chaserStepPerTap->setValue (2);
+    tapAt (t0 + 5250);
+    EXPECT_FLOAT_EQ (cuelist->chaserSpeed->floatValue(), 120.0f) << "each hit counts two steps";
+
+    for (int i = 0; i < 12; ++i)
+        tapAt (t0 + 6000 + i * 100.0);
+    EXPECT_EQ (cuelist->tapTempoHistory.size(), 8) << "the history keeps \"Tap tempo history\" entries";
+}
+
+TEST_F (CuelistTest, ChaserDirections)
+{
+    addCuesUpTo (cuelist, 4);
+    cuelist->isChaser->setValue (true);
+    struct Case { const char* direction; std::vector<float> ids; };
+    for (auto& [direction, ids] : { Case { "Normal", { 1, 2, 3, 4, 1, 2 } }, Case { "Reverse", { 4, 3, 2, 1, 4, 3 } },
+                                    Case { "Bounce", { 1, 2, 3, 4, 3, 2, 1, 2 } } })
+    {
+        cuelist->kill();
+        cuelist->bounceBackward = 0;
+        cuelist->chaserDirection->setValueWithKey (direction);
+        EXPECT_EQ (currentAfter (cuelist, (int) ids.size(), [&] { cuelist->goNext (-1, -1); }), ids) << direction;
+    }
+
+    cuelist->kill();
+    cuelist->chaserDirection->setValueWithKey ("Random");
+    auto ids = currentAfter (cuelist, 30, [&] { cuelist->goNext (-1, -1); });
+    for (size_t i = 1; i < ids.size(); ++i)
+        EXPECT_NE (ids[i], ids[i - 1]) << "random never repeats the current step";
+}
+
+TEST_F (CuelistTest, TemporaryMergeTakesTheProgrammersEndValues)
+{
+    auto* programmer = ProgrammerManager::getInstance()->addItem (nullptr, juce::var(), false);
+    {
+        const juce::ScopedLock pl (programmer->lock);
+        auto lit = std::make_shared<ChannelValue>();
+        lit->values = { 0.0f, 0.7f };
+        programmer->computedValues[channel (1)] = lit;
+        auto unset = std::make_shared<ChannelValue>();
+        unset->values = { 0.0f, -1.0f };
+        programmer->computedValues[channel (2)] = unset;
+    }
+    cuelist->tempMergeProgrammer (programmer, false);
+    EXPECT_EQ (activeEnds (2), (std::vector<float> { 0.7f, -2 }));
+    {
+        const juce::ScopedLock sl (cuelist->lock);
+        auto v = cuelist->getChannelValueForChannel (channel (1));
+        EXPECT_EQ (v->getStartValue(), -1.0f);
+        EXPECT_FALSE (v->isTracked);
+    }
+    EXPECT_EQ (channel (1)->cuelists.getLast(), cuelist);
+    cuelist->tempMergeProgrammer (nullptr, true);
+    ProgrammerManager::getInstance()->clear();
+}
+
+//==============================================================================
+namespace
+{
+    /** Fixtures of several sub-fixtures in a group, and a cuelist to generate into. */
+    struct ChaserGeneration : public ::testing::Test, public SelectionWorld
+    {
+        ChaserGeneration()
+        {
+            cuelist = CuelistManager::getInstance()->addItem (nullptr, juce::var(), false);
+            cuelist->chaserGenGroup->setValue (1);
+        }
+        ~ChaserGeneration() override { CuelistManager::getInstance()->clear(); }
+
+        /** Fixtures 1..count of cells sub-fixtures each, all in group 1. */
+        void rig (int count, int cells)
+        {
+            for (int i = 1; i <= count; ++i)
+                fixture (i, cells);
+            line (group (1)->selection, "f", 1, count);
+        }
+
+        juce::String generated (int b, int B, int W, bool fixturesOnly = false)
+        {
+            cuelist->chaserGenBuddying->setValue (b);
+            cuelist->chaserGenBlocks->setValue (B);
+            cuelist->chaserGenWings->setValue (W);
+            cuelist->chaserGenFixturesOnly->setValue (fixturesOnly);
+            cuelist->generateChaser();
+            juce::StringArray s;
+            for (auto* c : cuelist->cues.items)
+                s.add (juce::String (c->cueId->floatValue()) + ":" + c->niceName);
+            return s.joinIntoString (", ");
+        }
+
+        Cuelist* cuelist = nullptr;
+        LogCapture log;
+    };
+}
+
+TEST_F (ChaserGeneration, LanesBuddiesBlocksAndWings)
+{
+    rig (8, 1);
+    struct Case { int b, B, W; const char* cues; };
+    const Case cases[] = {
+        { 1, 1, 1, "1:1, 2:2, 3:3, 4:4, 5:5, 6:6, 7:7, 8:8" },
+        { 1, 2, 1, "1:1 + 5, 2:2 + 6, 3:3 + 7, 4:4 + 8" },
+        { 1, 1, 2, "1:1 + 8, 2:2 + 7, 3:3 + 6, 4:4 + 5" },
+        { 2, 1, 1, "1:1 + 2, 3:3 + 4, 5:5 + 6, 7:7 + 8" },
+        { 1, 2147483647, 2147483647, "1:1 + 2 + 3 + 4 + 5 + 6 + 7 + 8" },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (generated (c.b, c.B, c.W), c.cues) << c.b << " " << c.B << " " << c.W;
+
+    auto* first = cuelist->cues.items[0]->commands.items[0];
+    EXPECT_EQ (first->selection.items.size(), 8);
+    EXPECT_EQ (cuelist->cues.items.size(), 1);
+}
+
+TEST_F (ChaserGeneration, UnevenLanesSubFixturesAndFixturesOnly)
+{
+    rig (3, 4);
+    // Twelve sub-fixtures, "Fixtures only": each fixture once, by ID alone.
+    EXPECT_EQ (generated (1, 1, 1, true), "1:1, 2:2, 3:3");
+    auto* l = cuelist->cues.items[0]->commands.items[0]->selection.items[0];
+    EXPECT_FALSE (l->subSel->boolValue());
+
+    EXPECT_EQ (generated (1, 2, 1).upToFirstOccurrenceOf (",", false, false), "1:1.1 + 2.3");
+    l = cuelist->cues.items[0]->commands.items[0]->selection.items[0];
+    EXPECT_TRUE (l->subSel->boolValue());
+    EXPECT_EQ (l->subFrom->intValue(), 1);
+}
+
+TEST_F (ChaserGeneration, SevenInTwoBlocks)
+{
+    rig (7, 1);
+    EXPECT_EQ (generated (1, 2, 1), "1:1 + 5, 2:2 + 6, 3:3 + 7, 4:4");
+}
+
+TEST_F (ChaserGeneration, ErrorsLeaveTheCuesAsTheyWere)
+{
+    rig (2, 1);
+    const auto before = generated (1, 1, 1);
+    cuelist->chaserGenGroup->setValue (9);
+    EXPECT_EQ (generated (1, 1, 1), before);
+    EXPECT_TRUE (log.anyLineContains ("you must specify a valid group ID")) << log.getLines().joinIntoString ("\n");
+
+    group (2);
+    cuelist->chaserGenGroup->setValue (2);
+    EXPECT_EQ (generated (1, 1, 1), before);
+    EXPECT_TRUE (log.anyLineContains ("your group is empty !"));
+}
+
+TEST_F (CuelistTest, AStartInASoloPoolSwitchesThePoolsOthersOff)
+{
+    auto* other = CuelistManager::getInstance()->addItem (nullptr, juce::var(), false);
+    auto* outside = CuelistManager::getInstance()->addItem (nullptr, juce::var(), false);
+    cuelist->soloPool->setValue (1);
+    other->soloPool->setValue (1);
+    other->userGo();
+    outside->userGo();
+    ASSERT_NE (other->getCurrentCue(), nullptr);
+
+    cuelist->userGo();
+    EXPECT_NE (cuelist->getCurrentCue(), nullptr);
+    EXPECT_EQ (other->getCurrentCue(), nullptr) << "the pool's other member goes off";
+    EXPECT_NE (outside->getCurrentCue(), nullptr) << "pool 0 is no pool";
 }
