@@ -568,8 +568,12 @@ void Cuelist::flash (bool on, bool useTimings, bool swop)
 
     if (on)
     {
-        flashReleaseStart = 0;
-        flashReleaseEnd = 0;
+        {
+            // The release window is read by the channel computation, under the values lock.
+            const ScopedLock sl (lock);
+            flashReleaseStart = 0;
+            flashReleaseEnd = 0;
+        }
         flashing = true;
 
         // Decided under cuesLock, started after it (the go takes the values lock first).
@@ -591,8 +595,11 @@ void Cuelist::flash (bool on, bool useTimings, bool swop)
 
     flashing = false;
     const double now = Cue::clockNow();
-    flashReleaseStart = now;
-    flashReleaseEnd = now + offFade->floatValue() * 1000.0;
+    {
+        const ScopedLock sl (lock);
+        flashReleaseStart = now;
+        flashReleaseEnd = now + offFade->floatValue() * 1000.0;
+    }
 
     if (swop || swopping)
     {
