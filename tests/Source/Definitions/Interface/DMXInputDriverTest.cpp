@@ -164,7 +164,7 @@ TEST (DMXInputDriver, ArtNetInputMovesACuelistLevelAndFillsTheProgrammer)
         const var values = commands[i]["containers"]["values"]["items"];
         for (int k = 0; k < values.size(); ++k)
             for (auto& p : *values[k]["parameters"].getArray())
-                if (p["controlAddress"].toString() == "/valueFrom" && std::abs ((double) p["value"] - 0.071107) < 1e-6)
+                if (p["controlAddress"].toString() == "/value" && std::abs ((double) p["value"] - 0.071107) < 1e-6)
                     found = true;
     }
     EXPECT_TRUE (found) << JSON::toString (programmers[0]["containers"]["commands"]);

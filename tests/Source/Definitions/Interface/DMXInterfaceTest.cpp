@@ -530,14 +530,15 @@ TEST_F (InterfaceTest, MappingsComeBackWithTheirActions)
     auto* di = addDMX();
     auto* m = di->mappingManager.addItem (nullptr, juce::var(), false);
     m->channelNumber->setValue (42);
-    m->actionManager.addItem (nullptr, juce::var(), false);
+    m->actionManager.addItem (m->actionManager.factory->createByType ("HTP Level"), juce::var(), false);
     const juce::var saved = di->getJSONData();
 
     auto* copy = addDMX();
     copy->loadJSONData (saved);
     ASSERT_EQ (copy->mappingManager.items.size(), 1);
     EXPECT_EQ (copy->mappingManager.items[0]->channelNumber->intValue(), 42);
-    EXPECT_EQ (copy->mappingManager.items[0]->actionManager.items.size(), 1);
+    ASSERT_EQ (copy->mappingManager.items[0]->actionManager.items.size(), 1);
+    EXPECT_EQ (copy->mappingManager.items[0]->actionManager.items[0]->getTypeString(), "HTP Level");
 }
 
 // ArtDmx from a real socket on loopback reaches the mapping through the

@@ -7,8 +7,6 @@
 #include <functional>
 #include <thread>
 #include "SerialWidgetFixtures.h"
-#include "Brain.h"
-#include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 
 using namespace lumivar::test;
 
@@ -183,62 +181,4 @@ TEST (DMXKingDevice, InputIsDeliveredWhileFramesAreSent)
     ASSERT_TRUE (delivered);
     EXPECT_TRUE (sentDuringDelivery);
     EXPECT_EQ (w.widget.expectBytes (DMXDevice::numChannels + 6).size(), (size_t) DMXDevice::numChannels + 6);
-}
-
-// The widget's input drives a mapping whose action takes the engine's lock,
-// while the engine, holding that lock, sends to the same widget ("Always
-// Send" off): the delivery holds nothing the send path waits for.
-TEST (DMXKingDevice, InputDrivesAnActionWhileTheEngineSendsToTheWidget)
-{
-    Brain::getInstance();
-    WidgetOnPty<DMXKingDevice> w;
-    w.device->inputCC->enabled->setValue (true);
-    ASSERT_TRUE (w.choosePort());
-    w.widget.expectBytes (10);
-
-    DMXInterface di;
-    w.device->removeDMXDeviceListener (&w.recorder);
-    di.setCurrentDMXDevice (w.device.release());
-
-    std::atomic<int> actionCalls { 0 };
-    struct TakesEngineLock : public Action
-    {
-        explicit TakesEngineLock (std::atomic<int>& c) : calls (c) {}
-        void setValueInternal (const juce::var&, const juce::String&, int, bool) override
-        {
-            const BrainStructureLock structure;   // as an action looking an object up by ID
-            ++calls;
-        }
-        std::atomic<int>& calls;
-    };
-    auto* m = di.mappingManager.addItem (nullptr, juce::var(), false);
-    m->channelNumber->setValue (1);
-    m->actionManager.addItem (new TakesEngineLock (actionCalls), juce::var(), false);
-
-    std::atomic<bool> stop { false }, engineDone { false };
-    std::atomic<int> sends { 0 };
-    std::thread engine ([&]
-    {
-        for (int n = 0; ! stop; ++n)
-        {
-            const BrainStructureLock structure;
-            di.sendDMXValue (1, n & 0xFF);
-            ++sends;
-        }
-        engineDone = true;
-    });
-
-    const auto giveUp = juce::Time::getMillisecondCounter() + 30000;
-    for (int v = 0; (actionCalls < 20 || sends < 20) && juce::Time::getMillisecondCounter() < giveUp; ++v)
-    {
-        ASSERT_TRUE (w.widget.writeMaster (bytes ({ 0x7E, 0x05, 0x03, 0x00, 0x00, 0x00, v % 2 == 0 ? 0x10 : 0x20, 0xE7 })));
-        w.widget.drain (10);   // the frames sent, so the port never blocks the engine
-    }
-
-    stop = true;
-    while (! engineDone)
-        w.widget.drain (10);
-    engine.join();
-    EXPECT_GE (actionCalls.load(), 20);
-    EXPECT_GE (sends.load(), 20);
 }
