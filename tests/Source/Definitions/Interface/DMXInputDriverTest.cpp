@@ -131,6 +131,9 @@ TEST (DMXInputDriver, ArtNetInputMovesACuelistLevelAndFillsTheProgrammer)
                                  "--wait-for-file", done.getFullPathName(), "120", "--save", saved.getFullPathName() },
                                { "HOME=" + home.getFullPathName() }));
 
+    // Input that arrives while the project loads reaches a mapping before its cuelist exists.
+    ASSERT_TRUE (driver.waitForOutput ("Session loaded", 60000)) << driver.getOutput();
+
     const auto frame250 = artDmx (0, 0, 512, { 0, 0, 0, 0, 0, 0, 250, 0, 0, 0x12, 0x34 });
     EXPECT_TRUE (sendUntilLevel (frame250, artnetPort, remotePort, addresses.htpLevel, 250.0 / 255.0)) << driver.getOutput();
     const auto frame128 = artDmx (0, 0, 512, { 0, 0, 0, 0, 0, 0, 128, 0, 0, 0x12, 0x34 });
