@@ -35,6 +35,13 @@
 //   --trigger ADDRESS  fires the trigger at the control address
 //   --print ADDRESS    prints the value of the parameter at the address
 //   --wait MS          runs the message loop (the engine keeps running)
+//   --remote-control PORT
+//                      turns the OSC remote control (and its OSCQuery server)
+//                      on at PORT, as the preferences would
+//   --wait-for-file FILE SECONDS
+//                      runs the message loop until FILE exists, at most
+//                      SECONDS; a test creates it when it is done driving
+//                      the program from outside
 // Exits with 0 when every step worked, 1 otherwise (an import that logs an
 // error fails), 2 on a bad command line.
 
@@ -456,6 +463,25 @@ namespace
                 continue;
             }
 
+            if (a == "--wait-for-file")
+            {
+                if (i + 2 >= args.size())
+                {
+                    std::cerr << a << " needs a file and SECONDS" << std::endl;
+                    return 2;
+                }
+                const File flag = File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+                const double end = Time::getMillisecondCounterHiRes() + 1000.0 * jmax (0.0, args[++i].getDoubleValue());
+                while (! flag.exists() && Time::getMillisecondCounterHiRes() < end)
+                    pump (20);
+                if (! flag.exists())
+                {
+                    std::cerr << "no " << flag.getFullPathName() << " in time" << std::endl;
+                    ok = false;
+                }
+                continue;
+            }
+
             if (a == "--paste" || a == "--print-selection" || a == "--set")
             {
                 if (i + 2 >= args.size())
@@ -490,7 +516,7 @@ namespace
 
             const bool takesFile = a == "--load" || a == "--import" || a == "--export" || a == "--save";
             const bool takesNumber = a == "--jobs" || a == "--idle" || a == "--fade"
-                                     || a == "--artnet-port" || a == "--rdm-scan";
+                                     || a == "--artnet-port" || a == "--rdm-scan" || a == "--remote-control";
             if ((takesFile || takesNumber) && i + 1 >= args.size())
             {
                 std::cerr << a << " needs " << (takesFile ? "a file" : "a number") << std::endl;
@@ -499,7 +525,14 @@ namespace
             if (takesNumber)
             {
                 const double n = args[++i].getDoubleValue();
-                if (a == "--artnet-port" || a == "--rdm-scan")
+                if (a == "--remote-control")
+                {
+                    auto* remote = OSCRemoteControl::getInstance();
+                    remote->localPort->setValue ((int) n);
+                    remote->enabled->setValue (true);
+                    pump (50);
+                }
+                else if (a == "--artnet-port" || a == "--rdm-scan")
                 {
                     if (a == "--rdm-scan")
                         scanRDM (jmax (0.0, n));

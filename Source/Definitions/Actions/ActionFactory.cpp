@@ -1,6 +1,10 @@
 #include "ActionFactory.h"
+#include "Definitions/Cuelist/CuelistAction.h"
 
-ActionFactory::ActionFactory() = default;
+ActionFactory::ActionFactory()
+{
+    CuelistAction::addDefinitions (*this);
+}
 ActionFactory::~ActionFactory() = default;
 
 ActionFactory* ActionFactory::getInstance()

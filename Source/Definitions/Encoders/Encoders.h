@@ -3,9 +3,10 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 
 class LVEngine;
+class ChannelType;
 
 /** The encoder bank: a child of the engine that shows the programmer's
-    channels on encoders. Only its place in the tree exists so far. */
+    channels on encoders. So far it keeps the channel list the encoders show. */
 class Encoders : public juce::ControllableContainer
 {
 public:
@@ -16,6 +17,14 @@ public:
 
     /** The engine whose settings the bank reads; set once by the engine. */
     LVEngine* engine = nullptr;
+
+    /** The channel types the encoders show, in the order of the current
+        command's values, each once. Message thread. */
+    juce::Array<ChannelType*> channels;
+
+    /** Refills channels from the main programmer's current command (empty
+        when there is none). Message thread. */
+    void updateChannels();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Encoders)
 };

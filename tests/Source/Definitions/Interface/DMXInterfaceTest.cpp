@@ -1,6 +1,9 @@
 #include "InterfaceFixtures.h"
 #include "Common/DMX/device/DMXSACNDevice.h"
 #include "Brain.h"
+#include "Source/Definitions/Actions/RecordingAction.h"
+#include "helpers/LogCapture.h"
+#include <functional>
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 
 #include <thread>
@@ -467,33 +470,102 @@ TEST_F (InterfaceTest, ChangingDevicesWhileTheEngineSendsLosesNoValue)
 TEST_F (InterfaceTest, ChangedInputChannelsReachTheMappingsOfTheirChannel)
 {
     auto* di = addDMX();
-    auto* on7 = di->mappingManager.addItem (nullptr, juce::var(), false);
-    auto* alsoOn7 = di->mappingManager.addItem (nullptr, juce::var(), false);
-    auto* on8 = di->mappingManager.addItem (nullptr, juce::var(), false);
-    on7->channelNumber->setValue (7);
-    alsoOn7->channelNumber->setValue (7);
-    on8->channelNumber->setValue (8);
-    EXPECT_TRUE (on7->niceName.startsWith ("DMX Mapping"));
+    const int channels[] = { 7, 7, 8 };
+    std::vector<RecordingAction*> actions;
+    std::vector<DMXMapping*> mappings;
+    for (int c : channels)
+    {
+        auto* m = di->mappingManager.addItem (nullptr, juce::var(), false);
+        m->channelNumber->setValue (c);
+        actions.push_back (static_cast<RecordingAction*> (m->actionManager.addItem (new RecordingAction(), juce::var(), false)));
+        mappings.push_back (m);
+    }
+    EXPECT_TRUE (mappings[0]->niceName.startsWith ("DMX Mapping"));
+    EXPECT_FALSE (mappings[0]->showInspectorOnSelect);
 
-    std::vector<uint8> frame (512, 0);
-    frame[6] = 255;
+    // Each case: what changes, then the values every action has received so far.
+    struct Step { const char* what; std::function<void()> before; uint8 value; std::vector<std::vector<double>> seen; };
+    const std::vector<Step> steps = {
+        { "255 on 7",                  [] {},                                           255, { { 1.0 }, { 1.0 }, {} } },
+        { "128, second mapping off",   [&] { mappings[1]->enabled->setValue (false); }, 128, { { 1.0, 0.50196 }, { 1.0 }, {} } },
+        { "0",                         [] {},                                           0,   { { 1.0, 0.50196, 0.0 }, { 1.0 }, {} } },
+        { "interface off",             [&] { di->enabled->setValue (false); },          255, { { 1.0, 0.50196, 0.0 }, { 1.0 }, {} } },
+    };
+
     di->logIncomingData->setValue (true);
     LogCapture log;
+    std::vector<uint8> frame (512, 0);
+    frame[6] = 1;   // every step changes channel 7 from here
     recorder (di)->setDMXValuesIn (512, frame.data());
+    for (auto* a : actions)
+        a->calls.clear();
 
-    EXPECT_EQ (on7->lastValue.load(), 1.0);
-    EXPECT_EQ (alsoOn7->lastValue.load(), 1.0);
-    EXPECT_TRUE (std::isnan (on8->lastValue.load())) << "channel 8 did not change";
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.before();
+        frame[6] = step.value;
+        recorder (di)->setDMXValuesIn (512, frame.data());
+
+        for (size_t i = 0; i < actions.size(); ++i)
+        {
+            const auto calls = actions[i]->getCalls();
+            ASSERT_EQ (calls.size(), step.seen[i].size()) << "mapping " << i;
+            for (size_t k = 0; k < calls.size(); ++k)
+            {
+                EXPECT_NEAR ((double) calls[k].value, step.seen[i][k], 1e-5);
+                EXPECT_EQ (calls[k].origin, di->getLogName());
+                EXPECT_EQ (calls[k].incrementIndex, 0);
+                EXPECT_FALSE (calls[k].isRelative);
+            }
+        }
+    }
+    EXPECT_EQ ((double) actions[0]->getCalls()[0].value, 1.0) << "255 gives exactly 1";
     EXPECT_TRUE (log.anyLineContains ("DMX Channel received: 7, value : 255"));
+}
 
-    frame[6] = 128;
-    alsoOn7->enabled->setValue (false);
-    recorder (di)->setDMXValuesIn (512, frame.data());
-    EXPECT_NEAR (on7->lastValue.load(), 0.50196, 1e-5);
-    EXPECT_EQ (alsoOn7->lastValue.load(), 1.0) << "a disabled mapping ignores input";
+// A mapping's actions are saved with it and come back with the interface.
+TEST_F (InterfaceTest, MappingsComeBackWithTheirActions)
+{
+    auto* di = addDMX();
+    auto* m = di->mappingManager.addItem (nullptr, juce::var(), false);
+    m->channelNumber->setValue (42);
+    m->actionManager.addItem (m->actionManager.factory->createByType ("HTP Level"), juce::var(), false);
+    const juce::var saved = di->getJSONData();
 
-    frame[6] = 0;
-    di->enabled->setValue (false);
-    recorder (di)->setDMXValuesIn (512, frame.data());
-    EXPECT_NEAR (on7->lastValue.load(), 0.50196, 1e-5) << "a disabled interface drops input";
+    auto* copy = addDMX();
+    copy->loadJSONData (saved);
+    ASSERT_EQ (copy->mappingManager.items.size(), 1);
+    EXPECT_EQ (copy->mappingManager.items[0]->channelNumber->intValue(), 42);
+    ASSERT_EQ (copy->mappingManager.items[0]->actionManager.items.size(), 1);
+    EXPECT_EQ (copy->mappingManager.items[0]->actionManager.items[0]->getTypeString(), "HTP Level");
+}
+
+// ArtDmx from a real socket on loopback reaches the mapping through the
+// Art-Net receive thread.
+TEST_F (InterfaceTest, ArtDmxFromTheNetworkDrivesAMapping)
+{
+    auto* di = addDMX (false);
+    di->dmxType->setValueWithData (DMXDevice::ARTNET);
+    auto* artnet = dynamic_cast<DMXArtNetDevice*> (di->getCurrentDMXDevice());
+    ASSERT_NE (artnet, nullptr);
+    artnet->inputCC->enabled->setValue (true);
+    ASSERT_EQ (artnetSocket->getBoundPort(), artnetPort);
+
+    auto* m = di->mappingManager.addItem (nullptr, juce::var(), false);
+    m->channelNumber->setValue (7);
+    auto* action = static_cast<RecordingAction*> (m->actionManager.addItem (new RecordingAction(), juce::var(), false));
+
+    const auto packet = artDmx (0, 0, 512, { 0, 0, 0, 0, 0, 0, 250 });
+    juce::DatagramSocket sender;
+    const bool received = waitFor ([&]
+    {
+        sender.write ("127.0.0.1", artnetPort, packet.data(), (int) packet.size());
+        return ! action->getCalls().empty();
+    }, 20000);
+    ASSERT_TRUE (received);
+    const auto calls = action->getCalls();
+    EXPECT_EQ (calls.size(), 1u) << "a repeated frame changes nothing";
+    EXPECT_NEAR ((double) calls[0].value, 250.0 / 255.0, 1e-6);
+    EXPECT_EQ (artnet->inputValues[6].load(), 250);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "OSCTestPeers.h"
+#include "InterfaceFixtures.h"
 #include "Source/Common/MIDI/FakeMIDIFixture.h"
 #include "helpers/MessageLoop.h"
 #include "Source/Definitions/Actions/RecordingAction.h"
@@ -118,4 +119,64 @@ TEST_F (FakeMIDITest, MIDIFeedbackFromThreeThreadsWhileFeedbacksAreDeleted)
     desk.join();
     pumpMessagesFor (200);
     EXPECT_FALSE (fake.sentBytes ("out-1").empty());
+}
+
+// ArtDmx streams in on the Art-Net receive thread while the message thread
+// adds and deletes DMX mappings, their actions and whole interfaces: no
+// delivery may reach a deleted one.
+TEST_F (InterfaceTest, DMXMappingsActionsAndInterfacesDeletedWhileInputStreamsIn)
+{
+    std::atomic<bool> stop { false };
+    std::thread sender ([&]
+    {
+        DatagramSocket socket;
+        for (int n = 0; ! stop; ++n)
+        {
+            const auto packet = artDmx (0, 0, 512, { 0, 0, 0, 0, 0, 0, (uint8) (n % 256) });
+            socket.write ("127.0.0.1", artnetPort, packet.data(), (int) packet.size());
+            if (n % 16 == 0)
+                Thread::yield();
+        }
+    });
+
+    std::atomic<int> delivered { 0 };
+    struct Counting : public RecordingAction
+    {
+        explicit Counting (std::atomic<int>& c) : count (c) {}
+        void setValueInternal (const var&, const String&, int, bool) override { ++count; }
+        std::atomic<int>& count;
+    };
+
+    for (int round = 0; round < 30; ++round)
+    {
+        auto* di = addDMX (false);
+        di->dmxType->setValueWithData (DMXDevice::ARTNET);
+        auto* artnet = dynamic_cast<DMXArtNetDevice*> (di->getCurrentDMXDevice());
+        ASSERT_NE (artnet, nullptr);
+        artnet->inputCC->enabled->setValue (true);
+
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* m = di->mappingManager.addItem (nullptr, var(), false);
+            m->channelNumber->setValue (7);
+            m->actionManager.addItem (new Counting (delivered), var(), false);
+            m->actionManager.addItem (new Counting (delivered), var(), false);
+        }
+
+        const int before = delivered;
+        ASSERT_TRUE (waitFor ([&] { return delivered > before + 10; }, 20000)) << "round " << round;
+
+        auto* first = di->mappingManager.items.getFirst();
+        first->actionManager.removeItem (first->actionManager.items.getFirst(), false);
+        di->mappingManager.removeItem (di->mappingManager.items.getLast(), false);
+        if (round % 3 == 1)
+            di->mappingManager.clear();
+        if (round % 2 == 0)
+            manager->removeItem (di, false);
+    }
+
+    stop = true;
+    sender.join();
+    manager->clear();
+    EXPECT_GT (delivered.load(), 30 * 10);
 }

@@ -3,6 +3,14 @@
 #include "Brain.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/ChannelValue/FixtureOutputPlan.h"
+#include "Definitions/ChannelValue/SubFixture.h"
+#include "Definitions/Fixture/Fixture.h"
+#include "Definitions/Fixture/FixturePatch.h"
+#include "Definitions/ChannelFamily/ChannelType.h"
+#include "Definitions/FixtureType/FixtureTypeChannel.h"
+#include "Definitions/Programmer/Programmer.h"
+#include "Definitions/Encoders/Encoders.h"
+#include "UserInputManager.h"
 #include <unordered_set>
 
 using namespace juce;
@@ -481,6 +489,29 @@ void DMXInterface::onOwnParameterChanged (Parameter* p)
     }
 }
 
+void DMXInterface::onOwnTriggerFired (Trigger* t)
+{
+    Interface::onOwnTriggerFired (t);
+
+    if (t != inputToProgrammer)
+        return;
+
+    // A mapping or a remote trigger fires on its own thread; the programmer
+    // and the panels are edited on the message thread only.
+    if (MessageManager::getInstanceWithoutCreating() != nullptr && ! MessageManager::existsAndIsCurrentThread())
+    {
+        WeakReference<ControllableContainer> self (this);
+        MessageManager::callAsync ([self]
+        {
+            if (auto* di = dynamic_cast<DMXInterface*> (self.get()))
+                di->copyInputToProgrammer();
+        });
+        return;
+    }
+
+    copyInputToProgrammer();
+}
+
 void DMXInterface::onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable*)
 {
     if (cc != &passthroughCC || isCurrentlyLoadingData)
@@ -538,6 +569,85 @@ void DMXInterface::dmxChannelInChanged (int channel, uint8 value)
     const ScopedLock sl (mappingManager.items.getLock());
     for (auto* m : mappingManager.items)
         m->handleChannel (channel, value, getLogName());
+}
+
+uint8 DMXInterface::getInputValue (int channel) const
+{
+    if (dmxDevice == nullptr || channel < 1 || channel > numChannels)
+        return 0;
+    return dmxDevice->inputValues[(size_t) channel - 1].load (std::memory_order_relaxed);
+}
+
+void DMXInterface::copyInputToProgrammer()
+{
+    if (dmxDevice == nullptr)
+        return;
+
+    auto* input = UserInputManager::getInstance();
+    auto* programmer = input->getProgrammer (true);
+    if (programmer == nullptr)
+        return;
+
+    std::map<SubFixture*, Command*> commandOf;
+    Array<SubFixtureChannel*> handled;
+
+    for (int c = 1; c <= numChannels; ++c)
+    {
+        if (getInputValue (c) == dmxDevice->getOutputValue (c))
+            continue;
+
+        auto* ch = channelToSubFixtureChannel[c];
+        if (ch == nullptr || handled.contains (ch))
+            continue;
+
+        auto* sf = ch->parentSubFixture;
+        auto* f = sf != nullptr ? sf->parentFixture : nullptr;
+        if (f == nullptr)
+            continue;
+
+        auto& command = commandOf[sf];
+        if (command == nullptr)
+        {
+            command = programmer->commands.addItem (nullptr, var(), true, true);
+            if (command->selection.items.isEmpty())
+                command->selection.addItem (nullptr, var(), false);
+
+            auto* line = command->selection.items.getFirst();
+            line->valueFrom->setValue (f->id->intValue());
+            if (f->subFixtureList.size() > 1)
+            {
+                line->subSel->setValue (true);
+                line->subFrom->setValue (sf->subId);
+            }
+            command->values.clear();
+        }
+
+        auto* cv = command->values.addItem (nullptr, var(), true, true);
+        cv->channelType->setTargetContainer (ch->channelType);
+
+        float value = (float) getInputValue (c) / 255.0f;
+        auto* patch = channelToFixturePatch[c];
+        if (ch->resolution == "16bits" && patch != nullptr && ch->fixtureTypeChannel != nullptr)
+        {
+            // Both bytes of the channel, wherever the differing one was; a
+            // coarse byte on the last channel has no fine byte: it reads 0.
+            const int coarse = patch->address->intValue() + ch->fixtureTypeChannel->dmxChannel->intValue() - 1;
+            value = (float) (getInputValue (coarse) * 256 + getInputValue (coarse + 1)) / 65535.0f;
+        }
+        cv->valueFrom->setValue (value);
+
+        handled.add (ch);
+    }
+
+    // Next then previous: the same command stays current and is refreshed.
+    programmer->selectNextCommand();
+    programmer->selectPrevCommand();
+
+    if (auto* encoders = Encoders::getInstanceWithoutCreating())
+        encoders->updateChannels();
+
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->layoutProgrammerChanged = true;
 }
 
 void DMXInterface::artnetTimecodeReceived (int frames)

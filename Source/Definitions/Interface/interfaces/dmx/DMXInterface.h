@@ -120,7 +120,17 @@ public:
     static std::shared_mutex& getOutputLock();
 
     //==============================================================================
+    /** "Input to programmer": one new command of the main programmer per
+        sub-fixture whose patched channels receive something other than this
+        interface sends, holding the received values. Message thread (the
+        trigger posts itself there from any other thread). */
+    void copyInputToProgrammer();
+
+    /** The received value of a channel, 0 without a device or outside 1 to 512. */
+    juce::uint8 getInputValue (int channel) const;
+
     void onOwnParameterChanged (juce::Parameter* p) override;
+    void onOwnTriggerFired (juce::Trigger* t) override;
     void onRenamedInternal() override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
     void afterLoad() override;

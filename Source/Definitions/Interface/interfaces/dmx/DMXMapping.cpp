@@ -6,6 +6,8 @@ DMXMapping::DMXMapping()
     : BaseItem ("DMX Mapping")
 {
     saveAndLoadRecursiveData = true;
+    // Edited inside its interface's editor, not alone.
+    showInspectorOnSelect = false;
     channelNumber = static_cast<IntParameter*> (addControllable (new IntParameter ("Channel Number", "Desired channel", 1, 1, 512)));
     addChildContainer (&actionManager, false);
 }
