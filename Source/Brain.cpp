@@ -136,6 +136,9 @@ Brain::Brain()
     presets.onIdMoved = [this] (int oldId, int newId)  { updatePresetReferences (oldId, newId); };
     groups.onIdMoved = [this] (int oldId, int newId)   { updateGroupReferences (oldId, newId); };
     fixtures.onIdMoved = [this] (int oldId, int newId) { updateFixtureReferences (oldId, newId); };
+    presets.onIdsExchanged = [this] (int a, int b)      { exchangeReferences ("preset", a, b); };
+    groups.onIdsExchanged = [this] (int a, int b)       { exchangeReferences ("group", a, b); };
+    fixtures.onIdsExchanged = [this] (int a, int b)     { exchangeReferences ("fixture", a, b); };
 }
 
 Brain::~Brain()
@@ -869,6 +872,43 @@ void Brain::updateFixtureReferences (int oldId, int newId)
         for (auto* sel : Array<CommandSelection*> (allCommandSelections))
             moveSelectionReference (sel, "fixture", oldId, newId);
 }
+
+void Brain::exchangeReferences (const String& kind, int a, int b)
+{
+    // Each reference is read before it moves, so the two sets never mix.
+    const ScopedLock s (structureLock);
+    if (kind == "preset")
+    {
+        if (movePresetReference)
+            for (auto* v : Array<CommandValue*> (allCommandValues))
+            {
+                if (v->getKind() != "preset" || v->thru->boolValue())
+                    continue;
+                const int id = v->presetIdFrom->intValue();
+                if (id == a || id == b)
+                    movePresetReference (v, id, id == a ? b : a);
+            }
+        return;
+    }
+
+    if (moveSelectionReference)
+        for (auto* sel : Array<CommandSelection*> (allCommandSelections))
+        {
+            if (sel->targetType->getValueDataAsString() != kind || sel->thru->boolValue())
+                continue;
+            const int id = sel->valueFrom->intValue();
+            if (id == a || id == b)
+                moveSelectionReference (sel, kind, id, id == a ? b : a);
+        }
+}
+
+bool Brain::exchangeIds (Group* a, Group* b)          { return groups.exchange (a, b); }
+bool Brain::exchangeIds (Fixture* a, Fixture* b)      { return fixtures.exchange (a, b); }
+bool Brain::exchangeIds (Preset* a, Preset* b)        { return presets.exchange (a, b); }
+bool Brain::exchangeIds (Cuelist* a, Cuelist* b)      { return cuelists.exchange (a, b); }
+bool Brain::exchangeIds (Effect* a, Effect* b)        { return effects.exchange (a, b); }
+bool Brain::exchangeIds (Carousel* a, Carousel* b)    { return carousels.exchange (a, b); }
+bool Brain::exchangeIds (Mapper* a, Mapper* b)        { return mappers.exchange (a, b); }
 
 //==============================================================================
 BrainStructureLock::BrainStructureLock()

@@ -17,5 +17,9 @@ public:
     /** The engine whose settings the bank reads; set once by the engine. */
     LVEngine* engine = nullptr;
 
+    /** The channel families chosen as filters on the bank (none: no filter).
+        Message thread. */
+    juce::Array<juce::WeakReference<juce::ControllableContainer>> channelFamilyFilters;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Encoders)
 };
