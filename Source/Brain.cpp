@@ -902,13 +902,46 @@ void Brain::exchangeReferences (const String& kind, int a, int b)
         }
 }
 
-bool Brain::exchangeIds (Group* a, Group* b)          { return groups.exchange (a, b); }
-bool Brain::exchangeIds (Fixture* a, Fixture* b)      { return fixtures.exchange (a, b); }
-bool Brain::exchangeIds (Preset* a, Preset* b)        { return presets.exchange (a, b); }
-bool Brain::exchangeIds (Cuelist* a, Cuelist* b)      { return cuelists.exchange (a, b); }
-bool Brain::exchangeIds (Effect* a, Effect* b)        { return effects.exchange (a, b); }
-bool Brain::exchangeIds (Carousel* a, Carousel* b)    { return carousels.exchange (a, b); }
-bool Brain::exchangeIds (Mapper* a, Mapper* b)        { return mappers.exchange (a, b); }
+namespace
+{
+    /** Both "ID" values change before either is announced, and b's title
+        is out of the way while a takes it: "ID - Name" titles that met would
+        fight for one name without end. The registry then finds each value
+        already set, and the announcements ask for registrations that are
+        already there. */
+    template <typename T>
+    bool exchangeRegistered (ObjectRegistry<T>& registry, T* a, T* b)
+    {
+        if (a == nullptr || b == nullptr || a == b || a->id == nullptr || b->id == nullptr)
+            return false;
+        const int ka = a->id->intValue(), kb = b->id->intValue();
+        if (registry.get (ka) != a || registry.get (kb) != b)
+            return false;
+
+        a->id->setValue (kb, true);
+        b->id->setValue (ka, true);
+        if (! registry.exchange (a, b))
+        {
+            a->id->setValue (ka, true);
+            b->id->setValue (kb, true);
+            return false;
+        }
+        const juce::String bName = b->niceName;
+        b->niceName = juce::String();
+        a->id->setValue (kb, false, true);
+        b->niceName = bName;
+        b->id->setValue (ka, false, true);
+        return true;
+    }
+}
+
+bool Brain::exchangeIds (Group* a, Group* b)          { return exchangeRegistered (groups, a, b); }
+bool Brain::exchangeIds (Fixture* a, Fixture* b)      { return exchangeRegistered (fixtures, a, b); }
+bool Brain::exchangeIds (Preset* a, Preset* b)        { return exchangeRegistered (presets, a, b); }
+bool Brain::exchangeIds (Cuelist* a, Cuelist* b)      { return exchangeRegistered (cuelists, a, b); }
+bool Brain::exchangeIds (Effect* a, Effect* b)        { return exchangeRegistered (effects, a, b); }
+bool Brain::exchangeIds (Carousel* a, Carousel* b)    { return exchangeRegistered (carousels, a, b); }
+bool Brain::exchangeIds (Mapper* a, Mapper* b)        { return exchangeRegistered (mappers, a, b); }
 
 //==============================================================================
 BrainStructureLock::BrainStructureLock()

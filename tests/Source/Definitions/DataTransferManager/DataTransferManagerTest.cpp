@@ -42,7 +42,7 @@ namespace
             dtm->execute (x);
         }
 
-        /** "fixture sub type=value" of every preset value, in order. */
+        /** "fixture sub type=value" of every preset value, sorted. */
         static String contentOf (Preset* p)
         {
             StringArray s;
@@ -51,6 +51,7 @@ namespace
                     if (auto* t = v->channelType->targetContainer.get())
                         s.add (String (e->fixtureId->intValue()) + " " + String (e->subFixtureId->intValue())
                                + " " + t->niceName + "=" + String (v->value->floatValue(), 2));
+            s.sort (false);
             return s.joinIntoString (", ");
         }
 

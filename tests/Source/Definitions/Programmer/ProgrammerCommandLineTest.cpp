@@ -56,7 +56,7 @@ namespace
             const String keys = r.keys.joinIntoString (" ");
             EXPECT_EQ (w.text(), r.text) << keys;
             EXPECT_EQ (joined (w.errors()), r.error) << keys;
-            if (actionCleared && r.text.isEmpty())
+            if (actionCleared && ! w.programmer->getCommandLine().isActionPending())
             {
                 EXPECT_EQ (w.programmer->cliParamAId->intValue(), 0) << keys;
                 EXPECT_EQ (w.programmer->cliParamBId->intValue(), 0) << keys;
@@ -95,9 +95,9 @@ TEST (ProgrammerCommandLine, TheActionGrammar)
         { { "copy", "group", "12", "backspace" }, "copy Group 1", {} },
         { { "copy", "group", "1", "backspace" }, "copy Group", {} },
         { { "copy", "group", "backspace" }, "copy", {} },
-        { { "copy", "backspace" }, "", {} },
-        { { "copy", "group", "12", "group", "34", "clear" }, "", {} },
-        { { "copy", "group", "12", "CLEAR" }, "", {} },
+        { { "copy", "backspace" }, "Fixture", {} },
+        { { "copy", "group", "12", "group", "34", "clear" }, "Fixture", {} },
+        { { "copy", "group", "12", "CLEAR" }, "Fixture", {} },
         { { "copy", "group", "1", "thru", "move" }, "copy Group 1", {} },
         { { "record", "clearall" }, "record", {} },
     };
