@@ -136,6 +136,9 @@ Brain::Brain()
     presets.onIdMoved = [this] (int oldId, int newId)  { updatePresetReferences (oldId, newId); };
     groups.onIdMoved = [this] (int oldId, int newId)   { updateGroupReferences (oldId, newId); };
     fixtures.onIdMoved = [this] (int oldId, int newId) { updateFixtureReferences (oldId, newId); };
+    presets.onIdsExchanged = [this] (int a, int b)      { exchangeReferences ("preset", a, b); };
+    groups.onIdsExchanged = [this] (int a, int b)       { exchangeReferences ("group", a, b); };
+    fixtures.onIdsExchanged = [this] (int a, int b)     { exchangeReferences ("fixture", a, b); };
 }
 
 Brain::~Brain()
@@ -869,6 +872,76 @@ void Brain::updateFixtureReferences (int oldId, int newId)
         for (auto* sel : Array<CommandSelection*> (allCommandSelections))
             moveSelectionReference (sel, "fixture", oldId, newId);
 }
+
+void Brain::exchangeReferences (const String& kind, int a, int b)
+{
+    // Each reference is read before it moves, so the two sets never mix.
+    const ScopedLock s (structureLock);
+    if (kind == "preset")
+    {
+        if (movePresetReference)
+            for (auto* v : Array<CommandValue*> (allCommandValues))
+            {
+                if (v->getKind() != "preset" || v->thru->boolValue())
+                    continue;
+                const int id = v->presetIdFrom->intValue();
+                if (id == a || id == b)
+                    movePresetReference (v, id, id == a ? b : a);
+            }
+        return;
+    }
+
+    if (moveSelectionReference)
+        for (auto* sel : Array<CommandSelection*> (allCommandSelections))
+        {
+            if (sel->targetType->getValueDataAsString() != kind || sel->thru->boolValue())
+                continue;
+            const int id = sel->valueFrom->intValue();
+            if (id == a || id == b)
+                moveSelectionReference (sel, kind, id, id == a ? b : a);
+        }
+}
+
+namespace
+{
+    /** Both "ID" values change before either is announced, and b's title
+        is out of the way while a takes it: "ID - Name" titles that met would
+        fight for one name without end. The registry then finds each value
+        already set, and the announcements ask for registrations that are
+        already there. */
+    template <typename T>
+    bool exchangeRegistered (ObjectRegistry<T>& registry, T* a, T* b)
+    {
+        if (a == nullptr || b == nullptr || a == b || a->id == nullptr || b->id == nullptr)
+            return false;
+        const int ka = a->id->intValue(), kb = b->id->intValue();
+        if (registry.get (ka) != a || registry.get (kb) != b)
+            return false;
+
+        a->id->setValue (kb, true);
+        b->id->setValue (ka, true);
+        if (! registry.exchange (a, b))
+        {
+            a->id->setValue (ka, true);
+            b->id->setValue (kb, true);
+            return false;
+        }
+        const juce::String bName = b->niceName;
+        b->niceName = juce::String();
+        a->id->setValue (kb, false, true);
+        b->niceName = bName;
+        b->id->setValue (ka, false, true);
+        return true;
+    }
+}
+
+bool Brain::exchangeIds (Group* a, Group* b)          { return exchangeRegistered (groups, a, b); }
+bool Brain::exchangeIds (Fixture* a, Fixture* b)      { return exchangeRegistered (fixtures, a, b); }
+bool Brain::exchangeIds (Preset* a, Preset* b)        { return exchangeRegistered (presets, a, b); }
+bool Brain::exchangeIds (Cuelist* a, Cuelist* b)      { return exchangeRegistered (cuelists, a, b); }
+bool Brain::exchangeIds (Effect* a, Effect* b)        { return exchangeRegistered (effects, a, b); }
+bool Brain::exchangeIds (Carousel* a, Carousel* b)    { return exchangeRegistered (carousels, a, b); }
+bool Brain::exchangeIds (Mapper* a, Mapper* b)        { return exchangeRegistered (mappers, a, b); }
 
 //==============================================================================
 BrainStructureLock::BrainStructureLock()

@@ -322,6 +322,17 @@ public:
     void updateGroupReferences (int oldId, int newId);
     void updateFixtureReferences (int oldId, int newId);
 
+    /** Moving an object onto another's ID: the two exchange their IDs in one
+        registry step, and the single-ID references of groups, fixtures and
+        presets follow each object. False when either is not registered. */
+    bool exchangeIds (Group* a, Group* b);
+    bool exchangeIds (Fixture* a, Fixture* b);
+    bool exchangeIds (Preset* a, Preset* b);
+    bool exchangeIds (Cuelist* a, Cuelist* b);
+    bool exchangeIds (Effect* a, Effect* b);
+    bool exchangeIds (Carousel* a, Carousel* b);
+    bool exchangeIds (Mapper* a, Mapper* b);
+
     /** How a renumbering reaches the references held by commands: called
         for every command value or selection, under structureLock. Unset,
         nothing is updated. */
@@ -338,6 +349,7 @@ public:
     juce::Array<SubFixtureChannel*> getLastRecomputedChannels();
 
 private:
+    void exchangeReferences (const juce::String& kind, int a, int b);
     friend class BrainTestAccess;
 
     /** Pool to the kind ("Cuelist", "Effect", "Carousel", "Stamp") and "ID" of

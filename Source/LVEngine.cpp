@@ -42,6 +42,7 @@
 #include "Definitions/VirtualButton/VirtualButtonManager.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
 #include "Definitions/Assistant/Assistant.h"
+#include "Definitions/DataTransferManager/DataTransferManager.h"
 
 using namespace juce;
 
@@ -268,6 +269,9 @@ LVEngine::LVEngine()
 
 void LVEngine::deleteSharedServices()
 {
+    // Nothing of it is saved; the engine thread is stopped by now.
+    DataTransferManager::deleteInstance();
+
     // The user input goes after the presets' managers, before the interfaces'.
     constexpr int userInputShutdownRank = 255;
     bool userInputDeleted = false;

@@ -62,6 +62,8 @@ public:
     std::function<void (T*)> onUnregistered;
     /** Slide kinds: references to oldId now go to newId. */
     std::function<void (int oldId, int newId)> onIdMoved;
+    /** After exchange: references to a now go to b and those to b to a. */
+    std::function<void (int a, int b)> onIdsExchanged;
 
     void registerObject (T* o, int id, bool swap = false)
     {
@@ -84,6 +86,43 @@ public:
         removeEntries (o);
         if (onUnregistered)
             onUnregistered (o);
+    }
+
+    /** Gives two registered objects each other's key in one step: neither
+        passes through another key, so no third object is disturbed. The
+        "ID" parameters follow; false when either is not registered. */
+    bool exchange (T* a, T* b)
+    {
+        if (a == nullptr || b == nullptr || a == b)
+            return false;
+
+        const juce::ScopedLock sl (serialLock);
+        int ka = 0, kb = 0;
+        {
+            const juce::ScopedLock ml (mapLock);
+            const auto ia = keys.find (a), ib = keys.find (b);
+            if (ia == keys.end() || ib == keys.end())
+                return false;
+            ka = ia->second;
+            kb = ib->second;
+            map.set (ka, b);
+            map.set (kb, a);
+            ia->second = kb;
+            ib->second = ka;
+        }
+        if constexpr (brainregistry::HasRegisteredId<T>::value)
+        {
+            a->registeredId = kb;
+            b->registeredId = ka;
+        }
+        // Each already holds its new key: the registrations these changes ask for do nothing.
+        if (a->id != nullptr)
+            a->id->setValue (kb);
+        if (b->id != nullptr)
+            b->id->setValue (ka);
+        if (onIdsExchanged)
+            onIdsExchanged (ka, kb);
+        return true;
     }
 
     /** Any thread. followUseAnother goes one level through "Use another". */

@@ -3,6 +3,7 @@
 #include "Definitions/Programmer/ProgrammerManager.h"
 #include "Definitions/Command/Command.h"
 #include "Definitions/Interface/InterfaceManager.h"
+#include <map>
 
 using namespace juce;
 
@@ -36,6 +37,14 @@ int UserInputManager::parseNumberDroppingLastChar (const var& word)
     if (text.length() <= 1)
         return 0;
     return std::atoi (text.dropLastCharacters (1).toRawUTF8());
+}
+
+String UserInputManager::toUserText (const String& word)
+{
+    static const std::map<String, String> forms { { "group", "Group" }, { "fixture", "Fixture" }, { "subfixture", "Subfixture" },
+                                                  { "thru", "Thru" }, { "preset", "Preset" }, { "add", "+" }, { "remove", "-" } };
+    const auto it = forms.find (word);
+    return it != forms.end() ? it->second : word;
 }
 
 // The encoder panels that these refresh come with the encoders.

@@ -26,6 +26,10 @@ public:
         character gives 0. */
     static int parseNumberDroppingLastChar (const juce::var& word);
 
+    /** A command-line word as the operator reads it ("group" gives "Group",
+        "add" gives "+"); other words unchanged. */
+    static juce::String toUserText (const juce::String& word);
+
     /** Refreshes of the panels that show the main programmer's commands. */
     void commandContentChanged (Command* c);
     void commandValueChanged (Command* c);

@@ -26,5 +26,9 @@ public:
         when there is none). Message thread. */
     void updateChannels();
 
+    /** The channel families chosen as filters on the bank (none: no filter).
+        Message thread. */
+    juce::Array<juce::WeakReference<juce::ControllableContainer>> channelFamilyFilters;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Encoders)
 };

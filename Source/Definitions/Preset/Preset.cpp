@@ -2,6 +2,7 @@
 #include "PresetManager.h"
 #include "Brain.h"
 #include "Definitions/Programmer/Programmer.h"
+#include "Definitions/DataTransferManager/DataTransferManager.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/ChannelValue/SubFixture.h"
@@ -197,6 +198,18 @@ void Preset::handleTrigger (Trigger* t)
         if (auto* families = ChannelFamilyManager::getInstance())
             families->updateChannelTypesList();
         reorderData();
+    }
+    else if (t == removeProgContent)
+    {
+        if (auto* dtm = DataTransferManager::getInstance())
+        {
+            dtm->sourceType->setValueWithData ("programmer");
+            dtm->sourceId->setValue (1);
+            dtm->targetType->setValueWithData ("preset");
+            dtm->targetId->setValue (getID());
+            dtm->presetCopyMode->setValueWithData ("remove");
+            dtm->execute();
+        }
     }
 }
 

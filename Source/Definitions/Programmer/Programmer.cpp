@@ -1,5 +1,7 @@
 #include "Programmer.h"
 #include "ProgrammerManager.h"
+#include "ProgrammerCommandLine.h"
+#include "Definitions/DataTransferManager/DataTransferManager.h"
 #include "Brain.h"
 #include "UserInputManager.h"
 #include "Definitions/ChannelValue/SubFixture.h"
@@ -72,6 +74,7 @@ Programmer::Programmer (var params)
     cliParamBId = new IntParameter ("Param B ID", "second object id for copy, move", 0, 0, std::numeric_limits<int>::max());
     commandLine.addControllable (cliParamBId);
     cliGo = commandLine.addTrigger ("GO", "Execute this command");
+    commandLineGrammar = std::make_unique<ProgrammerCommandLine> (*this);
 
     timing.removeCueTimingOption();
     addChildContainer (&timing);
@@ -521,6 +524,11 @@ void Programmer::clearAll()
     if (postIfNotMessageThread ([] (Programmer& p) { p.clearAll(); }))
         return;
 
+    clearAllNow();
+}
+
+void Programmer::clearAllNow()
+{
     release (0);
     clearCommands (true);
 }
@@ -717,7 +725,9 @@ void Programmer::onDescendantControllableChangedInternal (ControllableContainer*
     }
     else if (c == cliGo)
     {
-        // The pending action runs with the command-line grammar.
+        // Fired from any thread (remote control, mappings): runs on the message thread.
+        if (! postIfNotMessageThread ([] (Programmer& p) { p.runAction(); }))
+            runAction();
     }
 }
 
@@ -731,5 +741,20 @@ void Programmer::onOwnTriggerFired (Trigger* t)
         clearAll();
     else if (t == cleanBtn)
         cleanCommands();   // computes first
-    // "Record" hands over to the data transfer, which comes with recording.
+    else if (t == recordBtn)
+    {
+        // The operator picks the target in the manager's inspector.
+        if (auto* dtm = DataTransferManager::getInstance())
+        {
+            dtm->sourceId->setValue (id->intValue());
+            dtm->sourceType->setValueWithKey ("Programmer");
+            dtm->select();
+        }
+    }
 }
+
+//==============================================================================
+void Programmer::processUserInput (const String& key)      { commandLineGrammar->processUserInput (key); }
+String Programmer::getTextCommand (bool useNames)          { return commandLineGrammar->getTextCommand (useNames); }
+StringArray Programmer::getActionAsTexts()                 { return commandLineGrammar->getActionAsTexts(); }
+void Programmer::runAction()                               { commandLineGrammar->runAction(); }

@@ -5,9 +5,11 @@
 #include "Definitions/ChannelValue/ChannelSource.h"
 #include "Definitions/Command/CommandList.h"
 #include "Definitions/Command/CommandTiming.h"
+#include <memory>
 #include <unordered_map>
 
 class SubFixtureChannel;
+class ProgrammerCommandLine;
 
 /** The operator's editing buffer: an ordered list of commands, one of them
     current, turned into channel values on its layer at once ("Not timed"),
@@ -120,6 +122,17 @@ public:
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
     void onOwnTriggerFired (juce::Trigger* t) override;
 
+    //==============================================================================
+    // The keypad and its command line (ProgrammerCommandLine).
+    void processUserInput (const juce::String& key);
+    juce::String getTextCommand (bool useNames);
+    juce::StringArray getActionAsTexts();
+    void runAction();
+    ProgrammerCommandLine& getCommandLine()     { return *commandLineGrammar; }
+
+    /** clearAll on this thread, which must be the message thread or hold its lock. */
+    void clearAllNow();
+
     /** Set from the destructor on: the cycle skips it. */
     std::atomic<bool> isDeleting { false };
 
@@ -139,6 +152,8 @@ private:
     void setCurrentCommand (Command* c);
     /** Runs f on the message thread: at once there, else posted (dropped if this goes). */
     bool postIfNotMessageThread (std::function<void (Programmer&)> f);
+
+    std::unique_ptr<ProgrammerCommandLine> commandLineGrammar;
 
     juce::WeakReference<Programmer>::Master masterReference;
     friend class juce::WeakReference<Programmer>;
