@@ -5,6 +5,7 @@
 #include "Definitions/DataTransferManager/DataTransferManager.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Group/Group.h"
+#include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Preset/Preset.h"
 
 using namespace juce;
@@ -375,10 +376,11 @@ void ProgrammerCommandLine::runAction()
         if (auto* dtm = DataTransferManager::getInstance())
             dtm->deleteObject (aType, aId);
     }
-    else
+    else if (action == "loadcontent")
     {
-        // Loading a cuelist's cue into the programmer comes with the cue exchange.
-        NLOGWARNING (source, "Loading a cue into the programmer is not available yet");
+        // A cuelist that does not exist loads nothing and reports nothing.
+        if (auto* cuelist = brain != nullptr ? brain->getCuelistById (aId) : nullptr)
+            cuelist->loadContent (&p);
     }
 
     clearAction();

@@ -4,6 +4,7 @@
 #include "Definitions/Cue/Cue.h"
 #include "../Command/SelectionWorld.h"
 #include "helpers/LogCapture.h"
+#include "helpers/MessageLoop.h"
 #include "Definitions/Programmer/Programmer.h"
 #include "Definitions/Programmer/ProgrammerManager.h"
 
@@ -703,4 +704,22 @@ TEST_F (CuelistTest, AStartInASoloPoolSwitchesThePoolsOthersOff)
     EXPECT_NE (cuelist->getCurrentCue(), nullptr);
     EXPECT_EQ (other->getCurrentCue(), nullptr) << "the pool's other member goes off";
     EXPECT_NE (outside->getCurrentCue(), nullptr) << "pool 0 is no pool";
+}
+
+TEST_F (CuelistTest, LoadContentAppendsTheCuesCommandsToTheProgrammer)
+{
+    cueWith ({ { 1, "Intensity", 0.5f }, { 2, "Intensity", 0.25f } }, cuelist->cues.items[0]);
+    auto* programmer = ProgrammerManager::getInstance()->addItem (nullptr, juce::var(), false);
+    const int before = programmer->commands.items.size();
+
+    cuelist->loadContent (programmer);
+    EXPECT_EQ (programmer->commands.items.size(), before) << "posted, not done at once";
+    ASSERT_TRUE (pumpUntil ([&] { return programmer->commands.items.size() == before + 2; }, 5000));
+    auto* loaded = programmer->commands.items[before + 1];
+    ASSERT_EQ (loaded->values.items.size(), 1);
+    EXPECT_FLOAT_EQ (loaded->values.items[0]->valueFrom->floatValue(), 0.25f);
+    EXPECT_EQ (cuelist->cues.items[0]->commands.items.size(), 2) << "the cue keeps its own";
+
+    cuelist->loadContent (nullptr);
+    ProgrammerManager::getInstance()->clear();
 }
