@@ -7,6 +7,7 @@
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/ChannelFamily/ChannelType.h"
 #include "Definitions/Common/ParameterFactory.h"
+#include "UserInputManager.h"
 #include <unordered_set>
 
 using namespace ParameterFactory;
@@ -289,6 +290,28 @@ void Cuelist::renumberCues()
     const auto list = cues.getItemsArray();
     for (int i = 0; i < list.size(); ++i)
         list[i]->cueId->setValue (i + 1);
+}
+
+void Cuelist::insertProgCue (int index)
+{
+    auto* input = UserInputManager::getInstance();
+    auto* p = input != nullptr ? input->getProgrammer (false) : nullptr;
+    if (p == nullptr)
+        return;
+
+    auto* cue = cues.addItem (nullptr, var(), true, true);
+    if (cue == nullptr)
+        return;
+    cues.moveItemToIndex (cue, index, true);
+    cue->commands.clear();
+    cue->addCopiesOfCommands (p, false);
+    go (cue, -1, -1);
+}
+
+void Cuelist::insertProgCueAfter (Cue* cue)
+{
+    const int place = cues.indexOf (cue);
+    insertProgCue (place < 0 ? cues.items.size() : place + 1);
 }
 
 void Cuelist::setCueId (Cue* cue, float x)
@@ -1178,4 +1201,22 @@ void Cuelist::onOwnTriggerFired (Trigger* t)
     else if (t == offBtn)               off();
     else if (t == killBtn)              kill();
     else if (t == renumberCuesBtn)      renumberCues();
+    else if (t == cleanAllBtn || t == regroupAllBtn)
+    {
+        // Edits of the cues' command lists: on the message thread.
+        const bool clean = t == cleanAllBtn;
+        auto run = [clean] (Cuelist& cl)
+        {
+            for (auto* c : cl.cues.getItemsArray())
+                clean ? c->cleanUnused() : c->regroup();
+        };
+        if (MessageManager::existsAndIsCurrentThread())
+            run (*this);
+        else
+            MessageManager::callAsync ([self = selfRef, run]
+            {
+                if (auto* cl = dynamic_cast<Cuelist*> (self.get()))
+                    run (*cl);
+            });
+    }
 }

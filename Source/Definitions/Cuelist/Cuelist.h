@@ -169,6 +169,12 @@ public:
     /** The cue a GO would play after the current one, or null. */
     Cue* getNextCue();
 
+    /** A new cue at index holding copies of programmer 1's commands, then
+        a go to it; nothing without that programmer. Message thread. */
+    void insertProgCue (int index);
+    /** insertProgCue right after cue; at the end when it is not in the list. */
+    void insertProgCueAfter (Cue* cue);
+
     void setCueId (Cue* cue, float id);
     void reorderCues();
     void renumberCues();
