@@ -77,8 +77,9 @@ Cue::Cue (var params)
     addChildContainer (&moveInBlack);
     addChildContainer (&commands);
 
+    // Part of the cue's own making, never an undo step of its own.
     if (params.isVoid())
-        commands.addItem();
+        commands.addItem (nullptr, var(), false);
 
     if (auto* engine = LVEngine::getConsoleEngine())
         engine->selectCue (this, 0);

@@ -15,9 +15,10 @@ bool CueIdChange::perform()
     if (plan != nullptr)
     {
         // Every old value is read before any is set.
+        auto* manager = dynamic_cast<CueManager*> (managerRef.get());
         for (auto& [cue, id] : plan())
-            if (cue != nullptr && cue->cueId->floatValue() != id)
-                changes.add (new Parameter::ParameterSetValueAction (cue->cueId, cue->cueId->floatValue(), id));
+            if (cue != nullptr && manager != nullptr && cue->cueId->floatValue() != id)
+                changes.add ({ manager->indexOf (cue), cue->cueId->floatValue(), id });
         plan = nullptr;
     }
     apply (true);
@@ -37,12 +38,18 @@ void CueIdChange::apply (bool forward)
     if (manager != nullptr)
         manager->keepIdsAsSet = true;
 
+    auto set = [manager] (const Change& c, float value)
+    {
+        if (manager != nullptr)
+            if (auto* cue = manager->items[c.index])
+                cue->cueId->setValue (value);
+    };
     if (forward)
-        for (auto* c : changes)
-            c->perform();
+        for (auto& c : changes)
+            set (c, c.after);
     else
         for (int i = changes.size(); --i >= 0;)
-            changes.getUnchecked (i)->undo();
+            set (changes.getReference (i), changes.getReference (i).before);
 
     if (manager != nullptr)
         manager->keepIdsAsSet = wasKeeping;

@@ -10,8 +10,8 @@ class CueManager;
 /** The renumbering that a move or a duplication of cues makes, kept in the
     undo step of that move or duplication. The new IDs are planned on the
     first perform, once the list has changed; undo and redo then only set
-    the values back and forth (found again by address when an undo and redo
-    re-created the cue), without the cuelist's reaction to an ID edit: the
+    the values back and forth, each cue found by its place in the list (an
+    undo and redo re-create a duplicated cue under another name), without the cuelist's reaction to an ID edit: the
     step holds every number it changes. */
 class CueIdChange : public juce::UndoableAction
 {
@@ -27,7 +27,8 @@ public:
 private:
     juce::WeakReference<juce::ControllableContainer> managerRef;
     Plan plan;
-    juce::OwnedArray<juce::Parameter::ParameterSetValueAction> changes;
+    struct Change { int index; float before, after; };
+    juce::Array<Change> changes;
 
     void apply (bool forward);
 

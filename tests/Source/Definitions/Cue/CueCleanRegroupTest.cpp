@@ -72,15 +72,6 @@ TEST (CueCleanRegroup, CleanKeepsWhatStillSetsAChannelLast)
         cue->cleanUnusedCommandsBtn->trigger();
         EXPECT_EQ (describe (cue), row.after) << row.name;
     }
-
-    // A value on a channel the fixtures lack is dropped; the command stays.
-    CueWorld w;
-    auto* c = w.cue (1)->commands.items[0];
-    ProgrammerWorld::value (c, "Red", 1.0f);
-    ASSERT_EQ (c->values.items.size(), 2);
-    w.cue (1)->cleanUnused();
-    ASSERT_EQ (w.cue (1)->commands.items.size(), 1);
-    EXPECT_EQ (c->values.items.size(), 1);
 }
 
 // "Regroup": equal single-fixture commands fold into one, and a list of

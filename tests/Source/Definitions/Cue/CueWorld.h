@@ -72,5 +72,4 @@ struct CueWorld : public ProgrammerWorld
 };
 
 
-inline juce::String joined (const juce::StringArray& a)     { return a.joinIntoString (" | "); }
 }
