@@ -101,10 +101,11 @@ Command::Command (var params)
     addChildContainer (&values);
     addChildContainer (&timing);
 
+    // Part of the command's own making, never an undo step of its own.
     if (params.isVoid())
     {
-        selection.addItem();
-        values.addItem();
+        selection.addItem (nullptr, var(), false);
+        values.addItem (nullptr, var(), false);
     }
 
     if (auto* brain = Brain::getInstance())

@@ -5,6 +5,10 @@
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Command/Command.h"
 #include "Definitions/Common/ParameterFactory.h"
+#include "Definitions/Programmer/Programmer.h"
+#include "Definitions/Group/Group.h"
+#include "UserInputManager.h"
+#include <set>
 
 using namespace juce;
 
@@ -73,8 +77,9 @@ Cue::Cue (var params)
     addChildContainer (&moveInBlack);
     addChildContainer (&commands);
 
+    // Part of the cue's own making, never an undo step of its own.
     if (params.isVoid())
-        commands.addItem();
+        commands.addItem (nullptr, var(), false);
 
     if (auto* engine = LVEngine::getConsoleEngine())
         engine->selectCue (this, 0);
@@ -331,6 +336,355 @@ void Cue::updateTimer (double now)
     }
 }
 
+//==============================================================================
+void Cue::onMessageThread (std::function<void (Cue&)> f)
+{
+    if (MessageManager::getInstanceWithoutCreating() == nullptr || MessageManager::existsAndIsCurrentThread())
+    {
+        f (*this);
+        return;
+    }
+    MessageManager::callAsync ([self = selfRef, f]
+    {
+        if (auto* c = dynamic_cast<Cue*> (self.get()))
+            f (*c);
+    });
+}
+
+void Cue::addCopiesOfCommands (Programmer* p, bool addToUndo)
+{
+    if (p == nullptr)
+        return;
+
+    // The count is read anew each step: the programmer's list may change
+    // between two copies.
+    for (int i = 0;; ++i)
+    {
+        var data;
+        {
+            const ScopedLock sl (p->commands.items.getLock());
+            if (i >= p->commands.items.size())
+                break;
+            if (auto* c = p->commands.items.getUnchecked (i))
+                data = c->getJSONData();
+        }
+        if (data.isVoid())
+            continue;
+        if (auto* copy = commands.addItem (nullptr, var(), addToUndo, true))
+            copy->loadJSONData (data);
+    }
+}
+
+void Cue::mergeProgrammer (Programmer* p)
+{
+    if (p == nullptr)
+        return;
+
+    addCopiesOfCommands (p, true);
+    if (auto* cl = getCuelist())
+        if (cl->getCurrentCue() == this)
+            cl->go (this, 0, 0);
+}
+
+void Cue::replaceWithProgrammer (Programmer* p)
+{
+    if (p == nullptr)
+        return;
+
+    commands.clear();
+    mergeProgrammer (p);
+}
+
+void Cue::loadContent (Programmer* p)
+{
+    MessageManager::callAsync ([self = selfRef, programmer = WeakReference<Programmer> (p)]
+    {
+        auto* cue = dynamic_cast<Cue*> (self.get());
+        if (cue != nullptr && programmer.get() != nullptr)
+            cue->loadContentNow (programmer.get());
+    });
+}
+
+void Cue::loadContentNow (Programmer* p)
+{
+    for (auto* c : commands.getItemsArray())
+        if (auto* copy = p->commands.addItem (nullptr, var(), true, true))
+            copy->loadJSONData (c->getJSONData());
+
+    p->checkCurrentCommand();
+    if (auto* input = UserInputManager::getInstanceWithoutCreating())
+        input->programmerUpdated (p);
+}
+
+void Cue::loadContentWithTracking (Programmer* p)
+{
+    if (! MessageManager::existsAndIsCurrentThread())
+    {
+        MessageManager::callAsync ([self = selfRef, programmer = WeakReference<Programmer> (p)]
+        {
+            if (auto* cue = dynamic_cast<Cue*> (self.get()))
+                cue->loadContentWithTracking (programmer.get());
+        });
+        return;
+    }
+
+    auto* cl = getCuelist();
+    const String mode = cl != nullptr ? cl->tracking->getValueDataAsString() : String();
+    if (mode != "cuelist")
+    {
+        if (mode == "call")
+            NLOGERROR ("Cue", "Load content with tracking call order is not implemented yet :/ ");
+        else if (mode == "none")
+            NLOGWARNING ("Cue", "Tracking is not enabled for this cuelist !");
+        loadContent (p);
+        return;
+    }
+
+    // The cues whose values tracking keeps at this cue: from the last one
+    // that releases tracking, up to this one.
+    Array<WeakReference<ControllableContainer>> tracked;
+    for (auto* c : cl->cues.getItemsArray())
+    {
+        if (c->releaseCurrentTracking->boolValue())
+            tracked.clear();
+        tracked.add (c->getWeakRef());
+        if (c == this)
+            break;
+    }
+
+    // One job loads them all, then cleans: the clean must see every load.
+    MessageManager::callAsync ([tracked, programmer = WeakReference<Programmer> (p)]
+    {
+        auto* target = programmer.get();
+        if (target == nullptr)
+            return;
+        for (auto& ref : tracked)
+            if (auto* c = dynamic_cast<Cue*> (ref.get()))
+                c->loadContentNow (target);
+        target->cleanCommands();
+    });
+}
+
+void Cue::takeSelection()
+{
+    // The main programmer may have to be created: an edit of the item lists,
+    // made on the message thread.
+    MessageManager::callAsync ([self = selfRef]
+    {
+        if (auto* c = dynamic_cast<Cue*> (self.get()))
+            c->takeSelectionNow();
+    });
+}
+
+void Cue::takeSelectionNow()
+{
+    auto* input = UserInputManager::getInstance();
+    auto* p = input->getProgrammer (true);
+    if (p == nullptr)
+        return;
+
+    auto* target = p->getCurrentCommand();
+    if (target != nullptr && p->commands.containsItem (target))
+        target->getCommandAsTexts (true);   // refreshes what the command line accepts next
+    if (target == nullptr || ! p->commands.containsItem (target) || ! target->acceptsTargetType)
+    {
+        target = p->commands.addItem (nullptr, var(), true, true);
+        if (target == nullptr)
+            return;
+        target->selection.clear();
+    }
+
+    for (auto* c : commands.getItemsArray())
+        for (auto* s : c->selection.getItemsArray())
+            if (auto* copy = target->selection.addItem (nullptr, var(), true, true))
+                copy->loadJSONData (s->getJSONData());
+
+    p->checkCurrentCommand();
+    p->selectCommand (target);
+    input->programmerUpdated (p);
+    input->commandContentChanged (target);
+}
+
+//==============================================================================
+void Cue::cleanUnused()
+{
+    computeValues();
+
+    // Collected under the lock, removed after it: a command's destruction
+    // takes the structure lock, which comes before ours.
+    Array<Command*> unused;
+    {
+        const ScopedLock sl (computeLock);
+        auto list = commands.getItemsArray();
+        for (auto* c : list)
+            c->cleanUnusedValues();
+
+        std::set<Command*> owners;
+        for (auto& [channel, c] : channelCommands)
+            owners.insert (c);
+        for (int i = list.size(); --i >= 0;)
+            if (owners.count (list.getUnchecked (i)) == 0)
+                unused.add (list.getUnchecked (i));
+    }
+
+    for (auto* c : unused)
+        commands.removeItem (c, true, true, false);
+}
+
+namespace
+{
+    Array<SubFixture*> computedSubFixtures (CommandSelectionManager& selection, bool compute)
+    {
+        const ScopedLock sl (CommandSelectionManager::getSelectionLock());
+        if (compute)
+            selection.computeSelectionWithHistory ({});
+        return selection.computedSelectedSubFixtures;
+    }
+
+    /** One command whose values are one raw, preset or release value (no
+        "Thru") for one fixture. */
+    bool isFoldable (Command* c)
+    {
+        return c->selection.items.size() == 1
+               && c->selection.items.getFirst()->targetType->getValueDataAsString() == "fixture"
+               && c->values.items.size() == 1
+               && ! c->values.items.getFirst()->thru->boolValue();
+    }
+
+    bool sameValue (CommandValue* a, CommandValue* b)
+    {
+        const String type = a->presetOrValue->getValueDataAsString();
+        if (type != b->presetOrValue->getValueDataAsString())
+            return false;
+        if (type == "preset")
+            return a->presetIdFrom->intValue() == b->presetIdFrom->intValue();
+        if (type == "value")
+            return a->valueFrom->floatValue() == b->valueFrom->floatValue();
+        return true;
+    }
+
+    /** A new single selection line on the group. */
+    CommandSelection* selectGroup (Command* m, int groupId)
+    {
+        m->selection.clear();
+        auto* line = m->selection.addItem (nullptr, var(), true, true);
+        if (line != nullptr)
+        {
+            line->targetType->setValueWithData ("group");
+            line->valueFrom->setValue (groupId);
+        }
+        return line;
+    }
+}
+
+void Cue::regroup()
+{
+    computeValues();
+
+    auto* brain = Brain::getInstanceWithoutCreating();
+    if (brain == nullptr)
+        return;
+    const auto groups = brain->getAllGroups();
+    std::vector<Array<SubFixture*>> groupContent;
+    for (auto* g : groups)
+        groupContent.push_back (computedSubFixtures (g->selection, true));
+
+    // Folding: single-fixture commands giving the same value become one.
+    const auto list = commands.getItemsArray();
+    std::set<Command*> folded;
+    Array<Command*> foldedAway;
+    for (int i = 0; i < list.size(); ++i)
+    {
+        auto* q = list.getUnchecked (i);
+        if (folded.count (q) > 0 || ! isFoldable (q))
+            continue;
+        auto* qValue = q->values.items.getFirst();
+        for (int j = i + 1; j < list.size(); ++j)
+        {
+            auto* u = list.getUnchecked (j);
+            if (folded.count (u) > 0 || ! isFoldable (u) || ! sameValue (qValue, u->values.items.getFirst()))
+                continue;
+            if (auto* copy = q->selection.addItem (nullptr, var(), true, true))
+                copy->loadJSONData (u->selection.items.getFirst()->getJSONData());
+            folded.insert (u);
+            foldedAway.add (u);
+        }
+    }
+    if (! foldedAway.isEmpty())
+        commands.removeItems (foldedAway, true);
+
+    // Grouping: a list of fixtures that is one group, or a run of groups.
+    auto fits = [] (const Array<SubFixture*>& group, const Array<SubFixture*>& remaining)
+    {
+        for (auto* sf : group)
+            if (! remaining.contains (sf))
+                return false;
+        return true;
+    };
+    auto removeFrom = [] (Array<SubFixture*>& remaining, const Array<SubFixture*>& group)
+    {
+        for (auto* sf : group)
+            remaining.removeAllInstancesOf (sf);
+    };
+
+    Array<Command*> replaced;
+    Array<var> replacements;
+    for (auto* m : commands.getItemsArray())
+    {
+        if (m->selection.items.size() <= 1)
+            continue;
+        const auto mine = computedSubFixtures (m->selection, true);
+
+        bool single = false;
+        for (size_t g = 0; g < groupContent.size() && ! single; ++g)
+        {
+            if (groupContent[g].size() == mine.size() && fits (groupContent[g], mine))
+            {
+                selectGroup (m, groups[(int) g]->id->intValue());
+                single = true;
+            }
+        }
+        if (single)
+            continue;
+
+        for (size_t f = 0; f < groupContent.size(); ++f)
+        {
+            Array<SubFixture*> remaining (mine);
+            if (! fits (groupContent[f], remaining))
+                continue;
+            removeFrom (remaining, groupContent[f]);
+            Array<int> chosen { (int) f };
+            for (size_t n = f + 1; n < groupContent.size(); ++n)
+            {
+                if (! fits (groupContent[n], remaining))
+                    break;
+                removeFrom (remaining, groupContent[n]);
+                chosen.add ((int) n);
+            }
+            if (! remaining.isEmpty())
+                continue;
+
+            // One command per chosen group, each with m's values and timing.
+            replaced.add (m);
+            if (auto* line = selectGroup (m, groups[chosen.getFirst()]->id->intValue()))
+            {
+                for (int g : chosen)
+                {
+                    line->valueFrom->setValue (groups[g]->id->intValue());
+                    replacements.add (m->getJSONData());
+                }
+            }
+            break;
+        }
+    }
+
+    if (! replaced.isEmpty())
+        commands.removeItems (replaced, true);
+    for (auto& data : replacements)
+        if (auto* c = commands.addItem (nullptr, var(), true, true))
+            c->loadJSONData (data);
+}
+
 String Cue::formatTriggerTime (Time t)
 {
     return t.formatted ("%Y-%m-%d %H:%M:%S");
@@ -348,7 +702,10 @@ void Cue::onOwnParameterChangedInternal (Parameter* p)
         auto* cl = getCuelist();
         if (cl == nullptr)
             return;
-        cl->setCueId (this, cueId->floatValue());
+        // An undo step setting the numbers it recorded moves no other cue.
+        auto* manager = dynamic_cast<CueManager*> (parentContainer.get());
+        if (manager == nullptr || ! manager->keepIdsAsSet)
+            cl->setCueId (this, cueId->floatValue());
         MessageManager::callAsync ([weakCuelist = WeakReference<ControllableContainer> (cl)]
         {
             if (auto* c = dynamic_cast<Cuelist*> (weakCuelist.get()))
@@ -395,5 +752,56 @@ void Cue::onDescendantControllableChangedInternal (ControllableContainer* cc, Co
         // moves itself to the message thread.
         if (auto* cl = getCuelist())
             cl->userGoCue (this);
+    }
+    else if (c == cleanUnusedCommandsBtn)
+    {
+        onMessageThread ([] (Cue& cue) { cue.cleanUnused(); });   // computes first
+    }
+    else if (c == regroupCommandsBtn)
+    {
+        onMessageThread ([] (Cue& cue) { cue.regroup(); });
+    }
+    else if (c == takeSelectionBtn)
+    {
+        takeSelection();
+    }
+    else if (c == loadBtn)
+    {
+        onMessageThread ([] (Cue& cue)
+        {
+            if (auto* input = UserInputManager::getInstance())
+                cue.loadContent (input->getProgrammer (false));
+        });
+    }
+    // The other actions edit item lists: on the message thread, whatever
+    // thread fired them (a MIDI or OSC mapping's).
+    else if (c == replaceBtn || c == mergeBtn)
+    {
+        const bool replace = c == replaceBtn;
+        onMessageThread ([replace] (Cue& cue)
+        {
+            auto* input = UserInputManager::getInstance();
+            auto* p = input != nullptr ? input->getProgrammer (false) : nullptr;
+            if (p == nullptr)
+                return;
+            if (replace)
+                cue.replaceWithProgrammer (p);
+            else
+                cue.mergeProgrammer (p);
+        });
+    }
+    else if (c == createBeforeBtn || c == createAfterBtn)
+    {
+        const bool after = c == createAfterBtn;
+        onMessageThread ([after] (Cue& cue)
+        {
+            auto* cl = cue.getCuelist();
+            if (cl == nullptr)
+                return;
+            if (after)
+                cl->insertProgCueAfter (&cue);
+            else
+                cl->insertProgCue (cl->cues.indexOf (&cue));
+        });
     }
 }

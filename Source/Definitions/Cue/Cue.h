@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 class Cuelist;
+class Programmer;
 class SubFixture;
 class SubFixtureChannel;
 
@@ -104,6 +105,35 @@ public:
     /** The timer step of the engine cycle. */
     void updateTimer (double now);
 
+    //==============================================================================
+    // Exchange with a programmer. Merge and replace run on the calling
+    // thread, which must be the message thread or hold its lock; the others
+    // post their work to the message thread.
+
+    /** Appends a copy of each of the programmer's commands (undoable); a
+        current cue is applied again at once. */
+    void mergeProgrammer (Programmer* p);
+    /** Clears the commands, then merges. */
+    void replaceWithProgrammer (Programmer* p);
+    /** Appends copies of this cue's commands to the programmer's; null: nothing. */
+    void loadContent (Programmer* p);
+    /** Loads the cues that tracking leaves active at this cue (from the
+        last "Release Tracking" cue on), then cleans the programmer. */
+    void loadContentWithTracking (Programmer* p);
+    /** Copies this cue's selections into the main programmer's current
+        command, or a new one when that no longer takes a target. */
+    void takeSelection();
+    /** "Clean": drops the values that give nothing, then the commands that
+        give no channel its last value. Message thread. */
+    void cleanUnused();
+    /** "Regroup": folds single-fixture commands of equal values into one,
+        then replaces lists of fixtures by the groups that make them up.
+        Message thread. */
+    void regroup();
+
+    /** Copies of the programmer's commands, taken one at a time under its list's lock. */
+    void addCopiesOfCommands (Programmer* p, bool addToUndo);
+
 
     // BrainCycleClient
     void updateFromCycle (double now) override  { updateTimer (now); }
@@ -132,6 +162,10 @@ private:
     std::atomic<bool> transitionsArmable { false };
 
     void postChangeOfChapter();
+    void loadContentNow (Programmer* p);
+    void takeSelectionNow();
+    /** Runs f on the message thread: at once there, else posted (dropped if this cue goes). */
+    void onMessageThread (std::function<void (Cue&)> f);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Cue)
 };

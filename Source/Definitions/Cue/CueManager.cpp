@@ -1,4 +1,5 @@
 #include "CueManager.h"
+#include "CueIdChange.h"
 #include "Definitions/Cuelist/Cuelist.h"
 
 using namespace juce;
@@ -59,15 +60,22 @@ double CueManager::idBetween (double lower, double upper)
     return (double) (float) r;
 }
 
-void CueManager::moveItemToIndex (Cue* cue, int index, bool addToUndo)
-{
-    BaseManager<Cue>::moveItemToIndex (cue, index, addToUndo);
+// An ID change made by a move or a duplication belongs to its undo step:
+// undoing the step once gives the numbers back.
 
+void CueManager::applyDirectly (const IdPlan& plan)
+{
+    for (auto& [cue, id] : plan)
+        cue->cueId->setValue (id);
+}
+
+CueManager::IdPlan CueManager::planPlaceId (Cue* cue)
+{
     const auto list = getItemsArray();
     const int n = list.size();
     const int place = list.indexOf (cue);
     if (n <= 1 || place < 0)
-        return;
+        return {};
 
     double newId;
     if (place == 0)
@@ -76,16 +84,51 @@ void CueManager::moveItemToIndex (Cue* cue, int index, bool addToUndo)
         newId = list[place - 1]->cueId->floatValue() + 1.0;
     else
         newId = idBetween (list[place - 1]->cueId->floatValue(), list[place + 1]->cueId->floatValue());
-    cue->cueId->setValue ((float) newId);
+    IdPlan plan;
+    plan.add ({ cue, (float) newId });
+    return plan;
+}
+
+void CueManager::moveItemToIndex (Cue* cue, int index, bool addToUndo)
+{
+    if (cue == nullptr)
+        return;
+
+    if (addToUndo)
+    {
+        if (auto* um = getUndoMasterForUndoableForm())
+        {
+            auto actions = makeMoveItemActions (cue, index);
+            actions.add (new CueIdChange (*this, [this, cue] { return planPlaceId (cue); }));
+            um->performActions ("Move " + cue->getTypeString(), actions);
+            if (items.size() > 1)
+                sendCuelistChange();
+            return;
+        }
+    }
+
+    BaseManager<Cue>::moveItemToIndex (cue, index, false);
+
+    // The move of an undo step, done, undone or redone: the step's own ID
+    // change gives the number.
+    if (auto* um = UndoMaster::getInstanceWithoutCreating(); um != nullptr && (um->isPerformingAction() || um->isPerformingUndoRedo()))
+        return;
+
+    const auto plan = planPlaceId (cue);
+    if (plan.isEmpty())
+        return;
+    applyDirectly (plan);
     sendCuelistChange();
 }
 
-void CueManager::repairIdOrder()
+CueManager::IdPlan CueManager::planIdRepair()
 {
     const auto list = getItemsArray();
     if (list.isEmpty())
-        return;
+        return {};
 
+    // Planned on copies of the values: a pending cue is compared by its raw ID.
+    IdPlan plan;
     float lastGood = list[0]->cueId->floatValue();
     Array<Cue*> pending;
     for (int i = 1; i < list.size(); ++i)
@@ -95,7 +138,7 @@ void CueManager::repairIdOrder()
         {
             const int n = pending.size();
             for (int k = 1; k <= n; ++k)
-                pending[k - 1]->cueId->setValue (lastGood + (float) k * (id - lastGood) / (float) (n + 1));
+                plan.add ({ pending[k - 1], lastGood + (float) k * (id - lastGood) / (float) (n + 1) });
             pending.clear();
             lastGood = id;
         }
@@ -105,13 +148,36 @@ void CueManager::repairIdOrder()
         }
     }
     for (int k = 0; k < pending.size(); ++k)
-        pending[k]->cueId->setValue (lastGood + (float) (k + 1));
+        plan.add ({ pending[k], lastGood + (float) (k + 1) });
+    return plan;
+}
+
+void CueManager::repairIdOrder()
+{
+    applyDirectly (planIdRepair());
 }
 
 void CueManager::requestDuplicateItem (BaseItem* item)
 {
-    BaseManager<Cue>::requestDuplicateItem (item);
-    repairIdOrder();
+    auto* cue = dynamic_cast<Cue*> (item);
+    auto* um = getUndoMasterForUndoableForm();
+    if (um == nullptr || cue == nullptr || ! userCanAdd || indexOf (cue) < 0)
+    {
+        BaseManager<Cue>::requestDuplicateItem (item);
+        repairIdOrder();
+        sendCuelistChange();
+        return;
+    }
+
+    var data = cue->getJSONData();
+    if (auto* d = data.getDynamicObject())
+        d->setProperty ("index", indexOf (cue) + 1);
+    auto* copy = createItemFromJSON (data);
+    if (copy == nullptr)
+        return;
+
+    um->performActions ("Duplicate " + cue->niceName,
+                        { makeAddItemAction (copy, data), new CueIdChange (*this, [this] { return planIdRepair(); }) });
     sendCuelistChange();
 }
 
@@ -124,15 +190,30 @@ void CueManager::requestMoveBy (BaseItem* item, int step)
 
     const float before = cue->cueId->floatValue();
     const int target = jlimit (0, items.size() - 1, place + step);
-    moveItemToIndex (cue, target, true);
 
     // The cue passed now stands on the other side; the two trade numbers.
-    const int passedIndex = indexOf (cue) - step;
-    if (target != place && isPositiveAndBelow (passedIndex, items.size()))
+    auto trade = [this, cue, step, before, moved = target != place]() -> IdPlan
     {
+        const int passedIndex = indexOf (cue) - step;
+        if (! moved || ! isPositiveAndBelow (passedIndex, items.size()))
+            return {};
         auto* passed = items[passedIndex];
-        cue->cueId->setValue (passed->cueId->floatValue());
-        passed->cueId->setValue (before);
+        IdPlan plan;
+        plan.add ({ cue, passed->cueId->floatValue() });
+        plan.add ({ passed, before });
+        return plan;
+    };
+
+    if (auto* um = getUndoMasterForUndoableForm(); um != nullptr && target != place)
+    {
+        auto actions = makeMoveItemActions (cue, target);
+        actions.add (new CueIdChange (*this, trade));
+        um->performActions ("Move " + cue->getTypeString(), actions);
+    }
+    else
+    {
+        moveItemToIndex (cue, target, false);
+        applyDirectly (trade());
     }
     sendCuelistChange();
 }

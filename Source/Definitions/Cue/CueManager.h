@@ -30,7 +30,17 @@ public:
     /** Spreads the IDs of cues that do not rise along the list. */
     void repairIdOrder();
 
+    /** Set while an undo step sets the IDs it recorded: a cue then takes the
+        value as it comes, without moving another cue off it. Message thread. */
+    bool keepIdsAsSet = false;
+
 private:
+    using IdPlan = juce::Array<std::pair<Cue*, float>>;
+    /** The ID a cue takes at its place now; empty with fewer than two cues. */
+    IdPlan planPlaceId (Cue* cue);
+    IdPlan planIdRepair();
+    static void applyDirectly (const IdPlan& plan);
+
     void sendCuelistChange();
     void requestMoveBy (juce::BaseItem* item, int step);
 

@@ -296,6 +296,28 @@ void Cuelist::renumberCues()
         list[i]->cueId->setValue (i + 1);
 }
 
+void Cuelist::insertProgCue (int index)
+{
+    auto* input = UserInputManager::getInstance();
+    auto* p = input != nullptr ? input->getProgrammer (false) : nullptr;
+    if (p == nullptr)
+        return;
+
+    auto* cue = cues.addItem (nullptr, var(), true, true);
+    if (cue == nullptr)
+        return;
+    cues.moveItemToIndex (cue, index, true);
+    cue->commands.clear();
+    cue->addCopiesOfCommands (p, false);
+    go (cue, -1, -1);
+}
+
+void Cuelist::insertProgCueAfter (Cue* cue)
+{
+    const int place = cues.indexOf (cue);
+    insertProgCue (place < 0 ? cues.items.size() : place + 1);
+}
+
 void Cuelist::setCueId (Cue* cue, float x)
 {
     const auto list = cues.getItemsArray();
@@ -681,63 +703,25 @@ void Cuelist::showLoadAndGoWindow()
     });
 }
 
-void Cuelist::loadContent (Programmer* programmer)
-{
-    Cue* target = nullptr;
-    {
-        const auto list = cueListCopy (cues);
-        const ScopedLock cl (cuesLock);
-        target = currentCue != nullptr ? currentCue : list[0];
-    }
-    if (target == nullptr)
-        return;
-
-    WeakReference<ControllableContainer> weakCue (target->getWeakRef());
-    if (programmer == nullptr)
-        return;
-    WeakReference<ControllableContainer> weakProgrammer (programmer);
-
-    MessageManager::callAsync ([weakCue, weakProgrammer]
-    {
-        auto* cue = dynamic_cast<Cue*> (weakCue.get());
-        auto* p = dynamic_cast<Programmer*> (weakProgrammer.get());
-        if (cue == nullptr || p == nullptr)
-            return;
-        for (auto* command : cue->commands.getItemsArray())
-            p->commands.addItemFromJSON (command->getJSONData(), false);
-        p->checkCurrentCommand();
-        if (auto* input = UserInputManager::getInstanceWithoutCreating())
-            input->programmerUpdated (p);
-    });
-}
-
-void Cuelist::insertProgCue (int index)
-{
-    auto* brain = Brain::getInstanceWithoutCreating();
-    auto* programmer = brain != nullptr ? brain->getProgrammerById (1) : nullptr;
-    // The user input's current programmer follows the lookup (null without one).
-    if (auto* input = UserInputManager::getInstanceWithoutCreating())
-        input->getProgrammer (false);
-    if (programmer == nullptr)
-        return;
-
-    auto* cue = cues.addItem();
-    if (cue == nullptr)
-        return;
-    cues.moveItemToIndex (cue, index, true);
-    cue->commands.clear();
-    for (auto* command : programmer->commands.getItemsArray())
-        cue->commands.addItemFromJSON (command->getJSONData(), false);
-    go (cue, -1, -1);
-}
-
-void Cuelist::insertProgCueAfter (Cue* cue)
+Cue* Cuelist::getTargetCue()
 {
     const auto list = cueListCopy (cues);
-    int position = list.indexOf (cue);
-    if (position < 0)
-        position = list.size() - 1;
-    insertProgCue (position + 1);
+    const ScopedLock cl (cuesLock);
+    return currentCue != nullptr ? currentCue : list[0];
+}
+
+void Cuelist::loadContent (Programmer* programmer)
+{
+    // The cue posts the copy itself.
+    if (auto* target = getTargetCue(); target != nullptr && programmer != nullptr)
+        target->loadContent (programmer);
+}
+
+void Cuelist::loadContentWithTracking (Programmer* programmer)
+{
+    // Chosen under cuesLock, loaded after it: the load walks the cuelist's cues.
+    if (auto* target = getTargetCue(); target != nullptr && programmer != nullptr)
+        target->loadContentWithTracking (programmer);
 }
 
 void Cuelist::tempMergeProgrammer (Programmer* programmer, bool track)
@@ -1731,5 +1715,23 @@ void Cuelist::onOwnTriggerFired (Trigger* t)
         // The main programmer as it is: a merge never creates one.
         if (auto* input = UserInputManager::getInstanceWithoutCreating())
             tempMergeProgrammer (input->getProgrammer (false), t == tempMergeTrack);
+    }
+    else if (t == cleanAllBtn || t == regroupAllBtn)
+    {
+        // Edits of the cues' command lists: on the message thread.
+        const bool clean = t == cleanAllBtn;
+        auto run = [clean] (Cuelist& cl)
+        {
+            for (auto* c : cl.cues.getItemsArray())
+                clean ? c->cleanUnused() : c->regroup();
+        };
+        if (MessageManager::existsAndIsCurrentThread())
+            run (*this);
+        else
+            MessageManager::callAsync ([self = selfRef, run]
+            {
+                if (auto* cl = dynamic_cast<Cuelist*> (self.get()))
+                    run (*cl);
+            });
     }
 }

@@ -194,11 +194,12 @@ public:
     /** Opens the cue chooser for a cuelist; set by the window once it exists. */
     static std::function<void (Cuelist*, bool goAfterLoad)> loadWindowOpener;
 
-    /** The current (or first) cue's commands appended to the programmer; posted. */
+    /** The current cue, or the first when none is current (null: no cue). */
+    Cue* getTargetCue();
+    /** The target cue's commands appended to the programmer; posted. */
     void loadContent (Programmer* programmer);
-    /** A new cue at index from programmer 1's commands, then a go to it. */
-    void insertProgCue (int index);
-    void insertProgCueAfter (Cue* cue);
+    /** The target cue's tracked content loaded into the programmer. */
+    void loadContentWithTracking (Programmer* programmer);
     /** The programmer's values put into the running cuelist as [-1, end]. */
     void tempMergeProgrammer (Programmer* programmer, bool track);
     void setAsMainConductor();
@@ -214,6 +215,12 @@ public:
 
     /** The cue a GO would play after the current one, or null. */
     Cue* getNextCue();
+
+    /** A new cue at index holding copies of programmer 1's commands, then
+        a go to it; nothing without that programmer. Message thread. */
+    void insertProgCue (int index);
+    /** insertProgCue right after cue; at the end when it is not in the list. */
+    void insertProgCueAfter (Cue* cue);
 
     void setCueId (Cue* cue, float id);
     void reorderCues();

@@ -1,9 +1,13 @@
 #include "ProgrammerWorld.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/TempFolder.h"
+#include <algorithm>
+#include <array>
+#include <iostream>
 #include "Source/Common/DMX/device/LoopbackReceiver.h"
 #include "Common/DMX/device/DMXArtNetDevice.h"
 #include "../Fixture/RigProjectFile.h"
+#include "Definitions/TimingPreset/TimingPresetManager.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -37,7 +41,11 @@ namespace
             return writeProjectFile (folder, "rig.vesk", mainEngine.engine.getJSONData()["metaData"], parts, di);
         }
 
-        ~RigProject()     { folder.deleteRecursively(); }
+        ~RigProject()
+        {
+            TimingPresetManager::getInstance()->clear();
+            folder.deleteRecursively();
+        }
 
         File folder = uniqueTempFolder ("programmer-output");
     };
@@ -46,9 +54,11 @@ namespace
     {
         double ms;
         int value;
+        /** Addresses 1 to 8. */
+        std::array<int, 8> first;
     };
 
-    /** Address 1 of every ArtDmx datagram until the driver exits (at most 60 s). */
+    /** Address 1 (and the next seven) of every ArtDmx datagram until the driver exits (at most 60 s). */
     std::vector<Sample> capture (LoopbackReceiver& receiver, ProcessRunner& driver)
     {
         std::vector<Sample> samples;
@@ -58,7 +68,12 @@ namespace
         {
             if (receiver.receive (datagram, 200) && datagram.size() >= 19
                 && String ((const char*) datagram.data(), 7) == "Art-Net")
-                samples.push_back ({ Time::getMillisecondCounterHiRes(), (int) datagram[18] });
+            {
+                Sample x { Time::getMillisecondCounterHiRes(), (int) datagram[18], {} };
+                for (size_t i = 0; i < x.first.size(); ++i)
+                    x.first[i] = 18 + i < datagram.size() ? (int) datagram[18 + i] : 0;
+                samples.push_back (x);
+            }
             else if (driver.waitForExit (0) != -1)
                 break;
         }
@@ -174,4 +189,70 @@ TEST (ProgrammerDriver, ANewProjectHoldsTheDefaultProgrammer)
     EXPECT_EQ (commands[0]["containers"]["selections"]["items"].size(), 1);
     EXPECT_EQ (commands[0]["containers"]["values"]["items"].size(), 1);
     removeFolder (folder);
+}
+
+// A programmer command in "Timed" whose timing is preset 1 ("Thru delay",
+// "Delay" 0, "Delay To" 4 s) brings five dimmers to full one after the
+// other. The order is asserted; the times are printed only.
+TEST (ProgrammerDriver, ThruDelayPresetBringsTheDimmersInOneAfterTheOther)
+{
+    LoopbackReceiver receiver;
+    RigProject rig;
+    auto* dimmer = rig.addTypeWith ("Dimmer", { "Intensity" });
+    auto* di = addLoopbackArtNetInterface (receiver.getPort());
+    ASSERT_NE (di, nullptr);
+    for (int id = 1; id <= 5; ++id)
+        rig.patch (rig.addFixtureWithId (dimmer, id), di, id);
+
+    auto* preset = TimingPresetManager::getInstance()->addItem (nullptr, var(), false);
+    preset->id->setValue (1);
+    preset->fields.thruDelay->setValue (true);
+    preset->fields.delay->setValue (0.0f);
+    preset->fields.delayTo->setValue (4.0f);
+    preset->fields.fade->setValue (0.0f);
+
+    ProgrammerWorld::select (rig.command, 1, 5);
+    ProgrammerWorld::value (rig.command, "Intensity", 1.0f);
+    rig.command->timing.timingType->setValueWithData ("preset");
+    rig.command->timing.presetId->setValue (1);
+    rig.programmer->editionMode->setValueWithData ("timed");
+
+    auto parts = rigParts();
+    parts.push_back ({ "timingPreset", TimingPresetManager::getInstance()->getJSONData() });
+    parts.push_back ({ "programmer", ProgrammerManager::getInstance()->getJSONData() });
+    const auto project = writeProjectFile (rig.folder, "thru.vesk", rig.mainEngine.engine.getJSONData()["metaData"], parts, di);
+    ASSERT_TRUE (project.existsAsFile());
+
+    ProcessRunner driver;
+    ASSERT_TRUE (driver.start ({ LUMIVAR_TEST_DRIVER_PATH, "--load", project.getFullPathName(), "--wait", "1000",
+                                 "--trigger", programmerAddress + "go", "--wait", "6000" },
+                               { "HOME=" + rig.folder.getFullPathName() }));
+    const auto s = capture (receiver, driver);
+    EXPECT_EQ (0, driver.waitForExit (60000)) << driver.getOutput();
+
+    // From the first frame with all five dark, the frame where each reaches full.
+    size_t dark = 0;
+    while (dark < s.size() && ! std::all_of (s[dark].first.begin(), s[dark].first.begin() + 5, [] (int v) { return v == 0; }))
+        ++dark;
+    ASSERT_LT (dark, s.size()) << "no frame with the five dimmers at 0";
+
+    std::vector<size_t> full;
+    String times;
+    for (size_t d = 0; d < 5; ++d)
+    {
+        size_t i = dark;
+        while (i < s.size() && s[i].first[d] != 255)
+            ++i;
+        ASSERT_LT (i, s.size()) << "dimmer " << (d + 1) << " never reached 255";
+        full.push_back (i);
+        times << "dimmer " << (int) (d + 1) << " at " << (int) (s[i].ms - s[full.front()].ms) << " ms; ";
+    }
+    std::cout << "[ thru delay ] " << times << std::endl;
+
+    for (size_t d = 1; d < 5; ++d)
+        EXPECT_GT (full[d], full[d - 1]) << "dimmer " << (d + 1) << " came with or before dimmer " << d << ": " << times;
+    // Full is held once reached.
+    for (size_t d = 0; d < 5; ++d)
+        for (size_t i = full[d]; i < s.size(); ++i)
+            ASSERT_EQ (s[i].first[d], 255) << "dimmer " << (d + 1) << " fell back: " << times;
 }
