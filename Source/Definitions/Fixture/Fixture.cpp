@@ -114,7 +114,11 @@ void Fixture::removeSubFixtureFromMap (SubFixture* sf)
 
 void Fixture::forwardToMappings (int subFixtureId, ChannelType* type, double value)
 {
-    for (int i = 0; FixtureMapping* m = mappings.getItemAt (i); ++i)
+    // Under the list's lock: a mapping removed meanwhile is either whole or
+    // no longer listed. Pool workers of one cycle may hold it at once only
+    // one after the other; the sends inside are short.
+    const ScopedLock sl (mappings.items.getLock());
+    for (auto* m : mappings.items)
         m->processChannelValue (subFixtureId, type, value);
 }
 

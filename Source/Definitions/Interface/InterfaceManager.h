@@ -27,6 +27,24 @@ public:
         thread, under the items lock. */
     void feedback (const juce::String& address, const juce::var& value, const juce::String& origin);
 
+    /** Runs fn with the interface while the list holds it, under the items
+        lock, so a removal waits until fn returns; does nothing for one no
+        longer listed. Any thread; fn may take the feedback and output locks
+        that follow this one, never structureLock. */
+    template <class Fn>
+    bool withListedInterface (Interface* i, Fn&& fn)
+    {
+        if (i == nullptr)
+            return false;
+
+        const juce::ScopedLock sl (items.getLock());
+        if (! items.contains (i))
+            return false;
+
+        fn (*i);
+        return true;
+    }
+
     /** The default project's universe: one DMX interface "DMX Universe 1"
         sending Art-Net, added without an undo step. */
     DMXInterface* createDefaultDMXInterface();

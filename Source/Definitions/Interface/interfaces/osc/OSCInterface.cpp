@@ -1,4 +1,5 @@
 #include "OSCInterface.h"
+#include "OSCScriptFunctions.h"
 
 using namespace juce;
 
@@ -8,10 +9,16 @@ namespace
     {
         return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
     }
+
+    bool engineIsClearing()
+    {
+        return Engine::mainEngine != nullptr && Engine::mainEngine->isClearing;
+    }
 }
 
 OSCInterface::OSCInterface()
-    : Interface ("OSC")
+    : Interface ("OSC"),
+      announcer (std::make_unique<ZeroconfAnnouncer> ("OSCZeroconf", "_osc._udp", "Carrowind - "))
 {
     useInternalMappings = addBoolParameter ("Internal mappings", "parse ondrel and lumivar mappings", false);
     sendInternalFeedbacks = addBoolParameter ("Internal feedbacks", "send all internal feedbacks to outputs", false);
@@ -32,6 +39,8 @@ OSCInterface::OSCInterface()
     receiver.onMessage = [this] (const OSCMessageData& m) { processMessage (m); };
     receiver.onFormatError = [] (const MemoryBlock& bytes, const String&) { OSCHelpers::logOSCFormatError (bytes.getData(), bytes.getSize()); };
 
+    OSCScriptFunctions::addTo (*this);
+
     if (! engineIsLoading())
     {
         if (auto* first = outputManager->addItem (nullptr, var(), false))
@@ -46,6 +55,7 @@ OSCInterface::~OSCInterface()
     // Nothing may arrive while the lists go.
     removing = true;
     receiver.disconnect();
+    announcer.reset();
     outputManager->removeManagerListener (this);
     removeChildContainer (&feedbackManager);
     removeChildContainer (&mappingManager);
@@ -57,6 +67,7 @@ void OSCInterface::prepareForRemoval()
 {
     removing = true;
     receiver.disconnect();
+    setupZeroconf();
     Interface::prepareForRemoval();
 }
 
@@ -67,6 +78,8 @@ void OSCInterface::setupReceiver()
     if (! receiveCC.enabled->boolValue())
     {
         localPort->clearWarningText();
+        if (! engineIsLoading())
+            setupZeroconf();   // withdrawn while the input is off
         return;
     }
 
@@ -75,6 +88,8 @@ void OSCInterface::setupReceiver()
     if (receiver.connect (port))
     {
         NLOG (niceName, "Now receiving on port : " << port);
+        if (! engineIsLoading())
+            setupZeroconf();
 
         auto ips = OSCHelpers::getLocalIPs();
         if (! ips.contains ("127.0.0.1"))
@@ -94,6 +109,19 @@ void OSCInterface::setupReceiver()
         NLOGERROR (niceName, message);
         localPort->setWarningText (message, {}, false);
     }
+}
+
+void OSCInterface::setupZeroconf()
+{
+    if (announcer != nullptr && ! engineIsClearing())
+        announcer->request (niceName, localPort->intValue(), receiveCC.enabled->boolValue() && ! removing, getLogName());
+}
+
+void OSCInterface::onRenamed()
+{
+    Interface::onRenamed();
+    if (! engineIsLoading() && ! engineIsClearing())
+        setupZeroconf();
 }
 
 void OSCInterface::setupSenders()
@@ -174,6 +202,56 @@ void OSCInterface::feedback (const String& address, const var& value, const Stri
     sendOSC (m);
 }
 
+bool OSCInterface::addScriptCallback (const String& pattern, const String& name)
+{
+    const ScopedLock sl (scriptCallbacksLock);
+    return scriptCallbacks.addIfNotAlreadyThere ({ pattern, name });
+}
+
+Array<OSCInterface::ScriptCallback> OSCInterface::getScriptCallbacks() const
+{
+    const ScopedLock sl (scriptCallbacksLock);
+    return scriptCallbacks;
+}
+
+var OSCInterface::getJSONData (bool includeNonOverriden)
+{
+    var data = Interface::getJSONData (includeNonOverriden);
+    const auto callbacks = getScriptCallbacks();
+    if (callbacks.isEmpty() || data.getDynamicObject() == nullptr)
+        return data;
+
+    Array<var> list;
+    for (auto& c : callbacks)
+    {
+        auto* entry = new DynamicObject();
+        entry->setProperty ("pattern", c.pattern);
+        entry->setProperty ("callback", c.name);
+        list.add (var (entry));
+    }
+    data.getDynamicObject()->setProperty ("scriptCallbacks", list);
+    return data;
+}
+
+void OSCInterface::loadJSONDataInternal (var data)
+{
+    Interface::loadJSONDataInternal (data);
+
+    // A saved pair is checked as "register" checks it: a hand-edited file
+    // brings in nothing the function would refuse.
+    const ScopedLock sl (scriptCallbacksLock);
+    scriptCallbacks.clear();
+    if (auto* list = data.getProperty ("scriptCallbacks", var()).getArray())
+        for (auto& entry : *list)
+        {
+            const ScriptCallback c { entry.getProperty ("pattern", "").toString(), entry.getProperty ("callback", "").toString() };
+            if (OSCScriptFunctions::describeAddressError (c.pattern, true).isEmpty() && OSCScriptFunctions::isValidCallbackName (c.name))
+                scriptCallbacks.addIfNotAlreadyThere (c);
+            else
+                NLOGWARNING (getLogName(), "Ignoring the saved script callback " << c.name << " for " << c.pattern);
+        }
+}
+
 void OSCInterface::itemWasAdded (OSCOutput* output)
 {
     output->warningResolveInspectable = this;
@@ -204,4 +282,5 @@ void OSCInterface::afterLoad()
     applyOutputsEnabled();
     setupSenders();
     setupReceiver();
+    setupZeroconf();
 }

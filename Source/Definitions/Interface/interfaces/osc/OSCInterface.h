@@ -4,6 +4,7 @@
 #include "OSCOutput.h"
 #include "OSCFeedbackManager.h"
 #include "OSCMappingManager.h"
+#include "Common/Zeroconf/ZeroconfAnnouncer.h"
 
 #include <map>
 
@@ -39,6 +40,11 @@ public:
     void setupReceiver();
     bool isReceiving() const                    { return receiver.isConnected(); }
 
+    /** Announces "Local Port" as "Carrowind - " + name on "_osc._udp", or
+        withdraws it while "OSC Input" is off; on the announcer's thread. */
+    void setupZeroconf();
+    ZeroconfAnnouncer& getAnnouncer()           { return *announcer; }
+
     /** Every output sets up its sender again. */
     void setupSenders();
 
@@ -53,9 +59,29 @@ public:
         feedbacks", as a message of its own when the value changed. */
     void feedback (const juce::String& address, const juce::var& value, const juce::String& origin) override;
 
+    /** A pattern and script function name recorded by the script function
+        "register"; saved with the interface. No script is called on
+        receipt yet. */
+    struct ScriptCallback
+    {
+        juce::String pattern, name;
+        bool operator== (const ScriptCallback& o) const   { return pattern == o.pattern && name == o.name; }
+    };
+
+    /** False when the same pair is already recorded. Any thread. */
+    bool addScriptCallback (const juce::String& pattern, const juce::String& name);
+    juce::Array<ScriptCallback> getScriptCallbacks() const;
+
+    /** The name of the script function meant to receive messages. */
+    const juce::Identifier oscEventId { "oscEvent" };
+
+    juce::var getJSONData (bool includeNonOverriden = false) override;
+    void loadJSONDataInternal (juce::var data) override;
+
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
     void afterLoad() override;
     void prepareForRemoval() override;
+    void onRenamed() override;
 
     juce::String getTypeString() const override     { return "OSC"; }
 
@@ -63,6 +89,7 @@ private:
     void itemWasAdded (OSCOutput* output) override;
     void applyOutputsEnabled();
 
+    std::unique_ptr<ZeroconfAnnouncer> announcer;
     juce::OSCUDPReceiver receiver;
     juce::OSCUDPSender directSender;
 
@@ -74,6 +101,9 @@ private:
         from several threads: guarded by its own leaf lock. */
     std::map<juce::String, juce::var> lastFeedbackValues;
     juce::CriticalSection lastFeedbackLock;
+
+    juce::Array<ScriptCallback> scriptCallbacks;
+    juce::CriticalSection scriptCallbacksLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OSCInterface)
 };
