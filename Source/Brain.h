@@ -248,6 +248,11 @@ public:
     void removeFromPendingLists (Tracker* o);
 
     //==============================================================================
+    // Solo pools (any thread): a started effect becomes its pool's current
+    // member and stops the pool's other running members. Nothing yet.
+    void soloPoolEffectStarted (int /*pool*/, int /*effectId*/) {}
+
+    //==============================================================================
     // SWOP (any thread; never while holding a channel's lock)
     void addSwoppedCuelist (Cuelist* o);
     void removeSwoppedCuelist (Cuelist* o);
