@@ -6,6 +6,7 @@
 #include "Definitions/CurvePreset/CurvePreset.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Common/ParameterFactory.h"
+#include "Definitions/Common/IdTitle.h"
 #include <cmath>
 
 using namespace juce;
@@ -480,12 +481,22 @@ void Effect::updateNiceName()
         brain->virtualPagesChanged = true;
 }
 
+void Effect::onRenamedInternal()
+{
+    // The list may make a title unique while two effects swap IDs: it gives way to "ID - Name".
+    idtitle::restore (*this);
+}
+
 void Effect::onOwnParameterChangedInternal (Parameter* p)
 {
     auto* brain = Brain::getInstanceWithoutCreating();
 
     if (p == id && brain != nullptr)
+    {
+        // Titled first: the holder the swap renames then never meets this effect's old title.
+        updateNiceName();
         brain->registerEffect (this, id->intValue(), true);
+    }
 
     if (p == isOnParam && brain != nullptr)
     {

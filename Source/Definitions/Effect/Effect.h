@@ -130,6 +130,7 @@ protected:
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
     void onOwnTriggerFired (juce::Trigger* t) override;
+    void onRenamedInternal() override;
 
 private:
     /** Held for a whole computeData (inside the structure lock): two threads
