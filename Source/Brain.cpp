@@ -971,6 +971,18 @@ void Brain::soloPoolCuelistStarted (int pool, Cuelist* o)
     stopOtherSoloPoolMembers (pool, "Cuelist", objectId);
 }
 
+void Brain::soloPoolEffectStarted (int pool, int effectId)
+{
+    if (pool <= 0)
+        return;
+    {
+        const ScopedLock rl (registryLock);
+        soloPoolKinds.set (pool, "Effect");
+        soloPoolIds.set (pool, effectId);
+    }
+    stopOtherSoloPoolMembers (pool, "Effect", effectId);
+}
+
 void Brain::stopOtherSoloPoolMembers (int pool, const String& kind, int objectId)
 {
     if (pool <= 0)
@@ -979,17 +991,25 @@ void Brain::stopOtherSoloPoolMembers (int pool, const String& kind, int objectId
     // Collected under the registry lock, stopped after it (a stop takes the cuelist's
     // locks); the structure lock keeps what was collected alive until then.
     const BrainStructureLock structure;
-    Array<Cuelist*> running;
+    Array<Cuelist*> runningCuelists;
+    Array<Effect*> runningEffects;
     {
         const ScopedLock rl (registryLock);
         for (auto* c : cuelists.getAll())
             if (c->soloPool->intValue() == pool && c->isOn->boolValue()
                 && (kind != "Cuelist" || c->id->intValue() != objectId))
-                running.add (c);
+                runningCuelists.add (c);
+        for (auto* e : effects.getAll())
+            if (e->soloPool->intValue() == pool && e->isOn.load()
+                && (kind != "Effect" || e->id->intValue() != objectId))
+                runningEffects.add (e);
     }
-    for (auto* c : running)
+    // Stamps and carousels join once they can start and stop.
+    for (auto* c : runningCuelists)
     {
         c->wannaOff = true;
         c->go (nullptr, -1, -1);
     }
+    for (auto* e : runningEffects)
+        e->stop (-1);
 }

@@ -251,6 +251,7 @@ public:
     // SOLO POOLS: each pool (1 or more) remembers the element started last;
     // a start stops the pool's other running elements.
     void soloPoolCuelistStarted (int pool, Cuelist* o);
+    void soloPoolEffectStarted (int pool, int effectId);
     void stopOtherSoloPoolMembers (int pool, const juce::String& kind, int id);
 
     //==============================================================================

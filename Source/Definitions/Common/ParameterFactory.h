@@ -16,6 +16,21 @@ namespace ParameterFactory
         return p;
     }
 
+    inline juce::IntParameter* addInteger (juce::ControllableContainer& cc, const juce::String& name, const juce::String& desc,
+                                           int def, int min, int max = 2147483647)
+    {
+        auto* p = new juce::IntParameter (name, desc, def, min, max);
+        cc.addControllable (p);
+        return p;
+    }
+
+    /** The creation data's text under key, or fallback when it has none. */
+    inline juce::String textOr (const juce::var& data, const char* key, const juce::String& fallback)
+    {
+        const juce::String s = data.getProperty (key, juce::var()).toString();
+        return s.isNotEmpty() ? s : fallback;
+    }
+
     inline juce::StringParameter* addString (juce::ControllableContainer& cc, const juce::String& name, const juce::String& desc)
     {
         auto* p = new juce::StringParameter (name, desc, "");

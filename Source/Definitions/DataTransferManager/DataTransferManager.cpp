@@ -552,7 +552,7 @@ void DataTransferManager::recordToPreset (Programmer* p, const Transfer& t)
 
         PresetValue* v = nullptr;
         for (auto* pv : entry->values.getItemsArray())
-            if (pv->channelType->targetContainer.get() == type)
+            if (pv->channelType->getLinkedContainer() == type)
                 v = pv;
 
         if (remove)

@@ -3,7 +3,8 @@
 #include "Definitions/Common/ConsoleManager.h"
 #include "Effect.h"
 
-/** The project's list of Effect items ("Effect"). */
+/** The project's list of effects ("Effect"), in ascending "ID" order, sorted
+    again after every addition. */
 class EffectManager : public ConsoleManager<Effect>
 {
 public:
@@ -11,6 +12,11 @@ public:
     ~EffectManager() override;
 
     LUMIVAR_DECLARE_SINGLETON (EffectManager)
+
+    /** Negative when a sorts before b: by "ID". */
+    static int compareById (Effect* a, Effect* b);
+
+    void onItemAdded (Effect*, juce::var) override    { reorderItems(); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectManager)
 };

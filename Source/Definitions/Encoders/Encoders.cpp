@@ -23,6 +23,6 @@ void Encoders::updateChannels()
         return;
 
     for (auto* v : command->values.getItemsArray())
-        if (auto* type = dynamic_cast<ChannelType*> (v->channelType->targetContainer.get()))
+        if (auto* type = dynamic_cast<ChannelType*> (v->channelType->getLinkedContainer()))
             channels.addIfNotAlreadyThere (type);
 }

@@ -80,7 +80,7 @@ String FixtureMapping::getInterfaceKindText() const
         case oscKind:   return "OSC";
         case midiKind:  return "MIDI";
         case otherKind:
-            if (auto* i = dynamic_cast<Interface*> (outputInterface->targetContainer.get()))
+            if (auto* i = dynamic_cast<Interface*> (outputInterface->getLinkedContainer()))
                 return i->getTypeString();
             return {};
         default:        return {};
@@ -144,9 +144,9 @@ void FixtureMapping::processChannelValue (int subId, ChannelType* type, double v
 
 void FixtureMapping::onOwnParameterChangedInternal (Parameter* p)
 {
-        matchedType = dynamic_cast<ChannelType*> (channelType->targetContainer.get());
+        matchedType = dynamic_cast<ChannelType*> (channelType->getLinkedContainer());
 
-    auto* target = dynamic_cast<Interface*> (outputInterface->targetContainer.get());
+    auto* target = dynamic_cast<Interface*> (outputInterface->getLinkedContainer());
     targetInterface = target;
     interfaceKind = target == nullptr ? noInterface
                   : dynamic_cast<OSCInterface*> (target) != nullptr ? oscKind

@@ -1,0 +1,110 @@
+#include "EffectWorld.h"
+#include "helpers/ProcessRunner.h"
+#include "helpers/TempFolder.h"
+#include "Source/Common/DMX/device/LoopbackReceiver.h"
+#include "../Fixture/RigProjectFile.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace lumivar::test;
+
+// The real program (the test driver) plays an effect on four dimmers; what it
+// sends over Art-Net to 127.0.0.1 is read back frame by frame.
+namespace
+{
+    struct Frame
+    {
+        double seconds;
+        std::array<int, 4> values;
+    };
+
+    struct EffectOutputTest : public ::testing::Test, public EffectWorld
+    {
+        ~EffectOutputTest() override   { folder.deleteRecursively(); }
+
+        std::vector<Frame> run (Effect* e, const juce::StringArray& steps)
+        {
+            LoopbackReceiver receiver;
+            auto* di = addLoopbackArtNetInterface (receiver.getPort());
+            if (di == nullptr)
+                return {};
+            for (int id = 1; id <= 4; ++id)
+                patch (brain->getFixtureById (id), di, id);
+
+            auto parts = rigParts();
+            parts.push_back ({ "effect", EffectManager::getInstance()->getJSONData() });
+            const auto project = writeProjectFile (folder, "effects.vesk", mainEngine.engine.getJSONData()["metaData"], parts, di);
+
+            std::vector<Frame> frames;
+            std::atomic<bool> stop { false };
+            const auto start = std::chrono::steady_clock::now();
+            std::thread reader ([&]
+            {
+                Bytes d;
+                while (! stop)
+                    if (receiver.receive (d, 100) && d.size() >= 22 && juce::String ((const char*) d.data(), 7) == "Art-Net")
+                        frames.push_back ({ std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count(),
+                                            { d[18], d[19], d[20], d[21] } });
+            });
+
+            ProcessRunner driver;
+            juce::StringArray args { LUMIVAR_TEST_DRIVER_PATH, "--load", project.getFullPathName(),
+                                     "--wait", "300", "--trigger", "/effect/" + e->shortName + "/" + e->startBtn->shortName };
+            args.addArray (steps);
+            EXPECT_TRUE (driver.start (args));
+            EXPECT_EQ (driver.waitForExit (60000), 0) << driver.getOutput();
+            stop = true;
+            reader.join();
+            return frames;
+        }
+
+        juce::File folder = uniqueTempFolder ("effect-output");
+    };
+}
+
+// Speed 0, the default ramp, "Relative": the four elements stand a quarter apart.
+TEST_F (EffectOutputTest, FourDimmersStandAQuarterApartAndTheSaveLeavesOutTheRunningState)
+{
+    auto* e = addEffect (1, 4);
+    e->speed->setValue (0);
+    const auto saved = folder.getChildFile ("saved.vesk");
+    const auto frames = run (e, { "--wait", "600", "--save", saved.getFullPathName() });
+
+    ASSERT_FALSE (frames.empty());
+    EXPECT_EQ (frames.back().values, (std::array<int, 4> { 0, 191, 128, 64 }));
+
+    const auto project = juce::JSON::parse (saved);
+    const auto effects = project["effect"]["items"];
+    ASSERT_TRUE (effects.isArray()) << saved.loadFileAsString();
+    ASSERT_EQ (effects.size(), 1);
+    const auto text = juce::JSON::toString (effects[0]);
+    EXPECT_EQ (effects[0]["type"].toString(), "Effect");
+    EXPECT_TRUE (text.contains ("/speed")) << text;
+    EXPECT_FALSE (text.contains ("/isON")) << text;
+    EXPECT_FALSE (text.contains ("/currentPosition")) << text;
+}
+
+// Speed 60: one dimmer plays a sawtooth of one second.
+TEST_F (EffectOutputTest, SawtoothOfOneSecondAtSpeed60)
+{
+    auto* e = addEffect (1, 1);
+    e->speed->setValue (60);
+    const auto frames = run (e, { "--wait", "4300" });
+    ASSERT_GT (frames.size(), 20u);
+
+    // Wraps: a fall from the top of the ramp to its foot.
+    std::vector<double> wraps;
+    for (size_t i = 1; i < frames.size(); ++i)
+        if (frames[i - 1].values[0] > 160 && frames[i].values[0] < 96)
+            wraps.push_back (frames[i].seconds);
+        else if (frames[i].values[0] < frames[i - 1].values[0])
+            ADD_FAILURE() << "the ramp only rises between wraps: " << frames[i - 1].values[0] << " then " << frames[i].values[0];
+
+    ASSERT_GE (wraps.size(), 3u);
+    const double period = (wraps.back() - wraps.front()) / (double) (wraps.size() - 1);
+    // Generous: frames come at the send rate, on a busy machine.
+    EXPECT_GT (period, 0.8);
+    EXPECT_LT (period, 1.25);
+}
