@@ -38,8 +38,9 @@ public:
 protected:
     /** The height of the row of sliders. */
     virtual int getRowHeight()                              { return getHeight(); }
-    /** The row left after the label: subclasses may take a part first. */
-    virtual void layoutSliders (Rectangle<int> r) = 0;
+    /** The row left after the label: subclasses may take a part first. Empty
+        here, as the base's constructor lays out before the subclass exists. */
+    virtual void layoutSliders (Rectangle<int>) {}
     virtual void paintAfterLabel (Graphics&) {}
     virtual void displaySettingChanged() {}
     virtual void customRangeChanged() {}

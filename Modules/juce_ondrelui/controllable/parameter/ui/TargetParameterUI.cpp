@@ -42,9 +42,10 @@ TargetParameterUI::TargetParameterUI (Array<TargetParameter*> list, const String
     targetButton->addListener (this);
 
     label.setFont (Font (14.0f));
-    updateLabel();
     label.setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (label);
+    // Shown or hidden as the path says: over path buttons it would hide them.
+    addChildComponent (label);
+    updateLabel();
 }
 
 TargetParameterUI::~TargetParameterUI()

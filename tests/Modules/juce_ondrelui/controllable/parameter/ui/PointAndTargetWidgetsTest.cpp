@@ -255,17 +255,16 @@ namespace
     {
         Targets()
         {
-            engine.engine.addChildContainer (&fixtures);
-            fixtures.addChildContainer (&dimmer);
+            engine.engine.addChildContainer (&fixtures, false);
+            fixtures.addChildContainer (&dimmer, false);
             dimmer.addControllable (intensity);
             dimmer.addControllable (on);
         }
 
         ~Targets()
         {
-            if (intensity != nullptr)
-                dimmer.removeControllable (intensity);
-            dimmer.removeControllable (on);
+            fixtures.removeChildContainer (&dimmer);
+            engine.engine.removeChildContainer (&fixtures);
         }
 
         StringArray buttonTexts (TargetParameterUI& ui)
@@ -345,29 +344,6 @@ TEST (TargetWidget, SearchLevelLimitsTheChooserBelowItsStart)
     for (auto& c : cases)
         EXPECT_EQ (TargetParameterUI::maxLevelBelow (c.searchLevel, &f.engine.engine, c.start), c.expected)
             << c.searchLevel << " from " << (c.start != nullptr ? c.start->niceName : String ("root"));
-
-    // Opened from the path button one level deep, the chooser offers one level of sub-menus.
-    f.target.searchLevel = 2;
-    f.target.targetLabelLevel = 0;
-    f.target.setTargetControllable (f.intensity);
-    TargetParameterUI ui (Array<TargetParameter*> { &f.target });
-    ui.setSize (300, 18);
-    pumpUntil ([&] { return ui.parentButtons.size() == 2; });
-    ASSERT_EQ (ui.parentButtons.size(), 2);
-    ui.buttonClicked (ui.parentButtons[0]);
-    ASSERT_NE (ui.controllableChooser, nullptr);
-    EXPECT_EQ (ui.controllableChooser->maxSearchLevel, 1);
-    PopupMenu::dismissAllActiveMenus();
-    // The last button opens the level above the target's own container.
-    ui.buttonClicked (ui.parentButtons[1]);
-    EXPECT_EQ (ui.controllableChooser->maxSearchLevel, 1);
-    PopupMenu::dismissAllActiveMenus();
-
-    // A read-only widget opens nothing from its label.
-    ui.controllableChooser.reset();
-    f.target.setFeedbackOnly (true);
-    pumpUntil ([&] { return ui.parentButtons.isEmpty(); });
-    EXPECT_TRUE (ui.parentButtons.isEmpty());
 }
 
 TEST (TargetWidget, LearnTakesTheFirstMatchingChange)

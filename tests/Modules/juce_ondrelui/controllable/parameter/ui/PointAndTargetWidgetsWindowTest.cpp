@@ -137,7 +137,7 @@ namespace
     {
         TargetWorld()
         {
-            engine.engine.addChildContainer (&dimmer);
+            engine.engine.addChildContainer (&dimmer, false);
             dimmer.addControllable (intensity);
             window.addAndMakeVisible (ui);
             ui.setBounds (0, 0, 300, 18);
@@ -146,6 +146,7 @@ namespace
         ~TargetWorld()
         {
             window.removeChildComponent (&ui);
+            engine.engine.removeChildContainer (&dimmer);
         }
 
         lumivar::test::ScopedMainEngine engine;
@@ -207,4 +208,48 @@ TEST (TargetWidgetWindow, TheTargetButtonOpensTheChooserAndAChoiceIsOneStep)
     f.dimmer.removeControllable (f.intensity);
     ASSERT_TRUE (pumpUntil ([&] { return f.ui.label.isVisible(); }));
     EXPECT_EQ (f.ui.label.getText(), "### /dimmer/intensity");
+}
+
+TEST (TargetWidgetWindow, PathButtonsReopenTheChooserWithinTheSearchLevel)
+{
+    Cleanup cleanup;
+    lumivar::test::ScopedMainEngine engine;
+    auto* fixtures = new ControllableContainer ("Fixtures");
+    auto* dimmer = new ControllableContainer ("Dimmer");
+    engine.engine.addChildContainer (fixtures, true);
+    fixtures->addChildContainer (dimmer, true);
+    auto* intensity = dimmer->addControllable (new FloatParameter ("Intensity", "", 0.0, 0.0, 1.0));
+    {
+        TargetParameter target ("Target", "", "");
+        target.searchLevel = 2;
+        target.targetLabelLevel = 1;
+        target.setTargetControllable (intensity);
+
+        TestWindow window (400, 100);
+        TargetParameterUI ui (Array<TargetParameter*> { &target });
+        window.addAndMakeVisible (ui);
+        ui.setBounds (0, 0, 300, 18);
+        ASSERT_TRUE (pumpUntil ([&] { return ui.parentButtons.size() == 3; }));
+
+        // "Fixtures >" opens below the root, the other two below Fixtures.
+        const int expected[] = { 2, 1, 1 };
+        for (int i = 0; i < 3; ++i)
+        {
+            ui.controllableChooser.reset();
+            auto* b = ui.parentButtons[i];
+            window.click (window.getLocalPoint (b, b->getLocalBounds().getCentre()));
+            ASSERT_NE (ui.controllableChooser, nullptr) << i;
+            EXPECT_EQ (ui.controllableChooser->maxSearchLevel, expected[i]) << b->getButtonText();
+            pumpUntil ([] { return PopupMenu::dismissAllActiveMenus(); });
+        }
+
+        // Read-only: the text alone, and a click opens nothing.
+        ui.controllableChooser.reset();
+        target.setFeedbackOnly (true);
+        ASSERT_TRUE (pumpUntil ([&] { return ui.parentButtons.isEmpty(); }));
+        EXPECT_EQ (ui.label.getText(), "Fixtures > Dimmer > Intensity");
+        window.click ({ 150, 9 });
+        EXPECT_EQ (ui.controllableChooser, nullptr);
+        window.removeChildComponent (&ui);
+    }
 }
