@@ -5,6 +5,12 @@
 #include "controllable/parameter/ui/StringParameterTextUI.h"
 #include "controllable/parameter/ui/StringParameterFileUI.h"
 #include "controllable/parameter/ui/ColorParameterUI.h"
+#include "controllable/parameter/ui/PointEditWindows.h"
+#include "controllable/parameter/ui/P2DUI.h"
+#include "controllable/parameter/ui/PointSlidersUI.h"
+#include "controllable/parameter/ui/DoubleSliderUI.h"
+#include "controllable/parameter/ui/TripleSliderUI.h"
+#include "controllable/parameter/ui/TargetParameterUI.h"
 
 #include "controllable/Controllable.cpp"
 #include "controllable/parameter/Parameter.cpp"

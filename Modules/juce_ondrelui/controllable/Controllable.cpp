@@ -349,7 +349,10 @@ ControllableUI* Controllable::createWidget (Array<Controllable*> list)
         }
         case ENUM:      return new EnumParameterUI (castAll<Parameter> (this, list));
         case COLOR:     return new ColorParameterUI (castAll<ColorParameter> (this, list));
-        case CUSTOM: case POINT2D: case POINT3D: case TARGET:
+        case POINT2D:   return new DoubleSliderUI (castAll<Point2DParameter> (this, list));
+        case POINT3D:   return new TripleSliderUI (castAll<Point3DParameter> (this, list));
+        case TARGET:    return new TargetParameterUI (castAll<TargetParameter> (this, list));
+        case CUSTOM:
         default:        return nullptr;
     }
 }

@@ -16,11 +16,7 @@ EnumOptionManager::EnumOptionUI::EnumOptionUI (EnumParameter* p, int i) : ep (p)
 
     for (auto* l : { &keyLabel, &valueLabel })
     {
-        l->setEditable (true, false, false);
-        l->setBorderSize (BorderSize<int> (1));
-        l->setColour (Label::backgroundColourId, Colour (0xFF222222));
-        l->setColour (Label::textColourId, Colour (0xFFAAAAAA));
-        l->setColour (Label::textWhenEditingColourId, Colour (0xFFCCCCCC));
+        OptionTable::styleLabel (*l);
         addAndMakeVisible (l);
     }
 }
@@ -60,18 +56,12 @@ EnumOptionManager::~EnumOptionManager()
 
 void EnumOptionManager::paint (Graphics& g)
 {
-    const int w = getWidth(), h2 = w / 2, h = jmax (0, jmin (getHeight(), 20) - 4);
-    g.setColour (Colour (0xFFCCCCCC));
-    g.drawText ("Key", Rectangle<int> (2, 2, jmax (0, w - h2 - 4), h), Justification::centred, false);
-    g.drawText ("Value", Rectangle<int> (w - h2 + 2, 2, jmax (0, h2 - 4), h), Justification::centred, false);
+    OptionTable::paintHeader (g, getWidth(), getHeight());
 }
 
 void EnumOptionManager::resized()
 {
-    for (int i = 0; i < optionsUI.size(); ++i)
-        optionsUI[i]->setBounds (0, 20 * i, getWidth(), 20);
-    container.setSize (getWidth() - 10, 20 * optionsUI.size());
-    viewport.setBounds (0, 20, getWidth(), jmax (0, getHeight() - 20));
+    OptionTable::layout (*this, viewport, container, optionsUI);
 }
 
 void EnumOptionManager::labelTextChanged (Label*)

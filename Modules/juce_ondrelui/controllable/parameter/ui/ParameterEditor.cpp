@@ -1,6 +1,12 @@
 namespace juce
 {
 
+namespace
+{
+    // The reference row is a child found by its id, so the editor's class stays as it is.
+    const char* const referenceRowID = "referenceUI";
+}
+
 ParameterEditor::ParameterEditor (Array<Parameter*> list, bool root)
     : ControllableEditor (asBaseClassArray<Controllable> (list), root),
       parameter (list.isEmpty() ? nullptr : list.getFirst())
@@ -24,6 +30,7 @@ ParameterEditor::~ParameterEditor()
         p->removeAsyncParameterListener (this);
     expressionLabel.reset();
     equalsLabel.reset();
+    delete findChildWithID (referenceRowID);
 }
 
 void ParameterEditor::updateLabelFont()
@@ -48,8 +55,20 @@ void ParameterEditor::refreshControlModeUI()
         expressionLabel->removeListener (this);
     expressionLabel.reset();
     equalsLabel.reset();
+    if (auto* old = findChildWithID (referenceRowID))
+    {
+        removeChildComponent (old);
+        delete old;
+    }
 
-    if (p->controlMode == Parameter::EXPRESSION)
+    if (p->controlMode == Parameter::REFERENCE && p->referenceTarget != nullptr)
+    {
+        auto* referenceUI = new TargetParameterUI (Array<TargetParameter*> { p->referenceTarget.get() });
+        referenceUI->setComponentID (referenceRowID);
+        addAndMakeVisible (referenceUI);
+        subContentHeight = 18;
+    }
+    else if (p->controlMode == Parameter::EXPRESSION)
     {
         equalsLabel = std::make_unique<Label> (String(), "=");
         equalsLabel->setJustificationType (Justification::topLeft);
@@ -81,12 +100,18 @@ void ParameterEditor::resized()
     ControllableEditor::resized();
 
     auto* p = parameter.get();
-    if (p == nullptr || p->controlMode == Parameter::MANUAL || expressionLabel == nullptr)
+    if (p == nullptr || p->controlMode == Parameter::MANUAL)
         return;
 
     const int w = getWidth(), h = getHeight();
-    const int hs = jmin (h, subContentHeight - 2);
+    const int hs = jmax (0, jmin (h, subContentHeight - 2));
     const int y = h - hs;
+
+    if (auto* referenceUI = findChildWithID (referenceRowID))
+        referenceUI->setBounds (0, y, w, hs);
+    if (expressionLabel == nullptr)
+        return;
+
     const int e = jmin (w, 60);
     equalsLabel->setBounds (0, y, e, hs);
     expressionLabel->setBounds (e, y, w - e, hs);

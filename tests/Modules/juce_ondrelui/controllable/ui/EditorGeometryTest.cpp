@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/controllable/parameter/ui/ColorParameterUI.h>
+#include <juce_ondrelui/controllable/parameter/ui/PointEditWindows.h>
+#include <juce_ondrelui/controllable/parameter/ui/P2DUI.h>
+#include <juce_ondrelui/controllable/parameter/ui/PointSlidersUI.h>
+#include <juce_ondrelui/controllable/parameter/ui/DoubleSliderUI.h>
 #include "helpers/MessageLoop.h"
 
 using namespace juce;
@@ -52,7 +56,7 @@ TEST (ControllableEditor, RowGivesTheWidgetThreeQuartersAtMostAndTheLabelTheRest
     }
 }
 
-TEST (ControllableEditor, EachKindGetsItsWidgetAndTheOthersARowWithoutOne)
+TEST (ControllableEditor, EachKindGetsItsWidget)
 {
     Cleanup cleanup;
     ControllableContainer cc ("Kinds");
@@ -76,7 +80,7 @@ TEST (ControllableEditor, EachKindGetsItsWidgetAndTheOthersARowWithoutOne)
         { s, [] (ControllableUI* u) { return dynamic_cast<StringParameterUI*> (u) != nullptr; } },
         { e, [] (ControllableUI* u) { return dynamic_cast<EnumParameterUI*> (u) != nullptr; } },
         { colour, [] (ControllableUI* u) { return dynamic_cast<ColorParameterUI*> (u) != nullptr; } },
-        { point, [] (ControllableUI* u) { return u == nullptr; } },
+        { point, [] (ControllableUI* u) { return dynamic_cast<DoubleSliderUI*> (u) != nullptr; } },
     };
 
     for (auto& c : cases)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "helpers/WidgetCleanup.h"
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/controllable/parameter/ui/ColorParameterUI.h>
 
@@ -8,16 +9,7 @@ using namespace juce;
 
 namespace
 {
-    /** Goes last, after the widget has left the timers. */
-    struct Cleanup
-    {
-        ~Cleanup()
-        {
-            UndoMaster::deleteInstance();
-            AssetManager::deleteInstance();
-            OndrelUITimers::deleteInstance();
-        }
-    };
+    using Cleanup = lumivar::test::WidgetCleanup;
 
     struct Swatch : Cleanup
     {
