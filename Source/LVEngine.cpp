@@ -347,6 +347,21 @@ LVEngine* LVEngine::getConsoleEngine()
     return dynamic_cast<LVEngine*> (mainEngine);
 }
 
+double LVEngine::addTapInterval (Array<double>& history, double interval)
+{
+    history.add (interval);
+    int keep = 8;
+    if (auto* engine = getConsoleEngine(); engine != nullptr && engine->tapTempoHistory != nullptr)
+        keep = jmax (1, engine->tapTempoHistory->intValue());
+    while (history.size() > keep)
+        history.remove (0);
+
+    double sum = 0;
+    for (auto v : history)
+        sum += v;
+    return sum / history.size();
+}
+
 //==============================================================================
 void LVEngine::listen (Parameter* p)
 {

@@ -22,6 +22,11 @@ public:
     /** The main engine as the console's engine; null before start-up and after shutdown. */
     static LVEngine* getConsoleEngine();
 
+    /** Appends one tap interval (ms) to a tap-tempo history, keeps the last
+        "Tap tempo history" entries (8 without a console engine) and returns
+        their mean. */
+    static double addTapInterval (juce::Array<double>& history, double interval);
+
     //==============================================================================
     // Settings containers, in their creation order.
     juce::ControllableContainer uiSettings { "UI Settings" };

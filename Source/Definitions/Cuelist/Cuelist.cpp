@@ -546,7 +546,7 @@ void Cuelist::goBack (float forcedDelay, float forcedFade)
         userGoCueTimed (previous, forcedDelay, forcedFade);
 }
 
-void Cuelist::goRandom()
+Cue* Cuelist::drawRandomCue()
 {
     Array<Cue*> candidates;
     {
@@ -556,23 +556,21 @@ void Cuelist::goRandom()
             if (c != currentCue && c->canBeRandomlyCalled->boolValue())
                 candidates.add (c);
     }
-    if (! candidates.isEmpty())
-        userGoCue (candidates[drawIndex (candidates.size())]);
+    return candidates.isEmpty() ? nullptr : candidates[drawIndex (candidates.size())];
+}
+
+void Cuelist::goRandom()
+{
+    if (auto* c = drawRandomCue())
+        userGoCue (c);
 }
 
 void Cuelist::loadRandom()
 {
-    Array<Cue*> candidates;
-    {
-        const auto list = cueListCopy (cues);
-        const ScopedLock cl (cuesLock);
-        for (auto* c : list)
-            if (c != currentCue && c->canBeRandomlyCalled->boolValue())
-                candidates.add (c);
-    }
-    if (candidates.isEmpty())
+    auto* c = drawRandomCue();
+    if (c == nullptr)
         return;
-    nextCue->setTargetContainer (candidates[drawIndex (candidates.size())]);
+    nextCue->setTargetContainer (c);
     updateConductorTexts();
 }
 
@@ -587,6 +585,12 @@ void Cuelist::toggle()
 void Cuelist::flash (bool on, bool useTimings, bool swop)
 {
     auto* brain = Brain::getInstanceWithoutCreating();
+    auto markCurrentCueDirty = [this]
+    {
+        const ScopedLock cl (cuesLock);
+        if (currentCue != nullptr)
+            markCueChannelsDirty (currentCue);
+    };
 
     if (on)
     {
@@ -609,9 +613,7 @@ void Cuelist::flash (bool on, bool useTimings, bool swop)
                 brain->addSwoppedCuelist (this);
         }
 
-        const ScopedLock cl (cuesLock);
-        if (currentCue != nullptr)
-            markCueChannelsDirty (currentCue);
+        markCurrentCueDirty();
         return;
     }
 
@@ -630,11 +632,7 @@ void Cuelist::flash (bool on, bool useTimings, bool swop)
             brain->removeSwoppedCuelist (this);
     }
 
-    {
-        const ScopedLock cl (cuesLock);
-        if (currentCue != nullptr)
-            markCueChannelsDirty (currentCue);
-    }
+    markCurrentCueDirty();
 
     if (! startedByGo)
     {
@@ -669,17 +667,7 @@ void Cuelist::tapTempo()
             return;
         }
 
-        tapTempoHistory.add (interval / (double) chaserStepPerTap->floatValue());
-        int keep = 8;
-        if (auto* engine = LVEngine::getConsoleEngine())
-            keep = jmax (1, engine->tapTempoHistory->intValue());
-        while (tapTempoHistory.size() > keep)
-            tapTempoHistory.remove (0);
-
-        double sum = 0;
-        for (auto v : tapTempoHistory)
-            sum += v;
-        mean = sum / tapTempoHistory.size();
+        mean = LVEngine::addTapInterval (tapTempoHistory, interval / (double) chaserStepPerTap->floatValue());
     }
     if (mean > 0)
         chaserSpeed->setValue (60000.0 / mean);

@@ -282,6 +282,8 @@ private:
     juce::WeakReference<juce::ControllableContainer> chosenNextCue;
     juce::SpinLock chosenNextCueLock;
     void refreshChosenNextCue();
+    /** A "Random callable" cue other than the current one, drawn from the Brain's generator; null: none. */
+    Cue* drawRandomCue();
 
     void markChannelsDirty (int which);   // 0 all, 1 HTP, 2 LTP
     void postAfterGo (Cue* cue);

@@ -258,19 +258,7 @@ void Effect::tapTempo()
         if (interval <= 0)
             return;
 
-        tapTempoHistory.add (interval * (double) beatPerCycle->floatValue());
-
-        int maxHistory = 8;
-        if (auto* engine = LVEngine::getConsoleEngine())
-            if (engine->tapTempoHistory != nullptr)
-                maxHistory = jmax (1, engine->tapTempoHistory->intValue());
-        while (tapTempoHistory.size() > maxHistory)
-            tapTempoHistory.remove (0);
-
-        double sum = 0;
-        for (auto d : tapTempoHistory)
-            sum += d;
-        average = sum / tapTempoHistory.size();
+        average = LVEngine::addTapInterval (tapTempoHistory, interval * (double) beatPerCycle->floatValue());
     }
     speed->setValue (60000.0 / average);
 }
