@@ -112,7 +112,7 @@ case "${1:-}" in
         # only LumivarConcurrencyTests, every test that runs more than one
         # thread (tests/CMakeLists.txt).
         unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS LUMIVAR_FORCE_NO_GL
-        export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+        export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/sanitizers/tsan.supp"
         configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR_TSAN=ON -DLUMIVAR_WERROR=ON
         timed "TSan build" build build-tsan LumivarConcurrencyTests
         echo "== concurrency tests in build-tsan"
