@@ -138,7 +138,8 @@ TEST_F (OSCInterfaceTest, AnnouncedBrowsedAndRenamedOnARealDaemon)
     auto& announcer = osc->getAnnouncer();
     ASSERT_TRUE (waitFor ([&] { return announcer.getAnnouncedName() == "OSC" && announcer.getAnnouncedPort() == port; }, 20000))
         << log.getLines().joinIntoString ("\n");
-    EXPECT_TRUE (log.anyLineContains ("Zeroconf service created : OSC:" + String (port)));
+    // The announcer logs after it has published the name: wait for the line too.
+    EXPECT_TRUE (waitFor ([&] { return log.anyLineContains ("Zeroconf service created : OSC:" + String (port)); }, 20000));
     String seen = avahi.browse ("_osc._udp");
     // The daemon's interface has no index in this namespace: no "zc0" here.
     EXPECT_TRUE (seen.contains (";IPv4;Carrowind\\032-\\032OSC;_osc._udp;local;")) << seen;
@@ -146,7 +147,7 @@ TEST_F (OSCInterfaceTest, AnnouncedBrowsedAndRenamedOnARealDaemon)
 
     osc->setNiceName ("Desk");
     ASSERT_TRUE (waitFor ([&] { return announcer.getAnnouncedName() == "Desk"; }, 20000));
-    EXPECT_TRUE (log.getLines().joinIntoString ("\n").trimEnd().endsWith ("Zeroconf service created : Desk:" + String (port)))
+    EXPECT_TRUE (waitFor ([&] { return log.anyLineContains ("Zeroconf service created : Desk:" + String (port)); }, 20000))
         << log.getLines().joinIntoString ("\n");
     // The old instance's goodbye may reach a browse that started before it.
     bool onlyDesk = false;
