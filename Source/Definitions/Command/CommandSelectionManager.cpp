@@ -4,6 +4,9 @@
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Group/Group.h"
 #include "Definitions/ChannelValue/SubFixture.h"
+#include "Definitions/Command/Command.h"
+#include "Definitions/Programmer/Programmer.h"
+#include "UserInputManager.h"
 
 using namespace juce;
 
@@ -203,4 +206,56 @@ Array<ChannelType*> CommandSelectionManager::getChannelTypes()
             if (c->channelType != nullptr)
                 result.addIfNotAlreadyThere (c->channelType);
     return result;
+}
+
+//==============================================================================
+void CommandSelectionManager::onOwnTriggerFired (Trigger* t)
+{
+    if (t != getFromProgBtn && t != setInProgBtn)
+        return;
+    const bool get = t == getFromProgBtn;
+    // Lines are made and deleted on the message thread.
+    if (! MessageManager::existsAndIsCurrentThread())
+    {
+        MessageManager::callAsync ([self = WeakReference<ControllableContainer> (this), get]
+        {
+            if (auto* m = dynamic_cast<CommandSelectionManager*> (self.get()))
+                get ? m->getFromProgrammer() : m->setInProgrammer();
+        });
+        return;
+    }
+    get ? getFromProgrammer() : setInProgrammer();
+}
+
+Command* CommandSelectionManager::mainCurrentCommand()
+{
+    auto* input = UserInputManager::getInstance();
+    auto* programmer = input != nullptr ? input->getProgrammer (true) : nullptr;
+    if (programmer == nullptr)
+        return nullptr;
+    programmer->checkCurrentCommand();
+    return programmer->getCurrentCommand();
+}
+
+void CommandSelectionManager::getFromProgrammer()
+{
+    auto* command = mainCurrentCommand();
+    if (command == nullptr || &command->selection == this)
+        return;
+    const var lines = command->selection.getJSONData();
+    clear();
+    loadJSONData (lines);
+    if (auto* input = UserInputManager::getInstanceWithoutCreating())
+        input->commandContentChanged (command);
+}
+
+void CommandSelectionManager::setInProgrammer()
+{
+    auto* command = mainCurrentCommand();
+    if (command == nullptr || &command->selection == this)
+        return;
+    command->selection.clear();
+    command->selection.loadJSONData (getJSONData());
+    if (auto* input = UserInputManager::getInstanceWithoutCreating())
+        input->commandContentChanged (command);
 }

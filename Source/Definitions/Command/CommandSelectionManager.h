@@ -5,6 +5,7 @@
 
 class Fixture;
 class ChannelType;
+class Command;
 
 /** The ordered lines of one selection ("Selections") and what they compute:
     the ordered sub-fixtures, their distinct fixtures and the positions that
@@ -46,7 +47,18 @@ public:
         in sub-fixture order. */
     juce::Array<ChannelType*> getChannelTypes();
 
+    /** "Get from prog." and "Set in prog.": this selection's lines from or to the
+        main programmer's current command (created when missing). Message thread. */
+    void getFromProgrammer();
+    void setInProgrammer();
+
+protected:
+    void onOwnTriggerFired (juce::Trigger* t) override;
+
 private:
+    /** The main programmer's current command, after making sure there is one. */
+    static Command* mainCurrentCommand();
+
     void addLineTo (CommandSelection* line, juce::Array<SubFixture*>& working, const juce::Array<int>& history);
 
     /** The state of one outermost computation (under the selection lock). */

@@ -1,4 +1,8 @@
 #include "SelectionWorld.h"
+#include "Definitions/Command/Command.h"
+#include "Definitions/Programmer/Programmer.h"
+#include "Definitions/Programmer/ProgrammerManager.h"
+#include "UserInputManager.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -170,4 +174,36 @@ TEST (CommandSelectionManager, SavedLinesKeepTheirKeysAndTypeAndTheGroupSavesIts
     EXPECT_FALSE (copy.layoutWakeAngle->hideInEditor);
     EXPECT_FALSE (copy.layoutId->hideInEditor);
     EXPECT_TRUE (copy.layoutCircleOrigin->hideInEditor);
+}
+
+// "Get from prog." and "Set in prog." copy lines between a selection and the
+// main programmer's current command.
+TEST (CommandSelectionManager, GetFromAndSetInTheMainProgrammer)
+{
+    SelectionWorld w;
+    for (int id = 1; id <= 4; ++id)
+        w.fixture (id);
+    auto* g = w.group (1);
+    SelectionWorld::line (g->selection, "f", 2, 4);
+
+    // No main programmer yet: one is made, with a current command whose lines come over.
+    g->selection.getFromProgBtn->trigger();
+    auto* p = UserInputManager::getInstance()->getProgrammer (false);
+    ASSERT_NE (p, nullptr);
+    auto* cmd = p->getCurrentCommand();
+    ASSERT_NE (cmd, nullptr);
+    ASSERT_EQ (g->selection.items.size(), cmd->selection.items.size());
+    EXPECT_EQ (g->selection.items[0]->valueFrom->intValue(), cmd->selection.items[0]->valueFrom->intValue());
+    EXPECT_NE (g->selection.items[0], cmd->selection.items[0]) << "copies, not the same lines";
+
+    // Set: the command's lines become copies of the group's; the group keeps its own.
+    g->selection.clear();
+    SelectionWorld::line (g->selection, "f", 1, 3);
+    auto* own = g->selection.items[0];
+    g->selection.setInProgBtn->trigger();
+    EXPECT_EQ (SelectionWorld::names (cmd->selection), "1.0 2.0 3.0");
+    ASSERT_EQ (g->selection.items.size(), 1);
+    EXPECT_EQ (g->selection.items[0], own);
+
+    ProgrammerManager::getInstance()->clear();
 }
