@@ -551,6 +551,17 @@ namespace
                && ! c->values.items.getFirst()->thru->boolValue();
     }
 
+    /** All of a command but its selection: only commands equal in values (channel
+        types included), timing and flags fold into one, else the fold would change
+        what the cue plays. */
+    String foldKey (Command* c)
+    {
+        return JSON::toString (c->values.getJSONData(), true) + "|" + JSON::toString (c->timing.getJSONData(), true)
+             + "|" + JSON::toString (c->moveInBlack.getJSONData(), true)
+             + "|" + String ((int) c->doNotTrack->boolValue()) + "|" + String (c->moveInBlackDelay->floatValue())
+             + "|" + String ((int) c->useValuesAsPath->boolValue());
+    }
+
     bool sameValue (CommandValue* a, CommandValue* b)
     {
         const String type = a->presetOrValue->getValueDataAsString();
@@ -599,10 +610,12 @@ void Cue::regroup()
         if (folded.count (q) > 0 || ! isFoldable (q))
             continue;
         auto* qValue = q->values.items.getFirst();
+        const String key = foldKey (q);
         for (int j = i + 1; j < list.size(); ++j)
         {
             auto* u = list.getUnchecked (j);
-            if (folded.count (u) > 0 || ! isFoldable (u) || ! sameValue (qValue, u->values.items.getFirst()))
+            if (folded.count (u) > 0 || ! isFoldable (u) || ! sameValue (qValue, u->values.items.getFirst())
+                || foldKey (u) != key)
                 continue;
             if (auto* copy = q->selection.addItem (nullptr, var(), true, true))
                 copy->loadJSONData (u->selection.items.getFirst()->getJSONData());
@@ -627,8 +640,8 @@ void Cue::regroup()
             remaining.removeAllInstancesOf (sf);
     };
 
-    Array<Command*> replaced;
-    Array<var> replacements;
+    // Each replaced command and the commands that take its place.
+    std::vector<std::pair<Command*, Array<var>>> replacements;
     for (auto* m : commands.getItemsArray())
     {
         if (m->selection.items.size() <= 1)
@@ -665,24 +678,33 @@ void Cue::regroup()
                 continue;
 
             // One command per chosen group, each with m's values and timing.
-            replaced.add (m);
+            Array<var> datas;
             if (auto* line = selectGroup (m, groups[chosen.getFirst()]->id->intValue()))
             {
                 for (int g : chosen)
                 {
                     line->valueFrom->setValue (groups[g]->id->intValue());
-                    replacements.add (m->getJSONData());
+                    datas.add (m->getJSONData());
                 }
             }
+            replacements.push_back ({ m, datas });
             break;
         }
     }
 
-    if (! replaced.isEmpty())
-        commands.removeItems (replaced, true);
-    for (auto& data : replacements)
-        if (auto* c = commands.addItem (nullptr, var(), true, true))
-            c->loadJSONData (data);
+    // The replacements stand where the replaced command stood: a later command
+    // still wins over them as it won over it.
+    for (auto& [m, datas] : replacements)
+    {
+        int at = commands.items.indexOf (m);
+        for (auto& data : datas)
+            if (auto* c = commands.addItem (nullptr, var(), true, true))
+            {
+                c->loadJSONData (data);
+                commands.moveItemToIndex (c, at++, true);
+            }
+        commands.removeItems ({ m }, true);
+    }
 }
 
 String Cue::formatTriggerTime (Time t)

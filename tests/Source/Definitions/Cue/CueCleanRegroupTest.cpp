@@ -89,9 +89,9 @@ TEST (CueCleanRegroup, RegroupFoldsThenFindsGroups)
           "fixture 1 = preset | fixture 2 = preset | fixture 3, fixture 4 = release" },
         { "one group, in place", { { 1, 1, 2 } }, { { 1, "value", 0.5f }, { 2, "value", 0.5f }, { 3, "value", 0.7f } },
           "group 1 = 0.5 | fixture 3 = 0.7" },
-        { "two groups in a row, at the end", { { 1, 1, 2 }, { 2, 3, 3 } },
+        { "two groups in a row, where the folded command stood", { { 1, 1, 2 }, { 2, 3, 3 } },
           { { 1, "value", 0.5f }, { 4, "value", 0.9f }, { 2, "value", 0.5f }, { 3, "value", 0.5f } },
-          "fixture 4 = 0.9 | group 1 = 0.5 | group 2 = 0.5" },
+          "group 1 = 0.5 | group 2 = 0.5 | fixture 4 = 0.9" },
         { "a group between that does not fit", { { 1, 1, 2 }, { 2, 4, 4 }, { 3, 3, 3 } },
           { { 1, "value", 0.5f }, { 2, "value", 0.5f }, { 3, "value", 0.5f } },
           "fixture 1, fixture 2, fixture 3 = 0.5" },
@@ -115,6 +115,26 @@ TEST (CueCleanRegroup, RegroupFoldsThenFindsGroups)
         }
         cue->regroupCommandsBtn->trigger();
         EXPECT_EQ (describe (cue), row.after) << row.name;
+    }
+
+    // Equal numbers on other channel types, or with other timings, play
+    // differently: they stay apart.
+    {
+        CueWorld w (3);
+        auto* cue = w.cue (1);
+        cue->commands.clear();
+        const char* types[] = { "Intensity", "Pan", "Intensity" };
+        for (int f = 1; f <= 3; ++f)
+        {
+            auto* c = cue->commands.addItem (nullptr, var(), false);
+            ProgrammerWorld::select (c, f, f);
+            c->values.clear();
+            ProgrammerWorld::value (c, types[f - 1], 0.5f);
+        }
+        cue->commands.items[2]->timing.timingType->setValueWithKey ("Raw Timing");
+        cue->commands.items[2]->timing.fields.fade->setValue (3.0f);
+        cue->regroup();
+        EXPECT_EQ (describe (cue), "fixture 1 = 0.5 | fixture 2 = 0.5 | fixture 3 = 0.5");
     }
 
     // A single line is never replaced, even one that is a whole group.
