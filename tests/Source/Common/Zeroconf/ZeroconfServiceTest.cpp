@@ -141,7 +141,7 @@ TEST_F (OSCInterfaceTest, AnnouncedBrowsedAndRenamedOnARealDaemon)
     // The announcer logs after it has published the name: wait for the line too.
     EXPECT_TRUE (waitFor ([&] { return log.anyLineContains ("Zeroconf service created : OSC:" + String (port)); }, 20000));
     String seen = avahi.browse ("_osc._udp");
-    // The daemon's interface has no index in this namespace: no "zc0" here.
+    // The interface column is the daemon's index as the browsing side names it: not compared.
     EXPECT_TRUE (seen.contains (";IPv4;Carrowind\\032-\\032OSC;_osc._udp;local;")) << seen;
     EXPECT_TRUE (seen.contains (";10.77.0.1;" + String (port) + ";")) << seen;
 
@@ -154,7 +154,11 @@ TEST_F (OSCInterfaceTest, AnnouncedBrowsedAndRenamedOnARealDaemon)
     for (int attempt = 0; attempt < 20 && ! onlyDesk; ++attempt)
     {
         seen = avahi.browse ("_osc._udp");
-        onlyDesk = seen.contains ("=;(null);IPv4;Carrowind\\032-\\032Desk") && ! seen.contains ("Carrowind\\032-\\032OSC;");
+        // The interface column varies with the host ("(null)", "ifb1" ...): not compared.
+        bool deskResolved = false;
+        for (auto& l : StringArray::fromLines (seen))
+            deskResolved = deskResolved || (l.startsWith ("=;") && l.contains (";IPv4;Carrowind\\032-\\032Desk;_osc._udp;local;"));
+        onlyDesk = deskResolved && ! seen.contains ("Carrowind\\032-\\032OSC;");
     }
     EXPECT_TRUE (onlyDesk) << seen;
 
