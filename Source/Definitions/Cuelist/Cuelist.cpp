@@ -410,16 +410,7 @@ void Cuelist::userGoTimed (float forcedDelay, float forcedFade)
         });
         return;
     }
-    startedByGo = true;
-    {
-        // The running step's pending chaser step is dropped: this GO replaces it.
-        const ScopedLock cl (cuesLock);
-        if (isChaser->boolValue() && currentCue != nullptr)
-            currentCue->chaserStepEnd = 0;
-    }
-    if (soloPool->intValue() > 0)
-        if (auto* brain = Brain::getInstanceWithoutCreating())
-            brain->soloPoolCuelistStarted (soloPool->intValue(), this);
+    prepareUserGo();
     goNext (forcedDelay, forcedFade);
 }
 
@@ -441,8 +432,15 @@ void Cuelist::userGoCueTimed (Cue* cue, float forcedDelay, float forcedFade)
         });
         return;
     }
+    prepareUserGo();
+    go (cue, forcedDelay, forcedFade);
+}
+
+void Cuelist::prepareUserGo()
+{
     startedByGo = true;
     {
+        // The running step's pending chaser step is dropped: this GO replaces it.
         const ScopedLock cl (cuesLock);
         if (isChaser->boolValue() && currentCue != nullptr)
             currentCue->chaserStepEnd = 0;
@@ -450,7 +448,6 @@ void Cuelist::userGoCueTimed (Cue* cue, float forcedDelay, float forcedFade)
     if (soloPool->intValue() > 0)
         if (auto* brain = Brain::getInstanceWithoutCreating())
             brain->soloPoolCuelistStarted (soloPool->intValue(), this);
-    go (cue, forcedDelay, forcedFade);
 }
 
 void Cuelist::off()

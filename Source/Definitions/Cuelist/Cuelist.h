@@ -282,6 +282,9 @@ private:
     juce::WeakReference<juce::ControllableContainer> chosenNextCue;
     juce::SpinLock chosenNextCueLock;
     void refreshChosenNextCue();
+    /** What every user go does first: marks the start as a GO, drops a pending
+        chaser step and stops the solo pool's other members. Message thread. */
+    void prepareUserGo();
     /** A "Random callable" cue other than the current one, drawn from the Brain's generator; null: none. */
     Cue* drawRandomCue();
 
