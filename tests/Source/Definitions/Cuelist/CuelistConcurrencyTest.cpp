@@ -131,7 +131,10 @@ TEST (CuelistConcurrency, ChaserStepsWhileGoBackAndFlashArrive)
             cl->goBack (-1, -1);
             cl->flash (i % 2 == 0, true, i % 4 == 0);
             ++presses;
-            Thread::sleep (5);
+            // One press per engine cycle, so that steps and presses interleave.
+            const auto seen = brain->cycleCount.load();
+            while (! stop && brain->cycleCount.load() == seen)
+                std::this_thread::yield();
         }
     });
 

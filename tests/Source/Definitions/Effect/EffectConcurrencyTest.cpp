@@ -1,3 +1,4 @@
+#include "helpers/MessageLoop.h"
 #include "EffectWorld.h"
 #include "Definitions/Interface/InterfaceManager.h"
 
@@ -24,9 +25,7 @@ TEST (EffectConcurrency, EffectsRowsAndParametersDeletedWhileTheEngineComputes)
     const auto waitCycles = [brain] (int n)
     {
         const auto target = brain->cycleCount.load() + n;
-        for (int i = 0; i < 2000 && brain->cycleCount.load() < target; ++i)
-            juce::Thread::sleep (2);
-        return brain->cycleCount.load() >= target;
+        return lumivar::test::waitFor ([&] { return brain->cycleCount.load() >= target; }, 20000);
     };
 
     std::atomic<bool> done { false };

@@ -6,6 +6,7 @@
 #include "Definitions/Cuelist/CuelistAction.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "helpers/FreePort.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/TempFolder.h"
 
@@ -92,15 +93,13 @@ namespace
     bool sendUntilLevel (const Bytes& frame, int artnetPort, int remotePort, const String& address, double expected)
     {
         DatagramSocket socket;
-        const double end = Time::getMillisecondCounterHiRes() + 30000;
-        while (Time::getMillisecondCounterHiRes() < end)
+        // Sent again each try: input reports changes, and the first frames may
+        // come before the mapping listens.
+        return lumivar::test::waitFor ([&]
         {
             socket.write ("127.0.0.1", artnetPort, frame.data(), (int) frame.size());
-            if (std::abs (queryValue (remotePort, address) - expected) < 1e-5)
-                return true;
-            Thread::sleep (50);
-        }
-        return false;
+            return std::abs (queryValue (remotePort, address) - expected) < 1e-5;
+        }, 30000);
     }
 }
 
@@ -140,14 +139,11 @@ TEST (DMXInputDriver, ArtNetInputMovesACuelistLevelAndFillsTheProgrammer)
     EXPECT_TRUE (sendUntilLevel (frame128, artnetPort, remotePort, addresses.htpLevel, 128.0 / 255.0)) << driver.getOutput();
 
     EXPECT_EQ (run ({ "oscsend", "127.0.0.1", String (remotePort), addresses.inputToProgrammer }), "");
-    bool recorded = false;
-    for (int attempt = 0; attempt < 300 && ! recorded; ++attempt)
+    const bool recorded = lumivar::test::waitFor ([&]
     {
         const var programmers = JSON::parse (run ({ "curl", "-s", "--max-time", "5", "127.0.0.1:" + String (remotePort) + "/programmer" }));
-        recorded = holdsValueNear (programmers, 4660.0 / 65535.0);
-        if (! recorded)
-            Thread::sleep (100);
-    }
+        return holdsValueNear (programmers, 4660.0 / 65535.0);
+    }, 30000);
     EXPECT_TRUE (recorded) << "the command's value over OSCQuery\n" << driver.getOutput();
     ASSERT_TRUE (done.create());
     ASSERT_EQ (driver.waitForExit (120000), 0) << driver.getOutput();
