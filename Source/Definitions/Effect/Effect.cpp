@@ -377,7 +377,7 @@ void Effect::computeData()
     for (auto* row : rows.getItemsArray())
     {
         RowResults r { row, {} };
-        if (row->computeData (r.params))
+        if (row->computeData (*this, r.params))
         {
             for (auto& pr : r.params)
                 for (auto* ch : pr.channels)

@@ -164,7 +164,7 @@ double EffectRow::positionPath (double position, int blocksValue, int wingsValue
     return V;
 }
 
-bool EffectRow::computeData (std::vector<ParamResult>& out)
+bool EffectRow::computeData (Effect& owner, std::vector<ParamResult>& out)
 {
     const ScopedLock cl (computeLock);
 
@@ -172,13 +172,9 @@ bool EffectRow::computeData (std::vector<ParamResult>& out)
 
     if (enabled != nullptr && ! enabled->boolValue())
         return false;
-    auto* manager = parentContainer.get();
-    if (manager == nullptr || manager->parentContainer == nullptr)
-        return false;
-    checkParentEffect();
-    auto* effect = parentEffect.load();
-    if (effect == nullptr)
-        return false;
+    // The effect computing its rows names itself: the row's parent links are
+    // written on the message thread while a start on another thread computes.
+    parentEffect = &owner;
 
     // The results, copied under the selection lock (another computation may rewrite them).
     Array<SubFixture*> subFixtures;

@@ -65,9 +65,9 @@ public:
     };
 
     /** Computes the selection and each enabled parameter's per-channel
-        results into out; false (out untouched, maxOffset kept) when the
-        row is disabled or outside an effect. */
-    bool computeData (std::vector<ParamResult>& out);
+        results into out for the effect that owns the row; false (out
+        untouched, maxOffset kept) when the row is disabled. */
+    bool computeData (Effect& owner, std::vector<ParamResult>& out);
 
     void checkParentEffect();
     void updateDisplay();
