@@ -351,7 +351,10 @@ ControllableUI* Controllable::createWidget (Array<Controllable*> list)
         case COLOR:     return new ColorParameterUI (castAll<ColorParameter> (this, list));
         case POINT2D:   return new DoubleSliderUI (castAll<Point2DParameter> (this, list));
         case POINT3D:   return new TripleSliderUI (castAll<Point3DParameter> (this, list));
-        case TARGET:    return new TargetParameterUI (castAll<TargetParameter> (this, list));
+        case TARGET:
+            if (auto* tp = dynamic_cast<TargetParameter*> (this))
+                return tp->createTargetUI (castAll<TargetParameter> (this, list));
+            return nullptr;
         case CUSTOM:
         default:        return nullptr;
     }

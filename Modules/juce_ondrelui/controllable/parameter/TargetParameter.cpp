@@ -587,4 +587,11 @@ var TargetParameter::getTargetFromScript (const var::NativeFunctionArgs& a)
     return t->target != nullptr ? t->target->getScriptObject() : var::undefined();
 }
 
+TargetParameterUI* TargetParameter::createTargetUI (Array<TargetParameter*> parameters)
+{
+    if (parameters.isEmpty())
+        parameters.add (this);
+    return new TargetParameterUI (parameters, "[Click to select an element]");
+}
+
 } // namespace juce

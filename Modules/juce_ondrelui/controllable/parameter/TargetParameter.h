@@ -13,6 +13,8 @@ namespace juce
     records that the text changed, and the lookup runs right after the lock is
     released, on the message thread (posted there when the value was set on
     another thread). */
+class TargetParameterUI;
+
 class TargetParameter : public StringParameter,
                         public ControllableContainerListener,
                         public Controllable::ControllableListener,
@@ -81,6 +83,10 @@ public:
 
     //==============================================================================
     String getTypeString() const override   { return "Target"; }
+
+    /** The widget of the given target parameters (this one alone for none),
+        reading "[Click to select an element]" without a target. */
+    TargetParameterUI* createTargetUI (Array<TargetParameter*> parameters = {});
 
     var getJSONDataInternal() override;
     void loadJSONDataInternal (var data) override;

@@ -327,6 +327,12 @@ void GenericControllableContainerEditor::resizedHeader (Rectangle<int>& header)
         header.removeFromRight (jmin (2, header.getWidth()));
     }
 
+    if (dragEnabled)
+    {
+        auto strip = header.removeFromRight (jmin (s, header.getWidth()));
+        dragIconBounds = Rectangle<int> (strip.getX() + 4, strip.getY() + 4, jmax (0, strip.getWidth() - 8), jmax (0, s - 8));
+    }
+
     if (containerLabel.isVisible())
     {
         const int w = jmin ((int) std::ceil (containerLabel.getFont().getStringWidthFloat (containerLabel.getText())) + 20, header.getWidth());
@@ -432,10 +438,17 @@ void GenericControllableContainerEditor::toggleChildrenCollapsed()
 
 void GenericControllableContainerEditor::mouseUp (const MouseEvent& e)
 {
+    if (e.mods.isRightButtonDown())
+    {
+        showContextMenu();
+        return;
+    }
+
     if (container == nullptr || isRoot || ! isCollapsible() || ! e.mods.isLeftButtonDown())
         return;
 
-    if (e.eventComponent != this || e.getMouseDownY() >= headerHeight)
+    if (e.eventComponent != this || e.getMouseDownY() >= headerHeight
+        || dragIconBounds.contains (e.getMouseDownPosition()))
         return;
 
     if (e.mods.isShiftDown())
@@ -474,6 +487,143 @@ void GenericControllableContainerEditor::paint (Graphics& g)
         g.setColour (baseColour.brighter (0.2f));
         g.drawRoundedRectangle (bounds, 4.0f, 2.0f);
     }
+
+    if (dragEnabled)
+        if (auto* assets = AssetManager::getInstance(); assets != nullptr && assets->dragImage.isValid())
+            g.drawImage (assets->dragImage, dragIconBounds.toFloat(), RectanglePlacement::stretchToFit);
+}
+
+void GenericControllableContainerEditor::setDragEnabled (bool value)
+{
+    if (dragEnabled == value)
+        return;
+    dragEnabled = value;
+    if (! dragEnabled)
+        dragIconBounds = {};
+    resized();
+    repaint();
+}
+
+var GenericControllableContainerEditor::createDragDescription()
+{
+    auto* o = new DynamicObject();
+    o->setProperty ("type", "ControllableContainer");
+    o->setProperty ("dataType", "Container");
+    var description (o);
+    fillDragData (description);
+    return description;
+}
+
+bool GenericControllableContainerEditor::wantsDragFrom (Point<int> mouseDown, Point<int> now, bool onEditorItself) const
+{
+    if (! dragEnabled)
+        return false;
+    if (! dragIconBounds.contains (mouseDown) && ! (onEditorItself && mouseDown.y < headerHeight))
+        return false;
+    return roundToInt (mouseDown.getDistanceFrom (now)) > dragThresholdPx;
+}
+
+void GenericControllableContainerEditor::mouseDrag (const MouseEvent& e)
+{
+    if (isDragAndDropActive())
+        return;
+
+    const auto here = e.getEventRelativeTo (this);
+    if (! wantsDragFrom (here.getMouseDownPosition(), here.getPosition(), e.eventComponent == this))
+        return;
+
+    const auto offset = -here.getPosition();
+    startDragging (createDragDescription(), this, ScaledImage(), true, &offset);
+}
+
+GenericControllableContainerEditor::DashboardMenuExtension GenericControllableContainerEditor::dashboardMenuExtension;
+
+PopupMenu GenericControllableContainerEditor::createContextMenu()
+{
+    PopupMenu menu;
+    auto* cc = container.get();
+    if (cc == nullptr)
+        return menu;
+
+    menu.addItem (toggleChildrenId, "Toggle childrens");
+    if (cc->canBeCopiedAndPasted)
+    {
+        menu.addItem (copyId, "Copy");
+        menu.addItem (pasteReplaceId, "Paste (replace)");
+    }
+
+    addPopupMenuItems (&menu);
+
+    menu.addSeparator();
+    PopupMenu dashboards;
+    if (dashboardMenuExtension.addEntries)
+        dashboardMenuExtension.addEntries (this, dashboards);
+    menu.addSubMenu ("Send to Dashboard", dashboards);
+
+    menu.addSeparator();
+    menu.addItem (copyOSCAddressId, "Copy OSC Control Address");
+    menu.addItem (copyScriptAddressId, "Copy Script Control Address");
+    return menu;
+}
+
+void GenericControllableContainerEditor::showContextMenu()
+{
+    if (container == nullptr)
+        return;
+
+    Component::SafePointer<GenericControllableContainerEditor> safe (this);
+    createContextMenu().showMenuAsync (PopupMenu::Options(), [safe] (int result)
+    {
+        if (safe != nullptr)
+            safe->handleContextMenuResult (result);
+    });
+}
+
+void GenericControllableContainerEditor::handleContextMenuResult (int id)
+{
+    auto* cc = container.get();
+    if (id == 0 || cc == nullptr)
+        return;
+
+    switch (id)
+    {
+        case toggleChildrenId:
+            toggleChildrenCollapsed();
+            return;
+        case copyId:
+            if (cc->canBeCopiedAndPasted)
+                SystemClipboard::copyTextToClipboard (JSON::toString (cc->getJSONData(), false, 15));
+            return;
+        case pasteReplaceId:
+        {
+            if (! cc->canBeCopiedAndPasted)
+                return;
+            // Only a saved container's form replaces this one: other text, and
+            // JSON that is not an object, changes nothing.
+            const var data = JSON::parse (SystemClipboard::getTextFromClipboard());
+            if (data.getDynamicObject() == nullptr || data.isArray())
+                return;
+            cc->loadJSONData (data, false);
+            return;
+        }
+        case copyOSCAddressId:
+            SystemClipboard::copyTextToClipboard (cc->getControlAddress());
+            return;
+        case copyScriptAddressId:
+            SystemClipboard::copyTextToClipboard ("root" + cc->getControlAddress().replaceCharacter ('/', '.'));
+            return;
+        default:
+            break;
+    }
+
+    if (id >= dashboardMenuBaseId)
+    {
+        if (dashboardMenuExtension.handleResult)
+            dashboardMenuExtension.handleResult (this, id);
+        return;
+    }
+
+    handleMenuChoice (id);
 }
 
 void GenericControllableContainerEditor::newMessage (const ContainerAsyncEvent& e)

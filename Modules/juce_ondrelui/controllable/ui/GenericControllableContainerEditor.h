@@ -11,6 +11,7 @@ class GenericControllableContainerEditor : public InspectableEditor,
                                            public Button::Listener,
                                            public ChangeListener,
                                            public Label::Listener,
+                                           public DragAndDropContainer,
                                            private Timer
 {
 public:
@@ -38,10 +39,36 @@ public:
     std::function<InspectableEditor* (ControllableContainer*, Controllable*)> customControllableEditorFunc;
     std::function<InspectableEditor* (ControllableContainer*, ControllableContainer*)> customContainerEditorFunc;
 
+    Rectangle<int> dragIconBounds;
+    bool dragEnabled = false;
+
     static constexpr int collapseAnimationMs = 200;
+    /** A header drag starts beyond this many pixels from the mouse-down. */
+    static constexpr int dragThresholdPx = 30;
+
+    /** Header menu ids; subclass entries use other ids below dashboardMenuBaseId. */
+    enum MenuIds
+    {
+        toggleChildrenId = 1,
+        copyId = 2,
+        pasteReplaceId = 3,
+        dashboardMenuBaseId = 10000,
+        copyOSCAddressId = -1000,
+        copyScriptAddressId = -1001
+    };
+
+    /** Filled by the dashboards: the "Send to Dashboard" entries (ids from
+        dashboardMenuBaseId) and their handling. Empty, the sub-menu is empty. */
+    struct DashboardMenuExtension
+    {
+        std::function<void (GenericControllableContainerEditor*, PopupMenu&)> addEntries;
+        std::function<bool (GenericControllableContainerEditor*, int)> handleResult;
+    };
+    static DashboardMenuExtension dashboardMenuExtension;
 
     void mouseDown (const MouseEvent&) override {}
     void mouseUp (const MouseEvent& e) override;
+    void mouseDrag (const MouseEvent& e) override;
     void paint (Graphics& g) override;
     void resized() override;
     void childBoundsChanged (Component*) override;
@@ -62,6 +89,24 @@ public:
     virtual InspectableEditor* addEditorUI (ControllableContainer* c, bool resizeAfter);
     virtual void removeEditorUI (InspectableEditor* e, bool resizeAfter);
     virtual void onControllableFeedback (Controllable*) {}
+    /** Adds a subclass's data to the description of a header drag. */
+    virtual void fillDragData (var&) {}
+    virtual void setDragEnabled (bool value);
+    virtual void showContextMenu();
+    /** Subclass entries of the header menu, and their results. */
+    virtual void addPopupMenuItems (PopupMenu*) {}
+    virtual void handleMenuChoice (int) {}
+
+    /** The header menu as showContextMenu opens it. */
+    PopupMenu createContextMenu();
+    /** What a chosen header menu entry does; 0 (dismissed) does nothing. */
+    void handleContextMenuResult (int id);
+    /** Whether a drag from mouseDown to now (editor coordinates) moves the box:
+        drag enabled, begun on the handle or on the header itself, and longer
+        than the threshold. */
+    bool wantsDragFrom (Point<int> mouseDown, Point<int> now, bool onEditorItself) const;
+    /** The description a header drag carries: its type, then the subclass's data. */
+    var createDragDescription();
 
     /** Not the root and the container lets itself be collapsed. */
     bool isCollapsible() const;

@@ -63,7 +63,7 @@ void ParameterEditor::refreshControlModeUI()
 
     if (p->controlMode == Parameter::REFERENCE && p->referenceTarget != nullptr)
     {
-        auto* referenceUI = new TargetParameterUI (Array<TargetParameter*> { p->referenceTarget.get() });
+        auto* referenceUI = p->referenceTarget->createTargetUI();
         referenceUI->setComponentID (referenceRowID);
         addAndMakeVisible (referenceUI);
         subContentHeight = 18;

@@ -5,6 +5,7 @@
 #include <juce_ondrelui/controllable/parameter/ui/P2DUI.h>
 #include <juce_ondrelui/controllable/parameter/ui/PointSlidersUI.h>
 #include <juce_ondrelui/controllable/parameter/ui/DoubleSliderUI.h>
+#include <juce_ondrelui/controllable/parameter/ui/TargetParameterUI.h>
 #include "helpers/MessageLoop.h"
 
 using namespace juce;
@@ -161,4 +162,60 @@ TEST (GenericControllableContainerEditor, TheAddButtonAddsTheAllowedKindWithoutA
     ASSERT_TRUE (um->undo());
     EXPECT_EQ (open.controllables.size(), 0);
     um->clearUndoHistory();
+}
+
+// A header drag starts only past 30 px, from the grip or from the header
+// itself, and only when the box allows dragging.
+TEST (GenericControllableContainerEditor, HeaderDragStartsPastThirtyPixelsFromTheHeaderOrGrip)
+{
+    Cleanup cleanup;
+    ControllableContainer root ("Root"), box ("Box");
+    box.removable = true;
+    root.addChildContainer (&box);
+
+    auto editor = editorFor<GenericControllableContainerEditor> (box, false);
+    ASSERT_NE (editor, nullptr);
+    editor->setSize (300, editor->getHeight());
+    EXPECT_FALSE (editor->wantsDragFrom ({ 50, 10 }, { 150, 10 }, true));
+
+    editor->setDragEnabled (true);
+    // Right of the header: remove button (20 px), 2 px, then the grip strip.
+    EXPECT_EQ (editor->dragIconBounds, Rectangle<int> (262, 4, 12, 12));
+
+    struct Case { Point<int> down, now; bool onEditor, starts; };
+    const Case cases[] = {
+        { { 50, 10 }, { 80, 10 }, true, false },   // 30 px
+        { { 50, 10 }, { 81, 10 }, true, true },    // 31 px
+        { { 50, 10 }, { 72, 31 }, true, false },   // 30.4 px, rounded to 30
+        { { 50, 30 }, { 150, 30 }, true, false },  // below the header
+        { { 50, 10 }, { 150, 10 }, false, false }, // on a child of the header, not the grip
+        { { 265, 8 }, { 265, 60 }, false, true },  // on the grip
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.down.toString() + " -> " + c.now.toString());
+        EXPECT_EQ (editor->wantsDragFrom (c.down, c.now, c.onEditor), c.starts);
+    }
+
+    const var d = editor->createDragDescription();
+    auto* o = d.getDynamicObject();
+    ASSERT_NE (o, nullptr);
+    ASSERT_EQ (o->getProperties().size(), 2);
+    EXPECT_EQ (o->getProperties().getName (0).toString(), "type");
+    EXPECT_EQ (d["type"].toString(), "ControllableContainer");
+    EXPECT_EQ (d["dataType"].toString(), "Container");
+}
+
+TEST (GenericControllableContainerEditor, TargetWidgetsReadClickToSelectWithoutATarget)
+{
+    Cleanup cleanup;
+    TargetParameter target ("Target", "", "");
+    std::unique_ptr<TargetParameterUI> ui (target.createTargetUI());
+    ASSERT_NE (ui, nullptr);
+    EXPECT_EQ (ui->noTargetText, "[Click to select an element]");
+    ASSERT_EQ (ui->targetParameters.size(), 1);
+    EXPECT_EQ (ui->targetParameters[0], &target);
+
+    std::unique_ptr<ControllableUI> widget (target.createWidget());
+    EXPECT_NE (dynamic_cast<TargetParameterUI*> (widget.get()), nullptr);
 }
