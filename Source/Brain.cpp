@@ -58,6 +58,21 @@ static inline void prefetchChannel (const SubFixtureChannel* c)
 // Set while the calling thread runs a job of a computation phase.
 static thread_local juce::Array<SubFixturePhysicalChannel*>* currentJobOutputQueue = nullptr;
 
+namespace
+{
+    /** Per job of the (single) engine, the devices without "Always Send" its
+        writes reached; each is sent once at the end of the output phase.
+        Reused from cycle to cycle. */
+    std::array<juce::Array<DMXDevice*>, BrainPhaseRunner::maxJobs> devicesToSend;
+
+    /** A job's writes defer their devices' sends into the job's own list. */
+    struct ScopedDeferredSends
+    {
+        explicit ScopedDeferredSends (juce::Array<DMXDevice*>& list) noexcept  { DMXDevice::deferSendsInto (&list); }
+        ~ScopedDeferredSends()                                                 { DMXDevice::deferSendsInto (nullptr); }
+    };
+}
+
 //==============================================================================
 Brain::Brain()
     : Thread ("ZIRovuz"),
@@ -378,6 +393,7 @@ void Brain::computeChannels()
     if ((int) chunkResults.size() < virtualChunks + logicalChunks)
         chunkResults.resize ((size_t) (virtualChunks + logicalChunks));
 
+    auto* sends = devicesToSend.data();
     int firstChunk = 0;
     for (auto* list : { &virtualTypeChannels, &logicalTypeChannels })
     {
@@ -388,8 +404,9 @@ void Brain::computeChannels()
         // A job is worth its wake-up only with enough channels to compute.
         const int phaseJobs = t > 1 ? jobsFor (t, list->countDirtyBits()) : 1;
 
-        phaseRunner.run (phaseJobs, chunks, [list, words, results, cycleNow, firstChunk] (int, int chunk)
+        phaseRunner.run (phaseJobs, chunks, [list, words, results, cycleNow, firstChunk, sends] (int job, int chunk)
         {
+            const ScopedDeferredSends deferred (sends[job]);
             const int chunkIndex = firstChunk + chunk;
             auto& r = results[chunk];
             r.recomputed.clearQuick();
@@ -449,14 +466,20 @@ void Brain::computeChannels()
 
     const int n = outputRun.size();
     const int outputChunks = (n + physicalChannelsPerChunk - 1) / physicalChannelsPerChunk;
-    phaseRunner.run (jobsFor (t, n), outputChunks, [this, n] (int, int chunk)
+    phaseRunner.run (jobsFor (t, n), outputChunks, [this, n, sends] (int job, int chunk)
     {
+        const ScopedDeferredSends deferred (sends[job]);
         const int end = jmin (n, (chunk + 1) * physicalChannelsPerChunk);
         for (int i = chunk * physicalChannelsPerChunk; i < end; ++i)
             outputPhysicalChannel (outputRun.getUnchecked (i));
     });
 
     physicalOutputQueue.clearQuick();
+
+    // A universe without "Always Send" leaves once per cycle with all of the
+    // cycle's values, not once per byte; still under the DMX output lock.
+    for (auto& list : devicesToSend)
+        DMXDevice::sendDeferred (list);
 }
 
 int Brain::jobsFor (int jobs, int work) const noexcept

@@ -64,6 +64,17 @@ SubFixtureChannel* SubFixturePhysicalChannel::getWinner()
     return winner;
 }
 
+namespace
+{
+    /** std::round for 0 <= x < 65536, without the library call it costs
+        per byte: x - i is exact there, so halves go up as round's do. */
+    inline int roundNonNegative (double x) noexcept
+    {
+        const int i = (int) x;
+        return i + (x - (double) i >= 0.5 ? 1 : 0);
+    }
+}
+
 int SubFixturePhysicalChannel::toDMXBytes (double value, bool sixteenBit, int* bytes) noexcept
 {
     // An overshooting curve or correction must never turn into a negative or
@@ -72,11 +83,11 @@ int SubFixturePhysicalChannel::toDMXBytes (double value, bool sixteenBit, int* b
 
     if (! sixteenBit)
     {
-        bytes[0] = d >= 1.0 ? 255 : (int) std::round (d * 255.0);
+        bytes[0] = d >= 1.0 ? 255 : roundNonNegative (d * 255.0);
         return 1;
     }
 
-    const int w = d >= 1.0 ? 65535 : (int) std::round (d * 65535.0);
+    const int w = d >= 1.0 ? 65535 : roundNonNegative (d * 65535.0);
     bytes[0] = w / 256;
     bytes[1] = w % 256;
     return 2;

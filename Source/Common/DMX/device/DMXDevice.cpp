@@ -102,6 +102,27 @@ void DMXDevice::removeDMXDeviceListener (DMXDeviceListener* listener)
 }
 
 //==============================================================================
+namespace
+{
+    thread_local Array<DMXDevice*>* deferredSends = nullptr;
+}
+
+void DMXDevice::deferSendsInto (Array<DMXDevice*>* list) noexcept
+{
+    deferredSends = list;
+}
+
+void DMXDevice::sendDeferred (Array<DMXDevice*>& list)
+{
+    for (auto* d : list)
+    {
+        // Cleared before the send: a value stored meanwhile queues it again.
+        d->deferredSendPending.store (false);
+        d->sendBuffer();
+    }
+    list.clearQuick();
+}
+
 void DMXDevice::setChannelValue (int channel, int value)
 {
     if (channel < 1 || channel > numChannels)
@@ -110,7 +131,17 @@ void DMXDevice::setChannelValue (int channel, int value)
     outputValues[(size_t) (channel - 1)].store ((uint8) (value & 0xFF), std::memory_order_relaxed);
 
     if (! alwaysSendOn.load (std::memory_order_relaxed))
-        sendBuffer();
+    {
+        if (auto* deferred = deferredSends)
+        {
+            if (! deferredSendPending.load (std::memory_order_relaxed) && ! deferredSendPending.exchange (true))
+                deferred->add (this);
+        }
+        else
+        {
+            sendBuffer();
+        }
+    }
 }
 
 void DMXDevice::setChannelValues (int startChannel, Array<int> values)

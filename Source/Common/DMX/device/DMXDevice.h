@@ -114,6 +114,17 @@ public:
         serialised, whichever threads ask. */
     virtual void sendBuffer();
 
+    /** The engine cycle writes a universe a byte at a time: while a thread has
+        a list set here, a device with "Always Send" off that it writes joins
+        the list (once, whichever thread wrote it) instead of sending a frame
+        per byte, and sendDeferred sends it once with the cycle's values. Null
+        ends the deferral on this thread. */
+    static void deferSendsInto (juce::Array<DMXDevice*>* list) noexcept;
+    /** Sends every listed device once, in list order, and empties the list.
+        The devices must still exist (the engine holds the DMX output lock,
+        which their interfaces take to delete them, from writing to here). */
+    static void sendDeferred (juce::Array<DMXDevice*>& list);
+
     /** The kind's transport. */
     virtual void sendBufferInternal() = 0;
 
@@ -194,6 +205,8 @@ private:
 
     std::atomic<bool> constructionFinished { false };
     juce::CriticalSection sendThreadLock;
+    /** Stands in a deferred list (see deferSendsInto). */
+    std::atomic<bool> deferredSendPending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DMXDevice)
 };

@@ -103,15 +103,13 @@ TEST_F (LargePatch, MultiThreadedPhasesGiveTheSameBytesAsOneThread)
 
 namespace
 {
-    /** The benchmark's shape at a size CI affords: one fixture per universe,
-        a type of 512 8-bit channels (16 sub-fixtures of 32 types, every
-        fifth inverted), built by the real fixture builder. Many chunks per
-        phase, so jobs meet at chunk and universe boundaries. */
-    struct WidePatch : public ::testing::Test, public ChannelOutputWorld
+    /** The benchmark's shape: one fixture per universe, a type of 512 8-bit
+        channels (16 sub-fixtures of 32 types, every fifth inverted), built
+        by the real fixture builder. Many chunks per phase, so jobs meet at
+        chunk and universe boundaries. */
+    struct WidePatchWorld : public ChannelOutputWorld
     {
-        static constexpr int universes = 96;
-
-        WidePatch()
+        explicit WidePatchWorld (int numUniverses) : universes (numUniverses)
         {
             brain->setMinWorkPerJob (1);
             auto* families = ChannelFamilyManager::getInstance();
@@ -147,8 +145,11 @@ namespace
         std::vector<int> runWith (int jobs, int seed, int every, int wipe = 77)
         {
             for (auto* di : interfaces)
+            {
                 for (int ch = 1; ch <= 512; ++ch)
                     di->sendDMXValue (ch, wipe);
+                deviceOf (di)->takeWrites();   // only the bytes count here
+            }
 
             Random r (seed);
             for (int i = 0; i < channels.size(); ++i)
@@ -173,27 +174,126 @@ namespace
             return all;
         }
 
+        /** One thread against 2, 4 and 8 jobs, every channel and a tenth of them. */
+        void expectSameBytesOnEveryJobCount()
+        {
+            ASSERT_EQ (channels.size(), universes * 512);
+
+            for (int every : { 1, 10 })
+            {
+                const auto single = runWith (0, every, every);
+                EXPECT_TRUE (single == runWith (0, every, every, 78)) << "the cycle wrote every byte, whatever was there";
+
+                for (int jobs : { 2, 4, 8 })
+                {
+                    const auto multi = runWith (jobs, every, every);
+                    size_t firstDifference = 0;
+                    while (firstDifference < single.size() && single[firstDifference] == multi[firstDifference])
+                        ++firstDifference;
+                    EXPECT_EQ (single.size(), firstDifference) << universes << " universes, " << jobs << " jobs, every " << every
+                                                               << ": first difference at byte " << firstDifference;
+                }
+            }
+        }
+
+        const int universes;
         Array<DMXInterface*> interfaces;
         Array<SubFixtureChannel*> channels;
+    };
+
+    struct WidePatch : public ::testing::Test, public WidePatchWorld
+    {
+        WidePatch() : WidePatchWorld (96) {}
+    };
+
+    /** The benchmark's full size: 1,024 universes, 524,288 channels. */
+    struct ThousandUniversePatch : public ::testing::Test, public WidePatchWorld
+    {
+        ThousandUniversePatch() : WidePatchWorld (1024) {}
     };
 }
 
 TEST_F (WidePatch, MultiThreadedPhasesGiveTheSameBytesAsOneThread)
 {
-    ASSERT_EQ (channels.size(), universes * 512);
+    expectSameBytesOnEveryJobCount();
+}
 
-    for (int every : { 1, 10 })
+TEST_F (ThousandUniversePatch, MultiThreadedPhasesGiveTheSameBytesAsOneThread)
+{
+    expectSameBytesOnEveryJobCount();
+}
+
+namespace
+{
+    /** Keeps every frame it sends, as it stood when sent. */
+    struct FrameRecordingDevice : public RecordingDMXDevice
     {
-        const auto single = runWith (0, every, every);
-        EXPECT_TRUE (single == runWith (0, every, every, 78)) << "the cycle wrote every byte, whatever was there";
+        FrameRecordingDevice()              { alwaysSend->setValue (false); }
+        ~FrameRecordingDevice() override    { stopSendThread(); }
 
-        for (int jobs : { 2, 4, 8 })
+        void sendBufferInternal() override
         {
-            const auto multi = runWith (jobs, every, every);
-            size_t firstDifference = 0;
-            while (firstDifference < single.size() && single[firstDifference] == multi[firstDifference])
-                ++firstDifference;
-            EXPECT_EQ (single.size(), firstDifference) << jobs << " jobs, every " << every << ": first difference at byte " << firstDifference;
+            const ScopedLock sl (framesLock);
+            frames.push_back (getOutputFrame());
         }
+
+        std::vector<std::array<uint8, DMXDevice::numChannels>> takeFrames()
+        {
+            const ScopedLock sl (framesLock);
+            return std::exchange (frames, {});
+        }
+
+        CriticalSection framesLock;
+        std::vector<std::array<uint8, DMXDevice::numChannels>> frames;
+    };
+
+    /** Three universes of the wide type, each on a device without "Always Send". */
+    struct SendOnChangePatch : public ::testing::Test, public WidePatchWorld
+    {
+        SendOnChangePatch() : WidePatchWorld (3)
+        {
+            for (auto* di : interfaces)
+            {
+                auto* d = new FrameRecordingDevice();
+                di->setCurrentDMXDevice (d);
+                frameDevices.add (d);
+            }
+        }
+
+        Array<FrameRecordingDevice*> frameDevices;
+    };
+}
+
+TEST_F (SendOnChangePatch, AUniverseWithoutAlwaysSendLeavesOncePerCycleWithTheWholeCycle)
+{
+    // Every fifth of the 32 types is inverted: 7 of them in each of 16 sub-fixtures.
+    constexpr int invertedPerUniverse = 7 * 16;
+
+    int round = 0;
+    for (int jobs : { 0, 4 })
+    {
+        round += 50;
+        brain->setMultiThreadJobs (jobs);
+        for (auto* c : channels)
+            c->setTestValue (round / 255.0);
+        runCycle();
+
+        for (int u = 0; u < frameDevices.size(); ++u)
+        {
+            const auto frames = frameDevices[u]->takeFrames();
+            ASSERT_EQ (1u, frames.size()) << jobs << " jobs, universe " << u;
+            int straight = 0, inverted = 0;
+            for (auto b : frames.front())
+            {
+                straight += b == round ? 1 : 0;
+                inverted += b == 255 - round ? 1 : 0;
+            }
+            EXPECT_EQ (invertedPerUniverse, inverted) << jobs << " jobs, universe " << u;
+            EXPECT_EQ (512 - invertedPerUniverse, straight) << jobs << " jobs, universe " << u;
+        }
+
+        runCycle();
+        for (auto* d : frameDevices)
+            EXPECT_TRUE (d->takeFrames().empty()) << "a cycle that changed nothing sent a frame";
     }
 }

@@ -52,6 +52,28 @@ TEST (DMXConversionTest, EightAndSixteenBitTable)
     }
 }
 
+TEST (DMXConversionTest, RoundsEveryHalfStepAndItsNeighboursAsStdRound)
+{
+    for (bool sixteen : { false, true })
+    {
+        const double scale = sixteen ? 65535.0 : 255.0;
+        const int halves = (int) (2 * scale);
+        for (int h = 0; h <= halves; h += sixteen ? 61 : 1)
+        {
+            const double half = h / (2 * scale);
+            for (double v : { std::nextafter (half, -1.0), half, std::nextafter (half, 2.0) })
+            {
+                const double d = v > 0.0 ? std::min (v, 1.0) : 0.0;
+                const int w = (int) std::round (d * scale);
+                const std::vector<int> expected = sixteen ? std::vector<int> { w / 256, w % 256 } : std::vector<int> { w };
+                int bytes[2] {};
+                const int n = SubFixturePhysicalChannel::toDMXBytes (v, sixteen, bytes);
+                EXPECT_EQ (expected, std::vector<int> (bytes, bytes + n)) << v << (sixteen ? " 16-bit" : " 8-bit");
+            }
+        }
+    }
+}
+
 TEST_F (PhysicalOutput, SubFixturesGiveTheirBytesThroughTheCycleAndBlackoutZeroesOnlyTheReactingChannel)
 {
     auto* intensity = addLogical (sf, "Intensity", addPhysical (fixture, 1));
