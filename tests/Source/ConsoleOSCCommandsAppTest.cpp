@@ -136,8 +136,12 @@ TEST (ConsoleOSCCommandsApp, CommandsOverTheRemoteControlPlayAndReport)
         EXPECT_TRUE (waitFor ([&] { return occurrences (app.getOutput(), warning) >= expected; }, 20000)) << app.getOutput();
     }
     for (auto& line : StringArray::fromLines (app.getOutput()))
+    {
         if (line.contains (warning))
+        {
             EXPECT_TRUE (line.contains ("UserInputManager")) << line;
+        }
+    }
 
     // Cue 1 alone gives 51, cue 5 gives 255.
     ASSERT_TRUE (oscsend (port, { "/cuelist/3/load/5" }));
