@@ -214,8 +214,11 @@ LVEngine::LVEngine()
 
     mainEngine = this;
 
-    // Made with the engine, so every OSC handler can join its listeners.
-    OSCRemoteControl::getInstance();
+    // Made with the engine, so every OSC handler can join its listeners:
+    // the console's own OSC commands first.
+    if (auto* remote = OSCRemoteControl::getInstance())
+        if (auto* input = UserInputManager::getInstance())
+            remote->addRemoteControlListener (input);
 
     // JUCE's X11 call dereferences the display: without one there is no
     // screen saver to keep off.

@@ -2,18 +2,26 @@
 
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <atomic>
+#include <memory>
 
 class Programmer;
 class Command;
+class Preset;
+class OSCCommandTargets;
 
 /** Where every input surface reaches the main programmer (the programmer
-    with ID 1): keypad words, pool buttons, encoders, and the refreshes that
-    follow changes of the programmer and its commands. */
-class UserInputManager
+    with ID 1): keypad words, pool buttons, encoders, the console's OSC
+    commands, and the refreshes that follow changes of the programmer and
+    its commands.
+
+    Threads: the OSC commands come on the message thread (the remote control
+    and the OSC interfaces post them there). Keypad words may come from any
+    thread and are run on the message thread in the order they arrived. */
+class UserInputManager : public juce::OSCRemoteControl::RemoteControlListener
 {
 public:
     UserInputManager();
-    ~UserInputManager();
+    ~UserInputManager() override;
 
     LUMIVAR_DECLARE_SINGLETON (UserInputManager)
 
@@ -22,6 +30,39 @@ public:
         Message thread. */
     Programmer* getProgrammer (bool createIfMissing);
 
+    //==============================================================================
+    /** One of the console's OSC commands ("/cuelist/3/go", "/key/enter" ...);
+        anything else is ignored. The origin plays no part. Message thread. */
+    void processMessage (const juce::OSCMessageData& message, const juce::String& origin) override;
+
+    /** What the OSC commands act on; the console's objects unless replaced. */
+    void setCommandTargets (std::unique_ptr<OSCCommandTargets> newTargets);
+
+    //==============================================================================
+    /** A keypad word ("7", "thru", "enter", "blackout" ...), case kept, for the
+        main programmer's command line (created when missing). From any
+        thread: off the message thread it is posted there, and words run in
+        the order they arrived. */
+    void processInput (const juce::String& word);
+
+    /** A pool button of a grid view: types the words that select or name the
+        object, or selects it in the inspector. Message thread. */
+    void gridViewButtonPressed (const juce::String& typeWord, int id);
+
+    /** "Fixture 1 Thru <highest fixture ID> Preset <ID>", without "enter". */
+    void testPreset (Preset* preset);
+
+    /** The conductor cuelist's current cue (its first when none) into the
+        main programmer. */
+    void loadConductorCueInProgrammer (bool withTracking);
+
+    /** Opens the label-and-time window; set by the window once it exists. */
+    static std::function<void()> labelWindowOpener;
+    /** The last openings of the cuelist load window and the label-and-time
+        window (ms), which those windows keep at least 500 ms apart. */
+    double lastCuelistLoadWindowMs = 0, lastLabelWindowMs = 0;
+
+    //==============================================================================
     /** A number word without its last character ("125" gives 12); a single
         character gives 0. */
     static int parseNumberDroppingLastChar (const juce::var& word);
@@ -42,7 +83,7 @@ public:
     /** A programmer goes: when it is the main one, no programmer or command is current. */
     void programmerDeleted (Programmer* p);
 
-    /** A feedback value ("/blind", "/highlight" ...) for the interfaces. */
+    /** A feedback value ("/blind", "/grandmaster" ...) for the interfaces. */
     void feedback (const juce::String& address, const juce::var& value, const juce::String& origin);
 
     /** The main programmer's current command as last looked up (the
@@ -53,6 +94,19 @@ private:
     /** Refreshed by every lookup; never used without one. The engine's
         encoder check looks it up too. */
     std::atomic<Programmer*> mainProgrammer { nullptr };
+
+    std::unique_ptr<OSCCommandTargets> targets;
+
+    /** Keypad words not yet run, oldest first; the lock is a leaf. */
+    juce::CriticalSection pendingWordsLock;
+    juce::StringArray pendingWords;
+
+    /** Runs the waiting words in order; message thread. */
+    void runPendingWords();
+    void runWord (const juce::String& word);
+
+    void processObjectCommand (const juce::StringArray& words, const juce::OSCMessageData& m);
+    void processSurfaceCommand (const juce::StringArray& words, const juce::OSCMessageData& m);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserInputManager)
 };

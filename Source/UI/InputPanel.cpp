@@ -1,6 +1,6 @@
 #include "InputPanel.h"
 #include "Brain.h"
-#include "Definitions/Interface/InterfaceManager.h"
+#include "UserInputManager.h"
 
 using namespace juce;
 
@@ -14,12 +14,10 @@ InputPanel::InputPanel()
     remoteLock = addBoolParameter ("Remote lock", "Disable all midi inputs", false);
 }
 
-// Until the console's input dispatcher exists, reports go straight to the
-// interfaces, which is where it sends them.
 void InputPanel::reportFeedback (const String& address, const var& value, const String& origin)
 {
-    if (auto* interfaces = InterfaceManager::getInstanceWithoutCreating())
-        interfaces->feedback (address, value, origin);
+    if (auto* input = UserInputManager::getInstance())
+        input->feedback (address, value, origin);
 }
 
 InputPanel::~InputPanel() = default;

@@ -8,10 +8,12 @@
 #include "helpers/ProcessRunner.h"
 #include "helpers/WebSocketTestClient.h"
 #include "helpers/FreePort.h"
+#include "helpers/RemoteControlHome.h"
 
 using lumivar::test::ProcessRunner;
 using namespace juce;
 using lumivar::test::freePort;
+using lumivar::test::homeWithRemoteControl;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = boost::asio::ip::tcp;
@@ -24,23 +26,6 @@ namespace
         if (! p.start (args))
             return "(not started)";
         return p.readAllProcessOutput();
-    }
-
-    /** A home whose preferences turn the remote control on, on the given port. */
-    File homeWithRemoteControl (const File& home, int port)
-    {
-        auto settings = home.getChildFile (".Lumivar/Lumivar.settings");
-        settings.getParentDirectory().createDirectory();
-        auto json = "{\"containers\": {\"oscRemoteControl\": {\"parameters\": ["
-                    "{\"controlAddress\": \"/enabled\", \"value\": true},"
-                    "{\"controlAddress\": \"/localPort\", \"value\": " + String (port) + "},"
-                    "{\"controlAddress\": \"/logIncoming\", \"value\": true}]}}}";
-        XmlElement xml ("PROPERTIES");
-        auto* value = xml.createNewChildElement ("VALUE");
-        value->setAttribute ("name", "globalSettings");
-        value->setAttribute ("val", json);
-        xml.writeTo (settings);
-        return settings;
     }
 
     std::string upgradeRequest (int port, const std::string& origin)

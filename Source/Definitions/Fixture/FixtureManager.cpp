@@ -27,5 +27,8 @@ void FixtureManager::checkAllPatches()
 
 void FixtureManager::onItemRemoved (Fixture*)
 {
+    // Emptying the whole list (a project clear, a teardown) makes no programmer.
+    if (isClearing)
+        return;
     Programmer::clearMainAfterPatchRemoval();
 }

@@ -15,7 +15,7 @@ FixtureTypeManager::~FixtureTypeManager() = default;
 
 void FixtureTypeManager::onItemRemoved (FixtureType*)
 {
-    if (FixtureTypeEngineHooks::isProjectLoadingOrClearing())
+    if (isClearing || FixtureTypeEngineHooks::isProjectLoadingOrClearing())
         return;
 
     FixtureTypeEngineHooks::clearMainProgrammer();

@@ -1,6 +1,7 @@
 #include "Preset.h"
 #include "PresetManager.h"
 #include "Brain.h"
+#include "UserInputManager.h"
 #include "Definitions/Programmer/Programmer.h"
 #include "Definitions/DataTransferManager/DataTransferManager.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
@@ -210,6 +211,11 @@ void Preset::handleTrigger (Trigger* t)
             dtm->presetCopyMode->setValueWithData ("remove");
             dtm->execute();
         }
+    }
+    else if (t == testMe)
+    {
+        if (auto* input = UserInputManager::getInstance())
+            input->testPreset (this);
     }
 }
 

@@ -216,9 +216,21 @@ void Programmer::clearMainAfterPatchRemoval()
     if (Engine::mainEngine == nullptr || Engine::mainEngine->isClearing)
         return;
 
-    if (auto* input = UserInputManager::getInstanceWithoutCreating())
+    auto* input = UserInputManager::getInstance();
+    if (input == nullptr)
+        return;
+
+    // An undo or redo cannot hold the creation of a programmer as a step of
+    // its own: then only an existing one is cleared.
+    if (auto* um = UndoMaster::getInstanceWithoutCreating(); um != nullptr && um->isPerformingUndoRedo())
+    {
         if (auto* p = input->getProgrammer (false))
             p->clearAll();
+        return;
+    }
+
+    // The operator's own "ClearAll": it makes the main programmer when missing.
+    input->processInput ("ClearAll");
 }
 
 Command* Programmer::getCurrentCommand() const

@@ -451,12 +451,17 @@ TEST (Programmer, RemovingAFixtureOrATypeClearsTheMainProgrammerOutsideLoading)
     w.brain->isLoading = false;
     EXPECT_EQ (p->commands.items.size(), 1);
 
+    // As the operator's "ClearAll": one fresh command is left.
     FixtureManager::getInstance()->removeItem (w.brain->getFixtureById (1), false);
-    EXPECT_TRUE (p->commands.items.isEmpty());
+    EXPECT_EQ (p->commands.items.size(), 1);
+    EXPECT_EQ (p->getTextCommand (false), "Fixture");
 
-    p->checkCurrentCommand();
+    p->processUserInput ("group");
+    p->processUserInput ("3");
+    ASSERT_EQ (p->getTextCommand (false), "Group 3");
     FixtureTypeManager::getInstance()->removeItem (w.type, false);
-    EXPECT_TRUE (p->commands.items.isEmpty());
+    EXPECT_EQ (p->commands.items.size(), 1);
+    EXPECT_EQ (p->getTextCommand (false), "Fixture");
 }
 
 // Deleting a fixture recomputes the current command once, later, on the

@@ -1,5 +1,6 @@
 #include "OSCInterface.h"
 #include "OSCScriptFunctions.h"
+#include "UserInputManager.h"
 
 using namespace juce;
 
@@ -148,9 +149,16 @@ void OSCInterface::processMessage (const OSCMessageData& message)
         NLOG (getLogName(), line);
     }
 
-    // Mappings see every message, whatever the other switches say. The console's own
-    // command grammar joins here, after them, once it exists.
+    // Mappings see every message, whatever the other switches say.
     mappingManager.processMessage (message);
+
+    // The console's own commands run on the message thread, after the mappings.
+    if (useInternalMappings->boolValue())
+        MessageManager::callAsync ([message]
+        {
+            if (auto* input = UserInputManager::getInstanceWithoutCreating())
+                input->processMessage (message, {});
+        });
 }
 
 void OSCInterface::sendOSC (const OSCMessageData& message, const String& host, int port)

@@ -1,0 +1,131 @@
+#include "OSCCommandTargets.h"
+#include "Brain.h"
+#include "UserInputManager.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Effect/Effect.h"
+#include "UI/InputPanel.h"
+
+using namespace juce;
+
+namespace
+{
+    class ConsoleCuelist : public OSCCommandTargets::CuelistTarget
+    {
+    public:
+        Cuelist* cuelist = nullptr;
+
+        void setNextCueId (float cueId) override            { cuelist->nextCueId->setValue (cueId); }
+        void userGo() override                              { cuelist->userGo(); }
+        void goBack() override                              { cuelist->goBack (-1, -1); }
+        void goRandom() override                            { cuelist->goRandom(); }
+        void off() override                                 { cuelist->off(); }
+        void kill() override                                { cuelist->kill(); }
+        void toggle() override                              { cuelist->toggle(); }
+        void loadRandom() override                          { cuelist->loadRandom(); }
+        void tapTempo() override                            { cuelist->tapTempo(); }
+        void flash (bool on, bool useTimings, bool swop) override { cuelist->flash (on, useTimings, swop); }
+
+        void showLoadWindow (bool goAfterLoad) override
+        {
+            if (goAfterLoad)
+                cuelist->showLoadAndGoWindow();
+            else
+                cuelist->showLoadWindow();
+        }
+
+        FloatParameter* getLevel (Level level) override
+        {
+            switch (level)
+            {
+                case Level::htp:            return cuelist->htpLevel;
+                case Level::ltp:            return cuelist->ltpLevel;
+                case Level::flash:          return cuelist->flashLevel;
+                case Level::chaserSpeed:    return cuelist->chaserSpeed;
+            }
+            return nullptr;
+        }
+    };
+
+    class ConsoleEffect : public OSCCommandTargets::EffectTarget
+    {
+    public:
+        Effect* effect = nullptr;
+
+        void userStart() override                   { effect->userStart (-1); }
+        void stop() override                        { effect->stop (-1); }
+        void tapTempo() override                    { effect->tapTempo(); }
+        void flash (bool on, bool swop) override    { effect->flash (on, swop); }
+
+        FloatParameter* getLevel (Level level) override
+        {
+            return level == Level::size ? effect->sizeValue : effect->speed;
+        }
+    };
+
+    class ConsoleTargets : public OSCCommandTargets
+    {
+    public:
+        bool exists (Kind kind, int id) override
+        {
+            auto* brain = Brain::getInstanceWithoutCreating();
+            if (brain == nullptr)
+                return false;
+
+            switch (kind)
+            {
+                case Kind::cuelist:     return brain->getCuelistById (id) != nullptr;
+                case Kind::effect:      return brain->getEffectById (id) != nullptr;
+                case Kind::carousel:    return brain->getCarouselById (id) != nullptr;
+                case Kind::mapper:      return brain->getMapperById (id) != nullptr;
+                case Kind::tracker:     return brain->getTrackerById (id) != nullptr;
+                case Kind::bundle:      return brain->getBundleById (id) != nullptr;
+            }
+            return false;
+        }
+
+        CuelistTarget* getCuelist (int id) override
+        {
+            auto* brain = Brain::getInstanceWithoutCreating();
+            cuelist.cuelist = brain != nullptr ? brain->getCuelistById (id) : nullptr;
+            return cuelist.cuelist != nullptr ? &cuelist : nullptr;
+        }
+
+        // Carousels take their verbs once they have start, stop and flash.
+        EffectTarget* getEffect (Kind kind, int id) override
+        {
+            auto* brain = Brain::getInstanceWithoutCreating();
+            effect.effect = brain != nullptr && kind == Kind::effect ? brain->getEffectById (id) : nullptr;
+            return effect.effect != nullptr ? &effect : nullptr;
+        }
+
+        void keyWord (const String& word) override
+        {
+            if (auto* input = UserInputManager::getInstance())
+                input->processInput (word);
+        }
+
+        FloatParameter* getGrandMaster() override
+        {
+            auto* panel = InputPanel::getInstance();
+            return panel != nullptr ? panel->grandMaster : nullptr;
+        }
+
+        // The playback surfaces and the encoder bank take these calls once
+        // their grids and switches exist.
+        void virtualButton (int, int, int, float) override                  {}
+        void virtualFaderPart (FaderPart, int, int, int, float) override    {}
+        void virtualFader (int, int, float) override                        {}
+        void encoderWord (const String&) override                           {}
+        void encoderValue (int, float) override                             {}
+        void turnGridPage (bool, int) override                              {}
+
+    private:
+        ConsoleCuelist cuelist;
+        ConsoleEffect effect;
+    };
+}
+
+std::unique_ptr<OSCCommandTargets> OSCCommandTargets::createForConsole()
+{
+    return std::make_unique<ConsoleTargets>();
+}
