@@ -40,7 +40,6 @@ Fixture::Fixture (var params)
     userCanRename = false;
     editorIsCollapsed = true;
     dataType = "Fixture";
-    updateName();
 
     devTypeParam = new TargetParameter ("Fixture type", "Type of Fixture", "", FixtureTypeManager::getInstance());
     devTypeParam->targetType = TargetParameter::CONTAINER;
@@ -63,8 +62,11 @@ Fixture::Fixture (var params)
     addChildContainer (&patchs);
     addChildContainer (&mappings);
 
+    // Named once its ID is registered: a registration that moves the ID
+    // names it already, and the call below then finds nothing to change.
     if (auto* brain = Brain::getInstance())
         brain->registerFixture (this, id->intValue());
+    updateName();
 
     buildSubFixtures();
     updateColorVisibility();
@@ -186,12 +188,14 @@ Colour Fixture::getStrokeColor()
 //==============================================================================
 void Fixture::afterLoad()
 {
+    updateName();
     buildSubFixtures();
 }
 
 void Fixture::onOwnParameterChangedInternal (Parameter* p)
 {
-    if (p == userName || p == id)
+    // A loading fixture is named once, from afterLoad, with its ID and name both in.
+    if ((p == userName || p == id) && ! isCurrentlyLoadingData)
         updateName();
 
     if (p == devTypeParam)

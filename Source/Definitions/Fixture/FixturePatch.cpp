@@ -20,6 +20,28 @@ namespace
         return isPositiveAndBelow (index, table.size()) ? table.getUnchecked (index) : nullptr;
     }
 
+    /** The project's DMX interface when it has exactly one; the walk stops at
+        the second, so a patch made in a show of many universes costs nothing here. */
+    DMXInterface* getOnlyDMXInterface()
+    {
+        auto* im = InterfaceManager::getInstance();
+        if (im == nullptr)
+            return nullptr;
+
+        DMXInterface* found = nullptr;
+        const ScopedLock sl (im->items.getLock());
+        for (auto* i : im->items)
+        {
+            if (auto* di = dynamic_cast<DMXInterface*> (i))
+            {
+                if (found != nullptr)
+                    return nullptr;
+                found = di;
+            }
+        }
+        return found;
+    }
+
     void setUpInterfaceTarget (TargetParameter* t)
     {
         t->targetType = TargetParameter::CONTAINER;
@@ -74,12 +96,8 @@ FixturePatch::FixturePatch (var params)
 
     addChildContainer (&corrections);
 
-    if (auto* im = InterfaceManager::getInstance())
-    {
-        auto dmx = im->getDMXInterfaces();
-        if (dmx.size() == 1)
-            targetInterface->setTargetContainer (dmx.getFirst());
-    }
+    if (auto* only = getOnlyDMXInterface())
+        targetInterface->setTargetContainer (only);
 }
 
 FixturePatch::~FixturePatch()

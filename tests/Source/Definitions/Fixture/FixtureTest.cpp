@@ -164,3 +164,26 @@ TEST_F (FixtureTest, SavedFormCarriesTheTypeAndTheTwoListsAndLoadsBack)
     EXPECT_EQ (lastCreated + 1, loaded->getAllSubFixtures()[0]->channelsList[0]->creationOrder)
         << "a loaded fixture builds its channels once, with all its data in";
 }
+
+TEST_F (FixtureTest, ALoadedFixtureIsNamedFromItsSavedIdAndName)
+{
+    auto* bar = addType ("Bar");
+    addChannel (bar, "8bits", "Red", 0);
+    addChannel (bar, "8bits", "Red", 1);
+    addFixture()->id->setValue (5);
+    auto* f = addFixture (bar);
+    f->id->setValue (21);
+    f->userName->setValue ("Wash");
+
+    auto data = f->getJSONData();
+    data.getDynamicObject()->setProperty ("niceName", "stale name");
+    FixtureManager::getInstance()->removeItem (f, false);
+
+    auto* loaded = FixtureManager::getInstance()->addItemFromJSON (data, false);
+    ASSERT_NE (nullptr, loaded);
+    EXPECT_EQ (juce::String ("21 - Wash"), loaded->niceName);
+    ASSERT_NE (nullptr, loaded->getSubFixture (1));
+    EXPECT_EQ (juce::String ("21.0"), loaded->getSubFixture (0)->name);
+    EXPECT_EQ (juce::String ("21.1"), loaded->getSubFixture (1)->name);
+    EXPECT_EQ (loaded, brain->getFixtureById (21));
+}
