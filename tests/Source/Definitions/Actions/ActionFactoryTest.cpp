@@ -213,7 +213,8 @@ TEST (ActionFactory, HoldsTheMenusEntriesAndTypesInOrder)
 
     StringArray shown;
     int item = 0;
-    for (PopupMenu::MenuItemIterator top (factory->getMenu (0)); top.next();)
+    const PopupMenu menu = factory->getMenu (0);
+    for (PopupMenu::MenuItemIterator top (menu); top.next();)
     {
         auto& sub = top.getItem();
         ASSERT_NE (sub.subMenu, nullptr) << "only sub-menus at the top";

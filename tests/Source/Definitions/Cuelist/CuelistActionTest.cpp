@@ -32,7 +32,7 @@ namespace
         {
             actions.loadJSONData (JSON::parse (R"({ "items": [ { "type": ")" + type + R"(", "niceName": ")" + type + R"(" } ] })"));
             auto* a = dynamic_cast<CuelistAction*> (actions.items.getFirst());
-            if (a != nullptr)
+            if (a != nullptr && a->cuelistId != nullptr)
                 a->cuelistId->setValue (target);
             return a;
         }
@@ -306,17 +306,18 @@ TEST (CuelistAction, InsertJobsRunOnTheMessageThreadAndSkipADeletedCuelist)
     for (int i = 0; i < 2; ++i)
         w.cuelist->cues.addItem (nullptr, var(), false);
     auto* first = w.cuelist->cues.items[0];
+    const int n = w.cuelist->cues.items.size();
 
     auto* after = w.load ("Insert after", 3);
     after->setValue (1, "", 0, false);
-    EXPECT_EQ (w.cuelist->cues.items.size(), 2) << "posted, not run on the delivering call";
-    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return w.cuelist->cues.items.size() == 3; }));
+    EXPECT_EQ (w.cuelist->cues.items.size(), n) << "posted, not run on the delivering call";
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return w.cuelist->cues.items.size() == n + 1; }));
     EXPECT_EQ (w.cuelist->cues.items[0], first) << "no current cue: appended at the end";
 
     auto* before = w.load ("Insert before", 3);
     w.cuelist->userGoCue (first);
     before->setValue (1, "", 0, false);
-    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return w.cuelist->cues.items.size() == 4; }));
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return w.cuelist->cues.items.size() == n + 2; }));
     EXPECT_EQ (w.cuelist->cues.items[1], first) << "inserted before the current cue";
 
     // Posted, then the cuelist goes: the job finds nothing.
