@@ -223,6 +223,7 @@ public:
     /** The objects of a registry, in the order the cycle locks them. */
     juce::Array<Fixture*> getAllFixtures()          { return fixtures.getAll(); }
     juce::Array<Cuelist*> getAllCuelists()          { return cuelists.getAll(); }
+    juce::Array<Effect*> getAllEffects()            { return effects.getAll(); }
     juce::Array<Preset*> getAllPresets()            { return presets.getAll(); }
     juce::Array<Group*> getAllGroups()              { return groups.getAll(); }
 

@@ -1,4 +1,5 @@
 #include "Action.h"
+#include "Definitions/Common/LevelOrigin.h"
 
 using namespace juce;
 
@@ -57,5 +58,38 @@ bool Action::acceptsLevelChange (double value, double current, const String& ori
         return true;
 
     // Another source takes the level over only once it has caught it up.
-    return std::abs (value - current) < 0.05;
+    return std::abs ((float) value - (float) current) < 0.05;
+}
+
+bool Action::moveLevel (Parameter& level, LevelOrigin& origins, float v, const String& origin,
+                        int incrementIndex, bool isRelative)
+{
+    const float current = level.floatValue();
+    if (isRelative)
+    {
+        origins.setPending (origin);
+        level.setValue (current + v);
+        return true;
+    }
+
+    if (! acceptsLevelChange ((double) v, (double) current, origin, origins.getCurrent(), incrementIndex, false))
+        return false;
+
+    origins.setPending (origin);
+    level.setValue (v);
+    levelChangeApplied (incrementIndex);
+    return true;
+}
+
+Parameter* Action::param (const String& name)
+{
+    return dynamic_cast<Parameter*> (getControllableByName (name, true));
+}
+
+double Action::number (const String& name, double fallback)
+{
+    auto* p = param (name);
+    if (p == nullptr || (p->canBeDisabled && ! p->enabled))
+        return fallback;
+    return (double) p->getValue();
 }

@@ -1576,15 +1576,13 @@ void Cuelist::onOwnParameterChangedInternal (Parameter* p)
         htpLevelChanged = true;
         lastHTPLevel = level;
         queueUpdate();
-        lastHTPOrigin = nextHTPOrigin;
-        nextHTPOrigin = {};
+        htpOrigin.commit();
     }
     else if (p == flashLevel)
     {
         htpLevelChanged = true;
         queueUpdate();
-        lastFlashOrigin = nextFlashOrigin;
-        nextFlashOrigin = {};
+        flashOrigin.commit();
     }
     else if (p == ltpLevel)
     {
@@ -1599,8 +1597,7 @@ void Cuelist::onOwnParameterChangedInternal (Parameter* p)
         ltpLevelChanged = true;
         lastLTPLevel = level;
         queueUpdate();
-        lastLTPOrigin = nextLTPOrigin;
-        nextLTPOrigin = {};
+        ltpOrigin.commit();
     }
     else if (p == id)
     {
@@ -1614,6 +1611,7 @@ void Cuelist::onOwnParameterChangedInternal (Parameter* p)
     }
     else if (p == upFade || p == downFade || p == crossFade)
     {
+        (p == upFade ? upFadeOrigin : p == downFade ? downFadeOrigin : crossFadeOrigin).commit();
         if (p == upFade && (upFade->floatValue() == 0 || upFadeEngaged))
         {
             float u = upFade->floatValue();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Definitions/Common/ConsolePlaybackItem.h"
+#include "Definitions/Common/LevelOrigin.h"
 #include "Definitions/ChannelValue/ChannelSource.h"
 #include "Definitions/Command/CommandTiming.h"
 #include "Definitions/Command/CommandValue.h"
@@ -127,8 +128,8 @@ public:
     int bounceBackward = 0;
     int chaserStepsLeft = 0;
     float lastHTPLevel = -1, lastLTPLevel = -1;
-    juce::String lastHTPOrigin, lastLTPOrigin, lastFlashOrigin, lastCrossFadeOrigin, lastUpFadeOrigin, lastDownFadeOrigin;
-    juce::String nextHTPOrigin, nextLTPOrigin, nextFlashOrigin, nextCrossFadeOrigin, nextUpFadeOrigin, nextDownFadeOrigin;
+    /** Who moved each level and fade last; actions write them on their own threads. */
+    LevelOrigin htpOrigin, ltpOrigin, flashOrigin, crossFadeOrigin, upFadeOrigin, downFadeOrigin;
     std::atomic<bool> htpLevelChanged { false }, ltpLevelChanged { false };
     std::atomic<bool> wannaOff { false };
 
@@ -159,6 +160,8 @@ public:
 
     //==============================================================================
     Cue* getCurrentCue();
+    /** For jobs posted from any thread: a copy of the reference made at construction. */
+    juce::WeakReference<juce::ControllableContainer> getWeakSelf() const   { return selfRef; }
 
     /** Makes cue current (null: switches the cuelist off), times in ms, -1: own. */
     void go (Cue* cue, float forcedDelay, float forcedFade);

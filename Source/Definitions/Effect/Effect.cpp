@@ -508,8 +508,7 @@ void Effect::onOwnParameterChangedInternal (Parameter* p)
                 userStart (0);
         }
         lastSize = size;
-        lastSizeOrigin = nextSizeOrigin;
-        nextSizeOrigin = {};
+        sizeOrigin.commit();
         if (brain != nullptr)
             brain->virtualFadersChanged = true;
     }

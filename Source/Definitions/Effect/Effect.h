@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Definitions/Common/ConsolePlaybackItem.h"
+#include "Definitions/Common/LevelOrigin.h"
 #include "Definitions/ChannelValue/ChannelSource.h"
 #include "Definitions/Multiplicator/MultiplicatorLinkManager.h"
 #include "Definitions/Interface/interfaces/midi/MIDIInterface.h"
@@ -64,7 +65,8 @@ public:
     std::atomic<bool> flashing { false }, swopping { false };
     std::atomic<bool> userStarted { false };
     std::atomic<bool> computed { false };
-    juce::String lastSizeOrigin, nextSizeOrigin;
+    /** Who moved "Size" last; actions write it on their own threads. */
+    LevelOrigin sizeOrigin;
     float lastSize = 0;
     std::atomic<double> fadeInStart { 0 }, fadeOutStart { 0 }, fadeInEnd { 0 }, fadeOutEnd { 0 };
     std::atomic<double> lastUpdateTime { 0 };
@@ -94,6 +96,8 @@ public:
     void endEffect();
     void flash (bool on, bool swop = false);
     void tapTempo();
+    /** For jobs posted from any thread: a copy of the reference made at construction. */
+    juce::WeakReference<juce::ControllableContainer> getWeakSelf() const   { return selfRef; }
 
     /** The per-cycle work (Brain thread): recompute when asked, advance, end fades and "No loop". */
     void update (double now);
@@ -133,6 +137,10 @@ protected:
     void onRenamedInternal() override;
 
 private:
+    /** Made at construction on the message thread; other threads copy it
+        (a weak reference's first making is not thread-safe). */
+    juce::WeakReference<juce::ControllableContainer> selfRef { this };
+
     /** Held for a whole computeData (inside the structure lock): two threads
         never build and install results at once. */
     juce::CriticalSection computeDataLock;

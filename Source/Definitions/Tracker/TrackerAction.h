@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Definitions/Actions/ActionKind.h"
+
+/** An action that starts, stops, toggles, sizes or moves an axis of one
+    tracker, found by "Tracker ID". Built with its parameters and saved form;
+    what it drives arrives with its target's own work, so until then its
+    values change nothing and it gives no feedback. */
+class TrackerAction : public ActionKind<TrackerAction>
+{
+public:
+    explicit TrackerAction (juce::var params = {}) : ActionKind (params) {}
+
+    static constexpr const char* menu = "Tracker";
+    static std::vector<std::pair<juce::String, int>> entries();
+    static const std::vector<ActionParameters::Spec>& parameterTable();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrackerAction)
+};

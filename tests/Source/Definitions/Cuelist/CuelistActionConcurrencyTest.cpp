@@ -1,0 +1,64 @@
+#include "Source/Definitions/Fixture/FixtureFixtures.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/CuelistAction.h"
+#include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Actions/ActionFactory.h"
+#include "helpers/MessageLoop.h"
+#include <atomic>
+#include <thread>
+
+using namespace juce;
+using namespace lumivar::test;
+
+// A receiver thread moves a level (writing its origin) while the message
+// thread commits the origins of earlier moves and changes the level from the
+// inspector: the origin pair is shared by both, and the last move's origin
+// is the one that stays.
+TEST (CuelistActionConcurrency, OriginsWrittenOnAReceiverThreadAreCommittedOnTheMessageThread)
+{
+    FixtureWorld world;
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    cuelist->id->setValue (3);
+    std::unique_ptr<Action> made (ActionFactory::getInstance()->createByType ("HTP Level"));
+    auto* a = dynamic_cast<CuelistAction*> (made.get());
+    ASSERT_NE (a, nullptr);
+    a->cuelistId->setValue (3);
+
+    std::atomic<bool> done { false };
+    std::thread receiver ([&]
+    {
+        for (int i = 1; i <= 2000; ++i)
+            a->setValue (1.0 - (i % 100) * 0.0001, "osc", 0, false);
+        done = true;
+    });
+
+    int inspectorMoves = 0;
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        if (inspectorMoves < 20)
+            cuelist->htpLevel->setValue (1.0f - (float) ++inspectorMoves * 0.001f);
+        return done.load();
+    }, 60000));
+    receiver.join();
+
+    // Jobs run in arrival order: once a later one ran, every queued announcement was delivered.
+    auto drain = []
+    {
+        std::atomic<bool> later { false };
+        MessageManager::callAsync ([&later] { later = true; });
+        return pumpUntil ([&] { return later.load(); });
+    };
+    ASSERT_TRUE (drain());
+    EXPECT_EQ (cuelist->htpOrigin.getPending(), "") << "every move was committed";
+
+    // One more move from a receiver thread: its origin becomes current on the message thread.
+    std::thread ([&] { a->setValue (0.999, "osc", 0, false); }).join();
+    EXPECT_EQ (cuelist->htpOrigin.getPending(), "osc");
+    ASSERT_TRUE (drain());
+    EXPECT_EQ (cuelist->htpOrigin.getCurrent(), "osc");
+    EXPECT_EQ (cuelist->htpOrigin.getPending(), "");
+    EXPECT_FLOAT_EQ (cuelist->htpLevel->floatValue(), 0.999f);
+
+    CuelistManager::getInstance()->clear();
+    world.brain->clearPendingLists();
+}
