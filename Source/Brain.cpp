@@ -28,6 +28,15 @@
 #include "Common/DMX/device/DMXArtNetDevice.h"
 #include "Definitions/ChannelValue/FixtureOutputPlan.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
+#include "Definitions/ChannelFamily/ChannelType.h"
+#include "Definitions/Encoders/Encoders.h"
+#include "Definitions/VirtualFaderCol/VirtualFaderColGrid.h"
+#include "Definitions/VirtualButton/VirtualButtonGrid.h"
+#include "UI/CuelistGridView.h"
+#include "UI/CarouselGridView.h"
+#include "UI/EffectGridView.h"
+#include "UI/MapperGridView.h"
+#include <set>
 
 using namespace juce;
 
@@ -278,6 +287,9 @@ void Brain::runCycle()
         // The recomputed channels live only as long as the structure lock.
         checkEncoders();
     }
+
+    // Panels refresh on the message thread, one post per flag set.
+    postRefreshJobs();
 
     if (defaultPresetChanged.exchange (false))
     {
@@ -865,13 +877,6 @@ void Brain::removeCommandSelection (CommandSelection* c)  { const ScopedLock s (
 void Brain::addCommandValue (CommandValue* c)             { const ScopedLock s (structureLock); allCommandValues.addIfNotAlreadyThere (c); }
 void Brain::removeCommandValue (CommandValue* c)          { const ScopedLock s (structureLock); allCommandValues.removeAllInstancesOf (c); }
 
-float Brain::symmetricPosition (int j, int n)
-{
-    const int k = n / 2 > j ? j : n - 1 - j;
-    const float s = (float) k / ((float) (n - 1) * 0.5f);
-    return std::isfinite (s) ? s : 0.0f;
-}
-
 void Brain::updatePresetReferences (int oldId, int newId)
 {
     const ScopedLock s (structureLock);
@@ -981,29 +986,136 @@ BrainStructureLock::~BrainStructureLock()
 }
 
 //==============================================================================
-void Brain::soloPoolCuelistStarted (int pool, Cuelist* o)
+// SOLO POOLS AND GLOBAL OPERATIONS
+//
+// Everything they collect is collected and used under BrainStructureLock:
+// playback objects are deleted under it, so what was collected stays alive
+// until its use has ended. registryLock (a leaf) is held only to read the
+// maps; the objects' own operations, which take their locks and queue
+// themselves, run after it is released.
+
+namespace
 {
-    if (pool <= 0 || o == nullptr)
-        return;
-    const int objectId = o->id->intValue();
+    // How each kind plays in a pool, written once; a kind differs only where
+    // an overload for it stands.
+    template <typename T> bool inPool (T* o, int pool)     { return o->soloPool != nullptr && o->soloPool->intValue() == pool; }
+    bool isRunning (Cuelist* c)                             { return c->isOn->boolValue(); }
+    template <typename T> bool isRunning (T* o)             { return o->isOn.load(); }
+
+    /** Seconds, -1 for the object's own time, as a cuelist's forced milliseconds. */
+    float toForcedMs (float seconds)                        { return seconds == -1.0f ? -1.0f : seconds * 1000.0f; }
+
+    void stopMember (Cuelist* c, float fadeSeconds)
     {
-        const ScopedLock rl (registryLock);
-        soloPoolKinds.set (pool, "Cuelist");
-        soloPoolIds.set (pool, objectId);
+        c->wannaOff = true;
+        c->go (nullptr, -1, toForcedMs (fadeSeconds));
     }
-    stopOtherSoloPoolMembers (pool, "Cuelist", objectId);
+    template <typename T> void stopMember (T* o, float fadeSeconds)       { o->stop (fadeSeconds); }
+
+    void startMember (Cuelist* c, float fadeSeconds)                      { c->goNext (-1, toForcedMs (fadeSeconds)); }
+    template <typename T> void startMember (T* o, float fadeSeconds)      { o->start (fadeSeconds); }
+
+    void randomStartMember (Cuelist* c)                                   { c->userGo(); }
+    template <typename T> void randomStartMember (T* o)                   { o->start (-1); }
+
+    void flashMember (Cuelist* c, bool on, bool timed, bool swop)         { c->flash (on, timed, swop); }
+    template <typename T> void flashMember (T* o, bool on, bool, bool swop) { o->flash (on, swop); }
+
+    /** Set to v, or moved by v; the parameter keeps to its range. */
+    void changeValue (juce::FloatParameter* p, float v, bool relative)
+    {
+        if (p != nullptr)
+            p->setValue (relative ? p->floatValue() + v : v);
+    }
+
+    /** Speed and its beat factor: cuelists count steps per tap hit, effects and carousels taps per cycle. */
+    juce::FloatParameter* speedOf (Cuelist* c)                            { return c->chaserSpeed; }
+    template <typename T> juce::FloatParameter* speedOf (T* o)            { return o->speed; }
+    float beatFactorOf (Cuelist* c)                                       { return c->chaserStepPerTap->floatValue(); }
+    template <typename T> float beatFactorOf (T* o)
+    {
+        const float b = o->beatPerCycle != nullptr ? o->beatPerCycle->floatValue() : 1.0f;
+        return b != 0 ? 1.0f / b : 1.0f;
+    }
+
+    template <typename T> void changeSpeed (T* o, float v, bool relative, bool adaptToBeat)
+    {
+        changeValue (speedOf (o), v * (adaptToBeat ? beatFactorOf (o) : 1.0f), relative);
+    }
 }
 
-void Brain::soloPoolEffectStarted (int pool, int effectId)
+struct Brain::SoloPoolMembers
+{
+    Array<Cuelist*> cuelists;
+    Array<Effect*> effects;
+    Array<Carousel*> carousels;
+    Array<Stamp*> stamps;
+};
+
+Brain::SoloPoolMembers Brain::collectRunning (int pool)
+{
+    SoloPoolMembers m;
+    collectSoloPoolMembers (pool, m.cuelists, m.effects, m.carousels, m.stamps);
+    return m;
+}
+
+void Brain::collectSoloPoolMembers (int pool, Array<Cuelist*>& cuelistsOut, Array<Effect*>& effectsOut,
+                                    Array<Carousel*>& carouselsOut, Array<Stamp*>& stampsOut)
+{
+    if (pool <= 0)
+        return;
+
+    const auto collect = [pool] (auto&& all, auto& out)
+    {
+        for (auto* o : all)
+            if (inPool (o, pool) && isRunning (o))
+                out.add (o);
+    };
+    const ScopedLock rl (registryLock);
+    collect (cuelists.getAll(), cuelistsOut);
+    collect (effects.getAll(), effectsOut);
+    collect (carousels.getAll(), carouselsOut);
+    collect (stamps.getAll(), stampsOut);
+}
+
+std::pair<String, int> Brain::getSoloPoolCurrent (int pool)
+{
+    const ScopedLock rl (registryLock);
+    if (! soloPoolKinds.contains (pool))
+        return { {}, 0 };
+    return { soloPoolKinds[pool], soloPoolIds[pool] };
+}
+
+void Brain::soloPoolElementStarted (int pool, const String& kind, int objectId)
 {
     if (pool <= 0)
         return;
     {
         const ScopedLock rl (registryLock);
-        soloPoolKinds.set (pool, "Effect");
-        soloPoolIds.set (pool, effectId);
+        soloPoolKinds.set (pool, kind);
+        soloPoolIds.set (pool, objectId);
     }
-    stopOtherSoloPoolMembers (pool, "Effect", effectId);
+    stopOtherSoloPoolMembers (pool, kind, objectId);
+}
+
+void Brain::soloPoolCuelistStarted (int pool, Cuelist* o)
+{
+    if (o != nullptr)
+        soloPoolElementStarted (pool, "Cuelist", o->id->intValue());
+}
+
+void Brain::soloPoolEffectStarted (int pool, int effectId)      { soloPoolElementStarted (pool, "Effect", effectId); }
+
+void Brain::soloPoolCarouselStarted (int pool, Carousel* o)
+{
+    if (o != nullptr)
+        soloPoolElementStarted (pool, "Carousel", o->id->intValue());
+}
+
+void Brain::soloPoolStampStarted (int pool, Stamp* o)
+{
+    if (o != nullptr)
+        soloPoolElementStarted (pool, "Stamp", o->id->intValue());
 }
 
 void Brain::stopOtherSoloPoolMembers (int pool, const String& kind, int objectId)
@@ -1011,28 +1123,391 @@ void Brain::stopOtherSoloPoolMembers (int pool, const String& kind, int objectId
     if (pool <= 0)
         return;
 
-    // Collected under the registry lock, stopped after it (a stop takes the cuelist's
-    // locks); the structure lock keeps what was collected alive until then.
     const BrainStructureLock structure;
-    Array<Cuelist*> runningCuelists;
-    Array<Effect*> runningEffects;
+    auto m = collectRunning (pool);
+    const auto isStarted = [&kind, objectId] (auto* o, const char* k) { return kind == k && o->id->intValue() == objectId; };
+    const auto stopOthers = [&] (auto& list, const char* k)
+    {
+        for (auto* o : list)
+            if (! isStarted (o, k))
+                stopMember (o, -1);
+    };
+    stopOthers (m.cuelists, "Cuelist");
+    stopOthers (m.effects, "Effect");
+    stopOthers (m.stamps, "Stamp");
+    stopOthers (m.carousels, "Carousel");
+}
+
+template <typename Fn>
+void Brain::withSoloPoolCurrent (int pool, Fn&& fn)
+{
+    if (pool <= 0)
+        return;
+
+    const BrainStructureLock structure;
+    const auto [kind, objectId] = getSoloPoolCurrent (pool);
+    if (kind == "Cuelist")          { if (auto* o = getCuelistById (objectId)) fn (o); }
+    else if (kind == "Effect")      { if (auto* o = getEffectById (objectId)) fn (o); }
+    else if (kind == "Carousel")    { if (auto* o = getCarouselById (objectId)) fn (o); }
+    else if (kind == "Stamp")       { if (auto* o = getStampById (objectId)) fn (o); }
+}
+
+void Brain::soloPoolStart (int pool, float fadeTime)
+{
+    withSoloPoolCurrent (pool, [fadeTime] (auto* o) { startMember (o, fadeTime); });
+}
+
+void Brain::soloPoolFlash (int pool, bool on, bool timed, bool swop)
+{
+    withSoloPoolCurrent (pool, [=] (auto* o) { flashMember (o, on, timed, swop); });
+}
+
+void Brain::soloPoolStop (int pool, float fadeTime)
+{
+    if (pool <= 0)
+        return;
+    const BrainStructureLock structure;
+    auto m = collectRunning (pool);
+    const auto stopAll = [fadeTime] (auto& list) { for (auto* o : list) stopMember (o, fadeTime); };
+    stopAll (m.cuelists);
+    stopAll (m.effects);
+    stopAll (m.stamps);
+    stopAll (m.carousels);
+}
+
+void Brain::soloPoolStartRandom (int pool)
+{
+    if (pool <= 0)
+        return;
+
+    const BrainStructureLock structure;
+    Array<std::pair<const char*, int>> stopped;
+    {
+        const auto collect = [&stopped, pool] (auto&& all, const char* k)
+        {
+            for (auto* o : all)
+                if (inPool (o, pool) && ! isRunning (o))
+                    stopped.add ({ k, o->id->intValue() });
+        };
+        const ScopedLock rl (registryLock);
+        collect (cuelists.getAll(), "cuelist");
+        collect (effects.getAll(), "effect");
+        collect (stamps.getAll(), "stamp");
+        collect (carousels.getAll(), "carousel");
+    }
+    if (stopped.isEmpty())
+        return;
+
+    const int r = withRandom ([n = stopped.size()] (Random& g) { return g.nextInt (n); });
+    const auto [kind, objectId] = stopped[r];
+    const String k (kind);
+    if (k == "cuelist")         { if (auto* o = getCuelistById (objectId)) randomStartMember (o); }
+    else if (k == "effect")     { if (auto* o = getEffectById (objectId)) randomStartMember (o); }
+    else if (k == "stamp")      { if (auto* o = getStampById (objectId)) randomStartMember (o); }
+    else if (k == "carousel")   { if (auto* o = getCarouselById (objectId)) randomStartMember (o); }
+}
+
+void Brain::changeSoloPoolSpeed (int pool, float v, bool relative, bool adaptToBeat)
+{
+    if (pool <= 0)
+        return;
+    const BrainStructureLock structure;
+    auto m = collectRunning (pool);
+    for (auto* c : m.cuelists)
+        changeSpeed (c, v, relative, adaptToBeat);
+    for (auto* e : m.effects)
+        changeSpeed (e, v, relative, adaptToBeat);
+    for (auto* c : m.carousels)
+        changeSpeed (c, v, relative, adaptToBeat);
+}
+
+void Brain::soloPoolMultiplySpeed (int pool, float factor)
+{
+    if (pool <= 0)
+        return;
+    const BrainStructureLock structure;
+    auto m = collectRunning (pool);
+    const auto multiply = [factor] (auto& list)
+    {
+        for (auto* o : list)
+            if (auto* p = speedOf (o))
+                p->setValue (p->floatValue() * factor);
+    };
+    multiply (m.cuelists);
+    multiply (m.effects);
+    multiply (m.carousels);
+}
+
+void Brain::soloPoolSetSpeed (int pool, float speed, bool adaptToBeat)
+{
+    changeSoloPoolSpeed (pool, speed, false, adaptToBeat);
+    if (pool > 0)
+        virtualFadersChanged = true;
+}
+
+void Brain::soloPoolMoveSpeed (int pool, float delta, bool adaptToBeat)
+{
+    changeSoloPoolSpeed (pool, delta, true, adaptToBeat);
+}
+
+void Brain::changeSoloPoolSize (int pool, float v, bool relative, bool size, bool htp, bool ltp, bool flash)
+{
+    if (pool <= 0)
+        return;
+    const BrainStructureLock structure;
+    auto m = collectRunning (pool);
+    for (auto* c : m.cuelists)
+    {
+        if (htp)    changeValue (c->htpLevel, v, relative);
+        if (ltp)    changeValue (c->ltpLevel, v, relative);
+        if (flash)  changeValue (c->flashLevel, v, relative);
+    }
+    const auto sizeAndFlash = [&] (auto& list)
+    {
+        for (auto* o : list)
+        {
+            if (flash)  changeValue (o->flashValue, v, relative);
+            if (size)   changeValue (o->sizeValue, v, relative);
+        }
+    };
+    sizeAndFlash (m.effects);
+    sizeAndFlash (m.carousels);
+    if (size)
+        for (auto* s : m.stamps)
+            changeValue (s->sizeValue, v, relative);
+}
+
+void Brain::soloPoolSetSize (int pool, float value, bool size, bool htp, bool ltp, bool flash)
+{
+    changeSoloPoolSize (pool, value, false, size, htp, ltp, flash);
+    if (pool > 0)
+        virtualFadersChanged = true;
+}
+
+void Brain::soloPoolMoveSize (int pool, float delta, bool size, bool htp, bool ltp, bool flash)
+{
+    changeSoloPoolSize (pool, delta, true, size, htp, ltp, flash);
+}
+
+void Brain::soloPoolSetFadeIn (int pool, float seconds)
+{
+    if (pool <= 0)
+        return;
+    const BrainStructureLock structure;
+    auto m = collectRunning (pool);
+    for (auto* e : m.effects)
+        changeValue (e->fadeInTime, seconds, false);
+    for (auto* c : m.carousels)
+        changeValue (c->fadeInTime, seconds, false);
+}
+
+void Brain::soloPoolSetFadeOut (int pool, float seconds)
+{
+    if (pool <= 0)
+        return;
+    const BrainStructureLock structure;
+    auto m = collectRunning (pool);
+    for (auto* c : m.cuelists)
+        changeValue (c->offFade, seconds, false);
+    for (auto* e : m.effects)
+        changeValue (e->fadeOutTime, seconds, false);
+    for (auto* c : m.carousels)
+        changeValue (c->fadeOutTime, seconds, false);
+}
+
+void Brain::soloPoolTapTempo (int pool)
+{
+    if (pool <= 0)
+        return;
+    const BrainStructureLock structure;
+    auto m = collectRunning (pool);
+    for (auto* c : m.cuelists)
+        c->tapTempo();
+    for (auto* e : m.effects)
+        e->tapTempo();
+    for (auto* c : m.carousels)
+        c->tapTempo();
+}
+
+//==============================================================================
+template <typename T, typename Fn>
+void Brain::forEachRegistered (ObjectRegistry<T>& registry, Fn&& fn)
+{
+    const BrainStructureLock structure;
+    Array<T*> all;
     {
         const ScopedLock rl (registryLock);
-        for (auto* c : cuelists.getAll())
-            if (c->soloPool->intValue() == pool && c->isOn->boolValue()
-                && (kind != "Cuelist" || c->id->intValue() != objectId))
-                runningCuelists.add (c);
-        for (auto* e : effects.getAll())
-            if (e->soloPool->intValue() == pool && e->isOn.load()
-                && (kind != "Effect" || e->id->intValue() != objectId))
-                runningEffects.add (e);
+        all = registry.getAll();
     }
-    // Stamps and carousels join once they can start and stop.
-    for (auto* c : runningCuelists)
+    for (auto* o : all)
+        fn (o);
+}
+
+void Brain::stopAllEffects()        { forEachRegistered (effects, [] (Effect* e) { e->stop (-1); }); }
+void Brain::stopAllCarousels()      { forEachRegistered (carousels, [] (Carousel* c) { c->stop (-1); }); }
+void Brain::offAllCuelists()        { forEachRegistered (cuelists, [] (Cuelist* c) { stopMember (c, -1); }); }
+void Brain::killAllCuelists()       { forEachRegistered (cuelists, [] (Cuelist* c) { c->kill(); }); }
+
+void Brain::goAllLoadedCuelists()
+{
+    forEachRegistered (cuelists, [] (Cuelist* c)
     {
-        c->wannaOff = true;
-        c->go (nullptr, -1, -1);
+        if (c->getChosenNextCue() != nullptr || c->nextCueId->floatValue() > 0)
+            c->userGo();
+    });
+}
+
+void Brain::resetRandomSeed (int seed)
+{
+    withRandom ([seed] (Random& r)
+    {
+        r.setSeed ((int64) seed);
+        return r.nextInt();
+    });
+}
+
+float Brain::symmetricPosition (int j, int n)
+{
+    if (n == 0)
+        return 0.0f;
+    const int k = n / 2 > j ? j : n - 1 - j;
+    const float s = (float) k / ((float) (n - 1) * 0.5f);
+    return std::isfinite (s) ? s : 0.0f;
+}
+
+//==============================================================================
+// POSTED JOBS
+
+void Brain::loadAllCuelistsInProgrammer()
+{
+    // The programmer is an item of the object tree: made on the message
+    // thread (here, or by the job).
+    if (MessageManager::existsAndIsCurrentThread())
+        if (auto* input = UserInputManager::getInstance())
+            input->getProgrammer (true);
+    MessageManager::callAsync ([]
+    {
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            brain->loadCuelistsJob();
+    });
+}
+
+void Brain::showWindow (const String& panelName)
+{
+    MessageManager::callAsync ([panelName] { showPanelJob (panelName); });
+}
+
+void Brain::showPanelJob (const String& panelName)
+{
+    auto* manager = ShapeShifterManager::getInstanceWithoutCreating();
+    if (manager == nullptr)
+        return;
+
+    bool found = false;
+    for (auto* panel : Array<ShapeShifterPanel*> (manager->openPanels.begin(), manager->openPanels.size()))
+        for (auto* content : Array<ShapeShifterContent*> (panel->contents.begin(), panel->contents.size()))
+            if (content->contentName == panelName)
+            {
+                if (auto* named = panel->getContentForName (panelName))
+                    panel->setCurrentContent (named);
+                found = true;
+            }
+    if (found)
+        return;
+
+    if (auto* factory = ShapeShifterFactory::getInstanceWithoutCreating())
+        for (auto* def : factory->defs)
+            if (def->contentName == panelName)
+            {
+                manager->showContent (panelName);
+                return;
+            }
+}
+
+void Brain::loadCuelistsJob()
+{
+    struct Collected
+    {
+        var command;   // its saved form: the copy does not need the command alive
+        float htp, ltp;
+    };
+
+    Array<Collected> collected;
+    {
+        // No cuelist, channel or command goes while they are read.
+        const BrainStructureLock structure;
+        std::set<Command*> seen;
+        for (auto* c : getAllCuelists())
+        {
+            if (! c->isOn->boolValue())
+                continue;
+            const float htp = c->htpLevel->floatValue(), ltp = c->ltpLevel->floatValue();
+            const ScopedLock sl (c->lock);
+            for (auto& entry : c->activeValues)
+                if (auto* command = entry.first->lastCommand; command != nullptr && seen.insert (command).second)
+                    collected.add ({ command->getJSONData(), htp, ltp });
+        }
     }
-    for (auto* e : runningEffects)
-        e->stop (-1);
+
+    auto* input = UserInputManager::getInstance();
+    auto* programmer = input != nullptr ? input->getProgrammer (true) : nullptr;
+    if (programmer == nullptr)
+        return;
+
+    // The current command goes with the list (it is held weakly).
+    programmer->commands.clear();
+
+    for (auto& [data, htp, ltp] : collected)
+    {
+        auto* copy = programmer->commands.addItemFromJSON (data, false);
+        if (copy == nullptr)
+            continue;
+        for (auto* v : copy->values.getItemsArray())
+        {
+            if (v->getKind() != "value")
+                continue;
+            auto* type = dynamic_cast<ChannelType*> (v->channelType->getLinkedContainer());
+            const float level = type != nullptr && type->isHTP() ? htp : ltp;
+            v->valueFrom->setValue (v->valueFrom->floatValue() * level);
+            v->valueTo->setValue (v->valueTo->floatValue() * level);
+        }
+    }
+
+    programmer->selectCommand (programmer->commands.getItemAt (0));
+    input->programmerUpdated (programmer);
+}
+
+void Brain::postRefreshJobs()
+{
+    std::atomic<bool>* flags[numRefreshFlags] = { &virtualPagesChanged, &virtualFadersChanged, &virtualFaderButtonsChanged,
+                                                  &virtualButtonsChanged, &encodersChanged, &cuelistGridChanged,
+                                                  &carouselGridChanged, &effectGridChanged, &mapperGridChanged };
+    for (int i = 0; i < numRefreshFlags; ++i)
+        if (flags[i]->exchange (false))
+        {
+            MessageManager::callAsync ([i] { runRefreshJob (i); });
+            if (refreshJobPosted)
+                refreshJobPosted (i);
+        }
+}
+
+void Brain::runRefreshJob (int flag)
+{
+    const auto grid = [] (GridView* g) { if (g != nullptr) g->updateCellColors(); };
+    switch (flag)
+    {
+        case 0:
+            if (auto* f = VirtualFaderColGrid::getInstanceWithoutCreating())  f->rebuildPage();
+            if (auto* b = VirtualButtonGrid::getInstanceWithoutCreating())    b->rebuildPage();
+            break;
+        case 1: if (auto* f = VirtualFaderColGrid::getInstanceWithoutCreating()) f->updateFaders (false); break;
+        case 2: if (auto* f = VirtualFaderColGrid::getInstanceWithoutCreating()) f->updateButtons (false); break;
+        case 3: if (auto* b = VirtualButtonGrid::getInstanceWithoutCreating()) b->updateButtons (false); break;
+        case 4: if (auto* e = Encoders::getInstanceWithoutCreating()) e->updateEncodersValues(); break;
+        case 5: grid (CuelistGridView::getInstanceWithoutCreating()); break;
+        case 6: grid (CarouselGridView::getInstanceWithoutCreating()); break;
+        case 7: grid (EffectGridView::getInstanceWithoutCreating()); break;
+        case 8: grid (MapperGridView::getInstanceWithoutCreating()); break;
+        default: break;
+    }
 }

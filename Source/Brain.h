@@ -250,10 +250,79 @@ public:
 
     //==============================================================================
     // SOLO POOLS: each pool (1 or more) remembers the element started last;
-    // a start stops the pool's other running elements.
+    // a start stops the pool's other running elements. Pool 0 is no pool:
+    // every operation given it does nothing. Any thread but the pool's jobs;
+    // each holds BrainStructureLock from the collection to the end of its
+    // use of what it collected, and never while holding another Brain lock.
     void soloPoolCuelistStarted (int pool, Cuelist* o);
     void soloPoolEffectStarted (int pool, int effectId);
+    void soloPoolCarouselStarted (int pool, Carousel* o);
+    void soloPoolStampStarted (int pool, Stamp* o);
     void stopOtherSoloPoolMembers (int pool, const juce::String& kind, int id);
+
+    /** The running members of the pool, each kind in its registry's order.
+        Hold BrainStructureLock while using them. */
+    void collectSoloPoolMembers (int pool, juce::Array<Cuelist*>& cuelistsOut, juce::Array<Effect*>& effectsOut,
+                                 juce::Array<Carousel*>& carouselsOut, juce::Array<Stamp*>& stampsOut);
+    /** The kind ("Cuelist", "Effect", "Carousel", "Stamp") and "ID" of the
+        pool's last started element; an empty kind when none started. */
+    std::pair<juce::String, int> getSoloPoolCurrent (int pool);
+
+    /** The current element started again (fade in seconds, -1: its own). */
+    void soloPoolStart (int pool, float fadeTime);
+    /** Every running member stopped (fade in seconds, -1: its own, 0: at once). */
+    void soloPoolStop (int pool, float fadeTime);
+    /** One stopped member, drawn from the shared generator, started. */
+    void soloPoolStartRandom (int pool);
+    void soloPoolFlash (int pool, bool on, bool timed, bool swop);
+    void soloPoolMultiplySpeed (int pool, float factor);
+    void soloPoolSetSpeed (int pool, float speed, bool adaptToBeat);
+    void soloPoolMoveSpeed (int pool, float delta, bool adaptToBeat);
+    /** size, htp, ltp, flash: which levels move ("Move Size", "Move HTP", ...). */
+    void soloPoolSetSize (int pool, float value, bool size, bool htp, bool ltp, bool flash);
+    void soloPoolMoveSize (int pool, float delta, bool size, bool htp, bool ltp, bool flash);
+    void soloPoolSetFadeIn (int pool, float seconds);
+    void soloPoolSetFadeOut (int pool, float seconds);
+    void soloPoolTapTempo (int pool);
+
+    //==============================================================================
+    // GLOBAL OPERATIONS on every registered object of a kind, in registry
+    // order (same locking as the solo pools).
+    void stopAllEffects();
+    void stopAllCarousels();
+    void offAllCuelists();
+    void killAllCuelists();
+    /** The operator's GO on every cuelist with a cue loaded ("Next Cue" or "Next cue ID"). */
+    void goAllLoadedCuelists();
+    /** Makes sure the main programmer exists, then posts loadCuelistsJob. */
+    void loadAllCuelistsInProgrammer();
+    /** Posts showPanelJob with the name. */
+    void showWindow (const juce::String& panelName);
+    /** Seeds the shared generator with seed and draws one number: the
+        random choices that follow depend only on the seed and their order. */
+    void resetRandomSeed (int seed);
+
+    //==============================================================================
+    // POSTED JOBS: panels are touched on the message thread only.
+
+    /** Each set refresh flag, in declaration order, cleared and its job posted:
+        one post per flag however often it was set. A step of the cycle. */
+    void postRefreshJobs();
+    /** Runs the job of refresh flag i (0 to numRefreshFlags - 1, in
+        declaration order) on the panels that exist. Message thread. */
+    static void runRefreshJob (int flag);
+    static constexpr int numRefreshFlags = 9;
+    /** Told of each refresh post, with the flag's index (tests). */
+    std::function<void (int flag)> refreshJobPosted;
+
+    /** The panel named panelName becomes the current tab wherever it is
+        open; else it is opened; a name no panel carries does nothing.
+        Message thread. */
+    static void showPanelJob (const juce::String& panelName);
+    /** The commands behind the running cuelists' channels, each once and
+        scaled by the levels of the cuelist met first, become the main
+        programmer's commands. Message thread. */
+    void loadCuelistsJob();
 
     //==============================================================================
     // SWOP (any thread; never while holding a channel's lock)
@@ -361,6 +430,15 @@ private:
 
     juce::CriticalSection randomLock;
     juce::Random random;
+
+    // Solo pools and global operations (Brain.cpp, their own block).
+    struct SoloPoolMembers;
+    SoloPoolMembers collectRunning (int pool);
+    void soloPoolElementStarted (int pool, const juce::String& kind, int objectId);
+    template <typename Fn> void withSoloPoolCurrent (int pool, Fn&& fn);
+    void changeSoloPoolSpeed (int pool, float v, bool relative, bool adaptToBeat);
+    void changeSoloPoolSize (int pool, float v, bool relative, bool size, bool htp, bool ltp, bool flash);
+    template <typename T, typename Fn> void forEachRegistered (ObjectRegistry<T>& registry, Fn&& fn);
 
     BrainPhaseRunner phaseRunner;
 

@@ -75,6 +75,7 @@ Cue::Cue (var params)
     addChildContainer (&actionsContainer);
     addChildContainer (&timingContainer);
     addChildContainer (&moveInBlack);
+    addChildContainer (&timecodes);
     addChildContainer (&commands);
 
     // Part of the cue's own making, never an undo step of its own.
@@ -767,6 +768,15 @@ void Cue::onDescendantControllableChangedInternal (ControllableContainer* cc, Co
         sendChangeMessage();
         return;
     }
+
+    // A trigger's time or enabled state changed.
+    for (auto* p = cc; p != nullptr && p != this; p = p->parentContainer.get())
+        if (p == &timecodes)
+        {
+            if (auto* cl = getCuelist())
+                cl->updateTimecodeMap();
+            return;
+        }
 
     if (c == goBtn)
     {

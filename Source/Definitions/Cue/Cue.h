@@ -4,6 +4,7 @@
 #include "Definitions/Command/CommandList.h"
 #include "Definitions/Command/MoveInBlackManager.h"
 #include "Definitions/Command/CommandCaller.h"
+#include "CueTimecodeManager.h"
 #include <atomic>
 #include <unordered_map>
 
@@ -61,6 +62,9 @@ public:
     juce::FloatParameter* ltpFade = nullptr;
 
     MoveInBlackManager moveInBlack;
+
+    /** "Timecode": the time-code triggers that fire this cue. */
+    CueTimecodeManager timecodes { "Timecode" };
 
     /** "Commands"; a new cue (void data) starts with one command. */
     CommandList commands;

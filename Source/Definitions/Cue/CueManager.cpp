@@ -36,13 +36,20 @@ void CueManager::onItemAdded (Cue* cue, var data)
             reorderItems();
         }
     }
+    // A cue that comes with triggers (a paste, an undone removal) fires by them.
+    if (cuelist != nullptr && ! cue->timecodes.items.isEmpty())
+        cuelist->updateTimecodeMap();
     sendCuelistChange();
 }
 
 void CueManager::onItemRemoved (Cue* cue)
 {
     if (cuelist != nullptr)
+    {
         cuelist->forgetCue (cue);
+        if (! cuelist->isDeleting && ! cue->timecodes.items.isEmpty())
+            cuelist->updateTimecodeMap();
+    }
     sendCuelistChange();
 }
 

@@ -200,6 +200,9 @@ Cuelist::~Cuelist()
     // No cycle holds the values lock past this point, nor reaches the cuelist again.
     const BrainStructureLock structure;
     isDeleting = true;
+    // Once this returns no interface thread is inside timecodeUpdated.
+    if (auto* tc = dynamic_cast<Interface*> (timecodeInterface.get()))
+        tc->removeTimecodeListener (this);
     kill (false);
 
     auto* brain = Brain::getInstanceWithoutCreating();
@@ -1528,6 +1531,8 @@ void Cuelist::afterLoad()
 {
     ConsolePlaybackItem::afterLoad();
     reorderCues();
+    updateTimecodeInterface();
+    updateTimecodeMap();
 }
 
 void Cuelist::refreshChosenNextCue()
@@ -1555,6 +1560,9 @@ void Cuelist::onOwnParameterChangedInternal (Parameter* p)
                     c->refreshChosenNextCue();
             });
     }
+
+    if (p == timecodeInterfaceParam)
+        updateTimecodeInterface();
 
     if (p == isOn || p == nextCue || p == nextCueId)
         if (brain != nullptr)
@@ -1717,4 +1725,100 @@ void Cuelist::onOwnTriggerFired (Trigger* t)
                     run (*cl);
             });
     }
+}
+
+//==============================================================================
+// Time code
+void Cuelist::updateTimecodeMap()
+{
+    std::map<int, WeakReference<ControllableContainer>> map;
+    for (auto* cue : cues.getItemsArray())
+        for (auto* t : cue->timecodes.getItemsArray())
+            if (t->enabled->boolValue())
+                map[t->getFrameCount()] = cue->getWeakRef();   // a later cue wins a tie
+
+    const ScopedLock sl (timecodeLock);
+    timecodeCues.swap (map);
+    lastFiredTimecode = -1;
+}
+
+void Cuelist::updateTimecodeInterface()
+{
+    auto* target = dynamic_cast<Interface*> (timecodeInterfaceParam->getLinkedContainer());
+    auto* current = dynamic_cast<Interface*> (timecodeInterface.get());
+    timecodeEnabled = timecodeInterfaceParam->enabled;
+
+    if (current == target)
+        return;
+    if (current != nullptr)
+        current->removeTimecodeListener (this);
+    timecodeInterface = target;
+    if (target != nullptr)
+        target->addTimecodeListener (this);
+
+    const ScopedLock sl (timecodeLock);
+    lastFiredTimecode = -1;
+}
+
+Interface* Cuelist::getTimecodeInterface()
+{
+    return dynamic_cast<Interface*> (timecodeInterface.get());
+}
+
+std::map<int, Cue*> Cuelist::getTimecodeMap()
+{
+    std::map<int, Cue*> result;
+    const ScopedLock sl (timecodeLock);
+    for (auto& [frames, cue] : timecodeCues)
+        if (auto* c = dynamic_cast<Cue*> (cue.get()))
+            result[frames] = c;
+    return result;
+}
+
+void Cuelist::onControllableStateChanged (Controllable* c)
+{
+    ConsolePlaybackItem::onControllableStateChanged (c);
+    if (c == timecodeInterfaceParam)
+        timecodeEnabled = timecodeInterfaceParam->enabled;
+}
+
+void Cuelist::timecodeUpdated (int frames)
+{
+    if (! timecodeEnabled)
+        return;
+
+    WeakReference<ControllableContainer> target;
+    {
+        const ScopedLock sl (timecodeLock);
+        auto it = timecodeCues.upper_bound (frames);
+        if (it == timecodeCues.begin())
+        {
+            lastFiredTimecode = -1;   // before the first trigger
+            return;
+        }
+        --it;
+        if (it->first == lastFiredTimecode)
+            return;
+        lastFiredTimecode = it->first;
+        target = it->second;
+    }
+
+    // The cue is only read on the message thread, where cues are deleted.
+    auto fire = [self = selfRef, target]
+    {
+        auto* cl = dynamic_cast<Cuelist*> (self.get());
+        auto* cue = dynamic_cast<Cue*> (target.get());
+        if (cl != nullptr && cue != nullptr && cue->getCuelist() == cl && cl->getCurrentCue() != cue)
+            cl->userGoCue (cue);
+    };
+    if (MessageManager::existsAndIsCurrentThread())
+        fire();
+    else
+        MessageManager::callAsync (fire);
+}
+
+Cue* Cuelist::getChosenNextCue()
+{
+    const SpinLock::ScopedLockType sl (chosenNextCueLock);
+    return dynamic_cast<Cue*> (chosenNextCue.get());
 }

@@ -9,6 +9,8 @@
 #include "Definitions/Command/CommandCaller.h"
 #include "Definitions/Multiplicator/MultiplicatorLinkManager.h"
 #include "Definitions/Cue/CueManager.h"
+#include "Definitions/Interface/Interface.h"
+#include <map>
 #include <atomic>
 #include <unordered_map>
 
@@ -29,7 +31,8 @@ class Programmer;
     calls applyToChannel on the Brain thread or its pool. */
 class Cuelist : public ConsolePlaybackItem,
                 public juce::ChangeBroadcaster,
-                public CuelistChannelSource
+                public CuelistChannelSource,
+                public Interface::TimecodeListener
 {
 public:
     explicit Cuelist (juce::var params = juce::var());
@@ -263,12 +266,33 @@ public:
 
     static int compareCues (Cue* a, Cue* b);
 
+    //==============================================================================
+    // Time code: the enabled triggers of every cue, by frame count (a later
+    // cue wins a tie), fire their cue when the interface named by
+    // "Timecode interface" reaches or passes them.
+
+    /** Rebuilds the map from the cues' "Timecode" lists; message thread. */
+    void updateTimecodeMap();
+    /** Follows "Timecode interface": leaves the old interface, listens to the new one. */
+    void updateTimecodeInterface();
+    /** The interface listened to, while it lives; message thread. */
+    Interface* getTimecodeInterface();
+    /** The map, resolved to the cues alive (tests and views). */
+    std::map<int, Cue*> getTimecodeMap();
+    /** A received frame count (the interface's thread): a go to the cue of the
+        greatest trigger not above it, unless that trigger already fired. */
+    void timecodeUpdated (int frames) override;
+    /** The cue the cuelist's "Next Cue" names, while it lives (any thread). */
+    Cue* getChosenNextCue();
+
     void afterLoad() override;
 
 protected:
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
     void onOwnTriggerFired (juce::Trigger* t) override;
+    /** "Timecode interface" disabled or enabled. */
+    void onControllableStateChanged (juce::Controllable* c) override;
 
 private:
     /** Made at construction on the message thread; other threads copy it
@@ -292,6 +316,16 @@ private:
     Cue* drawRandomCue();
 
     void markChannelsDirty (int which);   // 0 all, 1 HTP, 2 LTP
+
+    /** Frame count to the cue of that trigger, under timecodeLock. */
+    std::map<int, juce::WeakReference<juce::ControllableContainer>> timecodeCues;
+    juce::CriticalSection timecodeLock;
+    /** The trigger that fired last (its frame count), -1: none. A received
+        count fires only a different trigger, so time code running on while a
+        posted go waits, or after an operator's GO, does not go again. */
+    int lastFiredTimecode = -1;
+    juce::WeakReference<juce::ControllableContainer> timecodeInterface;
+    std::atomic<bool> timecodeEnabled { true };
     void postAfterGo (Cue* cue);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Cuelist)

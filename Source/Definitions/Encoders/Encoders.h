@@ -26,6 +26,12 @@ public:
         when there is none). Message thread. */
     void updateChannels();
 
+    /** Each encoder shows (and sends as feedback) the current value of its
+        channel type in the current command; posted by the engine when a
+        channel of that command was recomputed. The bank has no encoder
+        widgets yet, so nothing is shown. Message thread. */
+    void updateEncodersValues() {}
+
     /** The channel families chosen as filters on the bank (none: no filter).
         Message thread. */
     juce::Array<juce::WeakReference<juce::ControllableContainer>> channelFamilyFilters;

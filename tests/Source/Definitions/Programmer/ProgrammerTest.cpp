@@ -494,12 +494,17 @@ TEST (Programmer, TheCycleFlagsTheEncodersForChannelsOfTheCurrentCommand)
     w.brain->runCycle();
     w.brain->encodersChanged = false;
 
+    // The flag the check raises is posted to the encoders in the same cycle.
+    int encoderPosts = 0;
+    w.brain->refreshJobPosted = [&encoderPosts] (int flag) { encoderPosts += flag == 4 ? 1 : 0; };
+
     w.channel (2)->isDirty = true;
     w.brain->runCycle();
-    EXPECT_FALSE (w.brain->encodersChanged.load());
+    EXPECT_EQ (encoderPosts, 0);
 
     w.channel (1, "Pan")->isDirty = true;
     w.brain->runCycle();
-    EXPECT_TRUE (w.brain->encodersChanged.load());
-    w.brain->encodersChanged = false;
+    EXPECT_EQ (encoderPosts, 1);
+    EXPECT_FALSE (w.brain->encodersChanged.load()) << "cleared by its post";
+    w.brain->refreshJobPosted = nullptr;
 }

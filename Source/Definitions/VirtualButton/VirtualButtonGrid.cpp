@@ -1,0 +1,5 @@
+#include "VirtualButtonGrid.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (VirtualButtonGrid)
+
+VirtualButtonGrid::~VirtualButtonGrid() = default;

@@ -1,0 +1,5 @@
+#include "VirtualFaderColGrid.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (VirtualFaderColGrid)
+
+VirtualFaderColGrid::~VirtualFaderColGrid() = default;

@@ -1,0 +1,5 @@
+#include "CarouselGridView.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (CarouselGridView)
+
+CarouselGridView::~CarouselGridView() = default;

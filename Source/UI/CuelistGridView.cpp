@@ -1,0 +1,5 @@
+#include "CuelistGridView.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (CuelistGridView)
+
+CuelistGridView::~CuelistGridView() = default;

@@ -1,0 +1,5 @@
+#include "EffectGridView.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (EffectGridView)
+
+EffectGridView::~EffectGridView() = default;

@@ -1,0 +1,5 @@
+#include "MapperGridView.h"
+
+LUMIVAR_IMPLEMENT_SINGLETON (MapperGridView)
+
+MapperGridView::~MapperGridView() = default;
