@@ -13,21 +13,23 @@ namespace
     /** The engine's solo-pool operations. */
     struct BrainPools : public SoloPoolAction::Pools
     {
-        // TODO(merge): Brain::soloPoolRandom, soloPoolStart, soloPoolStop, soloPoolFlash, soloPoolSetSize,
-        // soloPoolAddSize, soloPoolSetSpeed, soloPoolAddSpeed, soloPoolMultiplySpeed, soloPoolSetFadeIn,
-        // soloPoolSetFadeOut and getSoloPoolMembers (branch brainops) behind these calls.
-        void random (int) override {}
-        void start (int, float) override {}
-        void stop (int, float) override {}
-        void flash (int, bool, bool, bool) override {}
-        void setSize (int, float, bool, bool, bool, bool) override {}
-        void addSize (int, float, bool, bool, bool, bool) override {}
-        void setSpeed (int, float, bool) override {}
-        void addSpeed (int, float, bool) override {}
-        void multiplySpeed (int, float) override {}
-        void setFadeIn (int, float) override {}
-        void setFadeOut (int, float) override {}
-        void tapTempo (int) override {}
+        void random (int pool) override                     { if (auto* b = brain()) b->soloPoolStartRandom (pool); }
+        void start (int pool, float fade) override          { if (auto* b = brain()) b->soloPoolStart (pool, fade); }
+        void stop (int pool, float fade) override           { if (auto* b = brain()) b->soloPoolStop (pool, fade); }
+        void flash (int pool, bool on, bool timed, bool swop) override
+                                                            { if (auto* b = brain()) b->soloPoolFlash (pool, on, timed, swop); }
+        void setSize (int pool, float v, bool size, bool htp, bool ltp, bool flash) override
+                                                            { if (auto* b = brain()) b->soloPoolSetSize (pool, v, size, htp, ltp, flash); }
+        void addSize (int pool, float d, bool size, bool htp, bool ltp, bool flash) override
+                                                            { if (auto* b = brain()) b->soloPoolMoveSize (pool, d, size, htp, ltp, flash); }
+        void setSpeed (int pool, float v, bool adapt) override { if (auto* b = brain()) b->soloPoolSetSpeed (pool, v, adapt); }
+        void addSpeed (int pool, float d, bool adapt) override { if (auto* b = brain()) b->soloPoolMoveSpeed (pool, d, adapt); }
+        void multiplySpeed (int pool, float f) override     { if (auto* b = brain()) b->soloPoolMultiplySpeed (pool, f); }
+        void setFadeIn (int pool, float s) override         { if (auto* b = brain()) b->soloPoolSetFadeIn (pool, s); }
+        void setFadeOut (int pool, float s) override        { if (auto* b = brain()) b->soloPoolSetFadeOut (pool, s); }
+        void tapTempo (int pool) override                   { if (auto* b = brain()) b->soloPoolTapTempo (pool); }
+
+        static Brain* brain()                               { return Brain::getInstanceWithoutCreating(); }
     };
 }
 

@@ -280,8 +280,15 @@ void CuelistAction::runJob (Cuelist& c, int type)
         }
         case GO_ADD_TIMECODE:
         case GO_REPLACE_TIMECODE:
+            // On the message thread the go runs at once, so the current cue is the new one.
             c.userGo();
-            // TODO(merge): the new current cue's CueTimecodeManager::addCurrent / replaceWithCurrent (branch tasks)
+            if (auto* cue = c.getCurrentCue())
+            {
+                if (type == GO_ADD_TIMECODE)
+                    cue->timecodes.addCurrent();
+                else
+                    cue->timecodes.replaceWithCurrent();
+            }
             break;
         default:
             break;
