@@ -59,3 +59,19 @@ bool Action::acceptsLevelChange (double value, double current, const String& ori
     // Another source takes the level over only once it has caught it up.
     return std::abs (value - current) < 0.05;
 }
+
+void Action::onMessageThread (std::function<void()> job, bool alwaysPost)
+{
+    if (! alwaysPost && MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        job();
+        return;
+    }
+
+    WeakReference<ControllableContainer> self (this);
+    MessageManager::callAsync ([self, job = std::move (job)]
+    {
+        if (self != nullptr)
+            job();
+    });
+}

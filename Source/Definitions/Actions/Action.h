@@ -40,5 +40,34 @@ public:
     /** After a kind applied an absolute level: the next index that continues it. */
     void levelChangeApplied (int incrementIndex)     { nextIncrementIndex = incrementIndex + 1; }
 
+    /** Appends to the factory one definition of Kind per entry (display
+        name, "actionType"), under the menu, each presetting "type" and
+        "actionType". */
+    template <class Kind>
+    static void addFactoryEntries (juce::Factory<Action>& factory, const juce::String& menu,
+                                   std::initializer_list<std::pair<const char*, int>> entries)
+    {
+        for (auto& [name, type] : entries)
+        {
+            auto* def = juce::Factory<Action>::SimpleDefinition::createDef (menu, name, [] (juce::var params) -> Action* { return new Kind (params); });
+            def->addParam ("type", name)->addParam ("actionType", type);
+            factory.definitions.add (def);
+        }
+    }
+
+protected:
+    /** Runs job on the message thread: at once when called there (unless
+        alwaysPost), else posted, in arrival order; a posted job runs only
+        while this action still exists. Receiver and engine threads never
+        wait for the message thread. */
+    void onMessageThread (std::function<void()> job, bool alwaysPost = false);
+
+    /** Adds a new parameter of kind P, built from args, at the end of the action's controllables. */
+    template <class P, class... Args>
+    P* addParameter (Args&&... args)
+    {
+        return static_cast<P*> (addControllable (new P (std::forward<Args> (args)...)));
+    }
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Action)
 };

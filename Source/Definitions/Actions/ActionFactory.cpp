@@ -1,9 +1,15 @@
 #include "ActionFactory.h"
 #include "Definitions/Cuelist/CuelistAction.h"
+#include "InputPanelAction.h"
+#include "InterfaceAction.h"
+#include "GenericAction.h"
 
 ActionFactory::ActionFactory()
 {
     CuelistAction::addDefinitions (*this);
+    InputPanelAction::addDefinitions (*this);
+    InterfaceAction::addDefinitions (*this);
+    GenericAction::addDefinitions (*this);
 }
 ActionFactory::~ActionFactory() = default;
 
