@@ -159,6 +159,7 @@ TEST (GenericAction, OffTheMessageThreadTheSetIsPostedAndSkippedOnceTheActionIsG
 TEST (GenericAction, ATargetThatLoadsAfterTheActionIsFoundAndValueRestored)
 {
     EngineWorld world;
+    world.engine.saveAndLoadRecursiveData = true;
     ActionManager actions ("Actions");
     ControllableContainer show ("Show");
     show.userCanAddControllables = true;
@@ -182,7 +183,7 @@ TEST (GenericAction, ATargetThatLoadsAfterTheActionIsFoundAndValueRestored)
     pumpUntil ([&] { return ! world.engine.isLoadingFile.load(); });
 
     auto* level = dynamic_cast<FloatParameter*> (show.getControllableByName ("Level", true));
-    ASSERT_NE (level, nullptr);
+    ASSERT_NE (level, nullptr) << f.loadFileAsString().substring (0, 3000);
     ASSERT_EQ (actions.items.size(), 1);
     auto* loaded = dynamic_cast<GenericAction*> (actions.items[0]);
     ASSERT_NE (loaded, nullptr);

@@ -159,6 +159,7 @@ TEST_F (OSCInterfaceTest, SendOSCGoesThroughEveryInterfaceInOrderOrOnlyTheChosen
     OSCSink first, second;
     addOSC (first.port());
     auto* two = addOSC (second.port());
+    two->setNiceName ("Second");   // without an engine the list leaves names alike
 
     auto action = makeAction (InterfaceAction::SEND_OSC);
     action->address->setValue ("/go");
@@ -170,7 +171,7 @@ TEST_F (OSCInterfaceTest, SendOSCGoesThroughEveryInterfaceInOrderOrOnlyTheChosen
     action->setValue (1, {}, 0, false);
     action->address->setValue ("/last");
     action->setValue (1, {}, 0, false);
-    ASSERT_TRUE (second.waitForCount (3));
+    ASSERT_TRUE (second.waitForCount (3)) << second.lines().joinIntoString (" | ") << " / " << first.lines().joinIntoString (" | ");
     EXPECT_EQ (second.lines(), StringArray ({ "/go", "/go", "/last" }));
     EXPECT_EQ (first.lines(), StringArray ({ "/go" }));
 }
