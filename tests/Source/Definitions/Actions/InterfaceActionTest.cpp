@@ -15,6 +15,17 @@ namespace
                                                                + "\", \"actionType\": " + String (type) + "}"));
     }
 
+    /** One send: the message type, the link switch and output range, the incoming value, and what goes out. */
+    struct SendCase
+    {
+        const char* what;
+        int type;
+        bool linked;
+        Point<float> range;
+        double value;
+        const char* expected;
+    };
+
     /** "address tag value" of the message, empty when nothing would be sent. */
     String describe (const OSCMessageData& m)
     {
@@ -65,16 +76,7 @@ namespace
 
 TEST_F (MIDIDesk, SendMIDIForwardsOrSendsItsFixedValueOnEveryCall)
 {
-    struct Case
-    {
-        const char* what;
-        int type;
-        bool linked;
-        Point<float> range;
-        double value;
-        const char* bytes;
-    };
-    const Case cases[] = {
+    const SendCase cases[] = {
         { "fixed note, press",             InterfaceAction::NOTE,           false, { 0, 127 },     1.0,  "90 3C 64" },
         { "fixed note, release too",       InterfaceAction::NOTE,           false, { 0, 127 },     0.0,  "90 3C 64" },
         { "linked note, full",             InterfaceAction::NOTE,           true,  { 0, 127 },     1.0,  "90 3C 7F" },
@@ -97,7 +99,7 @@ TEST_F (MIDIDesk, SendMIDIForwardsOrSendsItsFixedValueOnEveryCall)
         (c.type == InterfaceAction::PITCH_WHEEL ? action->midiOutputRange14b : action->midiOutputRange)->setPoint (c.range.x, c.range.y);
 
         action->setValue (c.value, {}, 0, false);
-        EXPECT_EQ (sent(), c.bytes) << c.what;
+        EXPECT_EQ (sent(), c.expected) << c.what;
     }
 
     // No interface with an output device: nothing, and no failure.
@@ -108,16 +110,7 @@ TEST_F (MIDIDesk, SendMIDIForwardsOrSendsItsFixedValueOnEveryCall)
 
 TEST (InterfaceAction, OSCMessagesByValueTypeLinkAndRange)
 {
-    struct Case
-    {
-        const char* what;
-        int type;
-        bool linked;
-        Point<float> range;
-        double value;
-        const char* message;
-    };
-    const Case cases[] = {
+    const SendCase cases[] = {
         { "trigger on 1",                  InterfaceAction::TRIGGER, false, { 0, 0 },  1.0,  "/x" },
         { "trigger: 0 sends nothing",      InterfaceAction::TRIGGER, false, { 0, 0 },  0.0,  "" },
         { "trigger: 0.99 sends nothing",   InterfaceAction::TRIGGER, false, { 0, 0 },  0.99, "" },
@@ -143,7 +136,7 @@ TEST (InterfaceAction, OSCMessagesByValueTypeLinkAndRange)
         action->intOutputValue->setValue (16777217);
         action->boolOutputValue->setValue (true);
         action->stringOutputValue->setValue ("hello");
-        EXPECT_EQ (describe (action->buildOSCMessage (c.value)), c.message) << c.what;
+        EXPECT_EQ (describe (action->buildOSCMessage (c.value)), c.expected) << c.what;
     }
 
     auto action = makeAction (InterfaceAction::SEND_OSC);
