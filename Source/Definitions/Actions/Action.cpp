@@ -93,3 +93,19 @@ double Action::number (const String& name, double fallback)
         return fallback;
     return (double) p->getValue();
 }
+
+void Action::onMessageThread (std::function<void()> job, bool alwaysPost)
+{
+    if (! alwaysPost && MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        job();
+        return;
+    }
+
+    WeakReference<ControllableContainer> self (this);
+    MessageManager::callAsync ([self, job = std::move (job)]
+    {
+        if (self != nullptr)
+            job();
+    });
+}

@@ -64,5 +64,19 @@ public:
     /** Its number (a switched-off one reads as fallback), fallback when missing. */
     double number (const juce::String& name, double fallback = 0);
 
+protected:
+    /** Runs job on the message thread: at once when called there (unless
+        alwaysPost), else posted, in arrival order; a posted job runs only
+        while this action still exists. Receiver and engine threads never
+        wait for the message thread. */
+    void onMessageThread (std::function<void()> job, bool alwaysPost = false);
+
+    /** Adds a new parameter of kind P, built from args, at the end of the action's controllables. */
+    template <class P, class... Args>
+    P* addParameter (Args&&... args)
+    {
+        return static_cast<P*> (addControllable (new P (std::forward<Args> (args)...)));
+    }
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Action)
 };

@@ -2,6 +2,9 @@
 #include "SoloPoolAction.h"
 #include "TapTempoMultiple.h"
 #include "Definitions/Cuelist/CuelistAction.h"
+#include "InputPanelAction.h"
+#include "InterfaceAction.h"
+#include "GenericAction.h"
 #include "Definitions/Effect/EffectAction.h"
 #include "Definitions/Carousel/CarouselAction.h"
 #include "Definitions/Mapper/MapperAction.h"
@@ -32,15 +35,12 @@ ActionFactory::ActionFactory()
     MultiplicatorAction::addDefinitions (*this);
     VirtualButtonAction::addDefinitions (*this);
     VirtualFaderAction::addDefinitions (*this);
-    // actions2: InputPanelAction
-    // InputPanelAction::addDefinitions (*this);
+    InputPanelAction::addDefinitions (*this);
     EncoderAction::addDefinitions (*this);
     PresetAction::addDefinitions (*this);
     TapTempoMultiple::addDefinitions (*this);
-    // actions2: InterfaceAction
-    // InterfaceAction::addDefinitions (*this);
-    // actions2: GenericAction
-    // GenericAction::addDefinitions (*this);
+    InterfaceAction::addDefinitions (*this);
+    GenericAction::addDefinitions (*this);
 }
 
 ActionFactory::~ActionFactory() = default;

@@ -103,13 +103,18 @@ void SubFixtureChannel::removeVirtualChild (SubFixtureChannel* child)
 //==============================================================================
 void SubFixtureChannel::updateVal (double now)
 {
-    // Start value: a test value beats the default preset, which beats the
-    // channel's own default.
+    // Start value: a test value beats direct input, which beats the default
+    // preset, which beats the channel's own default.
     float v = defaultValue;
     bool active = hasDefaultValue;
     if (defaultPresetValue >= 0)
     {
         v = defaultPresetValue;
+        active = true;
+    }
+    if (hasDirectInput.load (std::memory_order_acquire))
+    {
+        v = (float) directInputValue.load (std::memory_order_relaxed);
         active = true;
     }
     if (hasTestValue.load (std::memory_order_relaxed))
@@ -395,6 +400,21 @@ void SubFixtureChannel::clearTestValue()
     isDirty = true;
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->virtualFadersChanged = true;
+}
+
+void SubFixtureChannel::setDirectInput (double value)
+{
+    // The value first: a cycle that sees the flag reads this value or a later one.
+    directInputValue.store (value, std::memory_order_relaxed);
+    hasDirectInput.store (true, std::memory_order_release);
+    isDirty = true;
+}
+
+void SubFixtureChannel::clearDirectInput()
+{
+    hasDirectInput.store (false, std::memory_order_release);
+    directInputValue.store (0, std::memory_order_relaxed);
+    isDirty = true;
 }
 
 //==============================================================================

@@ -30,6 +30,9 @@ public:
     std::atomic<bool> forceOutput { false };
     std::atomic<bool> isActive { false };
     std::atomic<bool> hasTestValue { false };
+    /** A value put straight into the channel ("Fixture direct input"), the
+        start of its computation while set; written on any thread. */
+    std::atomic<bool> hasDirectInput { false };
 
     bool hasDefaultValue = false;
     bool isHTP = false;
@@ -64,6 +67,7 @@ public:
 
     // The second line is only read by the cycle (no write-back to memory).
     std::atomic<double> testValue { 0 };
+    std::atomic<double> directInputValue { 0 };
     double dmxRangeFrom = 0;
     double dmxRangeTo = 1.0;
     SubFixturePhysicalChannel* physicalChannel = nullptr;
@@ -140,6 +144,11 @@ public:
 
     void setTestValue (double value);
     void clearTestValue();
+
+    /** Any thread: the value the next computations start from, before the
+        layers of playbacks; cleared, the channel starts as before. */
+    void setDirectInput (double value);
+    void clearDirectInput();
 
     /** add moves a source already there to the end: the last arrived wins. */
     void addCuelist (CuelistChannelSource* c);

@@ -18,7 +18,9 @@ public:
     juce::Factory<Interface> factory;
 
     /** The items of one kind, in list order. Copied under the items lock, so
-        they may be asked for on any thread. */
+        they may be asked for on any thread; the pointers stay valid only on
+        the message thread (items are deleted there): elsewhere use
+        forEachInterfaceOfKind. */
     juce::Array<DMXInterface*> getDMXInterfaces();
     juce::Array<MIDIInterface*> getMIDIInterfaces();
     juce::Array<OSCInterface*> getOSCInterfaces();
@@ -26,6 +28,41 @@ public:
     /** Every MIDI interface, then every OSC interface, in list order; any
         thread, under the items lock. */
     void feedback (const juce::String& address, const juce::var& value, const juce::String& origin);
+
+    /** Runs fn for each listed interface of the kind, in list order, under
+        the items lock, so none is removed meanwhile. Any thread; fn may take
+        the locks that follow this one (outputs, a MIDI output's send lock),
+        never structureLock or the message thread. */
+    template <class Kind, class Fn>
+    void forEachInterfaceOfKind (Fn&& fn)
+    {
+        const juce::ScopedLock sl (items.getLock());
+        for (auto* i : items)
+            if (auto* k = dynamic_cast<Kind*> (i))
+                fn (*k);
+    }
+
+    /** As forEachInterfaceOfKind, but only for the chosen interface when it
+        is listed and of the kind; otherwise (none chosen, gone, or of
+        another kind) for every one of the kind. */
+    template <class Kind, class Fn>
+    void forEachChosenInterface (const juce::ControllableContainer* chosen, Fn&& fn)
+    {
+        const juce::ScopedLock sl (items.getLock());
+        Kind* only = nullptr;
+        for (auto* i : items)
+            if (static_cast<const juce::ControllableContainer*> (i) == chosen)
+                only = dynamic_cast<Kind*> (i);
+
+        if (only != nullptr)
+        {
+            fn (*only);
+            return;
+        }
+        for (auto* i : items)
+            if (auto* k = dynamic_cast<Kind*> (i))
+                fn (*k);
+    }
 
     /** Runs fn with the interface while the list holds it, under the items
         lock, so a removal waits until fn returns; does nothing for one no

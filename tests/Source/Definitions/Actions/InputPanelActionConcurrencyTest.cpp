@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include "Definitions/Actions/InputPanelAction.h"
+#include "Definitions/Actions/ActionFactory.h"
+#include "Source/Definitions/Interface/OSCTestPeers.h"
+#include "UI/InputPanel.h"
+
+#include <thread>
+
+using namespace juce;
+using namespace lumivar::test;
+
+namespace
+{
+    /** Stamps when a delivery passes it: placed before and after the action under watch. */
+    struct ProbeAction : public Action
+    {
+        ProbeAction (std::atomic<double>& s, std::atomic<int>& n, std::atomic<float>* v = nullptr)
+            : Action (JSON::parse ("{\"type\": \"Probe\"}")), stamp (s), count (n), lastValue (v) {}
+
+        void setValueInternal (const var& value, const String&, int, bool) override
+        {
+            if (lastValue != nullptr)
+                lastValue->store ((float) (double) value);
+            stamp.store (Time::getMillisecondCounterHiRes());
+            ++count;
+        }
+
+        std::atomic<double>& stamp;
+        std::atomic<int>& count;
+        std::atomic<float>* lastValue;
+    };
+
+    /** Counts the grand master's changes, on the message thread. */
+    struct ChangeCounter : public ParameterListener
+    {
+        explicit ChangeCounter (Parameter* p) : parameter (p)   { parameter->addParameterListener (this); }
+        ~ChangeCounter() override                               { parameter->removeParameterListener (this); }
+        void onParameterValueChanged (Parameter*) override      { ++changes; }
+
+        Parameter* parameter;
+        std::atomic<int> changes { 0 };
+    };
+}
+
+// Grand-master messages pour in while the message thread rebinds the
+// interface's port: the receiver never waits for the message thread (the
+// rebind waits for the receiver), so no delivery stalls and the last value
+// received is the one applied.
+TEST_F (OSCInterfaceTest, GrandMasterStreamWhileThePortIsRebound)
+{
+    auto* osc = addOSC (freeUdpPort());
+    ASSERT_TRUE (osc->isReceiving());
+
+    std::atomic<double> entered { 0 }, left { 0 };
+    std::atomic<float> lastReceived { -1 };
+    std::atomic<int> entries { 0 }, exits { 0 };
+    ChangeCounter applied (InputPanel::getInstance()->grandMaster);
+    auto* mapping = osc->mappingManager.addItem (nullptr, var(), false);
+    mapping->address->setValue ("/grandmaster");
+    mapping->actionManager.addItem (new ProbeAction (entered, entries, &lastReceived), var(), false);
+    mapping->actionManager.addItem (ActionFactory::getInstance()->createByType ("Grand Master"), var(), false);
+    mapping->actionManager.addItem (new ProbeAction (left, exits), var(), false);
+
+    // Watchdog: a delivery that has entered the grand master and not left it for over a second is a stall.
+    std::atomic<bool> stop { false };
+    std::atomic<double> longestDelivery { 0 };
+    std::thread watchdog ([&]
+    {
+        WaitableEvent tick;
+        while (! stop)
+        {
+            const double in = entered, out = left;
+            if (in > out)
+                longestDelivery = jmax (longestDelivery.load(), Time::getMillisecondCounterHiRes() - in);
+            tick.wait (5);
+        }
+    });
+
+    std::atomic<int> port { osc->localPort->intValue() };
+    std::thread sender ([&]
+    {
+        DatagramSocket socket;
+        for (int n = 0; ! stop; ++n)
+        {
+            MemoryBlock packet;
+            OSCCodec::encode (OSCMessageData ("/grandmaster", { OSCArg::fromFloat ((float) (n % 100) / 100.0f) }), packet);
+            socket.write ("127.0.0.1", port, packet.getData(), (int) packet.getSize());
+            // Keeps the posted work within reach of the message thread; lost datagrams only shorten the wait.
+            if (n % 50 == 49)
+                waitFor ([&] { return stop || entries - applied.changes < 200; }, 50);
+        }
+    });
+
+    int rebinds = 0;
+    for (int round = 0; round < 20; ++round)
+    {
+        const int newPort = freeUdpPort();
+        osc->localPort->setValue (newPort);
+        port = newPort;
+        const int before = exits;
+        // Messages come through on the new port.
+        if (pumpUntil ([&] { return osc->isReceiving() && exits > before + 20; }, 20000))
+            ++rebinds;
+    }
+
+    stop = true;
+    sender.join();
+    watchdog.join();
+
+    // Everything posted is applied, the last received last.
+    EXPECT_TRUE (pumpUntil ([&] { return InputPanel::getInstance()->grandMaster->floatValue() == lastReceived.load(); }, 20000))
+        << InputPanel::getInstance()->grandMaster->floatValue() << " vs " << lastReceived.load();
+    EXPECT_LT (longestDelivery.load(), 1000.0) << "a delivery waited for the message thread";
+    EXPECT_EQ (rebinds, 20);
+    InputPanel::getInstance()->grandMaster->setValue (1.0f);
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include "Definitions/Actions/InputPanelAction.h"
+#include "Definitions/Actions/ActionFactory.h"
+#include "Definitions/Interface/interfaces/osc/OSCInterface.h"
+#include "Source/Common/DMX/device/ArtnetTestFixture.h"
+#include "Source/Definitions/Fixture/FixtureFixtures.h"
+#include "Source/Definitions/Interface/OSCTestPeers.h"
+#include "UI/InputPanel.h"
+
+using namespace juce;
+using namespace lumivar::test;
+
+namespace
+{
+    /** A dimmer patched at DMX 1 of an Art-Net universe sent to a receiver on
+        loopback, and an OSC interface whose mappings hold input panel actions;
+        the test runs the engine's cycles itself. */
+    struct ActionOutputTest : public ArtnetTest, public FixtureWorld
+    {
+        void SetUp() override
+        {
+            ArtnetTest::SetUp();
+            InterfaceManager::getInstance()->clear();
+
+            auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), var(), false));
+            di->dmxType->setValueWithData (DMXDevice::ARTNET);
+            auto* artnet = dynamic_cast<DMXArtNetDevice*> (di->getCurrentDMXDevice());
+            ASSERT_NE (artnet, nullptr);
+            artnet->remoteHost->setValue ("127.0.0.1");
+            artnet->remotePort->setValue (node.getPort());
+            artnet->alwaysSend->setValue (false);
+
+            auto* type = addType ("Dimmer");
+            addChannel (type, "8bits", "Intensity");
+            fixture = addFixture (type);
+            patch (fixture, di, 1)->enabled->setValue (true);
+
+            osc = dynamic_cast<OSCInterface*> (InterfaceManager::getInstance()->addItem (
+                InterfaceManager::getInstance()->factory.createByType ("OSC"), var(), false));
+            osc->localPort->setValue (freeUdpPort());
+            ASSERT_TRUE (waitFor ([this] { return osc->isReceiving(); }));
+        }
+
+        void TearDown() override
+        {
+            InterfaceManager::getInstance()->clear();
+            artnetSocket->rebind();
+            InputPanel::getInstance()->grandMaster->setValue (1.0f);
+        }
+
+        InputPanelAction* map (const String& address, const String& entry)
+        {
+            auto* m = osc->mappingManager.addItem (nullptr, var(), false);
+            m->address->setValue (address);
+            return dynamic_cast<InputPanelAction*> (m->actionManager.addItem (ActionFactory::getInstance()->createByType (entry), var(), false));
+        }
+
+        static void oscsend (int port, const String& address, const String& value)
+        {
+            ChildProcess p;
+            ASSERT_TRUE (p.start (StringArray { "oscsend", "127.0.0.1", String (port), address, "f", value }));
+            ASSERT_TRUE (p.waitForProcessToFinish (10000));
+        }
+
+        /** Runs a cycle, then reads Art-Net frames until one carries the byte at DMX 1 (bounded). */
+        bool dmx1Becomes (int expected)
+        {
+            runCycle();
+            const auto end = Time::getMillisecondCounter() + 10000;
+            Bytes frame;
+            while (Time::getMillisecondCounter() < end)
+                if (node.receive (frame, 500) && frame.size() > 18 && String ((const char*) frame.data(), 7) == "Art-Net"
+                    && frame[9] == 0x50 && frame[18] == expected)
+                    return true;
+            return false;
+        }
+
+        LoopbackReceiver node;
+        Fixture* fixture = nullptr;
+        OSCInterface* osc = nullptr;
+    };
+}
+
+TEST_F (ActionOutputTest, DirectInputAndGrandMasterFromOSCReachDMX1)
+{
+    auto* input = map ("/dim", "Fixture direct input");
+    ASSERT_NE (input, nullptr);
+    input->fixtureId->setValue (fixture->id->intValue());
+    input->channelType->setTargetContainer (channelType ("Intensity"));
+    map ("/grandmaster", "Grand Master");
+
+    auto* channel = fixture->getSubFixture (0)->channelsMap.at (channelType ("Intensity"));
+    const int port = osc->localPort->intValue();
+
+    oscsend (port, "/dim", "0.25");
+    ASSERT_TRUE (waitFor ([&] { return channel->directInputValue.load() == 0.25; }));
+    EXPECT_TRUE (dmx1Becomes (64));
+
+    oscsend (port, "/dim", "1.0");
+    ASSERT_TRUE (waitFor ([&] { return channel->directInputValue.load() == 1.0; }));
+    EXPECT_TRUE (dmx1Becomes (255));
+
+    // The grand master is set on the message thread.
+    oscsend (port, "/grandmaster", "0.5");
+    ASSERT_TRUE (pumpUntil ([] { return InputPanel::getInstance()->getGrandMasterLevel() == 0.5f; }, 10000));
+    EXPECT_TRUE (dmx1Becomes (128));
+}
