@@ -270,6 +270,9 @@ void Brain::runCycle()
         applyDefaultPreset();
     }
 
+    // Running tasks: each record's value, its exact end value once.
+    runningTasks.step (now);
+
     DMXArtNetDevice::sendArtSyncsForCycle();
 
     ++cycleCount;
@@ -503,6 +506,8 @@ void Brain::clear()
     carousels.clear(); mappers.clear(); trackers.clear(); selectionMasters.clear(); layouts.clear(); bundles.clear();
 
     clearPendingLists();
+    // No record of the cleared project may act in the next one.
+    runningTasks.clear();
     {
         const ScopedLock cl (channelListLock);
         for (auto* c : swopKilledChannels.items)
@@ -1012,4 +1017,31 @@ void Brain::stopOtherSoloPoolMembers (int pool, const String& kind, int objectId
     }
     for (auto* e : runningEffects)
         e->stop (-1);
+}
+
+//==============================================================================
+// Running cue tasks
+void Brain::runTask (Task* task, double t, int cuelistId, float forcedDelay, float forcedFade)
+{
+    runningTasks.runTask (task, t, cuelistId, forcedDelay, forcedFade);
+}
+
+void Brain::cancelTasks (int cuelistId, int beforeTaskId)
+{
+    runningTasks.cancelTasks (cuelistId, beforeTaskId);
+}
+
+void Brain::forgetTask (Task* task)
+{
+    runningTasks.forgetTask (task);
+}
+
+Array<int> Brain::getRegisteredIdsBetween (const String& kind, int lo, int hi)
+{
+    if (kind == "cuelist")  return cuelists.getIdsBetween (lo, hi);
+    if (kind == "effect")   return effects.getIdsBetween (lo, hi);
+    if (kind == "carousel") return carousels.getIdsBetween (lo, hi);
+    if (kind == "mapper")   return mappers.getIdsBetween (lo, hi);
+    if (kind == "tracker")  return trackers.getIdsBetween (lo, hi);
+    return {};
 }
