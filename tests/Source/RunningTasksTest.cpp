@@ -131,7 +131,9 @@ TEST_F (RunningTasksTest, SchedulesOneRecordPerRegisteredTarget)
             EXPECT_EQ (r.endTime, (juce::int64) (t0 + delay + fade)) << c.what;
             EXPECT_FALSE (r.finished) << c.what;
             if (i > 0)
+            {
                 EXPECT_GT (r.id, got[i - 1].id) << c.what;
+            }
         }
     }
 

@@ -10,9 +10,11 @@ namespace
     void choose (Task& t, const char* type, const char* actionKey = nullptr)
     {
         ASSERT_TRUE (t.targetType->setValueWithKey (type));
-        if (actionKey != nullptr)
-            if (auto* p = dynamic_cast<juce::EnumParameter*> (t.getControllableByName (juce::String (type) + " action", true, true)))
-                ASSERT_TRUE (p->setValueWithKey (actionKey));
+        if (actionKey == nullptr)
+            return;
+        auto* p = dynamic_cast<juce::EnumParameter*> (t.getControllableByName (juce::String (type) + " action", true, true));
+        ASSERT_NE (p, nullptr) << type;
+        ASSERT_TRUE (p->setValueWithKey (actionKey));
     }
 
     /** The names of the task's parameters and lists the editor shows. */
@@ -49,7 +51,9 @@ TEST_F (TaskTest, ShowsWhatItsTypeAndActionUse)
         if (c.action != nullptr)
             for (auto* p : { t.cuelistAction, t.effectAction, t.carouselAction, t.mapperAction, t.trackerAction, t.bundleAction })
                 if (! p->hideInEditor)
+                {
                     ASSERT_TRUE (p->setValueWithKey (c.action)) << c.type;
+                }
         EXPECT_EQ (shown (t).joinIntoString ("|"), juce::String (c.shown)) << c.type << " " << (c.action != nullptr ? c.action : "");
     }
 }
