@@ -12,7 +12,10 @@ namespace
         ASSERT_TRUE (t.targetType->setValueWithKey (type));
         if (actionKey == nullptr)
             return;
-        auto* p = dynamic_cast<juce::EnumParameter*> (t.getControllableByName (juce::String (type) + " action", true, true));
+        // "Cuelist action", "Effect action", but "Tracker Action", "Bundle Action".
+        auto* p = dynamic_cast<juce::EnumParameter*> (t.getControllableByName (juce::String (type) + " action", true));
+        if (p == nullptr)
+            p = dynamic_cast<juce::EnumParameter*> (t.getControllableByName (juce::String (type) + " Action", true));
         ASSERT_NE (p, nullptr) << type;
         ASSERT_TRUE (p->setValueWithKey (actionKey));
     }
