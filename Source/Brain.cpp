@@ -288,7 +288,11 @@ void Brain::runCycle()
         checkEncoders();
     }
 
-    // Panels refresh on the message thread, one post per flag set.
+    // Running tasks: each record's value, its exact end value once.
+    runningTasks.step (now);
+
+    // Panels refresh on the message thread, one post per flag set: after the
+    // tasks, so what a task changed is shown from this cycle.
     postRefreshJobs();
 
     if (defaultPresetChanged.exchange (false))
@@ -538,6 +542,8 @@ void Brain::clear()
     carousels.clear(); mappers.clear(); trackers.clear(); selectionMasters.clear(); layouts.clear(); bundles.clear();
 
     clearPendingLists();
+    // No record of the cleared project may act in the next one.
+    runningTasks.clear();
     {
         const ScopedLock cl (channelListLock);
         for (auto* c : swopKilledChannels.items)
@@ -1510,4 +1516,31 @@ void Brain::runRefreshJob (int flag)
         case 8: grid (MapperGridView::getInstanceWithoutCreating()); break;
         default: break;
     }
+}
+
+//==============================================================================
+// Running cue tasks
+void Brain::runTask (Task* task, double t, int cuelistId, float forcedDelay, float forcedFade)
+{
+    runningTasks.runTask (task, t, cuelistId, forcedDelay, forcedFade);
+}
+
+void Brain::cancelTasks (int cuelistId, int beforeTaskId)
+{
+    runningTasks.cancelTasks (cuelistId, beforeTaskId);
+}
+
+void Brain::forgetTask (Task* task)
+{
+    runningTasks.forgetTask (task);
+}
+
+Array<int> Brain::getRegisteredIdsBetween (const String& kind, int lo, int hi)
+{
+    if (kind == "cuelist")  return cuelists.getIdsBetween (lo, hi);
+    if (kind == "effect")   return effects.getIdsBetween (lo, hi);
+    if (kind == "carousel") return carousels.getIdsBetween (lo, hi);
+    if (kind == "mapper")   return mappers.getIdsBetween (lo, hi);
+    if (kind == "tracker")  return trackers.getIdsBetween (lo, hi);
+    return {};
 }

@@ -8,6 +8,7 @@
 #include "BrainCycleClient.h"
 #include "PendingList.h"
 #include "BrainPhaseRunner.h"
+#include "RunningTasks.h"
 #include "Definitions/ChannelValue/ChannelComputeList.h"
 
 class Group;
@@ -33,6 +34,7 @@ class SubFixturePhysicalChannel;
 class Command;
 class CommandSelection;
 class CommandValue;
+class Task;
 
 /** The console's engine: one thread ("ZIRovuz") that about fifty times a
     second lets the playback objects that asked for it advance, computes every
@@ -325,6 +327,22 @@ public:
     void loadCuelistsJob();
 
     //==============================================================================
+    // RUNNING CUE TASKS (RunningTasks; the list under runningTasksLock). The
+    // cycle steps them after the output, before ArtSync.
+    /** Schedules a cue's task; forced times in ms, -1 for the task's own.
+        Caller: the thread of the go, holding BrainStructureLock (or the
+        message thread). */
+    void runTask (Task* task, double now, int cuelistId, float forcedDelay, float forcedFade);
+    /** Drops cuelistId's records with an id below beforeTaskId (all: -1). */
+    void cancelTasks (int cuelistId, int beforeTaskId);
+    /** A task's destructor: its records are never applied again. */
+    void forgetTask (Task* task);
+    RunningTasks& getRunningTasks()                 { return runningTasks; }
+    /** The registered IDs of a task's target kind ("cuelist", "effect",
+        "carousel", "mapper", "tracker") from lo to hi, ascending. */
+    juce::Array<int> getRegisteredIdsBetween (const juce::String& kind, int lo, int hi);
+
+    //==============================================================================
     // SWOP (any thread; never while holding a channel's lock)
     void addSwoppedCuelist (Cuelist* o);
     void removeSwoppedCuelist (Cuelist* o);
@@ -430,6 +448,8 @@ private:
 
     juce::CriticalSection randomLock;
     juce::Random random;
+
+    RunningTasks runningTasks { *this, runningTasksLock };
 
     // Solo pools and global operations (Brain.cpp, their own block).
     struct SoloPoolMembers;

@@ -156,6 +156,21 @@ public:
         return result;
     }
 
+    /** The registered IDs from lo to hi (both included), ascending: a walk
+        over a range costs what is registered, never the width of the range. */
+    juce::Array<int> getIdsBetween (int lo, int hi) const
+    {
+        juce::Array<int> result;
+        {
+            const juce::ScopedLock ml (mapLock);
+            for (typename juce::HashMap<int, T*>::Iterator it (map); it.next();)
+                if (it.getValue() != nullptr && it.getKey() >= lo && it.getKey() <= hi)
+                    result.add (it.getKey());
+        }
+        result.sort();
+        return result;
+    }
+
     int size() const
     {
         const juce::ScopedLock ml (mapLock);

@@ -8,3 +8,15 @@ Bundle::Bundle (juce::var params)
 }
 
 Bundle::~Bundle() = default;
+
+Bundle::Members Bundle::getMembers() const
+{
+    const juce::ScopedLock sl (membersLock);
+    return members;
+}
+
+void Bundle::setMembers (const Members& m)
+{
+    const juce::ScopedLock sl (membersLock);
+    members = m;
+}

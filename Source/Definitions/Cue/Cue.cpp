@@ -77,6 +77,8 @@ Cue::Cue (var params)
     addChildContainer (&moveInBlack);
     addChildContainer (&timecodes);
     addChildContainer (&commands);
+    addChildContainer (&tasks);
+    addChildContainer (&tasksOff);
 
     // Part of the cue's own making, never an undo step of its own.
     if (params.isVoid())
@@ -261,11 +263,14 @@ Array<SubFixture*> Cue::getSubFixtures()
 }
 
 //==============================================================================
-void Cue::start (float /*forcedDelay*/, float /*forcedFade*/)
+void Cue::start (float forcedDelay, float forcedFade)
 {
     transitionsArmable = true;
     if (autoFollow->getValueDataAsString() != "immediate")
+    {
+        runTasks (forcedDelay, forcedFade);
         return;
+    }
 
     const double now = clockNow();
     double d = autoFollowTiming->floatValue();
@@ -277,7 +282,44 @@ void Cue::start (float /*forcedDelay*/, float /*forcedFade*/)
     goTime = now + d * 1000.0;
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->queueCueUpdate (this);
+    runTasks (forcedDelay, forcedFade);
 }
+
+//==============================================================================
+Array<Task*> Cue::collect (BaseManager<Task> Cue::* list, Array<Cue*>& visited)
+{
+    if (visited.contains (this))
+        return {};
+    visited.add (this);
+
+    Array<Task*> result;
+    if (auto* used = dynamic_cast<Cue*> (reuseCue->getLinkedContainer()); used != nullptr && used != this)
+        result = used->collect (list, visited);
+    result.addArray ((this->*list).getItemsArray());
+    return result;
+}
+
+Array<Task*> Cue::collectTasks()                              { Array<Cue*> visited; return collectTasks (visited); }
+Array<Task*> Cue::collectTasks (Array<Cue*>& visited)         { return collect (&Cue::tasks, visited); }
+Array<Task*> Cue::collectTasksOff()                           { Array<Cue*> visited; return collectTasksOff (visited); }
+Array<Task*> Cue::collectTasksOff (Array<Cue*>& visited)      { return collect (&Cue::tasksOff, visited); }
+
+void Cue::run (const Array<Task*>& list, float forcedDelay, float forcedFade)
+{
+    auto* brain = Brain::getInstanceWithoutCreating();
+    auto* cl = getCuelist();
+    if (brain == nullptr || list.isEmpty())
+        return;
+
+    const double now = clockNow();
+    const int cuelistId = cl != nullptr ? cl->getID() : 0;
+    for (auto* t : list)
+        if (t != nullptr && t->enabled->boolValue())
+            brain->runTask (t, now, cuelistId, forcedDelay, forcedFade);
+}
+
+void Cue::runTasks (float forcedDelay, float forcedFade)      { run (collectTasks(), forcedDelay, forcedFade); }
+void Cue::runTasksOff (float forcedDelay, float forcedFade)   { run (collectTasksOff(), forcedDelay, forcedFade); }
 
 void Cue::transitionsEnded()
 {

@@ -5,6 +5,7 @@
 #include "Definitions/Command/MoveInBlackManager.h"
 #include "Definitions/Command/CommandCaller.h"
 #include "CueTimecodeManager.h"
+#include "Definitions/Task/Task.h"
 #include <atomic>
 #include <unordered_map>
 
@@ -69,6 +70,11 @@ public:
     /** "Commands"; a new cue (void data) starts with one command. */
     CommandList commands;
 
+    /** "Tasks" run when the cue becomes current, "Tasks off" when its
+        cuelist leaves it. */
+    juce::BaseManager<Task> tasks { "Tasks" };
+    juce::BaseManager<Task> tasksOff { "Tasks off" };
+
     using ValueMap = std::unordered_map<SubFixtureChannel*, ChannelValuePtr>;
 
     /** Guards channelValues, channelCommands, commandHistory, subFixtures. */
@@ -101,8 +107,20 @@ public:
     void fillCaller (CommandCaller& caller);
     juce::Array<SubFixture*> getSubFixtures();
 
-    /** The cue became current: arms an "Immediate" auto-follow. */
+    /** The cue became current: arms an "Immediate" auto-follow and runs its "Tasks". */
     void start (float forcedDelay, float forcedFade);
+
+    /** The tasks of the cue "Use cue commands" names (recursively) first,
+        then the cue's own; a cue met twice in the chain gives nothing more. */
+    juce::Array<Task*> collectTasks();
+    juce::Array<Task*> collectTasks (juce::Array<Cue*>& visited);
+    juce::Array<Task*> collectTasksOff();
+    juce::Array<Task*> collectTasksOff (juce::Array<Cue*>& visited);
+    /** Hands the enabled collected tasks to the Brain with the Brain's clock,
+        the cuelist's "ID" and the go's forced times (ms, -1: none). On the
+        thread of the go, which holds BrainStructureLock. */
+    void runTasks (float forcedDelay, float forcedFade);
+    void runTasksOff (float forcedDelay, float forcedFade);
     /** The cuelist's transition reached its end: arms an "End of
         transitions" auto-follow, once per start. */
     void transitionsEnded();
@@ -164,6 +182,9 @@ private:
     Cuelist* cuelist = nullptr;
     /** Set by start; the first end of transitions after it arms the wait. */
     std::atomic<bool> transitionsArmable { false };
+
+    juce::Array<Task*> collect (juce::BaseManager<Task> Cue::* list, juce::Array<Cue*>& visited);
+    void run (const juce::Array<Task*>& list, float forcedDelay, float forcedFade);
 
     void postChangeOfChapter();
     void loadContentNow (Programmer* p);

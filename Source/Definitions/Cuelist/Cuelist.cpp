@@ -1000,6 +1000,10 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
                 jump = target != from + 1;
             }
 
+            // The cue being left runs its leaving tasks.
+            if (currentCue != nullptr)
+                currentCue->runTasksOff (forcedDelay, forcedFade);
+
             previous = currentCue;
             currentCue = nextCueToGo = cue;
         }
@@ -1046,6 +1050,9 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
                         v->values.set (0, start);
                     newValues[channel] = v;
                 }
+                // A replayed cue's tasks take effect at once, as its values do.
+                c->runTasks (0, 0);
+                c->runTasksOff (0, 0);
             }
         }
 

@@ -15,5 +15,10 @@ public:
     void lockForCycle() override                {}
     void unlockAfterCycle() override            {}
 
+    /** What tasks, pools and bundles call; no-ops until the kind plays.
+        Its "Size" is reached by name: none yet. */
+    void start()                                {}
+    void stop()                                 {}
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Mapper)
 };
