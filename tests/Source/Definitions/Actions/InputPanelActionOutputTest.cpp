@@ -6,6 +6,11 @@
 #include "Source/Definitions/Fixture/FixtureFixtures.h"
 #include "Source/Definitions/Interface/OSCTestPeers.h"
 #include "UI/InputPanel.h"
+#include "Definitions/Command/CommandValue.h"
+#include "Definitions/Cue/Cue.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/CuelistAction.h"
+#include "Definitions/Cuelist/CuelistManager.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -50,15 +55,24 @@ namespace
 
         InputPanelAction* map (const String& address, const String& entry)
         {
-            auto* m = osc->mappingManager.addItem (nullptr, var(), false);
-            m->address->setValue (address);
-            return dynamic_cast<InputPanelAction*> (m->actionManager.addItem (ActionFactory::getInstance()->createByType (entry), var(), false));
+            return dynamic_cast<InputPanelAction*> (mapAction (address, entry));
         }
 
+        Action* mapAction (const String& address, const String& entry)
+        {
+            auto* m = osc->mappingManager.addItem (nullptr, var(), false);
+            m->address->setValue (address);
+            return m->actionManager.addItem (ActionFactory::getInstance()->createByType (entry), var(), false);
+        }
+
+        /** oscsend with one float argument, or none for an empty value. */
         static void oscsend (int port, const String& address, const String& value)
         {
+            StringArray args { "oscsend", "127.0.0.1", String (port), address };
+            if (value.isNotEmpty())
+                args.addArray (StringArray { "f", value });
             ChildProcess p;
-            ASSERT_TRUE (p.start (StringArray { "oscsend", "127.0.0.1", String (port), address, "f", value }));
+            ASSERT_TRUE (p.start (args));
             ASSERT_TRUE (p.waitForProcessToFinish (10000));
         }
 
@@ -104,4 +118,40 @@ TEST_F (ActionOutputTest, DirectInputAndGrandMasterFromOSCReachDMX1)
     oscsend (port, "/grandmaster", "0.5");
     ASSERT_TRUE (pumpUntil ([] { return InputPanel::getInstance()->getGrandMasterLevel() == 0.5f; }, 10000));
     EXPECT_TRUE (dmx1Becomes (128));
+}
+
+// A "Go" on cuelist 1 mapped to "/go": a release (0) does nothing, a message
+// without arguments is a press and plays the cue (the fixture at full).
+TEST_F (ActionOutputTest, GoMappingPlaysCuelistOneOnAPressOnly)
+{
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    cuelist->id->setValue (1);
+    auto* cue = cuelist->cues.items.isEmpty() ? cuelist->cues.addItem (nullptr, var(), false) : cuelist->cues.items.getFirst();
+    auto* command = cue->commands.items[0];
+    command->selection.clear();
+    command->selection.addItem (nullptr, var(), false)->valueFrom->setValue (fixture->id->intValue());
+    command->values.clear();
+    auto* v = command->values.addItem (new CommandValue(), var(), false);
+    v->channelType->setTargetContainer (channelType ("Intensity"));
+    v->valueFrom->setValue (1.0f);
+
+    auto* go = dynamic_cast<CuelistAction*> (mapAction ("/go", "Go"));
+    ASSERT_NE (go, nullptr);
+    go->cuelistId->setValue (1);
+    const int port = osc->localPort->intValue();
+
+    // A later message on the same port marks that the release was handled:
+    // the interface takes messages in order, and both post to the message thread.
+    map ("/marker", "Grand Master");
+    oscsend (port, "/go", "0.0");
+    oscsend (port, "/marker", "0.5");
+    ASSERT_TRUE (pumpUntil ([] { return InputPanel::getInstance()->getGrandMasterLevel() == 0.5f; }, 10000));
+    EXPECT_EQ (cuelist->getCurrentCue(), nullptr);
+    EXPECT_TRUE (dmx1Becomes (0));
+    InputPanel::getInstance()->grandMaster->setValue (1.0f);
+
+    oscsend (port, "/go", "");
+    ASSERT_TRUE (pumpUntil ([&] { return cuelist->getCurrentCue() == cue; }, 10000));
+    EXPECT_TRUE (dmx1Becomes (255));
+    CuelistManager::getInstance()->clear();
 }
