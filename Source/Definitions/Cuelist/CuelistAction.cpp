@@ -216,20 +216,8 @@ void CuelistAction::apply (Cuelist& c, float v, const String& origin, int increm
 
 void CuelistAction::goAllLoaded()
 {
-    const BrainStructureLock structure;
-    auto* brain = Brain::getInstanceWithoutCreating();
-    if (brain == nullptr)
-        return;
-
-    for (auto* c : brain->getAllCuelists())
-    {
-        if (c == nullptr)
-            continue;
-        const bool loaded = dynamic_cast<Cue*> (c->nextCue->getLinkedContainer()) != nullptr
-                         || (int) c->nextCueId->floatValue() > 0;
-        if (loaded)
-            c->userGo();
-    }
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->goAllLoadedCuelists();
 }
 
 void CuelistAction::postJob (Cuelist& c, int type)
