@@ -218,8 +218,15 @@ TEST (SACNDevice, SendsSafelyWhileItsSocketAndLayoutAreReplaced)
 
     stop = true;
     engine.join();
-    const auto packets = receiver.receiveFor (200);
-    ASSERT_FALSE (packets.empty());
-    for (auto& p : packets)
+    // Other tests on the loopback may send Art-Net to this free port: only
+    // datagrams with the sACN packet identifier are ours.
+    int ours = 0;
+    for (auto& p : receiver.receiveFor (200))
+    {
+        if (p.size() < 16 || std::memcmp (p.data() + 4, "ASC-E1.17", 9) != 0)
+            continue;
+        ++ours;
         EXPECT_EQ (p.size(), 638u);
+    }
+    EXPECT_GT (ours, 0);
 }
