@@ -14,6 +14,7 @@
 #include <csignal>
 #include <mutex>
 #include <thread>
+#include "helpers/TestPaths.h"
 
 using namespace juce;
 using namespace lumivar::test;

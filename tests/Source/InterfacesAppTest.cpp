@@ -8,6 +8,7 @@
 #include "Definitions/Interface/interfaces/osc/OSCInterface.h"
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/ProcessRunner.h"
+#include "helpers/TestPaths.h"
 
 using lumivar::test::ProcessRunner;
 using namespace juce;

@@ -5,6 +5,7 @@
 #include "helpers/ProcessRunner.h"
 #include "helpers/X11Tools.h"
 #include "UI/DefaultLayout.h"
+#include "helpers/TestPaths.h"
 
 using lumivar::test::ProcessRunner;
 using lumivar::test::runTool;

@@ -4,6 +4,7 @@
 #include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/X11Tools.h"
+#include "helpers/TestPaths.h"
 
 using lumivar::test::ProcessRunner;
 using lumivar::test::runTool;

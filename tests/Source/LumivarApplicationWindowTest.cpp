@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers/ProcessRunner.h"
+#include "helpers/TestPaths.h"
 
 using lumivar::test::ProcessRunner;
 

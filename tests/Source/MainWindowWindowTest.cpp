@@ -6,6 +6,7 @@
 #include "helpers/WebSocketTestClient.h"
 #include "helpers/X11Tools.h"
 #include "helpers/TempFolder.h"
+#include "helpers/TestPaths.h"
 
 using lumivar::test::ProcessRunner;
 using lumivar::test::runTool;

@@ -9,6 +9,7 @@
 #include "helpers/WebSocketTestClient.h"
 #include "helpers/FreePort.h"
 #include "helpers/RemoteControlHome.h"
+#include "helpers/TestPaths.h"
 
 using lumivar::test::ProcessRunner;
 using namespace juce;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include "helpers/TestPaths.h"
 
 extern char** environ;
 

@@ -6,23 +6,22 @@
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/FixtureType/FixtureTypeManager.h"
 #include "helpers/ObjectModelFixtures.h"
+#include "helpers/TestPaths.h"
 
 namespace lumivar::test::gdtf
 {
 
-/** The shared GDTF test files: $LUMIVAR_TESTDATA_DIR/gdtf, else the build's
-    define, else ../shared/testdata/gdtf beside the repository. */
+/** The shared GDTF test files: $LUMIVAR_TESTDATA_DIR/gdtf, else the build
+    tree's, else ../shared/testdata/gdtf beside the repository. */
 inline juce::File testDataFolder()
 {
     const auto env = juce::SystemStats::getEnvironmentVariable ("LUMIVAR_TESTDATA_DIR", {});
     if (env.isNotEmpty() && juce::File::isAbsolutePath (env))
         return juce::File (env).getChildFile ("gdtf");
 
-#ifdef LUMIVAR_TESTDATA_DIR
-    const juce::File fromBuild (LUMIVAR_TESTDATA_DIR);
+    const juce::File fromBuild (lumivar::test::testDataDir());
     if (fromBuild.getChildFile ("gdtf").isDirectory())
         return fromBuild.getChildFile ("gdtf");
-#endif
 
     // tests/Source/GDTF/<this file> -> repository root -> ../shared/testdata
     return juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()

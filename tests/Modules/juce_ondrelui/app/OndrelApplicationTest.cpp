@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include "helpers/TestPaths.h"
 
 using namespace juce;
 using lumivar::test::ProcessRunner;

@@ -7,6 +7,7 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/app/CrashReportWindow.h>
 #include <optional>
+#include "helpers/TestPaths.h"
 
 using namespace lumivar::test;
 

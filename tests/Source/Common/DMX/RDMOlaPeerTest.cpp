@@ -5,6 +5,7 @@
 
 #include <map>
 #include <unistd.h>
+#include "helpers/TestPaths.h"
 
 using namespace lumivar::test;
 using juce::String;

@@ -6,6 +6,7 @@
 #include "helpers/ProcessRunner.h"
 
 #include <thread>
+#include "helpers/TestPaths.h"
 
 using namespace lumivar::test;
 using juce::String;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers/ProcessRunner.h"
+#include "helpers/TestPaths.h"
 
 using namespace lumivar::test;
 using juce::String;

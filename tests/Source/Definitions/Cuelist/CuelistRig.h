@@ -12,6 +12,7 @@
 #include "../Fixture/RigProjectFile.h"
 #include <atomic>
 #include <thread>
+#include "helpers/TestPaths.h"
 
 namespace lumivar::test
 {

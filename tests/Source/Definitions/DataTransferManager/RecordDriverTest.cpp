@@ -2,6 +2,7 @@
 #include "../Fixture/RigProjectFile.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/TempFolder.h"
+#include "helpers/TestPaths.h"
 
 using namespace juce;
 using namespace lumivar::test;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include "helpers/TestPaths.h"
 
 using namespace lumivar::test;
 

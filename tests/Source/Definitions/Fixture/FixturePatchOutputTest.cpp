@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include "helpers/TempFolder.h"
 #include "RigProjectFile.h"
+#include "helpers/TestPaths.h"
 
 using namespace lumivar::test;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "helpers/ProcessRunner.h"
+#include "helpers/TestPaths.h"
 
 using namespace juce;
 using lumivar::test::ProcessRunner;

@@ -9,6 +9,7 @@
 #include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/TempFolder.h"
+#include "helpers/TestPaths.h"
 
 using namespace juce;
 using namespace lumivar::test;

@@ -8,6 +8,7 @@
 #include "Common/DMX/device/DMXArtNetDevice.h"
 #include "../Fixture/RigProjectFile.h"
 #include "Definitions/TimingPreset/TimingPresetManager.h"
+#include "helpers/TestPaths.h"
 
 using namespace juce;
 using namespace lumivar::test;

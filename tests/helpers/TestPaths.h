@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace lumivar::test
+{
+
+/** The program, the test driver and the shared test data of this build tree.
+    Only TestPaths.cpp knows them, so every other test object compiles the same
+    in every checkout and a second tree's build reuses the compiler cache. */
+juce::String appPath();
+juce::String testDriverPath();
+juce::String testDataDir();
+
+} // namespace lumivar::test
+
+#define LUMIVAR_APP_PATH (::lumivar::test::appPath())
+#define LUMIVAR_TEST_DRIVER_PATH (::lumivar::test::testDriverPath())
