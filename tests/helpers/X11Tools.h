@@ -9,11 +9,16 @@ namespace lumivar::test
 /** Runs a command-line tool (xdotool, xclip, import) and gives its trimmed output. */
 inline juce::String runTool (const juce::StringArray& args, int timeoutMs = 10000)
 {
+    // Bounded by timeout(1): reading the output waits for the tool's end, and
+    // a tool can wait for ever (xclip for an answer to a lost selection request).
+    juce::StringArray bounded { "timeout", "-k", "1", juce::String (juce::jmax (1, timeoutMs / 1000)) };
+    bounded.addArray (args);
+
     juce::ChildProcess p;
-    if (! p.start (args, juce::ChildProcess::wantStdOut))
+    if (! p.start (bounded, juce::ChildProcess::wantStdOut))
         return {};
     const auto out = p.readAllProcessOutput();
-    p.waitForProcessToFinish (timeoutMs);
+    p.waitForProcessToFinish (timeoutMs + 2000);
     return out.trim();
 }
 

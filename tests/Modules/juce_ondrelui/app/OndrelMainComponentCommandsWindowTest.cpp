@@ -59,6 +59,13 @@ namespace
         runTool ({ "xdotool", "key", "--clearmodifiers", combo });
     }
 
+    /** The clipboard's text, empty when its owner did not answer in time (a
+        selection request can be lost: the caller asks again). */
+    juce::String readClipboard()
+    {
+        return runTool ({ "xclip", "-o", "-selection", "clipboard" }, 3000);
+    }
+
     void clickAt (const juce::String& window, int x, int y, int button = 1)
     {
         runTool ({ "xdotool", "mousemove", "--window", window, juce::String (x), juce::String (y), "click", juce::String (button) });
@@ -100,12 +107,19 @@ namespace
             return true;
         }
 
-        /** Sends the keys and waits for one more log line holding the text. */
+        /** Sends the keys until one more log line holds the text. A busy
+            program can lose a key sent by XTEST, so it is sent up to three
+            times: only keys that may safely be repeated come here. */
         bool keysAndWait (const juce::String& combo, const juce::String& text)
         {
-            const int before = countOf (app.getOutput(), text);
-            keys (combo);
-            return pumpUntil ([&] { return countOf (app.getOutput(), text) > before; }, 20000);
+            for (int attempt = 0; attempt < 3; ++attempt)
+            {
+                const int before = countOf (app.getOutput(), text);
+                keys (combo);
+                if (pumpUntil ([&] { return countOf (app.getOutput(), text) > before; }, 10000))
+                    return true;
+            }
+            return false;
         }
 
         ~RunningConsole()
@@ -144,7 +158,7 @@ TEST (OndrelMainComponentCommandsWindow, CopyDeleteAndUndoOfAnOutlinerSelectionT
         for (int attempt = 0; attempt < 10 && (clip.isEmpty() || clip == previous); ++attempt)
         {
             ASSERT_TRUE (console.keysAndWait ("ctrl+c", "1 containers copied to clipboard")) << console.app.getOutput();
-            clip = runTool ({ "xclip", "-o", "-selection", "clipboard" });
+            clip = readClipboard();
         }
         previous = clip;
         const auto items = juce::JSON::parse (clip)["items"];
@@ -159,21 +173,32 @@ TEST (OndrelMainComponentCommandsWindow, CopyDeleteAndUndoOfAnOutlinerSelectionT
     clickAt (w, rowTextX + 20, listY + rowHeight);
     ASSERT_TRUE (console.keysAndWait ("ctrl+c", "1 items copied to clipboard")) << console.app.getOutput();
 
-    const auto clip = runTool ({ "xclip", "-o", "-selection", "clipboard" });
+    juce::String clip;
+    for (int attempt = 0; attempt < 5 && clip.isEmpty(); ++attempt)
+        clip = readClipboard();
     const auto copied = juce::JSON::parse (clip);
     EXPECT_TRUE (clip.containsChar ('\n'));
     EXPECT_TRUE (copied["itemType"].toString().isNotEmpty()) << clip;
     ASSERT_EQ (copied["items"].size(), 1) << clip;
     EXPECT_EQ (copied["items"][0]["niceName"].toString(), "DMX Universe 1");
 
-    // Delete removes it, Ctrl+Z brings it back: each saved with Ctrl+S.
-    keys ("Delete");
-    ASSERT_TRUE (console.keysAndWait ("ctrl+s", "File saved.")) << console.app.getOutput();
-    EXPECT_EQ (interfacesOf (project).size(), 0);
-
-    keys ("ctrl+z");
-    ASSERT_TRUE (console.keysAndWait ("ctrl+s", "File saved.")) << console.app.getOutput();
-    ASSERT_EQ (interfacesOf (project).size(), 1);
+    // Delete removes it, Ctrl+Z brings it back: each saved with Ctrl+S. A
+    // lost key is sent again; a repeat does nothing more (the selection is
+    // gone after the removal, and there is one step to undo).
+    auto pressAndSaveUntil = [&] (const juce::String& combo, int interfaces)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            keys (combo);
+            if (! console.keysAndWait ("ctrl+s", "File saved."))
+                return false;
+            if (interfacesOf (project).size() == interfaces)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE (pressAndSaveUntil ("Delete", 0)) << console.app.getOutput();
+    ASSERT_TRUE (pressAndSaveUntil ("ctrl+z", 1)) << console.app.getOutput();
     EXPECT_EQ (interfacesOf (project)[0]["niceName"].toString(), "DMX Universe 1");
 }
 

@@ -9,10 +9,12 @@ namespace lumivar::test
     window system's would. */
 struct TestWindow : public juce::Component
 {
-    explicit TestWindow (int w = 400, int h = 300)
+    /** desktopFlags: ComponentPeer style flags; windowIsTemporary keeps the
+        window manager from moving the focus between the test's windows. */
+    explicit TestWindow (int w = 400, int h = 300, int desktopFlags = 0)
     {
         setSize (w, h);
-        addToDesktop (0);
+        addToDesktop (desktopFlags);
         setTopLeftPosition (50, 50);
         setVisible (true);
     }

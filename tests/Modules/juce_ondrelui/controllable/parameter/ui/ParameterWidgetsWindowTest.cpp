@@ -476,7 +476,11 @@ TEST (ParameterWidgetsWindow, ColourSelectorEditsLiveAndRecordsOneStepWhenClosed
     Fixture f;
     auto* tint = new ColorParameter ("Tint", "", Colour (0xFF336699));
     f.root.addControllable (tint);
-    TestWindow window (400, 100);
+    // The call-out closes itself whenever the program seems to be in the
+    // background; under a window manager the focus moving between the window
+    // and the call-out makes it seem so for a moment. An unmanaged window
+    // keeps the manager out of it.
+    TestWindow window (400, 100, ComponentPeer::windowIsTemporary);
     {
         ColorParameterUI swatch (Array<ColorParameter*> { tint });
         window.addAndMakeVisible (swatch);
