@@ -2,3 +2,4 @@
 
 #include "manager/BaseItem.cpp"
 #include "manager/BaseManagerCore.cpp"
+#include "manager/ui/ItemRemovalConfirmation.cpp"
