@@ -4,3 +4,4 @@
 #include "manager/BaseManagerCore.cpp"
 #include "manager/ui/ItemViewHelpers.cpp"
 #include "manager/ui/ItemRemovalConfirmation.cpp"
+#include "manager/ui/ItemResizerComponent.cpp"
