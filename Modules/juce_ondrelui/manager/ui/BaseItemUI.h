@@ -99,6 +99,8 @@ public:
     /** The global "Font size" changed. */
     void newMessage (const Parameter::ParameterEvent& e) override;
     using BaseItemMinimalUI<T>::newMessage;
+    /** Events were lost: the name and the mini mode are read from the item again. */
+    void messagesDropped() override;
 
     /** Asks first when the item and the settings want it, then removes the
         item and its selected equivalents. */
@@ -531,6 +533,18 @@ void BaseItemUI<T>::componentVisibilityChanged (Component& c)
 {
     if (&c == warningUI.get())
         resized();
+}
+
+template <class T>
+void BaseItemUI<T>::messagesDropped()
+{
+    BaseItemMinimalUI<T>::messagesDropped();
+    if (! isItemAlive())
+        return;
+
+    itemLabel.setText (baseItem->niceName, dontSendNotification);
+    updateItemUI();
+    resized();
 }
 
 template <class T>

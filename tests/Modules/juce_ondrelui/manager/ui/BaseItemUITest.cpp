@@ -202,30 +202,38 @@ TEST (BaseItemUI, HeaderControlsNeitherSelectNorDrag)
     selection.clearSelection (false);
 }
 
-TEST (BaseItemUI, VerticalEdgeWritesTheListSizeAndStopsAtItsMinimum)
+TEST (BaseItemUI, EdgeResizersWriteTheListSizeAndStopAtTheirMinimum)
 {
     WidgetCleanup cleanup;
-    ViewItem item;
-    item.listSize->setValue (60);
-    View view (&item, View::RESIZE_VERTICAL);
-    show (view, 200, 60);
-    ASSERT_NE (view.edgeResizer, nullptr);
-    EXPECT_EQ (view.edgeResizer->getBounds(), Rectangle<int> (3, 49, 194, 8));
-    EXPECT_EQ (view.constrainer.getMinimumHeight(), 28);
+    struct Case { const char* name; View::ResizeDirection direction; Rectangle<int> edge; Point<float> drag; int size; };
+    // The view is 200 x 60; the vertical minimum is header 16 + gap 2 + content 2 + 8.
+    const Case cases[] = {
+        { "vertical, grow",      View::RESIZE_VERTICAL,   { 3, 49, 194, 8 }, { 0, 20 },    80 },
+        { "vertical, too small", View::RESIZE_VERTICAL,   { 3, 49, 194, 8 }, { 0, -100 },  28 },
+        { "horizontal, grow",    View::RESIZE_HORIZONTAL, { 193, 21, 4, 36 }, { 30, 0 },   230 },
+        { "horizontal, too small", View::RESIZE_HORIZONTAL, { 193, 21, 4, 36 }, { -300, 0 }, 24 },
+    };
 
-    // Through the component, as the peer reaches it.
-    Component& edge = *view.edgeResizer;
-    struct Case { float dy; int height; };
-    for (auto c : { Case { 20.0f, 80 }, Case { -100.0f, 28 } })
+    for (auto& c : cases)
     {
-        SCOPED_TRACE (c.dy);
-        const int before = view.getHeight();
-        edge.mouseDown (mouseEventOn (edge, { 5, 4 }, { 5, 4 }));
-        edge.mouseDrag (mouseEventOn (edge, { 5, 4 }, { 5, 4 + c.dy }));
-        edge.mouseUp (mouseEventOn (edge, { 5, 4 }, { 5, 4 + c.dy }));
-        EXPECT_NE (view.getHeight(), before);
-        EXPECT_EQ (view.getHeight(), c.height);
-        EXPECT_EQ ((int) item.listSize->floatValue(), c.height);
+        SCOPED_TRACE (c.name);
+        const bool vertical = c.direction == View::RESIZE_VERTICAL;
+        ViewItem item;
+        item.listSize->setValue (vertical ? 60 : 200);
+        View view (&item, c.direction);
+        view.setVisible (true);
+        view.setSize (200, 60);
+        ASSERT_NE (view.edgeResizer, nullptr);
+        EXPECT_EQ (view.edgeResizer->getBounds(), c.edge);
+
+        // Through the component, as the peer reaches it.
+        Component& edge = *view.edgeResizer;
+        edge.mouseDown (mouseEventOn (edge, { 2, 2 }, { 2, 2 }));
+        edge.mouseDrag (mouseEventOn (edge, { 2, 2 }, Point<float> (2, 2) + c.drag));
+        edge.mouseUp (mouseEventOn (edge, { 2, 2 }, Point<float> (2, 2) + c.drag));
+
+        EXPECT_EQ (vertical ? view.getHeight() : view.getWidth(), c.size);
+        EXPECT_EQ ((int) item.listSize->floatValue(), c.size);
     }
 }
 
