@@ -100,6 +100,26 @@ TEST (BaseItemUIWindow, DragCarriesTheItemAndHidesTheViewMeanwhile)
     EXPECT_TRUE (pumpUntil ([&] { return w.view.isVisible(); }, 5000));
 }
 
+TEST (BaseItemUIWindow, MouseOverTheViewOrItsNameBrightensIt)
+{
+    World w;
+    auto hoverAt = [&] (Point<int> p)
+    {
+        w.window.getPeer()->handleMouseEvent (MouseInputSource::InputSourceType::mouse, p.toFloat(), ModifierKeys(),
+                                              MouseInputSource::defaultPressure, MouseInputSource::defaultOrientation,
+                                              Time::currentTimeMillis());
+        auto image = w.view.createComponentSnapshot (w.view.getLocalBounds(), true, 1.0f);
+        return image.getPixelAt (120, 30).getARGB();
+    };
+
+    // Colour 0.4 grey darkened by 0.3 gives 78; brightened by 0.1, 94.
+    const auto body = w.view.getPosition() + Point<int> (120, 30);
+    const auto name = w.view.getPosition() + w.view.itemLabel.getBounds().getCentre();
+    EXPECT_EQ (hoverAt (body), 0xFF5E5E5Eu);
+    EXPECT_EQ (hoverAt (name), 0xFF5E5E5Eu);
+    EXPECT_EQ (hoverAt ({ 350, 280 }), 0xFF4E4E4Eu);
+}
+
 TEST (BaseItemUIWindow, ShiftDragAndLockedItemsNeverDrag)
 {
     for (bool locked : { false, true })
