@@ -3,3 +3,4 @@
 #include "manager/BaseItem.cpp"
 #include "manager/BaseManagerCore.cpp"
 #include "manager/ui/ItemRemovalConfirmation.cpp"
+#include "manager/ui/BaseItemEditor.cpp"
