@@ -40,24 +40,21 @@ BaseItemEditor::BaseItemEditor (Array<BaseItem*> list, bool root)
     if (item == nullptr)
         return;
 
+    auto addHeaderButton = [this] (std::unique_ptr<ImageButton>& slot, ImageButton* b)
+    {
+        slot.reset (b);
+        b->setWantsKeyboardFocus (false);
+        b->setMouseClickGrabsKeyboardFocus (false);
+        addAndMakeVisible (b);
+        b->addListener (this);
+    };
+
     auto* assets = AssetManager::getInstance();
     if (item->removableByUser && assets != nullptr)
-    {
-        removeButton.reset (assets->getRemoveButton());
-        removeButton->setWantsKeyboardFocus (false);
-        removeButton->setMouseClickGrabsKeyboardFocus (false);
-        addAndMakeVisible (removeButton.get());
-        removeButton->addListener (this);
-    }
+        addHeaderButton (removeButton, assets->getRemoveButton());
 
     if (! isRoot && item->duplicableByUser)
-    {
-        duplicateButton.reset (AssetManager::createImageButton (getDuplicateImage()));
-        duplicateButton->setWantsKeyboardFocus (false);
-        duplicateButton->setMouseClickGrabsKeyboardFocus (false);
-        addAndMakeVisible (duplicateButton.get());
-        duplicateButton->addListener (this);
-    }
+        addHeaderButton (duplicateButton, AssetManager::createImageButton (getDuplicateImage()));
 
     if (item->colorParameter != nullptr)
     {

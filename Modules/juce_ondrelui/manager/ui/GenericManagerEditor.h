@@ -262,6 +262,8 @@ public:
     }
 
     //==============================================================================
+    using EnablingControllableContainerEditor::newMessage;
+
     void newMessage (const ManagerEvent& e) override
     {
         if (container.get() == nullptr)
@@ -415,14 +417,7 @@ private:
                     if (a != nullptr)
                         actions.add (a);
 
-        if (auto* um = UndoMaster::getInstance())
-            um->performActions ("Move " + dragged->niceName, actions);
-        else
-            for (auto* a : actions)
-            {
-                std::unique_ptr<UndoableAction> owned (a);
-                owned->perform();
-            }
+        UndoMaster::getInstance()->performActions ("Move " + dragged->niceName, actions);
     }
 
     JUCE_DECLARE_NON_COPYABLE (GenericManagerEditor)

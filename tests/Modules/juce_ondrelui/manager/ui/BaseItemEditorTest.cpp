@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/manager/ui/BaseItemEditor.h>
-#include <juce_ondrelui/manager/ui/ItemRemovalConfirmation.h>
 #include "Modules/juce_ondrelui/manager/ManagerFixtures.h"
 #include "helpers/WidgetCleanup.h"
+#include "RemovalQuestions.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -14,35 +14,16 @@ std::unique_ptr<BaseItemEditor> editorOf (BaseItem& item, bool isRoot)
     return std::unique_ptr<BaseItemEditor> (dynamic_cast<BaseItemEditor*> (item.getEditor (isRoot)));
 }
 
-/** A manager of things in a main engine, the removal question answered by
-    the test, and "Ask before removing items" restored afterwards. */
+/** A manager of things in a main engine, the removal questions answered by the test. */
 struct BaseItemEditorTest : public ::testing::Test
 {
     WidgetCleanup cleanup;
     ManagerWorld world;
     TestSelection selection;
-    std::vector<std::function<void (bool)>> answers;
-    StringArray titles;
-    bool wasAsking = false;
+    RemovalQuestions questions;
+    std::vector<std::function<void (bool)>>& answers = questions.answers;
 
-    void SetUp() override
-    {
-        wasAsking = GlobalSettings::getInstance()->askBeforeRemovingItems->boolValue();
-        ItemRemovalConfirmation::setAsker ([this] (const ItemRemovalConfirmation::Question& q, std::function<void (bool)> a)
-        {
-            titles.add (q.title);
-            answers.push_back (std::move (a));
-        });
-    }
-
-    void TearDown() override
-    {
-        ItemRemovalConfirmation::setAsker ({});
-        if (auto* gs = GlobalSettings::getInstanceWithoutCreating())
-            gs->askBeforeRemovingItems->setValue (wasAsking);
-    }
-
-    void setAsking (bool on)    { GlobalSettings::getInstance()->askBeforeRemovingItems->setValue (on); }
+    void setAsking (bool on)    { questions.setAsking (on); }
 };
 
 TEST_F (BaseItemEditorTest, TheInspectorEditsAnItemWithItsOwnEditor)
@@ -137,8 +118,7 @@ TEST_F (BaseItemEditorTest, RemoveAsksOnlyWhileTheSettingAndTheItemWantIt)
     for (auto c : { Case { false, true, false }, Case { true, false, false }, Case { true, true, true } })
     {
         SCOPED_TRACE (String ((int) c.asking) + String ((int) c.itemConfirms));
-        answers.clear();
-        titles.clear();
+        questions.clear();
         setAsking (c.asking);
         auto* spot = world.add ("Spot", 0.0f, false);
         spot->confirmBeforeRemove = c.itemConfirms;
@@ -152,7 +132,7 @@ TEST_F (BaseItemEditorTest, RemoveAsksOnlyWhileTheSettingAndTheItemWantIt)
 
         if (c.asks)
         {
-            EXPECT_EQ (titles[0], "Delete Spot");
+            EXPECT_EQ (questions.asked[0].title, "Delete Spot");
             answers[0] (true); // the editor is gone; the answer still removes
         }
         EXPECT_EQ (world.manager.getNumItems(), 0);
