@@ -8,3 +8,4 @@
 #include "inspectable/InspectableEditor.cpp"
 #include "inspectable/Inspector.cpp"
 #include "inspectable/InspectorUI.cpp"
+#include "inspectable/InspectableSelector.cpp"

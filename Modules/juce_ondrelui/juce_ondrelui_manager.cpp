@@ -5,3 +5,4 @@
 #include "manager/ui/ItemViewHelpers.cpp"
 #include "manager/ui/ItemRemovalConfirmation.cpp"
 #include "manager/ui/ItemResizerComponent.cpp"
+#include "manager/ui/BaseItemEditor.cpp"

@@ -1,3 +1,5 @@
+#include "InspectableSelector.h"
+
 namespace juce
 {
 
@@ -17,8 +19,12 @@ InspectableSelectionManager::~InspectableSelectionManager()
 {
     clearSelection (false);
 
+    // The lasso only ever fills the main selection: it goes with it.
     if (mainSelectionManager == this)
+    {
+        InspectableSelector::deleteInstance();
         mainSelectionManager = nullptr;
+    }
 
     if (activeSelectionManager == this)
         activeSelectionManager = mainSelectionManager;

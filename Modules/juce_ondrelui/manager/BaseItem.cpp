@@ -1,3 +1,5 @@
+#include "ui/BaseItemEditor.h"
+
 namespace juce
 {
 
@@ -34,6 +36,17 @@ BaseItem::BaseItem (const String& name, bool canBeDisabled)
     locked = addBoolParameter ("Locked", "if checked, item is locked in UI", false);
     hide (locked);
 
+    // The inspector edits items with their remove, duplicate and colour header.
+    customEditorMaker = [this] (bool isRoot, Array<ControllableContainer*> edited) -> InspectableEditor*
+    {
+        Array<BaseItem*> list;
+        for (auto* c : edited)
+            if (auto* i = dynamic_cast<BaseItem*> (c))
+                list.addIfNotAlreadyThere (i);
+        if (list.isEmpty())
+            list.add (this);
+        return new BaseItemEditor (list, isRoot);
+    };
 }
 
 void BaseItem::initScriptObject (DynamicObject& d)

@@ -130,9 +130,14 @@ void GenericControllableContainerEditor::resetAndBuild()
 
     if (cc == nullptr)
     {
+        // Laying out again would rebuild again: an editor outliving its
+        // container stays empty instead.
         NLOGWARNING ("GenericControllableContainerEditor", "An error has occured here (container null on ResetAndBuild");
+        isRebuilding = false;
+        return;
     }
-    else if (! (isCollapsible() && isCollapsed()))
+
+    if (! (isCollapsible() && isCollapsed()))
     {
         // Tried, never waited for: a thread holding a container lock must not
         // stall the message thread. A busy lock is tried again shortly.
@@ -280,7 +285,8 @@ void GenericControllableContainerEditor::layoutContent (Rectangle<int>& r)
 {
     if (container == nullptr)
     {
-        resetAndBuild();
+        if (! childEditors.isEmpty())
+            resetAndBuild();
         return;
     }
 

@@ -1,41 +1,21 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/manager/ui/ItemRemovalConfirmation.h>
 #include "helpers/ObjectModelFixtures.h"
+#include "RemovalQuestions.h"
 
 using namespace juce;
 using namespace lumivar::test;
 
 namespace
 {
-/** The setting on or off for one test, and the questions asked meanwhile,
-    each kept with its answer for the test to give. */
 struct ItemRemovalConfirmationTest : public ::testing::Test
 {
     ScopedMainEngine env;
-    Array<ItemRemovalConfirmation::Question> asked;
-    std::vector<std::function<void (bool)>> answers;
-    bool wasAsking = false;
+    RemovalQuestions questions;
+    Array<ItemRemovalConfirmation::Question>& asked = questions.asked;
+    std::vector<std::function<void (bool)>>& answers = questions.answers;
 
-    void SetUp() override
-    {
-        auto* gs = GlobalSettings::getInstance();
-        ASSERT_NE (gs, nullptr);
-        wasAsking = gs->askBeforeRemovingItems->boolValue();
-        ItemRemovalConfirmation::setAsker ([this] (const ItemRemovalConfirmation::Question& q, std::function<void (bool)> a)
-        {
-            asked.add (q);
-            answers.push_back (std::move (a));
-        });
-    }
-
-    void TearDown() override
-    {
-        ItemRemovalConfirmation::setAsker ({});
-        if (auto* gs = GlobalSettings::getInstanceWithoutCreating())
-            gs->askBeforeRemovingItems->setValue (wasAsking);
-    }
-
-    void setAsking (bool on)    { GlobalSettings::getInstance()->askBeforeRemovingItems->setValue (on); }
+    void setAsking (bool on)    { questions.setAsking (on); }
 };
 
 TEST_F (ItemRemovalConfirmationTest, AsksOnlyWhenTheSettingAndTheItemBothWantIt)
