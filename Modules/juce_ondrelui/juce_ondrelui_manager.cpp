@@ -3,3 +3,5 @@
 #include "manager/BaseItem.cpp"
 #include "manager/BaseManagerCore.cpp"
 #include "manager/ui/ItemViewHelpers.cpp"
+#include "manager/ui/ItemAlignment.cpp"
+#include "manager/ui/ItemLasso.cpp"
