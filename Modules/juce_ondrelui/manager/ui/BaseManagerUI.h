@@ -265,6 +265,8 @@ private:
 
     PendingRemovals pendingRemovals { *this };
     Engine* registeredEngine = nullptr;
+    /** While a new view is shrunk to start its animation. */
+    bool layoutHeld = false;
 
     /** Off the message thread: takes the item's view out of the list; its
         deletion waits for the message thread. */
@@ -458,6 +460,7 @@ U* BaseManagerUI<M, T, U>::addItemUI (T* item, bool animate, bool resize)
     if (animate && ! loading)
     {
         const auto target = view->getBounds();
+        const ScopedValueSetter<bool> hold (layoutHeld, true);
         view->setBounds (target.getX(), target.getY(), 10, 10);
         itemAnimator.animateComponent (view, target, 1.0f, 200, false, 1.0, 0.0);
     }
@@ -819,11 +822,14 @@ void BaseManagerUI<M, T, U>::placeItemUIs (Rectangle<int>& area)
 
         view->setVisible (true);
         const bool vertical = arrangement == VERTICAL;
+        // A view on its way in takes the room it is heading for.
+        const bool animating = itemAnimator.isAnimating (view);
+        const auto own = animating ? itemAnimator.getComponentDestination (view) : view->getBounds();
         const Rectangle<int> bounds (area.getX(), area.getY(),
-                                     vertical ? area.getWidth() : jmax (0, view->getWidth()),
-                                     vertical ? jmax (0, view->getHeight()) : area.getHeight());
+                                     vertical ? area.getWidth() : jmax (0, own.getWidth()),
+                                     vertical ? jmax (0, own.getHeight()) : area.getHeight());
 
-        if (view->getBounds() != bounds && ! itemAnimator.isAnimating (view))
+        if (view->getBounds() != bounds && ! animating)
             view->setBounds (bounds);
 
         if (vertical)
@@ -910,14 +916,14 @@ template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::childBoundsChanged (Component* child)
 {
     // The animator moves a new view every frame: the layout waits for its end.
-    if (followsChildBounds && child != &viewport && ! itemAnimator.isAnimating())
+    if (followsChildBounds && child != &viewport && ! layoutHeld && ! itemAnimator.isAnimating())
         resized();
 }
 
 template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::componentMovedOrResized (Component& c, bool, bool)
 {
-    if (&c == &container && viewportEnabled && ! itemAnimator.isAnimating())
+    if (&c == &container && viewportEnabled && ! layoutHeld && ! itemAnimator.isAnimating())
         resized();
 }
 

@@ -51,8 +51,11 @@ TEST (BaseManagerUI, NewViewIsAnimatedFromTenByTenToItsPlace)
     auto* view = w.panel->getUIForItem (w.item (1));
     ASSERT_NE (view, nullptr);
     EXPECT_TRUE (w.panel->itemAnimator.isAnimating (view));
-    EXPECT_EQ (view->getBounds(), Rectangle<int> (0, 26, 10, 10));
-    EXPECT_EQ (w.panel->itemAnimator.getComponentDestination (view), Rectangle<int> (0, 26, 184, 24));
+    // The list keeps the viewport's 2 px left margin inside the container.
+    EXPECT_EQ (view->getBounds(), Rectangle<int> (2, 26, 10, 10));
+    EXPECT_EQ (w.panel->itemAnimator.getComponentDestination (view), Rectangle<int> (2, 26, 184, 24));
+    EXPECT_TRUE (pumpUntil ([&] { return ! w.panel->itemAnimator.isAnimating (view); }));
+    EXPECT_EQ (view->getBounds(), Rectangle<int> (2, 26, 184, 24));
 }
 
 TEST (BaseManagerUI, AddedEventForAGoneItemWarnsAndAddsNothing)
@@ -68,16 +71,15 @@ TEST (BaseManagerUI, DroppedMessagesRebuildFromTheList)
 {
     PanelWorld w ({ "A", "B", "C" });
 
-    // Changes the panel never heard of: listeners off, as if the events were lost.
+    // Queued events the panel never got, as when a full queue drops them.
     w.world.manager.removeAsyncManagerListener (w.panel.get());
-    w.world.manager.removeManagerListener (w.panel.get());
-    w.world.manager.removeItem (w.item (1), false);
     w.world.add ("D");
     w.world.add ("E");
-    w.world.manager.moveItemToIndex (w.item (3), 0, false);
-    EXPECT_EQ (w.viewNames(), "A,B,C");
+    w.world.manager.moveItemToIndex (w.item (4), 0, false);
+    w.world.manager.removeItem (w.item (2), false);
+    EXPECT_EQ (w.viewNames(), "A,C");
 
-    w.world.manager.addManagerListener (w.panel.get());
+    w.world.manager.addAsyncManagerListener (w.panel.get());
     w.panel->messagesDropped();
     EXPECT_EQ (w.viewNames(), "E,A,C,D");
     for (int i = 0; i < 4; ++i)
@@ -91,8 +93,9 @@ TEST (BaseManagerUI, SearchFiltersByNiceNameIgnoringCase)
     w.panel->addAndMakeVisible (w.panel->searchField.get());
     w.panel->searchField->addListener (w.panel.get());
 
-    w.panel->searchField->setText ("ab", true);
     auto views = w.panel->getItemViewsCopy();
+    w.panel->searchField->setText ("ab", true);
+    EXPECT_TRUE (pumpUntil ([&] { return ! views[1]->isVisible(); }));
     EXPECT_TRUE (views[0]->isVisible());
     EXPECT_FALSE (views[1]->isVisible());
     EXPECT_TRUE (views[2]->isVisible());
@@ -102,6 +105,7 @@ TEST (BaseManagerUI, SearchFiltersByNiceNameIgnoringCase)
     EXPECT_EQ (w.panel->searchField->getBounds(), Rectangle<int> (4, 4, 146, 20));
 
     w.panel->searchField->setText ("", true);
+    EXPECT_TRUE (pumpUntil ([&] { return views[1]->isVisible(); }));
     for (auto* v : w.panel->getItemViewsCopy())
         EXPECT_TRUE (v->isVisible());
     EXPECT_EQ (w.panel->getItemViewsCopy()[2]->getY(), 52);
@@ -110,6 +114,7 @@ TEST (BaseManagerUI, SearchFiltersByNiceNameIgnoringCase)
 TEST (BaseManagerUI, ViewsOutsideTheViewportAreCulled)
 {
     PanelWorld w;
+    w.panel->animateNewItems = false;
     for (int i = 0; i < 20; ++i)
         w.world.add ("T" + String (i));
     w.panel->setSize (200, 100);       // the viewport shows y 0..72 of the list
