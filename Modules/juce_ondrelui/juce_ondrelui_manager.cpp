@@ -3,5 +3,7 @@
 #include "manager/BaseItem.cpp"
 #include "manager/BaseManagerCore.cpp"
 #include "manager/ui/ItemViewHelpers.cpp"
+#include "manager/ui/ItemRemovalConfirmation.cpp"
+#include "manager/ui/ItemResizerComponent.cpp"
 #include "manager/ui/ItemAlignment.cpp"
 #include "manager/ui/ItemLasso.cpp"
