@@ -2,15 +2,13 @@
 
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/manager/ui/BaseItemMinimalUI.h>
+#include <juce_ondrelui/manager/ui/BaseItemUI.h>
 #include <juce_ondrelui/manager/ui/ItemAlignment.h>
 #include <juce_ondrelui/manager/ui/ItemLasso.h>
 #include <juce_ondrelui/manager/ui/ManagerUIItemContainer.h>
 
 namespace juce
 {
-
-template <class T>
-class BaseItemUI;
 
 /** The generic panel of one manager: one view per item, in the manager's
     order, in a vertical or horizontal list inside a scrolling viewport (or
@@ -35,6 +33,7 @@ class BaseManagerUI : public InspectableContentComponent,
                       public BaseManagerListener<T>,
                       public BaseManager<T>::AsyncListener,
                       public Button::Listener,
+                      public BaseItemUI<T>::ItemUIListener,
                       public BaseItemMinimalUI<T>::ItemMinimalUIListener,
                       public ComponentListener,
                       public Engine::AsyncListener,
@@ -94,7 +93,7 @@ public:
 
         int compareElements (U* a, U* b) const
         {
-            const int ia = manager->indexOf (a->item), ib = manager->indexOf (b->item);
+            const int ia = manager->indexOf (BaseManagerUI::itemOf (a)), ib = manager->indexOf (BaseManagerUI::itemOf (b));
             return ia < ib ? -1 : (ia > ib ? 1 : 0);
         }
     };
@@ -246,6 +245,13 @@ public:
 
 protected:
     bool isManagerAlive() const                                 { return manager != nullptr && inspectable.get() != nullptr; }
+
+public:
+    /** Through the minimal view, where these are public for every view type. */
+    static T* itemOf (U* view)                                  { return static_cast<BaseItemMinimalUI<T>*> (view)->item; }
+    static BaseItem* baseItemOf (U* view)                       { return static_cast<BaseItemMinimalUI<T>*> (view)->baseItem; }
+
+protected:
 
     /** The layout pass, run on the message thread from any thread. */
     void requestLayout();
@@ -407,7 +413,7 @@ U* BaseManagerUI<M, T, U>::getUIForItem (T* item)
 {
     const ScopedLock sl (itemViewsLock);
     for (auto* v : itemViews)
-        if (v != nullptr && v->item == item)
+        if (v != nullptr && itemOf (v) == item)
             return v;
     return nullptr;
 }
@@ -463,7 +469,7 @@ U* BaseManagerUI<M, T, U>::addItemUI (T* item, bool animate, bool resize)
 
         // A rebuild after lost events may have made it already.
         for (auto* v : itemViews)
-            if (v != nullptr && v->item == item)
+            if (v != nullptr && itemOf (v) == item)
                 return nullptr;
 
         view = createItemUI (item);
@@ -504,7 +510,7 @@ template <class M, class T, class U>
 int BaseManagerUI<M, T, U>::getInsertionIndexUnderLock (int listIndex)
 {
     const int n = itemViews.size();
-    auto indexAt = [this] (int k) { return manager->indexOf (itemViews.getUnchecked (k)->item); };
+    auto indexAt = [this] (int k) { return manager->indexOf (itemOf (itemViews.getUnchecked (k))); };
 
     const int guess = jmin (listIndex, n);
     if ((guess == 0 || indexAt (guess - 1) < listIndex) && (guess == n || indexAt (guess) > listIndex))
@@ -573,7 +579,7 @@ void BaseManagerUI<M, T, U>::removeItemUI (T* item, bool resizeAndRepaint)
     {
         const ScopedLock sl (itemViewsLock);
         for (auto* v : itemViews)
-            if (v != nullptr && v->item == item)
+            if (v != nullptr && itemOf (v) == item)
                 view = v;
         if (view != nullptr)
             itemViews.removeObject (view, false);
@@ -602,7 +608,7 @@ void BaseManagerUI<M, T, U>::detachItemUI (T* item)
     {
         const ScopedLock sl (itemViewsLock);
         for (auto* v : itemViews)
-            if (v != nullptr && v->item == item)
+            if (v != nullptr && itemOf (v) == item)
                 view = v;
         if (view == nullptr)
             return;
@@ -623,7 +629,7 @@ void BaseManagerUI<M, T, U>::detachItemUI (T* item)
 template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::unhookFromItem (U* view)
 {
-    if (auto* b = view->baseItem)
+    if (auto* b = baseItemOf (view))
     {
         b->removeInspectableListener (view);
         b->removeAsyncInspectableListener (view);
@@ -644,7 +650,7 @@ void BaseManagerUI<M, T, U>::deleteDetachedViews (bool force)
             auto* item = view->inspectable.get();
             // Gone, or living on in another list: the view can go now.
             const bool settled = item == nullptr
-                              || (! item->isBeingDestroyed && view->baseItem->parentContainer.get() != nullptr);
+                              || (! item->isBeingDestroyed && baseItemOf (view)->parentContainer.get() != nullptr);
             if (settled || force)
                 gone.add (pendingRemovals.views.removeAndReturn (i));
             else
@@ -764,6 +770,9 @@ void BaseManagerUI<M, T, U>::resized()
     if (getWidth() == 0 || getHeight() == 0)
         return;
 
+    // Held for the whole pass: a view's item cannot be deleted while its
+    // view is laid out (its remover waits to detach the view first).
+    const ScopedLock sl (itemViewsLock);
     auto area = getLocalBounds().reduced (2);
     auto header = removeHeaderBounds (area);
     placeAddItemButton (header);
@@ -935,6 +944,7 @@ void BaseManagerUI<M, T, U>::refreshItemUIs()
         return;
 
     refreshingItemUIs = true;
+    const ScopedLock sl (itemViewsLock);
     for (auto* view : getItemViewsCopy())
         if (view != nullptr)
             updateItemUIVisibility (view);
@@ -966,7 +976,7 @@ bool BaseManagerUI<M, T, U>::itemPassesFilter (U* view)
     if (! hasSearchFilter())
         return true;
 
-    auto* item = view != nullptr ? view->baseItem : nullptr;
+    auto* item = view != nullptr ? baseItemOf (view) : nullptr;
     return item != nullptr && view->inspectable.get() != nullptr
         && item->niceName.containsIgnoreCase (searchField->getText());
 }
@@ -1226,7 +1236,7 @@ void BaseManagerUI<M, T, U>::collectSelectables (Array<Component*>& components, 
         if (auto* c = getItemUIComponent (v))
         {
             components.add (c);
-            inspectables.add (v->baseItem);
+            inspectables.add (baseItemOf (v));
         }
     }
 }
