@@ -147,7 +147,7 @@ public:
     int itemSpacing = 2;
     bool refreshingItemUIs = false;
 
-    ListenerList<ManagerUIListener> managerUIListeners;
+    SafeListenerList<ManagerUIListener> managerUIListeners;
     void addManagerUIListener (ManagerUIListener* l)        { managerUIListeners.add (l); }
     void removeManagerUIListener (ManagerUIListener* l)     { managerUIListeners.remove (l); }
 
@@ -246,6 +246,9 @@ public:
 protected:
     bool isManagerAlive() const                                 { return manager != nullptr && inspectable.get() != nullptr; }
 
+    /** The list's factory (a manager may hide the member with its own of that name). */
+    Factory<T>* getFactory()                                    { return isManagerAlive() ? static_cast<BaseManager<T>*> (manager)->factory : nullptr; }
+
 public:
     /** Through the minimal view, where these are public for every view type. */
     static T* itemOf (U* view)                                  { return static_cast<BaseItemMinimalUI<T>*> (view)->item; }
@@ -295,6 +298,8 @@ private:
     /** With the item alive: it will not call the view again. */
     static void unhookFromItem (U* view);
     void forgetView (U* view);
+    /** Out of the panel and its listeners told, just before the view is deleted. */
+    void retireView (U* view);
     void listenToView (U* view);
     Array<Rectangle<int>> getViewBoundsInPanel();
     Array<T*> getSelectedItemsOfManager (bool onlyWithMoreThanTwo);
@@ -538,6 +543,15 @@ void BaseManagerUI<M, T, U>::listenToView (U* view)
 }
 
 template <class M, class T, class U>
+void BaseManagerUI<M, T, U>::retireView (U* view)
+{
+    itemAnimator.cancelAnimation (view, false);
+    forgetView (view);
+    managerUIHook33 (view);
+    managerUIListeners.call ([view] (ManagerUIListener& l) { l.itemUIRemoved (view); });
+}
+
+template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::forgetView (U* view)
 {
     if (auto* parent = view->getParentComponent())
@@ -588,10 +602,7 @@ void BaseManagerUI<M, T, U>::removeItemUI (T* item, bool resizeAndRepaint)
     if (view == nullptr)
         return;
 
-    itemAnimator.cancelAnimation (view, false);
-    forgetView (view);
-    managerUIHook33 (view);
-    managerUIListeners.call ([view] (ManagerUIListener& l) { l.itemUIRemoved (view); });
+    retireView (view);
     delete view;
 
     if (resizeAndRepaint)
@@ -665,10 +676,7 @@ void BaseManagerUI<M, T, U>::deleteDetachedViews (bool force)
 
     for (auto* view : gone)
     {
-        itemAnimator.cancelAnimation (view, false);
-        forgetView (view);
-        managerUIHook33 (view);
-        managerUIListeners.call ([view] (ManagerUIListener& l) { l.itemUIRemoved (view); });
+        retireView (view);
         // The item no longer calls the view; the view must not reach back
         // into an item that may be on its way out.
         view->inspectable = nullptr;
@@ -1141,14 +1149,15 @@ void BaseManagerUI<M, T, U>::showAddItemMenu (bool fromAddButton, Point<int> pos
     if (! isManagerAlive())
         return;
 
-    if (auto* factory = manager->factory)
+    if (auto* factory = getFactory())
     {
         SafePointer<BaseManagerUI> safe (this);
         factory->getMenu (0).showMenuAsync (PopupMenu::Options(), [safe, fromAddButton, position, callback] (int result)
         {
-            if (safe == nullptr || ! safe->isManagerAlive() || safe->manager->factory == nullptr)
+            auto* f = safe != nullptr ? safe->getFactory() : nullptr;
+            if (f == nullptr)
                 return;
-            if (auto* created = safe->manager->factory->createFromMenuChoice (result))
+            if (auto* created = f->createFromMenuChoice (result))
             {
                 auto* added = safe->addItemFromUI (created, fromAddButton, position);
                 if (callback)
