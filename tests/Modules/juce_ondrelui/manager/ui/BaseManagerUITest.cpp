@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "ManagerUIFixtures.h"
+#include <juce_ondrelui/manager/ui/BaseManagerViewUI.h>
 #include "helpers/MessageLoop.h"
 
 using namespace juce;
@@ -178,4 +179,33 @@ TEST (BaseManagerUI, EmptyTextIsDrawnOnlyWithoutItems)
 
     w.world.add ("A");
     EXPECT_EQ (centre(), 0);
+}
+
+TEST (BaseManagerUI, FreeViewPlacesViewsAtTheirPositionsAndTakesNoReorder)
+{
+    PanelWorld w ({ "A", "B" });
+    w.item (0)->viewUIPosition->setPoint (30, 40);
+    w.item (1)->viewUIPosition->setPoint (100, 10);
+
+    BaseManagerViewUI<ThingManager, Thing, ThingView> view ("View", &w.world.manager);
+    Component pane;
+    view.cornerPane = &pane;
+    view.addExistingItemUIs();
+    view.setSize (400, 300);
+
+    auto views = view.getItemViewsCopy();
+    ASSERT_EQ (views.size(), 2);
+    EXPECT_EQ (views[0]->getPosition(), Point<int> (30, 40));
+    EXPECT_EQ (views[1]->getPosition(), Point<int> (100, 10));
+    EXPECT_EQ (views[0]->getParentComponent(), &view);
+    // Height less the 24 px header is 276: side max (80, 55) = 80, so a 60 px pane.
+    EXPECT_EQ (pane.getBounds(), Rectangle<int> (330, 230, 60, 60));
+
+    const DragAndDropTarget::SourceDetails drop (views[0]->getDragDescription(), views[0], { 110, 15 });
+    view.itemDragEnter (drop);
+    view.itemDropped (drop);
+    EXPECT_FALSE (view.dragHovering);
+    EXPECT_EQ (view.getDropIndexForPosition ({ 0, 0 }), -1);
+    EXPECT_EQ (w.world.names(), "A,B");
+    EXPECT_FALSE (w.world.undo().canUndo());
 }
