@@ -54,5 +54,7 @@ TEST (BaseManagerUIWindow, DraggingTheFirstViewBelowTheLastIsOneUndoStep)
     EXPECT_EQ (w.world.names(), "1,2,3");
     EXPECT_EQ (w.viewNames(), "1,2,3");
     EXPECT_FALSE (w.world.undo().canUndo());
+    // The drag image fades out on the desktop's animator: let it end while the display is open.
+    EXPECT_TRUE (pumpUntil ([] { return ! Desktop::getInstance().getAnimator().isAnimating(); }));
     window.removeChildComponent (w.panel.get());
 }
