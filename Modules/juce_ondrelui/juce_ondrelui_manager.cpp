@@ -6,3 +6,5 @@
 #include "manager/ui/ItemRemovalConfirmation.cpp"
 #include "manager/ui/ItemResizerComponent.cpp"
 #include "manager/ui/BaseItemEditor.cpp"
+#include "manager/ui/ItemAlignment.cpp"
+#include "manager/ui/ItemLasso.cpp"
