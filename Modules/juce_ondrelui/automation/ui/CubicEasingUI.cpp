@@ -75,8 +75,10 @@ void CubicEasingUI::mouseDown (const MouseEvent& e)
 {
     EasingUI::mouseDown (e);
 
+    // Remembered at every press (a Ctrl press retypes the segment instead), so
+    // the release's step always starts where this drag started.
     auto* c = getCubic();
-    if (c != nullptr && ! e.mods.isShiftDown() && ! e.mods.isCtrlDown() && ! e.mods.isAltDown())
+    if (c != nullptr && e.mods.isLeftButtonDown() && ! e.mods.isCtrlDown())
     {
         anchor1AtPress = Easing::readPoint (c->anchor1);
         anchor2AtPress = Easing::readPoint (c->anchor2);
