@@ -213,6 +213,11 @@ void AutomationKeyUI::mouseDown (const MouseEvent& e)
 
     if (e.eventComponent == &handle)
     {
+        // An Alt press does not select, yet the drag moves the key: selected,
+        // its move becomes an undo step like any other.
+        if (e.mods.isLeftButtonDown() && e.mods.isAltDown() && ! key->isSelected)
+            key->select (false, true);
+
         key->setMovePositionReference (true);
         return;
     }
