@@ -26,8 +26,8 @@ void AutomationEditor::resetAndBuild()
     if (showsTimeline() && automationUI == nullptr)
     {
         automationUI = std::make_unique<AutomationUI> (automation);
-        automationUI->keys->bgColor = timelineBackground;
-        automationUI->keys->transparentBackground = false;
+        automationUI->keys->backgroundColour = timelineBackground;
+        automationUI->keys->backgroundTransparent = false;
         automationUI->keys->followsLength = true;
         addAndMakeVisible (automationUI.get());
         automationUI->keys->setVisibleRange (0.0f, automation->length->floatValue());

@@ -5,30 +5,22 @@ namespace juce
 {
 
 AutomationKeyUI::AutomationKeyUI (AutomationKey* key)
-    : InspectableContentComponent (key),
-      item (key),
+    : BaseItemMinimalUI<AutomationKey> (key),
       handle (key)
 {
+    dragEnabled = false;
     drawSelectionOutline = false;
     bringToFrontOnSelect = false;
     selectInspectableOnMouseDown = false;
+    fadeWhenDisabled = false;
 
     addAndMakeVisible (handle);
-    handle.addMouseListener (this, false);
-
-    if (key != nullptr && ! key->isBeingDestroyed)
-        key->addAsyncContainerListener (this);
-
     rebuildEasingUI();
 }
 
 AutomationKeyUI::~AutomationKeyUI()
 {
     listenToEasing (false);
-    handle.removeMouseListener (this);
-
-    if (auto* key = getKey())
-        key->removeAsyncContainerListener (this);
 }
 
 //==============================================================================
@@ -56,7 +48,6 @@ void AutomationKeyUI::rebuildEasingUI()
 
     if (easingUI != nullptr)
     {
-        easingUI->removeMouseListener (this);
         removeChildComponent (easingUI.get());
         easingUI.reset();
     }
@@ -70,7 +61,6 @@ void AutomationKeyUI::rebuildEasingUI()
         return;
 
     addAndMakeVisible (easingUI.get(), 0);
-    easingUI->addMouseListener (this, true);
     easingUI->setBounds (getLocalBounds());
     easingUI->setValueBounds (valueBounds);
     listenToEasing (true);
@@ -94,6 +84,8 @@ void AutomationKeyUI::listenToEasing (bool listen)
 
 void AutomationKeyUI::itemParameterChanged (Controllable* c)
 {
+    BaseItemMinimalUI<AutomationKey>::itemParameterChanged (c);
+
     auto* key = getKey();
     if (key == nullptr || c == nullptr)
         return;
@@ -207,6 +199,8 @@ bool AutomationKeyUI::hitTest (int x, int y)
 
 void AutomationKeyUI::mouseDown (const MouseEvent& e)
 {
+    BaseItemMinimalUI<AutomationKey>::mouseDown (e);
+
     auto* key = getKey();
     if (key == nullptr)
         return;
@@ -252,12 +246,6 @@ void AutomationKeyUI::mouseDoubleClick (const MouseEvent& e)
 }
 
 //==============================================================================
-void AutomationKeyUI::newMessage (const ContainerAsyncEvent& e)
-{
-    if (e.type == ContainerAsyncEvent::CONTROLLABLE_FEEDBACK_UPDATE)
-        itemParameterChanged (e.targetControllable.get());
-}
-
 void AutomationKeyUI::newMessage (const Inspectable::InspectableEvent& e)
 {
     InspectableContentComponent::newMessage (e);

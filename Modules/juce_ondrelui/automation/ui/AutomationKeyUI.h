@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_ondrelui/manager/ui/BaseItemMinimalUI.h>
 #include "AutomationKeyHandle.h"
 #include "EasingUI.h"
 
@@ -14,14 +15,12 @@ namespace juce
     rest of the strip falls through to the timeline behind. It handles the
     presses that select and move the key, the call-out that edits it and the
     changes of its easing type; the timeline's key area handles the drags. */
-class AutomationKeyUI : public InspectableContentComponent,
-                        public ControllableContainer::AsyncContainerListener
+class AutomationKeyUI : public BaseItemMinimalUI<AutomationKey>
 {
 public:
     explicit AutomationKeyUI (AutomationKey* key);
     ~AutomationKeyUI() override;
 
-    AutomationKey* item;
     AutomationKeyHandle handle;
     /** Absent while the key has no easing. */
     std::unique_ptr<EasingUI> easingUI;
@@ -58,14 +57,14 @@ public:
     };
 
     //==============================================================================
-    AutomationKey* getKey() const   { return inspectable.get() != nullptr ? item : nullptr; }
+    AutomationKey* getKey() const   { return isItemAlive() ? item : nullptr; }
 
     void setValueBounds (Rectangle<float> bounds);
     void setShowEasingHandles (bool showFirst, bool showLast);
     void rebuildEasingUI();
 
     /** Called for every value change of a parameter of the key or of its easing. */
-    virtual void itemParameterChanged (Controllable* c);
+    void itemParameterChanged (Controllable* c) override;
 
     /** The easing type names, ids 1 to 9, the current one ticked. */
     PopupMenu createEasingMenu();
@@ -83,7 +82,7 @@ public:
     void mouseUp (const MouseEvent& e) override;
     void mouseDoubleClick (const MouseEvent& e) override;
 
-    void newMessage (const ContainerAsyncEvent& e) override;
+    using BaseItemMinimalUI<AutomationKey>::newMessage;
     void newMessage (const Inspectable::InspectableEvent& e) override;
 
 private:

@@ -5,9 +5,22 @@ namespace juce
 {
 
 AutomationUIKeys::AutomationUIKeys (Automation* automation, AutomationUI& owner)
-    : managerRef (automation),
+    : ManagerUI ("Automation", automation),
+      managerRef (automation),
       automationUI (owner)
 {
+    // The key views are direct children placed by the timeline's own layout.
+    viewportEnabled = false;
+    removeChildComponent (&viewport);
+    arrangement = FREE;
+    setShowAddButton (false);
+    backgroundTransparent = true;
+    backgroundColour = Colour ((uint8) 34, (uint8) 34, (uint8) 34);
+    animateNewItems = false;
+    followsChildBounds = false;
+    selectionColor = Colours::transparentBlack;
+    drawSelectionOutline = false;
+
     setBufferedToImage (true);
     setInterceptsMouseClicks (true, true);
 
@@ -15,23 +28,17 @@ AutomationUIKeys::AutomationUIKeys (Automation* automation, AutomationUI& owner)
         return;
 
     automation->addAsyncContainerListener (this);
-    automation->addAsyncManagerListener (this);
-
     setVisibleRange (0.0f, automation->length->floatValue());
-    syncItemUIs();
+    addExistingItemUIs();
 }
 
 AutomationUIKeys::~AutomationUIKeys()
 {
     if (auto* automation = getAutomation(); automation != nullptr && ! automation->isBeingDestroyed)
-    {
         automation->removeAsyncContainerListener (this);
-        automation->removeAsyncManagerListener (this);
-    }
 
-    for (auto* ui : itemsUI)
+    for (auto* ui : getItemViewsCopy())
         onItemUIRemoving (ui);
-    itemsUI.clear();
 }
 
 //==============================================================================
@@ -63,28 +70,29 @@ void AutomationUIKeys::setVisibleRange (float start, float end)
 void AutomationUIKeys::resized()
 {
     refreshItemUIs();
-    for (auto* ui : itemsUI)
+    for (auto* ui : getItemViewsCopy())
         placeKeyUI (ui);
 }
 
 void AutomationUIKeys::refreshItemUIs()
 {
     auto* automation = getAutomation();
-    if (automation == nullptr || itemsUI.isEmpty())
+    const auto views = getItemViewsCopy();
+    if (automation == nullptr || views.isEmpty())
         return;
 
-    auto indexFor = [this, automation] (float position)
+    auto indexFor = [this, automation, &views] (float position)
     {
         auto* key = automation->getKeyForPosition (position);
-        return key != nullptr ? itemsUI.indexOf (getUIForItem (key)) : -1;
+        return key != nullptr ? views.indexOf (getUIForItem (key)) : -1;
     };
 
     const int i0 = jmax (0, indexFor (visibleStart));
     const int i1 = indexFor (visibleEnd);
     const int last = jmax (i1 + 1, i0);
 
-    for (int i = 0; i < itemsUI.size(); ++i)
-        itemsUI.getUnchecked (i)->setVisible (i >= i0 && i <= last);
+    for (int i = 0; i < views.size(); ++i)
+        views.getUnchecked (i)->setVisible (i >= i0 && i <= last);
 }
 
 void AutomationUIKeys::placeKeyUI (AutomationKeyUI* ui)
@@ -119,14 +127,15 @@ void AutomationUIKeys::placeKeyUI (AutomationKeyUI* ui)
 
 void AutomationUIKeys::updateHandleVisibility (AutomationKeyUI* ui, bool alsoNeighbours)
 {
-    const int i = itemsUI.indexOf (ui);
+    const auto views = getItemViewsCopy();
+    const int i = views.indexOf (ui);
     if (i < 0)
         return;
 
     if (alsoNeighbours)
     {
-        updateHandleVisibility (itemsUI[i - 1], false);
-        updateHandleVisibility (itemsUI[i + 1], false);
+        updateHandleVisibility (views[i - 1], false);
+        updateHandleVisibility (views[i + 1], false);
     }
 
     auto* key = ui->getKey();
@@ -138,7 +147,7 @@ void AutomationUIKeys::updateHandleVisibility (AutomationKeyUI* ui, bool alsoNei
 
     if (! key->isSelected && ! easingSelected (key))
     {
-        auto* prev = i > 0 ? itemsUI.getUnchecked (i - 1)->getKey() : nullptr;
+        auto* prev = i > 0 ? views.getUnchecked (i - 1)->getKey() : nullptr;
         auto* next = key->nextKey;
         const bool first = prev != nullptr && ! prev->isSelected && easingSelected (prev);
         const bool last = next != nullptr && (next->isSelected || easingSelected (next));
@@ -157,11 +166,12 @@ void AutomationUIKeys::updateHandleVisibility (AutomationKeyUI* ui, bool alsoNei
 void AutomationUIKeys::paint (Graphics& g)
 {
     auto* automation = getAutomation();
-    if (automation == nullptr || getWidth() == 0 || itemsUI.isEmpty())
+    const auto views = getItemViewsCopy();
+    if (automation == nullptr || getWidth() == 0 || views.isEmpty())
         return;
 
-    auto* first = itemsUI.getFirst()->getKey();
-    auto* last = itemsUI.getLast()->getKey();
+    auto* first = views.getFirst()->getKey();
+    auto* last = views.getLast()->getKey();
     if (first == nullptr || last == nullptr)
         return;
 
@@ -186,8 +196,8 @@ void AutomationUIKeys::paintBackground (Graphics& g)
     if (getWidth() == 0)
         return;
 
-    if (! transparentBackground)
-        g.fillAll (bgColor);
+    if (! backgroundTransparent)
+        g.fillAll (backgroundColour);
 
     paintValueGrid (g);
 }
@@ -249,8 +259,11 @@ AutomationKeyUI* AutomationUIKeys::createItemUI (AutomationKey* key)
     return new AutomationKeyUI (key);
 }
 
-AutomationKey* AutomationUIKeys::addItemFromUI (Point<int> pixel)
+AutomationKey* AutomationUIKeys::addItemFromUI (AutomationKey* item, bool, Point<int> pixel)
 {
+    // A key is made where the user clicked, never from a template.
+    delete item;
+
     auto* automation = getAutomation();
     if (automation == nullptr)
         return nullptr;
@@ -273,22 +286,6 @@ void AutomationUIKeys::handleExtraAddMenuChoice (int result, int firstId)
     const int i = result - firstId;
     if (isPositiveAndBelow (i, names.size()))
         changeAllEasings (names[i]);
-}
-
-PopupMenu AutomationUIKeys::createAddMenu()
-{
-    PopupMenu menu;
-    menu.addItem (addItemMenuId, "Add Item");
-    addExtraAddMenuEntries (menu, firstEasingMenuId);
-    return menu;
-}
-
-void AutomationUIKeys::handleAddMenuResult (int result, Point<int> pixel)
-{
-    if (result == addItemMenuId)
-        addItemFromUI (pixel);
-    else if (result >= firstEasingMenuId)
-        handleExtraAddMenuChoice (result, firstEasingMenuId);
 }
 
 void AutomationUIKeys::changeAllEasings (const String& easingName)
@@ -315,6 +312,7 @@ void AutomationUIKeys::onItemUIAdded (AutomationKeyUI* ui)
     ui->addKeyUIListener (this);
     if (auto* key = ui->getKey())
         key->keyNotifier.addListener (this);
+    updateHandleVisibility (ui, true);
 }
 
 void AutomationUIKeys::onItemUIRemoving (AutomationKeyUI* ui)
@@ -323,64 +321,6 @@ void AutomationUIKeys::onItemUIRemoving (AutomationKeyUI* ui)
     ui->removeKeyUIListener (this);
     if (auto* key = ui->getKey(); key != nullptr && ! key->isBeingDestroyed)
         key->keyNotifier.removeListener (this);
-}
-
-AutomationKeyUI* AutomationUIKeys::getUIForItem (AutomationKey* key) const
-{
-    if (key == nullptr)
-        return nullptr;
-
-    for (auto* ui : itemsUI)
-        if (ui->getKey() == key)
-            return ui;
-    return nullptr;
-}
-
-void AutomationUIKeys::addItemUI (AutomationKey* key)
-{
-    auto* ui = itemsUI.add (createItemUI (key));
-    addAndMakeVisible (ui);
-    onItemUIAdded (ui);
-}
-
-void AutomationUIKeys::removeItemUI (AutomationKeyUI* ui)
-{
-    onItemUIRemoving (ui);
-    removeChildComponent (ui);
-    itemsUI.removeObject (ui);
-}
-
-void AutomationUIKeys::syncItemUIs()
-{
-    auto* automation = getAutomation();
-    if (automation == nullptr)
-        return;
-
-    Array<AutomationKey*> keys;
-    for (int i = 0; auto* key = automation->getItemAt (i); ++i)
-        keys.add (key);
-
-    for (int i = itemsUI.size(); --i >= 0;)
-    {
-        auto* ui = itemsUI.getUnchecked (i);
-        if (! keys.contains (ui->getKey()))
-            removeItemUI (ui);
-    }
-
-    for (int i = 0; i < keys.size(); ++i)
-    {
-        auto* ui = getUIForItem (keys.getUnchecked (i));
-        if (ui == nullptr)
-        {
-            addItemUI (keys.getUnchecked (i));
-            ui = itemsUI.getLast();
-        }
-
-        itemsUI.move (itemsUI.indexOf (ui), i);
-    }
-
-    for (auto* ui : itemsUI)
-        updateHandleVisibility (ui, false);
 }
 
 //==============================================================================
@@ -417,10 +357,11 @@ void AutomationUIKeys::moveKeyFromDrag (AutomationKeyUI* ui, const MouseEvent& e
     float q = -(float) dy / (float) getHeight() * (range.y - range.x);
 
     const float reference = key->movePositionReference.x;
-    const int i = itemsUI.indexOf (ui);
+    const auto views = getItemViewsCopy();
+    const int i = views.indexOf (ui);
     if (auto* next = key->nextKey)
         p = jmin (p, next->position->floatValue() - reference);
-    if (auto* prevUI = itemsUI[i - 1])
+    if (auto* prevUI = views[i - 1])
         if (auto* prev = prevUI->getKey())
             p = jmax (p, prev->position->floatValue() - reference);
 
@@ -439,7 +380,10 @@ void AutomationUIKeys::mouseDown (const MouseEvent& e)
 {
     auto* automation = getAutomation();
     if (automation == nullptr || e.eventComponent != this)
+    {
+        ManagerUI::mouseDown (e);
         return;
+    }
 
     if (e.mods.isAltDown())
     {
@@ -456,35 +400,7 @@ void AutomationUIKeys::mouseDown (const MouseEvent& e)
         return;
     }
 
-    if (e.mods.isRightButtonDown())
-    {
-        if (! automation->userCanAdd)
-            return;
-
-        const auto pixel = e.getPosition();
-        createAddMenu().showMenuAsync (PopupMenu::Options(),
-                                       [safe = Component::SafePointer<AutomationUIKeys> (this), pixel] (int result)
-                                       {
-                                           if (safe != nullptr)
-                                               safe->handleAddMenuResult (result, pixel);
-                                       });
-        return;
-    }
-
-    // A plain press on the background lets go of the selected keys and curves.
-    if (e.mods.isLeftButtonDown() && ! e.mods.isCtrlDown() && ! e.mods.isShiftDown())
-    {
-        for (auto* ui : itemsUI)
-        {
-            if (auto* key = ui->getKey())
-            {
-                if (key->isSelected)
-                    key->deselect();
-                if (key->easing != nullptr && key->easing->isSelected)
-                    key->easing->deselect();
-            }
-        }
-    }
+    ManagerUI::mouseDown (e);
 }
 
 void AutomationUIKeys::mouseDrag (const MouseEvent& e)
@@ -535,7 +451,10 @@ void AutomationUIKeys::mouseUp (const MouseEvent& e)
 {
     auto* automation = getAutomation();
     if (automation == nullptr || e.eventComponent != this || ! isDrawing)
+    {
+        ManagerUI::mouseUp (e);
         return;
+    }
 
     const auto points = drawnPoints;
     isDrawing = false;
@@ -588,18 +507,19 @@ void AutomationUIKeys::newMessage (const ContainerAsyncEvent& e)
         if (followsLength)
             setVisibleRange (0.0f, automation->length->floatValue());
     }
-    else if (! itemsUI.isEmpty())
+    else if (auto* parent = c->parentContainer.get(); parent != nullptr && automation->items.size() > 0)
     {
-        auto* parent = c->parentContainer.get();
-        if (parent != nullptr && (parent == itemsUI.getFirst()->getKey() || parent == itemsUI.getLast()->getKey()))
+        if (parent == automation->getItemAt (0) || parent == automation->getItemAt (automation->items.size() - 1))
             automationUI.requestRefresh (true, false);
     }
 }
 
-void AutomationUIKeys::newMessage (const Automation::ManagerEvent&)
+void AutomationUIKeys::newMessage (const Automation::ManagerEvent& e)
 {
-    syncItemUIs();
-    resized();
+    ManagerUI::newMessage (e);
+
+    for (auto* ui : getItemViewsCopy())
+        updateHandleVisibility (ui, false);
     automationUI.requestRefresh (true, false);
 }
 
@@ -620,15 +540,16 @@ void AutomationUIKeys::easingAnchorChanged (AutomationKeyUI* keyUI, bool syncNei
     if (! syncNeighbour)
         return;
 
-    const int i = itemsUI.indexOf (keyUI);
+    const auto views = getItemViewsCopy();
+    const int i = views.indexOf (keyUI);
     auto* key = keyUI != nullptr ? keyUI->getKey() : nullptr;
     auto* cubic = key != nullptr ? dynamic_cast<CubicEasing*> (key->easing.get()) : nullptr;
     if (i < 0 || cubic == nullptr)
         return;
 
-    auto bezierOf = [this] (int index) -> CubicEasing*
+    auto bezierOf = [&views] (int index) -> CubicEasing*
     {
-        auto* ui = itemsUI[index];
+        auto* ui = views[index];
         auto* k = ui != nullptr ? ui->getKey() : nullptr;
         return k != nullptr ? dynamic_cast<CubicEasing*> (k->easing.get()) : nullptr;
     };
@@ -644,7 +565,7 @@ void AutomationUIKeys::easingAnchorChanged (AutomationKeyUI* keyUI, bool syncNei
             source = Easing::readPoint (cubic->anchor1);
         }
     }
-    else if (i < itemsUI.size() - 2)
+    else if (i < views.size() - 2)
     {
         if (auto* next = bezierOf (i + 1))
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_ondrelui/manager/ui/BaseManagerUI.h>
 #include "AutomationKeyUI.h"
 
 namespace juce
@@ -14,21 +15,20 @@ class AutomationUI;
     Message thread only: changes made elsewhere (the play thread moves
     "Position" and "Value") arrive as queued events and only ask the timeline
     for a refresh on its next UI tick. */
-class AutomationUIKeys : public Component,
+class AutomationUIKeys : public BaseManagerUI<Automation, AutomationKey, AutomationKeyUI>,
                          public ControllableContainer::AsyncContainerListener,
-                         public Automation::AsyncListener,
                          public AutomationKey::AsyncKeyListener,
                          public AutomationKeyUI::KeyUIListener
 {
 public:
+    using ManagerUI = BaseManagerUI<Automation, AutomationKey, AutomationKeyUI>;
+
     AutomationUIKeys (Automation* automation, AutomationUI& owner);
     ~AutomationUIKeys() override;
 
     WeakReference<ControllableContainer> managerRef;
     Automation* getAutomation() const   { return dynamic_cast<Automation*> (managerRef.get()); }
     AutomationUI& automationUI;
-
-    OwnedArray<AutomationKeyUI> itemsUI;
 
     float visibleStart = 0.0f, visibleEnd = 0.0f, visibleLength = 0.0f;
     bool followsLength = false;
@@ -37,13 +37,6 @@ public:
     Array<Point<float>> drawnPoints;
     Point<float> lastDrawnPoint;
     Point<float> rangeAtPress;
-
-    bool transparentBackground = true;
-    Colour bgColor { (uint8) 34, (uint8) 34, (uint8) 34 };
-
-    /** "Add Item" is entry 1 of the add menu; the easing names follow. */
-    static constexpr int addItemMenuId = 1;
-    static constexpr int firstEasingMenuId = 2;
 
     //==============================================================================
     ValuePixelMapping getMapping() const;
@@ -58,7 +51,7 @@ public:
 
     void setVisibleRange (float start, float end);
     void placeKeyUI (AutomationKeyUI* ui);
-    void refreshItemUIs();
+    void refreshItemUIs() override;
     void updateHandleVisibility (AutomationKeyUI* ui, bool alsoNeighbours);
 
     void paintOverlay (Graphics& g);
@@ -66,23 +59,23 @@ public:
     void paintValueGrid (Graphics& g);
 
     //==============================================================================
-    AutomationKeyUI* createItemUI (AutomationKey* key);
-    /** A new key at the pixel, with undo. */
-    AutomationKey* addItemFromUI (Point<int> pixel);
+    AutomationKeyUI* createItemUI (AutomationKey* key) override;
+    /** A new key at the pixel, with undo; the template's item is not used. */
+    AutomationKey* addItemFromUI (AutomationKey* item, bool fromAddButton, Point<int> pixel) override;
+    AutomationKey* addItemFromUI (Point<int> pixel)          { return addItemFromUI (nullptr, false, pixel); }
     /** The part of a key view that lasso selection and ordering use: its handle. */
-    Component* getItemUIComponent (AutomationKeyUI* ui)     { return ui != nullptr ? &ui->handle : nullptr; }
+    Component* getItemUIComponent (AutomationKeyUI* ui) override     { return ui != nullptr ? &ui->handle : nullptr; }
     void addExtraAddMenuEntries (PopupMenu& menu, int firstId);
     void handleExtraAddMenuChoice (int result, int firstId);
+    void managerUIHook25 (PopupMenu& menu, int firstId) override    { addExtraAddMenuEntries (menu, firstId); }
+    void managerUIHook26 (int result, int firstId) override         { handleExtraAddMenuChoice (result, firstId); }
     void onItemUIAdded (AutomationKeyUI* ui);
     void onItemUIRemoving (AutomationKeyUI* ui);
+    void managerUIHook31 (AutomationKeyUI* ui) override             { onItemUIAdded (ui); }
+    void managerUIHook33 (AutomationKeyUI* ui) override             { onItemUIRemoving (ui); }
 
-    AutomationKeyUI* getUIForItem (AutomationKey* key) const;
-    /** Makes the key views follow the automation's keys: one per key, in key order. */
-    void syncItemUIs();
+    AutomationKeyUI* getUIAt (int index)                            { return itemViews[index]; }
 
-    /** The background's add menu: "Add Item" and the "Change all easings" submenu. */
-    PopupMenu createAddMenu();
-    void handleAddMenuResult (int result, Point<int> pixel);
     /** Every key's easing type set to that name as one undo step. */
     void changeAllEasings (const String& easingName);
 
@@ -100,14 +93,13 @@ public:
     void newMessage (const ContainerAsyncEvent& e) override;
     void newMessage (const Automation::ManagerEvent& e) override;
     void newMessage (const AutomationKey::AutomationKeyEvent& e) override;
+    using ManagerUI::newMessage;
     void easingAnchorChanged (AutomationKeyUI* keyUI, bool syncNeighbour, bool isFirstAnchor) override;
     void keySelectionChanged (AutomationKeyUI* keyUI) override     { updateHandleVisibility (keyUI, true); }
 
 private:
     Point<float> getViewRange() const;
     void moveKeyFromDrag (AutomationKeyUI* ui, const MouseEvent& e);
-    void addItemUI (AutomationKey* key);
-    void removeItemUI (AutomationKeyUI* ui);
 
     JUCE_DECLARE_NON_COPYABLE (AutomationUIKeys)
 };

@@ -18,15 +18,15 @@ namespace
 TEST (AutomationUIKeys, DoubleClickOrAddItemAddsAKeyAtThePixelInOneStep)
 {
     TimelineWorld w;
-    EXPECT_TRUE (w.keys().itemsUI.isEmpty());
+    EXPECT_TRUE (w.keys().itemViews.isEmpty());
 
     w.send (w.keys(), TimelineMouse::doubleClick, { 50, 25 }, left);
     ASSERT_EQ (w.automation.items.size(), 1);
     EXPECT_EQ (keyPoint (w.key (0)), Point<float> (2.5f, 0.75f));
-    ASSERT_EQ (w.keys().itemsUI.size(), 1) << "the view follows the manager";
+    ASSERT_EQ (w.keys().itemViews.size(), 1) << "the view follows the manager";
     EXPECT_EQ (w.undoSteps(), 1);
 
-    w.keys().handleAddMenuResult (AutomationUIKeys::addItemMenuId, { 150, 100 });
+    w.keys().addItemFromUIDefault (false, { 150, 100 }); // the menu's "Add Item"
     ASSERT_EQ (w.automation.items.size(), 2);
     EXPECT_EQ (keyPoint (w.key (1)), Point<float> (7.5f, 0.0f));
     EXPECT_EQ (w.undoSteps(), 2);
@@ -34,21 +34,24 @@ TEST (AutomationUIKeys, DoubleClickOrAddItemAddsAKeyAtThePixelInOneStep)
     w.undo().undo();
     w.undo().undo();
     EXPECT_EQ (w.automation.items.size(), 0);
-    EXPECT_TRUE (w.keys().itemsUI.isEmpty());
+    EXPECT_TRUE (w.keys().itemViews.isEmpty());
 }
 
 TEST (AutomationUIKeys, ChangeAllEasingsIsOneStepFromTheAddMenu)
 {
     TimelineWorld w ({ { 0, 0 }, { 4, 1, Easing::BEZIER }, { 8, 0, Easing::SINE } });
 
-    const auto menu = w.keys().createAddMenu();
+    // The entries after the template's "Add Item" (id 1).
+    EXPECT_EQ (w.keys().addItemLabel, "Add Item");
+    PopupMenu menu;
+    w.keys().managerUIHook25 (menu, 2);
     StringArray entries;
     for (PopupMenu::MenuItemIterator it (menu, true); it.next();)
         entries.add (String (it.getItem().itemID) + it.getItem().text);
     EXPECT_EQ (entries.joinIntoString (","),
-               "1Add Item,0Change all easings,2Linear,3Bezier,4Hold,5Sine,6Elastic,7Bounce,8Steps,9Noise,10Perlin");
+               "0Change all easings,2Linear,3Bezier,4Hold,5Sine,6Elastic,7Bounce,8Steps,9Noise,10Perlin");
 
-    w.keys().handleAddMenuResult (4, {});
+    w.keys().managerUIHook26 (4, 2);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ (w.key (i)->easingType->getValueKey(), "Hold") << i;
     ASSERT_EQ (w.undoSteps(), 1);
@@ -153,7 +156,7 @@ TEST (AutomationUIKeys, OnlyKeysAroundTheVisibleRangeAreShownAndTheRangeFollowsL
     auto shown = [&w]
     {
         String s;
-        for (auto* ui : w.keys().itemsUI)
+        for (auto* ui : w.keys().itemViews)
             s << (ui->isVisible() ? "x" : ".");
         return s;
     };
@@ -228,5 +231,5 @@ TEST (AutomationUIKeys, DoubleClickOnACurveInsertsAKeyThatKeepsItsShape)
     ASSERT_EQ (w.automation.items.size(), 3);
     EXPECT_NEAR (w.key (1)->position->floatValue(), 5.0f, 1e-4f);
     EXPECT_NEAR (w.automation.getValueAtPosition (5.0), before, 1e-4);
-    EXPECT_EQ (w.keys().itemsUI.size(), 3);
+    EXPECT_EQ (w.keys().itemViews.size(), 3);
 }

@@ -88,12 +88,14 @@ TEST (EasingUI, CurveIsHitInsideItsBandButNeverNearEitherKey)
 
 TEST (EasingUI, ZeroSizeOrCoincidentKeysDrawNothing)
 {
-    TimelineWorld w ({ { 0, 0 }, { 10, 1 } });
-    for (auto size : { Point<int> (0, 100), Point<int> (200, 0) })
     {
-        auto ui = standaloneView (w, size.x, size.y);
-        EXPECT_TRUE (ui->drawPath.isEmpty());
-        EXPECT_FALSE (ui->hitTest (0, 0));
+        TimelineWorld w ({ { 0, 0 }, { 10, 1 } });
+        for (auto size : { Point<int> (0, 100), Point<int> (200, 0) })
+        {
+            auto ui = standaloneView (w, size.x, size.y);
+            EXPECT_TRUE (ui->drawPath.isEmpty());
+            EXPECT_FALSE (ui->hitTest (0, 0));
+        }
     }
 
     TimelineWorld same ({ { 2, 0.5f }, { 2, 0.5f }, { 6, 1 } });

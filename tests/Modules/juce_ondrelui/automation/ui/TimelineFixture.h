@@ -69,7 +69,7 @@ struct TimelineWorld
     }
 
     juce::AutomationUIKeys& keys()              { return *ui->keys; }
-    juce::AutomationKeyUI* view (int i)         { return keys().itemsUI[i]; }
+    juce::AutomationKeyUI* view (int i)         { return keys().itemViews[i]; }
     juce::AutomationKey* key (int i)            { return automation.getItemAt (i); }
     juce::UndoMaster& undo()                    { return *juce::UndoMaster::getInstance(); }
     int undoSteps()                             { return undo().getUndoDescriptions().size(); }
