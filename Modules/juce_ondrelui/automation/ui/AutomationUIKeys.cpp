@@ -18,8 +18,11 @@ AutomationUIKeys::AutomationUIKeys (Automation* automation, AutomationUI& owner)
     backgroundColour = Colour ((uint8) 34, (uint8) 34, (uint8) 34);
     animateNewItems = false;
     followsChildBounds = false;
-    selectionColor = Colours::transparentBlack;
     drawSelectionOutline = false;
+    // A press on the background starts a lasso over the keys; it never
+    // selects the curve itself (the inspector would rebuild the editor
+    // holding this timeline).
+    selectInspectableOnMouseDown = false;
 
     setBufferedToImage (true);
     setInterceptsMouseClicks (true, true);

@@ -133,14 +133,7 @@ void CubicEasingUI::mouseUp (const MouseEvent& e)
     if (c == nullptr || ! e.mods.isLeftButtonDown())
         return;
 
-    Array<UndoableAction*> actions;
-    if (auto* a = pointChangeAction (c->anchor1, anchor1AtPress))
-        actions.add (a);
-    if (auto* a = pointChangeAction (c->anchor2, anchor2AtPress))
-        actions.add (a);
-
-    if (! actions.isEmpty())
-        UndoMaster::getInstance()->performActions ("Move anchors", actions);
+    commitHandleMoves ({ { c->anchor1, anchor1AtPress }, { c->anchor2, anchor2AtPress } });
 }
 
 } // namespace juce

@@ -227,6 +227,17 @@ UndoableAction* EasingUI::pointChangeAction (Point2DParameter* p, Point<float> f
     return p->setValueUndoable (var (Array<var> { from.x, from.y }), var (Array<var> { now.x, now.y }), true);
 }
 
+void EasingUI::commitHandleMoves (std::initializer_list<std::pair<Point2DParameter*, Point<float>>> pointsAtPress)
+{
+    Array<UndoableAction*> actions;
+    for (auto& [point, from] : pointsAtPress)
+        if (auto* a = pointChangeAction (point, from))
+            actions.add (a);
+
+    if (! actions.isEmpty())
+        UndoMaster::getInstance()->performActions ("Move anchors", actions);
+}
+
 //==============================================================================
 void EasingUI::paint (Graphics& g)
 {

@@ -104,6 +104,8 @@ public:
     static void setUndoablePoint (Point2DParameter* p, Point<float> from);
     /** The undoable change of p since the press (action only); null when it did not change. */
     static UndoableAction* pointChangeAction (Point2DParameter* p, Point<float> from);
+    /** The changes of the handles' points since the press as one step "Move anchors"; none when nothing moved. */
+    static void commitHandleMoves (std::initializer_list<std::pair<Point2DParameter*, Point<float>>> pointsAtPress);
 
     void paint (Graphics& g) override;
     void resized() override;

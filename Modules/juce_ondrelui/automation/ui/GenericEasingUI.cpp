@@ -129,16 +129,8 @@ void GenericEasingUI::mouseUp (const MouseEvent& e)
 {
     EasingUI::mouseUp (e);
 
-    Array<UndoableAction*> actions;
-    if (firstHandle != nullptr)
-        if (auto* a = pointChangeAction (firstHandle->getPoint(), firstAtPress))
-            actions.add (a);
-    if (secondHandle != nullptr)
-        if (auto* a = pointChangeAction (secondHandle->getPoint(), secondAtPress))
-            actions.add (a);
-
-    if (! actions.isEmpty())
-        UndoMaster::getInstance()->performActions ("Move anchors", actions);
+    commitHandleMoves ({ { firstHandle != nullptr ? firstHandle->getPoint() : nullptr, firstAtPress },
+                         { secondHandle != nullptr ? secondHandle->getPoint() : nullptr, secondAtPress } });
 }
 
 } // namespace juce

@@ -233,3 +233,53 @@ TEST (AutomationUIKeys, DoubleClickOnACurveInsertsAKeyThatKeepsItsShape)
     EXPECT_NEAR (w.automation.getValueAtPosition (5.0), before, 1e-4);
     EXPECT_EQ (w.keys().itemViews.size(), 3);
 }
+
+TEST (AutomationUIKeys, DashedLinesCarryTheEdgeKeysValuesOnlyWhereTheCurveStopsShort)
+{
+    // Alpha at a pixel of the key area's own drawing (its background is transparent).
+    auto inked = [] (TimelineWorld& w, int x, int y)
+    {
+        const auto image = w.keys().createComponentSnapshot (w.keys().getLocalBounds());
+        return jmax (image.getPixelAt (x, y - 1).getAlpha(), image.getPixelAt (x, y).getAlpha()) > 0;
+    };
+
+    struct Case { float first, last; bool left, right; };
+    const Case cases[] = {
+        { 2.0f, 6.0f,  true,  true },
+        { 0.0f, 6.0f,  false, true },
+        { 2.0f, 10.0f, true,  false },
+    };
+
+    for (auto& c : cases)
+    {
+        // The first key's value is at y = 50, the last one's at y = 80; the
+        // checked pixels lie off the handles and the curve.
+        TimelineWorld w ({ { c.first, 0.5f }, { c.last, 0.2f } });
+        EXPECT_EQ (inked (w, 12, 50), c.left) << c.first << " " << c.last;
+        EXPECT_EQ (inked (w, 170, 80), c.right) << c.first << " " << c.last;
+        EXPECT_FALSE (inked (w, 170, 20)) << "nothing else drawn there";
+    }
+
+    TimelineWorld empty;
+    EXPECT_FALSE (inked (empty, 12, 50));
+}
+
+TEST (AutomationUIKeys, BackgroundLassoSelectsTheKeysItCoversNotTheCurve)
+{
+    TimelineWorld w ({ { 2, 0.5f }, { 6, 0.5f }, { 9, 0.2f } });
+    auto& area = w.keys();
+    w.key (2)->select();
+
+    const Point<int> from (20, 20), to (130, 70);
+    w.send (area, TimelineMouse::down, from, left);
+    EXPECT_TRUE (area.lassoActive);
+    TimelineMouse::send (area, TimelineMouse::drag, to, left, from, &area, &area.lasso);
+    EXPECT_TRUE (w.key (0)->isPreselected);
+    TimelineMouse::send (area, TimelineMouse::up, to, left, from, &area, &area.lasso);
+
+    EXPECT_TRUE (w.key (0)->isSelected);
+    EXPECT_TRUE (w.key (1)->isSelected);
+    EXPECT_FALSE (w.key (2)->isSelected) << "a lasso without Shift replaces the selection";
+    EXPECT_FALSE (w.automation.isSelected);
+    EXPECT_FALSE (w.key (0)->isPreselected);
+}

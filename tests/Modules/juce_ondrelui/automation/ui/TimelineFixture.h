@@ -21,7 +21,7 @@ struct TimelineMouse
     enum Kind { down, drag, up, doubleClick };
 
     static void send (juce::Component& target, Kind kind, juce::Point<int> at, juce::ModifierKeys mods,
-                      juce::Point<int> downAt, juce::Component* top)
+                      juce::Point<int> downAt, juce::Component* top, juce::MouseListener* alsoListening = nullptr)
     {
         using namespace juce;
         const MouseEvent e (Desktop::getInstance().getMainMouseSource(), at.toFloat(), mods, 0, 0, 0, 0, 0,
@@ -41,6 +41,18 @@ struct TimelineMouse
             }
             if (last || topRef == nullptr)
                 break;
+        }
+
+        // A listener the target registered itself (the lasso of the key area).
+        if (alsoListening != nullptr)
+        {
+            switch (kind)
+            {
+                case down:        alsoListening->mouseDown (e); break;
+                case drag:        alsoListening->mouseDrag (e); break;
+                case up:          alsoListening->mouseUp (e); break;
+                case doubleClick: alsoListening->mouseDoubleClick (e); break;
+            }
         }
     }
 };
