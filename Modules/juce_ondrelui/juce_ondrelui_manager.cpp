@@ -7,4 +7,3 @@
 #include "manager/ui/ItemResizerComponent.cpp"
 #include "manager/ui/BaseItemEditor.cpp"
 #include "manager/ui/ItemAlignment.cpp"
-#include "manager/ui/ItemLasso.cpp"

@@ -4,7 +4,7 @@
 #include <juce_ondrelui/manager/ui/BaseItemMinimalUI.h>
 #include <juce_ondrelui/manager/ui/BaseItemUI.h>
 #include <juce_ondrelui/manager/ui/ItemAlignment.h>
-#include <juce_ondrelui/manager/ui/ItemLasso.h>
+#include <juce_ondrelui/inspectable/InspectableSelector.h>
 #include <juce_ondrelui/manager/ui/ManagerUIItemContainer.h>
 
 namespace juce
@@ -137,8 +137,6 @@ public:
 
     bool lassoEnabled = true;
     bool lassoActive = false;
-    /** The band drawn over the panel while a lasso runs. */
-    ItemLasso lasso;
 
     StringArray dropTypes;
     bool dragHovering = false;
@@ -1218,7 +1216,8 @@ void BaseManagerUI<M, T, U>::mouseDown (const MouseEvent& e)
             Array<Component*> components;
             Array<Inspectable*> inspectables;
             collectSelectables (components, inspectables);
-            lasso.startSelection (this, components, inspectables, ! e.mods.isShiftDown());
+            if (auto* selector = InspectableSelector::getInstance())
+                selector->startSelection (this, components, inspectables, nullptr, ! e.mods.isShiftDown());
             lassoActive = true;
         }
     }

@@ -273,9 +273,9 @@ TEST (AutomationUIKeys, BackgroundLassoSelectsTheKeysItCoversNotTheCurve)
     const Point<int> from (20, 20), to (130, 70);
     w.send (area, TimelineMouse::down, from, left);
     EXPECT_TRUE (area.lassoActive);
-    TimelineMouse::send (area, TimelineMouse::drag, to, left, from, &area, &area.lasso);
+    TimelineMouse::send (area, TimelineMouse::drag, to, left, from, &area, InspectableSelector::getInstance());
     EXPECT_TRUE (w.key (0)->isPreselected);
-    TimelineMouse::send (area, TimelineMouse::up, to, left, from, &area, &area.lasso);
+    TimelineMouse::send (area, TimelineMouse::up, to, left, from, &area, InspectableSelector::getInstance());
 
     EXPECT_TRUE (w.key (0)->isSelected);
     EXPECT_TRUE (w.key (1)->isSelected);
