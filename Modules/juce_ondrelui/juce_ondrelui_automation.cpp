@@ -19,3 +19,6 @@
 #include "automation/curves/GradientColorManager.cpp"
 #include "automation/ParameterNumberAutomation.cpp"
 #include "automation/ParameterColorAutomation.cpp"
+#include "automation/curves/ui/GradientColorUI.cpp"
+#include "automation/curves/ui/GradientColorManagerUI.cpp"
+#include "automation/curves/ui/GradientColorManagerEditor.cpp"

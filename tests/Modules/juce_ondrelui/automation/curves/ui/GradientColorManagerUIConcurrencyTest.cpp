@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+#include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/automation/curves/ui/GradientColorManagerEditor.h>
+#include "helpers/MessageLoop.h"
+#include "helpers/ObjectModelFixtures.h"
+
+using namespace juce;
+using lumivar::test::pumpUntil;
+
+TEST (GradientColorManagerUIConcurrency, ClosingWhilePicturesAreComputedStopsTheWorker)
+{
+    lumivar::test::ScopedMainEngine engine;
+    GradientColorManager gradient (10.0f, true);
+    for (int i = 1; i < 40; ++i)
+        gradient.addColorAt ((float) i / 4.0f, Colour::fromHSV ((float) i / 40.0f, 1.0f, 1.0f, 1.0f));
+
+    // Keys change on the message thread while the worker reads them.
+    for (int round = 0; round < 20; ++round)
+    {
+        auto bar = std::make_unique<GradientColorManagerUI> (&gradient);
+        bar->setSize (4000, 20);
+        gradient.items[round % gradient.items.size()]->colorParameter->setColor (Colour::fromHSV ((float) round / 20.0f, 0.5f, 1.0f, 1.0f));
+        if (round % 2 == 0)
+            pumpUntil ([&] { return ! bar->imageDirty; }, 2000);
+        bar.reset();
+    }
+
+    GradientColorManagerUI bar (&gradient);
+    bar.setSize (100, 20);
+    ASSERT_TRUE (pumpUntil ([&] { return ! bar.imageDirty; }));
+    bar.stopWorker();
+    EXPECT_FALSE (bar.isThreadRunning());
+    const SpinLock::ScopedLockType sl (bar.imageLock);
+    EXPECT_EQ (bar.gradientImage.getPixelAt (50, 0).getAlpha(), 0) << "the ended worker leaves a cleared picture";
+
+    OndrelUITimers::deleteInstance();
+}
