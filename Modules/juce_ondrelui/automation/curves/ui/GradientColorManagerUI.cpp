@@ -71,7 +71,7 @@ float GradientColorManagerUI::getPositionForX (int x) const
 
 void GradientColorManagerUI::placeKeyUI (GradientColorUI* ui)
 {
-    if (ui == nullptr || ui->itemRef == nullptr)
+    if (ui == nullptr || ui->getKey() == nullptr)
         return;
 
     const int x = getXForPosition (ui->item->time->floatValue());
@@ -134,7 +134,7 @@ void GradientColorManagerUI::resized()
     const float start = viewStart, end = viewEnd;
     for (auto* ui : itemsUI)
     {
-        if (ui->itemRef == nullptr)
+        if (ui->getKey() == nullptr)
             continue;
 
         const float t = ui->item->time->floatValue();
@@ -178,7 +178,7 @@ void GradientColorManagerUI::mouseDrag (const MouseEvent& e)
     auto* ui = dynamic_cast<GradientColorUI*> (source);
     if (ui == nullptr && source != nullptr)
         ui = dynamic_cast<GradientColorUI*> (source->getParentComponent());
-    if (ui == nullptr || ui->itemRef == nullptr || getWidth() <= 0)
+    if (ui == nullptr || ui->getKey() == nullptr || getWidth() <= 0)
         return;
 
     const float d = (float) roundToInt (e.getDistanceFromDragStartX());

@@ -3,64 +3,40 @@
 namespace juce
 {
 
-namespace
-{
-    // Brightened by a: each channel c becomes 1 - (1 - c) / (1 + a).
-    Colour brightenedBy (Colour c, float amount)
-    {
-        auto f = [amount] (float v) { return 1.0f - (1.0f - v) / (1.0f + amount); };
-        return Colour::fromFloatRGBA (f (c.getFloatRed()), f (c.getFloatGreen()), f (c.getFloatBlue()), c.getFloatAlpha());
-    }
-
-    Colour darkenedBy (Colour c, float amount)
-    {
-        auto f = [amount] (float v) { return jlimit (0.0f, 1.0f, v / (1.0f + amount)); };
-        return Colour::fromFloatRGBA (f (c.getFloatRed()), f (c.getFloatGreen()), f (c.getFloatBlue()), jlimit (0.0f, 1.0f, c.getFloatAlpha()));
-    }
-}
-
 GradientColorUI::GradientColorUI (GradientColor* key)
-    : InspectableContentComponent (key),
-      itemRef (key),
-      item (key),
-      bgColor (key->colorParameter->getColor())
+    : BaseItemMinimalUI<GradientColor> (key)
 {
-    // The handle shows its selection through its fill.
+    // The bar moves keys itself, and the handle shows its selection through its fill.
+    dragEnabled = false;
     drawSelectionOutline = false;
-    addMouseListener (this, true);
 
     colorUI.reset (new ColorParameterUI (Array<ColorParameter*> { key->colorParameter }));
     colorUI->showMenuOnRightClick = false;
     addAndMakeVisible (colorUI.get());
 
-    key->addAsyncContainerListener (this);
     setSize (12, 16);
 }
 
-GradientColorUI::~GradientColorUI()
-{
-    if (isAlive() && ! item->isBeingDestroyed)
-        item->removeAsyncContainerListener (this);
-}
+GradientColorUI::~GradientColorUI() = default;
 
 Colour GradientColorUI::getFillColour()
 {
-    if (isAlive() && item->isSelected)
+    if (isItemAlive() && item->isSelected)
         return Colour ((uint8) 255, (uint8) 146, (uint8) 47);
-    if (isAlive() && item->isPreselected)
+    if (isItemAlive() && item->isPreselected)
         return Colour ((uint8) 24, (uint8) 181, (uint8) 239);
-    return bgColor;
+    return backgroundColour;
 }
 
 Colour GradientColorUI::getOutlineColour()
 {
-    const bool marked = isAlive() && (item->isSelected || item->isPreselected);
-    return marked ? brightenedBy (getFillColour(), 0.4f) : darkenedBy (getFillColour(), 0.7f);
+    const bool marked = isItemAlive() && (item->isSelected || item->isPreselected);
+    return marked ? ItemViewHelpers::brighten (getFillColour(), 0.4f) : ItemViewHelpers::darken (getFillColour(), 0.7f);
 }
 
 PopupMenu GradientColorUI::createInterpolationMenu()
 {
-    const int data = isAlive() ? (int) item->interpolation->getValueData() : -1;
+    const int data = isItemAlive() ? (int) item->interpolation->getValueData() : -1;
 
     PopupMenu interpolation;
     interpolation.addItem (1, "Linear", true, data == GradientColor::LINEAR);
@@ -73,7 +49,7 @@ PopupMenu GradientColorUI::createInterpolationMenu()
 
 void GradientColorUI::handleInterpolationMenuResult (int result)
 {
-    if (! isAlive() || result < 1 || result > 2)
+    if (! isItemAlive() || result < 1 || result > 2)
         return;
 
     item->interpolation->setValueWithData (result == 1 ? (int) GradientColor::LINEAR : (int) GradientColor::NONE);
@@ -93,10 +69,13 @@ void GradientColorUI::cycleInterpolation()
 
 void GradientColorUI::mouseDown (const MouseEvent& e)
 {
-    if (! isAlive())
+    if (! isItemAlive())
         return;
 
-    InspectableContentComponent::mouseDown (e);
+    // Selects the key, and for a press on the handle itself stores the move reference.
+    BaseItemMinimalUI<GradientColor>::mouseDown (e);
+    if (! isItemAlive())
+        return;
 
     const bool onSwatch = e.eventComponent != this && isParentOf (e.eventComponent);
     const bool onHandle = e.eventComponent == this;
@@ -119,8 +98,8 @@ void GradientColorUI::mouseDown (const MouseEvent& e)
         return;
     }
 
-    // A drag that starts anywhere on the handle, swatch included, moves the key.
-    if ((onHandle || onSwatch) && ! item->locked->boolValue())
+    // So that a drag starting on the swatch moves the key as well.
+    if (onSwatch && ! ItemViewHelpers::isLocked (item))
         item->setMovePositionReference (true);
 }
 
@@ -146,18 +125,6 @@ void GradientColorUI::resized()
     handlePath = p.createPathWithRoundedCorners (1.0f);
 
     colorUI->setBounds (2, h / 4, jmax (0, w - 4), jmax (0, h - 2 * (h / 4)));
-}
-
-void GradientColorUI::newMessage (const ContainerAsyncEvent& e)
-{
-    if (! isAlive() || e.type != ContainerAsyncEvent::CONTROLLABLE_FEEDBACK_UPDATE)
-        return;
-
-    if (e.targetControllable.get() == item->colorParameter)
-    {
-        bgColor = item->colorParameter->getColor();
-        repaint();
-    }
 }
 
 } // namespace juce

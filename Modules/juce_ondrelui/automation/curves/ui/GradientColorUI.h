@@ -1,6 +1,7 @@
 #pragma once
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/controllable/parameter/ui/ColorParameterUI.h>
+#include <juce_ondrelui/manager/ui/BaseItemMinimalUI.h>
 
 namespace juce
 {
@@ -8,16 +9,12 @@ namespace juce
 /** The handle of one gradient key: a 12 x 16 pointer whose tip marks the key's
     time, with a swatch that edits the key's colour. Ctrl-click cycles the
     interpolation; right-click offers it in a menu. The bar moves the key. */
-class GradientColorUI : public InspectableContentComponent,
-                        public ControllableContainer::AsyncContainerListener
+class GradientColorUI : public BaseItemMinimalUI<GradientColor>
 {
 public:
     explicit GradientColorUI (GradientColor* key);
     ~GradientColorUI() override;
 
-    WeakReference<Inspectable> itemRef;
-    GradientColor* item;
-    Colour bgColor;
     std::unique_ptr<ColorParameterUI> colorUI;
     Path handlePath;
 
@@ -33,11 +30,11 @@ public:
     void mouseDown (const MouseEvent& e) override;
     void paint (Graphics& g) override;
     void resized() override;
-    void newMessage (const ContainerAsyncEvent& e) override;
+
+    /** The key while it lives. */
+    GradientColor* getKey() const   { return isItemAlive() ? item : nullptr; }
 
 private:
-    bool isAlive() const    { return itemRef != nullptr; }
-
     JUCE_DECLARE_NON_COPYABLE (GradientColorUI)
 };
 

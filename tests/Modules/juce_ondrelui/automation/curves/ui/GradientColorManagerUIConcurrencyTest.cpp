@@ -35,3 +35,50 @@ TEST (GradientColorManagerUIConcurrency, ClosingWhilePicturesAreComputedStopsThe
 
     OndrelUITimers::deleteInstance();
 }
+
+TEST (GradientColorManagerUIConcurrency, EditorOfAPlayingAnimationOpensAndClosesWhileItPlays)
+{
+    lumivar::test::ScopedMainEngine engine;
+    ColorParameter colour ("Tint", "");
+    colour.setControlMode (Parameter::AUTOMATION);
+    auto* animation = dynamic_cast<ParameterColorAutomation*> (colour.paramAutomation.get());
+    ASSERT_NE (animation, nullptr);
+    ASSERT_TRUE (animation->isThreadRunning());
+
+    // The play thread moves "Position" (and the current colour) while editors come and go.
+    for (int round = 0; round < 10; ++round)
+    {
+        std::unique_ptr<InspectableEditor> editor (animation->gradient.getEditor (false));
+        ASSERT_NE (dynamic_cast<GradientColorManagerEditor*> (editor.get()), nullptr);
+        editor->setSize (300 + round, 60);
+        pumpUntil ([&] { return ! static_cast<GradientColorManagerEditor*> (editor.get())->gradientUI.imageDirty; }, 2000);
+    }
+
+    // Leaving animation mode: the listener that drops the editor runs while the gradient still lives.
+    struct EditorOwner : public ParameterListener
+    {
+        std::unique_ptr<InspectableEditor> editor;
+        WeakReference<Inspectable> gradient;
+        bool gradientAliveWhenTold = false;
+
+        void onParameterControlModeChanged (Parameter*) override
+        {
+            gradientAliveWhenTold = gradient != nullptr;
+            editor.reset();
+        }
+    } owner;
+
+    owner.gradient = &animation->gradient;
+    owner.editor.reset (animation->gradient.getEditor (false));
+    owner.editor->setSize (400, 60);
+    colour.addParameterListener (&owner);
+    colour.setControlMode (Parameter::MANUAL);
+    colour.removeParameterListener (&owner);
+
+    EXPECT_TRUE (owner.gradientAliveWhenTold);
+    EXPECT_EQ (owner.editor, nullptr);
+    EXPECT_EQ (colour.paramAutomation, nullptr);
+    EXPECT_EQ (owner.gradient, nullptr);
+
+    OndrelUITimers::deleteInstance();
+}

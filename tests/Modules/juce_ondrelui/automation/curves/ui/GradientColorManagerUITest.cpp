@@ -221,7 +221,7 @@ TEST (GradientColorManagerUI, HandleColoursFollowSelectionAndKeyColour)
     expectColour (ui->getOutlineColour(), Colour (59, 29, 118), "plain outline darkened by 0.7");
 
     k->colorParameter->setColor (Colour (10, 20, 30));
-    ASSERT_TRUE (pumpUntil ([&] { return ui->bgColor == Colour (10, 20, 30); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ui->backgroundColour == Colour (10, 20, 30); }));
 
     k->setPreselected (true);
     expectColour (ui->getFillColour(), Colour (24, 181, 239), "preselected");
