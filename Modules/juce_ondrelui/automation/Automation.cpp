@@ -1,3 +1,5 @@
+#include "ui/AutomationEditor.h"
+
 namespace juce
 {
 
@@ -9,6 +11,8 @@ Automation::Automation (const String& name)
     editorCanBeCollapsed = false;
     editorShowsItems = false;
     selectItemOnAdd = false;
+    // The inspector edits a curve in its timeline, not as a list of keys.
+    customEditorFunction = [this] (bool isRoot, Array<Inspectable*>) -> InspectableEditor* { return new AutomationEditor (this, isRoot); };
 
     auto add = [this] (Parameter* p)
     {
