@@ -4,3 +4,5 @@
 #include "manager/BaseManagerCore.cpp"
 #include "manager/ui/ItemViewHelpers.cpp"
 #include "manager/ui/ItemRemovalConfirmation.cpp"
+#include "manager/ui/ItemAlignment.cpp"
+#include "manager/ui/ItemLasso.cpp"
