@@ -91,6 +91,9 @@ GradientColorUI* GradientColorManagerUI::addItemUI (GradientColor* key)
     if (key == nullptr || getUIForItem (key) != nullptr)
         return nullptr;
 
+    if (! isThreadRunning())
+        startThread();
+
     auto* ui = new GradientColorUI (key);
     const int index = manager->items.indexOf (key);
     itemsUI.insert (index, ui);
@@ -273,12 +276,17 @@ void GradientColorManagerUI::newMessage (const BaseManager<GradientColor>::Manag
 
 void GradientColorManagerUI::itemWasRemoved (GradientColor* key)
 {
-    removeItemUI (key);
-    resized();
+    itemsWereRemoved ({ key });
 }
 
 void GradientColorManagerUI::itemsWereRemoved (Array<GradientColor*> keys)
 {
+    // A clearing gradient may be on its way out (its destructor clears it):
+    // the worker ends before anything more of it goes, and a key added later
+    // starts it again.
+    if (isGradientAlive() && manager->isClearing)
+        stopWorker();
+
     for (auto* key : keys)
         removeItemUI (key);
     resized();
