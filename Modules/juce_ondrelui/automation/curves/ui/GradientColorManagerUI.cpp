@@ -3,39 +3,36 @@
 namespace juce
 {
 
-GradientColorManagerUI::GradientColorManagerUI (GradientColorManager* gradient)
-    : UITimerTarget (1, "GradientColorManagerUI", true),
-      Thread ("Colors " + gradient->niceName),
-      manager (gradient),
-      managerRef (gradient)
+GradientColorManagerUI::GradientColorManagerUI (GradientColorManager* g)
+    : BaseManagerUI<GradientColorManager, GradientColor, GradientColorUI> (g->niceName, g),
+      UITimerTarget (1, "GradientColorManagerUI", true),
+      Thread ("Colors " + g->niceName),
+      gradient (g)
 {
-    setOpaque (false);
-    setName (gradient->niceName);
+    // Handles sit on the bar itself: no header, add button nor viewport.
+    setShowAddButton (false);
+    viewportEnabled = false;
+    removeChildComponent (&viewport);
+    animateNewItems = false;
+    backgroundTransparent = true;
 
     viewStart = 0.0f;
-    viewEnd = gradient->length->floatValue();
+    viewEnd = g->length->floatValue();
     imageDirty = true;
     resized();
+    // Placing the handles moves children: that must not lay the bar out again.
+    followsChildBounds = false;
 
-    gradient->addAsyncContainerListener (this);
-    gradient->addManagerListener (this);
-    gradient->addAsyncManagerListener (this);
-
-    for (auto* key : gradient->getItemsArray())
-        addItemUI (key);
-    resized();
+    g->addAsyncContainerListener (this);
+    addExistingItemUIs();
 
     startThread();
 }
 
 GradientColorManagerUI::~GradientColorManagerUI()
 {
-    if (isGradientAlive() && ! manager->isBeingDestroyed)
-    {
-        manager->removeAsyncContainerListener (this);
-        manager->removeManagerListener (this);
-        manager->removeAsyncManagerListener (this);
-    }
+    if (isManagerAlive() && ! gradient->isBeingDestroyed)
+        gradient->removeAsyncContainerListener (this);
 
     stopWorker();
 
@@ -78,48 +75,37 @@ void GradientColorManagerUI::placeKeyUI (GradientColorUI* ui)
     ui->setBounds (x - 6, getHeight() - 18, 12, 16);
 }
 
-GradientColorUI* GradientColorManagerUI::getUIForItem (GradientColor* key) const
+void GradientColorManagerUI::managerUIHook31 (GradientColorUI* ui)
 {
-    for (auto* ui : itemsUI)
-        if (ui->item == key)
-            return ui;
-    return nullptr;
-}
-
-GradientColorUI* GradientColorManagerUI::addItemUI (GradientColor* key)
-{
-    if (key == nullptr || getUIForItem (key) != nullptr)
-        return nullptr;
-
+    // A key added after a clear restarts the worker the clear stopped.
     if (! isThreadRunning())
         startThread();
 
-    auto* ui = new GradientColorUI (key);
-    const int index = manager->items.indexOf (key);
-    itemsUI.insert (index, ui);
-    addAndMakeVisible (ui);
     ui->addMouseListener (this, true);
     placeKeyUI (ui);
-    return ui;
 }
 
-void GradientColorManagerUI::removeItemUI (GradientColor* key)
+void GradientColorManagerUI::managerUIHook33 (GradientColorUI* ui)
 {
-    if (auto* ui = getUIForItem (key))
-    {
-        ui->removeMouseListener (this);
-        removeChildComponent (ui);
-        itemsUI.removeObject (ui);
-    }
+    ui->removeMouseListener (this);
+}
 
-    // The picture changes with the key gone, also when it was the last one.
+void GradientColorManagerUI::itemWasRemoved (GradientColor* key)
+{
+    itemsWereRemoved ({ key });
+}
+
+void GradientColorManagerUI::itemsWereRemoved (Array<GradientColor*> keys)
+{
+    // A clearing gradient may be on its way out (its destructor clears it):
+    // the worker ends before anything more of it goes.
+    if (gradient->isClearing)
+        stopWorker();
+
+    BaseManagerUI<GradientColorManager, GradientColor, GradientColorUI>::itemsWereRemoved (keys);
+
+    // The picture changes with the keys gone, also when the last one went.
     markDirty();
-}
-
-bool GradientColorManagerUI::isKeyOfGradient (ControllableContainer* cc) const
-{
-    return cc != nullptr && isGradientAlive() && cc->parentContainer.get() == manager
-           && dynamic_cast<GradientColor*> (cc) != nullptr;
 }
 
 //==============================================================================
@@ -129,15 +115,16 @@ void GradientColorManagerUI::resized()
     if (imageWidth.exchange (w) != w)
         markDirty();
 
-    if (getParentComponent() == nullptr || w == 0 || h == 0 || itemsUI.isEmpty())
+    const auto handles = getItemViewsCopy();
+    if (getParentComponent() == nullptr || w == 0 || h == 0 || handles.isEmpty())
         return;
 
     markDirty();
 
     const float start = viewStart, end = viewEnd;
-    for (auto* ui : itemsUI)
+    for (auto* ui : handles)
     {
-        if (ui->getKey() == nullptr)
+        if (ui == nullptr || ui->getKey() == nullptr)
             continue;
 
         const float t = ui->item->time->floatValue();
@@ -150,8 +137,9 @@ void GradientColorManagerUI::resized()
 
 void GradientColorManagerUI::paint (Graphics& g)
 {
-    const auto area = getLocalBounds().toFloat();
-    g.fillCheckerBoard (area, 12.0f, 12.0f, Colours::white, Colours::white.darker (0.2f));
+    BaseManagerUI<GradientColorManager, GradientColor, GradientColorUI>::paint (g);
+
+    g.fillCheckerBoard (getLocalBounds().toFloat(), 12.0f, 12.0f, Colours::white, Colours::white.darker (0.2f));
 
     const SpinLock::ScopedLockType sl (imageLock);
     if (gradientImage.isValid())
@@ -175,47 +163,45 @@ void GradientColorManagerUI::repaintTarget()
 void GradientColorManagerUI::mouseDrag (const MouseEvent& e)
 {
     auto* source = e.eventComponent;
-    if (source == this || ! e.mods.isLeftButtonDown())
+    if (source == this || source == nullptr || ! e.mods.isLeftButtonDown() || getWidth() <= 0)
         return;
 
     auto* ui = dynamic_cast<GradientColorUI*> (source);
-    if (ui == nullptr && source != nullptr)
+    if (ui == nullptr)
         ui = dynamic_cast<GradientColorUI*> (source->getParentComponent());
-    if (ui == nullptr || ui->getKey() == nullptr || getWidth() <= 0)
+    if (ui == nullptr || ui->getKey() == nullptr || ! getItemViewsCopy().contains (ui))
         return;
 
     const float d = (float) roundToInt (e.getDistanceFromDragStartX());
-    const float offset = (viewEnd - viewStart) * d / (float) getWidth();
-    ui->item->movePosition ({ offset, 0.0f }, true);
+    ui->item->movePosition ({ (viewEnd - viewStart) * d / (float) getWidth(), 0.0f }, true);
 }
 
 void GradientColorManagerUI::mouseDoubleClick (const MouseEvent& e)
 {
-    if (e.eventComponent != this || ! isGradientAlive())
+    if (e.eventComponent != this || ! isManagerAlive())
         return;
 
     const float p = getPositionForX (roundToInt (e.position.x));
-    const auto c = manager->getColorForPosition (p);
-    manager->addColorAt (p, Colour::fromFloatRGBA (c[0], c[1], c[2], c[3]));
+    const auto c = gradient->getColorForPosition (p);
+    gradient->addColorAt (p, Colour::fromFloatRGBA (c[0], c[1], c[2], c[3]));
 }
 
 //==============================================================================
 void GradientColorManagerUI::newMessage (const ContainerAsyncEvent& e)
 {
-    if (e.type != ContainerAsyncEvent::CONTROLLABLE_FEEDBACK_UPDATE || ! isGradientAlive())
+    if (e.type != ContainerAsyncEvent::CONTROLLABLE_FEEDBACK_UPDATE || ! isManagerAlive())
         return;
 
     auto* c = e.targetControllable.get();
     if (c == nullptr)
         return;
 
-    if (c == manager->length)
+    if (c == gradient->length)
     {
         if (followLength)
         {
             viewStart = 0.0f;
-            viewEnd = manager->length->floatValue();
-            markDirty();
+            viewEnd = gradient->length->floatValue();
             resized();
         }
         markDirty();
@@ -224,7 +210,7 @@ void GradientColorManagerUI::newMessage (const ContainerAsyncEvent& e)
     }
 
     auto* key = dynamic_cast<GradientColor*> (c->parentContainer.get());
-    if (! isKeyOfGradient (key))
+    if (key == nullptr || key->parentContainer.get() != gradient)
         return;
 
     if (c == key->time)
@@ -236,60 +222,6 @@ void GradientColorManagerUI::newMessage (const ContainerAsyncEvent& e)
     {
         markDirty();
     }
-}
-
-void GradientColorManagerUI::newMessage (const BaseManager<GradientColor>::ManagerEvent& e)
-{
-    using Event = BaseManager<GradientColor>::ManagerEvent;
-    if (! isGradientAlive())
-        return;
-
-    switch (e.kind)
-    {
-        case Event::addedOne:
-        case Event::addedSeveral:
-            for (auto* key : e.getItems())
-                if (manager->items.contains (key))
-                    addItemUI (key);
-            resized();
-            break;
-
-        case Event::reordered:
-        {
-            struct ByKeyOrder
-            {
-                GradientColorManager* gradient;
-                int compareElements (GradientColorUI* a, GradientColorUI* b) const
-                {
-                    return gradient->items.indexOf (a->item) - gradient->items.indexOf (b->item);
-                }
-            };
-            ByKeyOrder order { manager };
-            itemsUI.sort (order, true);
-            break;
-        }
-
-        default:
-            break;
-    }
-}
-
-void GradientColorManagerUI::itemWasRemoved (GradientColor* key)
-{
-    itemsWereRemoved ({ key });
-}
-
-void GradientColorManagerUI::itemsWereRemoved (Array<GradientColor*> keys)
-{
-    // A clearing gradient may be on its way out (its destructor clears it):
-    // the worker ends before anything more of it goes, and a key added later
-    // starts it again.
-    if (isGradientAlive() && manager->isClearing)
-        stopWorker();
-
-    for (auto* key : keys)
-        removeItemUI (key);
-    resized();
 }
 
 //==============================================================================
@@ -335,7 +267,7 @@ bool GradientColorManagerUI::computePicture()
         if (threadShouldExit())
             return false;
 
-        const auto c = manager->getColorForPosition (start + (end - start) * (float) i / (float) w);
+        const auto c = gradient->getColorForPosition (start + (end - start) * (float) i / (float) w);
         rowBuffer[i] = Colour::fromFloatRGBA (c[0], c[1], c[2], c[3]).getPixelARGB();
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/manager/ui/BaseManagerUI.h>
 #include "GradientColorUI.h"
 
 namespace juce
@@ -12,24 +13,17 @@ namespace juce
     The picture (one pixel column per pixel of width) is computed by a worker
     thread of the bar's own, "Colors " + the gradient's name, and shown through
     the throttled UI timer. The worker never touches the component: it reads
-    the keys through the gradient's item lock, writes gradientImage under
-    imageLock and raises the repaint request. Lock order: imageLock, then the
-    gradient's item lock; the message thread never holds the item lock while
-    taking imageLock. */
-class GradientColorManagerUI : public Component,
+    the keys through the gradient's item lock, the view through atomics, and
+    writes gradientImage under imageLock, then raises the repaint request. It
+    takes the item lock and imageLock one after the other, never nested. */
+class GradientColorManagerUI : public BaseManagerUI<GradientColorManager, GradientColor, GradientColorUI>,
                                public ControllableContainer::AsyncContainerListener,
-                               public BaseManagerListener<GradientColor>,
-                               public BaseManager<GradientColor>::AsyncListener,
                                public UITimerTarget,
                                public Thread
 {
 public:
     explicit GradientColorManagerUI (GradientColorManager* gradient);
     ~GradientColorManagerUI() override;
-
-    GradientColorManager* manager;
-    WeakReference<Inspectable> managerRef;
-    OwnedArray<GradientColorUI> itemsUI;
 
     // Written on the message thread, read by the worker.
     std::atomic<float> viewStart { 0.0f };
@@ -46,10 +40,11 @@ public:
     int getXForPosition (float position) const;
     float getPositionForX (int x) const;
 
+    /** The handle at (x - 6, H - 18), 12 x 16: its tip on the key's time. */
     void placeKeyUI (GradientColorUI* ui);
-    GradientColorUI* getUIForItem (GradientColor* key) const;
-    GradientColorUI* addItemUI (GradientColor* key);
-    void removeItemUI (GradientColor* key);
+
+    void managerUIHook31 (GradientColorUI* ui) override;
+    void managerUIHook33 (GradientColorUI* ui) override;
 
     void mouseDrag (const MouseEvent& e) override;
     void mouseDoubleClick (const MouseEvent& e) override;
@@ -57,10 +52,11 @@ public:
     void paintOverChildren (Graphics& g) override;
     void resized() override;
 
-    void newMessage (const ContainerAsyncEvent& e) override;
-    void newMessage (const BaseManager<GradientColor>::ManagerEvent& e) override;
-    void itemWasRemoved (GradientColor* key) override;
     void itemsWereRemoved (Array<GradientColor*> keys) override;
+    void itemWasRemoved (GradientColor* key) override;
+
+    void newMessage (const ContainerAsyncEvent& e) override;
+    using BaseManagerUI<GradientColorManager, GradientColor, GradientColorUI>::newMessage;
 
     void repaintTarget() override;
     void run() override;
@@ -69,16 +65,15 @@ public:
     void stopWorker();
 
 private:
-    bool isGradientAlive() const    { return managerRef != nullptr; }
-    bool isKeyOfGradient (ControllableContainer* cc) const;
-    void markDirty()                { imageDirty = true; }
-
+    /** The gradient as the worker reads it: the bar goes before its gradient. */
+    GradientColorManager* const gradient;
     /** The width the worker computes for; the component's own bounds stay on the message thread. */
     std::atomic<int> imageWidth { 0 };
     /** Worker-only buffer of one picture row. */
     HeapBlock<PixelARGB> rowBuffer;
     int rowBufferSize = 0;
 
+    void markDirty()                { imageDirty = true; }
     bool computePicture();
 
     JUCE_DECLARE_NON_COPYABLE (GradientColorManagerUI)

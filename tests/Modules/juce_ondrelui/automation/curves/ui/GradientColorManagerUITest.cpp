@@ -54,7 +54,7 @@ namespace
         /** Delivers the queued manager and container events. */
         void settle()
         {
-            pumpUntil ([this] { return bar->itemsUI.size() == gradient.items.size(); });
+            pumpUntil ([this] { return bar->itemViews.size() == gradient.items.size(); });
             lumivar::test::pumpMessagesFor (20);
         }
 
@@ -277,7 +277,7 @@ TEST (GradientColorManagerUI, DoubleClickAddsTheShownColourInOneUndoStep)
     auto* um = UndoMaster::getInstance();
     um->clearUndoHistory();
 
-    auto* handle = w.bar->itemsUI.getFirst();
+    auto* handle = w.bar->itemViews.getFirst();
     w.bar->mouseDoubleClick (mouseOn (*handle, { 3, 3 }, { 3, 3 }, ModifierKeys::leftButtonModifier, 2));
     EXPECT_EQ (w.gradient.items.size(), 2) << "a double-click on a handle adds nothing";
 
@@ -286,11 +286,11 @@ TEST (GradientColorManagerUI, DoubleClickAddsTheShownColourInOneUndoStep)
     auto* added = w.gradient.items[1];
     EXPECT_FLOAT_EQ (added->time->floatValue(), 2.5f);
     expectColour (added->colorParameter->getColor(), Colour (50, 0, 25), "colour shown at 2.5");
-    ASSERT_TRUE (pumpUntil ([&] { return w.bar->itemsUI.size() == 3; }));
+    ASSERT_TRUE (pumpUntil ([&] { return w.bar->itemViews.size() == 3; }));
 
     EXPECT_TRUE (um->undo());
     EXPECT_EQ (w.gradient.items.size(), 2);
-    EXPECT_EQ (w.bar->itemsUI.size(), 2);
+    EXPECT_EQ (w.bar->itemViews.size(), 2);
 }
 
 TEST (GradientColorManagerUI, CtrlClickAndMenuSetTheInterpolation)
@@ -334,6 +334,44 @@ TEST (GradientColorManagerUI, KeyChangesMarkThePictureAndRemovingTheLastKeyClear
     ASSERT_TRUE (pumpUntil ([&] { return w.pictureReady() && w.pixel (10) == Colours::blue; }));
 
     w.gradient.removeItem (k, false);
-    EXPECT_TRUE (w.bar->itemsUI.isEmpty());
+    EXPECT_TRUE (w.bar->itemViews.isEmpty());
     ASSERT_TRUE (pumpUntil ([&] { return w.pictureReady() && w.pixel (10).getAlpha() == 0; }));
+}
+
+TEST (GradientColorManagerUI, ClearingStopsTheWorkerAndANewKeyRestartsIt)
+{
+    Cleanup cleanup;
+    BarWorld w (1.0f, 40);
+    w.key (0.0f, Colours::red);
+    w.settle();
+    ASSERT_TRUE (pumpUntil ([&] { return w.pictureReady(); }));
+
+    // A gradient clears itself on its way out: the worker has ended when the clear returns.
+    w.gradient.clear();
+    EXPECT_FALSE (w.bar->isThreadRunning());
+    EXPECT_TRUE (w.bar->itemViews.isEmpty());
+    EXPECT_EQ (w.pixel (10).getAlpha(), 0);
+
+    w.gradient.addColorAt (0.5f, Colours::blue);
+    ASSERT_TRUE (pumpUntil ([&] { return w.bar->itemViews.size() == 1 && w.pictureReady() && w.pixel (10) == Colours::blue; }));
+    EXPECT_TRUE (w.bar->isThreadRunning());
+}
+
+TEST (GradientColorManagerUI, BarKeepsTheTemplateOutOfItsWay)
+{
+    Cleanup cleanup;
+    BarWorld w (1.0f, 120, 30);
+    w.key (0.5f, Colours::red);
+    w.settle();
+
+    // No add button nor viewport among the children: only the handles.
+    EXPECT_EQ (w.bar->getNumChildComponents(), 1);
+    EXPECT_EQ (w.bar->getChildComponent (0), w.bar->itemViews.getFirst());
+    EXPECT_TRUE (w.bar->backgroundTransparent);
+    EXPECT_FALSE (w.bar->animateNewItems);
+
+    // Moving a handle by hand does not lay the bar out (which would put it back).
+    auto* ui = w.bar->itemViews.getFirst();
+    ui->setTopLeftPosition (3, 3);
+    EXPECT_EQ (ui->getPosition(), Point<int> (3, 3));
 }

@@ -89,7 +89,7 @@ TEST (ParameterEditorAnimationRow, ColourParameterShowsTheGradientBar)
     ASSERT_NE (gradientEditor, nullptr);
     auto& bar = gradientEditor->gradientUI;
     EXPECT_TRUE (bar.followLength);
-    EXPECT_EQ (bar.itemsUI.size(), 2) << "the two default keys";
+    EXPECT_EQ (bar.itemViews.size(), 2) << "the two default keys";
     EXPECT_EQ (bar.getWidth(), 300);
 
     // Laid out inside the row, the bar's picture is computed for its width.
