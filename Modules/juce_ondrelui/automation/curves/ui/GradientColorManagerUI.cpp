@@ -18,7 +18,7 @@ GradientColorManagerUI::GradientColorManagerUI (GradientColorManager* g)
 
     viewStart = 0.0f;
     viewEnd = g->length->floatValue();
-    imageDirty = true;
+    markDirty();
     resized();
     // Placing the handles moves children: that must not lay the bar out again.
     followsChildBounds = false;
@@ -232,12 +232,13 @@ void GradientColorManagerUI::run()
         wait (50);
         if (threadShouldExit())
             break;
+        ++workerPasses;
 
         if (auto* engine = Engine::mainEngine; engine != nullptr && (engine->isLoadingFile || engine->isClearing))
             continue;
 
         // A bar not laid out yet skips the pass: its picture comes with its first width.
-        if (! imageDirty || imageWidth <= 0)
+        if (! isImageDirty() || imageWidth <= 0)
             continue;
 
         if (computePicture())
@@ -252,8 +253,8 @@ void GradientColorManagerUI::run()
 bool GradientColorManagerUI::computePicture()
 {
     const int w = imageWidth;
-    // Cleared before reading the keys: a change made during the pass marks it again.
-    imageDirty = false;
+    // Taken before reading the keys: a change made during the pass leaves the picture dirty.
+    const uint32 generation = dirtyGeneration;
 
     if (w > rowBufferSize)
     {
@@ -281,6 +282,7 @@ bool GradientColorManagerUI::computePicture()
     for (int i = 0; i < w; ++i)
         *reinterpret_cast<PixelARGB*> (data.getPixelPointer (i, 0)) = rowBuffer[i];
 
+    picturedGeneration = generation;
     return true;
 }
 

@@ -28,7 +28,14 @@ public:
     // Written on the message thread, read by the worker.
     std::atomic<float> viewStart { 0.0f };
     std::atomic<float> viewEnd { 1.0f };
-    std::atomic<bool> imageDirty { true };
+    /** The picture must be computed again: true until a pass that began
+        after the last mark has written its picture. */
+    bool isImageDirty() const       { return dirtyGeneration.load() != picturedGeneration.load(); }
+    void markDirty()                { ++dirtyGeneration; }
+
+    /** The worker's wake-ups so far, pictures or skipped passes. */
+    std::atomic<uint32> workerPasses { 0 };
+
     /** When set, a change of "Length" resets the view to 0 .. Length. */
     bool followLength = false;
 
@@ -73,7 +80,8 @@ private:
     HeapBlock<PixelARGB> rowBuffer;
     int rowBufferSize = 0;
 
-    void markDirty()                { imageDirty = true; }
+    // Marks and passes counted, so a mark made during a pass is never lost.
+    std::atomic<uint32> dirtyGeneration { 1 }, picturedGeneration { 0 };
     bool computePicture();
 
     JUCE_DECLARE_NON_COPYABLE (GradientColorManagerUI)

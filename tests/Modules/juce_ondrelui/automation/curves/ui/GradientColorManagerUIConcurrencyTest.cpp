@@ -21,13 +21,13 @@ TEST (GradientColorManagerUIConcurrency, ClosingWhilePicturesAreComputedStopsThe
         bar->setSize (4000, 20);
         gradient.items[round % gradient.items.size()]->colorParameter->setColor (Colour::fromHSV ((float) round / 20.0f, 0.5f, 1.0f, 1.0f));
         if (round % 2 == 0)
-            pumpUntil ([&] { return ! bar->imageDirty; }, 2000);
+            pumpUntil ([&] { return ! bar->isImageDirty(); }, 2000);
         bar.reset();
     }
 
     GradientColorManagerUI bar (&gradient);
     bar.setSize (100, 20);
-    ASSERT_TRUE (pumpUntil ([&] { return ! bar.imageDirty; }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! bar.isImageDirty(); }));
     bar.stopWorker();
     EXPECT_FALSE (bar.isThreadRunning());
     const SpinLock::ScopedLockType sl (bar.imageLock);
@@ -51,7 +51,7 @@ TEST (GradientColorManagerUIConcurrency, EditorOfAPlayingAnimationOpensAndCloses
         std::unique_ptr<InspectableEditor> editor (animation->gradient.getEditor (false));
         ASSERT_NE (dynamic_cast<GradientColorManagerEditor*> (editor.get()), nullptr);
         editor->setSize (300 + round, 60);
-        pumpUntil ([&] { return ! static_cast<GradientColorManagerEditor*> (editor.get())->gradientUI.imageDirty; }, 2000);
+        pumpUntil ([&] { return ! static_cast<GradientColorManagerEditor*> (editor.get())->gradientUI.isImageDirty(); }, 2000);
     }
 
     // Leaving animation mode: the listener that drops the editor runs while the gradient still lives.

@@ -60,7 +60,7 @@ namespace
 
         bool pictureReady()
         {
-            if (bar->imageDirty)
+            if (bar->isImageDirty())
                 return false;
             const SpinLock::ScopedLockType sl (bar->imageLock);
             return bar->gradientImage.isValid() && bar->gradientImage.getWidth() == bar->getWidth();
@@ -103,7 +103,7 @@ TEST (GradientColorManagerUI, PictureFollowsLinearAndNoneInterpolation)
     w.key (5.0f, Colour (200, 100, 0), true);
     w.key (10.0f, Colour (0, 0, 255));
     w.settle();
-    w.bar->imageDirty = true;
+    w.bar->markDirty();
     ASSERT_TRUE (pumpUntil ([&] { return w.pictureReady(); }));
 
     // Column i shows position 10 i / 100: linear from black up to 5, then held.
@@ -133,12 +133,12 @@ TEST (GradientColorManagerUI, BarBuiltAtZeroWidthFillsInOnceLaidOut)
     GradientColorManagerUI bar (&gradient);
     EXPECT_EQ (bar.getThreadName(), "Colors " + gradient.niceName);
     // Passes while the width is 0 are skipped, not the end of the worker.
-    lumivar::test::pumpMessagesFor (200);
+    ASSERT_TRUE (pumpUntil ([&] { return bar.workerPasses >= 3; }));
     EXPECT_TRUE (bar.isThreadRunning());
-    EXPECT_TRUE (bar.imageDirty);
+    EXPECT_TRUE (bar.isImageDirty());
 
     bar.setSize (64, 20);
-    ASSERT_TRUE (pumpUntil ([&] { return ! bar.imageDirty; }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! bar.isImageDirty(); }));
     const SpinLock::ScopedLockType sl (bar.imageLock);
     ASSERT_EQ (bar.gradientImage.getWidth(), 64);
     expectColour (bar.gradientImage.getPixelAt (0, 0), Colour (0, 128, 0), "first key");
@@ -152,7 +152,7 @@ TEST (GradientColorManagerUI, PaintsCheckerboardUnderThePicture)
     w.key (0.0f, Colour (255, 0, 0).withAlpha (0.0f));
     w.key (1.0f, Colour (255, 0, 0).withAlpha (0.0f));
     w.settle();
-    w.bar->imageDirty = true;
+    w.bar->markDirty();
     ASSERT_TRUE (pumpUntil ([&] { return w.pictureReady(); }));
 
     const auto snapshot = w.bar->createComponentSnapshot (w.bar->getLocalBounds(), false);

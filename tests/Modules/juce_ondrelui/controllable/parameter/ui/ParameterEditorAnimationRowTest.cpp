@@ -93,7 +93,7 @@ TEST (ParameterEditorAnimationRow, ColourParameterShowsTheGradientBar)
     EXPECT_EQ (bar.getWidth(), 300);
 
     // Laid out inside the row, the bar's picture is computed for its width.
-    ASSERT_TRUE (pumpUntil ([&] { return ! bar.imageDirty; }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! bar.isImageDirty(); }));
     const SpinLock::ScopedLockType sl (bar.imageLock);
     EXPECT_EQ (bar.gradientImage.getWidth(), 300);
 }
