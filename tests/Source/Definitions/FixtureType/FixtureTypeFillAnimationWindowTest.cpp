@@ -3,28 +3,19 @@
 #include <juce_ondrelui/automation/curves/ui/GradientColorManagerEditor.h>
 #include "Modules/juce_ondrelui/inspectable/WindowInput.h"
 #include "FixtureTypeFixtures.h"
+#include "helpers/ComponentSearch.h"
+#include "helpers/WidgetCleanup.h"
 
 using namespace juce;
+using lumivar::test::findChild;
 using lumivar::test::pumpUntil;
 
-namespace
-{
-    template <class T>
-    T* findChild (Component* root)
-    {
-        if (auto* t = dynamic_cast<T*> (root))
-            return t;
-        for (auto* child : root->getChildren())
-            if (auto* found = findChild<T> (child))
-                return found;
-        return nullptr;
-    }
-}
 
 TEST (FixtureTypeFillAnimationWindow, AnimatedFillColourShowsTheGradientBarAndDoubleClickAddsAKey)
 {
+    lumivar::test::WidgetCleanup cleanup;
     lumivar::test::FixtureTypeWorld w;
-    auto* fill = dynamic_cast<ColorParameter*> (w.fixtureType.getControllableByName ("Layout fill color"));
+    auto* fill = dynamic_cast<ColorParameter*> (w.fixtureType.getControllableByName ("Layout fill color", true));
     ASSERT_NE (fill, nullptr);
     auto* um = UndoMaster::getInstance();
     um->clearUndoHistory();
@@ -57,8 +48,4 @@ TEST (FixtureTypeFillAnimationWindow, AnimatedFillColourShowsTheGradientBarAndDo
         fill->setControlMode (Parameter::MANUAL);
         ASSERT_TRUE (pumpUntil ([&] { return findChild<GradientColorManagerUI> (editor.get()) == nullptr; }));
     }
-
-    um->clearUndoHistory();
-    AssetManager::deleteInstance();
-    OndrelUITimers::deleteInstance();
 }

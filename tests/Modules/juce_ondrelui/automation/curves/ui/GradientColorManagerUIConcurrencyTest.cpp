@@ -3,12 +3,14 @@
 #include <juce_ondrelui/automation/curves/ui/GradientColorManagerEditor.h>
 #include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
+#include "helpers/WidgetCleanup.h"
 
 using namespace juce;
 using lumivar::test::pumpUntil;
 
 TEST (GradientColorManagerUIConcurrency, ClosingWhilePicturesAreComputedStopsTheWorker)
 {
+    lumivar::test::WidgetCleanup cleanup;
     lumivar::test::ScopedMainEngine engine;
     GradientColorManager gradient (10.0f, true);
     for (int i = 1; i < 40; ++i)
@@ -32,12 +34,11 @@ TEST (GradientColorManagerUIConcurrency, ClosingWhilePicturesAreComputedStopsThe
     EXPECT_FALSE (bar.isThreadRunning());
     const SpinLock::ScopedLockType sl (bar.imageLock);
     EXPECT_EQ (bar.gradientImage.getPixelAt (50, 0).getAlpha(), 0) << "the ended worker leaves a cleared picture";
-
-    OndrelUITimers::deleteInstance();
 }
 
 TEST (GradientColorManagerUIConcurrency, EditorOfAPlayingAnimationOpensAndClosesWhileItPlays)
 {
+    lumivar::test::WidgetCleanup cleanup;
     lumivar::test::ScopedMainEngine engine;
     ColorParameter colour ("Tint", "");
     colour.setControlMode (Parameter::AUTOMATION);
@@ -79,6 +80,4 @@ TEST (GradientColorManagerUIConcurrency, EditorOfAPlayingAnimationOpensAndCloses
     EXPECT_EQ (owner.editor, nullptr);
     EXPECT_EQ (colour.paramAutomation, nullptr);
     EXPECT_EQ (owner.gradient, nullptr);
-
-    OndrelUITimers::deleteInstance();
 }

@@ -3,6 +3,7 @@
 #include <juce_ondrelui/automation/curves/ui/GradientColorManagerEditor.h>
 #include "helpers/MenuDescription.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/WidgetCleanup.h"
 #include "helpers/ObjectModelFixtures.h"
 #include "Modules/juce_ondrelui/manager/ManagerFixtures.h"
 
@@ -11,15 +12,7 @@ using lumivar::test::pumpUntil;
 
 namespace
 {
-    struct Cleanup
-    {
-        ~Cleanup()
-        {
-            UndoMaster::getInstance()->clearUndoHistory();
-            AssetManager::deleteInstance();
-            OndrelUITimers::deleteInstance();
-        }
-    };
+    using Cleanup = lumivar::test::WidgetCleanup;
 
     /** A gradient in the engine tree (so edits reach the undo history), shown
         by a bar inside a parent of the given size. */

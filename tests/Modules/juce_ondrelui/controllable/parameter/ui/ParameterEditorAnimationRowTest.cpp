@@ -4,7 +4,9 @@
 #include <juce_ondrelui/automation/ui/AutomationEditor.h>
 #include <juce_ondrelui/automation/ui/AutomationUI.h>
 #include <juce_ondrelui/automation/curves/ui/GradientColorManagerEditor.h>
+#include "helpers/ComponentSearch.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/WidgetCleanup.h"
 #include "helpers/ObjectModelFixtures.h"
 
 using namespace juce;
@@ -12,15 +14,7 @@ using lumivar::test::pumpUntil;
 
 namespace
 {
-    struct Cleanup
-    {
-        ~Cleanup()
-        {
-            UndoMaster::getInstance()->clearUndoHistory();
-            AssetManager::deleteInstance();
-            OndrelUITimers::deleteInstance();
-        }
-    };
+    using Cleanup = lumivar::test::WidgetCleanup;
 
     std::unique_ptr<ParameterEditor> editorFor (Parameter& p)
     {
@@ -32,11 +26,7 @@ namespace
 
     ParameterAutomationEditor* rowOf (Component& editor)
     {
-        for (auto* c : editor.getChildren())
-            for (auto* inner : c->getChildren())
-                if (auto* row = dynamic_cast<ParameterAutomationEditor*> (inner))
-                    return row;
-        return nullptr;
+        return lumivar::test::findChild<ParameterAutomationEditor> (&editor);
     }
 }
 
