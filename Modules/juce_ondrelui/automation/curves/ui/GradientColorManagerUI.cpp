@@ -174,6 +174,18 @@ void GradientColorManagerUI::mouseDrag (const MouseEvent& e)
 
     const float d = (float) roundToInt (e.getDistanceFromDragStartX());
     ui->item->movePosition ({ (viewEnd - viewStart) * d / (float) getWidth(), 0.0f }, true);
+    keysDragged = true;
+}
+
+void GradientColorManagerUI::mouseUp (const MouseEvent& e)
+{
+    BaseManagerUI<GradientColorManager, GradientColor, GradientColorUI>::mouseUp (e);
+
+    if (! std::exchange (keysDragged, false) || e.eventComponent == this)
+        return;
+
+    // The keys moved directly while dragging; the release records where from.
+    BaseItem::commitSelectionMoveUndo();
 }
 
 void GradientColorManagerUI::mouseDoubleClick (const MouseEvent& e)

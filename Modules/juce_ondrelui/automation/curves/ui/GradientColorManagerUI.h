@@ -54,6 +54,8 @@ public:
     void managerUIHook33 (GradientColorUI* ui) override;
 
     void mouseDrag (const MouseEvent& e) override;
+    /** A drag of handles ends as one undo step moving every dragged key. */
+    void mouseUp (const MouseEvent& e) override;
     void mouseDoubleClick (const MouseEvent& e) override;
     void paint (Graphics& g) override;
     void paintOverChildren (Graphics& g) override;
@@ -76,6 +78,8 @@ private:
     GradientColorManager* const gradient;
     /** The width the worker computes for; the component's own bounds stay on the message thread. */
     std::atomic<int> imageWidth { 0 };
+    /** Set while a drag of handles has moved keys, until the release. */
+    bool keysDragged = false;
     /** Worker-only buffer of one picture row. */
     HeapBlock<PixelARGB> rowBuffer;
     int rowBufferSize = 0;

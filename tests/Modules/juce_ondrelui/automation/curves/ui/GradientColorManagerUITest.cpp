@@ -256,6 +256,15 @@ TEST (GradientColorManagerUI, DragMovesTheKeyAndTheOtherUnlockedSelectedKeys)
     w.bar->mouseDrag (mouseOn (*w.bar, { 4, 4 }, { 100, 4 }, ModifierKeys::leftButtonModifier));
     EXPECT_FLOAT_EQ (a->time->floatValue(), 3.5f);
 
+    // The release records the whole drag as one step.
+    auto* um = UndoMaster::getInstance();
+    um->clearUndoHistory();
+    w.bar->mouseUp (mouseOn (*swatch, { 4, 4 }, { 14, 4 }, ModifierKeys()));
+    EXPECT_EQ (um->getUndoDescriptions().size(), 1);
+    EXPECT_TRUE (um->undo());
+    EXPECT_FLOAT_EQ (a->time->floatValue(), 3.0f);
+    EXPECT_FLOAT_EQ (b->time->floatValue(), 5.0f);
+
     for (auto* k : { a, b, locked })
         k->deselect();
 }
