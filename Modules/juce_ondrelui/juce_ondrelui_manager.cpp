@@ -4,5 +4,6 @@
 #include "manager/BaseManagerCore.cpp"
 #include "manager/ui/ItemViewHelpers.cpp"
 #include "manager/ui/ItemRemovalConfirmation.cpp"
+#include "manager/ui/ItemResizerComponent.cpp"
 #include "manager/ui/ItemAlignment.cpp"
 #include "manager/ui/ItemLasso.cpp"

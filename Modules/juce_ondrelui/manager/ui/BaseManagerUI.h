@@ -2,15 +2,13 @@
 
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/manager/ui/BaseItemMinimalUI.h>
+#include <juce_ondrelui/manager/ui/BaseItemUI.h>
 #include <juce_ondrelui/manager/ui/ItemAlignment.h>
 #include <juce_ondrelui/manager/ui/ItemLasso.h>
 #include <juce_ondrelui/manager/ui/ManagerUIItemContainer.h>
 
 namespace juce
 {
-
-template <class T>
-class BaseItemUI;
 
 /** The generic panel of one manager: one view per item, in the manager's
     order, in a vertical or horizontal list inside a scrolling viewport (or
@@ -35,6 +33,7 @@ class BaseManagerUI : public InspectableContentComponent,
                       public BaseManagerListener<T>,
                       public BaseManager<T>::AsyncListener,
                       public Button::Listener,
+                      public BaseItemUI<T>::ItemUIListener,
                       public BaseItemMinimalUI<T>::ItemMinimalUIListener,
                       public ComponentListener,
                       public Engine::AsyncListener,
@@ -94,7 +93,7 @@ public:
 
         int compareElements (U* a, U* b) const
         {
-            const int ia = manager->indexOf (a->item), ib = manager->indexOf (b->item);
+            const int ia = manager->indexOf (BaseManagerUI::itemOf (a)), ib = manager->indexOf (BaseManagerUI::itemOf (b));
             return ia < ib ? -1 : (ia > ib ? 1 : 0);
         }
     };
@@ -148,7 +147,7 @@ public:
     int itemSpacing = 2;
     bool refreshingItemUIs = false;
 
-    ListenerList<ManagerUIListener> managerUIListeners;
+    SafeListenerList<ManagerUIListener> managerUIListeners;
     void addManagerUIListener (ManagerUIListener* l)        { managerUIListeners.add (l); }
     void removeManagerUIListener (ManagerUIListener* l)     { managerUIListeners.remove (l); }
 
@@ -163,9 +162,9 @@ public:
     Array<U*> getItemViewsCopy();
     U* getUIForItem (T* item);
 
-    /** Brings the views in line with the manager's list: views of items no
-        longer listed go, listed items without a view get one, and the order
-        follows the manager's. For a notifier that lost events. */
+    /** Brings the views in line with the manager's list: listed items
+        without a view get one, and the order follows the manager's. For a
+        notifier that lost events (only additions and reorders are queued). */
     virtual void rebuildItemUIs();
 
     //==============================================================================
@@ -247,30 +246,60 @@ public:
 protected:
     bool isManagerAlive() const                                 { return manager != nullptr && inspectable.get() != nullptr; }
 
+    /** The list's factory (a manager may hide the member with its own of that name). */
+    Factory<T>* getFactory()                                    { return isManagerAlive() ? static_cast<BaseManager<T>*> (manager)->factory : nullptr; }
+
+public:
+    /** Through the minimal view, where these are public for every view type. */
+    static T* itemOf (U* view)                                  { return static_cast<BaseItemMinimalUI<T>*> (view)->item; }
+    static BaseItem* baseItemOf (U* view)                       { return static_cast<BaseItemMinimalUI<T>*> (view)->baseItem; }
+
+protected:
+
     /** The layout pass, run on the message thread from any thread. */
     void requestLayout();
 
 private:
-    /** Deletes, on the message thread, the views detached on other threads. */
-    struct PendingRemovals : public AsyncUpdater
+    /** Deletes, on the message thread, the views detached on other threads.
+        A view whose item still lives waits a little: the remover deletes the
+        item right after telling us, and a view must not be torn down while
+        its item is (both reach into each other). */
+    struct PendingRemovals : public AsyncUpdater, private Timer
     {
         explicit PendingRemovals (BaseManagerUI& p) : panel (p) {}
-        ~PendingRemovals() override                             { cancelPendingUpdate(); }
-        void handleAsyncUpdate() override                       { panel.deleteDetachedViews(); }
+        ~PendingRemovals() override                             { cancelPendingUpdate(); stopTimer(); }
+        void handleAsyncUpdate() override                       { panel.deleteDetachedViews (false); }
+        void timerCallback() override                           { panel.deleteDetachedViews (++retries >= maxRetries); }
+        void retryLater()                                       { if (! isTimerRunning()) { retries = 0; startTimer (20); } }
+        void stopRetrying()                                     { stopTimer(); }
 
+        static constexpr int maxRetries = 50;
         BaseManagerUI& panel;
         OwnedArray<U> views;            // under the panel's itemViewsLock
         std::atomic<bool> layoutWanted { false };
+        int retries = 0;
     };
 
     PendingRemovals pendingRemovals { *this };
     Engine* registeredEngine = nullptr;
+    /** While a new view is shrunk to start its animation. */
+    bool layoutHeld = false;
 
     /** Off the message thread: takes the item's view out of the list; its
         deletion waits for the message thread. */
     void detachItemUI (T* item);
-    void deleteDetachedViews();
+    /** Where the view of the item at that list index goes among the views,
+        which stand in list order: views of items whose events are still
+        queued, or of items just removed elsewhere, may be missing or
+        present, so the list index is only the first guess. */
+    int getInsertionIndexUnderLock (int listIndex);
+    /** The detached views that may go now (all of them when forced). */
+    void deleteDetachedViews (bool force);
+    /** With the item alive: it will not call the view again. */
+    static void unhookFromItem (U* view);
     void forgetView (U* view);
+    /** Out of the panel and its listeners told, just before the view is deleted. */
+    void retireView (U* view);
     void listenToView (U* view);
     Array<Rectangle<int>> getViewBoundsInPanel();
     Array<T*> getSelectedItemsOfManager (bool onlyWithMoreThanTwo);
@@ -335,10 +364,18 @@ BaseManagerUI<M, T, U>::~BaseManagerUI()
         registeredEngine->removeAsyncEngineListener (this);
 
     pendingRemovals.cancelPendingUpdate();
+    pendingRemovals.stopRetrying();
     itemAnimator.cancelAllAnimations (false);
     container.removeComponentListener (this);
 
     const ScopedLock sl (itemViewsLock);
+    for (auto* view : pendingRemovals.views)
+    {
+        forgetView (view);
+        view->inspectable = nullptr;
+    }
+    pendingRemovals.views.clear (true);
+
     for (int i = itemViews.size(); --i >= 0;)
         itemViews.remove (i, true);
 }
@@ -381,7 +418,7 @@ U* BaseManagerUI<M, T, U>::getUIForItem (T* item)
 {
     const ScopedLock sl (itemViewsLock);
     for (auto* v : itemViews)
-        if (v != nullptr && v->item == item)
+        if (v != nullptr && itemOf (v) == item)
             return v;
     return nullptr;
 }
@@ -403,10 +440,8 @@ void BaseManagerUI<M, T, U>::rebuildItemUIs()
     if (! isManagerAlive())
         return;
 
-    for (auto* v : getItemViewsCopy())
-        if (v != nullptr && ! manager->containsItem (v->item))
-            removeItemUI (v->item, false);
-
+    // Removals are told synchronously and never lost; a view whose item is
+    // no longer listed is being detached by its remover right now.
     for (auto* i : manager->getItemsArray())
         if (getUIForItem (i) == nullptr)
             addItemUI (i, false, false);
@@ -427,23 +462,26 @@ U* BaseManagerUI<M, T, U>::addItemUI (T* item, bool animate, bool resize)
     if (item == nullptr || ! isManagerAlive())
         return nullptr;
 
-    auto* view = createItemUI (item);
-    if (view == nullptr)
-        return nullptr;
-
+    U* view = nullptr;
     {
-        // Checked under the views lock: a removal on another thread either
-        // took the item out of the list before (no view is kept) or finds
-        // this view once it is listed.
+        // The view is made under the views lock, once the item is known to
+        // be listed: a removal on another thread then waits for it and
+        // detaches it before the item is deleted.
         const ScopedLock sl (itemViewsLock);
         const int index = manager->indexOf (item);
         if (index < 0)
-        {
-            delete view;
             return nullptr;
-        }
 
-        itemViews.insert (index <= itemViews.size() ? index : -1, view);
+        // A rebuild after lost events may have made it already.
+        for (auto* v : itemViews)
+            if (v != nullptr && itemOf (v) == item)
+                return nullptr;
+
+        view = createItemUI (item);
+        if (view == nullptr)
+            return nullptr;
+
+        itemViews.insert (getInsertionIndexUnderLock (index), view);
     }
 
     view->setVisible (true);
@@ -458,6 +496,7 @@ U* BaseManagerUI<M, T, U>::addItemUI (T* item, bool animate, bool resize)
     if (animate && ! loading)
     {
         const auto target = view->getBounds();
+        const ScopedValueSetter<bool> hold (layoutHeld, true);
         view->setBounds (target.getX(), target.getY(), 10, 10);
         itemAnimator.animateComponent (view, target, 1.0f, 200, false, 1.0, 0.0);
     }
@@ -473,11 +512,43 @@ U* BaseManagerUI<M, T, U>::addItemUI (T* item, bool animate, bool resize)
 }
 
 template <class M, class T, class U>
+int BaseManagerUI<M, T, U>::getInsertionIndexUnderLock (int listIndex)
+{
+    const int n = itemViews.size();
+    auto indexAt = [this] (int k) { return manager->indexOf (itemOf (itemViews.getUnchecked (k))); };
+
+    const int guess = jmin (listIndex, n);
+    if ((guess == 0 || indexAt (guess - 1) < listIndex) && (guess == n || indexAt (guess) > listIndex))
+        return guess;
+
+    // Views of removed items answer -1 and sort first, as the comparator has it.
+    int lo = 0, hi = n;
+    while (lo < hi)
+    {
+        const int mid = (lo + hi) / 2;
+        if (indexAt (mid) < listIndex)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::listenToView (U* view)
 {
     view->addItemMinimalUIListener (this);
     if constexpr (std::is_base_of<BaseItemUI<T>, U>::value)
         view->addItemUIListener (this);
+}
+
+template <class M, class T, class U>
+void BaseManagerUI<M, T, U>::retireView (U* view)
+{
+    itemAnimator.cancelAnimation (view, false);
+    forgetView (view);
+    managerUIHook33 (view);
+    managerUIListeners.call ([view] (ManagerUIListener& l) { l.itemUIRemoved (view); });
 }
 
 template <class M, class T, class U>
@@ -522,7 +593,7 @@ void BaseManagerUI<M, T, U>::removeItemUI (T* item, bool resizeAndRepaint)
     {
         const ScopedLock sl (itemViewsLock);
         for (auto* v : itemViews)
-            if (v != nullptr && v->item == item)
+            if (v != nullptr && itemOf (v) == item)
                 view = v;
         if (view != nullptr)
             itemViews.removeObject (view, false);
@@ -531,10 +602,7 @@ void BaseManagerUI<M, T, U>::removeItemUI (T* item, bool resizeAndRepaint)
     if (view == nullptr)
         return;
 
-    itemAnimator.cancelAnimation (view, false);
-    forgetView (view);
-    managerUIHook33 (view);
-    managerUIListeners.call ([view] (ManagerUIListener& l) { l.itemUIRemoved (view); });
+    retireView (view);
     delete view;
 
     if (resizeAndRepaint)
@@ -547,39 +615,77 @@ void BaseManagerUI<M, T, U>::removeItemUI (T* item, bool resizeAndRepaint)
 template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::detachItemUI (T* item)
 {
-    const ScopedLock sl (itemViewsLock);
-    for (auto* v : itemViews)
+    U* view = nullptr;
     {
-        if (v != nullptr && v->item == item)
-        {
-            itemViews.removeObject (v, false);
-            pendingRemovals.views.add (v);
-            pendingRemovals.triggerAsyncUpdate();
+        const ScopedLock sl (itemViewsLock);
+        for (auto* v : itemViews)
+            if (v != nullptr && itemOf (v) == item)
+                view = v;
+        if (view == nullptr)
             return;
-        }
+        itemViews.removeObject (view, false);
+    }
+
+    // Outside the views lock: a removal waits for a call to the view under
+    // way on the message thread, which may be laying the list out.
+    unhookFromItem (view);
+
+    {
+        const ScopedLock sl (itemViewsLock);
+        pendingRemovals.views.add (view);
+    }
+    pendingRemovals.triggerAsyncUpdate();
+}
+
+template <class M, class T, class U>
+void BaseManagerUI<M, T, U>::unhookFromItem (U* view)
+{
+    if (auto* b = baseItemOf (view))
+    {
+        b->removeInspectableListener (view);
+        b->removeAsyncInspectableListener (view);
+        b->removeAsyncContainerListener (view);
     }
 }
 
 template <class M, class T, class U>
-void BaseManagerUI<M, T, U>::deleteDetachedViews()
+void BaseManagerUI<M, T, U>::deleteDetachedViews (bool force)
 {
     OwnedArray<U> gone;
+    bool waiting = false;
     {
         const ScopedLock sl (itemViewsLock);
-        gone.swapWith (pendingRemovals.views);
+        for (int i = pendingRemovals.views.size(); --i >= 0;)
+        {
+            auto* view = pendingRemovals.views.getUnchecked (i);
+            auto* item = view->inspectable.get();
+            // Gone, or living on in another list: the view can go now.
+            const bool settled = item == nullptr
+                              || (! item->isBeingDestroyed && baseItemOf (view)->parentContainer.get() != nullptr);
+            if (settled || force)
+                gone.add (pendingRemovals.views.removeAndReturn (i));
+            else
+                waiting = true;
+        }
     }
+
+    if (waiting)
+        pendingRemovals.retryLater();
+    else
+        pendingRemovals.stopRetrying();
 
     for (auto* view : gone)
     {
-        itemAnimator.cancelAnimation (view, false);
-        forgetView (view);
-        managerUIHook33 (view);
-        managerUIListeners.call ([view] (ManagerUIListener& l) { l.itemUIRemoved (view); });
+        retireView (view);
+        // The item no longer calls the view; the view must not reach back
+        // into an item that may be on its way out.
+        view->inspectable = nullptr;
     }
 
+    const bool removed = ! gone.isEmpty();
     gone.clear (true);
 
-    if (pendingRemovals.layoutWanted.exchange (false) || ! gone.isEmpty())
+    if (pendingRemovals.layoutWanted.exchange (false) || removed)
     {
         resized();
         repaint();
@@ -672,6 +778,9 @@ void BaseManagerUI<M, T, U>::resized()
     if (getWidth() == 0 || getHeight() == 0)
         return;
 
+    // Held for the whole pass: a view's item cannot be deleted while its
+    // view is laid out (its remover waits to detach the view first).
+    const ScopedLock sl (itemViewsLock);
     auto area = getLocalBounds().reduced (2);
     auto header = removeHeaderBounds (area);
     placeAddItemButton (header);
@@ -819,11 +928,14 @@ void BaseManagerUI<M, T, U>::placeItemUIs (Rectangle<int>& area)
 
         view->setVisible (true);
         const bool vertical = arrangement == VERTICAL;
+        // A view on its way in takes the room it is heading for.
+        const bool animating = itemAnimator.isAnimating (view);
+        const auto own = animating ? itemAnimator.getComponentDestination (view) : view->getBounds();
         const Rectangle<int> bounds (area.getX(), area.getY(),
-                                     vertical ? area.getWidth() : jmax (0, view->getWidth()),
-                                     vertical ? jmax (0, view->getHeight()) : area.getHeight());
+                                     vertical ? area.getWidth() : jmax (0, own.getWidth()),
+                                     vertical ? jmax (0, own.getHeight()) : area.getHeight());
 
-        if (view->getBounds() != bounds && ! itemAnimator.isAnimating (view))
+        if (view->getBounds() != bounds && ! animating)
             view->setBounds (bounds);
 
         if (vertical)
@@ -840,6 +952,7 @@ void BaseManagerUI<M, T, U>::refreshItemUIs()
         return;
 
     refreshingItemUIs = true;
+    const ScopedLock sl (itemViewsLock);
     for (auto* view : getItemViewsCopy())
         if (view != nullptr)
             updateItemUIVisibility (view);
@@ -871,7 +984,7 @@ bool BaseManagerUI<M, T, U>::itemPassesFilter (U* view)
     if (! hasSearchFilter())
         return true;
 
-    auto* item = view != nullptr ? view->baseItem : nullptr;
+    auto* item = view != nullptr ? baseItemOf (view) : nullptr;
     return item != nullptr && view->inspectable.get() != nullptr
         && item->niceName.containsIgnoreCase (searchField->getText());
 }
@@ -910,14 +1023,14 @@ template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::childBoundsChanged (Component* child)
 {
     // The animator moves a new view every frame: the layout waits for its end.
-    if (followsChildBounds && child != &viewport && ! itemAnimator.isAnimating())
+    if (followsChildBounds && child != &viewport && ! layoutHeld && ! itemAnimator.isAnimating())
         resized();
 }
 
 template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::componentMovedOrResized (Component& c, bool, bool)
 {
-    if (&c == &container && viewportEnabled && ! itemAnimator.isAnimating())
+    if (&c == &container && viewportEnabled && ! layoutHeld && ! itemAnimator.isAnimating())
         resized();
 }
 
@@ -1036,14 +1149,15 @@ void BaseManagerUI<M, T, U>::showAddItemMenu (bool fromAddButton, Point<int> pos
     if (! isManagerAlive())
         return;
 
-    if (auto* factory = manager->factory)
+    if (auto* factory = getFactory())
     {
         SafePointer<BaseManagerUI> safe (this);
         factory->getMenu (0).showMenuAsync (PopupMenu::Options(), [safe, fromAddButton, position, callback] (int result)
         {
-            if (safe == nullptr || ! safe->isManagerAlive() || safe->manager->factory == nullptr)
+            auto* f = safe != nullptr ? safe->getFactory() : nullptr;
+            if (f == nullptr)
                 return;
-            if (auto* created = safe->manager->factory->createFromMenuChoice (result))
+            if (auto* created = f->createFromMenuChoice (result))
             {
                 auto* added = safe->addItemFromUI (created, fromAddButton, position);
                 if (callback)
@@ -1131,7 +1245,7 @@ void BaseManagerUI<M, T, U>::collectSelectables (Array<Component*>& components, 
         if (auto* c = getItemUIComponent (v))
         {
             components.add (c);
-            inspectables.add (v->baseItem);
+            inspectables.add (baseItemOf (v));
         }
     }
 }

@@ -5,25 +5,23 @@
 namespace juce
 {
 
-template <class M, class T, class U>
-class BaseManagerUI;
-
-/** The component a list panel's viewport scrolls: it holds the item views
-    and hands their bounds changes to the panel, so a view that resizes
-    itself gets the list laid out again. */
+/** The viewed content of a manager panel that scrolls: it holds the item
+    views and tells the panel whenever one of them moves or resizes itself,
+    so that the panel lays its views out again. M, T and U are the panel's
+    manager, item and item-view types. */
 template <class M, class T, class U>
 class ManagerUIItemContainer : public Component
 {
 public:
-    explicit ManagerUIItemContainer (BaseManagerUI<M, T, U>* panel) : managerUI (panel) {}
+    explicit ManagerUIItemContainer (Component* managerPanel) : panel (managerPanel) {}
 
     void childBoundsChanged (Component* child) override
     {
-        if (managerUI != nullptr)
-            managerUI->childBoundsChanged (child);
+        if (auto* p = panel.getComponent())
+            p->childBoundsChanged (child);
     }
 
-    BaseManagerUI<M, T, U>* managerUI;
+    Component::SafePointer<Component> panel;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (ManagerUIItemContainer)

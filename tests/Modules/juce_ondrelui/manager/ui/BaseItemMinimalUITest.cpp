@@ -249,6 +249,46 @@ TEST (BaseItemMinimalUI, ShiftClickAsksTheHostForARangeSelection)
     view.removeItemMinimalUIListener (&recorder);
 }
 
+TEST (BaseItemMinimalUI, PressesOnTheViewItselfPrepareAMoveOrAMenu)
+{
+    WidgetCleanup cleanup;
+    struct MenuView : public View
+    {
+        using View::View;
+        int menuFills = 0;
+        // Only separators: the menu is filled but never shown.
+        void addContextMenuItems (PopupMenu& m) override    { ++menuFills; m.addSeparator(); }
+        Rectangle<int> getContentBounds() override          { return getLocalBounds().removeFromLeft (50); }
+    };
+
+    const auto left = ModifierKeys::leftButtonModifier, right = ModifierKeys::rightButtonModifier;
+    struct Case { const char* name; int mods; Point<float> at; bool onChild; bool locked; bool referenceTaken; int menuFills; };
+    const Case cases[] = {
+        { "left press",                 left,  { 10, 5 }, false, false, true,  0 },
+        { "left press, locked",         left,  { 10, 5 }, false, true,  false, 0 },
+        { "left press on a child",      left,  { 10, 5 }, true,  false, false, 0 },
+        { "right press in the content", right, { 10, 5 }, false, false, false, 1 },
+        { "right press outside it",     right, { 80, 5 }, false, false, false, 0 },
+        { "right press on a child",     right, { 10, 5 }, true,  false, false, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ViewItem item;
+        item.locked->setValue (c.locked);
+        item.viewUIPosition->setPoint (40.0f, 25.0f);
+        MenuView view (&item);
+        view.setSize (100, 20);
+        Component child;
+        view.addAndMakeVisible (child);
+
+        view.mouseDown (mouseEventOn (c.onChild ? child : (Component&) view, c.at, c.at, ModifierKeys (c.mods)));
+        EXPECT_EQ (item.movePositionReference == Point<float> (40.0f, 25.0f), c.referenceTaken);
+        EXPECT_EQ (view.menuFills, c.menuFills);
+    }
+}
+
 TEST (BaseItemMinimalUI, MenuNeedsAnEntryThatIsNoSeparator)
 {
     PopupMenu menu;

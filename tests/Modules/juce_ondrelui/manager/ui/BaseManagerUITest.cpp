@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "ManagerUIFixtures.h"
+#include <juce_ondrelui/manager/ui/BaseManagerViewUI.h>
 #include "helpers/MessageLoop.h"
 
 using namespace juce;
@@ -51,8 +52,11 @@ TEST (BaseManagerUI, NewViewIsAnimatedFromTenByTenToItsPlace)
     auto* view = w.panel->getUIForItem (w.item (1));
     ASSERT_NE (view, nullptr);
     EXPECT_TRUE (w.panel->itemAnimator.isAnimating (view));
-    EXPECT_EQ (view->getBounds(), Rectangle<int> (0, 26, 10, 10));
-    EXPECT_EQ (w.panel->itemAnimator.getComponentDestination (view), Rectangle<int> (0, 26, 184, 24));
+    // The list keeps the viewport's 2 px left margin inside the container.
+    EXPECT_EQ (view->getBounds(), Rectangle<int> (2, 26, 10, 10));
+    EXPECT_EQ (w.panel->itemAnimator.getComponentDestination (view), Rectangle<int> (2, 26, 184, 24));
+    EXPECT_TRUE (pumpUntil ([&] { return ! w.panel->itemAnimator.isAnimating (view); }));
+    EXPECT_EQ (view->getBounds(), Rectangle<int> (2, 26, 184, 24));
 }
 
 TEST (BaseManagerUI, AddedEventForAGoneItemWarnsAndAddsNothing)
@@ -68,16 +72,15 @@ TEST (BaseManagerUI, DroppedMessagesRebuildFromTheList)
 {
     PanelWorld w ({ "A", "B", "C" });
 
-    // Changes the panel never heard of: listeners off, as if the events were lost.
+    // Queued events the panel never got, as when a full queue drops them.
     w.world.manager.removeAsyncManagerListener (w.panel.get());
-    w.world.manager.removeManagerListener (w.panel.get());
-    w.world.manager.removeItem (w.item (1), false);
     w.world.add ("D");
     w.world.add ("E");
-    w.world.manager.moveItemToIndex (w.item (3), 0, false);
-    EXPECT_EQ (w.viewNames(), "A,B,C");
+    w.world.manager.moveItemToIndex (w.item (4), 0, false);
+    w.world.manager.removeItem (w.item (2), false);
+    EXPECT_EQ (w.viewNames(), "A,C");
 
-    w.world.manager.addManagerListener (w.panel.get());
+    w.world.manager.addAsyncManagerListener (w.panel.get());
     w.panel->messagesDropped();
     EXPECT_EQ (w.viewNames(), "E,A,C,D");
     for (int i = 0; i < 4; ++i)
@@ -91,8 +94,9 @@ TEST (BaseManagerUI, SearchFiltersByNiceNameIgnoringCase)
     w.panel->addAndMakeVisible (w.panel->searchField.get());
     w.panel->searchField->addListener (w.panel.get());
 
-    w.panel->searchField->setText ("ab", true);
     auto views = w.panel->getItemViewsCopy();
+    w.panel->searchField->setText ("ab", true);
+    EXPECT_TRUE (pumpUntil ([&] { return ! views[1]->isVisible(); }));
     EXPECT_TRUE (views[0]->isVisible());
     EXPECT_FALSE (views[1]->isVisible());
     EXPECT_TRUE (views[2]->isVisible());
@@ -102,6 +106,7 @@ TEST (BaseManagerUI, SearchFiltersByNiceNameIgnoringCase)
     EXPECT_EQ (w.panel->searchField->getBounds(), Rectangle<int> (4, 4, 146, 20));
 
     w.panel->searchField->setText ("", true);
+    EXPECT_TRUE (pumpUntil ([&] { return views[1]->isVisible(); }));
     for (auto* v : w.panel->getItemViewsCopy())
         EXPECT_TRUE (v->isVisible());
     EXPECT_EQ (w.panel->getItemViewsCopy()[2]->getY(), 52);
@@ -110,6 +115,7 @@ TEST (BaseManagerUI, SearchFiltersByNiceNameIgnoringCase)
 TEST (BaseManagerUI, ViewsOutsideTheViewportAreCulled)
 {
     PanelWorld w;
+    w.panel->animateNewItems = false;
     for (int i = 0; i < 20; ++i)
         w.world.add ("T" + String (i));
     w.panel->setSize (200, 100);       // the viewport shows y 0..72 of the list
@@ -173,4 +179,33 @@ TEST (BaseManagerUI, EmptyTextIsDrawnOnlyWithoutItems)
 
     w.world.add ("A");
     EXPECT_EQ (centre(), 0);
+}
+
+TEST (BaseManagerUI, FreeViewPlacesViewsAtTheirPositionsAndTakesNoReorder)
+{
+    PanelWorld w ({ "A", "B" });
+    w.item (0)->viewUIPosition->setPoint (30, 40);
+    w.item (1)->viewUIPosition->setPoint (100, 10);
+
+    BaseManagerViewUI<ThingManager, Thing, ThingView> view ("View", &w.world.manager);
+    Component pane;
+    view.cornerPane = &pane;
+    view.addExistingItemUIs();
+    view.setSize (400, 300);
+
+    auto views = view.getItemViewsCopy();
+    ASSERT_EQ (views.size(), 2);
+    EXPECT_EQ (views[0]->getPosition(), Point<int> (30, 40));
+    EXPECT_EQ (views[1]->getPosition(), Point<int> (100, 10));
+    EXPECT_EQ (views[0]->getParentComponent(), &view);
+    // Height less the 24 px header is 276: side max (80, 55) = 80, so a 60 px pane.
+    EXPECT_EQ (pane.getBounds(), Rectangle<int> (330, 230, 60, 60));
+
+    const DragAndDropTarget::SourceDetails drop (views[0]->getDragDescription(), views[0], { 110, 15 });
+    view.itemDragEnter (drop);
+    view.itemDropped (drop);
+    EXPECT_FALSE (view.dragHovering);
+    EXPECT_EQ (view.getDropIndexForPosition ({ 0, 0 }), -1);
+    EXPECT_EQ (w.world.names(), "A,B");
+    EXPECT_FALSE (w.world.undo().canUndo());
 }
