@@ -1,3 +1,5 @@
+#include "ui/GradientColorManagerEditor.h"
+
 namespace juce
 {
 
@@ -47,6 +49,11 @@ GradientColorManager::GradientColorManager (float initialLength, bool addDefault
     }
 
     updateCurrentColor();
+
+    customEditorFunction = [this] (bool isRoot, Array<Inspectable*>) -> InspectableEditor*
+    {
+        return new GradientColorManagerEditor (this, isRoot);
+    };
 
     if (auto* d = scriptObject.getDynamicObject())
     {

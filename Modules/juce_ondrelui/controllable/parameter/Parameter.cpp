@@ -305,7 +305,12 @@ void Parameter::setControlMode (ControlMode mode)
 
     stopFollowingReference();
     referenceTarget.reset();
-    paramAutomation.reset();
+
+    // Views of the old animation go when the listeners hear of the change, and
+    // an editor's worker may still be reading its curve: it dies after them.
+    std::unique_ptr<ParameterAutomation> oldAutomation (std::move (paramAutomation));
+    if (oldAutomation != nullptr)
+        oldAutomation->stopPlaying();
 
     if (mode == REFERENCE)
     {

@@ -43,6 +43,17 @@ struct TestWindow : public juce::Component
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time + 10);
     }
 
+    /** Two presses at one place, their times in order, as the window system reports a double-click. */
+    void doubleClick (juce::Point<int> p)
+    {
+        auto* peer = getPeer();
+        auto time = juce::Time::currentTimeMillis();
+        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        for (auto mods : { left, juce::ModifierKeys(), left, juce::ModifierKeys() })
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 20);
+    }
+
     void drag (juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
     {
         auto* peer = getPeer();

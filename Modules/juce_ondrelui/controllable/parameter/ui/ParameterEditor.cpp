@@ -1,10 +1,60 @@
+#include <juce_ondrelui/automation/ui/ParameterAutomationEditor.h>
+
 namespace juce
 {
 
 namespace
 {
-    // The reference row is a child found by its id, so the editor's class stays as it is.
+    // The sub-rows are children found by their ids, so the editor's class stays as it is.
     const char* const referenceRowID = "referenceUI";
+    const char* const automationRowID = "automationEditor";
+
+    /** The animation row. The parameter destroys its animation as soon as it
+        has told its listeners of a new control mode, and the curve's editor
+        has a worker reading that curve: the row drops the editor when told,
+        before the editor's own queued event comes. */
+    struct AnimationRow : public Component,
+                          public ParameterListener
+    {
+        explicit AnimationRow (Parameter* p)
+            : parameter (p),
+              editor (std::make_unique<ParameterAutomationEditor> (p->paramAutomation.get()))
+        {
+            setComponentID (automationRowID);
+            addAndMakeVisible (editor.get());
+            p->addParameterListener (this);
+        }
+
+        ~AnimationRow() override
+        {
+            if (auto* p = parameter.get(); p != nullptr && ! p->isBeingDestroyed)
+                p->removeParameterListener (this);
+        }
+
+        void onParameterControlModeChanged (Parameter*) override
+        {
+            if (MessageManager::existsAndIsCurrentThread())
+                editor.reset();
+        }
+
+        void resized() override
+        {
+            if (editor != nullptr)
+                editor->setBounds (getLocalBounds());
+        }
+
+        WeakReference<Parameter> parameter;
+        std::unique_ptr<ParameterAutomationEditor> editor;
+    };
+
+    void deleteChildWithID (Component& parent, const char* id)
+    {
+        if (auto* old = parent.findChildWithID (id))
+        {
+            parent.removeChildComponent (old);
+            delete old;
+        }
+    }
 }
 
 ParameterEditor::ParameterEditor (Array<Parameter*> list, bool root)
@@ -30,6 +80,7 @@ ParameterEditor::~ParameterEditor()
         p->removeAsyncParameterListener (this);
     expressionLabel.reset();
     equalsLabel.reset();
+    delete findChildWithID (automationRowID);
     delete findChildWithID (referenceRowID);
 }
 
@@ -55,11 +106,8 @@ void ParameterEditor::refreshControlModeUI()
         expressionLabel->removeListener (this);
     expressionLabel.reset();
     equalsLabel.reset();
-    if (auto* old = findChildWithID (referenceRowID))
-    {
-        removeChildComponent (old);
-        delete old;
-    }
+    deleteChildWithID (*this, automationRowID);
+    deleteChildWithID (*this, referenceRowID);
 
     if (p->controlMode == Parameter::REFERENCE && p->referenceTarget != nullptr)
     {
@@ -87,6 +135,11 @@ void ParameterEditor::refreshControlModeUI()
         addAndMakeVisible (expressionLabel.get());
         subContentHeight = 18;
     }
+    else if (p->controlMode == Parameter::AUTOMATION && p->paramAutomation != nullptr)
+    {
+        addAndMakeVisible (new AnimationRow (p));
+        subContentHeight = 100;
+    }
 
     const int newHeight = baseHeight + subContentHeight;
     if (newHeight != getHeight())
@@ -109,6 +162,8 @@ void ParameterEditor::resized()
 
     if (auto* referenceUI = findChildWithID (referenceRowID))
         referenceUI->setBounds (0, y, w, hs);
+    if (auto* automationRow = findChildWithID (automationRowID))
+        automationRow->setBounds (0, y, w, hs);
     if (expressionLabel == nullptr)
         return;
 

@@ -8,9 +8,11 @@
 #include <juce_ondrelui/controllable/parameter/ui/TripleSliderUI.h>
 #include <juce_ondrelui/controllable/parameter/ui/TargetParameterUI.h>
 #include "helpers/ObjectModelFixtures.h"
+#include "helpers/ComponentSearch.h"
 #include "helpers/MessageLoop.h"
 
 using namespace juce;
+using lumivar::test::findChild;
 using namespace lumivar::test;
 
 // Headless: the widgets are laid out and driven through their hooks; the
@@ -24,16 +26,6 @@ namespace
 
     var pair (double a, double b)   { return Array<var> { a, b }; }
 
-    template <class T>
-    T* findChild (Component* root)
-    {
-        if (auto* t = dynamic_cast<T*> (root))
-            return t;
-        for (auto* child : root->getChildren())
-            if (auto* found = findChild<T> (child))
-                return found;
-        return nullptr;
-    }
 }
 
 TEST (PointWidgets, PadCanvasKeepsTheRangesAspect)
