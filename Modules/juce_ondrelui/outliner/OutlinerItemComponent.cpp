@@ -132,13 +132,20 @@ PopupMenu OutlinerItemComponent::createContextMenu()
 
     menu.addItem (copyOSCAddressId, "Copy OSC Control Address");
     menu.addItem (copyScriptAddressId, "Copy Script Control Address");
-    menu.addSeparator();
 
+    // The separator only when something follows it.
+    PopupMenu more;
     if (auto* c = i->controllable.get(); c != nullptr && watchControllableFunc && canBeWatched (*c))
-        menu.addItem (detectiveId, "Watch this with The Detective");
-
+        more.addItem (detectiveId, "Watch this with The Detective");
     if (dashboardMenuExtension.addEntries)
-        dashboardMenuExtension.addEntries (i, menu);
+        dashboardMenuExtension.addEntries (i, more);
+
+    if (PopupMenu::MenuItemIterator (more).next())
+    {
+        menu.addSeparator();
+        for (PopupMenu::MenuItemIterator it (more); it.next();)
+            menu.addItem (it.getItem());
+    }
 
     return menu;
 }

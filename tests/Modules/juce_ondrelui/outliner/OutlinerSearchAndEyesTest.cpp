@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/MenuDescription.h"
 #include "Modules/juce_ondrelui/outliner/OutlinerWorld.h"
 
 using namespace juce;
@@ -83,13 +84,8 @@ namespace
         Controllable* trim = nullptr;
     };
 
-    bool hasItem (const PopupMenu& menu, int id)
-    {
-        for (PopupMenu::MenuItemIterator it (menu, true); it.next();)
-            if (it.getItem().itemID == id)
-                return true;
-        return false;
-    }
+    const String addressEntries = "Copy OSC Control Address:-1 Copy Script Control Address:-2";
+    const String detectiveEntry = " - Watch this with The Detective:-10";
 }
 
 TEST (OutlinerSearch, FiltersByLowerCaseSubstringOnCommitAndOpensAncestors)
@@ -273,10 +269,8 @@ TEST (OutlinerMenu, OffersTheDetectiveForWatchableKindsOnly)
     {
         auto row = desk.rowFor (c.c);
         ASSERT_NE (row, nullptr) << c.c->niceName;
-        const auto menu = row->createContextMenu();
-        EXPECT_TRUE (hasItem (menu, OutlinerItemComponent::copyOSCAddressId)) << c.c->niceName;
-        EXPECT_TRUE (hasItem (menu, OutlinerItemComponent::copyScriptAddressId)) << c.c->niceName;
-        EXPECT_EQ (hasItem (menu, OutlinerItemComponent::detectiveId), c.watchable) << c.c->niceName;
+        EXPECT_EQ (lumivar::test::describe (row->createContextMenu()), addressEntries + (c.watchable ? detectiveEntry : ""))
+            << c.c->niceName;
 
         // Only an offered entry acts, and only on its own controllable.
         watched.clear();
@@ -284,11 +278,11 @@ TEST (OutlinerMenu, OffersTheDetectiveForWatchableKindsOnly)
         EXPECT_EQ (watched, c.watchable ? Array<Controllable*> { c.c } : Array<Controllable*>()) << c.c->niceName;
     }
 
-    EXPECT_FALSE (hasItem (desk.rowFor (&desk.mixer)->createContextMenu(), OutlinerItemComponent::detectiveId));
+    EXPECT_EQ (lumivar::test::describe (desk.rowFor (&desk.mixer)->createContextMenu()), addressEntries);
 
     // Without a Detective the entry is not offered at all.
     OutlinerItemComponent::watchControllableFunc = nullptr;
-    EXPECT_FALSE (hasItem (desk.rowFor (desk.level)->createContextMenu(), OutlinerItemComponent::detectiveId));
+    EXPECT_EQ (lumivar::test::describe (desk.rowFor (desk.level)->createContextMenu()), addressEntries);
 }
 
 TEST (OutlinerRename, ARenamableContainerIsRenamedAsOneUndoStep)
