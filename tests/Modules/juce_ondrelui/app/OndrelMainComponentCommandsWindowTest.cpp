@@ -14,8 +14,9 @@ using namespace lumivar::test;
 namespace
 {
     // A panel alone in the window: its tree rows are 20 pixels high, the
-    // first centred 61 pixels below the window's top (menu bar and tab).
-    constexpr int firstRowY = 61, rowHeight = 20, rowTextX = 60, rowArrowX = 10;
+    // first centred 81 pixels below the window's top (menu bar, tab and the
+    // outliner's 20-pixel search header).
+    constexpr int firstRowY = 81, rowHeight = 20, rowTextX = 60, rowArrowX = 10;
 
     struct ScratchFolder
     {
