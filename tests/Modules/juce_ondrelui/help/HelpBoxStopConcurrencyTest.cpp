@@ -6,13 +6,13 @@
 
 using namespace juce;
 
-TEST (HelpBoxStop, AHangingRequestIsCancelledAndWaitedFor)
+TEST (HelpBoxStop, StoppingDuringAnUnansweredRequestEndsTheThread)
 {
     auto* settings = GlobalSettings::getInstance();
     ASSERT_NE (settings, nullptr);
     settings->updateHelpOnStartup->setValue (true);
 
-    // Takes the connection and never answers: only a cancel ends the request.
+    // Takes the connection and never answers: the stop must not wait for a reply.
     StreamingSocket silent;
     ASSERT_TRUE (silent.createListener (0, "127.0.0.1"));
     const URL address ("http://127.0.0.1:" + String (silent.getBoundPort()) + "/");
