@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/help/HelpBox.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -63,6 +64,7 @@ namespace
         juce::ParrotManager::deleteInstance();
         juce::ShapeShifterManager::deleteInstance();
         juce::ShapeShifterFactory::deleteInstance();
+        juce::HelpBox::deleteInstance();
         juce::AssetManager::deleteInstance();
         juce::OndrelUITimers::deleteInstance();
         juce::ProjectSettings::deleteInstance();

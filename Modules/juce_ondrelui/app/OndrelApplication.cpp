@@ -1,3 +1,5 @@
+#include <juce_ondrelui/help/HelpBox.h>
+
 #include <cstdio>
 
 namespace juce
@@ -346,6 +348,12 @@ void OndrelApplication::initialise (const String& commandLine)
         };
         if (auto* timers = OndrelUITimers::getInstance())
             timers->restart (gs->uiRefreshRate->intValue());
+
+        gs->reloadHelp = []
+        {
+            if (auto* help = HelpBox::getInstance())
+                help->loadHelp();
+        };
     }
 
     if (engine != nullptr && engine->selectionManager == nullptr)
@@ -354,6 +362,8 @@ void OndrelApplication::initialise (const String& commandLine)
     if (engine != nullptr)
         engine->addAsyncEngineListener (this);
     WarningReporter::getInstance();
+    if (auto* help = HelpBox::getInstance())
+        help->loadHelp();
 
     // SIGINT and SIGTERM take the same way out as a quit from the user.
     quitSignalWatcher = std::make_unique<QuitSignalWatcher> ([this] (int) { systemRequestedQuit(); });

@@ -1,3 +1,6 @@
+#include <juce_ondrelui/help/HelpPanel.h>
+#include <juce_ondrelui/warning/ui/WarningReporterPanel.h>
+
 namespace juce
 {
 
@@ -76,6 +79,8 @@ void OndrelMainContentComponent::setupPanelsAndCommands()
         factory->addDefinition ("Inspector", [] (const String& name) -> ShapeShifterContent* { return new InspectorUI (name); });
         factory->addDefinition ("Outliner", [this] (const String& name) -> ShapeShifterContent* { return createOutliner (name); });
         factory->addDefinition ("Logger", [] (const String& name) -> ShapeShifterContent* { return new CustomLoggerUI (name, CustomLogger::getInstance()); });
+        factory->addDefinition ("Warnings", [] (const String& name) -> ShapeShifterContent* { return new WarningReporterPanel (name); });
+        factory->addDefinition ("Help", [] (const String& name) -> ShapeShifterContent* { return new HelpPanel (name); });
     }
 
     if (auto* m = ShapeShifterManager::getInstance())

@@ -1,3 +1,5 @@
+#include <juce_ondrelui/help/HelpBox.h>
+
 namespace juce
 {
 
@@ -76,6 +78,7 @@ Engine::~Engine()
     ControllableFactory::deleteInstance();
     ShapeShifterManager::deleteInstance();
     ShapeShifterFactory::deleteInstance();
+    HelpBox::deleteInstance();
     UndoMaster::deleteInstance();
     GlobalSettings::deleteInstance();
     AssetManager::deleteInstance();

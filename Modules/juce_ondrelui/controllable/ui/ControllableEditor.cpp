@@ -1,3 +1,5 @@
+#include <juce_ondrelui/warning/ui/WarningTargetUI.h>
+
 namespace juce
 {
 
@@ -69,6 +71,12 @@ ControllableEditor::ControllableEditor (Array<Controllable*> given, bool root)
         addAndMakeVisible (enableButton.get());
     }
 
+    bool allShowWarnings = ! list.isEmpty();
+    for (auto* c : list)
+        allShowWarnings = allShowWarnings && c->showWarningInUI;
+    if (allShowWarnings)
+        WarningTargetUI::addTo (*this, controllable.get());
+
     baseHeight = ui != nullptr && ui->getHeight() > 0 ? ui->getHeight() : UISizes::rowHeight();
     setSize (100, baseHeight);
 
@@ -131,6 +139,13 @@ void ControllableEditor::resized()
     const int r = h - jmin (h, subContentHeight);
     Rectangle<int> row (0, 0, w, r);
     const int s = jmin (r, 20);
+
+    if (auto* warning = WarningTargetUI::findIn (*this); warning != nullptr && warning->isVisible())
+    {
+        auto strip = row.removeFromLeft (jmin (row.getWidth(), s));
+        warning->setBounds (strip.withSizeKeepingCentre (s, s));
+        row.removeFromLeft (2);
+    }
 
     if (controllable != nullptr)
     {

@@ -1,3 +1,5 @@
+#include <juce_ondrelui/warning/ui/WarningTargetUI.h>
+
 namespace juce
 {
 
@@ -56,6 +58,9 @@ GenericControllableContainerEditor::GenericControllableContainerEditor (Array<Co
         addButton->addListener (this);
         addAndMakeVisible (addButton.get());
     }
+
+    if (cc != nullptr && cc->showWarningInUI)
+        WarningTargetUI::addTo (*this, cc);
 
     if (cc != nullptr && cc->removable && assets != nullptr)
     {
@@ -337,6 +342,13 @@ void GenericControllableContainerEditor::resizedHeader (Rectangle<int>& header)
     {
         auto strip = header.removeFromRight (jmin (s, header.getWidth()));
         dragIconBounds = Rectangle<int> (strip.getX() + 4, strip.getY() + 4, jmax (0, strip.getWidth() - 8), jmax (0, s - 8));
+    }
+
+    if (auto* warning = WarningTargetUI::findIn (*this); warning != nullptr && warning->isVisible())
+    {
+        auto strip = header.removeFromLeft (jmin (s, header.getWidth()));
+        warning->setBounds (strip.getX() + 2, strip.getY() + 2, jmax (0, strip.getWidth() - 4), jmax (0, s - 4));
+        header.removeFromLeft (jmin (2, header.getWidth()));
     }
 
     if (containerLabel.isVisible())

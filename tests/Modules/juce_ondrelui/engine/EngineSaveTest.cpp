@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "EngineFixture.h"
+#include "helpers/FileSizeLimit.h"
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -9,6 +10,7 @@
 
 using namespace juce;
 using lumivar::test::EngineWorld;
+using lumivar::test::FileSizeLimit;
 
 namespace
 {
@@ -69,28 +71,6 @@ struct UnwritableFolder
     bool active = false;
 };
 
-/** Files of the process cannot grow past the limit while it exists: a full
-    disk as far as the writer can tell. */
-struct FileSizeLimit
-{
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        getrlimit (RLIMIT_FSIZE, &previous);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limit);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
-};
 } // namespace
 
 TEST (EngineSave, SavedProjectLoadsBackToTheSameJSON)

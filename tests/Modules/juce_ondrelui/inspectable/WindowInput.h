@@ -54,6 +54,14 @@ struct TestWindow : public juce::Component
                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 20);
     }
 
+    /** The mouse moved to p (in this component), no button held. */
+    void move (juce::Point<int> p)
+    {
+        getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), {},
+                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                     juce::Time::currentTimeMillis());
+    }
+
     void drag (juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
     {
         auto* peer = getPeer();
