@@ -184,3 +184,9 @@
 #include "app/KeyMappingsContainerEditor.h"
 #include "app/OndrelMainComponentCommands.h"
 #include "app/OndrelMainContentComponent.h"
+// Every manager's inspector editor; the other item and list views are
+// included where they are used.
+#include "controllable/parameter/ui/ColorParameterUI.h"
+#include "manager/ui/ItemRemovalConfirmation.h"
+#include "manager/ui/BaseItemEditor.h"
+#include "manager/ui/GenericManagerEditor.h"

@@ -81,6 +81,9 @@ public:
         : BaseManagerCore (name)
     {
         sortComparator.manager = this;
+        // The inspector's editor: found at instantiation, once the editor's
+        // template (at the end of the module header) is known.
+        useGenericManagerEditor (*this);
     }
 
     ~BaseManager() override

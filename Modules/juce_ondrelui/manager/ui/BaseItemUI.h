@@ -6,6 +6,7 @@
 #include <juce_ondrelui/manager/ui/ItemRemovalConfirmation.h>
 #include <juce_ondrelui/manager/ui/ItemResizerComponent.h>
 #include <juce_ondrelui/manager/ui/ItemViewHelpers.h>
+#include <juce_ondrelui/warning/ui/WarningTargetUI.h>
 
 namespace juce
 {
@@ -205,14 +206,11 @@ BaseItemUI<T>::BaseItemUI (T* i, ResizeDirection direction)
             this->addAndMakeVisible (colorUI.get());
         }
 
-        if (baseItem->showWarningInUI && ItemViewHelpers::warningUIFactory)
+        if (baseItem->showWarningInUI)
         {
-            warningUI.reset (ItemViewHelpers::warningUIFactory (*baseItem));
-            if (warningUI != nullptr)
-            {
-                warningUI->addComponentListener (this);
-                this->addChildComponent (warningUI.get());
-            }
+            warningUI = std::make_unique<WarningTargetUI> (baseItem);
+            warningUI->addComponentListener (this);
+            this->addChildComponent (warningUI.get());
         }
     }
 

@@ -3,8 +3,6 @@
 namespace juce
 {
 
-std::function<Component* (BaseItem&)> ItemViewHelpers::warningUIFactory;
-
 Colour ItemViewHelpers::brighten (Colour c, float amount)
 {
     auto f = [amount] (float v) { return jlimit (0.0f, 1.0f, 1.0f - (1.0f - v) / (1.0f + amount)); };

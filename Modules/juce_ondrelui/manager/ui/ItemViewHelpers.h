@@ -41,10 +41,6 @@ public:
     /** True when the menu holds an entry that is not a separator. */
     static bool hasEntries (const PopupMenu& menu);
 
-    /** Makes the warning indicator of an item view's header (owned by the
-        caller); while unset, headers have no indicator. */
-    static std::function<Component* (BaseItem&)> warningUIFactory;
-
     /** The height of an item view's header: "Font size" + 2. */
     static int headerHeightForFont (float fontSize)     { return (int) (fontSize + 2.0f); }
 
