@@ -44,6 +44,8 @@ Fixture::Fixture (var params)
     devTypeParam = new TargetParameter ("Fixture type", "Type of Fixture", "", FixtureTypeManager::getInstance());
     devTypeParam->targetType = TargetParameter::CONTAINER;
     devTypeParam->searchLevel = 0;
+    // A broken link is the fixture's to mend: "Resolve" in "Warnings" selects it.
+    devTypeParam->warningResolveInspectable = this;
     addControllable (devTypeParam);
 
     infos = new StringParameter ("Infos", "Note informations about your fixture here.", "");
