@@ -22,6 +22,20 @@ Outliner::Outliner (const String& name) : ShapeShifterContentComponent (name)
     addAndMakeVisible (treeView);
     treeView.getViewport()->setScrollBarThickness (10);
 
+    hideAllButton.reset (AssetManager::createOverlayImageButton (AssetManager::getInstance()->eyeImage));
+    hideAllButton->addListener (this);
+    addAndMakeVisible (hideAllButton.get());
+
+    searchFilter.setJustificationType (Justification::topLeft);
+    searchFilter.setColour (Label::backgroundColourId, Colour::fromFloatRGBA (0.121212f, 0.121212f, 0.121212f, 0.7f));
+    searchFilter.setColour (Label::outlineColourId, Colour (0xFF363636));
+    searchFilter.setColour (Label::textColourId, Colour (0xFF9D9D9D));
+    searchFilter.setFont (searchFilter.getFont().withHeight (10.0f));
+    searchFilter.setColour (CaretComponent::caretColourId, Colours::orange);
+    searchFilter.setEditable (true, false, false);
+    searchFilter.addListener (this);
+    addAndMakeVisible (searchFilter);
+
     openOutliners().add (this);
 
     rebuildTree();
@@ -55,7 +69,15 @@ OutlinerItem* Outliner::createContainerItem (WeakReference<ControllableContainer
 
 void Outliner::resized()
 {
-    treeView.setBounds (getLocalBounds());
+    const int w = getWidth(), h = getHeight();
+    const int hh = jmin (h, 20), sw = jmin (w, 120);
+    searchFilter.setBounds (1, 1, jmax (0, sw - 2), jmax (0, hh - 2));
+
+    const int s = jmin (w - sw, hh);
+    if (hideAllButton != nullptr)
+        hideAllButton->setBounds (w - s + 2, 2, jmax (0, s - 4), jmax (0, hh - 4));
+
+    treeView.setBounds (0, hh, w, jmax (0, h - hh));
 }
 
 void Outliner::clearTree()
@@ -94,6 +116,8 @@ void Outliner::rebuildTree()
         return;
     }
 
+    updateFilter();
+
     rootItem->clearSubItems();
     // Taken after the clear: the root's openness and the scroll position only.
     const std::unique_ptr<XmlElement> openness (treeView.getOpennessState (true));
@@ -101,7 +125,8 @@ void Outliner::rebuildTree()
     buildTree (rootItem.get(), root, false);
     rootItem->setOpen (true);
 
-    if (openness != nullptr)
+    // A search opens the ancestors of its matches instead.
+    if (openness != nullptr && ! isFiltering)
         treeView.restoreOpennessState (*openness, true);
 
     ++rebuildCount;
@@ -125,7 +150,26 @@ void Outliner::buildTree (OutlinerItem* parent, ControllableContainer* c, bool p
 
     for (auto* child : children)
     {
-        auto* node = createContainerItem (child, parentsHidden, false);
+        bool filtered = false, open = false;
+        if (isFiltering)
+        {
+            filtered = filterMatchedContainers.contains (child);
+            filterMatchedContainers.removeFirstMatchingValue (child);
+            open = filterParents.contains (child);
+            filterParents.removeFirstMatchingValue (child);
+
+            if (! filtered && ! open)
+            {
+                Inspectable* asInspectable = child;
+                if (! filterDescendants.contains (asInspectable))
+                    continue;
+                filterDescendants.removeFirstMatchingValue (asInspectable);
+            }
+        }
+
+        auto* node = createContainerItem (child, parentsHidden, filtered);
+        if (open)
+            node->setOpen (true);
         parent->addSubItem (node);
         buildTree (node, child, parentsHidden);
     }
@@ -138,7 +182,76 @@ void Outliner::buildTree (OutlinerItem* parent, ControllableContainer* c, bool p
     }
 
     for (auto* k : controls)
-        parent->addSubItem (createControllableItem (k, parentsHidden, false));
+    {
+        bool filtered = false;
+        if (isFiltering)
+        {
+            Inspectable* asInspectable = k;
+            if (filterMatchedControllables.contains (k))
+            {
+                filtered = true;
+                filterMatchedControllables.removeAllInstancesOf (k);
+                filterDescendants.removeAllInstancesOf (asInspectable);
+            }
+            else if (filterDescendants.contains (asInspectable))
+            {
+                filterDescendants.removeAllInstancesOf (asInspectable);
+            }
+            else
+            {
+                continue;
+            }
+        }
+
+        parent->addSubItem (createControllableItem (k, parentsHidden, filtered));
+    }
+}
+
+void Outliner::updateFilter()
+{
+    const String filter = searchFilter.getText().toLowerCase();
+    filterParents.clear();
+    filterMatchedContainers.clear();
+    filterDescendants.clear();
+    filterMatchedControllables.clear();
+    isFiltering = filter.isNotEmpty();
+
+    auto* root = Engine::mainEngine;
+    if (! isFiltering || root == nullptr)
+        return;
+
+    ControllableContainer* rootContainer = root;
+    auto addAncestors = [this, rootContainer] (ControllableContainer* p)
+    {
+        for (; p != nullptr && p != rootContainer; p = p->parentContainer.get())
+            filterParents.addIfNotAlreadyThere (p);
+    };
+
+    for (auto& ref : root->getAllControllables (true))
+    {
+        auto* k = ref.get();
+        if (k == nullptr || ! k->niceName.toLowerCase().contains (filter))
+            continue;
+        filterMatchedControllables.add (k);
+        addAncestors (k->parentContainer.get());
+    }
+
+    for (auto& ref : root->getAllContainers (true))
+    {
+        auto* cc = ref.get();
+        if (cc == nullptr || ! cc->niceName.toLowerCase().contains (filter))
+            continue;
+        filterMatchedContainers.addIfNotAlreadyThere (cc);
+
+        for (auto& k : cc->getAllControllables (true))
+            if (auto* kk = k.get())
+                filterDescendants.addIfNotAlreadyThere (kk);
+        for (auto& sub : cc->getAllContainers (true))
+            if (auto* s = sub.get())
+                filterDescendants.addIfNotAlreadyThere (static_cast<Inspectable*> (s));
+
+        addAncestors (cc->parentContainer.get());
+    }
 }
 
 TreeViewItem* Outliner::getItemForContainer (ControllableContainer* c)
@@ -177,6 +290,30 @@ void Outliner::childStructureChanged (ControllableContainer*)
     auto* root = Engine::mainEngine;
     if (enabled && root != nullptr && ! root->isLoadingFile && ! root->isClearing)
         needsRebuild = true;
+}
+
+void Outliner::labelTextChanged (Label* l)
+{
+    if (l == &searchFilter)
+        rebuildTree();
+}
+
+void Outliner::buttonClicked (Button* b)
+{
+    auto* root = Engine::mainEngine;
+    if (b != hideAllButton.get() || root == nullptr)
+        return;
+
+    auto apply = [this] (Inspectable& i) { i.hideInRemoteControl = hideAllState || i.defaultHideInRemoteControl; };
+    for (auto& k : root->getAllControllables (true))
+        if (auto* c = k.get())
+            apply (*c);
+    for (auto& cc : root->getAllContainers (true))
+        if (auto* c = cc.get())
+            apply (*c);
+
+    hideAllState = ! hideAllState;
+    rebuildTree();
 }
 
 void Outliner::timerCallback()

@@ -46,6 +46,44 @@ String OutlinerItem::getUniqueName() const
     return address.isNotEmpty() ? address : c->shortName;
 }
 
+String OutlinerItem::getControlAddress() const
+{
+    if (isContainer)
+    {
+        auto* c = container.get();
+        return c != nullptr ? c->getControlAddress() : String();
+    }
+
+    auto* c = controllable.get();
+    return c != nullptr ? c->getControlAddress() : String();
+}
+
+String OutlinerItem::getScriptControlAddress() const
+{
+    if (isContainer ? container == nullptr : controllable == nullptr)
+        return {};
+    return "root" + getControlAddress().replaceCharacter ('/', '.');
+}
+
+void OutlinerItem::setParentsHidden (bool value)
+{
+    if (value == parentsHidden)
+        return;
+
+    parentsHidden = value;
+    updateChildrenHidden();
+    itemListeners.call ([] (OutlinerItemListener& l) { l.parentsHiddenChanged(); });
+}
+
+void OutlinerItem::updateChildrenHidden()
+{
+    auto* i = inspectable.get();
+    const bool hidden = parentsHidden || (i != nullptr && i->hideInRemoteControl);
+    for (int n = 0; n < getNumSubItems(); ++n)
+        if (auto* sub = dynamic_cast<OutlinerItem*> (getSubItem (n)))
+            sub->setParentsHidden (hidden);
+}
+
 std::unique_ptr<Component> OutlinerItem::createItemComponent()
 {
     if (inspectable == nullptr || (isContainer ? container == nullptr : controllable == nullptr))

@@ -30,6 +30,16 @@ public:
     void inspectableEvent1 (Inspectable*) override;
     void containerNiceNameChanged (ControllableContainer*) override;
 
+    /** An ancestor is hidden from remote control: the row's eye dims. Passed on below. */
+    void setParentsHidden (bool value);
+    /** After this object's own flag changed: every sub-node follows it. */
+    void updateChildrenHidden();
+
+    /** The object's control address from the root; empty once the object is gone. */
+    String getControlAddress() const;
+    /** The address scripts use: "root" and the control address, "/" turned into ".". */
+    String getScriptControlAddress() const;
+
     /** The tree selection and openness follow the object's selected flag. */
     void followSelection();
 

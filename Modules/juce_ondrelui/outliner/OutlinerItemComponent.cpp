@@ -1,6 +1,9 @@
 namespace juce
 {
 
+std::function<void (Controllable*)> OutlinerItemComponent::watchControllableFunc;
+OutlinerItemComponent::MenuExtension OutlinerItemComponent::dashboardMenuExtension;
+
 OutlinerItemComponent::OutlinerItemComponent (OutlinerItem* i)
     : InspectableContentComponent (i->inspectable.get()),
       item (i)
@@ -25,8 +28,27 @@ OutlinerItemComponent::OutlinerItemComponent (OutlinerItem* i)
     baseColour = colourFor (i);
     label.setFont (label.getFont().withHeight (12.0f));
     label.setColour (Label::backgroundWhenEditingColourId, Colours::white);
-    label.setInterceptsMouseClicks (false, false);
     updateLabelColour();
+
+    if (auto* c = i->container.get(); c != nullptr && c->userCanRename)
+    {
+        label.addListener (this);
+        label.setEditable (false, true, false);
+        label.addMouseListener (this, true);
+    }
+    else
+    {
+        label.setInterceptsMouseClicks (false, false);
+    }
+
+    hideInRemoteButton.reset (AssetManager::createOverlayImageButton (AssetManager::getInstance()->eyeImage));
+    if (auto* object = inspectable.get())
+        hideInRemoteButton->setToggleState (! object->hideInRemoteControl, dontSendNotification);
+    updateEyeAlpha();
+    hideInRemoteButton->setTooltip ("Hide in Remote Control. If remote control is enabled in Preferences, this decides "
+                                    "whether to expose or not this (and all its children) to the OSCQuery structure");
+    hideInRemoteButton->addListener (this);
+    addAndMakeVisible (hideInRemoteButton.get());
 
     if (getWidth() > 0 && getHeight() > 0)
         resized();
@@ -36,6 +58,20 @@ OutlinerItemComponent::~OutlinerItemComponent()
 {
     if (auto* i = item.get())
         i->removeItemListener (this);
+    label.removeMouseListener (this);
+    hideInRemoteButton.reset();
+}
+
+bool OutlinerItemComponent::canBeWatched (const Controllable& c)
+{
+    switch (c.type)
+    {
+        case Controllable::FLOAT: case Controllable::INTEGER: case Controllable::BOOLEAN:
+        case Controllable::POINT2D: case Controllable::POINT3D: case Controllable::COLOR:
+            return true;
+        default:
+            return false;
+    }
 }
 
 Colour OutlinerItemComponent::colourFor (OutlinerItem* i)
@@ -57,9 +93,115 @@ void OutlinerItemComponent::updateLabelColour()
     label.setColour (Label::textColourId, i != nullptr && i->isSelected ? selectedTextColour() : baseColour);
 }
 
+void OutlinerItemComponent::updateEyeAlpha()
+{
+    auto* i = item.get();
+    if (hideInRemoteButton != nullptr)
+        hideInRemoteButton->setAlpha (i != nullptr && i->parentsHidden ? 0.5f : 1.0f);
+}
+
 void OutlinerItemComponent::resized()
 {
-    label.setBounds (getLocalBounds().withTrimmedLeft (3));
+    const int w = getWidth(), h = getHeight();
+    const int m = jmin (w, h);
+    if (hideInRemoteButton != nullptr)
+        hideInRemoteButton->setBounds (w - m + 1, 1, jmax (0, m - 2), jmax (0, h - 2));
+    label.setBounds (Rectangle<int> (0, 0, jmax (0, w - m), h).withTrimmedLeft (3));
+}
+
+void OutlinerItemComponent::mouseDown (const MouseEvent& e)
+{
+    InspectableContentComponent::mouseDown (e);
+    if (! e.mods.isRightButtonDown() || item == nullptr)
+        return;
+
+    Component::SafePointer<OutlinerItemComponent> safe (this);
+    createContextMenu().showMenuAsync (PopupMenu::Options(), [safe] (int result)
+    {
+        if (safe != nullptr)
+            safe->handleContextMenuResult (result);
+    });
+}
+
+PopupMenu OutlinerItemComponent::createContextMenu()
+{
+    PopupMenu menu;
+    auto* i = item.get();
+    if (i == nullptr)
+        return menu;
+
+    menu.addItem (copyOSCAddressId, "Copy OSC Control Address");
+    menu.addItem (copyScriptAddressId, "Copy Script Control Address");
+    menu.addSeparator();
+
+    if (auto* c = i->controllable.get(); c != nullptr && watchControllableFunc && canBeWatched (*c))
+        menu.addItem (detectiveId, "Watch this with The Detective");
+
+    if (dashboardMenuExtension.addEntries)
+        dashboardMenuExtension.addEntries (i, menu);
+
+    return menu;
+}
+
+void OutlinerItemComponent::handleContextMenuResult (int id)
+{
+    auto* i = item.get();
+    if (id == 0 || i == nullptr || i->inspectable == nullptr)
+        return;
+
+    switch (id)
+    {
+        case copyOSCAddressId:
+            SystemClipboard::copyTextToClipboard (i->getControlAddress());
+            return;
+        case copyScriptAddressId:
+            SystemClipboard::copyTextToClipboard (i->getScriptControlAddress());
+            return;
+        case detectiveId:
+            if (auto* c = i->controllable.get(); c != nullptr && watchControllableFunc && canBeWatched (*c))
+                watchControllableFunc (c);
+            return;
+        default:
+            break;
+    }
+
+    if (dashboardMenuExtension.handleResult)
+        dashboardMenuExtension.handleResult (i, id);
+}
+
+void OutlinerItemComponent::labelTextChanged (Label* l)
+{
+    auto* i = item.get();
+    auto* c = i != nullptr ? i->container.get() : nullptr;
+    if (l != &label || c == nullptr || ! c->userCanRename)
+        return;
+
+    // An empty or unchanged name records no undo step.
+    const String name = label.getText().trim();
+    if (name.isEmpty() || name == c->niceName)
+    {
+        label.setText (c->niceName, dontSendNotification);
+        return;
+    }
+
+    c->setUndoableNiceName (name);
+}
+
+void OutlinerItemComponent::buttonClicked (Button* b)
+{
+    auto* i = item.get();
+    auto* object = inspectable.get();
+    if (b != hideInRemoteButton.get() || i == nullptr || object == nullptr)
+        return;
+
+    object->hideInRemoteControl = ! object->hideInRemoteControl;
+    hideInRemoteButton->setToggleState (! object->hideInRemoteControl, dontSendNotification);
+    i->updateChildrenHidden();
+}
+
+void OutlinerItemComponent::parentsHiddenChanged()
+{
+    updateEyeAlpha();
 }
 
 void OutlinerItemComponent::paint (Graphics& g)
@@ -102,6 +244,7 @@ void OutlinerItemComponent::itemNameChanged()
 {
     if (auto* i = item.get())
         label.setText (i->itemName, dontSendNotification);
+    repaint();
 }
 
 } // namespace juce
