@@ -32,11 +32,18 @@ Detective::Detective() : BaseManager<ControllableDetectiveWatcher> (panelName)
                 detective->watchControllable (c);
         return true;
     };
+
+    OutlinerItemComponent::watchControllableFunc = [] (Controllable* c)
+    {
+        if (auto* detective = Detective::getInstanceWithoutCreating())
+            detective->watchControllable (c);
+    };
 }
 
 Detective::~Detective()
 {
     ControllableUI::detectiveMenuExtension = {};
+    OutlinerItemComponent::watchControllableFunc = nullptr;
 }
 
 bool Detective::canWatch (const Controllable& c)

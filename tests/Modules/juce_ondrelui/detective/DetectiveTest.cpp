@@ -283,8 +283,20 @@ TEST (DetectiveMenu, EntryForPlottableKindsOnly)
             ui->handleContextMenuResult (ControllableUI::detectiveId);
             EXPECT_NE (e.detective().getWatcherFor (test.c), nullptr);
         }
+
+        // The outliner's row of the same control offers the same entry.
+        OutlinerItem node (WeakReference<Controllable> (test.c), false, false);
+        OutlinerItemComponent row (&node);
+        EXPECT_EQ (describe (row.createContextMenu()).contains (entry), test.watchable);
     }
     EXPECT_EQ (e.detective().getNumItems(), 6);
+
+    auto* fresh = new FloatParameter ("Fresh", "", 0.0, 0.0, 1.0);
+    e.box.addControllable (fresh);
+    OutlinerItem node (WeakReference<Controllable> (fresh), false, false);
+    OutlinerItemComponent row (&node);
+    row.handleContextMenuResult (OutlinerItemComponent::detectiveId);
+    EXPECT_NE (e.detective().getWatcherFor (fresh), nullptr) << "chosen in the outliner";
 }
 
 TEST (DetectiveMenu, NoEntryWithoutTheDetective)
@@ -295,4 +307,5 @@ TEST (DetectiveMenu, NoEntryWithoutTheDetective)
     FloatParameter level ("Level", "", 0.5, 0.0, 1.0);
     std::unique_ptr<ControllableUI> ui (level.createWidget());
     EXPECT_FALSE (describe (ui->createContextMenu()).contains (Detective::watchEntryText));
+    EXPECT_FALSE (OutlinerItemComponent::watchControllableFunc);
 }
