@@ -2,3 +2,6 @@
 
 #include "manager/BaseItem.cpp"
 #include "manager/BaseManagerCore.cpp"
+#include "manager/ui/ItemViewHelpers.cpp"
+#include "manager/ui/ItemRemovalConfirmation.cpp"
+#include "manager/ui/ItemResizerComponent.cpp"
