@@ -5,3 +5,5 @@
 #include "manager/ui/ItemViewHelpers.cpp"
 #include "manager/ui/ItemRemovalConfirmation.cpp"
 #include "manager/ui/ItemResizerComponent.cpp"
+#include "manager/ui/ItemAlignment.cpp"
+#include "manager/ui/ItemLasso.cpp"
