@@ -163,9 +163,9 @@ public:
     Array<U*> getItemViewsCopy();
     U* getUIForItem (T* item);
 
-    /** Brings the views in line with the manager's list: views of items no
-        longer listed go, listed items without a view get one, and the order
-        follows the manager's. For a notifier that lost events. */
+    /** Brings the views in line with the manager's list: listed items
+        without a view get one, and the order follows the manager's. For a
+        notifier that lost events (only additions and reorders are queued). */
     virtual void rebuildItemUIs();
 
     //==============================================================================
@@ -251,16 +251,24 @@ protected:
     void requestLayout();
 
 private:
-    /** Deletes, on the message thread, the views detached on other threads. */
-    struct PendingRemovals : public AsyncUpdater
+    /** Deletes, on the message thread, the views detached on other threads.
+        A view whose item still lives waits a little: the remover deletes the
+        item right after telling us, and a view must not be torn down while
+        its item is (both reach into each other). */
+    struct PendingRemovals : public AsyncUpdater, private Timer
     {
         explicit PendingRemovals (BaseManagerUI& p) : panel (p) {}
-        ~PendingRemovals() override                             { cancelPendingUpdate(); }
-        void handleAsyncUpdate() override                       { panel.deleteDetachedViews(); }
+        ~PendingRemovals() override                             { cancelPendingUpdate(); stopTimer(); }
+        void handleAsyncUpdate() override                       { panel.deleteDetachedViews (false); }
+        void timerCallback() override                           { panel.deleteDetachedViews (++retries >= maxRetries); }
+        void retryLater()                                       { if (! isTimerRunning()) { retries = 0; startTimer (20); } }
+        void stopRetrying()                                     { stopTimer(); }
 
+        static constexpr int maxRetries = 50;
         BaseManagerUI& panel;
         OwnedArray<U> views;            // under the panel's itemViewsLock
         std::atomic<bool> layoutWanted { false };
+        int retries = 0;
     };
 
     PendingRemovals pendingRemovals { *this };
@@ -271,7 +279,15 @@ private:
     /** Off the message thread: takes the item's view out of the list; its
         deletion waits for the message thread. */
     void detachItemUI (T* item);
-    void deleteDetachedViews();
+    /** Where the view of the item at that list index goes among the views,
+        which stand in list order: views of items whose events are still
+        queued, or of items just removed elsewhere, may be missing or
+        present, so the list index is only the first guess. */
+    int getInsertionIndexUnderLock (int listIndex);
+    /** The detached views that may go now (all of them when forced). */
+    void deleteDetachedViews (bool force);
+    /** With the item alive: it will not call the view again. */
+    static void unhookFromItem (U* view);
     void forgetView (U* view);
     void listenToView (U* view);
     Array<Rectangle<int>> getViewBoundsInPanel();
@@ -337,10 +353,18 @@ BaseManagerUI<M, T, U>::~BaseManagerUI()
         registeredEngine->removeAsyncEngineListener (this);
 
     pendingRemovals.cancelPendingUpdate();
+    pendingRemovals.stopRetrying();
     itemAnimator.cancelAllAnimations (false);
     container.removeComponentListener (this);
 
     const ScopedLock sl (itemViewsLock);
+    for (auto* view : pendingRemovals.views)
+    {
+        forgetView (view);
+        view->inspectable = nullptr;
+    }
+    pendingRemovals.views.clear (true);
+
     for (int i = itemViews.size(); --i >= 0;)
         itemViews.remove (i, true);
 }
@@ -405,10 +429,8 @@ void BaseManagerUI<M, T, U>::rebuildItemUIs()
     if (! isManagerAlive())
         return;
 
-    for (auto* v : getItemViewsCopy())
-        if (v != nullptr && ! manager->containsItem (v->item))
-            removeItemUI (v->item, false);
-
+    // Removals are told synchronously and never lost; a view whose item is
+    // no longer listed is being detached by its remover right now.
     for (auto* i : manager->getItemsArray())
         if (getUIForItem (i) == nullptr)
             addItemUI (i, false, false);
@@ -429,23 +451,26 @@ U* BaseManagerUI<M, T, U>::addItemUI (T* item, bool animate, bool resize)
     if (item == nullptr || ! isManagerAlive())
         return nullptr;
 
-    auto* view = createItemUI (item);
-    if (view == nullptr)
-        return nullptr;
-
+    U* view = nullptr;
     {
-        // Checked under the views lock: a removal on another thread either
-        // took the item out of the list before (no view is kept) or finds
-        // this view once it is listed.
+        // The view is made under the views lock, once the item is known to
+        // be listed: a removal on another thread then waits for it and
+        // detaches it before the item is deleted.
         const ScopedLock sl (itemViewsLock);
         const int index = manager->indexOf (item);
         if (index < 0)
-        {
-            delete view;
             return nullptr;
-        }
 
-        itemViews.insert (index <= itemViews.size() ? index : -1, view);
+        // A rebuild after lost events may have made it already.
+        for (auto* v : itemViews)
+            if (v != nullptr && v->item == item)
+                return nullptr;
+
+        view = createItemUI (item);
+        if (view == nullptr)
+            return nullptr;
+
+        itemViews.insert (getInsertionIndexUnderLock (index), view);
     }
 
     view->setVisible (true);
@@ -473,6 +498,29 @@ U* BaseManagerUI<M, T, U>::addItemUI (T* item, bool animate, bool resize)
     managerUIListeners.call ([view] (ManagerUIListener& l) { l.itemUIAdded (view); });
     repaint();
     return view;
+}
+
+template <class M, class T, class U>
+int BaseManagerUI<M, T, U>::getInsertionIndexUnderLock (int listIndex)
+{
+    const int n = itemViews.size();
+    auto indexAt = [this] (int k) { return manager->indexOf (itemViews.getUnchecked (k)->item); };
+
+    const int guess = jmin (listIndex, n);
+    if ((guess == 0 || indexAt (guess - 1) < listIndex) && (guess == n || indexAt (guess) > listIndex))
+        return guess;
+
+    // Views of removed items answer -1 and sort first, as the comparator has it.
+    int lo = 0, hi = n;
+    while (lo < hi)
+    {
+        const int mid = (lo + hi) / 2;
+        if (indexAt (mid) < listIndex)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 template <class M, class T, class U>
@@ -550,27 +598,64 @@ void BaseManagerUI<M, T, U>::removeItemUI (T* item, bool resizeAndRepaint)
 template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::detachItemUI (T* item)
 {
-    const ScopedLock sl (itemViewsLock);
-    for (auto* v : itemViews)
+    U* view = nullptr;
     {
-        if (v != nullptr && v->item == item)
-        {
-            itemViews.removeObject (v, false);
-            pendingRemovals.views.add (v);
-            pendingRemovals.triggerAsyncUpdate();
+        const ScopedLock sl (itemViewsLock);
+        for (auto* v : itemViews)
+            if (v != nullptr && v->item == item)
+                view = v;
+        if (view == nullptr)
             return;
-        }
+        itemViews.removeObject (view, false);
+    }
+
+    // Outside the views lock: a removal waits for a call to the view under
+    // way on the message thread, which may be laying the list out.
+    unhookFromItem (view);
+
+    {
+        const ScopedLock sl (itemViewsLock);
+        pendingRemovals.views.add (view);
+    }
+    pendingRemovals.triggerAsyncUpdate();
+}
+
+template <class M, class T, class U>
+void BaseManagerUI<M, T, U>::unhookFromItem (U* view)
+{
+    if (auto* b = view->baseItem)
+    {
+        b->removeInspectableListener (view);
+        b->removeAsyncInspectableListener (view);
+        b->removeAsyncContainerListener (view);
     }
 }
 
 template <class M, class T, class U>
-void BaseManagerUI<M, T, U>::deleteDetachedViews()
+void BaseManagerUI<M, T, U>::deleteDetachedViews (bool force)
 {
     OwnedArray<U> gone;
+    bool waiting = false;
     {
         const ScopedLock sl (itemViewsLock);
-        gone.swapWith (pendingRemovals.views);
+        for (int i = pendingRemovals.views.size(); --i >= 0;)
+        {
+            auto* view = pendingRemovals.views.getUnchecked (i);
+            auto* item = view->inspectable.get();
+            // Gone, or living on in another list: the view can go now.
+            const bool settled = item == nullptr
+                              || (! item->isBeingDestroyed && view->baseItem->parentContainer.get() != nullptr);
+            if (settled || force)
+                gone.add (pendingRemovals.views.removeAndReturn (i));
+            else
+                waiting = true;
+        }
     }
+
+    if (waiting)
+        pendingRemovals.retryLater();
+    else
+        pendingRemovals.stopRetrying();
 
     for (auto* view : gone)
     {
@@ -578,11 +663,15 @@ void BaseManagerUI<M, T, U>::deleteDetachedViews()
         forgetView (view);
         managerUIHook33 (view);
         managerUIListeners.call ([view] (ManagerUIListener& l) { l.itemUIRemoved (view); });
+        // The item no longer calls the view; the view must not reach back
+        // into an item that may be on its way out.
+        view->inspectable = nullptr;
     }
 
+    const bool removed = ! gone.isEmpty();
     gone.clear (true);
 
-    if (pendingRemovals.layoutWanted.exchange (false) || ! gone.isEmpty())
+    if (pendingRemovals.layoutWanted.exchange (false) || removed)
     {
         resized();
         repaint();
