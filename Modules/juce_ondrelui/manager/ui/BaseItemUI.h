@@ -106,9 +106,11 @@ public:
         item and its selected equivalents. */
     void removeItemFromUser();
 
-protected:
+    // Public as in the minimal view: the panels read a view's item.
     using BaseItemMinimalUI<T>::baseItem;
     using BaseItemMinimalUI<T>::item;
+
+protected:
     using BaseItemMinimalUI<T>::pixelsPerUnit;
     using BaseItemMinimalUI<T>::isItemAlive;
     using BaseItemMinimalUI<T>::itemMinimalUIListeners;
