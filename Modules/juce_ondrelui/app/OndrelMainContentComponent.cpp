@@ -75,6 +75,7 @@ void OndrelMainContentComponent::setupPanelsAndCommands()
     {
         factory->addDefinition ("Inspector", [] (const String& name) -> ShapeShifterContent* { return new InspectorUI (name); });
         factory->addDefinition ("Outliner", [this] (const String& name) -> ShapeShifterContent* { return createOutliner (name); });
+        factory->addDefinition (Detective::panelName, &DetectivePanel::create);
         factory->addDefinition ("Logger", [] (const String& name) -> ShapeShifterContent* { return new CustomLoggerUI (name, CustomLogger::getInstance()); });
     }
 

@@ -5,6 +5,8 @@
 namespace juce
 {
 
+class ControllableDetectiveWatcherUI;
+
 /** One control watched by the Detective: the values it took over the last
     "Time Window" seconds, each with its time. Values are recorded on the
     thread that delivers the change, a "Watcher" thread forgets those older
@@ -66,6 +68,8 @@ public:
     /** Watches c (null: nothing); the thread runs while the target lives and
         the watcher is enabled. Message thread. */
     virtual void setControllable (Controllable* c);
+    /** A new view of this watcher, owned by the caller. */
+    virtual ControllableDetectiveWatcherUI* getUI();
 
     //==============================================================================
     /** Appends a sample at the clock's time; any thread. */

@@ -73,6 +73,18 @@ ControllableDetectiveWatcher* Detective::getWatcherFor (Controllable* c)
     return nullptr;
 }
 
+ControllableDetectiveWatcher* Detective::createItemFromJSON (var data)
+{
+    if (auto* parameters = data.getProperty ("parameters", var()).getArray())
+        for (auto& p : *parameters)
+            if (p.getProperty ("controlAddress", var()).toString() == "/target")
+                if (auto* root = Engine::mainEngine)
+                    if (auto* c = root->getControllableForAddress (p.getProperty ("value", var()).toString()))
+                        return c->createDetectiveWatcher();
+
+    return createItem();
+}
+
 void Detective::watchControllable (Controllable* c)
 {
     if (c == nullptr)

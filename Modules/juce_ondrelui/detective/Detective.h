@@ -27,6 +27,10 @@ public:
     /** The watcher of c, null when none. */
     ControllableDetectiveWatcher* getWatcherFor (Controllable* c);
 
+    /** A watcher re-made from its saved form (redo of an add, undo of a
+        removal) is of the kind its control asks for, as the first one was. */
+    ControllableDetectiveWatcher* createItemFromJSON (var data) override;
+
     /** Values the Detective can plot: numbers, booleans, points and colours. */
     static bool canWatch (const Controllable& c);
 

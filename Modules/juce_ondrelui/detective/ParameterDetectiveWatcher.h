@@ -16,6 +16,7 @@ public:
 
     void onListenedParameterChanged (Parameter* p) override;
     void setControllable (Controllable* c) override;
+    ControllableDetectiveWatcherUI* getUI() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterDetectiveWatcher)
 };

@@ -1,41 +1,13 @@
 #include <gtest/gtest.h>
-#include <juce_ondrelui/detective/Detective.h>
+#include "DetectiveFixtures.h"
 #include "helpers/MenuDescription.h"
 #include "helpers/MessageLoop.h"
-#include "helpers/ObjectModelFixtures.h"
 
 using namespace juce;
 using namespace lumivar::test;
 
 namespace
 {
-    /** A parameter under the engine, where watchers' targets are looked up. */
-    struct WatchedEngine
-    {
-        WatchedEngine()
-        {
-            level = new FloatParameter ("Level", "", 0.5, 0.0, 1.0);
-            box.addControllable (level);
-            main.engine.addChildContainer (&box, false);
-        }
-
-        ~WatchedEngine()
-        {
-            main.engine.removeChildContainer (&box);
-        }
-
-        Detective& detective()
-        {
-            auto* d = Detective::getInstance();
-            EXPECT_NE (d, nullptr);
-            return *d;
-        }
-
-        ScopedMainEngine main;
-        ControllableContainer box { "Box" };
-        FloatParameter* level = nullptr;
-    };
-
     /** A watcher of a lone parameter on a clock the test moves; disabled,
         so no thread prunes behind the test's back. */
     struct ClockedWatcher
@@ -101,6 +73,12 @@ TEST (Detective, WatchingTheSameControlTwiceMakesOneWatcher)
     ASSERT_NE (undo, nullptr);
     undo->undo();
     EXPECT_EQ (d.getNumItems(), 0) << "adding a watcher is one undo step";
+
+    undo->redo();
+    auto* again = dynamic_cast<ParameterDetectiveWatcher*> (d.getWatcherFor (e.level));
+    ASSERT_NE (again, nullptr) << "redo makes the parameter's kind of watcher again";
+    e.level->setValue (0.75);
+    EXPECT_EQ (again->getHistory().samples.size(), 1);
 }
 
 TEST (Detective, ControlsChooseTheirWatcher)
@@ -121,9 +99,7 @@ TEST (Detective, ControlsChooseTheirWatcher)
 TEST (Detective, RemovingTheTargetEndsTheWatch)
 {
     WatchedEngine e;
-    auto& d = e.detective();
-    d.watchControllable (e.level);
-    auto* w = d.getWatcherFor (e.level);
+    auto* w = e.watchLevel();
     ASSERT_NE (w, nullptr);
     ASSERT_TRUE (w->isThreadRunning());
 
@@ -138,9 +114,7 @@ TEST (Detective, RemovingTheTargetEndsTheWatch)
 TEST (Detective, DisablingStopsTheThreadAndEnablingRestartsIt)
 {
     WatchedEngine e;
-    auto& d = e.detective();
-    d.watchControllable (e.level);
-    auto* w = d.getWatcherFor (e.level);
+    auto* w = e.watchLevel();
     ASSERT_NE (w, nullptr);
 
     w->enabled->setValue (false);
@@ -152,9 +126,7 @@ TEST (Detective, DisablingStopsTheThreadAndEnablingRestartsIt)
 TEST (Detective, TheThreadForgetsValuesOlderThanTheWindow)
 {
     WatchedEngine e;
-    auto& d = e.detective();
-    d.watchControllable (e.level);
-    auto* w = d.getWatcherFor (e.level);
+    auto* w = e.watchLevel();
     ASSERT_NE (w, nullptr);
     w->timeWindow->setValue (0.1);
 
