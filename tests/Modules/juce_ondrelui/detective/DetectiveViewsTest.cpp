@@ -22,6 +22,7 @@ namespace
     std::unique_ptr<ControllableDetectiveWatcherUI> makeView (ControllableDetectiveWatcher& w)
     {
         std::unique_ptr<ControllableDetectiveWatcherUI> view (w.getUI());
+        view->setVisible (true); // views lay themselves out only while visible
         view->setSize (300, 120);
         return view;
     }
@@ -73,7 +74,7 @@ TEST (DetectiveViews, HeaderHoldsTimeThenTargetAndTheGraphFillsTheRest)
 
     const auto time = view->timeUI->getBounds(), target = view->targetUI->getBounds();
     EXPECT_EQ (time.getWidth(), 196) << "200 px inset by 2";
-    EXPECT_EQ (target.getRight(), time.getX() - 1) << "the target chooser just left of it, inset by 1";
+    EXPECT_EQ (target.getRight(), time.getX() - 3) << "the target chooser just left of it (insets 1 and 2)";
     EXPECT_LE (target.getWidth(), 158);
     EXPECT_GT (view->graphBounds.getY(), time.getBottom());
     EXPECT_GT (view->graphBounds.getHeight(), 40);
