@@ -138,3 +138,27 @@ TEST (DetectivePanel, ShowsEveryWatcherWithoutAnAddButton)
     EXPECT_TRUE (pumpUntil ([&] { return panel.itemViews.size() == 2; }));
     EXPECT_EQ (panel.itemViews[1]->item, world.detective().getWatcherFor (other));
 }
+
+TEST (DetectivePanel, WatchingOpensThePanelOnce)
+{
+    ViewWorld world;
+    auto* panels = ShapeShifterManager::getInstance();
+    ShapeShifterFactory::getInstance()->addDefinition (Detective::panelName, &DetectivePanel::create);
+    panels->hasMainWindow = [] { return true; };
+
+    auto countDetectivePanels = [panels]
+    {
+        int n = 0;
+        for (auto* p : panels->openPanels)
+            n += p->hasContent (Detective::panelName) ? 1 : 0;
+        return n;
+    };
+
+    world.detective().watchControllable (world.level);
+    ASSERT_EQ (countDetectivePanels(), 1);
+    world.detective().watchControllable (world.level);
+    EXPECT_EQ (countDetectivePanels(), 1) << "brought forward, not opened again";
+    EXPECT_EQ (world.detective().getNumItems(), 1);
+
+    panels->clearAllPanelsAndWindows();
+}
