@@ -93,8 +93,20 @@ void Detective::watchControllable (Controllable* c)
     if (getWatcherFor (c) == nullptr)
     {
         if (auto* created = c->createDetectiveWatcher())
+        {
             if (auto* added = addItem (created, var(), true, true))
+            {
+                // The target is looked up from the top of c's own tree: the
+                // preferences, for one, are no part of the project.
+                auto* top = c->parentContainer.get();
+                while (top != nullptr && top->parentContainer.get() != nullptr)
+                    top = top->parentContainer.get();
+                if (top != nullptr && top != Engine::mainEngine)
+                    added->target->setRootContainer (top, true, false);
+
                 added->target->setTargetControllable (c, false);
+            }
+        }
     }
 
     if (auto* panels = ShapeShifterManager::getInstance())

@@ -81,6 +81,25 @@ TEST (Detective, WatchingTheSameControlTwiceMakesOneWatcher)
     EXPECT_EQ (again->getHistory().samples.size(), 1);
 }
 
+TEST (Detective, WatchesControlsOutsideTheProject)
+{
+    // The preferences are not under the engine: the watcher still reaches them.
+    WatchedEngine e;
+    auto* settings = GlobalSettings::getInstance();
+    ASSERT_NE (settings, nullptr);
+    auto* scale = settings->altScaleFactor;
+
+    e.detective().watchControllable (scale);
+    e.detective().watchControllable (scale);
+
+    ASSERT_EQ (e.detective().getNumItems(), 1);
+    auto* w = dynamic_cast<ParameterDetectiveWatcher*> (e.detective().getWatcherFor (scale));
+    ASSERT_NE (w, nullptr);
+    EXPECT_EQ (w->niceName, "Alt Scale factor");
+    scale->setValue (0.25);
+    EXPECT_EQ (w->getHistory().samples.size(), 1);
+}
+
 TEST (Detective, ControlsChooseTheirWatcher)
 {
     FloatParameter level ("Level", "", 0.0);
