@@ -1,6 +1,7 @@
 #include "LumivarApplication.h"
 #include "LVEngine.h"
 #include "UI/DefaultLayout.h"
+#include "UI/MainContentComponent.h"
 #include "UI/PanelCategories.h"
 
 namespace
@@ -37,5 +38,5 @@ void LumivarApplication::initialiseInternal (const juce::String&)
     }
 
     // Made in every start; only a start with a window sets it up.
-    mainComponent = std::make_unique<juce::OndrelMainContentComponent>();
+    mainComponent = std::make_unique<MainContentComponent>();
 }

@@ -2,15 +2,13 @@
 
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/manager/ui/BaseItemMinimalUI.h>
+#include <juce_ondrelui/manager/ui/BaseItemUI.h>
 #include <juce_ondrelui/manager/ui/ItemAlignment.h>
 #include <juce_ondrelui/manager/ui/ItemLasso.h>
 #include <juce_ondrelui/manager/ui/ManagerUIItemContainer.h>
 
 namespace juce
 {
-
-template <class T>
-class BaseItemUI;
 
 /** The generic panel of one manager: one view per item, in the manager's
     order, in a vertical or horizontal list inside a scrolling viewport (or
@@ -35,6 +33,7 @@ class BaseManagerUI : public InspectableContentComponent,
                       public BaseManagerListener<T>,
                       public BaseManager<T>::AsyncListener,
                       public Button::Listener,
+                      public BaseItemUI<T>::ItemUIListener,
                       public BaseItemMinimalUI<T>::ItemMinimalUIListener,
                       public ComponentListener,
                       public Engine::AsyncListener,
@@ -94,7 +93,7 @@ public:
 
         int compareElements (U* a, U* b) const
         {
-            const int ia = manager->indexOf (a->item), ib = manager->indexOf (b->item);
+            const int ia = manager->indexOf (BaseManagerUI::itemOf (a)), ib = manager->indexOf (BaseManagerUI::itemOf (b));
             return ia < ib ? -1 : (ia > ib ? 1 : 0);
         }
     };
@@ -148,7 +147,7 @@ public:
     int itemSpacing = 2;
     bool refreshingItemUIs = false;
 
-    ListenerList<ManagerUIListener> managerUIListeners;
+    SafeListenerList<ManagerUIListener> managerUIListeners;
     void addManagerUIListener (ManagerUIListener* l)        { managerUIListeners.add (l); }
     void removeManagerUIListener (ManagerUIListener* l)     { managerUIListeners.remove (l); }
 
@@ -247,6 +246,16 @@ public:
 protected:
     bool isManagerAlive() const                                 { return manager != nullptr && inspectable.get() != nullptr; }
 
+    /** The list's factory (a manager may hide the member with its own of that name). */
+    Factory<T>* getFactory()                                    { return isManagerAlive() ? static_cast<BaseManager<T>*> (manager)->factory : nullptr; }
+
+public:
+    /** Through the minimal view, where these are public for every view type. */
+    static T* itemOf (U* view)                                  { return static_cast<BaseItemMinimalUI<T>*> (view)->item; }
+    static BaseItem* baseItemOf (U* view)                       { return static_cast<BaseItemMinimalUI<T>*> (view)->baseItem; }
+
+protected:
+
     /** The layout pass, run on the message thread from any thread. */
     void requestLayout();
 
@@ -289,6 +298,8 @@ private:
     /** With the item alive: it will not call the view again. */
     static void unhookFromItem (U* view);
     void forgetView (U* view);
+    /** Out of the panel and its listeners told, just before the view is deleted. */
+    void retireView (U* view);
     void listenToView (U* view);
     Array<Rectangle<int>> getViewBoundsInPanel();
     Array<T*> getSelectedItemsOfManager (bool onlyWithMoreThanTwo);
@@ -407,7 +418,7 @@ U* BaseManagerUI<M, T, U>::getUIForItem (T* item)
 {
     const ScopedLock sl (itemViewsLock);
     for (auto* v : itemViews)
-        if (v != nullptr && v->item == item)
+        if (v != nullptr && itemOf (v) == item)
             return v;
     return nullptr;
 }
@@ -463,7 +474,7 @@ U* BaseManagerUI<M, T, U>::addItemUI (T* item, bool animate, bool resize)
 
         // A rebuild after lost events may have made it already.
         for (auto* v : itemViews)
-            if (v != nullptr && v->item == item)
+            if (v != nullptr && itemOf (v) == item)
                 return nullptr;
 
         view = createItemUI (item);
@@ -504,7 +515,7 @@ template <class M, class T, class U>
 int BaseManagerUI<M, T, U>::getInsertionIndexUnderLock (int listIndex)
 {
     const int n = itemViews.size();
-    auto indexAt = [this] (int k) { return manager->indexOf (itemViews.getUnchecked (k)->item); };
+    auto indexAt = [this] (int k) { return manager->indexOf (itemOf (itemViews.getUnchecked (k))); };
 
     const int guess = jmin (listIndex, n);
     if ((guess == 0 || indexAt (guess - 1) < listIndex) && (guess == n || indexAt (guess) > listIndex))
@@ -527,6 +538,15 @@ template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::listenToView (U* view)
 {
     view->addItemMinimalUIListener (this);
+}
+
+template <class M, class T, class U>
+void BaseManagerUI<M, T, U>::retireView (U* view)
+{
+    itemAnimator.cancelAnimation (view, false);
+    forgetView (view);
+    managerUIHook33 (view);
+    managerUIListeners.call ([view] (ManagerUIListener& l) { l.itemUIRemoved (view); });
 }
 
 template <class M, class T, class U>
@@ -569,7 +589,7 @@ void BaseManagerUI<M, T, U>::removeItemUI (T* item, bool resizeAndRepaint)
     {
         const ScopedLock sl (itemViewsLock);
         for (auto* v : itemViews)
-            if (v != nullptr && v->item == item)
+            if (v != nullptr && itemOf (v) == item)
                 view = v;
         if (view != nullptr)
             itemViews.removeObject (view, false);
@@ -578,10 +598,7 @@ void BaseManagerUI<M, T, U>::removeItemUI (T* item, bool resizeAndRepaint)
     if (view == nullptr)
         return;
 
-    itemAnimator.cancelAnimation (view, false);
-    forgetView (view);
-    managerUIHook33 (view);
-    managerUIListeners.call ([view] (ManagerUIListener& l) { l.itemUIRemoved (view); });
+    retireView (view);
     delete view;
 
     if (resizeAndRepaint)
@@ -598,7 +615,7 @@ void BaseManagerUI<M, T, U>::detachItemUI (T* item)
     {
         const ScopedLock sl (itemViewsLock);
         for (auto* v : itemViews)
-            if (v != nullptr && v->item == item)
+            if (v != nullptr && itemOf (v) == item)
                 view = v;
         if (view == nullptr)
             return;
@@ -619,7 +636,7 @@ void BaseManagerUI<M, T, U>::detachItemUI (T* item)
 template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::unhookFromItem (U* view)
 {
-    if (auto* b = view->baseItem)
+    if (auto* b = baseItemOf (view))
     {
         b->removeInspectableListener (view);
         b->removeAsyncInspectableListener (view);
@@ -640,7 +657,7 @@ void BaseManagerUI<M, T, U>::deleteDetachedViews (bool force)
             auto* item = view->inspectable.get();
             // Gone, or living on in another list: the view can go now.
             const bool settled = item == nullptr
-                              || (! item->isBeingDestroyed && view->baseItem->parentContainer.get() != nullptr);
+                              || (! item->isBeingDestroyed && baseItemOf (view)->parentContainer.get() != nullptr);
             if (settled || force)
                 gone.add (pendingRemovals.views.removeAndReturn (i));
             else
@@ -655,10 +672,7 @@ void BaseManagerUI<M, T, U>::deleteDetachedViews (bool force)
 
     for (auto* view : gone)
     {
-        itemAnimator.cancelAnimation (view, false);
-        forgetView (view);
-        managerUIHook33 (view);
-        managerUIListeners.call ([view] (ManagerUIListener& l) { l.itemUIRemoved (view); });
+        retireView (view);
         // The item no longer calls the view; the view must not reach back
         // into an item that may be on its way out.
         view->inspectable = nullptr;
@@ -760,6 +774,9 @@ void BaseManagerUI<M, T, U>::resized()
     if (getWidth() == 0 || getHeight() == 0)
         return;
 
+    // Held for the whole pass: a view's item cannot be deleted while its
+    // view is laid out (its remover waits to detach the view first).
+    const ScopedLock sl (itemViewsLock);
     auto area = getLocalBounds().reduced (2);
     auto header = removeHeaderBounds (area);
     placeAddItemButton (header);
@@ -931,6 +948,7 @@ void BaseManagerUI<M, T, U>::refreshItemUIs()
         return;
 
     refreshingItemUIs = true;
+    const ScopedLock sl (itemViewsLock);
     for (auto* view : getItemViewsCopy())
         if (view != nullptr)
             updateItemUIVisibility (view);
@@ -962,7 +980,7 @@ bool BaseManagerUI<M, T, U>::itemPassesFilter (U* view)
     if (! hasSearchFilter())
         return true;
 
-    auto* item = view != nullptr ? view->baseItem : nullptr;
+    auto* item = view != nullptr ? baseItemOf (view) : nullptr;
     return item != nullptr && view->inspectable.get() != nullptr
         && item->niceName.containsIgnoreCase (searchField->getText());
 }
@@ -1127,14 +1145,15 @@ void BaseManagerUI<M, T, U>::showAddItemMenu (bool fromAddButton, Point<int> pos
     if (! isManagerAlive())
         return;
 
-    if (auto* factory = manager->factory)
+    if (auto* factory = getFactory())
     {
         SafePointer<BaseManagerUI> safe (this);
         factory->getMenu (0).showMenuAsync (PopupMenu::Options(), [safe, fromAddButton, position, callback] (int result)
         {
-            if (safe == nullptr || ! safe->isManagerAlive() || safe->manager->factory == nullptr)
+            auto* f = safe != nullptr ? safe->getFactory() : nullptr;
+            if (f == nullptr)
                 return;
-            if (auto* created = safe->manager->factory->createFromMenuChoice (result))
+            if (auto* created = f->createFromMenuChoice (result))
             {
                 auto* added = safe->addItemFromUI (created, fromAddButton, position);
                 if (callback)
@@ -1222,7 +1241,7 @@ void BaseManagerUI<M, T, U>::collectSelectables (Array<Component*>& components, 
         if (auto* c = getItemUIComponent (v))
         {
             components.add (c);
-            inspectables.add (v->baseItem);
+            inspectables.add (baseItemOf (v));
         }
     }
 }

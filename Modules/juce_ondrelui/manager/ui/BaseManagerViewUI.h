@@ -30,7 +30,7 @@ public:
     /** Puts the view at its item's view position; views sized by the item keep their size. */
     virtual void placeItemUI (U* view)
     {
-        auto* item = view->baseItem;
+        auto* item = Base::baseItemOf (view);
         if (item == nullptr || view->inspectable.get() == nullptr || item->viewUIPosition == nullptr)
             return;
 
@@ -43,6 +43,7 @@ public:
         if (! this->isManagerAlive())
             return;
 
+        const ScopedLock sl (this->itemViewsLock);
         Rectangle<int> header (0, 0, this->getWidth(), jmin (this->getHeight(), this->headerSize));
         this->placeAddItemButton (header);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 #include "ManagerUIFixtures.h"
+#include <juce_ondrelui/manager/ui/BaseManagerShapeShifterUI.h>
 #include "helpers/MessageLoop.h"
 
 using namespace juce;
@@ -113,4 +114,38 @@ TEST (BaseManagerUIConcurrency, AdditionsLostToAFullQueueAreRebuilt)
     auto views = w.panel->getItemViewsCopy();
     for (int i = 1; i < views.size(); ++i)
         EXPECT_EQ (views[i]->getY(), views[i - 1]->getBottom() + 2) << i;
+}
+
+TEST (BaseManagerUIConcurrency, ListItemViewsSurviveWorkerRemoval)
+{
+    // The full item view, whose header widgets follow the item's parameters.
+    using Panel = BaseManagerShapeShifterUI<ThingManager, Thing, BaseItemUI<Thing>>;
+    WidgetCleanup cleanup;
+    InspectableSelectionManager selection { true };
+    ManagerWorld world;
+    for (int i = 0; i < 100; ++i)
+        world.add ("T" + String (i));
+
+    auto panel = std::make_unique<Panel> ("Things", &world.manager);
+    panel->setSize (200, 400);
+    ASSERT_EQ (panel->getItemViewsCopy().size(), 100);
+    EXPECT_EQ (panel->contentName, "Things");
+
+    std::atomic<bool> done { false };
+    std::thread worker ([&]
+    {
+        for (int i = 0; i < 100; ++i)
+            world.manager.removeItem (world.manager.items.getLast(), false);
+        done = true;
+    });
+
+    while (! done)
+    {
+        panel->resized();
+        pumpMessagesFor (1);
+    }
+    worker.join();
+
+    EXPECT_TRUE (pumpUntil ([&] { return panel->container.getNumChildComponents() == 0; }));
+    panel.reset();
 }
