@@ -106,11 +106,9 @@ public:
         item and its selected equivalents. */
     void removeItemFromUser();
 
-    // Public as in the minimal view: the panels read a view's item.
+protected:
     using BaseItemMinimalUI<T>::baseItem;
     using BaseItemMinimalUI<T>::item;
-
-protected:
     using BaseItemMinimalUI<T>::pixelsPerUnit;
     using BaseItemMinimalUI<T>::isItemAlive;
     using BaseItemMinimalUI<T>::itemMinimalUIListeners;

@@ -538,6 +538,8 @@ template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::listenToView (U* view)
 {
     view->addItemMinimalUIListener (this);
+    if constexpr (std::is_base_of<BaseItemUI<T>, U>::value)
+        view->addItemUIListener (this);
 }
 
 template <class M, class T, class U>
@@ -556,6 +558,8 @@ void BaseManagerUI<M, T, U>::forgetView (U* view)
         parent->removeChildComponent (view);
 
     view->removeItemMinimalUIListener (this);
+    if constexpr (std::is_base_of<BaseItemUI<T>, U>::value)
+        view->removeItemUIListener (this);
 }
 
 template <class M, class T, class U>
