@@ -136,7 +136,8 @@ TEST (DetectivePanel, ShowsEveryWatcherWithoutAnAddButton)
 
     world.detective().watchControllable (other);
     EXPECT_TRUE (pumpUntil ([&] { return panel.itemViews.size() == 2; }));
-    EXPECT_EQ (panel.itemViews[1]->item, world.detective().getWatcherFor (other));
+    BaseItemMinimalUI<ControllableDetectiveWatcher>* newest = panel.itemViews[1];
+    EXPECT_EQ (newest->item, world.detective().getWatcherFor (other));
 }
 
 TEST (DetectivePanel, WatchingOpensThePanelOnce)
