@@ -1,4 +1,5 @@
 #include "juce_ondrelui.h"
+#include "detective/ui/DetectivePanel.h"
 
 #include "app/QuitSignalWatcher.cpp"
 #include "app/CrashSignalHandler.cpp"

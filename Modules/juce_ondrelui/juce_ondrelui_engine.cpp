@@ -1,4 +1,5 @@
 #include "juce_ondrelui.h"
+#include "detective/Detective.h"
 
 #include "engine/VersionRecord.cpp"
 #include "engine/ProgressTask.cpp"

@@ -383,11 +383,6 @@ InspectableEditor* Controllable::createEditor (bool isRoot, Array<Inspectable*> 
     return new ControllableEditor (list, isRoot);
 }
 
-ControllableDetectiveWatcher* Controllable::createDetectiveWatcher()
-{
-    return nullptr;
-}
-
 //==============================================================================
 bool Controllable::hasDataToSave()
 {

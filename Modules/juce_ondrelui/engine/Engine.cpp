@@ -44,6 +44,9 @@ Engine::Engine (const String& typeName, const String& extension)
     if (auto* reporter = WarningReporter::getInstance())
         addEngineListener (reporter);
 
+    // Not a child: watchers are not saved with the project.
+    Detective::getInstance();
+
     startTimer (autosaveTimerID, 60000);
 }
 
@@ -65,6 +68,7 @@ Engine::~Engine()
     isClearing = true;
 
     FileCheckTimer::deleteInstance();
+    Detective::deleteInstance();
     ParrotManager::deleteInstance();
     DashboardManager::deleteInstance();
 

@@ -1,0 +1,12 @@
+#include "juce_ondrelui.h"
+#include "detective/Detective.h"
+#include "detective/ui/DetectiveGraph.h"
+#include "detective/ui/DetectivePanel.h"
+
+#include "detective/ControllableDetectiveWatcher.cpp"
+#include "detective/ParameterDetectiveWatcher.cpp"
+#include "detective/Detective.cpp"
+#include "detective/ui/DetectiveGraph.cpp"
+#include "detective/ui/ControllableDetectiveWatcherUI.cpp"
+#include "detective/ui/ParameterDetectiveWatcherUI.cpp"
+#include "detective/ui/DetectivePanel.cpp"
