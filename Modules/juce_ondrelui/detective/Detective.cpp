@@ -48,18 +48,8 @@ Detective::~Detective()
 
 bool Detective::canWatch (const Controllable& c)
 {
-    switch (c.type)
-    {
-        case Controllable::FLOAT:
-        case Controllable::INTEGER:
-        case Controllable::BOOLEAN:
-        case Controllable::POINT2D:
-        case Controllable::POINT3D:
-        case Controllable::COLOR:
-            return true;
-        default:
-            return false;
-    }
+    // One list of the kinds a graph can show, shared with the outliner's menu.
+    return OutlinerItemComponent::canBeWatched (c);
 }
 
 ControllableDetectiveWatcher* Detective::getWatcherFor (Controllable* c)
