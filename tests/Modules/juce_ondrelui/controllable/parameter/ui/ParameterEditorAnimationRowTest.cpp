@@ -56,7 +56,7 @@ TEST (ParameterEditorAnimationRow, AnimationModeAddsTheRowAndManualRemovesIt)
     EXPECT_EQ (timeline->getBounds(), Rectangle<int> (0, 0, 300, 82));
     ASSERT_NE (timeline->automationUI, nullptr);
     EXPECT_TRUE (timeline->automationUI->keys->followsLength);
-    EXPECT_EQ (timeline->automationUI->keys->bgColor, Colour ((uint8) 34, (uint8) 34, (uint8) 34));
+    EXPECT_EQ (timeline->automationUI->keys->backgroundColour, Colour ((uint8) 34, (uint8) 34, (uint8) 34));
 
     scale.setControlMode (Parameter::MANUAL);
     ASSERT_TRUE (pumpUntil ([&] { return editor->getHeight() == 18; }));
