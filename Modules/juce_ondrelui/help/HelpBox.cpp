@@ -113,13 +113,13 @@ void HelpBox::setHelpData (const var& data)
 void HelpBox::setHelpURL (const URL& prefix)
 {
     const ScopedLock sl (dataLock);
-    helpURL = prefix;
+    helpURL = prefix.toString (true);
 }
 
 URL HelpBox::getHelpURL() const
 {
     const ScopedLock sl (dataLock);
-    return helpURL;
+    return helpURL.isEmpty() ? URL() : URL (helpURL);
 }
 
 void HelpBox::setLocalHelpFile (const File& file)
@@ -187,8 +187,7 @@ void HelpBox::storeDownloadedHelp (const var& data)
 
 void HelpBox::run()
 {
-    URL prefix;
-    String language;
+    String prefix, language;
     {
         const ScopedLock sl (dataLock);
         prefix = helpURL;
@@ -197,7 +196,7 @@ void HelpBox::run()
     if (prefix.isEmpty())
         return;
 
-    const URL fileURL (prefix.toString (true) + "help_" + language + ".json");
+    const URL fileURL (prefix + "help_" + language + ".json");
     WebInputStream stream (fileURL, false);
     stream.withExtraHeaders ("Cache-Control: no-cache").withConnectionTimeout (connectionTimeoutMs);
     {
@@ -251,7 +250,7 @@ void HelpBox::run()
     }
     else
     {
-        NLOGWARNING ("HelpBox", "Failed to retrieve online help : " << prefix.toString (true) << ", loading local file");
+        NLOGWARNING ("HelpBox", "Failed to retrieve online help : " << prefix << ", loading local file");
         loadLocalHelp();
     }
 }

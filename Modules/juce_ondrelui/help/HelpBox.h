@@ -84,7 +84,7 @@ private:
 
     mutable CriticalSection dataLock;   // helpData, helpURL, localHelpFile, downloadLanguage
     var helpData;
-    URL helpURL;
+    String helpURL;   // kept as text: assigning an empty URL copies a null block (undefined)
     File localHelpFile;
     String downloadLanguage { "en" };
 

@@ -18,9 +18,10 @@ void AutomationUILayer::paint (Graphics& g)
 
 //==============================================================================
 AutomationUI::AutomationUI (Automation* automation)
-    : UITimerTarget (0, "AutomationUI"),
-      keys (std::make_unique<AutomationUIKeys> (automation, *this))
+    : UITimerTarget (0, "AutomationUI")
 {
+    // Made once every member is: the key area asks for a refresh while it is built.
+    keys = std::make_unique<AutomationUIKeys> (automation, *this);
     setInterceptsMouseClicks (false, true);
     backgroundLayer.setBufferedToImage (true);
 

@@ -142,66 +142,6 @@ TEST (BaseItemUI, RenameTakesTheNewNameInOneStepAndRefusesAnEmptyOne)
     EXPECT_EQ (view.itemLabel.getText(), "Spot 1");
 }
 
-TEST (BaseItemUI, F2OpensTheNameEditorOfASelectedRenamableItemOnly)
-{
-    WidgetCleanup cleanup;
-    struct Case { const char* name; bool selected; bool renamable; bool opens; };
-    const Case cases[] = {
-        { "selected, renamable",     true,  true,  true },
-        { "not selected",            false, true,  false },
-        { "selected, fixed name",    true,  false, false },
-    };
-
-    for (auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        InspectableSelectionManager selection (false);
-        ViewItem item;
-        item.userCanRename = c.renamable;
-        item.setSelectionManager (&selection);
-        if (c.selected)
-            item.select (false, false);
-
-        View view (&item);
-        show (view, 200, 30);
-        EXPECT_EQ (view.keyPressed (KeyPress (KeyPress::F2Key)), c.opens);
-        EXPECT_EQ (view.itemLabel.isBeingEdited(), c.opens);
-        EXPECT_FALSE (view.keyPressed (KeyPress ('a')));
-        view.itemLabel.hideEditor (true);
-        selection.clearSelection (false);
-    }
-}
-
-TEST (BaseItemUI, HeaderControlsNeitherSelectNorDrag)
-{
-    WidgetCleanup cleanup;
-    InspectableSelectionManager selection (false);
-    ViewItem item;
-    item.setSelectionManager (&selection);
-    View view (&item);
-    show (view, 200, 40);
-
-    for (Component* c : { (Component*) view.enableButton.get(), (Component*) view.colorUI.get(), (Component*) view.removeButton.get() })
-    {
-        ASSERT_NE (c, nullptr);
-        SCOPED_TRACE (c->getName());
-        view.mouseDown (mouseEventOn (*c, { 2, 2 }, { 2, 2 }));
-        EXPECT_FALSE (item.isSelected);
-        EXPECT_FALSE (view.shouldStartDrag (mouseEventOn (*c, { 2, 2 }, { 30, 2 })));
-    }
-
-    // The name selects and drags, but not while it is being edited.
-    view.mouseDown (mouseEventOn (view.itemLabel, { 2, 2 }, { 2, 2 }));
-    EXPECT_TRUE (item.isSelected);
-    EXPECT_TRUE (view.shouldStartDrag (mouseEventOn (view.itemLabel, { 2, 2 }, { 30, 2 })));
-    EXPECT_FALSE (view.shouldStartDrag (mouseEventOn (view.itemLabel, { 2, 2 }, { 30, 2 },
-                                                      ModifierKeys::leftButtonModifier | ModifierKeys::shiftModifier)));
-    view.itemLabel.showEditor();
-    EXPECT_FALSE (view.shouldStartDrag (mouseEventOn (view.itemLabel, { 2, 2 }, { 30, 2 })));
-    view.itemLabel.hideEditor (true);
-    selection.clearSelection (false);
-}
-
 TEST (BaseItemUI, EdgeResizersWriteTheListSizeAndStopAtTheirMinimum)
 {
     WidgetCleanup cleanup;

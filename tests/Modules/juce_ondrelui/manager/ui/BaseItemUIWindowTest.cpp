@@ -4,12 +4,15 @@
 #include "Modules/juce_ondrelui/inspectable/WindowInput.h"
 #include "Modules/juce_ondrelui/manager/ui/ItemViewFixtures.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/WidgetCleanup.h"
 
 using namespace juce;
 using namespace lumivar::test;
 
 namespace
 {
+    using ItemView = BaseItemUI<ViewItem>;
+
     /** Counts each handler's calls per component the event came from. */
     struct CountingView : public BaseItemUI<ViewItem>
     {
@@ -136,4 +139,69 @@ TEST (BaseItemUIWindow, ShiftDragAndLockedItemsNeverDrag)
         EXPECT_FALSE (w.view.isDragAndDropActive());
         EXPECT_EQ (w.movedHidden, Array<bool> ({ false, false }));
     }
+}
+
+// The name editor takes the keyboard focus, which only a view on the screen can have.
+TEST (BaseItemUIWindow, F2OpensTheNameEditorOfASelectedRenamableItemOnly)
+{
+    WidgetCleanup cleanup;
+    struct Case { const char* name; bool selected; bool renamable; bool opens; };
+    const Case cases[] = {
+        { "selected, renamable",     true,  true,  true },
+        { "not selected",            false, true,  false },
+        { "selected, fixed name",    true,  false, false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        InspectableSelectionManager selection (false);
+        ViewItem item;
+        item.userCanRename = c.renamable;
+        item.setSelectionManager (&selection);
+        if (c.selected)
+            item.select (false, false);
+
+        ItemView view (&item);
+        TestWindow window (220, 60);
+        window.addAndMakeVisible (view);
+        view.setBounds (0, 0, 200, 30);
+        EXPECT_EQ (view.keyPressed (KeyPress (KeyPress::F2Key)), c.opens);
+        EXPECT_EQ (view.itemLabel.isBeingEdited(), c.opens);
+        EXPECT_FALSE (view.keyPressed (KeyPress ('a')));
+        view.itemLabel.hideEditor (true);
+        selection.clearSelection (false);
+    }
+}
+
+TEST (BaseItemUIWindow, HeaderControlsNeitherSelectNorDrag)
+{
+    WidgetCleanup cleanup;
+    InspectableSelectionManager selection (false);
+    ViewItem item;
+    item.setSelectionManager (&selection);
+    ItemView view (&item);
+    TestWindow window (220, 60);
+    window.addAndMakeVisible (view);
+    view.setBounds (0, 0, 200, 40);
+
+    for (Component* c : { (Component*) view.enableButton.get(), (Component*) view.colorUI.get(), (Component*) view.removeButton.get() })
+    {
+        ASSERT_NE (c, nullptr);
+        SCOPED_TRACE (c->getName());
+        view.mouseDown (mouseEventOn (*c, { 2, 2 }, { 2, 2 }));
+        EXPECT_FALSE (item.isSelected);
+        EXPECT_FALSE (view.shouldStartDrag (mouseEventOn (*c, { 2, 2 }, { 30, 2 })));
+    }
+
+    // The name selects and drags, but not while it is being edited.
+    view.mouseDown (mouseEventOn (view.itemLabel, { 2, 2 }, { 2, 2 }));
+    EXPECT_TRUE (item.isSelected);
+    EXPECT_TRUE (view.shouldStartDrag (mouseEventOn (view.itemLabel, { 2, 2 }, { 30, 2 })));
+    EXPECT_FALSE (view.shouldStartDrag (mouseEventOn (view.itemLabel, { 2, 2 }, { 30, 2 },
+                                                      ModifierKeys::leftButtonModifier | ModifierKeys::shiftModifier)));
+    view.itemLabel.showEditor();
+    EXPECT_FALSE (view.shouldStartDrag (mouseEventOn (view.itemLabel, { 2, 2 }, { 30, 2 })));
+    view.itemLabel.hideEditor (true);
+    selection.clearSelection (false);
 }

@@ -14,7 +14,7 @@ namespace
 
 TEST (BaseManagerUIConcurrency, WorkerRemovalUnderALockTheMessageThreadWantsDoesNotDeadlock)
 {
-    PanelWorld w;
+    ListPanelWorld w;
     w.panel->setVisible (true);
     for (int i = 0; i < 100; ++i)
         w.world.add ("T" + String (i));
@@ -55,7 +55,7 @@ TEST (BaseManagerUIConcurrency, WorkerRemovalUnderALockTheMessageThreadWantsDoes
 
 TEST (BaseManagerUIConcurrency, RemovalsRaceWithLayoutAndAdditions)
 {
-    PanelWorld w;
+    ListPanelWorld w;
     w.panel->animateNewItems = false;
     w.panel->setVisible (true);
     for (int i = 0; i < 100; ++i)
@@ -92,7 +92,7 @@ TEST (BaseManagerUIConcurrency, RemovalsRaceWithLayoutAndAdditions)
 
 TEST (BaseManagerUIConcurrency, AdditionsLostToAFullQueueAreRebuilt)
 {
-    PanelWorld w ({ "A" });
+    ListPanelWorld w ({ "A" });
     w.panel->animateNewItems = false;
     const int capacity = w.world.manager.asyncNotifier.getCapacity();
 

@@ -8,7 +8,7 @@ using namespace lumivar::test;
 
 TEST (BaseManagerUI, ListGeometryStacksViewsWithSpacing)
 {
-    PanelWorld w ({ "A", "B", "C" });
+    ListPanelWorld w ({ "A", "B", "C" });
     auto views = w.panel->getItemViewsCopy();
     ASSERT_EQ (views.size(), 3);
 
@@ -26,7 +26,7 @@ TEST (BaseManagerUI, ListGeometryStacksViewsWithSpacing)
 
 TEST (BaseManagerUI, FollowsAddRemoveAndReorder)
 {
-    PanelWorld w ({ "A", "B", "C" });
+    ListPanelWorld w ({ "A", "B", "C" });
     w.panel->animateNewItems = false;
 
     w.world.add ("D");
@@ -47,7 +47,7 @@ TEST (BaseManagerUI, FollowsAddRemoveAndReorder)
 
 TEST (BaseManagerUI, NewViewIsAnimatedFromTenByTenToItsPlace)
 {
-    PanelWorld w ({ "A" });
+    ListPanelWorld w ({ "A" });
     w.world.add ("B");
     auto* view = w.panel->getUIForItem (w.item (1));
     ASSERT_NE (view, nullptr);
@@ -61,7 +61,7 @@ TEST (BaseManagerUI, NewViewIsAnimatedFromTenByTenToItsPlace)
 
 TEST (BaseManagerUI, AddedEventForAGoneItemWarnsAndAddsNothing)
 {
-    PanelWorld w ({ "A" });
+    ListPanelWorld w ({ "A" });
     LogCapture log;
     w.panel->newMessage (BaseManager<Thing>::ManagerEvent (BaseManager<Thing>::ManagerEvent::addedOne, nullptr));
     EXPECT_EQ (w.panel->getItemViewsCopy().size(), 1);
@@ -70,7 +70,7 @@ TEST (BaseManagerUI, AddedEventForAGoneItemWarnsAndAddsNothing)
 
 TEST (BaseManagerUI, DroppedMessagesRebuildFromTheList)
 {
-    PanelWorld w ({ "A", "B", "C" });
+    ListPanelWorld w ({ "A", "B", "C" });
 
     // Queued events the panel never got, as when a full queue drops them.
     w.world.manager.removeAsyncManagerListener (w.panel.get());
@@ -89,7 +89,7 @@ TEST (BaseManagerUI, DroppedMessagesRebuildFromTheList)
 
 TEST (BaseManagerUI, SearchFiltersByNiceNameIgnoringCase)
 {
-    PanelWorld w ({ "CAB", "Ax", "lab" });
+    ListPanelWorld w ({ "CAB", "Ax", "lab" });
     w.panel->searchField = std::make_unique<TextEditor>();
     w.panel->addAndMakeVisible (w.panel->searchField.get());
     w.panel->searchField->addListener (w.panel.get());
@@ -114,7 +114,7 @@ TEST (BaseManagerUI, SearchFiltersByNiceNameIgnoringCase)
 
 TEST (BaseManagerUI, ViewsOutsideTheViewportAreCulled)
 {
-    PanelWorld w;
+    ListPanelWorld w;
     w.panel->animateNewItems = false;
     for (int i = 0; i < 20; ++i)
         w.world.add ("T" + String (i));
@@ -138,7 +138,7 @@ TEST (BaseManagerUI, ViewsOutsideTheViewportAreCulled)
 
 TEST (BaseManagerUI, AddButtonFollowsWhetherTheUserMayAdd)
 {
-    PanelWorld w;
+    ListPanelWorld w;
     EXPECT_EQ (w.panel->addItemButton->getParentComponent(), w.panel.get());
     EXPECT_EQ (w.panel->addItemButton->getBounds(), Rectangle<int> (176, 4, 20, 20));
 
@@ -156,7 +156,7 @@ TEST (BaseManagerUI, AddButtonFollowsWhetherTheUserMayAdd)
 
 TEST (BaseManagerUI, EmptyTextIsDrawnOnlyWithoutItems)
 {
-    PanelWorld w;
+    ListPanelWorld w;
     w.panel->backgroundColour = Colours::black;
     auto centre = [&w]
     {
@@ -183,7 +183,7 @@ TEST (BaseManagerUI, EmptyTextIsDrawnOnlyWithoutItems)
 
 TEST (BaseManagerUI, FreeViewPlacesViewsAtTheirPositionsAndTakesNoReorder)
 {
-    PanelWorld w ({ "A", "B" });
+    ListPanelWorld w ({ "A", "B" });
     w.item (0)->viewUIPosition->setPoint (30, 40);
     w.item (1)->viewUIPosition->setPoint (100, 10);
 

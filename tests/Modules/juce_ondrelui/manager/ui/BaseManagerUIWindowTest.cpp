@@ -30,7 +30,7 @@ namespace
 
 TEST (BaseManagerUIWindow, DraggingTheFirstViewBelowTheLastIsOneUndoStep)
 {
-    PanelWorld w ({ "1", "2", "3" });
+    ListPanelWorld w ({ "1", "2", "3" });
     TestWindow window (300, 300);
     window.addAndMakeVisible (*w.panel);
     w.panel->setBounds (0, 0, 220, 300);

@@ -51,7 +51,7 @@ TEST (ManagerUIEditing, DropTargetsInTheList)
 
 TEST (ManagerUIEditing, ReorderByDragIsOneUndoStep)
 {
-    PanelWorld w ({ "1", "2", "3" });
+    ListPanelWorld w ({ "1", "2", "3" });
     auto views = w.panel->getItemViewsCopy();
 
     // The first below the last: after the last view, target 2.
@@ -84,7 +84,7 @@ TEST (ManagerUIEditing, ReorderByDragIsOneUndoStep)
 
 TEST (ManagerUIEditing, DropFromAnotherPanelMovesTheItemInOneStep)
 {
-    PanelWorld w ({ "A", "B" });
+    ListPanelWorld w ({ "A", "B" });
     ThingManager other ("Others");
     w.world.engine.engine.addChildContainer (&other);
     auto* x = new Thing();
@@ -120,7 +120,7 @@ TEST (ManagerUIEditing, DropFromAnotherPanelMovesTheItemInOneStep)
 
 TEST (ManagerUIEditing, ForeignDragsAreRefused)
 {
-    PanelWorld w ({ "A" });
+    ListPanelWorld w ({ "A" });
     Label stranger;
     DynamicObject::Ptr d = new DynamicObject();
     d->setProperty ("dataType", "Cue");
@@ -139,7 +139,7 @@ TEST (ManagerUIEditing, ForeignDragsAreRefused)
 
 TEST (ManagerUIEditing, ShiftClickSelectsTheRange)
 {
-    PanelWorld w ({ "1", "2", "3", "4", "5" });
+    ListPanelWorld w ({ "1", "2", "3", "4", "5" });
     auto views = w.panel->getItemViewsCopy();
     auto selected = [&w]
     {
@@ -181,7 +181,7 @@ TEST (ManagerUIEditing, AlignModesMoveSelectedItemsInOneStep)
 
     for (auto& c : cases)
     {
-        PanelWorld w ({ "A", "B", "C" });
+        ListPanelWorld w ({ "A", "B", "C" });
         placeAt (w.item (0), 10, 0, 10, 10);
         placeAt (w.item (1), 40, 30, 20, 20);
         placeAt (w.item (2), 25, 5, 10, 30);
@@ -207,7 +207,7 @@ TEST (ManagerUIEditing, AlignModesMoveSelectedItemsInOneStep)
 
 TEST (ManagerUIEditing, AlignRightAndItsLimits)
 {
-    PanelWorld w ({ "A", "B", "C" });
+    ListPanelWorld w ({ "A", "B", "C" });
     ThingManager other ("Others");
     auto* stranger = other.addItem (nullptr, var(), false);
     placeAt (w.item (0), 0, 0, 10, 10);
@@ -229,7 +229,7 @@ TEST (ManagerUIEditing, AlignRightAndItsLimits)
 
 TEST (ManagerUIEditing, DistributeSpreadsCentresBetweenTheEnds)
 {
-    PanelWorld w ({ "A", "B", "C", "D" });
+    ListPanelWorld w ({ "A", "B", "C", "D" });
     // Selected out of order; sorted by y the order is C, A, B.
     placeAt (w.item (0), 5, 20, 10, 10);     // centre 25
     placeAt (w.item (1), 7, 90, 10, 20);     // centre 100, last

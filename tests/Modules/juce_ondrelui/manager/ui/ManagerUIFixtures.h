@@ -17,9 +17,9 @@ struct ThingView : public juce::BaseItemMinimalUI<Thing>
 using ThingPanel = juce::BaseManagerUI<ThingManager, Thing, ThingView>;
 
 /** A panel over a manager in an engine, with a selection and an undo history. */
-struct PanelWorld
+struct ListPanelWorld
 {
-    PanelWorld (std::initializer_list<const char*> names = {})
+    ListPanelWorld (std::initializer_list<const char*> names = {})
     {
         for (auto n : names)
             world.add (n);
@@ -29,7 +29,7 @@ struct PanelWorld
         world.undo().clearUndoHistory();
     }
 
-    ~PanelWorld()
+    ~ListPanelWorld()
     {
         panel.reset();
         world.undo().clearUndoHistory();
