@@ -15,6 +15,7 @@
 
 // Last: its macros (None, Status, Bool) would reach the headers above.
 #include <X11/Xlib.h>
+#include <juce_ondrelui/inspectable/InspectableSelector.h>
 
 namespace
 {
@@ -64,6 +65,7 @@ namespace
         juce::ParrotManager::deleteInstance();
         juce::ShapeShifterManager::deleteInstance();
         juce::ShapeShifterFactory::deleteInstance();
+        juce::InspectableSelector::deleteInstance();
         juce::HelpBox::deleteInstance();
         juce::AssetManager::deleteInstance();
         juce::OndrelUITimers::deleteInstance();
