@@ -88,15 +88,23 @@ TEST_F (ConsoleEngineTest, AProjectLayoutOfOutlinerAndInspectorSelectsAndEditsTh
     EXPECT_EQ (ShapeShifterManager::getInstance()->openPanels.size(), 2);
     EXPECT_LT (outliner->getScreenX(), inspector->getScreenX());
 
-    auto* interfaces = childFor (outliner->rootItem.get(), InterfaceManager::getInstance());
-    ASSERT_NE (interfaces, nullptr);
-    interfaces->setOpen (true);
     auto* universe = InterfaceManager::getInstance()->items.getFirst();
     ASSERT_NE (universe, nullptr);
-    auto* row = childFor (interfaces, universe);
-    ASSERT_NE (row, nullptr);
-    outliner->treeView.scrollToKeepItemVisible (row);
-    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return outliner->treeView.getItemComponent (row) != nullptr; }));
+    // The rows are looked up afresh each time: a rebuild after the load
+    // (late on a slow machine) replaces them.
+    decltype (childFor (outliner->rootItem.get(), universe)) row = nullptr;
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&]
+    {
+        auto* interfaces = childFor (outliner->rootItem.get(), InterfaceManager::getInstance());
+        if (interfaces == nullptr)
+            return false;
+        interfaces->setOpen (true);
+        row = childFor (interfaces, universe);
+        if (row == nullptr)
+            return false;
+        outliner->treeView.scrollToKeepItemVisible (row);
+        return outliner->treeView.getItemComponent (row) != nullptr;
+    }));
     auto* rowComponent = findChild<OutlinerItemComponent> (*outliner->treeView.getItemComponent (row));
     ASSERT_NE (rowComponent, nullptr);
 
