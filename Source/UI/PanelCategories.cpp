@@ -1,14 +1,17 @@
 #include "PanelCategories.h"
+#include "ListPanels.h"
 
 using namespace juce;
 
 void PanelCategories::apply (ShapeShifterManager& manager)
 {
+    // The object lists, then the virtual surfaces' lists.
+    StringArray lists (ListPanels::getNames());
+    lists.addArray ({ "Virtual buttons", "Virtual faders" });
+
     struct Category { const char* name; StringArray panels; };
     const Category categories[] = {
-        { "Lists", { "Interfaces", "Channels config", "Fixture Types", "Fixtures", "Groups", "Presets", "Timing Presets",
-                     "Path Presets", "Curve Presets", "Cuelists", "Programmers", "Effects", "Stamps", "Carousels", "Mappers",
-                     "Trackers", "Selection Masters", "Multiplicators", "Layouts", "Bundles", "Virtual buttons", "Virtual faders" } },
+        { "Lists", lists },
         { "Panels", { "Encoders", "Encoders Overview", "Input Panel", "Conductor Infos", "Color Picker", "DMX Tester",
                       "Layout Viewer", "Cuelist sheet", "Patch sheet", "Clock", "Timecode", "RDM Manager" } },
         { "Grids", { "Fixture Grid", "Group Grid", "Preset Grid", "Cuelist Grid", "Effect Grid", "Carousel Grid", "Mapper Grid" } },
