@@ -243,8 +243,9 @@ void Brain::runCycle()
         if (isLoading || encodersChanged)
             return;
 
-        auto* input = UserInputManager::getInstanceWithoutCreating();
-        auto* programmer = input != nullptr ? input->getProgrammer (false) : nullptr;
+        // The main programmer straight from the registry: the user input
+        // singleton may be going on the message thread meanwhile.
+        auto* programmer = getProgrammerById (1);
         if (programmer == nullptr)
             return;
 
