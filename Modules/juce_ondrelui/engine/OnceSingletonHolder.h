@@ -13,8 +13,17 @@ public:
         late callers rely on a deleted service staying null. */
     static void allowRecreationOfDeleted()
     {
-        const std::lock_guard<std::mutex> g (listMutex());
-        for (auto* h = first(); h != nullptr; h = h->next)
+        // Each holder's own lock is taken outside the list's: a singleton's
+        // constructor, under its holder's lock, may make another holder,
+        // which joins the list. Holders live until the process ends.
+        std::vector<OnceSingletonRegistry*> holders;
+        {
+            const std::lock_guard<std::mutex> g (listMutex());
+            for (auto* h = first(); h != nullptr; h = h->next)
+                holders.push_back (h);
+        }
+
+        for (auto* h : holders)
             h->allowRecreation();
     }
 
