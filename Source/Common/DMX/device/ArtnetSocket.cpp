@@ -119,6 +119,12 @@ int ArtnetSocket::send (const UDPDestination& destination, const void* data, int
     return socket != nullptr ? destination.sendFrom (socket->getRawSocketHandle(), data, numBytes) : -1;
 }
 
+int ArtnetSocket::send (DatagramBatch& batch)
+{
+    const ScopedLock sl (socketLock);
+    return batch.sendFrom (socket != nullptr ? socket->getRawSocketHandle() : -1);
+}
+
 int ArtnetSocket::getBoundPort() const
 {
     const ScopedLock sl (socketLock);

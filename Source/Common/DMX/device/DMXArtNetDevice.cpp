@@ -84,8 +84,22 @@ void DMXArtNetDevice::sendBufferInternal()
     artDmxPacket.prepare (sequence, destinationNet, destinationSubnet, destinationUniverse);
 
     // A failed send is not reported: the next one tries again.
-    if (auto* artnetSocket = ArtnetSocket::getInstance())
-        artnetSocket->send (destination, artDmxPacket.getData(), artDmxPacket.getSize());
+    auto* artnetSocket = ArtnetSocket::getInstance();
+    if (artnetSocket == nullptr)
+        return;
+
+    // The shared sender collects its wake-up's frames and sends them in one
+    // call; the send lock stays held until then, so the packet stays as it is.
+    if (auto* batch = DatagramBatch::getCurrent(); batch != nullptr && destination.isResolved())
+    {
+        if (batch->isFull())
+            artnetSocket->send (*batch);
+
+        if (batch->add (destination, artDmxPacket.getData(), artDmxPacket.getSize(), sendLock))
+            return;
+    }
+
+    artnetSocket->send (destination, artDmxPacket.getData(), artDmxPacket.getSize());
 }
 
 void DMXArtNetDevice::updateOutputAddress()
