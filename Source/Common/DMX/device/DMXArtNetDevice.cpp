@@ -104,10 +104,10 @@ void DMXArtNetDevice::sendBufferInternal()
 
 void DMXArtNetDevice::updateOutputAddress()
 {
-    UDPDestination resolved (remoteHost->stringValue(), remotePort->intValue());
-
+    // Read under the lock, so changes from two threads cannot store a mix;
+    // resolving a numeric host never blocks.
     const ScopedLock sl (sendLock);
-    destination = resolved;
+    destination.set (remoteHost->stringValue(), remotePort->intValue());
     destinationNet = outputNet->intValue();
     destinationSubnet = outputSubnet->intValue();
     destinationUniverse = outputUniverse->intValue();

@@ -116,13 +116,10 @@ void DMXSACNDevice::universeChanged()
 
 void DMXSACNDevice::updatePacketFields()
 {
-    const String name = nodeName->stringValue();
-    const int level = priority->intValue();
-
     const ScopedLock sl (sendLock);
-    e131Packet.setPriority (level);
+    e131Packet.setPriority (priority->intValue());
     e131Packet.setCID (cid);
-    e131Packet.setSourceName (name);
+    e131Packet.setSourceName (nodeName->stringValue());
 }
 
 void DMXSACNDevice::updateDestination()
