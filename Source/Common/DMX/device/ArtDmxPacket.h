@@ -44,6 +44,9 @@ public:
 
     juce::uint8 getSequence() const noexcept { return bytes[artnet::dmx::sequenceOffset]; }
 
+    /** The 512 bytes of channel data, for a sender that fills them in one go. */
+    juce::uint8* getChannelData() noexcept   { return bytes.data() + artnet::dmx::dataOffset; }
+
     void clearData() noexcept
     {
         std::fill (bytes.begin() + artnet::dmx::dataOffset, bytes.end(), (juce::uint8) 0);

@@ -110,6 +110,21 @@ int ArtnetSocket::send (const String& host, int port, const void* data, int numB
     return socket != nullptr ? socket->write (host, port, data, numBytes) : -1;
 }
 
+int ArtnetSocket::send (const UDPDestination& destination, const void* data, int numBytes)
+{
+    if (! destination.isResolved())
+        return send (destination.getHost(), destination.getPort(), data, numBytes);
+
+    const ScopedLock sl (socketLock);
+    return socket != nullptr ? destination.sendFrom (socket->getRawSocketHandle(), data, numBytes) : -1;
+}
+
+int ArtnetSocket::send (DatagramBatch& batch)
+{
+    const ScopedLock sl (socketLock);
+    return batch.sendFrom (socket != nullptr ? socket->getRawSocketHandle() : -1);
+}
+
 int ArtnetSocket::getBoundPort() const
 {
     const ScopedLock sl (socketLock);

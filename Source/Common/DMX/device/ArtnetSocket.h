@@ -4,6 +4,7 @@
 #include "ArtPollPacket.h"
 #include "ArtPollReplyPacket.h"
 #include "PacketLogLimiter.h"
+#include "DatagramBatch.h"
 
 class DMXArtNetDevice;
 
@@ -50,6 +51,12 @@ public:
     /** Writes under socketLock. Returns what the socket's write returned, or
         -1 without a socket or for a port outside 1 to 65535. */
     int send (const juce::String& host, int port, const void* data, int numBytes);
+    /** The same to a destination resolved beforehand: straight to sendto on
+        the socket's handle, or by name when the host is not an address. */
+    int send (const UDPDestination& destination, const void* data, int numBytes);
+    /** Sends a batch of datagrams under socketLock and clears it, leaving
+        the locks its senders hold. Returns how many went. */
+    int send (DatagramBatch& batch);
 
     /** The port the socket is bound to, or -1 when it is not bound. */
     int getBoundPort() const;

@@ -49,6 +49,7 @@ DMXArtNetDevice::DMXArtNetDevice()
     discoverIP = addParameter<StringParameter> (*this, "Discover IP", "Find nodes on this IP, Input must be enabled to receive responses !", "2.255.255.255");
     findNodesTrigger = addTrigger ("Find nodes", "find artnet nodes");
 
+    updateOutputAddress();
     initialized = true;
 
     if (auto* artnetSocket = ArtnetSocket::getInstance())
@@ -77,16 +78,39 @@ void DMXArtNetDevice::sendBufferInternal()
     if (outputUniverse == nullptr)
         return;
 
-    const auto frame = getOutputFrame();
-    for (int i = 0; i < numChannels; ++i)
-        artDmxPacket.setChannel (i + 1, frame[(size_t) i]);
+    copyOutputFrameInto (artDmxPacket.getChannelData());
 
     ++sequence; // wraps from 255 to 0
-    artDmxPacket.prepare (sequence, outputNet->intValue(), outputSubnet->intValue(), outputUniverse->intValue());
+    artDmxPacket.prepare (sequence, destinationNet, destinationSubnet, destinationUniverse);
 
     // A failed send is not reported: the next one tries again.
-    if (auto* artnetSocket = ArtnetSocket::getInstance())
-        artnetSocket->send (remoteHost->stringValue(), remotePort->intValue(), artDmxPacket.getData(), artDmxPacket.getSize());
+    auto* artnetSocket = ArtnetSocket::getInstance();
+    if (artnetSocket == nullptr)
+        return;
+
+    // The shared sender collects its wake-up's frames and sends them in one
+    // call; the send lock stays held until then, so the packet stays as it is.
+    if (auto* batch = DatagramBatch::getCurrent(); batch != nullptr && destination.isResolved())
+    {
+        if (batch->isFull())
+            artnetSocket->send (*batch);
+
+        if (batch->add (destination, artDmxPacket.getData(), artDmxPacket.getSize(), sendLock))
+            return;
+    }
+
+    artnetSocket->send (destination, artDmxPacket.getData(), artDmxPacket.getSize());
+}
+
+void DMXArtNetDevice::updateOutputAddress()
+{
+    // Read under the lock, so changes from two threads cannot store a mix;
+    // resolving a numeric host never blocks.
+    const ScopedLock sl (sendLock);
+    destination.set (remoteHost->stringValue(), remotePort->intValue());
+    destinationNet = outputNet->intValue();
+    destinationSubnet = outputSubnet->intValue();
+    destinationUniverse = outputUniverse->intValue();
 }
 
 void DMXArtNetDevice::onDescendantControllableChanged (ControllableContainer* container, Controllable* changed)
@@ -95,6 +119,10 @@ void DMXArtNetDevice::onDescendantControllableChanged (ControllableContainer* co
 
     if (! initialized)
         return;
+
+    if (changed == remoteHost || changed == remotePort || changed == outputNet || changed == outputSubnet
+        || changed == outputUniverse)
+        updateOutputAddress();
 
     if (changed == inputCC->enabled || changed == forceSrcPort)
         if (auto* artnetSocket = ArtnetSocket::getInstance())

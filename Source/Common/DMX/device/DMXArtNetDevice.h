@@ -3,6 +3,7 @@
 #include "DMXDevice.h"
 #include "ArtDmxPacket.h"
 #include "ArtSyncPacket.h"
+#include "UDPDestination.h"
 
 /** The Art-Net kind of DMX device: sends the universe as ArtDmx to
     "Remote Host" and "Remote Port" on one Net/Subnet/Universe, receives
@@ -95,6 +96,13 @@ public:
 
 private:
     void updateArtSyncMembership();
+    /** Takes the output parameters into the fields below, under the send lock. */
+    void updateOutputAddress();
+
+    // What each send uses, kept from the output parameters when they change
+    // so that a send reads no parameter; guarded by sendLock.
+    UDPDestination destination;
+    int destinationNet = 0, destinationSubnet = 0, destinationUniverse = 0;
 
     bool initialized = false;
 

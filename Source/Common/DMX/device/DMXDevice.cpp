@@ -188,9 +188,14 @@ uint8 DMXDevice::getOutputValue (int channel) const noexcept
 std::array<uint8, DMXDevice::numChannels> DMXDevice::getOutputFrame() const noexcept
 {
     std::array<uint8, numChannels> frame;
-    for (size_t i = 0; i < frame.size(); ++i)
-        frame[i] = outputValues[i].load (std::memory_order_relaxed);
+    copyOutputFrameInto (frame.data());
     return frame;
+}
+
+void DMXDevice::copyOutputFrameInto (uint8* dest) const noexcept
+{
+    for (size_t i = 0; i < (size_t) numChannels; ++i)
+        dest[i] = outputValues[i].load (std::memory_order_relaxed);
 }
 
 void DMXDevice::sendBuffer()

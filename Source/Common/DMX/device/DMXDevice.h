@@ -157,6 +157,9 @@ public:
     juce::uint8 getOutputValue (int channel) const noexcept;
     /** The 512 output values as they stand, for a kind's transport. */
     std::array<juce::uint8, numChannels> getOutputFrame() const noexcept;
+    /** The same written straight into numChannels bytes at dest (a packet's
+        data area), with no copy in between. */
+    void copyOutputFrameInto (juce::uint8* dest) const noexcept;
 
     /** The second construction step: from now on the send thread runs while
         "Always Send" is on. create() and make() call it. */

@@ -66,6 +66,8 @@ DMXSACNDevice::DMXSACNDevice()
     priority = addParameter<IntParameter> (*this, "Priority", "Priority of the packets to send", e131::defaultPriority, 0, e131::maxPriority);
 
     e131Packet.initE131Packet (universe->intValue());
+    updatePacketFields();
+    updateDestination();
     setupSocket();
 
     initialized = true;
@@ -87,6 +89,12 @@ void DMXSACNDevice::onOwnParameterChanged (Parameter* p)
         universeChanged();
     else if (p == networkInterface)
         setupSocket();
+    else if (! initialized)
+        return;
+    else if (p == multicast || p == remoteHost || p == remotePort)
+        updateDestination();
+    else if (p == priority || p == nodeName)
+        updatePacketFields();
 }
 
 void DMXSACNDevice::universeChanged()
@@ -102,6 +110,30 @@ void DMXSACNDevice::universeChanged()
 
     const ScopedLock sl (sendLock);
     e131Packet.initE131Packet (requested); // the sequence starts again at 0
+    updatePacketFields();
+    updateDestination();
+}
+
+void DMXSACNDevice::updatePacketFields()
+{
+    const ScopedLock sl (sendLock);
+    e131Packet.setPriority (priority->intValue());
+    e131Packet.setCID (cid);
+    e131Packet.setSourceName (nodeName->stringValue());
+}
+
+void DMXSACNDevice::updateDestination()
+{
+    const ScopedLock sl (sendLock);
+
+    // The group of the packet's universe: the last valid one, never the
+    // discovery group of universe 0.
+    const bool toGroup = multicast->boolValue();
+    const String host = toGroup ? e131Packet.getMulticastGroup() : remoteHost->stringValue();
+
+    destination.set (host, remotePort->intValue());
+    // The remote host is an address: a name is not resolved on the send path.
+    destinationSendable = destination.isResolved() && (toGroup || isDottedIPv4 (host));
 }
 
 void DMXSACNDevice::setupSocket()
@@ -160,27 +192,14 @@ void DMXSACNDevice::sendBufferInternal()
 
     const ScopedLock sl (sendLock);
 
-    // The group of the packet's universe: the last valid one, never the
-    // discovery group of universe 0.
-    const bool toGroup = multicast->boolValue();
-    const String host = toGroup ? e131Packet.getMulticastGroup() : remoteHost->stringValue();
-    const int port = remotePort->intValue();
-
-    e131Packet.setPriority (priority->intValue());
-    e131Packet.setCID (cid);
-    e131Packet.setSourceName (nodeName->stringValue());
-
-    const auto frame = getOutputFrame();
-    e131Packet.setChannels (frame.data(), numChannels);
+    copyOutputFrameInto (e131Packet.getChannelData());
 
     const int check = e131Packet.validateE131Packet();
     if (check != SACNPacket::valid)
         NLOGWARNING (logSource, "Packet validation error : " << SACNPacket::getE131ErrorText (check));
 
-    // The remote host is an address: a name is not resolved on the send path.
-    const bool sendable = socket != nullptr && port > 0 && port < 65536 && (toGroup || isDottedIPv4 (host));
-    const int written = sendable
-                          ? socket->write (host, port, e131Packet.getData(), e131Packet.getSize())
+    const int written = destinationSendable && socket != nullptr
+                          ? destination.sendFrom (socket->getRawSocketHandle(), e131Packet.getData(), e131Packet.getSize())
                           : -1;
 
     if (written < 1)

@@ -2,6 +2,7 @@
 
 #include "DMXDevice.h"
 #include "SACNPacket.h"
+#include "UDPDestination.h"
 
 /** The sACN (E1.31) kind of DMX device, output only: sends the universe as
     E1.31 data packets to the multicast group of "Universe" ("Multicast" on)
@@ -44,7 +45,19 @@ public:
     SACNPacket getPacket() const;
 
 private:
+    /** Takes "Multicast", "Remote Host" and "Remote Port" (and the packet's
+        universe, for its group) into destination, under the send lock. */
+    void updateDestination();
+    /** Writes the CID, "Node Name" and "Priority" into the packet, under the
+        send lock: once per change, not once per send. */
+    void updatePacketFields();
+
     bool initialized = false;
+
+    // Guarded by sendLock, like the packet and the socket. A remote host
+    // that is no address is never sent to (sendable false).
+    UDPDestination destination;
+    bool destinationSendable = false;
 
     SACNPacket e131Packet;
     std::unique_ptr<juce::DatagramSocket> socket;

@@ -1,5 +1,6 @@
 #include "DMXSendScheduler.h"
 #include "DMXDevice.h"
+#include "ArtnetSocket.h"
 
 using namespace juce;
 
@@ -137,6 +138,9 @@ void DMXSendScheduler::run()
             // Index by index: a send may not change the list (remove waits
             // for this lock), so the walk stays whole. A frame due within the
             // next millisecond goes now: the wait below has that resolution.
+            // The Art-Net frames are collected and leave together after the
+            // walk, still under this lock.
+            DatagramBatch::collectInto (&batch);
             for (auto& e : entries)
             {
                 if (e.due <= now + 1.0)
@@ -152,6 +156,15 @@ void DMXSendScheduler::run()
                         e.due = now + e.periodMs;
                 }
                 next = jmin (next, e.due);
+            }
+            DatagramBatch::collectInto (nullptr);
+
+            if (! batch.isEmpty())
+            {
+                if (auto* artnetSocket = ArtnetSocket::getInstanceWithoutCreating())
+                    artnetSocket->send (batch);
+                else
+                    batch.clear();
             }
         }
 

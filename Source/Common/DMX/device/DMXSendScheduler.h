@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "DatagramBatch.h"
 #include <vector>
 
 class DMXDevice;
@@ -10,7 +10,8 @@ class DMXDevice;
     thread per universe. A device's frames leave from this thread only, one
     after another, so their order is kept; devices of equal rate are sent
     together, in the order they joined, so the thread wakes once per period
-    and not once per device. Serial widgets keep threads of their own: a
+    and not once per device. The Art-Net frames of one wake-up go to the
+    system in one call (a DatagramBatch), in the same order. Serial widgets keep threads of their own: a
     stalled port must not hold up the network. */
 class DMXSendScheduler : private juce::Thread
 {
@@ -44,6 +45,8 @@ private:
     };
 
     std::vector<Entry> entries;
+    /** The Art-Net frames of one wake-up, sent in one call. */
+    DatagramBatch batch;
     juce::CriticalSection lock;   // entries; held across each send, so remove waits for it
     bool threadWanted = false;
 };

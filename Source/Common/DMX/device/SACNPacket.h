@@ -56,6 +56,8 @@ public:
     juce::uint8 getChannel (int channel) const noexcept;
     /** Copies up to 512 values into channels 1 onwards. */
     void setChannels (const juce::uint8* values, int numValues) noexcept;
+    /** The 512 bytes of channel data, for a sender that fills them in one go. */
+    juce::uint8* getChannelData() noexcept   { return bytes.data() + e131::dataOffset; }
 
     juce::uint8 getSequence() const noexcept { return bytes[e131::sequenceOffset]; }
     /** One more after each send, whether or not it got out; 255 wraps to 0. */

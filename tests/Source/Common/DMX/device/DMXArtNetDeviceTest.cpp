@@ -124,6 +124,48 @@ TEST_F (ArtNetDevice, ATargetChangeSendsTheFrameAtOnceWithoutAlwaysSend)
     EXPECT_TRUE (second.receiveFor (100).empty()) << "one packet for one change";
 }
 
+TEST_F (ArtNetDevice, ARemoteHostChangeReachesTheWire)
+{
+    LoopbackReceiver first;
+    juce::DatagramSocket second (false); // the same port on another loopback address
+    ASSERT_TRUE (second.bindToPort (first.getPort(), "127.0.0.2"));
+    const auto receiveOnSecond = [&second] (Bytes& packet) {
+        if (second.waitUntilReady (true, 2000) != 1)
+            return false;
+        packet.assign (2048, 0);
+        const int n = second.read (packet.data(), (int) packet.size(), false);
+        packet.resize ((size_t) juce::jmax (0, n));
+        return n > 0;
+    };
+
+    auto device = makeDevice (&first);
+    device->alwaysSend->setValue (true); // from the shared sender, as a show runs
+    device->setChannelValue (3, 33);
+    Bytes packet;
+    ASSERT_TRUE (first.receive (packet));
+    EXPECT_EQ (packet[20], 33);
+
+    device->remoteHost->setValue ("127.0.0.2");
+    first.receiveFor (100); // what was under way before the change
+    ASSERT_TRUE (receiveOnSecond (packet));
+    EXPECT_EQ (packet.size(), 530u);
+    EXPECT_EQ (packet[20], 33);
+    EXPECT_TRUE (first.receiveFor (100).empty()) << "the old host gets nothing once the new one does";
+
+    // No port: nothing goes out, nothing is reported, and the next valid
+    // target is sent to with the sequence moved on.
+    device->alwaysSend->setValue (false);
+    const int sequenceBefore = device->sequence;
+    device->remotePort->setValue (0);
+    device->sendBuffer();
+    device->remoteHost->setValue ("127.0.0.1");
+    EXPECT_TRUE (first.receiveFor (100).empty());
+    device->remotePort->setValue (first.getPort());
+    ASSERT_TRUE (first.receive (packet));
+    EXPECT_EQ (packet[12], (uint8) (sequenceBefore + 4)) << "one send per change, one asked for";
+    EXPECT_EQ (packet[20], 33);
+}
+
 TEST_F (ArtNetDevice, AlwaysSendKeepsItsRateAndOutputOffSilencesIt)
 {
     LoopbackReceiver receiver;

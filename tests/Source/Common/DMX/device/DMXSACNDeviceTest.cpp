@@ -195,6 +195,32 @@ TEST (SACNDevice, ARemoteHostThatIsNoAddressIsAFailedSend)
     EXPECT_EQ (device->getPacket().getSequence(), 2) << "the sequence moves on regardless";
 }
 
+TEST (SACNDevice, ARemoteHostOrPortChangeReachesTheWire)
+{
+    LoopbackReceiver first, other;
+    juce::DatagramSocket second (false); // the same port on another loopback address
+    ASSERT_TRUE (second.bindToPort (first.getPort(), "127.0.0.2"));
+    auto device = makeDevice (&first);
+
+    Bytes packet;
+    device->sendBuffer();
+    ASSERT_TRUE (first.receive (packet));
+
+    device->remoteHost->setValue ("127.0.0.2");
+    device->sendBuffer();
+    ASSERT_EQ (second.waitUntilReady (true, 2000), 1);
+    packet.assign (2048, 0);
+    EXPECT_EQ (second.read (packet.data(), (int) packet.size(), false), 638);
+    EXPECT_EQ (packet[111], 1) << "the sequence goes on across destinations";
+
+    device->remoteHost->setValue ("127.0.0.1");
+    device->remotePort->setValue (other.getPort());
+    device->sendBuffer();
+    ASSERT_TRUE (other.receive (packet));
+    EXPECT_EQ (packet[111], 2);
+    EXPECT_TRUE (first.receiveFor (50).empty());
+}
+
 TEST (SACNDevice, SendsSafelyWhileItsSocketAndLayoutAreReplaced)
 {
     LoopbackReceiver receiver;
