@@ -112,9 +112,11 @@ case "${1:-}" in
 
         # Data races and lock-order inversions fail the run: the tree holds
         # only LumivarConcurrencyTests, every test that runs more than one
-        # thread (tests/CMakeLists.txt).
+        # thread (tests/CMakeLists.txt). A longer access history lets the
+        # reports of old reads carry their stacks, which the suppressions
+        # need to match.
         unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS LUMIVAR_FORCE_NO_GL
-        export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/sanitizers/tsan.supp"
+        export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=$ROOT/tests/sanitizers/tsan.supp"
         configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR_TSAN=ON -DLUMIVAR_WERROR=ON
         timed "TSan build" build build-tsan LumivarConcurrencyTests
         echo "== concurrency tests in build-tsan"

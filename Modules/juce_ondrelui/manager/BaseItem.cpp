@@ -29,7 +29,11 @@ BaseItem::BaseItem (const String& name, bool canBeDisabled)
     hide (viewUIPosition);
 
     viewUISize = new Point2DParameter (getUniqueNameForNewMember ("ViewUISize"), "Size in the view");
-    viewUISize->setDefaultPoint (200, 200);
+    // Silently: an item made on a worker would post the change, and the
+    // message thread would deliver it while this constructor still adds the
+    // parameter's listeners.
+    viewUISize->setDefaultValue (Array<var> { 200.0, 200.0 }, false);
+    viewUISize->resetValue (true);
     addControllable (viewUISize);
     hide (viewUISize);
 
