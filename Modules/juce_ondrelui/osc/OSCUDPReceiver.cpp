@@ -29,9 +29,11 @@ void OSCUDPReceiver::disconnect()
 
     // Signal and wait: the loop wakes at least every 100 ms, and a thread
     // killed by a time-out would leave the socket and its callers broken.
+    // The socket is shut only once the loop is out: shutting it under a
+    // read races with the read.
     signalThreadShouldExit();
-    socket->shutdown();
     waitForThreadToExit (-1);
+    socket->shutdown();
     socket.reset();
 }
 
