@@ -11,8 +11,8 @@ class DMXDevice;
     after another, so their order is kept; devices of equal rate are sent
     together, in the order they joined, so the thread wakes once per period
     and not once per device. The Art-Net frames of one wake-up go to the
-    system in one call (a DatagramBatch), in the same order. Serial widgets keep threads of their own: a
-    stalled port must not hold up the network. */
+    system in one call (a DatagramBatch), in the same order. Serial widgets
+    keep threads of their own: a stalled port must not hold up the network. */
 class DMXSendScheduler : private juce::Thread
 {
 public:
