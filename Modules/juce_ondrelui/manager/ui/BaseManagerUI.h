@@ -258,6 +258,40 @@ protected:
     void requestLayout();
 
 private:
+    /** Set on the thread that deletes a detached view's item. While `lock`
+        is held and `gone` is false the item's memory is still there: its
+        destructor waits for the lock to report. */
+    struct ItemGoneFlag
+    {
+        std::mutex lock;
+        bool gone = false;
+    };
+
+    /** Listens to one detached item until it is deleted, then deletes itself;
+        it outlives the panel when the item does. */
+    struct ItemGoneWatcher : public Inspectable::InspectableListener
+    {
+        explicit ItemGoneWatcher (std::shared_ptr<ItemGoneFlag> f) : flag (std::move (f)) {}
+
+        void onInspectableGone (Inspectable*) override
+        {
+            {
+                const std::lock_guard<std::mutex> sl (flag->lock);
+                flag->gone = true;
+            }
+            delete this;
+        }
+
+        std::shared_ptr<ItemGoneFlag> flag;
+    };
+
+    struct DetachedView
+    {
+        std::unique_ptr<U> view;
+        BaseItem* item = nullptr;       // read only under flag->lock while not gone
+        std::shared_ptr<ItemGoneFlag> flag;
+    };
+
     /** Deletes, on the message thread, the views detached on other threads.
         A view whose item still lives waits a little: the remover deletes the
         item right after telling us, and a view must not be torn down while
@@ -273,7 +307,7 @@ private:
 
         static constexpr int maxRetries = 50;
         BaseManagerUI& panel;
-        OwnedArray<U> views;            // under the panel's itemViewsLock
+        std::vector<DetachedView> views;    // under the panel's itemViewsLock
         std::atomic<bool> layoutWanted { false };
         int retries = 0;
     };
@@ -367,12 +401,13 @@ BaseManagerUI<M, T, U>::~BaseManagerUI()
     container.removeComponentListener (this);
 
     const ScopedLock sl (itemViewsLock);
-    for (auto* view : pendingRemovals.views)
+    // Their items' watchers live on until the items go.
+    for (auto& d : pendingRemovals.views)
     {
-        forgetView (view);
-        view->inspectable = nullptr;
+        forgetView (d.view.get());
+        d.view->inspectable = nullptr;
     }
-    pendingRemovals.views.clear (true);
+    pendingRemovals.views.clear();
 
     for (int i = itemViews.size(); --i >= 0;)
         itemViews.remove (i, true);
@@ -628,9 +663,21 @@ void BaseManagerUI<M, T, U>::detachItemUI (T* item)
     // way on the message thread, which may be laying the list out.
     unhookFromItem (view);
 
+    // The item is alive here, on the thread that will delete it, if any: the
+    // watcher tells when it is gone, so the message thread never reads an item
+    // this thread is deleting.
+    DetachedView d;
+    d.view.reset (view);
+    d.item = baseItemOf (view);
+    d.flag = std::make_shared<ItemGoneFlag>();
+    if (d.item != nullptr)
+        d.item->addInspectableListener (new ItemGoneWatcher (d.flag));
+    else
+        d.flag->gone = true;
+
     {
         const ScopedLock sl (itemViewsLock);
-        pendingRemovals.views.add (view);
+        pendingRemovals.views.push_back (std::move (d));
     }
     pendingRemovals.triggerAsyncUpdate();
 }
@@ -653,17 +700,27 @@ void BaseManagerUI<M, T, U>::deleteDetachedViews (bool force)
     bool waiting = false;
     {
         const ScopedLock sl (itemViewsLock);
-        for (int i = pendingRemovals.views.size(); --i >= 0;)
+        auto& views = pendingRemovals.views;
+        for (auto it = views.begin(); it != views.end();)
         {
-            auto* view = pendingRemovals.views.getUnchecked (i);
-            auto* item = view->inspectable.get();
-            // Gone, or living on in another list: the view can go now.
-            const bool settled = item == nullptr
-                              || (! item->isBeingDestroyed && baseItemOf (view)->parentContainer.get() != nullptr);
+            bool settled;
+            {
+                const std::lock_guard<std::mutex> fl (it->flag->lock);
+                // Gone, or living on in another list: the view can go now.
+                settled = it->flag->gone
+                       || (! it->item->isBeingDestroyed && it->item->parentContainer.get() != nullptr);
+            }
+
             if (settled || force)
-                gone.add (pendingRemovals.views.removeAndReturn (i));
+            {
+                gone.add (it->view.release());
+                it = views.erase (it);
+            }
             else
+            {
                 waiting = true;
+                ++it;
+            }
         }
     }
 
