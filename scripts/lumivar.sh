@@ -120,11 +120,8 @@ case "${1:-}" in
         configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR_TSAN=ON -DLUMIVAR_WERROR=ON
         timed "TSan build" build build-tsan LumivarConcurrencyTests
         echo "== concurrency tests in build-tsan"
-        # The grand-master stream over a rebound OSC port crashes about one
-        # run in ten under ThreadSanitizer only, with no stack (a jump to a
-        # data address on the message thread); it runs in the other stages.
         timed "TSan tests" bash -c 'cd "$1" && shift && env -u DISPLAY -u WAYLAND_DISPLAY "$@"' _ \
-            "$ROOT/build-tsan" "${CTEST[@]}" -L headless -j "$JOBS" -E 'OSCInterfaceTest\.GrandMasterStreamWhileThePortIsRebound'
+            "$ROOT/build-tsan" "${CTEST[@]}" -L headless -j "$JOBS"
         echo "All test runs passed."
         ;;
     *)

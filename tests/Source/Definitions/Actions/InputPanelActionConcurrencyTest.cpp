@@ -11,23 +11,30 @@ using namespace lumivar::test;
 
 namespace
 {
+    /** What a probe saw. Shared with the probe: datagrams still queued when
+        the test ends reach it until the receiver stops, after the test's
+        own frame has gone. */
+    struct ProbeRecord
+    {
+        std::atomic<double> stamp { 0 };
+        std::atomic<int> count { 0 };
+        std::atomic<float> lastValue { -1 };
+    };
+
     /** Stamps when a delivery passes it: placed before and after the action under watch. */
     struct ProbeAction : public Action
     {
-        ProbeAction (std::atomic<double>& s, std::atomic<int>& n, std::atomic<float>* v = nullptr)
-            : Action (JSON::parse ("{\"type\": \"Probe\"}")), stamp (s), count (n), lastValue (v) {}
+        explicit ProbeAction (std::shared_ptr<ProbeRecord> r)
+            : Action (JSON::parse ("{\"type\": \"Probe\"}")), record (std::move (r)) {}
 
         void setValueInternal (const var& value, const String&, int, bool) override
         {
-            if (lastValue != nullptr)
-                lastValue->store ((float) (double) value);
-            stamp.store (Time::getMillisecondCounterHiRes());
-            ++count;
+            record->lastValue.store ((float) (double) value);
+            record->stamp.store (Time::getMillisecondCounterHiRes());
+            ++record->count;
         }
 
-        std::atomic<double>& stamp;
-        std::atomic<int>& count;
-        std::atomic<float>* lastValue;
+        std::shared_ptr<ProbeRecord> record;
     };
 
     /** Counts the grand master's changes, on the message thread. */
@@ -51,15 +58,18 @@ TEST_F (OSCInterfaceTest, GrandMasterStreamWhileThePortIsRebound)
     auto* osc = addOSC (freeUdpPort());
     ASSERT_TRUE (osc->isReceiving());
 
-    std::atomic<double> entered { 0 }, left { 0 };
-    std::atomic<float> lastReceived { -1 };
-    std::atomic<int> entries { 0 }, exits { 0 };
+    auto before = std::make_shared<ProbeRecord>(), after = std::make_shared<ProbeRecord>();
+    auto& entered = before->stamp;
+    auto& entries = before->count;
+    auto& lastReceived = before->lastValue;
+    auto& left = after->stamp;
+    auto& exits = after->count;
     ChangeCounter applied (InputPanel::getInstance()->grandMaster);
     auto* mapping = osc->mappingManager.addItem (nullptr, var(), false);
     mapping->address->setValue ("/grandmaster");
-    mapping->actionManager.addItem (new ProbeAction (entered, entries, &lastReceived), var(), false);
+    mapping->actionManager.addItem (new ProbeAction (before), var(), false);
     mapping->actionManager.addItem (ActionFactory::getInstance()->createByType ("Grand Master"), var(), false);
-    mapping->actionManager.addItem (new ProbeAction (left, exits), var(), false);
+    mapping->actionManager.addItem (new ProbeAction (after), var(), false);
 
     // Watchdog: a delivery that has entered the grand master and not left it for over a second is a stall.
     std::atomic<bool> stop { false };
