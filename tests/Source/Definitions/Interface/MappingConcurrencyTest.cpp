@@ -139,12 +139,15 @@ TEST_F (InterfaceTest, DMXMappingsActionsAndInterfacesDeletedWhileInputStreamsIn
         }
     });
 
-    std::atomic<int> delivered { 0 };
+    // Shared with the actions: a round that fails returns with its receivers
+    // still running.
+    auto counter = std::make_shared<std::atomic<int>> (0);
+    auto& delivered = *counter;
     struct Counting : public RecordingAction
     {
-        explicit Counting (std::atomic<int>& c) : count (c) {}
-        void setValueInternal (const var&, const String&, int, bool) override { ++count; }
-        std::atomic<int>& count;
+        explicit Counting (std::shared_ptr<std::atomic<int>> c) : count (std::move (c)) {}
+        void setValueInternal (const var&, const String&, int, bool) override { ++*count; }
+        std::shared_ptr<std::atomic<int>> count;
     };
 
     for (int round = 0; round < 30; ++round)
@@ -159,8 +162,8 @@ TEST_F (InterfaceTest, DMXMappingsActionsAndInterfacesDeletedWhileInputStreamsIn
         {
             auto* m = di->mappingManager.addItem (nullptr, var(), false);
             m->channelNumber->setValue (7);
-            m->actionManager.addItem (new Counting (delivered), var(), false);
-            m->actionManager.addItem (new Counting (delivered), var(), false);
+            m->actionManager.addItem (new Counting (counter), var(), false);
+            m->actionManager.addItem (new Counting (counter), var(), false);
         }
 
         const int before = delivered;
