@@ -219,6 +219,10 @@ TEST (Brain, StopWaitsForTheRunningCycle)
 
     brain->startEngine();
     EXPECT_TRUE (brain->isThreadRunning());
+
+    // The effect's own destructor runs before Effect's takes it out of the
+    // cycle: no cycle may run while it does.
+    brain->stopEngine (1000);
 }
 
 TEST_F (StoppedBrain, SuspendedCycleTakesNothing)

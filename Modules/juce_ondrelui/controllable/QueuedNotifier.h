@@ -19,8 +19,10 @@ namespace juce
 
     The notifier owns every event it is given. Listeners are called with no
     lock held: a listener may add or remove listeners, and one removed on
-    another thread is not called once removeListener has returned. A
-    listener must not delete the notifier's owner from inside newMessage. */
+    another thread is not called once removeListener has returned. The
+    notifier may be deleted on any thread while the message thread delivers
+    its batch: the delivery stops before its next walk, and the queue's state
+    is freed when the delivery ends. */
 template <typename EventType, typename LockType = CriticalSection>
 class QueuedNotifier
 {
@@ -54,11 +56,29 @@ public:
             return;
 
         s->cancelPendingUpdate();
+        {
+            const typename LockType::ScopedLockType sl (s->queueLock);
+            s->lastListeners.clear();
+            s->messageQueue.clear (true);
+            s->fifo.reset();
+        }
 
-        const typename LockType::ScopedLockType sl (s->queueLock);
-        s->lastListeners.clear();
-        s->messageQueue.clear (true);
-        s->fifo.reset();
+        {
+            const std::lock_guard<std::mutex> g (s->ownerMutex);
+            s->owner = nullptr;
+            // A delivery under way on the message thread frees it when it ends.
+            if (s->deliveries > 0)
+            {
+                s.release();
+                return;
+            }
+        }
+
+        // A delivery the message thread is about to begin still reaches the
+        // state: off that thread it is freed there, after it.
+        auto* mm = MessageManager::getInstanceWithoutCreating();
+        if (mm != nullptr && ! mm->isThisTheMessageThread())
+            MessageManager::callAsync ([keep = std::shared_ptr<State> (s.release())] {});
     }
 
     /** Posts an event; the notifier takes ownership. */
@@ -191,12 +211,15 @@ public:
 private:
     struct State : public AsyncUpdater
     {
-        State (QueuedNotifier& o, int size) : owner (o), fifo (size) {}
+        State (QueuedNotifier& o, int size) : owner (&o), fifo (size) {}
         ~State() override   { cancelPendingUpdate(); }
 
-        void handleAsyncUpdate() override   { owner.deliver (*this); }
+        void handleAsyncUpdate() override   { deliver (*this); }
 
-        QueuedNotifier& owner;
+        /** Guards owner (null once the notifier is gone) and deliveries. */
+        std::mutex ownerMutex;
+        QueuedNotifier* owner;
+        int deliveries = 0;
         AbstractFifo fifo;
         OwnedArray<EventType, CriticalSection> messageQueue;
         LockType queueLock;
@@ -215,10 +238,18 @@ private:
         return *expected;    // another thread made it first
     }
 
-    void deliver (State& s)
+    /** On the message thread. The notifier may be deleted on another thread
+        meanwhile: it is reached only under the state's owner mutex, each walk
+        of its listeners begins under that mutex, and the state outlives the
+        delivery. */
+    static void deliver (State& s)
     {
-        if (beingDestroyed)
+        std::unique_lock<std::mutex> g (s.ownerMutex);
+        if (s.owner == nullptr || s.owner->beingDestroyed)
             return;
+        ++s.deliveries;
+        const bool resync = s.owner->droppedSinceLastDelivery.exchange (false);
+        g.unlock();
 
         OwnedArray<EventType> batch;
         {
@@ -233,7 +264,6 @@ private:
                 {
                     if (i >= s.messageQueue.size())
                         break;
-
                     if (auto* e = s.messageQueue.getUnchecked (i))
                     {
                         s.messageQueue.set (i, nullptr, false);
@@ -241,30 +271,43 @@ private:
                     }
                 }
             };
-
             collect (start1, size1);
             collect (start2, size2);
             s.fifo.finishedRead (size1 + size2);
         }
 
-        const bool resync = droppedSinceLastDelivery.exchange (false);
-
-        for (auto* e : batch)
+        // False once the notifier has gone; otherwise the walk has run.
+        auto walkOwnersListeners = [&] (auto&& callback)
         {
-            listeners.call ([e] (Listener& l) { l.newMessage (*e); });
-        }
+            g.lock();
+            if (s.owner == nullptr)
+            {
+                g.unlock();
+                return false;
+            }
+            s.owner->listeners.callReleasing (g, callback);
+            return true;
+        };
 
-        if (! batch.isEmpty())
+        bool ownerAlive = true;
+        for (auto* e : batch)
+            if (! (ownerAlive = walkOwnersListeners ([e] (Listener& l) { l.newMessage (*e); })))
+                break;
+
+        if (ownerAlive && ! batch.isEmpty())
         {
             auto* newest = batch.getLast();
             s.lastListeners.call ([newest] (Listener& l) { l.newMessage (*newest); });
         }
 
-        if (resync)
-        {
-            listeners.call ([] (Listener& l) { l.messagesDropped(); });
+        if (ownerAlive && resync && walkOwnersListeners ([] (Listener& l) { l.messagesDropped(); }))
             s.lastListeners.call ([] (Listener& l) { l.messagesDropped(); });
-        }
+
+        g.lock();
+        const bool orphaned = --s.deliveries == 0 && s.owner == nullptr;
+        g.unlock();
+        if (orphaned)
+            delete &s;
     }
 
     const bool canDropMessages;

@@ -171,6 +171,19 @@ public:
             callback (*l);
     }
 
+    /** As call(), for a list another thread may delete with its owner: the
+        caller holds `guard` (a std::unique_lock), which keeps the owner from
+        going until the walk is registered; the list's destructor then ends
+        the walk. The guard is released before any listener is called. */
+    template <typename Guard, typename Callback>
+    void callReleasing (Guard& guard, Callback&& callback)
+    {
+        Walk walk (*this);
+        guard.unlock();
+        while (ListenerClass* l = walk.nextListener (nullptr, DummyBailOutChecker()))
+            callback (*l);
+    }
+
 private:
     struct Walk
     {

@@ -119,6 +119,40 @@ TEST (QueuedNotifier, DestroyingWithPendingEventsDeletesThemUndelivered)
     EXPECT_TRUE (r.values.empty());
 }
 
+// Deleted on a worker while the message thread delivers its batch: the walk
+// under way ends, nothing later is delivered, the events are freed and nothing
+// freed is touched (the sanitiser stages watch that).
+TEST (QueuedNotifier, DeletedOnAWorkerMidDeliveryStopsIt)
+{
+    auto n = std::make_unique<Notifier> (10);
+
+    struct Deleter : public Notifier::Listener
+    {
+        std::unique_ptr<Notifier>* notifier = nullptr;
+        int calls = 0;
+        void newMessage (const Event&) override
+        {
+            ++calls;
+            std::thread ([this] { notifier->reset(); }).join();
+        }
+    } deleter;
+    deleter.notifier = &n;
+
+    Recorder after, coalesced;
+    n->addListener (&deleter);
+    n->addListener (&after);
+    n->addAsyncCoalescedListener (&coalesced);
+
+    postFromWorker (*n, 0, 3);
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return n == nullptr; }));
+    lumivar::test::pumpMessagesFor (20);
+
+    EXPECT_EQ (deleter.calls, 1);
+    EXPECT_TRUE (after.values.empty());
+    EXPECT_TRUE (coalesced.values.empty());
+    EXPECT_EQ (Event::alive.load(), 0);
+}
+
 TEST (QueuedNotifier, DiscardDropsPendingButKeepsListeners)
 {
     Notifier n (10);

@@ -116,11 +116,10 @@ TEST (BaseManagerUIConcurrency, AdditionsLostToAFullQueueAreRebuilt)
         EXPECT_EQ (views[i]->getY(), views[i - 1]->getBottom() + 2) << i;
 }
 
-// Disabled: it finds a fault it cannot pass yet. A parameter deleted on a
-// worker while its queued notifier delivers on the message thread frees the
-// listener list the delivery walks (a use after free in QueuedNotifier, about
-// one run in six under ThreadSanitizer). Enable it with that mend.
-TEST (BaseManagerUIConcurrency, DISABLED_ListItemViewsSurviveWorkerRemoval)
+// Full item views, whose header widgets follow their items' parameters,
+// while a worker deletes the items: a parameter's queued notifier may be
+// delivering on the message thread as the worker deletes it.
+TEST (BaseManagerUIConcurrency, ListItemViewsSurviveWorkerRemoval)
 {
     // The full item view, whose header widgets follow the item's parameters.
     using Panel = BaseManagerShapeShifterUI<ThingManager, Thing, BaseItemUI<Thing>>;
