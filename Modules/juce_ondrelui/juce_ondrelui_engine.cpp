@@ -1,4 +1,8 @@
 #include "juce_ondrelui.h"
+
+#if JUCE_LINUX && defined (__GLIBC__)
+ #include <malloc.h>
+#endif
 #include "detective/Detective.h"
 
 #include "engine/VersionRecord.cpp"

@@ -341,6 +341,48 @@ TEST_F (ConsoleEngineTest, AnEmptyManagerLeavesNoKeyAndAMissingKeyLoadsEmpty)
     EXPECT_EQ (CuelistManager::getInstance()->items.size(), 1);
 }
 
+// A document's parsed entries are let go as their items are built; any other
+// list (a paste, an undo step's copy, a load outside a document) is left whole.
+TEST_F (ConsoleEngineTest, OnlyADocumentBeingReadLetsGoOfTheEntriesItHasBuilt)
+{
+    auto* cuelists = CuelistManager::getInstance();
+    addNamedItem (cuelists, 2, "Two");
+    addNamedItem (cuelists, 3, "Three");
+    const var saved = cuelists->getJSONData()["items"];
+    ASSERT_EQ (saved.size(), 2);
+    const String savedText = JSON::toString (saved);
+
+    struct Case { const char* what; bool loadingFile, documentHeld, released; };
+    const Case cases[] = {
+        { "a paste or an undo step", false, false, false },
+        { "a load outside a document (new session)", true, false, false },
+        { "a document being read", true, true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        cuelists->clear();
+        var list = JSON::parse (savedText);
+        const var firstEntry = list[0];
+
+        engine.isLoadingFile = c.loadingFile;
+        engine.loadingData = c.documentHeld ? var (new DynamicObject()) : var();
+        cuelists->addItemsFromJSON (list, false);
+        engine.isLoadingFile = false;
+        engine.loadingData = var();
+
+        ASSERT_EQ (cuelists->items.size(), 2);
+        EXPECT_EQ (cuelists->getItemWithID (2)->niceName, "2 - Two");
+        EXPECT_EQ (cuelists->getItemWithID (3)->niceName, "3 - Three");
+        EXPECT_EQ (list.size(), 2);
+        for (int i = 0; i < list.size(); ++i)
+            EXPECT_EQ (list[i].isVoid(), c.released) << i;
+        // The entry itself is whole: only the list's hold on it went.
+        EXPECT_EQ (JSON::toString (firstEntry), JSON::toString (saved[0]));
+    }
+}
+
 TEST_F (ConsoleEngineTest, ProjectWithEveryManagerComesBackIdenticalAfterSaveAndLoad)
 {
     fillEveryManager();

@@ -3,6 +3,16 @@
 namespace juce
 {
 
+// The parsed document was freed in pieces between the objects built from it:
+// hand the pages that are now wholly free back to the system instead of
+// keeping them in the process for good.
+static void releaseFreedHeap()
+{
+   #if JUCE_LINUX && defined (__GLIBC__)
+    malloc_trim (0);
+   #endif
+}
+
 Engine* Engine::mainEngine = nullptr;
 
 namespace
@@ -277,6 +287,8 @@ void Engine::readDocumentFile (const File& file)
     loadTask->end();
 
     loadingData = var();
+    parsed = var();
+    releaseFreedHeap();
     setChangedFlag (false);
     lastChangeTime = file.getLastModificationTime().toMilliseconds();
 }

@@ -36,11 +36,25 @@ public:
         this->isCurrentlyLoadingData = true;
         this->handlingSeveralItems = true;
 
+        // The entries of a document being read are read once: each is let go
+        // as soon as its item is built, so the next items reuse its memory
+        // instead of the whole parsed document staying alive beside the show
+        // it became. Any other list (a paste, an undo step's copy) is left whole.
+        auto* engine = juce::Engine::mainEngine;
+        const bool readingDocument = engine != nullptr && engine->isLoadingFile && ! engine->loadingData.isVoid();
+        auto* entries = readingDocument ? data.getArray() : nullptr;
+
         juce::Array<T*> loaded;
         for (int i = 0; data.isArray() && i < data.size(); ++i)
-            if (auto* item = this->createItemFromJSON (data[i]))
-                if (this->addItem (item, data[i], false, false) != nullptr)
+        {
+            const juce::var entry = data[i];
+            if (entries != nullptr)
+                entries->getReference (i) = juce::var();
+
+            if (auto* item = this->createItemFromJSON (entry))
+                if (this->addItem (item, entry, false, false) != nullptr)
                     loaded.add (item);
+        }
 
         this->isCurrentlyLoadingData = wasLoading;
         this->handlingSeveralItems = wasHandling;
