@@ -1,4 +1,5 @@
 #include "SubFixtureChannel.h"
+#include "ChannelArena.h"
 #include "SubFixture.h"
 #include "SubFixturePhysicalChannel.h"
 #include "Brain.h"
@@ -7,6 +8,21 @@
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 
 using namespace juce;
+
+namespace
+{
+    ChannelArena& arena()
+    {
+        // Never deleted: objects may outlive every static at exit.
+        static auto* a = new ChannelArena (sizeof (SubFixtureChannel), alignof (SubFixtureChannel));
+        return *a;
+    }
+}
+
+void* SubFixtureChannel::operator new (std::size_t size)                           { return arena().allocate (size); }
+void* SubFixtureChannel::operator new (std::size_t size, std::align_val_t)         { return arena().allocate (size); }
+void SubFixtureChannel::operator delete (void* p, std::size_t size) noexcept        { arena().release (p, size); }
+void SubFixtureChannel::operator delete (void* p, std::size_t size, std::align_val_t) noexcept { arena().release (p, size); }
 
 namespace
 {

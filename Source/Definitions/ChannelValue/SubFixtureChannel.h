@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
+
 #include "ChannelSource.h"
 #include "ChannelComputeList.h"
 #include "Definitions/FixtureType/FixtureTypeChannel.h"
@@ -21,6 +24,12 @@ class alignas (64) SubFixtureChannel
 public:
     SubFixtureChannel();
     ~SubFixtureChannel();
+
+    /** Packed in the engine's arena (ChannelArena): the cycle walks them in bulk. */
+    static void* operator new (std::size_t size);
+    static void* operator new (std::size_t size, std::align_val_t);
+    static void operator delete (void* p, std::size_t size) noexcept;
+    static void operator delete (void* p, std::size_t size, std::align_val_t) noexcept;
 
     // What a computation without sources and its output touch lies in the
     // object's first two cache lines (the cycle prefetches them), what it

@@ -1,4 +1,5 @@
 #include "SubFixturePhysicalChannel.h"
+#include "ChannelArena.h"
 #include "SubFixtureChannel.h"
 #include "Brain.h"
 #include "FixtureOutputPlan.h"
@@ -6,6 +7,21 @@
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 
 using namespace juce;
+
+namespace
+{
+    ChannelArena& arena()
+    {
+        // Never deleted: objects may outlive every static at exit.
+        static auto* a = new ChannelArena (sizeof (SubFixturePhysicalChannel), alignof (SubFixturePhysicalChannel));
+        return *a;
+    }
+}
+
+void* SubFixturePhysicalChannel::operator new (std::size_t size)                           { return arena().allocate (size); }
+void* SubFixturePhysicalChannel::operator new (std::size_t size, std::align_val_t)         { return arena().allocate (size); }
+void SubFixturePhysicalChannel::operator delete (void* p, std::size_t size) noexcept        { arena().release (p, size); }
+void SubFixturePhysicalChannel::operator delete (void* p, std::size_t size, std::align_val_t) noexcept { arena().release (p, size); }
 
 SubFixturePhysicalChannel::SubFixturePhysicalChannel()
 {
@@ -73,24 +89,30 @@ namespace
         const int i = (int) x;
         return i + (x - (double) i >= 0.5 ? 1 : 0);
     }
+
+    /** The conversion, inlined into the output's per-byte path. */
+    inline int convertToDMX (double value, bool sixteenBit, int* bytes) noexcept
+    {
+        // An overshooting curve or correction must never turn into a negative or
+        // wrapped byte: the value is bounded before it is scaled.
+        const double d = value > 0.0 ? jmin (value, 1.0) : 0.0;
+
+        if (! sixteenBit)
+        {
+            bytes[0] = d >= 1.0 ? 255 : roundNonNegative (d * 255.0);
+            return 1;
+        }
+
+        const int w = d >= 1.0 ? 65535 : roundNonNegative (d * 65535.0);
+        bytes[0] = w / 256;
+        bytes[1] = w % 256;
+        return 2;
+    }
 }
 
 int SubFixturePhysicalChannel::toDMXBytes (double value, bool sixteenBit, int* bytes) noexcept
 {
-    // An overshooting curve or correction must never turn into a negative or
-    // wrapped byte: the value is bounded before it is scaled.
-    const double d = value > 0.0 ? jmin (value, 1.0) : 0.0;
-
-    if (! sixteenBit)
-    {
-        bytes[0] = d >= 1.0 ? 255 : roundNonNegative (d * 255.0);
-        return 1;
-    }
-
-    const int w = d >= 1.0 ? 65535 : roundNonNegative (d * 65535.0);
-    bytes[0] = w / 256;
-    bytes[1] = w % 256;
-    return 2;
+    return convertToDMX (value, sixteenBit, bytes);
 }
 
 Array<int> SubFixturePhysicalChannel::toDMXBytes (double value, bool sixteenBit)
@@ -146,7 +168,7 @@ void SubFixturePhysicalChannel::writeValueWith (SubFixtureChannel* winner)
                                           : 0.0f;
         const int c = n - 1 + patch.address;
         int bytes[2];
-        const int count = toDMXBytes (d, fineOffset != 0, bytes);
+        const int count = convertToDMX (d, fineOffset != 0, bytes);
 
         patch.target->sendDMXValueFromEngine (c, bytes[0]);
         if (count > 1)

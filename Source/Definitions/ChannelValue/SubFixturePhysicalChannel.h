@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
+
 #include <atomic>
 
 #include "Definitions/FixtureType/FixtureTypeChannel.h"
@@ -15,6 +18,12 @@ class alignas (64) SubFixturePhysicalChannel
 public:
     SubFixturePhysicalChannel();
     ~SubFixturePhysicalChannel();
+
+    /** Packed in the engine's arena (ChannelArena): the cycle walks them in bulk. */
+    static void* operator new (std::size_t size);
+    static void* operator new (std::size_t size, std::align_val_t);
+    static void operator delete (void* p, std::size_t size) noexcept;
+    static void operator delete (void* p, std::size_t size, std::align_val_t) noexcept;
 
     // What the output reads comes first, in the object's first cache line.
     Fixture* parentFixture = nullptr;
