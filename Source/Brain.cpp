@@ -440,8 +440,9 @@ void Brain::computeChannels()
                 for (auto bits = list->takeWord (w); bits != 0; bits &= bits - 1)
                     indices[count++] = w * 64 + __builtin_ctzll (bits);
 
-            // A channel's physical channel is fetched once the channel's
-            // own lines, which point to it, have had time to arrive.
+            // A channel's physical channel (unless it writes its bytes
+            // itself) is fetched once the channel's own lines, which point
+            // to it, have had time to arrive.
             constexpr int ahead = 16, physicalAhead = ahead / 2;
             for (int k = 0; k < jmin (ahead, count); ++k)
                 prefetchChannel (list->getUnchecked (indices[k]));
@@ -451,13 +452,13 @@ void Brain::computeChannels()
                 if (k + ahead < count)
                     prefetchChannel (list->getUnchecked (indices[k + ahead]));
                 if (k + physicalAhead < count)
-                    if (auto* next = list->getUnchecked (indices[k + physicalAhead]))
+                    if (auto* next = list->getUnchecked (indices[k + physicalAhead]); next != nullptr && next->directTarget == nullptr)
                         __builtin_prefetch (next->physicalChannel, 1);
 
                 auto* c = list->getUnchecked (indices[k]);
                 if (c != nullptr && c->isDirty.exchange (false))
                 {
-                    c->updateVal (cycleNow);
+                    c->updateVal (cycleNow, true);
                     // Where a deleted channel finds itself to leave the list.
                     c->recomputedSlot = chunkIndex * channelsPerChunk + r.recomputed.size();
                     r.recomputed.add (c);

@@ -48,3 +48,16 @@ private:
     ChannelArena (const ChannelArena&) = delete;
     ChannelArena& operator= (const ChannelArena&) = delete;
 };
+
+/** Defines Class's operator new and delete (plain and aligned) on an arena of
+    its own, never deleted: objects may outlive every static at exit. */
+#define LUMIVAR_ARENA_ALLOCATED(Class) \
+    static ChannelArena& arenaOf##Class() \
+    { \
+        static auto* a = new ChannelArena (sizeof (Class), alignof (Class)); \
+        return *a; \
+    } \
+    void* Class::operator new (std::size_t size)                                  { return arenaOf##Class().allocate (size); } \
+    void* Class::operator new (std::size_t size, std::align_val_t)                { return arenaOf##Class().allocate (size); } \
+    void Class::operator delete (void* p, std::size_t size) noexcept              { arenaOf##Class().release (p, size); } \
+    void Class::operator delete (void* p, std::size_t size, std::align_val_t) noexcept { arenaOf##Class().release (p, size); }

@@ -1,8 +1,12 @@
 #include "FixtureOutputPlan.h"
+#include "SubFixtureChannel.h"
 #include "SubFixture.h"
 #include "SubFixturePhysicalChannel.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
+
+#include <limits>
+#include <unordered_map>
 
 using namespace juce;
 
@@ -101,6 +105,16 @@ void FixtureOutputPlan::resolve (Fixture& f)
         pc->dmxChannel = n;
     }
 
+    // A channel alone on its DMX channel, of a fixture with one plain patch,
+    // writes its bytes itself: nothing else could win them or change them.
+    const Patch* plainPatch = plan.patches.size() == 1 && plan.patches.front().corrections.empty() ? &plan.patches.front() : nullptr;
+    std::unordered_map<SubFixturePhysicalChannel*, int> writers;
+    if (plainPatch != nullptr)
+        for (auto* sf : f.subFixtureList)
+            for (auto* ch : sf->channelsList)
+                if (ch->physicalChannel != nullptr)
+                    ++writers[ch->physicalChannel];
+
     for (auto* sf : f.subFixtureList)
         for (auto* ch : sf->channelsList)
         {
@@ -108,6 +122,23 @@ void FixtureOutputPlan::resolve (Fixture& f)
             auto* active = curve != nullptr && (curve->enabled == nullptr || curve->enabled->boolValue()) ? curve : nullptr;
             changed = changed || active != ch->activeOutCurve;
             ch->activeOutCurve = active;
+            ch->feedsMappings = plan.hasMappings;
+
+            DMXInterface* directTarget = nullptr;
+            SubFixtureChannel::DirectOutput direct;
+            if (auto* pc = ch->physicalChannel; plainPatch != nullptr && pc != nullptr
+                                                && pc->dmxChannel != SubFixturePhysicalChannel::noTypeChannel && writers[pc] == 1)
+            {
+                const int coarse = pc->dmxChannel - 1 + plainPatch->address;
+                if (coarse > 0 && coarse + std::abs (pc->fineOffset) <= std::numeric_limits<int16>::max())
+                {
+                    directTarget = plainPatch->target;
+                    direct.channel = (int16) coarse;
+                    direct.fineOffset = (int16) pc->fineOffset;
+                }
+            }
+            ch->directTarget = directTarget;
+            ch->direct = direct;
         }
 
     if (changed)

@@ -1,5 +1,7 @@
 #include "SubFixtureChannel.h"
 #include "ChannelArena.h"
+#include "ChannelOutput.h"
+#include "FixtureOutputPlan.h"
 #include "SubFixture.h"
 #include "SubFixturePhysicalChannel.h"
 #include "Brain.h"
@@ -9,20 +11,16 @@
 
 using namespace juce;
 
-namespace
-{
-    ChannelArena& arena()
-    {
-        // Never deleted: objects may outlive every static at exit.
-        static auto* a = new ChannelArena (sizeof (SubFixtureChannel), alignof (SubFixtureChannel));
-        return *a;
-    }
-}
+LUMIVAR_ARENA_ALLOCATED (SubFixtureChannel)
 
-void* SubFixtureChannel::operator new (std::size_t size)                           { return arena().allocate (size); }
-void* SubFixtureChannel::operator new (std::size_t size, std::align_val_t)         { return arena().allocate (size); }
-void SubFixtureChannel::operator delete (void* p, std::size_t size) noexcept        { arena().release (p, size); }
-void SubFixtureChannel::operator delete (void* p, std::size_t size, std::align_val_t) noexcept { arena().release (p, size); }
+// The cycle fetches two cache lines per channel: what a channel without
+// sources reads must lie in them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert (offsetof (SubFixtureChannel, direct) + sizeof (SubFixtureChannel::DirectOutput) <= 64);
+static_assert (offsetof (SubFixtureChannel, testValue) == 64);
+static_assert (offsetof (SubFixtureChannel, directTarget) + sizeof (void*) <= 128);
+#pragma GCC diagnostic pop
 
 namespace
 {
@@ -56,6 +54,9 @@ namespace
 
 SubFixtureChannel::SubFixtureChannel() : creationOrder (++channelsCreated)
 {
+    // Whether it or a neighbour on its DMX channel writes directly is read
+    // at the next cycle.
+    FixtureOutputPlan::markAllStale();
     if (auto* brain = Brain::getInstance())
         brain->addChannel (this);
 }
@@ -117,7 +118,7 @@ void SubFixtureChannel::removeVirtualChild (SubFixtureChannel* child)
 }
 
 //==============================================================================
-void SubFixtureChannel::updateVal (double now)
+void SubFixtureChannel::updateVal (double now, bool underOutputLock)
 {
     // Start value: a test value beats direct input, which beats the default
     // preset, which beats the channel's own default.
@@ -193,7 +194,7 @@ void SubFixtureChannel::updateVal (double now)
         v = isHTP ? jmax (excluded, gm * v) : (v - excluded) * gm + excluded;
     }
 
-    writeOutValue (v, now);
+    writeOutValue (v, now, underOutputLock);
 }
 
 float SubFixtureChannel::applySources (float v, double now, bool& active, float& excluded)
@@ -349,7 +350,7 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
     return v;
 }
 
-void SubFixtureChannel::writeOutValue (float x, double now)
+void SubFixtureChannel::writeOutValue (float x, double now, bool underOutputLock)
 {
     float v = clampUnit (x);
 
@@ -361,6 +362,8 @@ void SubFixtureChannel::writeOutValue (float x, double now)
     if (v == outputValue.load (std::memory_order_relaxed) && ! forceOutput.load (std::memory_order_relaxed))
     {
         // Another logical channel may have written the physical channel meanwhile.
+        if (directTarget != nullptr)
+            return;
         auto* pc = physicalChannel;
         if (pc == nullptr || pc->numWriters.load (std::memory_order_relaxed) < 2)
             return;
@@ -369,7 +372,7 @@ void SubFixtureChannel::writeOutValue (float x, double now)
     outputValue.store (v, std::memory_order_relaxed);
     forceOutput.store (false, std::memory_order_relaxed);
 
-    if (parentFixture != nullptr && parentFixture->outputPlan.hasMappings)
+    if (feedsMappings && parentFixture != nullptr)
         parentFixture->forwardToMappings (subId, channelType, v);
 
     if (hasVirtualChildren)
@@ -387,8 +390,25 @@ void SubFixtureChannel::writeOutValue (float x, double now)
             pc->moveToEnd (this);
             isWriterOfPhysical = true;
         }
-        pc->queueOutput();
+
+        if (underOutputLock && directTarget != nullptr)
+            writeDirect();
+        else
+            pc->queueOutput();
     }
+}
+
+void SubFixtureChannel::writeDirect()
+{
+    // What the physical channel would write with this channel as its only
+    // writer, without reaching it.
+    auto* winner = isActive.load (std::memory_order_relaxed) ? this : nullptr;
+    int bytes[2];
+    const int count = ChannelOutput::toBytes (ChannelOutput::inRange (winner, (float) ChannelOutput::levelOf (winner)),
+                                              direct.fineOffset != 0, bytes);
+    directTarget->sendDMXValueFromEngine (direct.channel, bytes[0]);
+    if (count > 1)
+        directTarget->sendDMXValueFromEngine (direct.channel + direct.fineOffset, bytes[1]);
 }
 
 bool SubFixtureChannel::wroteAfter (const SubFixtureChannel& other) const

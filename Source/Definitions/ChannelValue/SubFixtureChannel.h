@@ -34,7 +34,7 @@ public:
     // What a computation without sources and its output touch lies in the
     // object's first two cache lines (the cycle prefetches them), what it
     // writes in the first; what follows is read only by channels with
-    // sources, virtual children, mappings or corrections.
+    // sources, several writers on their DMX channel, mappings or corrections.
     ChannelDirtyFlag isDirty;
     std::atomic<bool> forceOutput { false };
     std::atomic<bool> isActive { false };
@@ -45,9 +45,10 @@ public:
 
     bool hasDefaultValue = false;
     bool isHTP = false;
-    bool killedBySwop = false;
     bool invertOutput = false;
     bool reactsToGrandMaster = false;
+    /** The fixture has output mappings to feed; resolved with its output plan. */
+    bool feedsMappings = false;
 
 private:
     /** The computing thread's own: the last computation had sources, so the
@@ -62,17 +63,29 @@ private:
     std::atomic<int> numSources { 0 };
 
 public:
-    int logicalPriority = 0;
-    int subId = 0;
-    /** When the channel last wrote its physical channel (the cycle's time),
-        and its place in creation order, which is the order of the Brain's
-        channel lists. Together they say which of two equal-priority writers
-        came last, however many jobs computed the cycle. */
-    std::atomic<double> lastWriteTime { -1.0 };
     std::atomic<float> outputValue { -1 };
     std::atomic<float> currentValue { -1 };
+    /** When the channel last wrote its physical channel (the cycle's time).
+        With creationOrder, which is the order of the Brain's channel lists,
+        it says which of two equal-priority writers came last, however many
+        jobs computed the cycle. */
+    std::atomic<double> lastWriteTime { -1.0 };
     /** Slot in the Brain's recomputed lists (structure lock). */
     int recomputedSlot = -1;
+    float defaultValue = -1;
+    float defaultPresetValue = -1;
+
+    /** Where the computation writes this channel's bytes itself when
+        nothing can compete for them: the channel is the only one of its
+        DMX channel, its fixture has one patch and no correction. Resolved
+        with the fixture's output plan; directTarget null otherwise, and the
+        physical channel writes. */
+    struct DirectOutput
+    {
+        juce::int16 channel = 0;       // the coarse byte's slot on directTarget, from 1
+        juce::int16 fineOffset = 0;    // 0: 8-bit
+    };
+    DirectOutput direct;
 
     // The second line is only read by the cycle (no write-back to memory).
     std::atomic<double> testValue { 0 };
@@ -80,14 +93,18 @@ public:
     double dmxRangeFrom = 0;
     double dmxRangeTo = 1.0;
     SubFixturePhysicalChannel* physicalChannel = nullptr;
-    Fixture* parentFixture = nullptr;
     SubFixtureChannel* virtualMaster = nullptr;
 
     /** outCurve when it is switched on, else null; resolved with the
         fixture's output (FixtureOutputPlan), read by the output. */
     juce::Automation* activeOutCurve = nullptr;
-    float defaultValue = -1;
-    float defaultPresetValue = -1;
+    DMXInterface* directTarget = nullptr;
+
+    // Beyond the two lines.
+    Fixture* parentFixture = nullptr;
+    bool killedBySwop = false;
+    int logicalPriority = 0;
+    int subId = 0;
 
     const juce::uint64 creationOrder;
 
@@ -146,10 +163,13 @@ public:
     bool wroteAfter (const SubFixtureChannel& other) const;
 
     //==============================================================================
-    void updateVal (double now);
+    /** Computes the channel. underOutputLock: the caller holds the DMX
+        output lock for the whole computation (the engine cycle), so a
+        channel with a direct output writes its bytes at once. */
+    void updateVal (double now, bool underOutputLock = false);
     /** Stores and hands on the computed value; now is the computation's
         time, the physical channel's write time. */
-    void writeOutValue (float value, double now);
+    void writeOutValue (float value, double now, bool underOutputLock = false);
 
     void setTestValue (double value);
     void clearTestValue();
@@ -181,6 +201,9 @@ public:
     static int countChannelsOfType (ChannelType* type);
 
 private:
+    /** The bytes of directTarget, under the cycle's output lock. */
+    void writeDirect();
+
     /** The layers of the snapshot's sources applied to v; excluded gets the
         value of the cuelists that the grand master leaves alone. */
     float applySources (float v, double now, bool& active, float& excluded);

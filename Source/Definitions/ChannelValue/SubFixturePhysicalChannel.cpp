@@ -1,5 +1,6 @@
 #include "SubFixturePhysicalChannel.h"
 #include "ChannelArena.h"
+#include "ChannelOutput.h"
 #include "SubFixtureChannel.h"
 #include "Brain.h"
 #include "FixtureOutputPlan.h"
@@ -8,20 +9,7 @@
 
 using namespace juce;
 
-namespace
-{
-    ChannelArena& arena()
-    {
-        // Never deleted: objects may outlive every static at exit.
-        static auto* a = new ChannelArena (sizeof (SubFixturePhysicalChannel), alignof (SubFixturePhysicalChannel));
-        return *a;
-    }
-}
-
-void* SubFixturePhysicalChannel::operator new (std::size_t size)                           { return arena().allocate (size); }
-void* SubFixturePhysicalChannel::operator new (std::size_t size, std::align_val_t)         { return arena().allocate (size); }
-void SubFixturePhysicalChannel::operator delete (void* p, std::size_t size) noexcept        { arena().release (p, size); }
-void SubFixturePhysicalChannel::operator delete (void* p, std::size_t size, std::align_val_t) noexcept { arena().release (p, size); }
+LUMIVAR_ARENA_ALLOCATED (SubFixturePhysicalChannel)
 
 SubFixturePhysicalChannel::SubFixturePhysicalChannel()
 {
@@ -82,37 +70,31 @@ SubFixtureChannel* SubFixturePhysicalChannel::getWinner()
 
 namespace
 {
-    /** std::round for 0 <= x < 65536, without the library call it costs
-        per byte: x - i is exact there, so halves go up as round's do. */
+    /** std::round for 0 <= x < 65536, without the library call: x - i is
+        exact there, so halves go up as round's do. */
     inline int roundNonNegative (double x) noexcept
     {
         const int i = (int) x;
         return i + (x - (double) i >= 0.5 ? 1 : 0);
     }
-
-    /** The conversion, inlined into the output's per-byte path. */
-    inline int convertToDMX (double value, bool sixteenBit, int* bytes) noexcept
-    {
-        // An overshooting curve or correction must never turn into a negative or
-        // wrapped byte: the value is bounded before it is scaled.
-        const double d = value > 0.0 ? jmin (value, 1.0) : 0.0;
-
-        if (! sixteenBit)
-        {
-            bytes[0] = d >= 1.0 ? 255 : roundNonNegative (d * 255.0);
-            return 1;
-        }
-
-        const int w = d >= 1.0 ? 65535 : roundNonNegative (d * 65535.0);
-        bytes[0] = w / 256;
-        bytes[1] = w % 256;
-        return 2;
-    }
 }
 
 int SubFixturePhysicalChannel::toDMXBytes (double value, bool sixteenBit, int* bytes) noexcept
 {
-    return convertToDMX (value, sixteenBit, bytes);
+    // An overshooting curve or correction must never turn into a negative or
+    // wrapped byte: the value is bounded before it is scaled.
+    const double d = value > 0.0 ? jmin (value, 1.0) : 0.0;
+
+    if (! sixteenBit)
+    {
+        bytes[0] = d >= 1.0 ? 255 : roundNonNegative (d * 255.0);
+        return 1;
+    }
+
+    const int w = d >= 1.0 ? 65535 : roundNonNegative (d * 65535.0);
+    bytes[0] = w / 256;
+    bytes[1] = w % 256;
+    return 2;
 }
 
 Array<int> SubFixturePhysicalChannel::toDMXBytes (double value, bool sixteenBit)
@@ -129,22 +111,11 @@ void SubFixturePhysicalChannel::writeValue()
 
 void SubFixturePhysicalChannel::writeValueWith (SubFixtureChannel* winner)
 {
-    double b = winner != nullptr ? (double) winner->outputValue.load (std::memory_order_relaxed) : 0.0;
-    if (! (b >= 0.0))
-        b = 0.0;
-
     auto* fixture = parentFixture;
     if (dmxChannel == noTypeChannel || fixture == nullptr)
         return;
 
-    if (winner != nullptr)
-    {
-        if (winner->invertOutput)
-            b = 1.0 - b;
-        if (auto* curve = winner->activeOutCurve)
-            b = curve->getValueAtPosition (b);
-    }
-
+    const double b = ChannelOutput::levelOf (winner);
     const int n = dmxChannel;
 
     for (auto& patch : fixture->outputPlan.patches)
@@ -164,11 +135,9 @@ void SubFixturePhysicalChannel::writeValueWith (SubFixtureChannel* winner)
             }
         }
 
-        const float d = winner != nullptr ? (float) (winner->dmxRangeFrom + (winner->dmxRangeTo - winner->dmxRangeFrom) * (double) x)
-                                          : 0.0f;
         const int c = n - 1 + patch.address;
         int bytes[2];
-        const int count = convertToDMX (d, fineOffset != 0, bytes);
+        const int count = ChannelOutput::toBytes (ChannelOutput::inRange (winner, x), fineOffset != 0, bytes);
 
         patch.target->sendDMXValueFromEngine (c, bytes[0]);
         if (count > 1)

@@ -1,4 +1,7 @@
 #include "ChannelOutputWorld.h"
+#include "Definitions/ChannelValue/ChannelOutput.h"
+
+#include <limits>
 
 using namespace juce;
 using namespace lumivar::test;
@@ -71,6 +74,134 @@ TEST (DMXConversionTest, RoundsEveryHalfStepAndItsNeighboursAsStdRound)
                 EXPECT_EQ (expected, std::vector<int> (bytes, bytes + n)) << v << (sixteen ? " 16-bit" : " 8-bit");
             }
         }
+    }
+}
+
+TEST (DMXConversionTest, TheEngineFloatConversionRoundsAsStdRoundAtEveryHalfStep)
+{
+    // The engine's conversion skips round's correction step; for a float
+    // value that must change no byte, at the half steps above all.
+    for (bool sixteen : { false, true })
+    {
+        const double scale = sixteen ? 65535.0 : 255.0;
+        const int halves = (int) (2 * scale);
+        for (int h = 0; h <= halves; h += sixteen ? 7 : 1)
+        {
+            const float half = (float) (h / (2 * scale));
+            for (float v : { std::nextafter (half, -1.0f), half, std::nextafter (half, 2.0f) })
+            {
+                int expected[2] {}, got[2] {};
+                const int n = SubFixturePhysicalChannel::toDMXBytes ((double) v, sixteen, expected);
+                ASSERT_EQ (n, ChannelOutput::toBytes (v, sixteen, got));
+                EXPECT_EQ (std::vector<int> (expected, expected + n), std::vector<int> (got, got + n))
+                    << v << (sixteen ? " 16-bit" : " 8-bit");
+            }
+        }
+    }
+
+    for (float v : { -0.5f, 1.5f, std::nanf (""), std::numeric_limits<float>::infinity() })
+        for (bool sixteen : { false, true })
+        {
+            int expected[2] {}, got[2] {};
+            const int n = SubFixturePhysicalChannel::toDMXBytes ((double) v, sixteen, expected);
+            ChannelOutput::toBytes (v, sixteen, got);
+            EXPECT_EQ (std::vector<int> (expected, expected + n), std::vector<int> (got, got + n)) << v;
+        }
+}
+
+TEST_F (PhysicalOutput, AChannelAloneOnItsDMXChannelWritesWhatItsPhysicalChannelWould)
+{
+    // The same channels on a fixture with one plain patch (each channel
+    // writes its bytes itself) and on one with two patches (its physical
+    // channels write them).
+    auto* di2 = addRecordingInterface ("Second");
+    auto* di3 = addRecordingInterface ("Third");
+    auto* routed = addFixture();
+    patchOn (routed, di2, 10);
+    patchOn (routed, di3, 30);
+    auto* routedSf = addSubFixture (routed);
+
+    Automation curve;
+    curve.range->setEnabled (false);
+    for (auto* k : { curve.addKey (0.0f, 0.2f), curve.addKey (1.0f, 0.9f) })
+        k->easingType->setValueWithData ((int) Easing::LINEAR);
+
+    struct Case { const char* type; int dmx; int fine; double from, to; bool invert; bool withCurve; };
+    const Case cases[] {
+        { "Intensity", 1, 0, 0.0, 1.0, false, false },
+        { "Pan",       2, 1, 0.0, 1.0, false, false },
+        { "Tilt",      4, 0, 0.0, 1.0, true,  false },
+        { "Zoom",      5, 0, 64.0 / 255.0, 127.0 / 255.0, false, false },
+        { "Iris",      6, 2, 0.1, 0.7, true,  false },
+        { "Focus",     9, 0, 0.0, 1.0, false, true },
+    };
+
+    std::vector<std::pair<SubFixtureChannel*, SubFixtureChannel*>> pairs;
+    for (auto& k : cases)
+    {
+        auto* direct = addLogical (sf, k.type, addPhysical (fixture, k.dmx, k.fine));
+        auto* viaPhysical = addLogical (routedSf, k.type, addPhysical (routed, k.dmx, k.fine));
+        for (auto* c : { direct, viaPhysical })
+        {
+            c->dmxRangeFrom = k.from;
+            c->dmxRangeTo = k.to;
+            c->invertOutput = k.invert;
+            c->outCurve = k.withCurve ? &curve : nullptr;
+        }
+        pairs.push_back ({ direct, viaPhysical });
+    }
+
+    // Two channels on one DMX channel never write directly: priority decides.
+    auto* shared = addPhysical (fixture, 12);
+    auto* colour = addLogical (sf, "Color", shared);
+    auto* gobo = addLogical (sf, "Gobo 1", shared);
+    colour->logicalPriority = 2;
+    gobo->setTestValue (0.8);
+
+    for (double v : { 0.0, 0.2, 1.0 / 3.0, 0.5, 0.998, 1.0 })
+    {
+        for (auto& [direct, viaPhysical] : pairs)
+        {
+            direct->setTestValue (v);
+            viaPhysical->setTestValue (v);
+        }
+        colour->setTestValue (v * 0.5);
+        runCycle();
+
+        for (auto& [direct, viaPhysical] : pairs)
+        {
+            ASSERT_EQ (di, direct->directTarget);
+            ASSERT_EQ (nullptr, viaPhysical->directTarget);
+        }
+        EXPECT_EQ (bytes (di, 10, 20), bytes (di2, 10, 20)) << v;
+        EXPECT_EQ (bytes (di2, 10, 20), bytes (di3, 30, 40)) << v;
+        EXPECT_EQ (nullptr, colour->directTarget);
+        EXPECT_EQ (SubFixturePhysicalChannel::toDMXBytes (v * 0.5, false)[0], di->getOutputValue (21)) << "the higher priority wins";
+    }
+
+    // A released channel sends 0 on either path.
+    for (auto& [direct, viaPhysical] : pairs)
+    {
+        direct->clearTestValue();
+        viaPhysical->clearTestValue();
+    }
+    runCycle();
+    EXPECT_EQ (bytes (di, 10, 20), bytes (di2, 10, 20));
+    EXPECT_EQ (std::vector<int> (11, 0), bytes (di2, 10, 20));
+
+    // A second patch ends the direct writing; both patches then get the bytes.
+    auto* second = patchOn (fixture, di3, 60);
+    for (auto& [direct, viaPhysical] : pairs)
+        direct->setTestValue (0.6);
+    runCycle();
+    EXPECT_EQ (nullptr, pairs.front().first->directTarget);
+    EXPECT_EQ (bytes (di, 10, 20), bytes (di3, 60, 70));
+    fixture->patchs.removeItem (second, false);
+
+    for (auto& [direct, viaPhysical] : pairs)
+    {
+        direct->outCurve = nullptr;
+        viaPhysical->outCurve = nullptr;
     }
 }
 
