@@ -47,8 +47,17 @@ String Controllable::getOSCTypeTag (int typeCode)
     return isPositiveAndBelow (typeCode, oscTypeTags.size()) ? oscTypeTags[typeCode] : String();
 }
 
+namespace
+{
+    const String& controllableTypeName()
+    {
+        static const String name = SharedStrings::share ("Controllable");
+        return name;
+    }
+}
+
 Controllable::Controllable (Type t, const String& name, const String& desc, bool isEnabled)
-    : ScriptTarget ({}, this, "Controllable"), type (t), description (SharedStrings::share (desc))
+    : ScriptTarget ({}, this, controllableTypeName()), type (t), description (SharedStrings::share (desc))
 {
     // Weak references may later be taken on other threads; make the shared part now.
     WeakReference<Controllable> ref (this);

@@ -54,8 +54,17 @@ namespace
     }
 }
 
+namespace
+{
+    const String& containerTypeName()
+    {
+        static const String name = SharedStrings::share ("Container");
+        return name;
+    }
+}
+
 ControllableContainer::ControllableContainer (const String& name)
-    : ScriptTarget ({}, this, "Container")
+    : ScriptTarget ({}, this, containerTypeName())
 {
     // Weak references may later be taken on other threads; make the shared part now.
     WeakReference<ControllableContainer> ref (this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -44,7 +45,7 @@ public:
     ~SafeListenerList()
     {
         // Walks under way keep their own state on their callers' stacks.
-        const std::lock_guard<std::mutex> sl (lock.mutex);
+        const std::lock_guard<std::mutex> sl (lock().mutex);
         for (auto* w = walks; w != nullptr; w = w->next)
             w->listGone = true;
         walks = nullptr;
@@ -55,7 +56,7 @@ public:
         if (l == nullptr)
             return;
 
-        const std::lock_guard<std::mutex> sl (lock.mutex);
+        const std::lock_guard<std::mutex> sl (lock().mutex);
         if (indexOfLocked (l) >= 0)
             return;
 
@@ -67,6 +68,7 @@ public:
                 more.add (std::exchange (single, nullptr));
             more.add (l);
         }
+        count.store (sizeLocked(), std::memory_order_release);
     }
 
     void remove (ListenerClass* l)
@@ -74,7 +76,7 @@ public:
         if (l == nullptr)
             return;
 
-        std::unique_lock<std::mutex> sl (lock.mutex);
+        std::unique_lock<std::mutex> sl (lock().mutex);
         const int index = indexOfLocked (l);
         if (index >= 0)
         {
@@ -82,6 +84,7 @@ public:
                 single = nullptr;
             else
                 more.remove (index);
+            count.store (sizeLocked(), std::memory_order_release);
 
             for (auto* w = walks; w != nullptr; w = w->next)
                 w->removedAt (index);
@@ -99,39 +102,37 @@ public:
 
         if (calledElsewhere())
         {
-            ++lock.waiters;
-            lock.callEnded.wait (sl, [&] { return ! calledElsewhere(); });
-            --lock.waiters;
+            ++lock().waiters;
+            lock().callEnded.wait (sl, [&] { return ! calledElsewhere(); });
+            --lock().waiters;
         }
     }
 
     void clear()
     {
-        const std::lock_guard<std::mutex> sl (lock.mutex);
+        const std::lock_guard<std::mutex> sl (lock().mutex);
         single = nullptr;
         more.clearQuick();
+        count.store (0, std::memory_order_release);
         for (auto* w = walks; w != nullptr; w = w->next)
             w->stop();
     }
 
-    int size() const
-    {
-        const std::lock_guard<std::mutex> sl (lock.mutex);
-        return sizeLocked();
-    }
-
-    bool isEmpty() const                    { return size() == 0; }
+    /** Without the lock: most lists are empty when their owner tells them
+        something, and a walk of an empty list would take it three times. */
+    int size() const noexcept               { return count.load (std::memory_order_acquire); }
+    bool isEmpty() const noexcept           { return size() == 0; }
 
     bool contains (ListenerClass* l) const
     {
-        const std::lock_guard<std::mutex> sl (lock.mutex);
+        const std::lock_guard<std::mutex> sl (lock().mutex);
         return indexOfLocked (l) >= 0;
     }
 
     /** A copy of the listeners, in the order they were added. */
     Array<ListenerClass*> getListeners() const
     {
-        const std::lock_guard<std::mutex> sl (lock.mutex);
+        const std::lock_guard<std::mutex> sl (lock().mutex);
         Array<ListenerClass*> copy;
         if (single != nullptr)
             copy.add (single);
@@ -166,6 +167,10 @@ public:
     template <typename BailOutChecker, typename Callback>
     void callCheckedExcluding (ListenerClass* excluded, const BailOutChecker& checker, Callback&& callback)
     {
+        // A listener added meanwhile is one added after the walk began.
+        if (isEmpty())
+            return;
+
         Walk walk (*this);
         while (ListenerClass* l = walk.nextListener (excluded, checker))
             callback (*l);
@@ -178,6 +183,12 @@ public:
     template <typename Guard, typename Callback>
     void callReleasing (Guard& guard, Callback&& callback)
     {
+        if (isEmpty())
+        {
+            guard.unlock();
+            return;
+        }
+
         Walk walk (*this);
         guard.unlock();
         while (ListenerClass* l = walk.nextListener (nullptr, DummyBailOutChecker()))
@@ -187,7 +198,7 @@ public:
 private:
     struct Walk
     {
-        explicit Walk (SafeListenerList& l) : list (l), lockRef (l.lock)
+        explicit Walk (SafeListenerList& l) : list (l), lockRef (l.lock())
         {
             const std::lock_guard<std::mutex> sl (lockRef.mutex);
             end = list.sizeLocked();
@@ -294,10 +305,12 @@ private:
         return more.indexOf (l);
     }
 
-    SafeListenerListLock& lock { SafeListenerListLock::forList (reinterpret_cast<std::uintptr_t> (this)) };
+    // Found from the address each time rather than stored: lists are many.
+    SafeListenerListLock& lock() const noexcept   { return SafeListenerListLock::forList (reinterpret_cast<std::uintptr_t> (this)); }
     ListenerClass* single = nullptr;     // the only listener, while there is one
     Array<ListenerClass*> more;          // every listener, once there were two
     Walk* walks = nullptr;
+    std::atomic<int> count { 0 };        // sizeLocked(), stored under the lock
 
     JUCE_DECLARE_NON_COPYABLE (SafeListenerList)
 };

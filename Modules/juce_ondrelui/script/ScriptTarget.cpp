@@ -33,7 +33,7 @@ ScriptTarget* ScriptTarget::findTarget (const var& object)
 }
 
 ScriptTarget::ScriptTarget (const String& name, void* owner, const String& typeName)
-    : scriptTargetName (name), ownerObject (owner), scriptTypeName (SharedStrings::share (typeName))
+    : scriptTargetName (name), ownerObject (owner), scriptTypeName (typeName)
 {
 }
 

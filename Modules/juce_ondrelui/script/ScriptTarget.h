@@ -33,6 +33,7 @@ public:
         virtual void scriptObjectUpdated (ScriptTarget*) {}
     };
 
+    /** typeName: a text of SharedStrings, kept as it is. */
     ScriptTarget (const String& name, void* owner, const String& typeName);
     virtual ~ScriptTarget();
 

@@ -4,7 +4,10 @@ namespace juce
 BoolParameter::BoolParameter (const String& name, const String& desc, bool initialValue, bool isEnabled)
     : Parameter (BOOLEAN, name, desc, initialValue, 0, 1, isEnabled)
 {
-    valueHint = SharedStrings::share ("0/1");
+    {
+        static const String hint = SharedStrings::share ("0/1");   // one lookup, not one per parameter
+        valueHint = hint;
+    }
     rangeSupported = true;
 }
 

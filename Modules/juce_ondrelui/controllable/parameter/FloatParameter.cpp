@@ -10,7 +10,10 @@ FloatParameter::FloatParameter (const String& name, const String& desc, double i
                                 double minValue, double maxValue, bool isEnabled)
     : Parameter (FLOAT, name, desc, initialValue, minValue, maxValue, isEnabled)
 {
-    valueHint = SharedStrings::share ("float");
+    {
+        static const String hint = SharedStrings::share ("float");   // one lookup, not one per parameter
+        valueHint = hint;
+    }
     rangeSupported = true;
     automationAvailable = true;
 }

@@ -5,7 +5,10 @@ IntParameter::IntParameter (const String& name, const String& desc, int initialV
                             int minValue, int maxValue, bool isEnabled)
     : Parameter (INTEGER, name, desc, initialValue, minValue, maxValue, isEnabled)
 {
-    valueHint = SharedStrings::share ("int");
+    {
+        static const String hint = SharedStrings::share ("int");   // one lookup, not one per parameter
+        valueHint = hint;
+    }
     rangeSupported = true;
     automationAvailable = true;
     editorRebuildsOnRange = false;

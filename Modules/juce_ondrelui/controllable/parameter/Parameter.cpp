@@ -496,6 +496,9 @@ bool Parameter::callParameterListeners (const std::function<void (ParameterListe
 {
     // A copy of the list, so listeners may remove themselves; a listener may
     // also delete this parameter, which ends the walk.
+    if (parameterListeners.size() == 0)
+        return true;
+
     WeakReference<Parameter> self (this);
     const auto snapshot = parameterListeners.getListeners();
     for (auto* l : snapshot)
@@ -546,7 +549,9 @@ void Parameter::PendingNotifications::handleAsyncUpdate()
 //==============================================================================
 void Parameter::postParameterEvent (ParameterEvent::Type t, var v)
 {
-    parameterListeners.notifier.addMessage (new ParameterEvent (t, this, v));
+    // Most parameters have no queued listener: no event is made for nobody.
+    if (parameterListeners.notifier.hasListeners())
+        parameterListeners.notifier.addMessage (new ParameterEvent (t, this, v));
 }
 
 //==============================================================================

@@ -4,7 +4,10 @@ namespace juce
 Point2DParameter::Point2DParameter (const String& name, const String& desc, bool isEnabled)
     : Parameter (POINT2D, name, desc, var(), var(), var(), isEnabled)
 {
-    valueHint = SharedStrings::share ("float, float");
+    {
+        static const String hint = SharedStrings::share ("float, float");   // one lookup, not one per parameter
+        valueHint = hint;
+    }
     rangeSupported = true;
 
     // The start values are shared by every point (parameters replace their

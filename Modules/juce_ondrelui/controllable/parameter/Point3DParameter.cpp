@@ -4,7 +4,10 @@ namespace juce
 Point3DParameter::Point3DParameter (const String& name, const String& desc, bool isEnabled)
     : Parameter (POINT3D, name, desc, var(), var(), var(), isEnabled)
 {
-    valueHint = SharedStrings::share ("float, float, float");
+    {
+        static const String hint = SharedStrings::share ("float, float, float");   // one lookup, not one per parameter
+        valueHint = hint;
+    }
     rangeSupported = true;
 
     // Shared start values, as in Point2DParameter.

@@ -4,13 +4,19 @@ namespace juce
 StringParameter::StringParameter (const String& name, const String& desc, const String& initialValue, bool isEnabled)
     : Parameter (STRING, name, desc, initialValue, var(), var(), isEnabled)
 {
-    valueHint = SharedStrings::share ("string");
+    {
+        static const String hint = SharedStrings::share ("string");   // one lookup, not one per parameter
+        valueHint = hint;
+    }
 }
 
 StringParameter::StringParameter (Type t, const String& name, const String& desc, const String& initialValue, bool isEnabled)
     : Parameter (t, name, desc, initialValue, var(), var(), isEnabled)
 {
-    valueHint = SharedStrings::share ("string");
+    {
+        static const String hint = SharedStrings::share ("string");   // one lookup, not one per parameter
+        valueHint = hint;
+    }
 }
 
 String StringParameter::toStoredText (const var& v)

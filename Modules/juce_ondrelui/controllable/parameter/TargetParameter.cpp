@@ -17,7 +17,10 @@ TargetParameter::TargetParameter (const String& name, const String& desc, const 
         defaultValue = String();
     }
 
-    valueHint = SharedStrings::share ("target");
+    {
+        static const String hint = SharedStrings::share ("target");   // one lookup, not one per parameter
+        valueHint = hint;
+    }
 }
 
 void TargetParameter::initScriptObject (DynamicObject& d)
