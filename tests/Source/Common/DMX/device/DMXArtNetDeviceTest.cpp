@@ -139,8 +139,9 @@ TEST_F (ArtNetDevice, ARemoteHostChangeReachesTheWire)
     };
 
     auto device = makeDevice (&first);
-    device->alwaysSend->setValue (true); // from the shared sender, as a show runs
+    // The value first: a frame the shared sender sent before it would carry 0.
     device->setChannelValue (3, 33);
+    device->alwaysSend->setValue (true); // from the shared sender, as a show runs
     Bytes packet;
     ASSERT_TRUE (first.receive (packet));
     EXPECT_EQ (packet[20], 33);
