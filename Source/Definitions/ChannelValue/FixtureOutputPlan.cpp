@@ -90,9 +90,10 @@ void FixtureOutputPlan::resolve (Fixture& f)
         plan.patches.push_back (std::move (resolved));
     }
 
+    bool hasMappings = false;
     {
         const ScopedLock ml (f.mappings.items.getLock());
-        plan.hasMappings = ! f.mappings.items.isEmpty();
+        hasMappings = ! f.mappings.items.isEmpty();
     }
 
     changed = changed || ! (previous == plan.patches);
@@ -122,7 +123,7 @@ void FixtureOutputPlan::resolve (Fixture& f)
             auto* active = curve != nullptr && (curve->enabled == nullptr || curve->enabled->boolValue()) ? curve : nullptr;
             changed = changed || active != ch->activeOutCurve;
             ch->activeOutCurve = active;
-            ch->feedsMappings = plan.hasMappings;
+            ch->feedsMappings = hasMappings;
 
             DMXInterface* directTarget = nullptr;
             SubFixtureChannel::DirectOutput direct;

@@ -47,8 +47,6 @@ public:
 
     /** Enabled patches with a live interface and an address above 0, in item order. */
     std::vector<Patch> patches;
-    /** The fixture has output mappings to feed. */
-    bool hasMappings = false;
 
     /** Any thread. A null fixture marks every plan stale. */
     static void markStale (Fixture* f);
@@ -58,8 +56,9 @@ public:
         nothing changed (one atomic read). */
     static void resolveStale (const std::function<juce::Array<Fixture*>()>& getFixtures);
 
-    /** Reads everything of one fixture; its channels' active curves and its
-        physical channels' DMX channel numbers included. When the output it
+    /** Reads everything of one fixture; its channels' active curves, direct
+        outputs and whether they feed mappings, and its physical channels'
+        DMX channel numbers included. When the output it
         describes changed, every channel of the fixture is computed and sent
         again: a change may have come while a cycle that did not know it yet
         consumed the channels' own "recompute" marks. */
