@@ -6,21 +6,17 @@
 #include "Common/MIDI/MIDIManager.h"
 #include "Definitions/Interface/interfaces/midi/MIDIInterface.h"
 #include "Definitions/Interface/interfaces/osc/OSCInterface.h"
+#include "helpers/FreePort.h"
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/TestPaths.h"
 
 using lumivar::test::ProcessRunner;
+using lumivar::test::freePort;
 using namespace juce;
 
 namespace
 {
-    int freeUdpPort()
-    {
-        DatagramSocket probe;
-        return probe.bindToPort (0) ? probe.getBoundPort() : 0;
-    }
-
     bool run (const StringArray& args)
     {
         ChildProcess p;
@@ -92,7 +88,7 @@ TEST (InterfacesApp, HeadlessProjectReceivesFeedsBackAndGreetsItsController)
                              .getChildFile ("lumivar-interfaces-" + String::toHexString (Random::getSystemRandom().nextInt64()));
     const File home = scratch.getChildFile ("home"), midiDir = scratch.getChildFile ("midi");
     ASSERT_TRUE (home.createDirectory());
-    const int oscPort = freeUdpPort(), dumpPort = freeUdpPort(), remotePort = freeUdpPort();
+    const int oscPort = freePort(), dumpPort = freePort(), remotePort = freePort();
     enableRemoteControl (home, remotePort);
 
     const File project = scratch.getChildFile ("show.vesk");

@@ -1,6 +1,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/WebSocketTestClient.h"
@@ -9,6 +10,7 @@
 #include "helpers/TestPaths.h"
 
 using lumivar::test::ProcessRunner;
+using lumivar::test::freePort;
 using lumivar::test::runTool;
 using lumivar::test::windowsOf;
 
@@ -26,20 +28,6 @@ namespace
                                     "{\"controlAddress\": \"/enabled\", \"value\": true},"
                                     "{\"controlAddress\": \"/localPort\", \"value\": " + juce::String (port) + "}]}}}");
         xml.writeTo (settings);
-    }
-
-    int freePort()
-    {
-        for (int attempt = 0; attempt < 50; ++attempt)
-        {
-            juce::DatagramSocket udp;
-            if (! udp.bindToPort (0))
-                continue;
-            juce::StreamingSocket probe;
-            if (probe.createListener (udp.getBoundPort(), "127.0.0.1"))
-                return udp.getBoundPort();
-        }
-        return 0;
     }
 }
 

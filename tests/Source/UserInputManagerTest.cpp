@@ -162,7 +162,7 @@ struct UserInputManagerTest : public ConsoleEngineTest
     {
         auto* manager = InterfaceManager::getInstance();
         auto* osc = dynamic_cast<OSCInterface*> (manager->addItem (manager->factory.createByType ("OSC"), var(), false));
-        osc->localPort->setValue (freeUdpPort());
+        osc->localPort->setValue (freePort());
         if (auto* out = osc->outputManager->getItemAt (0))
             out->remotePort->setValue (outputPort);
         return osc;
@@ -337,7 +337,7 @@ TEST_F (UserInputManagerTest, AnOSCInterfaceHandsItsMessagesToTheCommandsWhenAsk
     auto& rec = *owned;
     input.setCommandTargets (std::move (owned));
 
-    auto* osc = addOSC (freeUdpPort());
+    auto* osc = addOSC (freePort());
     osc->processMessage (OSCMessageData ("/cuelist/3/go"));
     pumpMessagesFor (50);
     EXPECT_EQ (rec.takeCalls(), "");

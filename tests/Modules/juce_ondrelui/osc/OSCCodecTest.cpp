@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include "helpers/FreePort.h"
 #include "helpers/ProcessRunner.h"
 
 using namespace juce;
@@ -220,10 +221,8 @@ TEST (OSCCodec, ReadsWhatLibloWrites)
 
 TEST (OSCCodec, LibloReadsWhatWeSend)
 {
-    DatagramSocket probe;
-    ASSERT_TRUE (probe.bindToPort (0));
-    auto port = probe.getBoundPort();
-    probe.shutdown();
+    const int port = lumivar::test::freePort();
+    ASSERT_GT (port, 0);
 
     // The runner takes a path, not a name to look up.
     File oscdump;

@@ -65,7 +65,7 @@ TEST_F (ConsoleEngineTest, RDMScanOfTheTestDriverPrintsTheNodesDevices)
     });
 
     ProcessRunner driver;
-    const bool started = driver.start ({ LUMIVAR_TEST_DRIVER_PATH, "--artnet-port", String (LoopbackReceiver::findFreePort()),
+    const bool started = driver.start ({ LUMIVAR_TEST_DRIVER_PATH, "--artnet-port", String (freePort()),
                                          "--load", show.getFullPathName(), "--rdm-scan", "8" });
     const int exitCode = started ? driver.waitForExit (60000) : -1;
     done = true;

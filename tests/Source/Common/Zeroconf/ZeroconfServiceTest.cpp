@@ -102,7 +102,7 @@ TEST_F (OSCInterfaceTest, WithoutADaemonZeroconfWarnsOnceAndOSCKeepsWorking)
     EXPECT_TRUE (service.discover (50, 50).isEmpty());
     EXPECT_FALSE (service.isConnected());
 
-    auto* osc = addOSC (freeUdpPort());
+    auto* osc = addOSC (freePort());
     ASSERT_TRUE (osc->isReceiving());
     osc->setNiceName ("Desk");
     auto& announcer = osc->getAnnouncer();
@@ -133,7 +133,7 @@ TEST_F (OSCInterfaceTest, AnnouncedBrowsedAndRenamedOnARealDaemon)
     useBus (avahi.busAddress);
     LogCapture log;
 
-    auto* osc = addOSC (freeUdpPort());
+    auto* osc = addOSC (freePort());
     const int port = osc->localPort->intValue();
     auto& announcer = osc->getAnnouncer();
     ASSERT_TRUE (waitFor ([&] { return announcer.getAnnouncedName() == "OSC" && announcer.getAnnouncedPort() == port; }, 20000))

@@ -55,7 +55,7 @@ namespace
 // received is the one applied.
 TEST_F (OSCInterfaceTest, GrandMasterStreamWhileThePortIsRebound)
 {
-    auto* osc = addOSC (freeUdpPort());
+    auto* osc = addOSC (freePort());
     ASSERT_TRUE (osc->isReceiving());
 
     auto before = std::make_shared<ProbeRecord>(), after = std::make_shared<ProbeRecord>();
@@ -104,7 +104,7 @@ TEST_F (OSCInterfaceTest, GrandMasterStreamWhileThePortIsRebound)
     int rebinds = 0;
     for (int round = 0; round < 20; ++round)
     {
-        const int newPort = freeUdpPort();
+        const int newPort = freePort();
         osc->localPort->setValue (newPort);
         port = newPort;
         const int before = exits;

@@ -42,7 +42,7 @@ namespace
 
             osc = dynamic_cast<OSCInterface*> (InterfaceManager::getInstance()->addItem (
                 InterfaceManager::getInstance()->factory.createByType ("OSC"), var(), false));
-            osc->localPort->setValue (freeUdpPort());
+            osc->localPort->setValue (freePort());
             ASSERT_TRUE (waitFor ([this] { return osc->isReceiving(); }));
         }
 

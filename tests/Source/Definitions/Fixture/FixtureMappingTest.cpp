@@ -212,13 +212,13 @@ TEST_F (FixtureMappingTest, OscSendsOneFloatThatOscdumpReads)
 {
     File oscdump ("/usr/bin/oscdump");
     ASSERT_TRUE (oscdump.existsAsFile()) << "liblo-tools missing";
-    const int port = freeUdpPort();
+    const int port = freePort();
     ProcessRunner dump;
     ASSERT_TRUE (dump.start ({ oscdump.getFullPathName(), "-L", String (port) }));
 
     auto* osc = dynamic_cast<OSCInterface*> (InterfaceManager::getInstance()->addItem (
         InterfaceManager::getInstance()->factory.createByType ("OSC"), var(), false));
-    osc->localPort->setValue (freeUdpPort());
+    osc->localPort->setValue (freePort());
     osc->outputManager->getItemAt (0)->remotePort->setValue (port);
     auto* m = addMapping (osc);
     EXPECT_EQ (String ("OSC"), m->getInterfaceKindText());

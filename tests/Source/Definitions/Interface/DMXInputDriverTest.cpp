@@ -113,7 +113,7 @@ TEST (DMXInputDriver, ArtNetInputMovesACuelistLevelAndFillsTheProgrammer)
     const auto home = folder.getChildFile ("home");
     ASSERT_TRUE (home.createDirectory());
     LoopbackReceiver output;
-    const int artnetPort = LoopbackReceiver::findFreePort(), remotePort = freePort();
+    const int artnetPort = freePort(), remotePort = freePort();
     ASSERT_GT (remotePort, 0);
 
     Addresses addresses;

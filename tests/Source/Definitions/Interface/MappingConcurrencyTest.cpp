@@ -15,7 +15,7 @@ using namespace lumivar::test;
 // removes mappings and their actions: no delivery may reach a deleted one.
 TEST_F (OSCInterfaceTest, MappingsAndActionsDeletedWhileMessagesArrive)
 {
-    auto* osc = addOSC (freeUdpPort());
+    auto* osc = addOSC (freePort());
     MIDIInterface midi;
     std::atomic<bool> stop { false };
     std::atomic<int> delivered { 0 };

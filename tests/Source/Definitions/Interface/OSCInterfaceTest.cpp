@@ -43,7 +43,7 @@ TEST_F (OSCInterfaceTest, LogsWhatLibloSendsInArrivalOrder)
 {
     ASSERT_TRUE (findTool ("oscsend").existsAsFile()) << "liblo-tools missing";
     LogCapture log;
-    auto* osc = addOSC (freeUdpPort());
+    auto* osc = addOSC (freePort());
     ASSERT_TRUE (osc->isReceiving());
     EXPECT_TRUE (log.anyLineContains ("Now receiving on port : " + String (osc->localPort->intValue())));
     osc->logIncomingData->setValue (true);
@@ -96,7 +96,7 @@ TEST_F (OSCInterfaceTest, LogsWhatLibloSendsInArrivalOrder)
 TEST_F (OSCInterfaceTest, ATakenPortWarnsAndAFreeOneClearsTheWarning)
 {
     LogCapture log;
-    auto* osc = addOSC (freeUdpPort());
+    auto* osc = addOSC (freePort());
 
     DatagramSocket holder;
     ASSERT_TRUE (holder.bindToPort (0));
@@ -107,7 +107,7 @@ TEST_F (OSCInterfaceTest, ATakenPortWarnsAndAFreeOneClearsTheWarning)
     EXPECT_EQ (osc->localPort->getWarningText(), "Error binding port " + String (taken));
     EXPECT_TRUE (log.anyLineContains ("Error binding port " + String (taken)));
 
-    const int free = freeUdpPort();
+    const int free = freePort();
     osc->localPort->setValue (free);
     EXPECT_TRUE (osc->isReceiving());
     EXPECT_TRUE (osc->localPort->getWarningText().isEmpty());
@@ -124,7 +124,7 @@ TEST_F (OSCInterfaceTest, ATakenPortWarnsAndAFreeOneClearsTheWarning)
 TEST_F (OSCInterfaceTest, ANewInterfaceHasOneOutputToPort13001)
 {
     auto* osc = dynamic_cast<OSCInterface*> (manager->addItem (manager->factory.createByType ("OSC"), var(), false));
-    osc->localPort->setValue (freeUdpPort());
+    osc->localPort->setValue (freePort());
     ASSERT_EQ (osc->outputManager->items.size(), 1);
     EXPECT_EQ (osc->outputManager->items[0]->remotePort->intValue(), 13001);
 
@@ -149,7 +149,7 @@ TEST_F (OSCInterfaceTest, GrandMasterFeedbackRemappedReachesOscdump)
 {
     const File oscdump = findTool ("oscdump");
     ASSERT_TRUE (oscdump.existsAsFile()) << "liblo-tools missing";
-    const int dumpPort = freeUdpPort();
+    const int dumpPort = freePort();
     ProcessRunner dump;
     ASSERT_TRUE (dump.start ({ oscdump.getFullPathName(), "-L", String (dumpPort) }));
 

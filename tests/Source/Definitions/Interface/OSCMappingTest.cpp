@@ -115,7 +115,7 @@ TEST (OSCMapping, RangesResetToWhatANewMappingHasAndLearnSwitchesAreNotSaved)
 
 TEST_F (OSCInterfaceTest, MappingsTakeWhatLibloSendsInListOrderSkippingADisabledOne)
 {
-    auto* osc = addOSC (freeUdpPort());
+    auto* osc = addOSC (freePort());
     ASSERT_TRUE (osc->isReceiving());
 
     std::vector<RecordingAction*> actions;

@@ -81,7 +81,7 @@ TEST_F (OSCInterfaceTest, ScriptSendsCheckTheAddressAndSpreadArrays)
 
 TEST_F (OSCInterfaceTest, ScriptMatchAndRegister)
 {
-    auto* osc = addOSC (freeUdpPort());
+    auto* osc = addOSC (freePort());
     LogCapture log;
 
     struct Case { const char* address; const char* pattern; var result; };

@@ -3,19 +3,13 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/osc/OSCInterface.h"
+#include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
 
 #include <vector>
 
 namespace lumivar::test
 {
-
-/** A UDP port nobody holds right now (tests run in their own namespace). */
-inline int freeUdpPort()
-{
-    juce::DatagramSocket probe;
-    return probe.bindToPort (0) ? probe.getBoundPort() : 0;
-}
 
 /** Collects what arrives on a port of its own, in arrival order. */
 class OSCSink
@@ -29,7 +23,7 @@ public:
             received.push_back (m);
         };
         for (int attempt = 0; attempt < 20 && ! receiver.isConnected(); ++attempt)
-            receiver.connect (freeUdpPort());
+            receiver.connect (freePort());
     }
 
     ~OSCSink()  { receiver.disconnect(); }
@@ -85,7 +79,7 @@ protected:
     OSCInterface* addOSC (int outputPort)
     {
         auto* osc = dynamic_cast<OSCInterface*> (manager->addItem (manager->factory.createByType ("OSC"), juce::var(), false));
-        osc->localPort->setValue (freeUdpPort());
+        osc->localPort->setValue (freePort());
         if (auto* out = osc->outputManager->getItemAt (0))
             out->remotePort->setValue (outputPort);
         return osc;

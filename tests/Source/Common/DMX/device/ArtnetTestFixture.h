@@ -22,7 +22,7 @@ protected:
     {
         artnetSocket = ArtnetSocket::getInstance();
         ASSERT_NE (artnetSocket, nullptr);
-        artnetPort = LoopbackReceiver::findFreePort();
+        artnetPort = freePort();
         artnetSocket->setArtnetPort (artnetPort);
         artnetSocket->setPollReplyHost ("127.0.0.1");
     }

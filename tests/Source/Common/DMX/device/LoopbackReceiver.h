@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArtnetBytes.h"
+#include "helpers/FreePort.h"
 
 namespace lumivar::test
 {
@@ -51,14 +52,6 @@ public:
     int sendTo (int port, const Bytes& bytes)
     {
         return socket.write ("127.0.0.1", port, bytes.data(), (int) bytes.size());
-    }
-
-    /** A loopback port nobody holds right now. */
-    static int findFreePort()
-    {
-        juce::DatagramSocket probe (false);
-        probe.bindToPort (0, "127.0.0.1");
-        return probe.getBoundPort();
     }
 
 private:
