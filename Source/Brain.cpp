@@ -402,6 +402,9 @@ void Brain::computeChannels()
     // Held once for the computation and the output, for every job: no
     // interface, device or pass-through list changes while bytes are written.
     const std::shared_lock<std::shared_mutex> dmx (DMXInterface::getOutputLock());
+    // And the frame lock: the shared sender reads no frame while this cycle
+    // writes it, so none leaves half of this cycle and half of the last.
+    const std::lock_guard<std::mutex> frame (DMXDevice::getFrameLock());
 
     // Virtual channels first: a logical channel of the next phase may read
     // one as its master. The lists do not change meanwhile (structureLock).

@@ -198,6 +198,13 @@ void DMXDevice::copyOutputFrameInto (uint8* dest) const noexcept
         dest[i] = outputValues[i].load (std::memory_order_relaxed);
 }
 
+std::mutex& DMXDevice::getFrameLock()
+{
+    // Never destroyed: a device may still send during static destruction.
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+
 void DMXDevice::sendBuffer()
 {
     if (! outputCC->enabled->boolValue())

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 
 /** The common base of every kind of DMX device (Art-Net, sACN, the USB and
     serial widgets). It keeps the 512 output values of one universe and the
@@ -54,8 +55,11 @@ public:
     std::atomic<bool> isConnected { false };
 
     /** Channel n (1 to 512) is at index n - 1. Written by the engine and the
-        message thread while the send thread reads it, so each byte is atomic:
-        a frame may mix values of two engine cycles, never a torn byte. */
+        message thread while the send thread reads it, so each byte is atomic.
+        The shared sender reads a frame under getFrameLock(), which the engine
+        holds while it writes a cycle, so a network frame never mixes two
+        cycles. A serial widget's own thread reads without it (its write may
+        stall and must not hold up the engine): its frame may. */
     std::array<std::atomic<juce::uint8>, numChannels> outputValues;
 
     /** The last input value of each channel, to detect changes. Written by
@@ -124,6 +128,12 @@ public:
         The devices must still exist (the engine holds the DMX output lock,
         which their interfaces take to delete them, from writing to here). */
     static void sendDeferred (juce::Array<DMXDevice*>& list);
+
+    /** Held by the engine while it writes a cycle's values and by the shared
+        sender while it reads frames: a frame holds one cycle's values, never
+        part of the next. Taken after the DMX output lock and the shared
+        sender's own lock, before any device's sendLock. */
+    static std::mutex& getFrameLock();
 
     /** The kind's transport. */
     virtual void sendBufferInternal() = 0;

@@ -139,7 +139,9 @@ void DMXSendScheduler::run()
             // for this lock), so the walk stays whole. A frame due within the
             // next millisecond goes now: the wait below has that resolution.
             // The Art-Net frames are collected and leave together after the
-            // walk, still under this lock.
+            // walk, still under this lock. The frames are read between two
+            // engine cycles' writes, never during one.
+            std::unique_lock<std::mutex> frame (DMXDevice::getFrameLock());
             DatagramBatch::collectInto (&batch);
             for (auto& e : entries)
             {
@@ -158,6 +160,7 @@ void DMXSendScheduler::run()
                 next = jmin (next, e.due);
             }
             DatagramBatch::collectInto (nullptr);
+            frame.unlock();
 
             if (! batch.isEmpty())
             {

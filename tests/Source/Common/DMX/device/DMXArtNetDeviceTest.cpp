@@ -1,5 +1,6 @@
 #include "ArtnetTestFixture.h"
 
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -184,6 +185,36 @@ TEST_F (ArtNetDevice, AlwaysSendKeepsItsRateAndOutputOffSilencesIt)
     device->outputCC->enabled->setValue (false);
     receiver.receiveFor (100);
     EXPECT_TRUE (receiver.receiveFor (200).empty());
+}
+
+// The engine writes a cycle's values under the frame lock: the shared sender
+// waits for the last of them, so no frame leaves with part of a cycle. Here
+// the lock is held across several send periods between two values.
+TEST_F (ArtNetDevice, AlwaysSendFramesNeverCarryHalfAWrite)
+{
+    LoopbackReceiver receiver;
+    auto device = makeDevice (&receiver);
+    device->targetRate->setValue (100);
+    device->alwaysSend->setValue (true);
+    ASSERT_FALSE (receiver.receiveFor (100).empty()) << "the device sends";
+
+    {
+        const std::lock_guard<std::mutex> cycle (DMXDevice::getFrameLock());
+        device->setChannelValue (1, 200);
+        juce::Thread::sleep (100);
+        device->setChannelValue (2, 200);
+    }
+
+    bool whole = false;
+    for (int i = 0; i < 100 && ! whole; ++i)
+    {
+        Bytes packet;
+        ASSERT_TRUE (receiver.receive (packet));
+        ASSERT_TRUE (isArtDmx (packet));
+        EXPECT_EQ (packet[18], packet[19]) << "channel 1 without channel 2, frame " << i;
+        whole = packet[18] == 200;
+    }
+    EXPECT_TRUE (whole) << "the frames carry the write once it is done";
 }
 
 // Sixteen universes with "Always Send" share one sending thread, not one
