@@ -189,19 +189,38 @@ TEST_F (ArtNetDevice, AlwaysSendKeepsItsRateAndOutputOffSilencesIt)
 
 // The engine writes a cycle's values under the frame lock: the shared sender
 // waits for the last of them, so no frame leaves with part of a cycle. Here
-// the lock is held across several send periods between two values.
+// the lock is held between two values until the sender is seen waiting for it.
 TEST_F (ArtNetDevice, AlwaysSendFramesNeverCarryHalfAWrite)
 {
+    // Whether the thread named name is blocked in a futex wait on address
+    // (x86-64: syscall 202, its first argument the futex word, which is the
+    // start of a glibc mutex).
+    auto waitsOn = [] (const juce::String& name, const void* address)
+    {
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        {
+            if (task.getChildFile ("comm").loadFileAsString().trim() != name)
+                continue;
+            const auto call = juce::StringArray::fromTokens (task.getChildFile ("syscall").loadFileAsString(), " ", "");
+            if (call.size() > 1 && call[0] == "202"
+                && (juce::pointer_sized_uint) call[1].getHexValue64() == (juce::pointer_sized_uint) address)
+                return true;
+        }
+        return false;
+    };
+
     LoopbackReceiver receiver;
     auto device = makeDevice (&receiver);
     device->targetRate->setValue (100);
     device->alwaysSend->setValue (true);
-    ASSERT_FALSE (receiver.receiveFor (100).empty()) << "the device sends";
+    Bytes first;
+    ASSERT_TRUE (receiver.receive (first)) << "the device sends";
 
     {
-        const std::lock_guard<std::mutex> cycle (DMXDevice::getFrameLock());
+        auto& frameLock = DMXDevice::getFrameLock();
+        const std::lock_guard<std::mutex> cycle (frameLock);
         device->setChannelValue (1, 200);
-        juce::Thread::sleep (100);
+        ASSERT_TRUE (waitFor ([&] { return waitsOn ("DMX Send", &frameLock); })) << "the sender waits for the cycle";
         device->setChannelValue (2, 200);
     }
 
