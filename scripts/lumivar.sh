@@ -13,8 +13,10 @@ export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 # entries of other cache settings apart.
 export CCACHE_SLOPPINESS="pch_defines,time_macros" CCACHE_NAMESPACE="lumivar-pch"
 # CI builds from the sources alone: a cache filled by other trees' builds
-# (with other headers behind the precompiled header) is never read there.
-[ "${CI:-}" = "true" ] && export CCACHE_RECACHE=1
+# (with other headers behind the precompiled header) is never read there, and
+# nothing is written to it either: no later build reads it, and its disk is
+# the machine's.
+[ "${CI:-}" = "true" ] && export CCACHE_DISABLE=1
 
 PACKAGES=(
     build-essential cmake pkg-config ccache
@@ -62,6 +64,12 @@ timed() {
     local name="$1"; shift
     local TIMEFORMAT="== $name: %0R s wall, %0U s user + %0S s sys CPU"
     time "$@"
+    disk_report "after $name"
+}
+
+# disk_report WHEN: the checkout's size (its trees) and the space left.
+disk_report() {
+    echo "== disk $1: $(du -sh "$ROOT" 2>/dev/null | cut -f1) in the checkout, $(df -h --output=avail "$ROOT" | tail -n 1 | tr -d ' ') free"
 }
 
 # A test run that finds no tests fails (a tree configured without them).
@@ -89,6 +97,9 @@ case "${1:-}" in
         ;;
     test)
         install_missing
+        disk_report "at the start"
+        # A failing stage shows the disk too: a full one fails builds oddly.
+        trap 'disk_report "at the end"' EXIT
         configure build "${MAIN_TREE_OPTIONS[@]}"
         timed "normal build" build build
         timed "normal tests" run_tests build
