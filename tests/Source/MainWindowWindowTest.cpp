@@ -1,4 +1,5 @@
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "helpers/FreePort.h"
@@ -92,11 +93,13 @@ TEST (MainWindowWindow, AFreshHomeShowsTheBuiltInFramesInA1200By800Window)
 // undoable edit from outside (a rename through the remote control) adds it.
 TEST (MainWindowWindow, TheTitleMarksUnsavedChanges)
 {
-    // Deleted after the runner has ended the program.
+    // Deleted after the runner has ended the program. The killed program
+    // leaves its instance socket behind, which JUCE takes for a folder and
+    // cannot delete; std::filesystem can.
     struct Home
     {
         juce::File dir = lumivar::test::uniqueTempFolder ("lumivar-title");
-        ~Home()     { dir.deleteRecursively(); }
+        ~Home()     { std::error_code e; std::filesystem::remove_all (dir.getFullPathName().toStdString(), e); }
     } homeHolder;
     const auto home = homeHolder.dir;
     ASSERT_TRUE (home.createDirectory());
