@@ -14,6 +14,7 @@
 #include "Definitions/ChannelValue/SubFixturePhysicalChannel.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
+#include "helpers/ProcessThreads.h"
 
 using namespace juce;
 
@@ -71,14 +72,6 @@ namespace
         OwnedArray<SubFixtureChannel> channels;
         OwnedArray<SubFixturePhysicalChannel> physical;
     };
-
-    int countThreadsNamed (const String& name)
-    {
-        int n = 0;
-        for (const auto& task : File ("/proc/self/task").findChildFiles (File::findDirectories, false))
-            n += task.getChildFile ("comm").loadFileAsString().trim() == name ? 1 : 0;
-        return n;
-    }
 }
 
 TEST (Brain, OneEngineThreadAndEightPoolThreads)
@@ -93,8 +86,8 @@ TEST (Brain, OneEngineThreadAndEightPoolThreads)
     int engine = 0, pool = 0;
     lumivar::test::waitFor ([&]
     {
-        engine = countThreadsNamed ("ZIRovuz");
-        pool = countThreadsNamed ("Pool");
+        engine = lumivar::test::countThreadsNamed ("ZIRovuz");
+        pool = lumivar::test::countThreadsNamed ("Pool");
         return engine == 1 && pool == 8;
     });
 
@@ -174,7 +167,7 @@ TEST (Brain, GetInstanceAfterDeletionIsNull)
     Brain::deleteInstance();
     EXPECT_EQ (Brain::getInstance(), nullptr);
     EXPECT_EQ (Brain::getInstanceWithoutCreating(), nullptr);
-    EXPECT_EQ (countThreadsNamed ("ZIRovuz"), 0);
+    EXPECT_EQ (lumivar::test::countThreadsNamed ("ZIRovuz"), 0);
 }
 
 // A cycle blocked inside itself (here: an effect's update that waits) is

@@ -1,4 +1,5 @@
 #include "ArtnetTestFixture.h"
+#include "helpers/ProcessThreads.h"
 
 #include <mutex>
 #include <netinet/in.h>
@@ -192,23 +193,6 @@ TEST_F (ArtNetDevice, AlwaysSendKeepsItsRateAndOutputOffSilencesIt)
 // the lock is held between two values until the sender is seen waiting for it.
 TEST_F (ArtNetDevice, AlwaysSendFramesNeverCarryHalfAWrite)
 {
-    // Whether the thread named name is blocked in a futex wait on address
-    // (x86-64: syscall 202, its first argument the futex word, which is the
-    // start of a glibc mutex).
-    auto waitsOn = [] (const juce::String& name, const void* address)
-    {
-        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        {
-            if (task.getChildFile ("comm").loadFileAsString().trim() != name)
-                continue;
-            const auto call = juce::StringArray::fromTokens (task.getChildFile ("syscall").loadFileAsString(), " ", "");
-            if (call.size() > 1 && call[0] == "202"
-                && (juce::pointer_sized_uint) call[1].getHexValue64() == (juce::pointer_sized_uint) address)
-                return true;
-        }
-        return false;
-    };
-
     LoopbackReceiver receiver;
     auto device = makeDevice (&receiver);
     device->targetRate->setValue (100);
@@ -220,7 +204,7 @@ TEST_F (ArtNetDevice, AlwaysSendFramesNeverCarryHalfAWrite)
         auto& frameLock = DMXDevice::getFrameLock();
         const std::lock_guard<std::mutex> cycle (frameLock);
         device->setChannelValue (1, 200);
-        ASSERT_TRUE (waitFor ([&] { return waitsOn ("DMX Send", &frameLock); })) << "the sender waits for the cycle";
+        ASSERT_TRUE (waitFor ([&] { return threadWaitsOnFutex ("DMX Send", &frameLock); })) << "the sender waits for the cycle";
         device->setChannelValue (2, 200);
     }
 
@@ -241,14 +225,6 @@ TEST_F (ArtNetDevice, AlwaysSendFramesNeverCarryHalfAWrite)
 // others' 40 Hz) and its packets leave in sequence order.
 TEST_F (ArtNetDevice, AlwaysSendDevicesShareOneSenderAndKeepRateAndOrder)
 {
-    auto countThreadsNamed = [] (const juce::String& name)
-    {
-        int n = 0;
-        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-            n += task.getChildFile ("comm").loadFileAsString().trim() == name ? 1 : 0;
-        return n;
-    };
-
     constexpr int universes = 16;
     juce::OwnedArray<LoopbackReceiver> receivers;
     std::vector<std::unique_ptr<DMXArtNetDevice>> devices;
