@@ -1,5 +1,4 @@
 #include <csignal>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "helpers/FreePort.h"
@@ -93,13 +92,12 @@ TEST (MainWindowWindow, AFreshHomeShowsTheBuiltInFramesInA1200By800Window)
 // undoable edit from outside (a rename through the remote control) adds it.
 TEST (MainWindowWindow, TheTitleMarksUnsavedChanges)
 {
-    // Deleted after the runner has ended the program. The killed program
-    // leaves its instance socket behind, which JUCE takes for a folder and
-    // cannot delete; std::filesystem can.
+    // Deleted after the runner has ended the program, with the instance
+    // socket the killed program leaves (removeFolder, not deleteRecursively).
     struct Home
     {
         juce::File dir = lumivar::test::uniqueTempFolder ("lumivar-title");
-        ~Home()     { std::error_code e; std::filesystem::remove_all (dir.getFullPathName().toStdString(), e); }
+        ~Home()     { lumivar::test::removeFolder (dir); }
     } homeHolder;
     const auto home = homeHolder.dir;
     ASSERT_TRUE (home.createDirectory());
