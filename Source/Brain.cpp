@@ -1504,7 +1504,7 @@ void Brain::postRefreshJobs()
 
 void Brain::runRefreshJob (int flag)
 {
-    const auto grid = [] (GridView* g) { if (g != nullptr) g->updateCellColors(); };
+    const auto grid = [] (GridView* g) { if (g != nullptr) g->refreshRunningState(); };
     switch (flag)
     {
         case 0:

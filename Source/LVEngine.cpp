@@ -20,6 +20,7 @@
 #include "Definitions/Fixture/FixtureManager.h"
 
 #include "UI/InputPanel.h"
+#include "UI/GridViews.h"
 #include "Definitions/Encoders/Encoders.h"
 #include "Definitions/Group/GroupManager.h"
 #include "Definitions/Preset/PresetManager.h"
@@ -39,6 +40,7 @@
 #include "Definitions/Multiplicator/MultiplicatorManager.h"
 #include "Definitions/Layout/LayoutManager.h"
 #include "Definitions/Bundle/BundleManager.h"
+#include "Definitions/VirtualButton/VirtualButtonGrid.h"
 #include "Definitions/VirtualButton/VirtualButtonManager.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
 #include "Definitions/Assistant/Assistant.h"
@@ -88,6 +90,13 @@ namespace
         return { instanceOf<M>, deleteInstanceOf<M>, addImported };
     }
 
+    /** The buttons, then the grid that shows them. */
+    void deleteVirtualButtons()
+    {
+        VirtualButtonManager::deleteInstance();
+        VirtualButtonGrid::deleteInstance();
+    }
+
     /** A child of the engine that no file carries. */
     template <class M>
     Access unsaved()
@@ -130,7 +139,8 @@ namespace
             { saved<MultiplicatorManager>(),                "multiplicators",  "Multiplicators",         { 210, 180, 180, 180,  60, 170, 170,  70 } },
             { saved<LayoutManager>(),                       "2dPlans",         "Layouts",                { 220, 210, 190, 190, 220, 200, 200,  60 } },
             { saved<BundleManager>(),                       "bundle",          "Bundles",                { 230, 220, 200, 200, 230, 230, 240,  50 } },
-            { saved<VirtualButtonManager>(),                "virtualButton",   "Virtual buttons",        { 240, 190, 220, 220,  20, 210, 210,  10 } },
+            { { instanceOf<VirtualButtonManager>, deleteVirtualButtons, addItemsFromExchange<VirtualButtonManager> },
+                                                            "virtualButton",   "Virtual buttons",        { 240, 190, 220, 220,  20, 210, 210,  10 } },
             { saved<VirtualFaderColManager>(),              "virtualFaderCol", "Virtual faders",         { 250, 200, 230, 230,  10, 220, 220,  20 } },
             { unsaved<Assistant>(),                         nullptr,           nullptr,                  { 260,  -1,  -1,  -1,  -1,  -1,  -1,  40 } },
             { notAManager(),                                "dashboards",      nullptr,                  {  -1,  -1,  -1,  -1,  -1, 240, 230,  -1 } },
@@ -267,6 +277,13 @@ LVEngine::LVEngine()
     if (auto* encoders = Encoders::getInstance())
         encoders->engine = this;
 
+    GridViews::createAll (this);
+    if (auto* grid = VirtualButtonGrid::getInstance())
+    {
+        grid->engine = this;
+        grid->initCells();
+    }
+
     conductorInfosSettings.addControllableContainerListener (this);
 }
 
@@ -274,6 +291,8 @@ void LVEngine::deleteSharedServices()
 {
     // Nothing of it is saved; the engine thread is stopped by now.
     DataTransferManager::deleteInstance();
+    // Before the managers they follow.
+    GridViews::deleteAll();
 
     // The user input goes after the presets' managers, before the interfaces'.
     constexpr int userInputShutdownRank = 255;
@@ -540,6 +559,13 @@ void LVEngine::onParameterValueChanged (Parameter* p)
     }
 
     const auto refresh = getPanelRefreshFor (p);
+    if (refresh == PanelRefresh::gridCells)
+        GridViews::rebuildAll();
+    else if (refresh == PanelRefresh::gridLayout)
+        GridViews::layOutAll();
+    if (refresh == PanelRefresh::virtualButtonGrid)
+        if (auto* grid = VirtualButtonGrid::getInstanceWithoutCreating())
+            grid->initCells();
     if (refresh != PanelRefresh::none && refreshPanels != nullptr)
         refreshPanels (refresh);
 }
@@ -662,7 +688,15 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
         }
     }
 
+    GridViews::refillAll();
+    auto* buttonGrid = VirtualButtonGrid::getInstanceWithoutCreating();
+    if (buttonGrid != nullptr)
+        buttonGrid->showFirstPage();
+
     releaseBrain (true);
+
+    if (buttonGrid != nullptr)
+        buttonGrid->rebuildPage();
 
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->markAllChannelsDirty();
@@ -679,6 +713,12 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
     if (auto* interfaces = InterfaceManager::getInstanceWithoutCreating())
         for (auto* midi : interfaces->getMIDIInterfaces())
             midi->sendStartSysex();
+
+    if (auto* buttons = VirtualButtonManager::getInstanceWithoutCreating())
+        for (auto* b : buttons->getItemsArray())
+            b->refreshVisibleParameters();
+    if (buttonGrid != nullptr)
+        buttonGrid->resendFeedback (false);
 }
 
 void LVEngine::clearProject()
@@ -699,6 +739,10 @@ void LVEngine::clearProject()
     for (auto* kind : getManagerKinds (ManagerWalk::clear))
         if (auto* manager = existingManager (*kind))
             manager->clear();
+
+    GridViews::refillAll();
+    if (auto* grid = VirtualButtonGrid::getInstanceWithoutCreating())
+        grid->initCells();
 
     if (brain != nullptr)
         brain->isClearing = false;

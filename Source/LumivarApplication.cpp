@@ -2,7 +2,6 @@
 #include "LVEngine.h"
 #include "UI/DefaultLayout.h"
 #include "UI/MainContentComponent.h"
-#include "UI/PanelCategories.h"
 
 namespace
 {
@@ -33,7 +32,6 @@ void LumivarApplication::initialiseInternal (const juce::String&)
     if (auto* layouts = juce::ShapeShifterManager::getInstance())
     {
         layouts->defaultLayoutText = DefaultLayout::getText();
-        PanelCategories::apply (*layouts);
         layouts->setLayoutFolderAndExtension ("lumivarlayout", "Lumivar/layouts");
     }
 

@@ -3,6 +3,8 @@
 #include "UserInputManager.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Effect/Effect.h"
+#include "Definitions/VirtualButton/VirtualButtonGrid.h"
+#include "Definitions/VirtualButton/VirtualButtonManager.h"
 #include "UI/InputPanel.h"
 
 using namespace juce;
@@ -110,14 +112,26 @@ namespace
             return panel != nullptr ? panel->grandMaster : nullptr;
         }
 
-        // The playback surfaces and the encoder bank take these calls once
-        // their grids and switches exist.
-        void virtualButton (int, int, int, float) override                  {}
+        void virtualButton (int page, int column, int row, float value) override
+        {
+            auto* grid = VirtualButtonGrid::getInstanceWithoutCreating();
+            if (page == 0)
+                page = grid != nullptr ? grid->getCurrentPage() : 1;
+            if (auto* manager = VirtualButtonManager::getInstanceWithoutCreating())
+                manager->setButtonValue (page, column, row, value, "");
+        }
+
+        // The fader surface and the encoder bank take these calls once their
+        // grids and switches exist.
         void virtualFaderPart (FaderPart, int, int, int, float) override    {}
         void virtualFader (int, int, float) override                        {}
         void encoderWord (const String&) override                           {}
         void encoderValue (int, float) override                             {}
-        void turnGridPage (bool, int) override                              {}
+        void turnGridPage (bool buttons, int delta) override
+        {
+            if (auto* grid = buttons ? VirtualButtonGrid::getInstanceWithoutCreating() : nullptr)
+                grid->goToPage (grid->getCurrentPage() + delta);
+        }
 
     private:
         ConsoleCuelist cuelist;

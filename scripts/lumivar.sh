@@ -6,6 +6,11 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${LUMIVAR_JOBS:-$(nproc)}"
+# A unity unit takes up to about 2.5 GB to compile: no more compile jobs than
+# the memory holds (the tests run JOBS at once).
+MEM_JOBS=$(( $(awk '/^MemTotal:/ {print $2}' /proc/meminfo) / (2560 * 1024) ))
+[ "$MEM_JOBS" -ge 1 ] || MEM_JOBS=1
+BUILD_JOBS=$(( JOBS < MEM_JOBS ? JOBS : MEM_JOBS ))
 # Let ccache share objects between clones in different folders.
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 # Precompiled headers: ccache may cache units that use them. Its check of
@@ -56,7 +61,7 @@ build() {
     local dir="$1"; shift
     local targets=()
     for t in "$@"; do targets+=(--target "$t"); done
-    cmake --build "$ROOT/$dir" -j "$JOBS" "${targets[@]}"
+    cmake --build "$ROOT/$dir" -j "$BUILD_JOBS" "${targets[@]}"
 }
 
 # timed NAME COMMAND...: runs a stage and reports its wall-clock and CPU time.

@@ -32,6 +32,7 @@
 #include "helpers/SharedStrings.h"
 #include "helpers/MessageThreadCall.h"
 #include "helpers/SafeJSON.h"
+#include "helpers/PacketLogLimiter.h"
 #include "helpers/SafeListenerList.h"
 #include "helpers/OSCQueryHelpers.h"
 #include "helpers/RegexHelpers.h"
@@ -43,6 +44,7 @@
 #include "osc/OSCCodec.h"
 #include "osc/OSCPatternMatcher.h"
 #include "osc/OSCUDPReceiver.h"
+#include "osc/OSCFormatErrorLog.h"
 #include "osc/OSCUDPSender.h"
 #include "app/QuitSignalWatcher.h"
 #include "app/CrashSignalHandler.h"
@@ -121,6 +123,7 @@
 #include "controllable/ui/ControllableChooserPopupMenu.h"
 #include "helpers/OSCHelpers.h"
 #include <websocket/SimpleWebSocketServer.h>
+#include "remotecontrol/RemoteMessageQueue.h"
 #include "remotecontrol/OSCRemoteControl.h"
 #include "app/KeyMappingsContainer.h"
 #include "app/GlobalSettings.h"

@@ -4,4 +4,5 @@
 #include "osc/OSCCodec.cpp"
 #include "osc/OSCPatternMatcher.cpp"
 #include "osc/OSCUDPReceiver.cpp"
+#include "osc/OSCFormatErrorLog.cpp"
 #include "osc/OSCUDPSender.cpp"

@@ -30,6 +30,8 @@ namespace
     const std::string answer400 = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     const std::string answer403 = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     const std::string answer413 = "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const std::string answer503 = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    constexpr auto acceptRetryDelay = std::chrono::milliseconds (100);
 
     String endpointId (const tcp::socket& socket)
     {
@@ -74,8 +76,12 @@ struct SimpleWebSocketServer::Core : std::enable_shared_from_this<Core>
     std::vector<std::weak_ptr<HTTPSession>> httpSessions;
     bool stopping = false;
     std::unique_ptr<net::steady_timer> stopTimer;
+    std::unique_ptr<net::steady_timer> acceptRetryTimer;
 
     void doAccept();
+    void acceptLater();
+    int countConnections();
+    void refuse (tcp::socket&& socket);
     void beginShutdown();
     void checkShutdownDone();
 
@@ -269,7 +275,7 @@ public:
 
         auto keep = keepAlive && statesContentLength (bytes);
         auto payload = std::make_shared<std::string> (std::move (bytes));
-        stream.expires_after (requestContentTimeout);
+        stream.expires_after (std::chrono::milliseconds (jmax (1, core.owner.answerWriteTimeoutMs)));
         auto self = shared_from_this();
         net::async_write (stream, net::buffer (*payload), [self, payload, keep] (beast::error_code ec, size_t)
         {
@@ -389,19 +395,54 @@ void SimpleWebSocketServer::Core::doAccept()
     {
         if (ec)
         {
+            // Out of descriptors, say: try again soon rather than spin.
             if (! stopping && ec != net::error::operation_aborted)
-                doAccept();
+                acceptLater();
             return;
         }
 
+        if (countConnections() >= jmax (1, owner.maxConnections))
+        {
+            refuse (std::move (socket));
+            return doAccept();
+        }
+
         auto session = std::make_shared<HTTPSession> (*this, std::move (socket));
-        httpSessions.erase (std::remove_if (httpSessions.begin(), httpSessions.end(),
-                                            [] (auto& w) { return w.expired(); }),
-                            httpSessions.end());
         httpSessions.push_back (session);
         session->doRead();
         doAccept();
     });
+}
+
+void SimpleWebSocketServer::Core::acceptLater()
+{
+    acceptRetryTimer = std::make_unique<net::steady_timer> (ioc, acceptRetryDelay);
+    acceptRetryTimer->async_wait ([this] (beast::error_code e)
+    {
+        if (! e && ! stopping)
+            doAccept();
+    });
+}
+
+int SimpleWebSocketServer::Core::countConnections()
+{
+    // A session that became a WebSocket has let go of its HTTP side.
+    httpSessions.erase (std::remove_if (httpSessions.begin(), httpSessions.end(),
+                                        [] (auto& w) { return w.expired(); }),
+                        httpSessions.end());
+    const ScopedLock sl (connectionsLock);
+    return (int) (httpSessions.size() + connections.size());
+}
+
+void SimpleWebSocketServer::Core::refuse (tcp::socket&& socket)
+{
+    tcp::socket s (std::move (socket));
+    beast::error_code ec;
+    s.non_blocking (true, ec);
+    // The short answer fits the socket's buffer: written at once or not at all.
+    s.write_some (net::buffer (answer503), ec);
+    s.shutdown (tcp::socket::shutdown_both, ec);
+    s.close (ec);
 }
 
 void SimpleWebSocketServer::Core::beginShutdown()
@@ -409,6 +450,8 @@ void SimpleWebSocketServer::Core::beginShutdown()
     stopping = true;
     beast::error_code ec;
     acceptor.close (ec);
+    if (acceptRetryTimer != nullptr)
+        acceptRetryTimer->cancel();
 
     for (auto& w : httpSessions)
         if (auto s = w.lock())

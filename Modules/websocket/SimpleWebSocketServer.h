@@ -8,8 +8,9 @@ namespace juce
 /** The HTTP/1.1 and WebSocket (RFC 6455) server on Boost.Beast and Asio,
     one io_context run by the server thread.
 
-    HTTP: keep-alive; 1 s for a request's head, 300 s for its body and the
-    answer; 1,000,000 bytes at most for head and body. Requests with the
+    HTTP: keep-alive; 1 s for a request's head, 300 s for its body,
+    `answerWriteTimeoutMs` for the answer; 1,000,000 bytes at most for head
+    and body; `maxConnections` at once, then 503. Requests with the
     methods GET POST PUT DELETE PATCH OPTIONS go to the request handlers,
     then to files of `rootFolder`, else "HTTP/1.1 404 Not Found".
     WebSocket: an upgrade whose path matches "^" + wsPath + "/?$" and that

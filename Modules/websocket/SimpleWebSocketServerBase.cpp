@@ -23,7 +23,6 @@ void SimpleWebSocketServerBase::start (int newPort, const String& newWsPath, con
     port = newPort;
     wsPath = newWsPath;
     localAddress = newLocalAddress;
-    reuseAddress = false;
     startThread();
 }
 

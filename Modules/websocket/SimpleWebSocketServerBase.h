@@ -54,6 +54,13 @@ public:
     String localAddress;
     int port = 0;
     bool reuseAddress = false;
+    /** Connections at once, HTTP and WebSocket; beyond it a new one gets
+        "503 Service Unavailable" and is closed, so a flood of connections
+        cannot take every file descriptor of the process. */
+    int maxConnections = 64;
+    /** An HTTP answer the client has not taken within this time is dropped
+        with its connection. */
+    int answerWriteTimeoutMs = 30000;
     String wsPath;
 
     void start (int port, const String& wsPath, const String& localAddress);

@@ -1,16 +1,27 @@
 #pragma once
 
-#include "GridView.h"
+#include "NumberedGridView.h"
+#include "GridManagerFollower.h"
+#include "Definitions/Mapper/MapperManager.h"
 
-/** The mapper pool grid. */
-class MapperGridView : public GridView
+/** The mapper pool grid: "Start", "Stop" or "Add" per cell. */
+class MapperGridView : public NumberedGridView
 {
 public:
-    MapperGridView() = default;
+    MapperGridView();
     ~MapperGridView() override;
 
-    /** Made by its panel; the engine's refresh jobs reach only one that exists. */
+    /** Made by the engine at start-up and deleted with it. */
     LUMIVAR_DECLARE_SINGLETON (MapperGridView)
+
+    juce::PopupMenu buildCellMenu (int id) override;
+
+protected:
+    ConsoleItem* findObject (int id) override;
+    // A mapper shell has no running state yet: its cells are never coloured as running.
+
+private:
+    GridManagerFollower<MapperManager, MapperGridView> follower { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MapperGridView)
 };

@@ -14,7 +14,7 @@ using lumivar::test::pumpUntil;
 namespace
 {
     /** Position and size from xdotool, or an empty rectangle. */
-    juce::Rectangle<int> geometryOf (const juce::String& window)
+    juce::Rectangle<int> lookGeometryOf (const juce::String& window)
     {
         const auto lines = juce::StringArray::fromLines (runTool ({ "xdotool", "getwindowgeometry", window }));
         juce::Rectangle<int> r;
@@ -93,7 +93,7 @@ TEST (LookAndFeelWindow, TheViewMenuOpensFromTheMenuBarInThePalette)
     {
         const auto windows = windowsOf (app.getPid());
         window = windows.isEmpty() ? juce::String() : windows[0];
-        return window.isNotEmpty() && ! geometryOf (window).isEmpty();
+        return window.isNotEmpty() && ! lookGeometryOf (window).isEmpty();
     }, 30000)) << app.getOutput();
 
     // Placed where nothing else sits, then drawn: a slow (sanitised) start may still be laying out.
@@ -134,7 +134,7 @@ TEST (LookAndFeelWindow, TheViewMenuOpensFromTheMenuBarInThePalette)
         int largest = 0;
         for (auto& w : windowsOf (app.getPid()))
         {
-            const auto area = geometryOf (w);
+            const auto area = lookGeometryOf (w);
             if (! before.contains (w) && area.getWidth() > 40 && area.getHeight() > 20 && area.getWidth() * area.getHeight() > largest)
             {
                 largest = area.getWidth() * area.getHeight();
@@ -152,7 +152,7 @@ TEST (LookAndFeelWindow, TheViewMenuOpensFromTheMenuBarInThePalette)
     ASSERT_TRUE (popup.isNotEmpty()) << "the View menu did not open";
 
     // Hover the first row (the menu's 2-px border, then rows of 16 x 1.3 px).
-    const auto menuArea = geometryOf (popup);
+    const auto menuArea = lookGeometryOf (popup);
     ASSERT_FALSE (menuArea.isEmpty());
     runTool ({ "xdotool", "mousemove", juce::String (menuArea.getX() + 30), juce::String (menuArea.getY() + 12) });
 

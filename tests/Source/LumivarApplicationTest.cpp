@@ -52,7 +52,7 @@ namespace
         return v;
     }
 
-    juce::StringArray keysOf (const juce::var& v)
+    juce::StringArray appKeysOf (const juce::var& v)
     {
         juce::StringArray keys;
         if (auto* o = v.getDynamicObject())
@@ -96,7 +96,7 @@ TEST (LumivarApplication, ANewProjectSavedToDiskOpensHeadlessAndComesBackIdentic
 
     const auto saved = readProject (project);
     const juce::StringArray expectedKeys { "projectSettings", "interfaces", "fixtureType", "channelFamilies", "programmer", "curvePreset" };
-    EXPECT_EQ (keysOf (saved).joinIntoString (" "), expectedKeys.joinIntoString (" "));
+    EXPECT_EQ (appKeysOf (saved).joinIntoString (" "), expectedKeys.joinIntoString (" "));
     EXPECT_EQ (saved["interfaces"]["items"][0]["niceName"].toString(), "DMX Universe 1");
     EXPECT_EQ (saved["fixtureType"]["items"][0]["niceName"].toString(), "Channel");
     EXPECT_EQ (saved["channelFamilies"]["items"].size(), 7);

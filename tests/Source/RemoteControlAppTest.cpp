@@ -21,7 +21,7 @@ using tcp = boost::asio::ip::tcp;
 
 namespace
 {
-    String run (const StringArray& args)
+    String remoteAppRun (const StringArray& args)
     {
         ChildProcess p;
         if (! p.start (args))
@@ -83,7 +83,7 @@ TEST (RemoteControlApp, EnabledInPreferencesAHeadlessRunIsRemoteControlled)
     // The restored preferences bind once, on their own port.
     EXPECT_FALSE (app.getOutput().contains ("receiving on port : 42000")) << app.getOutput();
 
-    auto info = run ({ "curl", "-s", "--max-time", "10", "127.0.0.1:" + p + "/?HOST_INFO" });
+    auto info = remoteAppRun ({ "curl", "-s", "--max-time", "10", "127.0.0.1:" + p + "/?HOST_INFO" });
     auto json = JSON::parse (info);
     ASSERT_NE (json["EXTENSIONS"].getDynamicObject(), nullptr) << info;
     EXPECT_EQ (json["EXTENSIONS"].getDynamicObject()->getProperties().size(), 13);
@@ -117,13 +117,13 @@ TEST (RemoteControlApp, EnabledInPreferencesAHeadlessRunIsRemoteControlled)
     ASSERT_EQ (m.size(), 1);
     EXPECT_EQ (m[0].intValue, 0);
 
-    ASSERT_EQ (run ({ "oscsend", "127.0.0.1", p, "/inputPanel/blackOut", "T" }), "");
+    ASSERT_EQ (remoteAppRun ({ "oscsend", "127.0.0.1", p, "/inputPanel/blackOut", "T" }), "");
     ASSERT_EQ (readOSC (m), "") << app.getOutput();
     EXPECT_EQ (m.address, "/inputPanel/blackOut");
     ASSERT_EQ (m.size(), 1);
     EXPECT_EQ (m[0].intValue, 1);
 
-    auto node = JSON::parse (run ({ "curl", "-s", "--max-time", "10", "127.0.0.1:" + p + "/inputPanel/blackOut" }));
+    auto node = JSON::parse (remoteAppRun ({ "curl", "-s", "--max-time", "10", "127.0.0.1:" + p + "/inputPanel/blackOut" }));
     EXPECT_EQ (node["VALUE"][0], var (true));
 
     EXPECT_FALSE (firstLineOfAnswer (port, upgradeRequest (port, "http://evil.example")).startsWith ("HTTP/1.1 101"));

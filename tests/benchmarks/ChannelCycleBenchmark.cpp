@@ -1,8 +1,10 @@
 // One engine cycle over 64 and 1,024 universes, every channel or a tenth of
 // them dirty, on one thread and on 2, 4 and 8 jobs; beside it the same
 // channels computed as plain arrays (the reference a cycle is measured
-// against). The patch's build and teardown times and its memory are
-// reported as counters.
+// against). The playback cases run a source over every channel of the
+// patch: an effect (a bouncing ramp, spread over the elements) on 1 and 8
+// jobs, beside the same effect computed as plain arrays. The patch's build
+// and teardown times and its memory are reported as counters.
 // Run by hand: build-rel/tests/LumivarBenchmarks (LUMIVAR_BENCH_UNIVERSES
 // replaces the two sizes by one, for a quick look).
 
@@ -12,6 +14,8 @@
 #include "Brain.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/ChannelValue/SubFixture.h"
+#include "Definitions/Effect/Effect.h"
+#include "Definitions/Effect/EffectManager.h"
 #include "Definitions/Fixture/FixtureManager.h"
 #include "Definitions/FixtureType/FixtureTypeManager.h"
 #include "Definitions/Interface/InterfaceManager.h"
@@ -137,6 +141,7 @@ namespace
         {
             const double start = juce::Time::getMillisecondCounterHiRes();
             Brain::getInstance()->stopEngine();
+            EffectManager::getInstance()->clear();
             FixtureManager::getInstance()->clear();
             InterfaceManager::getInstance()->clear();
             FixtureTypeManager::getInstance()->clear();
@@ -194,6 +199,89 @@ namespace
             state.counters["prev_teardown_s"] = lastTeardownSeconds;
     }
 
+    /** An effect over every channel of the patch: one row selecting every
+        fixture, one parameter per channel type, a bouncing 0-to-1 ramp. */
+    Effect* startEffect (Patch& patch)
+    {
+        auto* manager = EffectManager::getInstance();
+        if (manager->items.size() > 0)
+            return manager->items[0];
+
+        auto* e = manager->addItem (nullptr, juce::var(), false);
+        auto* row = e->rows.items[0];
+        row->direction->setValueWithData ("bounce");
+        auto* line = row->selection.items[0];
+        line->valueFrom->setValue (1);
+        line->thru->setValue (true);
+        line->valueTo->setValue (patch.universes);
+        auto* families = ChannelFamilyManager::getInstance();
+        for (int t = 0; t < channelsPerSubFixture; ++t)
+        {
+            auto* param = t == 0 ? row->paramContainer.items[0] : row->paramContainer.addItem (nullptr, juce::var(), false);
+            param->channelType->setTargetContainer (families->channelTypesList[t]);
+        }
+        e->speed->setValue (60.0f);
+        e->start (0);
+        return e;
+    }
+
+    void effectCycle (benchmark::State& state, int universes)
+    {
+        auto& patch = getPatch (universes);
+        const int jobs = (int) state.range (0);
+        patch.brain->setMultiThreadJobs (jobs <= 1 ? 0 : jobs);
+        auto* effect = startEffect (patch);
+        const int driven = effect->getNumDrivenChannels();
+
+        for (auto _ : state)
+            patch.brain->runCycle();
+
+        state.counters["channels"] = (double) driven;
+        state.counters["computed/s"] = benchmark::Counter ((double) driven, benchmark::Counter::kIsIterationInvariantRate);
+        state.counters["MB"] = patch.megabytes;
+    }
+
+    /** The effect as plain arrays: per channel its phase, the bounce, the
+        curve read from samples, the relative swing over the default, the
+        8-bit conversion into one buffer. */
+    void referenceEffectCycle (benchmark::State& state, int universes)
+    {
+        const size_t n = (size_t) universes * 512;
+        const size_t elements = (size_t) universes * subFixturesPerFixture;
+        std::vector<float> defaults (n, 0.0f), curve (4097);
+        std::vector<double> offsets (n), factors (n, 1.0);
+        std::vector<unsigned char> dmx (n, 0);
+        for (size_t i = 0; i < curve.size(); ++i)
+            curve[i] = (float) i / 4096.0f;
+        for (size_t i = 0; i < n; ++i)
+            offsets[i] = -(double) (i / channelsPerSubFixture) / (double) elements;
+
+        double elapsed = 0;
+        for (auto _ : state)
+        {
+            elapsed += 0.02;
+            const float master = 1.0f, size = 1.0f;
+            for (size_t i = 0; i < n; ++i)
+            {
+                double u = std::fmod (elapsed * factors[i], 2.0);
+                if (u > 1)
+                    u = 2 - u;
+                u += offsets[i];
+                u -= std::floor (u);
+                const double x = u * 4096.0;
+                const int k = std::min ((int) x, 4095);
+                const float c = curve[(size_t) k] + (curve[(size_t) k + 1] - curve[(size_t) k]) * (float) (x - k);
+                float v = defaults[i] + master * c * size;
+                v = v > 0.0f ? std::min (v, 1.0f) : 0.0f;
+                dmx[i] = (unsigned char) (v >= 1.0f ? 255 : (int) std::lround (v * 255.0f));
+            }
+            benchmark::DoNotOptimize (dmx.data());
+            benchmark::ClobberMemory();
+        }
+
+        state.counters["channels"] = (double) n;
+    }
+
     /** The same channels as plain arrays: a default, one source merged HTP,
         the 8-bit conversion into one 512-byte buffer per universe. */
     void referenceCycle (benchmark::State& state, int universes, int every)
@@ -240,6 +328,13 @@ int main (int argc, char** argv)
             benchmark::RegisterBenchmark (("cycle/" + shape).c_str(), engineCycle, universes, every)
                 ->ArgName ("jobs")->Arg (1)->Arg (2)->Arg (4)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
         }
+
+        // Last for the size: the effect stays on the patch until it is torn down.
+        const std::string size = std::to_string (universes) + "u";
+        benchmark::RegisterBenchmark (("reference-effect/" + size).c_str(), referenceEffectCycle, universes)
+            ->Unit (benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark (("effect/" + size).c_str(), effectCycle, universes)
+            ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
     }
 
     benchmark::Initialize (&argc, argv);

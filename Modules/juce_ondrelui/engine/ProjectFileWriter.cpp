@@ -55,6 +55,11 @@ File ProjectFileWriter::resolveLinks (const File& file)
     return current;
 }
 
+void ProjectFileWriter::removeTemporariesOlderThan (const File& target, Time time)
+{
+    removeStaleTemporaries (target, time);
+}
+
 bool ProjectFileWriter::isTemporaryOf (const File& target, const String& fileName)
 {
     const String prefix = "." + target.getFileNameWithoutExtension() + "_temp";

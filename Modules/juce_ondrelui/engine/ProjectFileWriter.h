@@ -40,6 +40,10 @@ public:
     /** True for the name of a hidden temporary that a save of target makes. */
     static bool isTemporaryOf (const File& target, const String& fileName);
 
+    /** Deletes the hidden temporaries of saves of target last written before
+        the given time: what a save that was killed left beside the project. */
+    static void removeTemporariesOlderThan (const File& target, Time time);
+
 private:
     static WriteResult writeWith (const File& target, const std::function<bool (OutputStream&)>& writer);
 };

@@ -133,6 +133,25 @@ Controllable* OSCHelpers::findControllableForMessage (const OSCMessageData& m)
     return Engine::mainEngine->getControllableForAddress (m.address, true);
 }
 
+bool OSCHelpers::isNumberArg (const OSCArg& a, bool orBoolText)
+{
+    switch (a.tag)
+    {
+        case 'i': case 'f': case 'd': case 'h': case 'T': case 'F': case 'I':
+            return true;
+        case 's': case 'S':
+        {
+            const auto t = a.stringValue.trim();
+            if (orBoolText && (t.equalsIgnoreCase ("true") || t.equalsIgnoreCase ("false")))
+                return true;
+            // What String::getDoubleValue reads in full.
+            return t.isNotEmpty() && t.containsOnly ("0123456789+-.eE") && t.containsAnyOf ("0123456789");
+        }
+        default:
+            return false;
+    }
+}
+
 void OSCHelpers::setControllableValueFromMessage (Controllable* c, const OSCMessageData& m)
 {
     if (c == nullptr)
@@ -152,6 +171,15 @@ void OSCHelpers::setControllableValueFromMessage (Controllable* c, const OSCMess
     auto missing = [&] (const String& suffix) { NLOG (helpersSource, "Parameter " + p->niceName + suffix); };
     auto set = [p] (var v) { p->setValue (v, false, false, true); };
 
+    // A value of the wrong kind is refused, not read as 0 or false.
+    const bool numeric = p->type == Controllable::FLOAT || p->type == Controllable::INTEGER || p->type == Controllable::BOOLEAN;
+    if (numeric && m.size() >= 1 && ! isNumberArg (m[0], p->type == Controllable::BOOLEAN))
+    {
+        NLOGWARNING (helpersSource, "Parameter " + p->niceName + " takes a number, refused the argument "
+                                        + escapedForLogLine (getStringArg (m[0]), 60) + " of type '" + String::charToString ((juce_wchar) (uint8) m[0].tag) + "'");
+        return;
+    }
+
     switch (p->type)
     {
         case Controllable::FLOAT:
@@ -162,6 +190,8 @@ void OSCHelpers::setControllableValueFromMessage (Controllable* c, const OSCMess
             return set (getIntArg (m[0]));
         case Controllable::BOOLEAN:
             if (m.size() < 1) return missing (" requires 1 argument");
+            if ((m[0].tag == 's' || m[0].tag == 'S') && m[0].stringValue.trim().equalsIgnoreCase ("true"))
+                return set (true);
             return set (getIntArg (m[0]) > 0);
         case Controllable::STRING:
             if (m.size() < 1) return missing (" requires 1 argument");
@@ -299,12 +329,15 @@ void OSCHelpers::logOSCFormatError (const void* data, size_t size)
     // binary packet cannot garble the log.
     String text;
     auto* bytes = static_cast<const uint8*> (data);
-    for (size_t i = 0; i < size; ++i)
+    const size_t shown = jmin (size, (size_t) OSCFormatErrorLog::shownBytes);
+    for (size_t i = 0; i < shown; ++i)
     {
         auto b = bytes[i];
         text += (b >= 32 && b < 127) ? String::charToString ((juce_wchar) b)
                                      : "\\x" + String::toHexString ((int) b).paddedLeft ('0', 2);
     }
+    if (shown < size)
+        text << "... (" << (int64) size << " bytes)";
     NLOGERROR (helpersSource, "OSC Error : " + text);
 }
 

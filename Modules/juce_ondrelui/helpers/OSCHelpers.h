@@ -13,6 +13,9 @@ public:
     static bool getBoolArg (const OSCArg& a);
     static String getStringArg (const OSCArg& a);
     static var argumentToVar (const OSCArg& a);
+    /** A number (or a text that reads in full as one; orBoolText also
+        takes "true" and "false"): what a numeric parameter accepts. */
+    static bool isNumberArg (const OSCArg& a, bool orBoolText);
 
     /** boolMode 0 sends booleans as "i" 1/0, 1 as "f" 1/0, 2 as "T"/"F". */
     static OSCArg oscArgumentFromVar (const var& value, int boolMode);
@@ -39,7 +42,7 @@ public:
     /** The machine's IPv4 addresses, sorted as text. */
     static StringArray getLocalIPs();
 
-    /** Logs "OSC Error : " and the packet's bytes as text. */
+    /** Logs "OSC Error : " and the packet's first bytes as text. */
     static void logOSCFormatError (const void* data, size_t size);
 
 private:

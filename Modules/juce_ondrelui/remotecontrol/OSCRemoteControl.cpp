@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 namespace juce
 {
 
@@ -31,6 +33,28 @@ namespace
     {
         return makeObject ({ { "name", f.getFileName() }, { "path", f.getFullPathName() },
                              { "modificationTime", f.getLastModificationTime().toISO8601 (true) } });
+    }
+
+    /** messageToString with what came from the network escaped and cut:
+        one line for the address and one per argument, as there. */
+    String remoteLoggedMessage (const OSCMessageData& m)
+    {
+        String s = escapedForLogLine (m.address);
+        for (auto& a : m.args)
+            s << "\n" << escapedForLogLine (OSCHelpers::getStringArg (a));
+        return s;
+    }
+
+    /** A JSON value a parameter may take from a client: numbers and bools
+        for numeric parameters (or text that reads as one), as OSC has it. */
+    bool remoteValueFitsParameter (const Parameter& p, const var& v)
+    {
+        const bool numeric = p.type == Controllable::FLOAT || p.type == Controllable::INTEGER || p.type == Controllable::BOOLEAN;
+        if (! numeric || v.isInt() || v.isInt64() || v.isDouble() || v.isBool())
+            return true;
+        if (! v.isString())
+            return false;
+        return OSCHelpers::isNumberArg (OSCArg::fromString (v.toString()), p.type == Controllable::BOOLEAN);
     }
 
     /** The address of LISTEN and IGNORE. */
@@ -72,9 +96,14 @@ OSCRemoteControl::OSCRemoteControl()
     logOutgoing = addBoolParameter ("Log Outgoing", "If checked, this will log outgoing messages", false);
     sendUpdateOnListen = addBoolParameter ("Send update on listen", "Sends feedback with the current controllable value when a client sends a LISTEN command", false);
     sendLogFeedback = addBoolParameter ("Send Log Feedback", "If checked, this will send log messages to connected clients", false);
+    maxConnections = new IntParameter ("Max Connections", "HTTP and WebSocket connections at once; more are refused", 64, 1, 4096);
+    addControllable (maxConnections);
+    allowedHosts = new StringParameter ("Allowed Hosts", "Host names besides this machine's own that clients may use to reach it, separated by commas", "");
+    addControllable (allowedHosts);
+    updateAcceptedHostNames();
 
     receiver.onMessage = [this] (const OSCMessageData& m) { receivedFromUDP (m); };
-    receiver.onFormatError = [] (const MemoryBlock& bytes, const String&) { OSCHelpers::logOSCFormatError (bytes.getData(), bytes.getSize()); };
+    receiver.onFormatError = [this] (const MemoryBlock& bytes, const String& why) { formatErrors.report (bytes.getData(), bytes.getSize(), why); };
 
     manualAddress = new StringParameter ("Address", "Address to send to", "127.0.0.1");
     manualSendCC.addControllable (manualAddress);
@@ -145,6 +174,15 @@ void OSCRemoteControl::onOwnParameterChanged (Parameter* p)
             setupPendingAfterLoad = true;
         else
             setupReceiver();
+    }
+    else if (p == allowedHosts)
+    {
+        updateAcceptedHostNames();
+    }
+    else if (p == maxConnections)
+    {
+        if (! isCurrentlyLoadingData && hasServer())
+            setupServer();
     }
     else if (p == sendLogFeedback)
     {
@@ -232,9 +270,14 @@ void OSCRemoteControl::setupServer()
     if (! enabled->boolValue())
         return;
 
+    // The machine's addresses may have changed since the last start.
+    updateAcceptedHostNames();
     auto fresh = std::make_unique<SimpleWebSocketServer>();
     fresh->addHTTPRequestHandler (this);
     fresh->addWebSocketListener (this);
+    // The port can be bound again at once after the program ends.
+    fresh->reuseAddress = true;
+    fresh->maxConnections = maxConnections->intValue();
     auto* raw = fresh.get();
     {
         const ScopedLock sl (serverAccessLock);
@@ -301,13 +344,49 @@ void OSCRemoteControl::receivedFromUDP (const OSCMessageData& m)
     if (! enabled->boolValue())
         return;
     if (logIncoming->boolValue())
-        NLOG (niceName, "Received : " + OSCHelpers::messageToString (m));
+        NLOG (niceName, "Received : " + remoteLoggedMessage (m));
 
-    postToMessageThread ([m] (OSCRemoteControl& self)
+    queueMessage (udpQueue, m, {});
+}
+
+void OSCRemoteControl::queueMessage (RemoteMessageQueue& queue, const OSCMessageData& m, const String& sourceId)
+{
+    WeakReference<ControllableContainer> ref (this);
+    queue.post ([ref, m, sourceId]
     {
-        if (self.enabled->boolValue())
-            self.processMessage (m, {});
-    });
+        auto* self = dynamic_cast<OSCRemoteControl*> (ref.get());
+        if (self == nullptr || ! self->enabled->boolValue())
+            return;
+        if (engineIsLoadingOrClearing())
+        {
+            // The tree is being replaced: what addresses held may change.
+            const ScopedLock sl (self->valueAddressLock);
+            self->valueAddresses.clear();
+            return;
+        }
+        self->processMessage (m, sourceId);
+    }, coalesceKeyFor (m, sourceId));
+}
+
+String OSCRemoteControl::coalesceKeyFor (const OSCMessageData& m, const String& sourceId) const
+{
+    if (m.isEmpty())
+        return {};
+    const ScopedLock sl (valueAddressLock);
+    if (valueAddresses.count (m.address) == 0)
+        return {};
+    return sourceId + " " + m.address;
+}
+
+void OSCRemoteControl::noteValueAddress (const OSCMessageData& m, Controllable* c)
+{
+    // Only a plain address of a parameter: a trigger's messages each count,
+    // and a pattern may reach other things than the one found.
+    if (dynamic_cast<Parameter*> (c) == nullptr || m.address.containsAnyOf ("*?[]{}"))
+        return;
+    const ScopedLock sl (valueAddressLock);
+    if (valueAddresses.size() < maxValueAddresses)
+        valueAddresses.insert (m.address);
 }
 
 void OSCRemoteControl::processMessage (const OSCMessageData& m, const String& sourceId)
@@ -319,6 +398,7 @@ void OSCRemoteControl::processMessage (const OSCMessageData& m, const String& so
 
     if (auto* c = OSCHelpers::findControllableForMessage (m))
     {
+        noteValueAddress (m, c);
         setNoFeedbackSource (c, sourceId, m.senderAddress);
         WeakReference<Controllable> ref (c);
         auto* parent = c->parentContainer.get();
@@ -367,39 +447,13 @@ bool OSCRemoteControl::handleSpecialAddress (const OSCMessageData& m)
 
     if (a == "/openFile")
     {
-        if (m.isEmpty())
-            NLOGWARNING (fileSource, "Cannot open file, no argument provided");
-        else if (m[0].tag != 's')
-            NLOGWARNING (fileSource, "Cannot open file, argument #0 is not a string");
-        else
-        {
-            auto f = File::getCurrentWorkingDirectory().getChildFile (m[0].stringValue);
-            if (m[0].stringValue.isEmpty() || ! f.exists())
-                NLOGWARNING (fileSource, "File doesn't exist : " + f.getFullPathName());
-            else if (engine != nullptr)
-                engine->loadDocument (f);
-        }
+        openFileFromRemote (m);
         return true;
     }
 
     if (a == "/loadFile")
     {
-        if (m.isEmpty())
-            NLOGWARNING (fileSource, "Cannot load file, no argument provided");
-        else if (m[0].tag != 's')
-            NLOGWARNING (fileSource, "Cannot load file, argument #0 is not a string");
-        else
-        {
-            auto data = JSON::parse (m[0].stringValue);
-            if (data.getDynamicObject() == nullptr)
-                NLOGWARNING (fileSource, "Cannot load file, argument #0 is not a valid JSON object");
-            else if (engine != nullptr)
-            {
-                stripExpressions (data);
-                engine->checkAndLoadData (data, nullptr);
-                engine->setFile ({});
-            }
-        }
+        loadFileFromRemote (m);
         return true;
     }
 
@@ -440,6 +494,88 @@ bool OSCRemoteControl::handleSpecialAddress (const OSCMessageData& m)
     return false;
 }
 
+void OSCRemoteControl::openFileFromRemote (const OSCMessageData& m)
+{
+    if (m.isEmpty())
+        { NLOGWARNING (fileSource, "Cannot open file, no argument provided"); return; }
+    if (m[0].tag != 's')
+        { NLOGWARNING (fileSource, "Cannot open file, argument #0 is not a string"); return; }
+
+    auto f = File::getCurrentWorkingDirectory().getChildFile (m[0].stringValue);
+    if (m[0].stringValue.isEmpty() || ! f.exists())
+        { NLOGWARNING (fileSource, "File doesn't exist : " + escapedForLogLine (f.getFullPathName())); return; }
+
+    // Checked before anything is cleared: a file that is no project keeps the show.
+    var data;
+    if (auto r = readRemoteProjectFile (f, data); r.failed())
+        { NLOGERROR (fileSource, "Cannot open " + escapedForLogLine (f.getFullPathName()) + " : " + r.getErrorMessage()); return; }
+
+    // Whether the expressions of a project opened from here are kept (only
+    // for one of the user's recent files) is decided here, before the load.
+    if (auto* engine = Engine::mainEngine)
+        engine->loadDocument (f);
+}
+
+void OSCRemoteControl::loadFileFromRemote (const OSCMessageData& m)
+{
+    if (m.isEmpty())
+        { NLOGWARNING (fileSource, "Cannot load file, no argument provided"); return; }
+    if (m[0].tag != 's')
+        { NLOGWARNING (fileSource, "Cannot load file, argument #0 is not a string"); return; }
+
+    var data;
+    if (SafeJSON::parse (m[0].stringValue, data).failed() || data.getDynamicObject() == nullptr)
+        { NLOGWARNING (fileSource, "Cannot load file, argument #0 is not a valid JSON object"); return; }
+    if (auto r = checkRemoteProjectData (data); r.failed())
+        { NLOGERROR (fileSource, "Cannot load file : " + r.getErrorMessage()); return; }
+
+    if (auto* engine = Engine::mainEngine)
+    {
+        stripExpressions (data);
+        engine->checkAndLoadData (data, nullptr);
+        engine->setFile ({});
+    }
+}
+
+Result OSCRemoteControl::checkRemoteProjectData (const var& data)
+{
+    if (data.getDynamicObject() == nullptr)
+        return Result::fail ("it is not a project (no JSON object)");
+    if (data["metaData"].getDynamicObject() == nullptr)
+        return Result::fail ("it is not a project (no metaData)");
+    if (auto* engine = Engine::mainEngine; engine != nullptr && ! engine->isFileVersionCompatible (data["metaData"]))
+        return Result::fail ("its version is missing or no longer supported");
+    return Result::ok();
+}
+
+Result OSCRemoteControl::readRemoteProjectFile (const File& file, var& data, int64 sizeLimit)
+{
+    data = var();
+    struct stat info {};
+    // stat, not File's tests: a device, a FIFO or a socket is no project.
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return Result::fail ("it is not a regular file");
+    if ((int64) info.st_size > sizeLimit)
+        return Result::fail ("it is larger than " + File::descriptionOfSizeInBytes (sizeLimit));
+
+    FileInputStream in (file);
+    if (in.failedToOpen())
+        return Result::fail ("it cannot be read");
+    MemoryBlock bytes;
+    // One pass, bounded also when the file grows while it is read.
+    const auto got = in.readIntoMemoryBlock (bytes, (ssize_t) sizeLimit + 1);
+    if ((int64) got > sizeLimit)
+        return Result::fail ("it is larger than " + File::descriptionOfSizeInBytes (sizeLimit));
+
+    var parsed;
+    if (auto r = SafeJSON::parse (bytes.toString(), parsed); r.failed())
+        return Result::fail ("it is not valid JSON (" + r.getErrorMessage() + ")");
+    if (auto r = checkRemoteProjectData (parsed); r.failed())
+        return r;
+    data = parsed;
+    return Result::ok();
+}
+
 void OSCRemoteControl::saveFileFromRemote (const OSCMessageData& m)
 {
     auto* engine = Engine::mainEngine;
@@ -471,7 +607,8 @@ void OSCRemoteControl::saveFileFromRemote (const OSCMessageData& m)
         target = folder.getChildFile ("default" + engine->fileExtension);
     }
 
-    if (target != engine->getFile() && target.exists())
+    const bool named = m.size() > 0 && m[0].tag == 's';
+    if ((named || target != engine->getFile()) && target.exists())
         target = target.getParentDirectory().getNonexistentChildFile (target.getFileNameWithoutExtension(),
                                                                       target.getFileExtension(), true);
 
@@ -767,26 +904,34 @@ void OSCRemoteControl::dataReceived (const String& id, const MemoryBlock& data)
     auto result = OSCCodec::decodeMessage (data.getData(), data.getSize(), m);
     if (result.failed())
     {
-        OSCHelpers::logOSCFormatError (data.getData(), data.getSize());
+        formatErrors.report (data.getData(), data.getSize(), result.getErrorMessage());
         return;
     }
     if (logIncoming->boolValue())
-        NLOG (niceName, "Received : " + OSCHelpers::messageToString (m));
-    postToMessageThread ([m, id] (OSCRemoteControl& self) { self.processMessage (m, id); });
+        NLOG (niceName, "Received : " + remoteLoggedMessage (m));
+    queueMessage (webSocketQueue, m, id);
 }
 
 void OSCRemoteControl::messageReceived (const String& id, const String& message)
 {
     var parsed;
-    if (JSON::parse (message, parsed).failed() || parsed.getDynamicObject() == nullptr)
-        return;
-
-    postToMessageThread ([id, parsed] (OSCRemoteControl& self)
+    if (auto r = SafeJSON::parse (message, parsed); r.failed() || parsed.getDynamicObject() == nullptr)
     {
+        if (r.failed() && logIncoming->boolValue())
+            NLOGWARNING (niceName, "Received text that is no JSON object from " + id + " : " + r.getErrorMessage());
+        return;
+    }
+
+    WeakReference<ControllableContainer> ref (this);
+    webSocketQueue.post ([ref, id, parsed]
+    {
+        auto* self = dynamic_cast<OSCRemoteControl*> (ref.get());
+        if (self == nullptr || engineIsLoadingOrClearing())
+            return;
         if (parsed.hasProperty ("COMMAND"))
-            self.processCommand (id, parsed);
+            self->processCommand (id, parsed);
         else
-            self.processTextChanges (id, parsed);
+            self->processTextChanges (id, parsed);
     });
 }
 
@@ -806,7 +951,13 @@ void OSCRemoteControl::processTextChanges (const String&, const var& object)
             if (auto* t = dynamic_cast<Trigger*> (c))
                 t->trigger();
             else if (auto* p = dynamic_cast<Parameter*> (c))
-                p->setValue (value, false, false, true);
+            {
+                if (remoteValueFitsParameter (*p, value))
+                    p->setValue (value, false, false, true);
+                else
+                    NLOGWARNING (niceName, "Parameter " + p->niceName + " takes a number, refused the value "
+                                               + escapedForLogLine (JSON::toString (value, true), 60));
+            }
             continue;
         }
 
@@ -898,14 +1049,14 @@ void OSCRemoteControl::processCommand (const String& id, const var& object)
         if (data.getDynamicObject() != nullptr && data.hasProperty ("type"))
         {
             auto type = data["type"].toString();
-            auto text = data["message"].toString();
+            auto text = escapedForLogLine (data["message"].toString());
             if (type == "warning")      NLOGWARNING (niceName, text);
             else if (type == "error")   NLOGERROR (niceName, text);
             else                        NLOG (niceName, text);
         }
         else
         {
-            NLOG (niceName, data.toString());
+            NLOG (niceName, escapedForLogLine (data.toString()));
         }
         return;
     }
@@ -965,7 +1116,7 @@ void OSCRemoteControl::processCommand (const String& id, const var& object)
 
     if (command == "LOAD")
     {
-        auto parsed = JSON::parse (data["data"].toString());
+        auto parsed = SafeJSON::parse (data["data"].toString());
         auto* cc = containerAt (data["address"]);
         if (parsed.getDynamicObject() == nullptr || cc == nullptr)
             return;
@@ -1035,24 +1186,75 @@ void OSCRemoteControl::processCommand (const String& id, const var& object)
 }
 
 //==============================================================================
+void OSCRemoteControl::updateAcceptedHostNames()
+{
+    StringArray names { "localhost", "127.0.0.1", "::1" };
+    const auto computer = SystemStats::getComputerName().toLowerCase();
+    if (computer.isNotEmpty())
+        names.addArray ({ computer, computer + ".local" });
+    names.addArray (OSCHelpers::getLocalIPs());
+    Array<IPAddress> v6;
+    IPAddress::findAllAddresses (v6, true);
+    for (auto& a : v6)
+        names.add (a.toString().toLowerCase());
+    StringArray extra;
+    extra.addTokens (allowedHosts != nullptr ? allowedHosts->stringValue() : String(), ",", "");
+    for (auto& e : extra)
+        names.add (e.trim().toLowerCase());
+    names.removeEmptyStrings();
+    names.removeDuplicates (false);
+
+    const ScopedLock sl (hostNamesLock);
+    acceptedHostNames = names;
+}
+
+bool OSCRemoteControl::isAllowedHost (const HTTPServerRequest& request) const
+{
+    // No Host at all is no browser's request: a rebinding page always sends one.
+    if (! request.hasHeader ("Host"))
+        return true;
+    auto host = request.getHeader ("Host").trim().toLowerCase();
+    host = host.startsWithChar ('[') ? host.substring (1).upToFirstOccurrenceOf ("]", false, false)
+                                     : host.upToFirstOccurrenceOf (":", false, false);
+    if (host.endsWithChar ('.'))
+        host = host.dropLastCharacters (1);
+
+    const ScopedLock sl (hostNamesLock);
+    return acceptedHostNames.contains (host);
+}
+
 bool OSCRemoteControl::acceptWebSocketUpgrade (const SimpleWebSocketServerBase::Request& request)
 {
+    if (! isAllowedHost (request))
+    {
+        NLOGWARNING (niceName, "Refused a WebSocket connection from " + request.remoteAddress
+                                   + " naming the host " + escapedForLogLine (request.getHeader ("Host"), 100));
+        return false;
+    }
     if (! SimpleWebSocketServerBase::isCrossOrigin (request))
         return true;
     NLOGWARNING (niceName, "Refused a WebSocket connection from " + request.remoteAddress
-                               + " with the foreign Origin " + request.getHeader ("Origin"));
+                               + " with the foreign Origin " + escapedForLogLine (request.getHeader ("Origin"), 100));
     return false;
 }
 
 bool OSCRemoteControl::handleHTTPRequest (std::shared_ptr<SimpleWebSocketServerBase::Response> response,
                                           std::shared_ptr<SimpleWebSocketServerBase::Request> request)
 {
+    if (! isAllowedHost (*request))
+    {
+        NLOGWARNING (niceName, "Refused " + escapedForLogLine (request->path, 100) + " to " + request->remoteAddress
+                                   + " naming the host " + escapedForLogLine (request->getHeader ("Host"), 100));
+        response->write (std::string ("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"));
+        return true;
+    }
+
     const bool isDocument = ! request->queryString.contains ("HOST_INFO")
                             && (request->path == "/sessionFile" || request->path == "/recentFiles" || request->path == "/autosaveFiles");
     if (isDocument && SimpleWebSocketServerBase::isCrossOrigin (*request))
     {
         NLOGWARNING (niceName, "Refused " + request->path + " to " + request->remoteAddress
-                                   + " with the foreign Origin " + request->getHeader ("Origin"));
+                                   + " with the foreign Origin " + escapedForLogLine (request->getHeader ("Origin"), 100));
         response->write (std::string ("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"));
         return true;
     }
@@ -1109,7 +1311,9 @@ String OSCRemoteControl::buildHTTPAnswer (const HTTPServerRequest& request, Stri
     if (disposition.isNotEmpty())
         fields.set ("Content-Disposition", disposition);
     fields.set ("Accept-range", "bytes");
-    fields.set ("Access-Control-Allow-Origin", "*");
+    // Not for a page of another site: it must not read the tree and the show's path.
+    if (! SimpleWebSocketServerBase::isCrossOrigin (request))
+        fields.set ("Access-Control-Allow-Origin", "*");
     return text;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 namespace juce
 {
 
@@ -9,8 +11,10 @@ namespace juce
 
     The receiver and server threads only decode, log and post: everything
     that touches the tree runs on the message thread, in arrival order, and
-    is dropped while a project loads or clears. Feedback is sent from the
-    thread of the change. */
+    is dropped while a project loads or clears. What each receiver posts
+    waits in a bounded queue of its own (RemoteMessageQueue), where repeated
+    value sets to one address are merged. Feedback is sent from the thread
+    of the change. */
 class OSCRemoteControl : public EnablingControllableContainer,
                          public SimpleWebSocketServerBase::Listener,
                          public SimpleWebSocketServerBase::RequestHandler,
@@ -42,6 +46,15 @@ public:
     BoolParameter* logOutgoing = nullptr;
     BoolParameter* sendUpdateOnListen = nullptr;
     BoolParameter* sendLogFeedback = nullptr;
+    IntParameter* maxConnections = nullptr;
+    /** Host names besides this machine's own that HTTP requests may name
+        (comma separated): a page of another site that resolves its own name
+        to this machine (DNS rebinding) names that site and is refused. */
+    StringParameter* allowedHosts = nullptr;
+
+    /** True when the request's Host names this machine (one of its
+        addresses, "localhost", its host name) or an allowed host; any thread. */
+    bool isAllowedHost (const HTTPServerRequest& request) const;
 
     EnablingControllableContainer manualSendCC { "Manual OSC Send" };
     StringParameter* manualAddress = nullptr;
@@ -80,6 +93,18 @@ public:
         or start programs. True when something was removed. */
     static bool stripExpressions (var& data);
 
+    /** Reads a project file named from the network: only a regular file
+        of at most maxRemoteProjectBytes, read in one bounded pass, that
+        parses to project data (an object with "metaData"). On failure data
+        is void and the result says why; nothing is loaded either way. */
+    static Result readRemoteProjectFile (const File& file, var& data, int64 sizeLimit = maxRemoteProjectBytes);
+
+    /** Project data from the network that the engine can load: an object
+        with a "metaData" object. */
+    static Result checkRemoteProjectData (const var& data);
+
+    static constexpr int64 maxRemoteProjectBytes = (int64) 512 * 1024 * 1024;
+
     /** The answer of the OSCQuery server to one request (message thread). */
     String buildHTTPAnswer (const HTTPServerRequest& request, StringPairArray& fields);
 
@@ -111,6 +136,14 @@ private:
 
     void updateEngineListener();
     void receivedFromUDP (const OSCMessageData& m);
+    /** Queues an OSC message of a receiver for processMessage. */
+    void queueMessage (RemoteMessageQueue& queue, const OSCMessageData& m, const String& sourceId);
+    /** The key under which a queued message may replace an earlier one:
+        set only for value sets to an address known to hold a parameter. */
+    String coalesceKeyFor (const OSCMessageData& m, const String& sourceId) const;
+    void noteValueAddress (const OSCMessageData& m, Controllable* c);
+    void openFileFromRemote (const OSCMessageData& m);
+    void loadFileFromRemote (const OSCMessageData& m);
     /** Runs fn on the message thread unless this object is gone by then or
         a project loads or clears. */
     void postToMessageThread (std::function<void (OSCRemoteControl&)> fn);
@@ -128,6 +161,17 @@ private:
 
     OSCUDPReceiver receiver;
     bool receiverConnected = false;
+    OSCFormatErrorLog formatErrors { "OSCRemoteControl" };
+    RemoteMessageQueue udpQueue { "OSCRemoteControl", "OSC over UDP" };
+    RemoteMessageQueue webSocketQueue { "OSCRemoteControl", "WebSocket clients" };
+
+    mutable CriticalSection hostNamesLock;      // a leaf; guards the list
+    StringArray acceptedHostNames;              // lower case, without port
+    void updateAcceptedHostNames();
+
+    mutable CriticalSection valueAddressLock;   // a leaf; guards the set
+    std::set<String> valueAddresses;            // addresses last seen holding a parameter
+    static constexpr size_t maxValueAddresses = 4096;
     OSCUDPSender manualSender;
 
     mutable CriticalSection serverAccessLock;   // guards the pointer; never held while stopping

@@ -9,7 +9,7 @@ using namespace juce;
 
 namespace
 {
-    const String logSource ("RDM");
+    const String rdmControllerLogSource ("RDM");
 
     /** The one controller the socket thread hands datagrams to. */
     CriticalSection& registrationLock()
@@ -81,7 +81,7 @@ Array<int> RDMController::getDefaultPIDColumns()
 }
 
 RDMController::RDMController()
-    : malformedLog ([] (const String& line) { NLOGWARNING (logSource, line); })
+    : malformedLog ([] (const String& line) { NLOGWARNING (rdmControllerLogSource, line); })
 {
     // A device ID of our own inside the prototype manufacturer range.
     const auto id = (uint32) Random::getSystemRandom().nextInt();
@@ -435,7 +435,7 @@ void RDMController::logMalformed (const String& packetKind, const String& sender
     // One kind per packet and fault, a handful in all.
     const String kind = "Malformed " + packetKind + " (" + fault + ")";
     if (malformedLog.report (kind))
-        NLOGWARNING (logSource, kind << " from " << senderIP << " ignored: " << detail);
+        NLOGWARNING (rdmControllerLogSource, kind << " from " << senderIP << " ignored: " << detail);
 }
 
 void RDMController::processPacket (const IncomingPacket& packet, double now)

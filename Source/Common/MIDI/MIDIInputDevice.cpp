@@ -6,7 +6,7 @@ using namespace juce;
 
 namespace
 {
-    const String logSource ("MIDIDevice");   // the file both device kinds come from
+    const String midiInputLogSource ("MIDIDevice");   // the file both device kinds come from
 }
 
 MIDIInputDevice::MIDIInputDevice (const MidiDeviceInfo& info)
@@ -37,11 +37,11 @@ void MIDIInputDevice::open()
             const ScopedLock sl (listenerLock);
             port = std::move (opened);
         }
-        NLOG (logSource, "MIDI In " << name << " opened");
+        NLOG (midiInputLogSource, "MIDI In " << name << " opened");
     }
     else
     {
-        NLOG (logSource, "MIDI In " << name << " open error !");
+        NLOG (midiInputLogSource, "MIDI In " << name << " open error !");
     }
 }
 
@@ -58,7 +58,7 @@ void MIDIInputDevice::close()
     {
         old->stop();
         old = nullptr;
-        NLOG (logSource, "MIDI In " << name << " closed");
+        NLOG (midiInputLogSource, "MIDI In " << name << " closed");
     }
 }
 

@@ -6,7 +6,7 @@ using namespace juce;
 
 namespace
 {
-    const String logSource ("MIDIDevice");   // the file both device kinds come from
+    const String midiOutputLogSource ("MIDIDevice");   // the file both device kinds come from
 }
 
 MIDIOutputDevice::MIDIOutputDevice (const MidiDeviceInfo& info)
@@ -30,9 +30,9 @@ void MIDIOutputDevice::open()
     port = nullptr;
     port = MIDIBackend::get().openOutput (id);
     if (port != nullptr)
-        NLOG (logSource, "MIDI Out " << name << " opened");
+        NLOG (midiOutputLogSource, "MIDI Out " << name << " opened");
     else
-        NLOGERROR (logSource, "MIDI Out " << name << " open error");
+        NLOGERROR (midiOutputLogSource, "MIDI Out " << name << " open error");
 }
 
 void MIDIOutputDevice::close()
@@ -42,7 +42,7 @@ void MIDIOutputDevice::close()
         return;
 
     port = nullptr;
-    NLOG (logSource, "MIDI Out " << name << " closed");
+    NLOG (midiOutputLogSource, "MIDI Out " << name << " closed");
 }
 
 bool MIDIOutputDevice::isOpen() const

@@ -6,7 +6,7 @@ LUMIVAR_IMPLEMENT_SINGLETON (ZeroconfManager)
 
 namespace
 {
-    const String logSource ("Zeroconf");
+    const String zeroconfManagerLogSource ("Zeroconf");
 
     bool engineIsClearing()
     {
@@ -86,7 +86,7 @@ ZeroconfManager::ServiceInfo* ZeroconfManager::ZeroconfSearcher::getService (con
 void ZeroconfManager::ZeroconfSearcher::addService (const ZeroconfService::Instance& f)
 {
     services.add (new ServiceInfo { f.name, f.host, f.ip, f.port, f.keys });
-    NLOG (logSource, "New " << name << " service discovered : " << f.name << " on " << f.host << ", " << f.ip << ":" << f.port);
+    NLOG (zeroconfManagerLogSource, "New " << name << " service discovered : " << f.name << " on " << f.host << ", " << f.ip << ":" << f.port);
 }
 
 void ZeroconfManager::ZeroconfSearcher::updateService (ServiceInfo* s, const ZeroconfService::Instance& f)
@@ -95,12 +95,12 @@ void ZeroconfManager::ZeroconfSearcher::updateService (ServiceInfo* s, const Zer
     s->ip = f.ip;
     s->port = f.port;
     s->keys = f.keys;
-    NLOG (logSource, "New " << name << " service updated : " << s->name << " on " << f.host << ", " << f.ip << ":" << f.port);
+    NLOG (zeroconfManagerLogSource, "New " << name << " service updated : " << s->name << " on " << f.host << ", " << f.ip << ":" << f.port);
 }
 
 void ZeroconfManager::ZeroconfSearcher::removeService (ServiceInfo* s)
 {
-    NLOG (logSource, name << " service removed : " << s->name);
+    NLOG (zeroconfManagerLogSource, name << " service removed : " << s->name);
     services.removeObject (s);
 }
 

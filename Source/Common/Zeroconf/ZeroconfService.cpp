@@ -16,7 +16,7 @@ using namespace juce;
 
 namespace
 {
-    const String logSource ("Zeroconf");
+    const String zeroconfServiceLogSource ("Zeroconf");
     std::atomic<bool> noDaemonWarned { false };
 
     /** Avahi's poll lock for the scope: its thread runs no callback meanwhile. */
@@ -153,7 +153,7 @@ bool ZeroconfService::connect()
     if (s->client == nullptr)
     {
         if (! noDaemonWarned.exchange (true))
-            NLOGWARNING (logSource, "No zeroconf daemon (" << avahi_strerror (error) << ") : services are neither announced nor found");
+            NLOGWARNING (zeroconfServiceLogSource, "No zeroconf daemon (" << avahi_strerror (error) << ") : services are neither announced nor found");
         return false;
     }
 
@@ -187,7 +187,7 @@ bool ZeroconfService::announce (const String& instanceName, int port)
                                                          (uint16_t) port, nullptr);
         if (added < 0 || avahi_entry_group_commit (s.group) < 0)
         {
-            NLOGWARNING (logSource, "Could not announce " << instanceName << " : " << avahi_strerror (added < 0 ? added : avahi_client_errno (s.client)));
+            NLOGWARNING (zeroconfServiceLogSource, "Could not announce " << instanceName << " : " << avahi_strerror (added < 0 ? added : avahi_client_errno (s.client)));
             avahi_entry_group_reset (s.group);
             return false;
         }
@@ -201,14 +201,14 @@ bool ZeroconfService::announce (const String& instanceName, int port)
             return true;
         if (state == AVAHI_ENTRY_GROUP_COLLISION || state == AVAHI_ENTRY_GROUP_FAILURE || s.clientFailed)
         {
-            NLOGWARNING (logSource, "Could not announce " << instanceName << (state == AVAHI_ENTRY_GROUP_COLLISION ? " : the name is taken" : ""));
+            NLOGWARNING (zeroconfServiceLogSource, "Could not announce " << instanceName << (state == AVAHI_ENTRY_GROUP_COLLISION ? " : the name is taken" : ""));
             withdraw();
             return false;
         }
         s.groupChanged.wait (50);
     }
 
-    NLOGWARNING (logSource, "Could not announce " << instanceName << " : the daemon did not answer");
+    NLOGWARNING (zeroconfServiceLogSource, "Could not announce " << instanceName << " : the daemon did not answer");
     withdraw();
     return false;
 }

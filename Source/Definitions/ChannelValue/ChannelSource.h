@@ -84,6 +84,13 @@ class RunningChannelSource : public ChannelSource
 {
 public:
     virtual float applyToChannel (SubFixtureChannel* channel, float value, double now) = 0;
+    /** The same from the channel phase, with the slot the source gave the
+        channel when it registered on it (-1: none): where the source keeps
+        the channel's state, found without a lookup. */
+    virtual float applyToChannelAt (SubFixtureChannel* channel, int /*slot*/, float value, double now)
+    {
+        return applyToChannel (channel, value, now);
+    }
     virtual bool isRunning() = 0;
     virtual bool isSwopping()       { return false; }
 };

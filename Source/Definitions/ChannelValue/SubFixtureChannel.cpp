@@ -82,6 +82,7 @@ SubFixtureChannel::~SubFixtureChannel()
         cuelists.clear();
         programmers.clear();
         effects.clear();
+        effectSlots.clear();
         stamps.clear();
         carousels.clear();
         mappers.clear();
@@ -156,6 +157,8 @@ void SubFixtureChannel::updateVal (double now, bool underOutputLock)
             copyInto (carouselsScratch, carousels);
             copyInto (stampsScratch, stamps);
             copyInto (effectsScratch, effects);
+            effectSlotsScratch.clearQuick();
+            effectSlotsScratch.addArray (effectSlots);
             copyInto (selectionMastersScratch, selectionMasters);
             droppedValues.swapWith (contributingValues);
             hadSources = hasSources;
@@ -306,12 +309,14 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
 
         for (auto* list : { &carouselsScratch, &stampsScratch, &effectsScratch })
         {
-            for (auto* r : *list)
+            const auto* slots = list == &effectsScratch ? &effectSlotsScratch : nullptr;
+            for (int j = 0; j < list->size(); ++j)
             {
+                auto* r = list->getUnchecked (j);
                 if (r->getLayer() != layer || (swopKilled && ! r->isSwopping()))
                     continue;
                 active = true;
-                v = r->applyToChannel (this, v, now);
+                v = r->applyToChannelAt (this, slots != nullptr ? slots->getUnchecked (j) : -1, v, now);
                 if (r->isRunning())
                     isDirty = true;
             }
@@ -345,6 +350,7 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
     carouselsScratch.clearQuick();
     stampsScratch.clearQuick();
     effectsScratch.clearQuick();
+    effectSlotsScratch.clearQuick();
     selectionMastersScratch.clearQuick();
 
     return v;
@@ -484,8 +490,32 @@ void SubFixtureChannel::addCuelist (CuelistChannelSource* c)                    
 void SubFixtureChannel::removeCuelist (CuelistChannelSource* c)                  { removeSource (cuelists, c); }
 void SubFixtureChannel::addProgrammer (ProgrammerChannelSource* p)               { addSource (programmers, p); }
 void SubFixtureChannel::removeProgrammer (ProgrammerChannelSource* p)            { removeSource (programmers, p); }
-void SubFixtureChannel::addEffect (RunningChannelSource* e)                      { addSource (effects, e); }
-void SubFixtureChannel::removeEffect (RunningChannelSource* e)                   { removeSource (effects, e); }
+void SubFixtureChannel::addEffect (RunningChannelSource* e, int slot)
+{
+    if (e == nullptr)
+        return;
+    const ScopedLock sl (lock);
+    if (const int i = effects.indexOf (e); i >= 0)
+    {
+        effects.remove (i);
+        effectSlots.remove (i);
+    }
+    effects.add (e);
+    effectSlots.add (slot);
+    updateNumSources();
+}
+
+void SubFixtureChannel::removeEffect (RunningChannelSource* e)
+{
+    const ScopedLock sl (lock);
+    for (int i = effects.size(); --i >= 0;)
+        if (effects.getUnchecked (i) == e)
+        {
+            effects.remove (i);
+            effectSlots.remove (i);
+        }
+    updateNumSources();
+}
 void SubFixtureChannel::addStamp (RunningChannelSource* s)                       { addSource (stamps, s); }
 void SubFixtureChannel::removeStamp (RunningChannelSource* s)                    { removeSource (stamps, s); }
 void SubFixtureChannel::addCarousel (RunningChannelSource* c)                    { addSource (carousels, c); }

@@ -145,6 +145,8 @@ public:
     juce::Array<CuelistChannelSource*> cuelists;
     juce::Array<ProgrammerChannelSource*> programmers;
     juce::Array<RunningChannelSource*> effects;
+    /** Per entry of effects, the slot the effect gave the channel. */
+    juce::Array<int> effectSlots;
     juce::Array<RunningChannelSource*> stamps;
     juce::Array<RunningChannelSource*> carousels;
     juce::Array<MapperChannelSource*> mappers;
@@ -184,7 +186,8 @@ public:
     void removeCuelist (CuelistChannelSource* c);
     void addProgrammer (ProgrammerChannelSource* p);
     void removeProgrammer (ProgrammerChannelSource* p);
-    void addEffect (RunningChannelSource* e);
+    /** slot: where the effect keeps this channel's state, handed back to it each computation. */
+    void addEffect (RunningChannelSource* e, int slot = -1);
     void removeEffect (RunningChannelSource* e);
     void addStamp (RunningChannelSource* s);
     void removeStamp (RunningChannelSource* s);
@@ -215,6 +218,7 @@ private:
     juce::Array<CuelistChannelSource*> cuelistsScratch;
     juce::Array<ProgrammerChannelSource*> programmersScratch;
     juce::Array<RunningChannelSource*> effectsScratch;
+    juce::Array<int> effectSlotsScratch;
     juce::Array<RunningChannelSource*> stampsScratch;
     juce::Array<RunningChannelSource*> carouselsScratch;
     juce::Array<MapperChannelSource*> mappersScratch;

@@ -6,7 +6,7 @@ using namespace juce;
 
 namespace
 {
-    constexpr int maxInt = std::numeric_limits<int>::max();
+    constexpr int commandValueMaxInt = std::numeric_limits<int>::max();
 }
 
 CommandValue::CommandValue (var params)
@@ -24,13 +24,13 @@ CommandValue::CommandValue (var params)
 
     valueFrom = new FloatParameter ("Value", "Value of the first element", 0, 0, 1);
     addControllable (valueFrom);
-    presetIdFrom = new IntParameter ("ID From", "ID of the preset for the first element", 0, 0, maxInt);
+    presetIdFrom = new IntParameter ("ID From", "ID of the preset for the first element", 0, 0, commandValueMaxInt);
     addControllable (presetIdFrom);
     thru = new BoolParameter ("Thru", "Do you want to apply to multiple elements ?", false);
     addControllable (thru);
     valueTo = new FloatParameter ("Value To", "Value of the last element", 0, 0, 1);
     addControllable (valueTo);
-    presetIdTo = new IntParameter ("ID To", "ID of the preset for the last element", 0, 0, maxInt);
+    presetIdTo = new IntParameter ("ID To", "ID of the preset for the last element", 0, 0, commandValueMaxInt);
     addControllable (presetIdTo);
     symmetry = new BoolParameter ("Symmetry", "Apply value with symmetry ?", false);
     addControllable (symmetry);

@@ -4,7 +4,7 @@ using namespace juce;
 
 namespace
 {
-    String textOr (const var& params, const char* key, const String& fallback)
+    String consoleItemTextOr (const var& params, const char* key, const String& fallback)
     {
         const String s = params.getProperty (key, var()).toString();
         return s.isNotEmpty() ? s : fallback;
@@ -12,9 +12,9 @@ namespace
 }
 
 ConsoleItem::ConsoleItem (var creationData, const ConsoleItemKind& kind, bool canBeDisabled)
-    : BaseItem (textOr (creationData, "name", kind.itemName != nullptr ? kind.itemName : kind.typeName), canBeDisabled),
+    : BaseItem (consoleItemTextOr (creationData, "name", kind.itemName != nullptr ? kind.itemName : kind.typeName), canBeDisabled),
       params (creationData),
-      typeString (textOr (creationData, "type", kind.typeName))
+      typeString (consoleItemTextOr (creationData, "type", kind.typeName))
 {
     if (kind.idDescription != nullptr)
     {

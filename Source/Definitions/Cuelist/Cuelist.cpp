@@ -1289,7 +1289,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
     const int cueCount = [this] { const ScopedLock sl (cues.items.getLock()); return cues.items.size(); }();
     if (cueCount > 1 && ! chaser)
         if (auto* brain = Brain::getInstanceWithoutCreating())
-            brain->virtualButtonsChanged = true;
+            brain->virtualPagesChanged = true;
 
     ignoreUnused (keepGoing);
     postAfterGo (chaser ? nullptr : cue);
@@ -1623,6 +1623,8 @@ void Cuelist::onOwnParameterChangedInternal (Parameter* p)
     else if (p == userName)
     {
         updateNiceName();
+        if (brain != nullptr)
+            brain->virtualPagesChanged = true;
     }
     else if (p == upFade || p == downFade || p == crossFade)
     {

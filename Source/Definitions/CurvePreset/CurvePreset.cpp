@@ -63,3 +63,8 @@ void CurvePreset::onOwnParameterChangedInternal (Parameter* p)
     if (p == id || p == userName)
         updateName();
 }
+
+void CurvePreset::onDescendantControllableChangedInternal (ControllableContainer*, Controllable*)
+{
+    curveEdits.fetch_add (1, std::memory_order_release);
+}

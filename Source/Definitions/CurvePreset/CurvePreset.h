@@ -2,6 +2,7 @@
 
 #include "Definitions/Common/ConsoleItem.h"
 #include "Definitions/Common/StructureLockedDestruction.h"
+#include <atomic>
 
 /** A numbered response curve over the positions 0 to 1 that effect rows of
     "Curve Type" "Preset" play by "ID". Effects evaluate it in the channel
@@ -23,7 +24,11 @@ public:
     /** "ID - Name", and the preset's place in its manager's ID order. */
     void updateName();
 
+    /** Grows with every edit of the curve: effects playing it sample it again. */
+    std::atomic<juce::uint32> curveEdits { 0 };
+
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
+    void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
     void onRenamedInternal() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurvePreset)

@@ -14,6 +14,8 @@
 #include "Definitions/ChannelFamily/ChannelFamily.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/Fixture/FixtureManager.h"
+#include "UI/GridViews.h"
+#include "UI/GridView.h"
 
 using namespace juce;
 
@@ -294,11 +296,19 @@ void DataTransferManager::deleteObject (const String& kind, int id)
     if (postedToMessageThread ([=] { getInstanceWithoutCreating()->deleteObject (kind, id); }))
         return;
 
-    withObject (kind, id, [] (auto* o, auto* manager)
+    bool removed = false;
+    withObject (kind, id, [&removed] (auto* o, auto* manager)
     {
         if (o != nullptr && manager != nullptr)
+        {
             manager->removeItem (o);
+            removed = true;
+        }
     });
+
+    if (removed)
+        if (auto* grid = GridViews::findByKind (kind))
+            grid->updateCells();
 }
 
 void DataTransferManager::editObject (const String& kind, int id)
@@ -315,10 +325,8 @@ void DataTransferManager::editObject (const String& kind, int id)
         return;
     }
 
-    if (isSurface (kind))
-        return;   // the surface grids do not exist yet
-
-    withObject (kind, id, [id] (auto* o, auto* manager)
+    // The surface grids do not exist yet: of their edits only the inspector comes.
+    const bool known = isSurface (kind) || withObject (kind, id, [id] (auto* o, auto* manager)
     {
         if (o == nullptr && manager != nullptr)
         {
@@ -330,6 +338,9 @@ void DataTransferManager::editObject (const String& kind, int id)
         if (o != nullptr)
             o->select();
     });
+
+    if (known)
+        Brain::getInstance()->showWindow ("Inspector");
 }
 
 //==============================================================================

@@ -7,7 +7,9 @@
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Common/ParameterFactory.h"
 #include "Definitions/Common/IdTitle.h"
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 using namespace juce;
 using namespace ParameterFactory;
@@ -25,6 +27,7 @@ Effect::Effect (var params)
     dataType = "Effect";
 
     layerId = addInteger (*this, "Layer", "Higher layer, higer priority", 1, 1);
+    layer = layerId->intValue();
     updateNiceName();
 
     isOnParam = addBoolParameter ("is ON", "Enable or disable this effect", false, false);
@@ -98,7 +101,10 @@ Effect::~Effect()
                 p->parentEffectRow = nullptr;
             }
         }
-        channelParams.clear();
+        rowStates.clear();
+        paramStates.clear();
+        channelEntries.clear();
+        channelTerms.clear();
     }
 
     if (auto* mi = dynamic_cast<MIDIInterface*> (clockInterfaceRef.get()))
@@ -317,6 +323,7 @@ void Effect::update (double now)
 
     if (! isOn)
     {
+        mirrorParameters();
         currentPosition->setValue (0);
         return;
     }
@@ -338,6 +345,7 @@ void Effect::update (double now)
         if (cyclesPerMinute > 0)
             position += delta / (60000.0 / cyclesPerMinute);
     }
+    mirrorParameters();
 
     totalElapsed = position;
     currentPosition->setValue (position - std::floor (position));
@@ -365,30 +373,13 @@ void Effect::computeData()
     const BrainStructureLock structure;
     const ScopedLock cl (computeDataLock);
 
-    struct RowResults
-    {
-        EffectRow* row;
-        std::vector<EffectRow::ParamResult> params;
-    };
-    std::vector<RowResults> results;
-    std::unordered_map<SubFixtureChannel*, std::shared_ptr<ParamList>> built;
+    Computation built;
     double length = 0;
-
     for (auto* row : rows.getItemsArray())
     {
-        RowResults r { row, {} };
-        if (row->computeData (*this, r.params))
-        {
-            for (auto& pr : r.params)
-                for (auto* ch : pr.channels)
-                {
-                    auto& list = built[ch];
-                    if (list == nullptr)
-                        list = std::make_shared<ParamList>();
-                    list->add (pr.param);
-                }
-            results.push_back (std::move (r));
-        }
+        std::vector<EffectRow::ParamResult> params;
+        if (row->computeData (*this, params))
+            addRowToComputation (built, *row, params);
 
         double d = row->maxOffset.load() + 1.0;
         const double rowSpeed = row->speed->floatValue();
@@ -400,63 +391,223 @@ void Effect::computeData()
     {
         // The engine never waits for a computation: only the results change hands here.
         const SpinLock::ScopedLockType sl (valuesLock);
-        channelParams.swap (built);
-        for (auto& r : results)
-            for (auto& pr : r.params)
-            {
-                pr.param->channelOffsets.swap (pr.offsets);
-                pr.param->channelSpeedFactor.swap (pr.speedFactors);
-                pr.param->channelInWing.swap (pr.inWing);
-                pr.param->channelCentered.swap (pr.centered);
-                // Recorded now, so a parameter deleted before any other use still leaves these lists.
-                pr.param->parentEffectRow = r.row;
-                pr.param->parentEffect = this;
-            }
+        rowStates.swap (built.rows);
+        paramStates.swap (built.params);
+        channelEntries.swap (built.entries);
+        channelTerms.swap (built.terms);
         runLength = length;
         computed = true;
     }
-    // The replaced maps are freed here, outside the lock.
-    results.clear();
-    built.clear();
+    // The replaced arrays are freed here, outside the lock.
+    built = {};
+
+    mirrorParameters();
 
     if (! isOn)
         return;
 
-    Array<SubFixtureChannel*> now;
-    for (auto& [ch, list] : channelParams)
+    attachToEntries();
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->queueEffectUpdate (this);
+}
+
+void Effect::addRowToComputation (Computation& c, EffectRow& row, std::vector<EffectRow::ParamResult>& params)
+{
+    const int rowIndex = (int) c.rows.size();
+    c.rows.emplace_back();
+    auto& rs = c.rows.back();
+    rs.row = &row;
+    sampleCurve (row.curve, row.curveEdits, rs.ownCurve, rs.ownCurveEnd, rs.ownCurveEdits);
+
+    for (auto& pr : params)
     {
-        ch->addEffect (this);   // moves it to the end of the channel's list
-        ch->isDirty = true;
-        now.add (ch);
+        // Recorded now, so a parameter deleted before any other use still leaves the effect.
+        pr.param->parentEffectRow = &row;
+        pr.param->parentEffect = this;
+
+        const int paramIndex = (int) c.params.size();
+        c.params.push_back ({ pr.param, rowIndex });
+        for (int i = 0; i < pr.channels.size(); ++i)
+        {
+            auto* ch = pr.channels.getUnchecked (i);
+            auto [it, isNew] = c.entryOf.try_emplace (ch, (int) c.termsOfEntry.size());
+            if (isNew)
+            {
+                c.termsOfEntry.emplace_back();
+                c.entryChannels.push_back (ch);
+            }
+            const auto& phase = pr.phases[(size_t) i];
+            c.termsOfEntry[(size_t) it->second].push_back ({ phase.offset, phase.speedFactor, paramIndex, phase.inWing, phase.centered });
+        }
     }
+
+    // Flattened after every row: an entry's terms in row and parameter order.
+    c.entries.clear();
+    c.terms.clear();
+    for (size_t e = 0; e < c.termsOfEntry.size(); ++e)
+    {
+        c.entries.push_back ({ c.entryChannels[e], (int) c.terms.size(), (int) c.termsOfEntry[e].size() });
+        c.terms.insert (c.terms.end(), c.termsOfEntry[e].begin(), c.termsOfEntry[e].end());
+    }
+}
+
+void Effect::attachToEntries()
+{
+    // Structure lock held: each driven channel learns its slot; those left are detached.
+    Array<SubFixtureChannel*> now;
+    std::unordered_set<SubFixtureChannel*> driven;
+    now.ensureStorageAllocated ((int) channelEntries.size());
+    driven.reserve (channelEntries.size());
+    for (int slot = 0; slot < (int) channelEntries.size(); ++slot)
+        if (auto* ch = channelEntries[(size_t) slot].channel)
+        {
+            ch->addEffect (this, slot);   // moves it to the end of the channel's list
+            ch->isDirty = true;
+            now.add (ch);
+            driven.insert (ch);
+        }
     for (auto* ch : attachedChannels)
-        if (channelParams.find (ch) == channelParams.end())
+        if (driven.count (ch) == 0)
         {
             ch->removeEffect (this);
             ch->isDirty = true;
         }
     attachedChannels.swapWith (now);
-
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-        brain->queueEffectUpdate (this);
 }
 
 void Effect::channelDeleted (SubFixtureChannel* channel)
 {
-    const SpinLock::ScopedLockType sl (valuesLock);
-    if (auto it = channelParams.find (channel); it != channelParams.end())
     {
-        if (it->second != nullptr)
-            for (auto* p : *it->second)
+        const SpinLock::ScopedLockType sl (valuesLock);
+        // A channel has one entry at most.
+        for (auto& entry : channelEntries)
+            if (entry.channel == channel)
             {
-                p->channelOffsets.erase (channel);
-                p->channelSpeedFactor.erase (channel);
-                p->channelInWing.erase (channel);
-                p->channelCentered.erase (channel);
+                entry.channel = nullptr;
+                break;
             }
-        channelParams.erase (it);
     }
     attachedChannels.removeAllInstancesOf (channel);
+}
+
+void Effect::rowDeleted (EffectRow* row)
+{
+    const SpinLock::ScopedLockType sl (valuesLock);
+    for (int r = 0; r < (int) rowStates.size(); ++r)
+        if (rowStates[(size_t) r].row == row)
+        {
+            rowStates[(size_t) r].row = nullptr;
+            for (auto& ps : paramStates)
+                if (ps.row == r)
+                    ps = {};
+        }
+}
+
+void Effect::paramDeleted (EffectParam* param)
+{
+    const SpinLock::ScopedLockType sl (valuesLock);
+    for (auto& ps : paramStates)
+        if (ps.param == param)
+            ps = {};
+}
+
+std::vector<Effect::ChannelTermInfo> Effect::getChannelTerms (SubFixtureChannel* channel)
+{
+    const SpinLock::ScopedLockType sl (valuesLock);
+    std::vector<ChannelTermInfo> result;
+    for (auto& entry : channelEntries)
+        if (entry.channel == channel && channel != nullptr)
+            for (int t = entry.firstTerm; t < entry.firstTerm + entry.numTerms; ++t)
+            {
+                const auto& term = channelTerms[(size_t) t];
+                if (auto* param = paramStates[(size_t) term.param].param)
+                    result.push_back ({ param, term.offset, term.speedFactor, term.inWing, term.centered });
+            }
+    return result;
+}
+
+int Effect::getNumDrivenChannels()
+{
+    const SpinLock::ScopedLockType sl (valuesLock);
+    return (int) std::count_if (channelEntries.begin(), channelEntries.end(), [] (const ChannelEntry& e) { return e.channel != nullptr; });
+}
+
+//==============================================================================
+void Effect::sampleCurve (Automation& curve, const std::atomic<uint32>& editCount, std::vector<float>& samples, double& end, uint32& edits)
+{
+    // The count first: an edit while sampling gives a new count, and new samples next time.
+    edits = editCount.load (std::memory_order_acquire);
+    end = 1.0;
+    {
+        const ScopedLock sl (curve.items.getLock());
+        if (auto* last = curve.items.getLast())
+            end = jmax (1.0, last->position->doubleValue());
+    }
+    samples.resize ((size_t) curveSegments + 1);
+    for (int i = 0; i <= curveSegments; ++i)
+        samples[(size_t) i] = (float) curve.getValueAtPosition (end * (double) i / (double) curveSegments);
+}
+
+float Effect::readSampled (const std::vector<float>& samples, double end, double u) noexcept
+{
+    if (samples.empty())
+        return 0.0f;
+    // Before the first and after the last key the curve holds its end values.
+    const double x = jlimit (0.0, 1.0, u / end) * (double) curveSegments;
+    const int i = jmin ((int) x, curveSegments - 1);
+    const float a = samples[(size_t) i], b = samples[(size_t) i + 1];
+    return a + (b - a) * (float) (x - (double) i);
+}
+
+void Effect::mirrorParameters()
+{
+    // Rows and parameters stay and no computation is installed meanwhile; the
+    // channel phase, which runs under the same lock, never sees a half-written state.
+    const BrainStructureLock structure;
+    auto* brain = Brain::getInstanceWithoutCreating();
+
+    sizeLevel = sizeValue->floatValue() * sizeMultiplicatorValue.load() * sizeMultiplier->floatValue();
+    flashLevel = flashValue->floatValue();
+    playOnce = noLoop->boolValue();
+
+    for (auto& rs : rowStates)
+    {
+        auto* row = rs.row;
+        if (row == nullptr)
+            continue;
+        rs.speed = (double) row->speed->floatValue();
+        rs.direction = row->directionKind;
+        rs.curveKind = row->curveKind;
+        rs.origin = row->curveOrigin->floatValue();
+        const int n = jmax (1, row->chaserCount.load());
+        const float step = (float) (1.0 / (double) n);
+        rs.chaserOn = (float) row->chaserBuddying->intValue() * step;
+        rs.chaserFadeWidth = row->chaserFade->floatValue() * rs.chaserOn;
+
+        if (rs.curveKind != EffectRow::drawed && rs.curveKind != EffectRow::preset)
+            continue;
+        if (row->curveEdits.load (std::memory_order_acquire) != rs.ownCurveEdits || rs.ownCurve.empty())
+            sampleCurve (row->curve, row->curveEdits, rs.ownCurve, rs.ownCurveEnd, rs.ownCurveEdits);
+
+        CurvePreset* preset = nullptr;
+        if (rs.curveKind == EffectRow::preset && brain != nullptr)
+            preset = brain->getCurvePresetById (row->curvePresetId->intValue());
+        if (preset != nullptr && (preset != rs.preset || preset->curveEdits.load (std::memory_order_acquire) != rs.presetEdits || rs.presetCurve.empty()))
+            sampleCurve (preset->curve, preset->curveEdits, rs.presetCurve, rs.presetCurveEnd, rs.presetEdits);
+        rs.preset = preset;
+    }
+
+    for (auto& ps : paramStates)
+    {
+        auto* param = ps.param;
+        if (param == nullptr)
+            continue;
+        ps.mode = param->mode.load();
+        ps.size = param->effectSize->floatValue();
+        ps.base = param->baseValue->floatValue();
+        ps.invertWingsValue = param->invertWingsValue->boolValue();
+        ps.disableCentred = param->disableWingsCenteredSolo->boolValue();
+    }
 }
 
 //==============================================================================
@@ -495,6 +646,9 @@ void Effect::onOwnParameterChangedInternal (Parameter* p)
 
     if (p == userName || p == id)
         updateNiceName();
+
+    if (p == layerId)
+        layer = layerId->intValue();
 
     if (p == sizeValue)
     {
@@ -538,52 +692,76 @@ void Effect::onOwnTriggerFired (Trigger* t)
 //==============================================================================
 float Effect::applyToChannel (SubFixtureChannel* channel, float incoming, double now)
 {
+    for (auto& entry : channelEntries)
+        if (entry.channel == channel && channel != nullptr)
+            return applyEntry (entry, incoming, now);
+    return incoming;
+}
+
+float Effect::applyToChannelAt (SubFixtureChannel* channel, int slot, float incoming, double now)
+{
+    // A slot from before a computation is refused rather than misread.
+    if (slot < 0 || slot >= (int) channelEntries.size())
+        return incoming;
+    const auto& entry = channelEntries[(size_t) slot];
+    if (entry.channel != channel || channel == nullptr)
+        return incoming;
+    return applyEntry (entry, incoming, now);
+}
+
+float Effect::fadeFactorAt (double now) const noexcept
+{
     float f = 1.0f;
+    const double inStart = fadeInStart, inEnd = fadeInEnd, outStart = fadeOutStart, outEnd = fadeOutEnd;
+    if (now > inStart && now < inEnd)
+        f = (float) ((now - inStart) / (inEnd - inStart));
+    if (now > outStart && now < outEnd)
+        f = (float) (1.0 - (now - outStart) / (outEnd - outStart));
+    return f;
+}
+
+float Effect::curveValue (const RowState& rs, double u) const noexcept
+{
+    if (rs.curveKind == EffectRow::chaser)
     {
-        const double inStart = fadeInStart, inEnd = fadeInEnd, outStart = fadeOutStart, outEnd = fadeOutEnd;
-        if (now > inStart && now < inEnd)
-            f = (float) ((now - inStart) / (inEnd - inStart));
-        if (now > outStart && now < outEnd)
-            f = (float) (1.0 - (now - outStart) / (outEnd - outStart));
+        const float on = rs.chaserOn, fadeW = rs.chaserFadeWidth;
+        const float uf = (float) u;
+        // An element not yet started ("No loop") stays dark; a zero fade switches hard.
+        if (uf < 0)
+            return 0.0f;
+        if (uf < on)
+            return (fadeW > 0 && uf < fadeW) ? uf / fadeW : 1.0f;
+        if (fadeW > 0 && uf < on + fadeW)
+            return 1.0f - (uf - on) / fadeW;
+        return 0.0f;
     }
 
-    const auto found = channelParams.find (channel);
-    if (found == channelParams.end() || found->second == nullptr)
-        return incoming;
+    if (rs.curveKind == EffectRow::perlinCurve)
+        return (float) rs.row->perlin.octaveNoise3D (u, 0, 0) - rs.origin;
 
-    if (isOn)
-        channel->isDirty = true;
+    if (rs.preset != nullptr)
+        return readSampled (rs.presetCurve, rs.presetCurveEnd, u) - rs.origin;
+    return readSampled (rs.ownCurve, rs.ownCurveEnd, u) - rs.origin;
+}
 
-    const std::shared_ptr<ParamList> params = found->second;
+float Effect::applyEntry (const ChannelEntry& entry, float incoming, double now) const
+{
+    // The channel keeps itself dirty while the effect runs (isRunning): no second mark here.
+    const bool once = playOnce;
+    const double elapsed = totalElapsed.load (std::memory_order_relaxed);
+    const float master = (flashing.load (std::memory_order_relaxed) ? flashLevel : sizeLevel) * fadeFactorAt (now);
     float out = incoming;
 
-    const bool once = noLoop->boolValue();
-    const double elapsed = totalElapsed;
-    float master = flashing ? flashValue->floatValue()
-                            : sizeValue->floatValue() * sizeMultiplicatorValue.load() * sizeMultiplier->floatValue();
-    master = master * f;
-
-    for (auto* p : *params)
+    for (int t = entry.firstTerm; t < entry.firstTerm + entry.numTerms; ++t)
     {
-        p->checkParentEffect();
-        auto* row = p->parentEffectRow.load();
-        if (row == nullptr)
-            break;
-        row->checkParentEffect();
+        const auto& term = channelTerms[(size_t) t];
+        const auto& ps = paramStates[(size_t) term.param];
+        if (ps.row < 0)
+            continue;
+        const auto& rs = rowStates[(size_t) ps.row];
+        const int dir = rs.direction;
 
-        const auto offsetIt = p->channelOffsets.find (channel);
-        const auto factorIt = p->channelSpeedFactor.find (channel);
-        const auto wingIt = p->channelInWing.find (channel);
-        const auto centreIt = p->channelCentered.find (channel);
-        const double offset = offsetIt != p->channelOffsets.end() ? offsetIt->second : 0.0;
-        const double factor = factorIt != p->channelSpeedFactor.end() ? factorIt->second : 0.0;
-        const bool inWing = wingIt != p->channelInWing.end() && wingIt->second;
-        const bool centred = centreIt != p->channelCentered.end() && centreIt->second;
-
-        const int dir = row->directionKind;
-        const int curveKind = row->curveKind;
-
-        double u = (double) row->speed->floatValue() * elapsed * factor;
+        double u = rs.speed * elapsed * term.speedFactor;
 
         // One subtraction instead of adding 1 |u| times (a negative speed shift).
         if (! (once && dir != EffectRow::bounce) && u < 0)
@@ -603,79 +781,26 @@ float Effect::applyToChannel (SubFixtureChannel* channel, float incoming, double
             u = 1 - u;
         }
 
-        u += offset;
+        u += term.offset;
 
-        if (! once && curveKind != EffectRow::perlinCurve)
+        if (! once && rs.curveKind != EffectRow::perlinCurve)
             u = u - std::floor (u);
 
-        float v = 0;
-        if (curveKind == EffectRow::chaser)
+        float v = curveValue (rs, u);
+        if (rs.curveKind != EffectRow::chaser)
         {
-            const int n = jmax (1, row->chaserCount.load());
-            const float step = (float) (1.0 / (double) n);
-            const float on = (float) row->chaserBuddying->intValue() * step;
-            const float fadeW = row->chaserFade->floatValue() * on;
-            const float uf = (float) u;
-            // An element not yet started ("No loop") stays dark; a zero fade switches hard.
-            if (uf < 0)
-                v = 0;
-            else if (uf < on)
-                v = (fadeW > 0 && uf < fadeW) ? uf / fadeW : 1.0f;
-            else if (fadeW > 0 && uf < on + fadeW)
-                v = 1.0f - (uf - on) / fadeW;
-            else
-                v = 0;
-        }
-        else
-        {
-            const float origin = row->curveOrigin->floatValue();
-            if (curveKind == EffectRow::perlinCurve)
-            {
-                v = (float) row->perlin.octaveNoise3D (u, 0, 0) - origin;
-            }
-            else
-            {
-                CurvePreset* preset = nullptr;
-                if (curveKind == EffectRow::preset)
-                    if (auto* brain = Brain::getInstanceWithoutCreating())
-                        preset = brain->getCurvePresetById (row->curvePresetId->intValue());
-                v = (float) (preset != nullptr ? preset->curve.getValueAtPosition (u) : row->curve.getValueAtPosition (u)) - origin;
-            }
-
-            if (p->invertWingsValue->boolValue() && inWing)
+            if (ps.invertWingsValue && term.inWing)
                 v = -v;
-            if (p->disableWingsCenteredSolo->boolValue() && centred)
+            if (ps.disableCentred && term.centered)
                 v = 0;
         }
 
-        const float s = p->effectSize->floatValue();
-        const float b = p->baseValue->floatValue();
-        switch (p->mode.load())
+        switch (ps.mode)
         {
-            case EffectParam::relative:
-            {
-                const float mv = master * v;
-                const float swing = mv * s;
-                out = out + swing;
-                break;
-            }
-            case EffectParam::absolute:
-            {
-                const float mv = master * v;
-                const float swing = mv * s;
-                out = b + swing;
-                break;
-            }
-            case EffectParam::attracted:
-            {
-                const float vs = v * s;
-                const float target = b + vs;
-                const float pull = (target - out) * master;
-                out = out + pull;
-                break;
-            }
-            default:
-                break;
+            case EffectParam::relative:     out = out + master * v * ps.size; break;
+            case EffectParam::absolute:     out = ps.base + master * v * ps.size; break;
+            case EffectParam::attracted:    out = out + (ps.base + v * ps.size - out) * master; break;
+            default: break;
         }
     }
 

@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class SubFixtureChannel;
+class CurvePreset;
 
 /** A numbered playback that adds a periodic curve to the channels of its
     rows' selections, with its own clock (speed, tap tempo or MIDI clock),
@@ -20,10 +22,15 @@ class SubFixtureChannel;
     Threads (docs/concurrency.md): edited on the message thread; started,
     stopped, flashed and tapped from any thread but the pool; clocked on a
     MIDI input thread; updated by the Brain thread. computeData, start, stop
-    and endEffect take the structure lock first. channelParams and the
-    parameters' maps are only replaced under valuesLock, which the cycle
-    holds (as `lock`) around the channel phase, where applyToChannel reads
-    them without a lock. */
+    and endEffect take the structure lock first.
+
+    The channel phase works from flat arrays: one entry per driven channel
+    (its slot, handed to the channel when the effect registers on it), its
+    terms (one per parameter driving it) and, per row and parameter, what the
+    cycle reads of their parameters, mirrored once per cycle by update. They
+    are only replaced under valuesLock, which the cycle holds (as `lock`)
+    around the channel phase, where applyToChannelAt reads them without a
+    lock. */
 class Effect : public ConsolePlaybackItem,
                public RunningChannelSource,
                public MIDIInterface::ClockListener
@@ -77,12 +84,21 @@ public:
     std::atomic<float> sizeMultiplicatorValue { 1.0f };
     std::atomic<double> lastClockTick { 0 };
 
-    using ParamList = juce::Array<EffectParam*>;
-    /** For each channel driven, its parameters in row and parameter order. */
-    std::unordered_map<SubFixtureChannel*, std::shared_ptr<ParamList>> channelParams;
+    /** What the last computation gives one channel from one parameter. */
+    struct ChannelTermInfo
+    {
+        EffectParam* param = nullptr;
+        double offset = 0.0, speedFactor = 1.0;
+        bool inWing = false, centered = false;
+    };
+    /** The channel's terms in row and parameter order, empty when the effect
+        does not drive it (a linear search: for views and tests). */
+    std::vector<ChannelTermInfo> getChannelTerms (SubFixtureChannel* channel);
+    /** How many channels the last computation drives. */
+    int getNumDrivenChannels();
 
-    /** Guards channelParams and the parameters' maps; held by the cycle
-        around the channel phase. 20 tries, then tries with a yield. */
+    /** Guards the flat arrays; held by the cycle around the channel phase.
+        20 tries, then tries with a yield. */
     juce::SpinLock valuesLock;
     juce::SpinLock& lock = valuesLock;
 
@@ -112,9 +128,15 @@ public:
     /** The position reached by MIDI clock pulses and not yet added to totalElapsed. */
     double getPendingClockCycles() const    { return pendingClockCycles.load(); }
 
+    /** Called by a row or parameter going away before the effect: its
+        entries stop playing until the next computation (structure lock). */
+    void rowDeleted (EffectRow* row);
+    void paramDeleted (EffectParam* param);
+
     // RunningChannelSource
     float applyToChannel (SubFixtureChannel* channel, float incoming, double now) override;
-    int getLayer() override                 { return layerId->intValue(); }
+    float applyToChannelAt (SubFixtureChannel* channel, int slot, float incoming, double now) override;
+    int getLayer() override                 { return layer.load (std::memory_order_relaxed); }
     bool isRunning() override               { return isOn.load(); }
     bool isSwopping() override              { return swopping.load(); }
     void channelDeleted (SubFixtureChannel* channel) override;
@@ -137,6 +159,90 @@ protected:
     void onRenamedInternal() override;
 
 private:
+    /** Number of segments of a sampled curve: a drawn or preset curve is
+        read from its samples in the channel phase. */
+    static constexpr int curveSegments = 4096;
+
+    /** One row as the channel phase plays it. */
+    struct RowState
+    {
+        EffectRow* row = nullptr;
+        /** The row's own curve, sampled over 0..curveEnd when computed. */
+        std::vector<float> ownCurve;
+        double ownCurveEnd = 1.0;
+        juce::uint32 ownCurveEdits = 0;
+        /** The curve preset of "Preset" rows, sampled when it or its keys change. */
+        std::vector<float> presetCurve;
+        double presetCurveEnd = 1.0;
+        CurvePreset* preset = nullptr;
+        juce::uint32 presetEdits = 0;
+        // Mirrored each cycle.
+        double speed = 1.0;
+        int direction = EffectRow::forward, curveKind = EffectRow::drawed;
+        float origin = 0.0f, chaserOn = 1.0f, chaserFadeWidth = 0.0f;
+        bool usePreset = false;
+    };
+
+    /** One parameter as the channel phase plays it; row < 0 once it is gone. */
+    struct ParamState
+    {
+        EffectParam* param = nullptr;
+        int row = -1;
+        // Mirrored each cycle.
+        int mode = EffectParam::relative;
+        float size = 1.0f, base = 0.0f;
+        bool invertWingsValue = false, disableCentred = false;
+    };
+
+    struct ChannelTerm
+    {
+        double offset = 0.0, speedFactor = 1.0;
+        int param = 0;
+        bool inWing = false, centered = false;
+    };
+
+    struct ChannelEntry
+    {
+        SubFixtureChannel* channel = nullptr;   // null once deleted
+        int firstTerm = 0, numTerms = 0;
+    };
+
+    /** The installed computation (valuesLock). */
+    std::vector<RowState> rowStates;
+    std::vector<ParamState> paramStates;
+    std::vector<ChannelEntry> channelEntries;
+    std::vector<ChannelTerm> channelTerms;
+
+    /** The effect's own levels, mirrored each cycle. */
+    float sizeLevel = 1.0f, flashLevel = 1.0f;
+    bool playOnce = false;
+    std::atomic<int> layer { 1 };
+
+    /** A computation built aside, then installed at once. */
+    struct Computation
+    {
+        std::vector<RowState> rows;
+        std::vector<ParamState> params;
+        std::vector<ChannelEntry> entries;
+        std::vector<ChannelTerm> terms;
+        // Only while building.
+        std::unordered_map<SubFixtureChannel*, int> entryOf;
+        std::vector<SubFixtureChannel*> entryChannels;
+        std::vector<std::vector<ChannelTerm>> termsOfEntry;
+    };
+    void addRowToComputation (Computation& c, EffectRow& row, std::vector<EffectRow::ParamResult>& params);
+    /** Registers the effect with its slot on every driven channel, leaves the others. */
+    void attachToEntries();
+
+    /** Reads, once, what the channel phase needs of the parameters. */
+    void mirrorParameters();
+    static void sampleCurve (juce::Automation& curve, const std::atomic<juce::uint32>& editCount,
+                             std::vector<float>& samples, double& end, juce::uint32& edits);
+    static float readSampled (const std::vector<float>& samples, double end, double u) noexcept;
+    float fadeFactorAt (double now) const noexcept;
+    float curveValue (const RowState& rs, double u) const noexcept;
+    float applyEntry (const ChannelEntry& entry, float incoming, double now) const;
+
     /** Made at construction on the message thread; other threads copy it
         (a weak reference's first making is not thread-safe). */
     juce::WeakReference<juce::ControllableContainer> selfRef { this };

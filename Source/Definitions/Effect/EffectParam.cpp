@@ -60,17 +60,7 @@ EffectParam::~EffectParam()
     holdStructureLock();
 
     if (auto* effect = parentEffect.load())
-    {
-        const SpinLock::ScopedLockType sl (effect->valuesLock);
-        for (auto& [channel, list] : effect->channelParams)
-            if (list != nullptr)
-                list->removeAllInstancesOf (this);
-    }
-
-    channelOffsets.clear();
-    channelInWing.clear();
-    channelCentered.clear();
-    channelSpeedFactor.clear();
+        effect->paramDeleted (this);
 }
 
 void EffectParam::checkParentEffect()

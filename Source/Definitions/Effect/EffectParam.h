@@ -3,7 +3,6 @@
 #include "Definitions/Common/StructureLockedDestruction.h"
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <atomic>
-#include <unordered_map>
 
 class Effect;
 class EffectRow;
@@ -11,12 +10,11 @@ class SubFixtureChannel;
 
 /** One channel type an effect row drives, with how its curve is combined
     with the channel (mode, size, base value) and spread over the row's
-    elements; holds the per-channel results of the row computation.
+    elements; the effect keeps the per-channel results of the row computation.
 
-    Threads: the four maps are replaced only under the effect's values lock
-    (the row computation builds them aside) and read by the channel phase,
-    which holds that lock. Destruction takes the structure lock first and
-    leaves every channel list of the effect it was registered with. */
+    Threads: edited on the message thread; the effect mirrors what the
+    channel phase reads once per cycle. Destruction takes the structure lock
+    first and leaves the effect it was registered with. */
 class EffectParam : private StructureLockedDestruction,
                     public juce::BaseItem
 {
@@ -44,13 +42,6 @@ public:
     juce::FloatParameter* speedShift = nullptr;
     juce::BoolParameter* randomizeSpeedShift = nullptr;
     juce::BoolParameter* randomizeOffsets = nullptr;
-
-    /** Per driven channel: phase offset (minus the element's position),
-        mirrored-wing and centre flags, speed factor. */
-    std::unordered_map<SubFixtureChannel*, double> channelOffsets;
-    std::unordered_map<SubFixtureChannel*, bool> channelInWing;
-    std::unordered_map<SubFixtureChannel*, bool> channelCentered;
-    std::unordered_map<SubFixtureChannel*, double> channelSpeedFactor;
 
     /** "Effect mode" as its data names it, mirrored for the channel phase. */
     std::atomic<int> mode { relative };

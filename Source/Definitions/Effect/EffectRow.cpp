@@ -87,6 +87,8 @@ EffectRow::~EffectRow()
     holdStructureLock();
     // The parameters leave the effect's channel lists before the curve they are played with goes.
     paramContainer.clear();
+    if (auto* effect = parentEffect.load())
+        effect->rowDeleted (this);
 }
 
 void EffectRow::checkParentEffect()
@@ -112,8 +114,15 @@ void EffectRow::updateDisplay()
     postContainerEvent (ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED);
 }
 
-void EffectRow::onDescendantControllableChangedInternal (ControllableContainer*, Controllable* c)
+void EffectRow::onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable* c)
 {
+    for (auto* inside = cc; inside != nullptr && inside != this; inside = inside->parentContainer.get())
+        if (inside == &curve)
+        {
+            curveEdits.fetch_add (1, std::memory_order_release);
+            break;
+        }
+
     if (c == curveType)
         updateDisplay();
     else if (c == direction)
@@ -220,9 +229,9 @@ bool EffectRow::computeData (Effect& owner, std::vector<ParamResult>& out)
         const bool invertSelection = param->invertWingsSelection->boolValue();
         const double start = param->elementsStart->floatValue(), spread = param->elementsSpread->floatValue();
 
+        result.phases.reserve ((size_t) count);
         for (int i = 0; i < count; ++i)
         {
-            auto* ch = result.channels.getUnchecked (i);
             bool inWing = false, centered = false;
             double V = 0;
             if (auto pos = positions.find (owners.getUnchecked (i)); pos != positions.end())
@@ -238,10 +247,7 @@ bool EffectRow::computeData (Effect& owner, std::vector<ParamResult>& out)
             const double s = randomSpeed ? frac (std::sin (Z * 789.4) * 16845.1675) : Z;
             maxZ = jmax (maxZ, Z);
 
-            result.offsets[ch] = -Z;
-            result.inWing[ch] = inWing;
-            result.centered[ch] = centered;
-            result.speedFactors[ch] = 1.0 + s * (double) (k - 1.0f);
+            result.phases.push_back ({ -Z, 1.0 + s * (double) (k - 1.0f), inWing, centered });
         }
         out.push_back (std::move (result));
     }

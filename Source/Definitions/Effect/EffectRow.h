@@ -3,6 +3,7 @@
 #include "EffectParam.h"
 #include "Definitions/Command/CommandSelectionManager.h"
 #include <memory>
+#include <vector>
 
 class Effect;
 class SubFixtureChannel;
@@ -54,14 +55,23 @@ public:
         channel phase (which must not read the selection being recomputed). */
     std::atomic<int> curveKind { drawed }, directionKind { forward };
     std::atomic<int> chaserCount { 0 };
+    /** Grows with every edit of the curve's keys: the effect samples it again. */
+    std::atomic<juce::uint32> curveEdits { 0 };
+
+    /** Where one element of a parameter plays the curve: phase offset (minus
+        the element's position), speed factor, mirrored-wing and centre flags. */
+    struct ChannelPhase
+    {
+        double offset = 0.0, speedFactor = 1.0;
+        bool inWing = false, centered = false;
+    };
 
     /** What one computation gives a parameter, installed by the effect. */
     struct ParamResult
     {
         EffectParam* param = nullptr;
-        std::unordered_map<SubFixtureChannel*, double> offsets, speedFactors;
-        std::unordered_map<SubFixtureChannel*, bool> inWing, centered;
         juce::Array<SubFixtureChannel*> channels;   // in selection order
+        std::vector<ChannelPhase> phases;           // one per channel
     };
 
     /** Computes the selection and each enabled parameter's per-channel

@@ -1,9 +1,10 @@
 #include "MultiplicatorLinkManager.h"
+#include "Multiplicator.h"
 
 using namespace juce;
 
 MultiplicatorLinkManager::MultiplicatorLinkManager (const String& name)
-    : BaseManager<BaseItem> (name)
+    : BaseManager<MultiplicatorLink> (name)
 {
     itemTypeName = "MultiplicatorLink";
     selectItemOnAdd = false;
@@ -13,6 +14,10 @@ MultiplicatorLinkManager::~MultiplicatorLinkManager() = default;
 
 float MultiplicatorLinkManager::getValue()
 {
-    // Links carry no multiplicator yet: every list multiplies by 1.
-    return 1.0f;
+    float product = 1.0f;
+    for (int i = 0; i < getNumItems(); ++i)
+        if (auto* link = getItemAt (i))
+            if (auto* m = link->getCountedMultiplicator())
+                product *= m->getMultValue();
+    return product;
 }

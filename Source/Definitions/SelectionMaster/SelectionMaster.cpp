@@ -1,10 +1,250 @@
 #include "SelectionMaster.h"
+#include "SelectionMasterManager.h"
+#include "Brain.h"
+#include "Definitions/ChannelFamily/ChannelFamilyManager.h"
+#include "Definitions/ChannelFamily/ChannelType.h"
+#include "Definitions/ChannelValue/SubFixture.h"
+#include "Definitions/ChannelValue/SubFixtureChannel.h"
+#include "Definitions/Common/IdTitle.h"
+#include "Definitions/Common/ParameterFactory.h"
+
+using namespace juce;
 
 const ConsoleItemKind SelectionMaster::kind { "SelectionMaster", "ID of this SelectionMaster", "Name of this SelectionMaster", "New SelectionMaster" };
 
-SelectionMaster::SelectionMaster (juce::var params)
+SelectionMaster::SelectionMaster (var params)
     : ConsolePlaybackItem (params, kind)
 {
+    saveAndLoadRecursiveData = true;
+    userCanRename = false;
+    dataType = "SelectionMaster";
+
+    layer = ParameterFactory::addInteger (*this, "Layer", "Higher layer, higer priority", 1, 1);
+    updateName();
+
+    followedChannel = new TargetParameter ("Followed Channel", "Channel to follow", "", ChannelFamilyManager::getInstance());
+    followedChannel->targetType = TargetParameter::CONTAINER;
+    followedChannel->searchLevel = 2;
+    followedChannel->allowedTypes.add ("ChannelType");
+    addControllable (followedChannel);
+
+    masterMode = new EnumParameter ("Master mode", "type of master you want");
+    masterMode->addOption ("Scale", SCALE)->addOption ("Inhibit", INHIBIT)->addOption ("Offset", OFFSET);
+    addControllable (masterMode);
+
+    isOn = addBoolParameter ("is ON", "Enable or disable this SelectionMaster", false, false);
+    isOn->savable = false;
+    startBtn = addTrigger ("Start", "Start this SelectionMaster");
+    stopBtn = addTrigger ("Stop", "Stop this SelectionMaster");
+    autoStartAndStop = addBoolParameter ("Auto Start / Stop", "Start and stop the SelectionMaster when size is modified", true);
+    size = ParameterFactory::addFloat (*this, "Size", "Master of this SelectionMaster", 1.0f, -2147483648.0f, ParameterFactory::noUpperBound);
+    size->customizable = true;
+
+    selection.setNiceName ("Selections");
+    addChildContainer (&selection, false);
+
+    if (auto* brain = Brain::getInstance())
+        brain->registerSelectionMaster (this, id->intValue());
 }
 
-SelectionMaster::~SelectionMaster() = default;
+SelectionMaster::~SelectionMaster()
+{
+    // No cycle locks or reads the master past this point.
+    holdStructureLock();
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->unregisterSelectionMaster (this);
+    leaveChannels();
+}
+
+//==============================================================================
+void SelectionMaster::start()
+{
+    running = true;
+    isOn->setValue (true);
+    updateChannels();
+}
+
+void SelectionMaster::stop()
+{
+    running = false;
+    isOn->setValue (false);
+    updateChannels();
+}
+
+void SelectionMaster::updateName()
+{
+    idtitle::apply<SelectionMasterManager> (*this);
+}
+
+void SelectionMaster::onRenamedInternal()
+{
+    idtitle::restore (*this);
+}
+
+//==============================================================================
+bool SelectionMaster::containsChannel (SubFixtureChannel* c)
+{
+    return channelSet.find (c) != channelSet.end();
+}
+
+Array<SubFixtureChannel*> SelectionMaster::getChannels()
+{
+    const ScopedLock cl (channelLock);
+    return channels;
+}
+
+void SelectionMaster::channelDeleted (SubFixtureChannel* c)
+{
+    // The channel has already left every source's list itself.
+    const ScopedLock cl (channelLock);
+    channels.removeAllInstancesOf (c);
+    channelSet.erase (c);
+    joined = ! channelSet.empty();
+}
+
+Array<SubFixtureChannel*> SelectionMaster::computeChannels()
+{
+    Array<SubFixtureChannel*> result;
+    auto* type = dynamic_cast<ChannelType*> (followedChannel->getLinkedContainer());
+    if (type == nullptr)
+        return result;
+
+    const ScopedLock sl (CommandSelectionManager::getSelectionLock());
+    selection.computeSelectionWithHistory ({});
+    for (auto* sf : selection.computedSelectedSubFixtures)
+        if (auto* c = sf != nullptr ? sf->getChannel (type) : nullptr)
+            result.add (c);
+    return result;
+}
+
+void SelectionMaster::updateChannels()
+{
+    // A stopped master holds no channel: edits and loads cost nothing.
+    if (! running && ! joined)
+        return;
+
+    const BrainStructureLock structure;
+    const ScopedLock cl (channelLock);
+
+    const auto next = running ? computeChannels() : Array<SubFixtureChannel*>();
+    const std::unordered_set<SubFixtureChannel*> nextSet (next.begin(), next.end());
+    auto* brain = Brain::getInstanceWithoutCreating();
+
+    for (auto* c : channelSet)
+        if (nextSet.find (c) == nextSet.end())
+        {
+            c->removeSelectionMaster (this);
+            if (brain != nullptr)
+                brain->markChannelDirty (c);
+        }
+
+    for (auto* c : nextSet)
+        if (channelSet.find (c) == channelSet.end())
+        {
+            c->addSelectionMaster (this);
+            if (brain != nullptr)
+                brain->markChannelDirty (c);
+        }
+
+    channels = next;
+    channelSet = nextSet;
+    joined = ! channelSet.empty();
+}
+
+void SelectionMaster::leaveChannels()
+{
+    const ScopedLock cl (channelLock);
+    auto* brain = Brain::getInstanceWithoutCreating();
+    for (auto* c : channelSet)
+    {
+        c->removeSelectionMaster (this);
+        if (brain != nullptr)
+            brain->markChannelDirty (c);
+    }
+    channels.clearQuick();
+    channelSet.clear();
+    joined = false;
+}
+
+void SelectionMaster::refreshChannels()
+{
+    const ScopedLock cl (channelLock);
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        for (auto* c : channelSet)
+            brain->markChannelDirty (c);
+}
+
+//==============================================================================
+void SelectionMaster::autoStartStop (float v)
+{
+    const int mode = getMasterMode();
+    const float neutral = mode == OFFSET ? 0.0f : 1.0f;
+    const float p = previousSize.load();
+
+    if (p != neutral)
+    {
+        if (v == neutral)
+            stop();
+        else if ((p < neutral && neutral < v) || (v < neutral && neutral < p))
+            start();
+    }
+    else if (v != neutral)
+    {
+        start();
+    }
+}
+
+void SelectionMaster::onOwnParameterChangedInternal (Parameter* p)
+{
+    auto* brain = Brain::getInstanceWithoutCreating();
+
+    if (p == id && brain != nullptr)
+        brain->registerSelectionMaster (this, id->intValue(), true);
+
+    if (p == isOn && brain != nullptr)
+    {
+        brain->virtualButtonsChanged = true;
+        brain->virtualFaderButtonsChanged = true;
+    }
+
+    if (p == userName || p == id)
+        updateName();
+
+    if (p == layer)
+        layerMirror = layer->intValue();
+
+    if (p == masterMode)
+    {
+        modeMirror = (int) masterMode->getValueData();
+        refreshChannels();
+    }
+
+    if (p == size)
+    {
+        const float v = size->floatValue();
+        sizeMirror = v;
+        // Loaded data (a project, a paste, an undo) only sets the size.
+        if (autoStartAndStop->boolValue() && ! isCurrentlyLoadingData)
+            autoStartStop (v);
+        previousSize = v;
+        if (brain != nullptr)
+            brain->virtualFadersChanged = true;
+        refreshChannels();
+    }
+
+    if (p == followedChannel)
+        updateChannels();
+}
+
+void SelectionMaster::onDescendantControllableChangedInternal (ControllableContainer*, Controllable*)
+{
+    updateChannels();
+}
+
+void SelectionMaster::onOwnTriggerFired (Trigger* t)
+{
+    if (t == startBtn)
+        start();
+    else if (t == stopBtn)
+        stop();
+}

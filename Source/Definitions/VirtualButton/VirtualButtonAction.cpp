@@ -1,4 +1,6 @@
 #include "VirtualButtonAction.h"
+#include "VirtualButtonGrid.h"
+#include "VirtualButtonManager.h"
 
 using namespace juce;
 
@@ -16,4 +18,34 @@ const std::vector<ActionParameters::Spec>& VirtualButtonAction::parameterTable()
         { "Row", P::integer, 1, 1, P::maxInt, "", { 0 } },
         { "Col", P::integer, 1, 1, P::maxInt, "", { 0 } } };
     return table;
+}
+
+void VirtualButtonAction::setValueInternal (const var& value, const String& origin, int, bool)
+{
+    const bool press = isPress (toFloat (value));
+    if (actionType == 0)
+    {
+        auto* grid = VirtualButtonGrid::getInstanceWithoutCreating();
+        int page = (int) number ("Page");
+        if (page == 0)
+            page = grid != nullptr ? grid->getCurrentPage() : 1;
+        if (auto* manager = VirtualButtonManager::getInstanceWithoutCreating())
+            manager->setButtonValue (page, (int) number ("Col", 1), (int) number ("Row", 1), press ? 1.0f : 0.0f, origin);
+        return;
+    }
+
+    if (! press)
+        return;
+    // The page is read when the turn runs, so quick turns add up; the turn
+    // needs the grid, not this action.
+    const int type = actionType, target = (int) number ("Target page", 1);
+    auto turn = [type, target]
+    {
+        if (auto* grid = VirtualButtonGrid::getInstanceWithoutCreating())
+            grid->goToPage (type == 1 ? grid->getCurrentPage() + 1 : type == 2 ? grid->getCurrentPage() - 1 : target);
+    };
+    if (MessageManager::existsAndIsCurrentThread())
+        turn();
+    else
+        MessageManager::callAsync (turn);
 }

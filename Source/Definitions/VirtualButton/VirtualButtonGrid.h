@@ -1,22 +1,99 @@
 #pragma once
 
 #include <juce_ondrelui/juce_ondrelui.h>
+#include <atomic>
+#include <unordered_map>
 
-/** The paged grid of virtual buttons. So far it holds what the engine's
-    posted refreshes call; its cells arrive with its panel. Message thread. */
-class VirtualButtonGrid : public juce::Component
+class LVEngine;
+class VirtualButton;
+
+/** The paged grid of virtual buttons: "Page -", the page label and "Page +"
+    above "Button cols" x "Button rows" cells, each showing the button placed
+    on the current page (or page 0) at its row and column, coloured by its
+    status. Made by the engine at start-up, headless too, and shown by the
+    "Virtual buttons grid" panel, which does not own it.
+
+    Threads: cells, pages and cellToButton live on the message thread; a call
+    of initCells, goToPage, rebuildPage or updateButtons from another thread
+    is posted there. The current page is read from any thread. */
+class VirtualButtonGrid : public juce::Component,
+                          private juce::Button::Listener
 {
 public:
-    VirtualButtonGrid() = default;
+    VirtualButtonGrid();
     ~VirtualButtonGrid() override;
 
-    /** Made by its panel; the engine's refresh jobs reach only one that exists. */
     LUMIVAR_DECLARE_SINGLETON (VirtualButtonGrid)
 
-    /** Rebuilds the current page's cells; without cells, nothing. */
-    void rebuildPage() {}
-    /** The page's cells follow their state and colour (always when forced). */
-    void updateButtons (bool /*force*/) {}
+    /** Set by the engine; initCells does nothing without it. */
+    LVEngine* engine = nullptr;
+
+    /** The most cells built, whatever the settings ask. */
+    static constexpr int maxCells = 10000;
+
+    juce::TextButton pageMinusButton { "Page -" }, pageDisplayButton { "Page 1" }, pagePlusButton { "Page +" };
+    /** Row after row; cell number n (from 1) is row (n - 1) / colCount + 1, column (n - 1) % colCount + 1. */
+    juce::OwnedArray<juce::TextButton> cellButtons;
+    int rowCount = 1, colCount = 1;
+
+    int getCurrentPage() const noexcept     { return currentPage.load(); }
+
+    /** Recreates the cells from "Button cols" and "Button rows", then rebuilds the page. */
+    void initCells();
+    /** Shows page (1 at least), moving the controllers' current-page feedback with it. */
+    void goToPage (int page);
+    /** Page 1 rebuilt, without feedback (a project loads). */
+    void showFirstPage();
+    /** Refills the cells of the current page (the first button in list order keeps a cell). */
+    void rebuildPage();
+    /** Every shown button's status and feedback, and the cells' colours. */
+    void updateButtons (bool forceStatusFeedback);
+    /** Clears every cell's "/virtbutton/0/c/r" (0, then ""); unless clearOnly, every button resends. */
+    void resendFeedback (bool clearOnly);
+
+    /** The button shown on cell n (from 1); with create, a new one placed there
+        when the cell is empty. Null for a number outside the cells. */
+    VirtualButton* getButtonAtCell (int cellNumber, bool create);
+    void deleteButtonAtCell (int cellNumber);
+    /** The button cell index (from 0) shows, or null. */
+    VirtualButton* getButtonShownAt (int cellIndex) const;
+
+    /** A button leaves the project: no cell shows it any more (message thread). */
+    void forgetButton (VirtualButton* button);
+
+    /** Posts rebuildPage to the grid, if there is one when it runs. */
+    static void postRebuildPage();
+
+    /** The colour of a cell: the button's custom colour, else its status's. */
+    static juce::Colour getCellColour (VirtualButton* button, int status);
+
+    /** The integer layout of a w x h grid. */
+    struct Layout
+    {
+        int cellWidth, rowHeight, pageButtonWidth;
+        juce::Rectangle<int> pageMinus, pageDisplay, pagePlus;
+        juce::Rectangle<int> cell (int index, int cols) const;
+    };
+    static Layout computeLayout (int width, int height, int cols, int rows);
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+
+    /** A cell's press: the button's, or a target word while the programmer awaits one. */
+    void pressCell (int cellIndex);
+    void releaseCell (int cellIndex);
+
+private:
+    std::atomic<int> currentPage { 1 };
+    std::unordered_map<juce::Button*, VirtualButton*> cellToButton;
+
+    /** Posts job to the grid when called off the message thread; true when posted. */
+    static bool postIfElsewhere (std::function<void (VirtualButtonGrid&)> job);
+    /** Columns and rows within maxCells, with one warning when the settings ask more. */
+    void readCellCounts();
+
+    void buttonClicked (juce::Button* b) override;
+    void buttonStateChanged (juce::Button* b) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VirtualButtonGrid)
 };

@@ -29,6 +29,13 @@ namespace
         bool handleHTTPRequest (std::shared_ptr<SimpleWebSocketServerBase::Response> response,
                                 std::shared_ptr<SimpleWebSocketServerBase::Request> request) override
         {
+            if (request->path == "/big")
+            {
+                // More than a socket's buffers hold: written only as the client reads.
+                StringPairArray f;
+                response->writeResponse (200, "OK", f, String::repeatedString ("x", 64 << 20));
+                return true;
+            }
             if (request->path != "/handled")
                 return false;
             // Answered later from another thread, as the remote control does.
@@ -330,4 +337,47 @@ TEST (SimpleWebSocketServer, MimeTable)
     EXPECT_EQ (SimpleWebSocketServer::getMimeType (".png"), "image/png");
     EXPECT_EQ (SimpleWebSocketServer::getMimeType (".HTML"), "");
     EXPECT_EQ (SimpleWebSocketServer::getMimeType (".htm"), "");
+}
+
+// A flood of connections stops at the limit, and a client that asks and does
+// not read gives its place back after the write time-out.
+TEST (SimpleWebSocketServer, BoundsConnectionsAndDropsAnswersNobodyReads)
+{
+    Recorder recorder;
+    SimpleWebSocketServer server;
+    server.maxConnections = 1;
+    server.answerWriteTimeoutMs = 3000;
+    server.addHTTPRequestHandler (&recorder);
+    server.addWebSocketListener (&recorder);
+    server.start (0, {}, {});
+    ASSERT_TRUE (recorder.waitFor ("started"));
+    const int port = server.getBoundPort();
+    auto answersOK = [&]
+    {
+        for (auto end = Time::getMillisecondCounter() + (uint32) bound; Time::getMillisecondCounter() < end;)
+        {
+            if (get (port, "/handled").startsWith ("HTTP/1.1 200"))
+                return true;
+            Thread::sleep (20);
+        }
+        return false;
+    };
+
+    {
+        WSClient a (port);
+        ASSERT_TRUE (recorder.waitFor ("open "));
+        EXPECT_TRUE (get (port, "/handled").startsWith ("HTTP/1.1 503 Service Unavailable"));
+        EXPECT_THROW (WSClient refused (port), boost::system::system_error);
+    }
+    EXPECT_TRUE (answersOK());
+
+    juce::StreamingSocket reader;
+    ASSERT_TRUE (reader.connect ("127.0.0.1", port, bound));
+    const String ask ("GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_EQ (reader.write (ask.toRawUTF8(), (int) ask.getNumBytesAsUTF8()), (int) ask.getNumBytesAsUTF8());
+    // Accepted before the next connection: it holds the one place.
+    EXPECT_TRUE (get (port, "/handled").startsWith ("HTTP/1.1 503"));
+    // It never reads, and stays connected: only the time-out frees the place.
+    EXPECT_TRUE (answersOK());
+    server.stop();
 }

@@ -334,6 +334,31 @@ void ShapeShifterManager::newMessage (const Parameter::ParameterEvent& e)
             t->setLabelFont (font);
         p->header.resized();
     }
+
+    // After the item views' own font updates, which this change posted first:
+    // the lists then place rows of the new height, and the inspectors make
+    // their editors again for the same objects.
+    MessageManager::callAsync ([]
+    {
+        auto* m = getInstanceWithoutCreating();
+        if (m == nullptr)
+            return;
+        for (auto* p : m->openPanels)
+            for (auto* c : p->contents)
+            {
+                if (auto* ui = dynamic_cast<InspectorUI*> (c); ui != nullptr && ui->inspector != nullptr)
+                {
+                    const auto shown = ui->inspector->currentInspectables;
+                    ui->inspector->setCurrentInspectables ({}, false);
+                    ui->inspector->setCurrentInspectables (shown, false);
+                }
+                else if (auto* component = c->contentComponent)
+                {
+                    component->resized();
+                    component->repaint();
+                }
+            }
+    });
 }
 
 //==============================================================================

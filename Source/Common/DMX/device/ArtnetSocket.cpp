@@ -2,6 +2,7 @@
 #include "ArtnetParser.h"
 #include "DMXArtNetDevice.h"
 #include "../RDMController.h"
+#include <juce_ondrelui/helpers/NetworkText.h>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -367,7 +368,8 @@ void ArtnetSocket::sendArtPollReply (const String& senderIP)
 
 String ArtnetSocket::getNodeRepliedText (const ArtnetMessage& reply)
 {
-    return "node replied ! " + reply.nodeAddress.toString() + " : " + reply.nodeShortName;
+    // The name is the peer's own text: escaped, so it cannot forge log lines.
+    return "node replied ! " + reply.nodeAddress.toString() + " : " + escapedForLogLine (reply.nodeShortName, 64);
 }
 
 String ArtnetSocket::getOpCodeNotHandledText (int opCode)

@@ -13,7 +13,7 @@ using namespace juce;
 
 namespace
 {
-    const String logSource ("DMXSACNDevice");
+    const String sacnLogSource ("DMXSACNDevice");
 
     template <typename ParameterType, typename... Args>
     ParameterType* addParameter (ControllableContainer& container, Args&&... args)
@@ -104,7 +104,7 @@ void DMXSACNDevice::universeChanged()
     if (! SACNPacket::isValidUniverse (requested))
     {
         // Universe 0 would send data to the discovery group.
-        NLOGWARNING (logSource, "Universe 0 is reserved for discovery, please use another one");
+        NLOGWARNING (sacnLogSource, "Universe 0 is reserved for discovery, please use another one");
         return;
     }
 
@@ -157,9 +157,9 @@ void DMXSACNDevice::setupSocket()
     }
 
     if (bound)
-        NLOG (logSource, "sACN sender bound to " << address << ":" << port);
+        NLOG (sacnLogSource, "sACN sender bound to " << address << ":" << port);
     else
-        NLOGERROR (logSource, "Unable to bind sACN socket to " << address);
+        NLOGERROR (sacnLogSource, "Unable to bind sACN socket to " << address);
 }
 
 String DMXSACNDevice::getDestinationHost()
@@ -196,14 +196,14 @@ void DMXSACNDevice::sendBufferInternal()
 
     const int check = e131Packet.validateE131Packet();
     if (check != SACNPacket::valid)
-        NLOGWARNING (logSource, "Packet validation error : " << SACNPacket::getE131ErrorText (check));
+        NLOGWARNING (sacnLogSource, "Packet validation error : " << SACNPacket::getE131ErrorText (check));
 
     const int written = destinationSendable && socket != nullptr
                           ? destination.sendFrom (socket->getRawSocketHandle(), e131Packet.getData(), e131Packet.getSize())
                           : -1;
 
     if (written < 1)
-        NLOGERROR (logSource, "Error sending sACN data");
+        NLOGERROR (sacnLogSource, "Error sending sACN data");
 
     e131Packet.advanceSequence();
 }

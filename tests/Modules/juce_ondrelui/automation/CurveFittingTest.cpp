@@ -7,9 +7,9 @@ namespace
 {
     struct FreeDeleter { void operator() (void* p) const { std::free (p); } };
 
-    using Points = std::vector<float>;
+    using FitPoints = std::vector<float>;
 
-    std::vector<unsigned> corners (const Points& p, float rMin = 0.0075f, float rMax = 0.12f)
+    std::vector<unsigned> corners (const FitPoints& p, float rMin = 0.0075f, float rMax = 0.12f)
     {
         unsigned* raw = nullptr;
         unsigned count = 99;
@@ -32,7 +32,7 @@ namespace
         }
     };
 
-    Fit fit (const Points& p, float error, const std::vector<unsigned>& cornerList = {})
+    Fit fit (const FitPoints& p, float error, const std::vector<unsigned>& cornerList = {})
     {
         float* knots = nullptr;
         unsigned knotCount = 99, cornerKnotCount = 99;
@@ -102,7 +102,7 @@ namespace
         return best;
     }
 
-    double worstDistance (const Fit& f, const Points& p)
+    double worstDistance (const Fit& f, const FitPoints& p)
     {
         double worst = 0;
         for (size_t i = 0; i < p.size(); i += 2)
@@ -110,9 +110,9 @@ namespace
         return worst;
     }
 
-    Points sineThenLine()
+    FitPoints sineThenLine()
     {
-        Points p;
+        FitPoints p;
         for (int i = 0; i <= 100; ++i)
         {
             p.push_back ((float) i / 100.0f);
@@ -122,9 +122,9 @@ namespace
     }
 
     /** Along +x to the origin, then straight up: a right angle at index `before`. */
-    Points rightAngle (int before, int after, float spacing)
+    FitPoints rightAngle (int before, int after, float spacing)
     {
-        Points p;
+        FitPoints p;
         for (int i = -before; i <= 0; ++i)
             p.insert (p.end(), { (float) i * spacing, 0.0f });
         for (int i = 1; i <= after; ++i)
@@ -143,7 +143,7 @@ namespace
 TEST (CurveFitting, NoPointFartherThanTheError)
 {
     Random random (7);
-    Points walk, circle, wave;
+    FitPoints walk, circle, wave;
     float y = 0.5f;
     for (int i = 0; i <= 400; ++i)
     {
@@ -154,7 +154,7 @@ TEST (CurveFitting, NoPointFartherThanTheError)
         wave.insert (wave.end(), { (float) i / 400.0f, (float) (0.5 + 0.4 * std::sin (3 * a)) });
     }
 
-    struct Case { const char* name; Points points; float error; };
+    struct Case { const char* name; FitPoints points; float error; };
     const Case cases[] = {
         { "sine then line", sineThenLine(), 0.03f },
         { "random walk", walk, 0.02f },
@@ -206,7 +206,7 @@ TEST (CurveFitting, SineThenLineHasItsPeakAsCorner)
 
 TEST (CurveFitting, StraightLinesAndTinyInputs)
 {
-    Points line;
+    FitPoints line;
     for (int i = 0; i <= 20; ++i)
         line.insert (line.end(), { 0.1f + 0.04f * (float) i, 0.2f + 0.03f * (float) i });
     EXPECT_TRUE (corners (line).empty());
@@ -216,12 +216,12 @@ TEST (CurveFitting, StraightLinesAndTinyInputs)
     EXPECT_NEAR (straight.knot (0, 2).getDistanceFrom (a + (b - a) / 3.0), 0, 1e-5);
     EXPECT_NEAR (straight.knot (1, 0).getDistanceFrom (a + (b - a) * (2.0 / 3.0)), 0, 1e-5);
 
-    const Points two { 0, 0, 3, 0 };
+    const FitPoints two { 0, 0, 3, 0 };
     EXPECT_TRUE (corners (two).empty());
     const auto pair = fit (two, 0.03f);
     ASSERT_EQ (pair.knots, (std::vector<float> { -1, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0 }));
 
-    const Points one { 0.25f, -2.0f };
+    const FitPoints one { 0.25f, -2.0f };
     EXPECT_TRUE (corners (one).empty());
     const auto single = fit (one, 0.03f);
     EXPECT_EQ (single.knots, (std::vector<float> { 0.25f, -2, 0.25f, -2, 0.25f, -2, 0.25f, -2, 0.25f, -2, 0.25f, -2 }));
@@ -230,7 +230,7 @@ TEST (CurveFitting, StraightLinesAndTinyInputs)
 
 TEST (CurveFitting, CoincidentPointsGiveFiniteKnots)
 {
-    const Points same { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
+    const FitPoints same { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
     const auto f = fit (same, 0.01f);
     ASSERT_EQ (f.result, 0);
     ASSERT_EQ (f.knotCount(), 2u);
@@ -238,7 +238,7 @@ TEST (CurveFitting, CoincidentPointsGiveFiniteKnots)
         EXPECT_EQ (v, 0.5f);
 
     // Repeated points inside a line, at its ends and at a corner.
-    Points stutter;
+    FitPoints stutter;
     for (int i = 0; i <= 30; ++i)
         for (int repeat = 0; repeat < (i % 5 == 0 ? 3 : 1); ++repeat)
             stutter.insert (stutter.end(), { (float) i / 30.0f, i <= 15 ? (float) i / 15.0f : (float) (30 - i) / 15.0f });
@@ -252,7 +252,7 @@ TEST (CurveFitting, CoincidentPointsGiveFiniteKnots)
 TEST (CurveFitting, LongNoisyLine)
 {
     Random random (11);
-    Points p;
+    FitPoints p;
     float x = 0, y = 0;
     for (int i = 0; i < 5000; ++i)
     {
@@ -270,7 +270,7 @@ TEST (CurveFitting, SmoothShapesTakeOneSegment)
 {
     // A parabola and a quarter circle are each close to a single cubic; the
     // least-squares handles must find it rather than splitting.
-    Points parabola, arc;
+    FitPoints parabola, arc;
     for (int i = 0; i <= 100; ++i)
     {
         const float t = (float) i / 100.0f;
@@ -296,7 +296,7 @@ TEST (CurveFitting, CornerDetectionLimits)
     EXPECT_TRUE (corners (rightAngle (30, 3, 0.02f)).empty());    // runs past the last point
 
     // A wide smooth bend is no corner.
-    Points bend;
+    FitPoints bend;
     for (int i = 0; i <= 100; ++i)
     {
         const double a = MathConstants<double>::halfPi * i / 100.0;
@@ -309,7 +309,7 @@ TEST (CurveFitting, AdjacentSharpTurnsMakeOneCorner)
 {
     // Along +x to A = (0, 0), up to B = (0, 0.005), then up-left: two sharp turns
     // closer to each other than the minimum radius.
-    Points p;
+    FitPoints p;
     for (int i = -40; i <= 0; ++i)
         p.insert (p.end(), { (float) i * 0.012f, 0.0f });
     p.insert (p.end(), { 0.0f, 0.005f });
@@ -328,7 +328,7 @@ TEST (CurveFitting, RefusedInput)
 {
     float* knots = reinterpret_cast<float*> (1);
     unsigned knotCount = 5;
-    const Points p { 0, 0, 1, 1, 2, 0 };
+    const FitPoints p { 0, 0, 1, 1, 2, 0 };
 
     EXPECT_NE (fitCubicToPoints (p.data(), 0, 0.1f, nullptr, 0, &knots, &knotCount, nullptr, nullptr), 0);
     EXPECT_EQ (knots, nullptr);
@@ -343,7 +343,7 @@ TEST (CurveFitting, RefusedInput)
         EXPECT_TRUE (f.cornerKnots.empty());
     }
 
-    const Points notFinite { 0, 0, std::numeric_limits<float>::quiet_NaN(), 1, 2, 0 };
+    const FitPoints notFinite { 0, 0, std::numeric_limits<float>::quiet_NaN(), 1, 2, 0 };
     EXPECT_NE (fit (notFinite, 0.1f).result, 0);
     unsigned* cornerList = nullptr;
     unsigned cornerCount = 0;

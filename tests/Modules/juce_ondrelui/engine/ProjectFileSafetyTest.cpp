@@ -8,7 +8,7 @@ using lumivar::test::EngineWorld;
 
 namespace
 {
-const char* const validProject = R"({"metaData":{"version":"1.0.0","versionNumber":65536}})";
+const char* const safetyValidProject = R"({"metaData":{"version":"1.0.0","versionNumber":65536}})";
 
 mode_t modeOf (const File& f)
 {
@@ -41,7 +41,7 @@ TEST (ProjectFileSafety, HostileJSONIsRefusedWithItsLineAndTheFileKept)
         EXPECT_EQ (f.loadFileAsString(), before) << c.name;
 
         // The engine goes on: a sound file loads after it.
-        const File good = world.writeFile ("good.vesk", validProject);
+        const File good = world.writeFile ("good.vesk", safetyValidProject);
         world.engine.loadDocumentNoCheck (good);
         EXPECT_EQ (world.engine.getFile(), good) << c.name;
     }
@@ -98,7 +98,7 @@ TEST (ProjectFileSafety, SavesKeepLinksPermissionsAndClearStaleTemporaries)
 TEST (ProjectFileSafety, ALoadWithNothingChangedWritesNoAutosave)
 {
     EngineWorld world;
-    const File project = world.writeFile ("show.vesk", validProject);
+    const File project = world.writeFile ("show.vesk", safetyValidProject);
     const File backups = world.file ("show_autosave");
 
     world.engine.loadDocumentNoCheck (project);
@@ -115,7 +115,7 @@ TEST (ProjectFileSafety, AFileThatLoadedWithLossesIsNeverSavedOverUnasked)
     struct Case { const char* name; String content; const char* loss; };
     const Case cases[] = {
         { "newer version", R"({"metaData":{"version":"99.0.0"}})", "what version 99.0.0 added" },
-        { "sound file", validProject, nullptr },
+        { "sound file", safetyValidProject, nullptr },
     };
 
     for (auto& c : cases)

@@ -132,7 +132,7 @@ namespace
         int port = 0;
     };
 
-    struct Recorder : OSCRemoteControl::RemoteControlListener
+    struct RemoteRecorder : OSCRemoteControl::RemoteControlListener
     {
         void processMessage (const OSCMessageData& m, const String&) override { addresses.add (m.address); }
         StringArray addresses;
@@ -151,7 +151,7 @@ TEST_F (RemoteFixture, OffByDefaultAndNothingListens)
 
 TEST_F (RemoteFixture, UdpFromOscsendDrivesTheTreeAndTheRestReachesListeners)
 {
-    Recorder recorder;
+    RemoteRecorder recorder;
     remote->addRemoteControlListener (&recorder);
     remote->logIncoming->setValue (true);
     enable();
@@ -220,7 +220,12 @@ TEST_F (RemoteFixture, ForeignOriginsAreRefused)
 
     EXPECT_TRUE (curl ({ "-H", "Origin: http://evil.example", base + "/sessionFile" }).startsWith ("HTTP/1.1 403"));
     EXPECT_TRUE (curl ({ "-H", "Origin: http://127.0.0.1:" + String (port), base + "/sessionFile" }).startsWith ("HTTP/1.1 200"));
-    EXPECT_TRUE (curl ({ "-H", "Origin: http://evil.example", base + "/?HOST_INFO" }).startsWith ("HTTP/1.1 200"));
+    // Answered, but a page of another site may not read it.
+    const auto foreignInfo = curl ({ "-H", "Origin: http://evil.example", base + "/?HOST_INFO" });
+    EXPECT_TRUE (foreignInfo.startsWith ("HTTP/1.1 200")) << foreignInfo;
+    EXPECT_FALSE (foreignInfo.contains ("Access-Control-Allow-Origin"));
+    EXPECT_FALSE (curl ({ "-H", "Origin: http://evil.example", base + "/" }).contains ("Access-Control-Allow-Origin"));
+    EXPECT_TRUE (curl ({ base + "/?HOST_INFO" }).contains ("Access-Control-Allow-Origin: *"));
 
     EXPECT_THROW (WSClient (port, "http://evil.example"), boost::system::system_error);
     EXPECT_TRUE (log.anyLineContains ("foreign Origin http://evil.example"));
@@ -410,4 +415,114 @@ TEST_F (RemoteFixture, RestoreTakesOnlyTheProjectsOwnAutosaves)
     a.sendText ("{\"COMMAND\": \"RESTORE\", \"DATA\": {\"file\": " + JSON::toString (other.getFile().getFullPathName()) + "}}");
     EXPECT_TRUE (pumpFor ([&] { return log.anyLineContains ("Refused to restore " + other.getFile().getFullPathName()); }));
     EXPECT_EQ (other.getFile().loadFileAsString(), "{}");
+}
+
+TEST_F (RemoteFixture, ValuesOfTheWrongKindAreRefusedNotReadAsZero)
+{
+    flag->setValue (true);
+    level->setValue (0.5);
+    remote->processMessage (OSCMessageData ("/show/flag", { OSCArg::fromString ("abc") }));
+    remote->processMessage (OSCMessageData ("/show/level", { OSCArg::fromString ("abc") }));
+    EXPECT_TRUE (flag->boolValue());
+    EXPECT_FLOAT_EQ (level->floatValue(), 0.5f);
+    EXPECT_TRUE (log.anyLineContains ("Parameter Flag takes a number, refused the argument abc of type 's'"));
+
+    // Numbers sent as text still count.
+    remote->processMessage (OSCMessageData ("/show/level", { OSCArg::fromString ("0.25") }));
+    remote->processMessage (OSCMessageData ("/show/flag", { OSCArg::fromString ("false") }));
+    EXPECT_FLOAT_EQ (level->floatValue(), 0.25f);
+    EXPECT_FALSE (flag->boolValue());
+    remote->processMessage (OSCMessageData ("/show/flag", { OSCArg::fromString ("true") }));
+    EXPECT_TRUE (flag->boolValue());
+
+    // The same for a JSON member from a WebSocket client.
+    enable();
+    WSClient a (port);
+    a.sendText (R"({"/show/flag": "abc", "/show/level": 0.75})");
+    ASSERT_TRUE (pumpFor ([&] { return std::abs (level->floatValue() - 0.75f) < 1e-6; }));
+    EXPECT_TRUE (flag->boolValue());
+    EXPECT_TRUE (log.anyLineContains ("Parameter Flag takes a number, refused the value \"abc\""));
+}
+
+// A file named from the network is read only when it is a project: anything
+// else is refused before the running show is touched.
+TEST_F (RemoteFixture, OnlyRegularProjectFilesWithinTheLimitAreReadFromTheNetwork)
+{
+    TemporaryFile project (".test"), notJson (".test"), noMeta (".test"), deep (".test");
+    const auto metaData = main.engine.getJSONData()["metaData"];
+    ASSERT_TRUE (project.getFile().replaceWithText ("{\"metaData\": " + JSON::toString (metaData) + "}"));
+    ASSERT_TRUE (notJson.getFile().replaceWithText ("root:x:0:0:root:/root:/bin/bash\n"));
+    ASSERT_TRUE (noMeta.getFile().replaceWithText ("{\"a\": 1}"));
+    ASSERT_TRUE (deep.getFile().replaceWithText (String::repeatedString ("[", 100000)));
+
+    struct Case { File file; int64 limit; String error; };
+    const Case cases[] {
+        { project.getFile(), OSCRemoteControl::maxRemoteProjectBytes, {} },
+        { project.getFile(), 10, "it is larger than 10 bytes" },
+        { File ("/dev/zero"), OSCRemoteControl::maxRemoteProjectBytes, "it is not a regular file" },
+        { project.getFile().getParentDirectory(), OSCRemoteControl::maxRemoteProjectBytes, "it is not a regular file" },
+        { project.getFile().getSiblingFile ("missing.test"), OSCRemoteControl::maxRemoteProjectBytes, "it is not a regular file" },
+        { notJson.getFile(), OSCRemoteControl::maxRemoteProjectBytes, "it is not valid JSON" },
+        { deep.getFile(), OSCRemoteControl::maxRemoteProjectBytes, "it is not valid JSON" },
+        { noMeta.getFile(), OSCRemoteControl::maxRemoteProjectBytes, "it is not a project (no metaData)" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFullPathName() + " " + String (c.limit));
+        var data;
+        const auto r = OSCRemoteControl::readRemoteProjectFile (c.file, data, c.limit);
+        if (c.error.isEmpty())
+        {
+            EXPECT_TRUE (r.wasOk()) << r.getErrorMessage();
+            EXPECT_TRUE (data["metaData"].isObject());
+        }
+        else
+        {
+            EXPECT_TRUE (r.getErrorMessage().startsWith (c.error)) << r.getErrorMessage();
+            EXPECT_TRUE (data.isVoid());
+        }
+    }
+
+    // A refused open leaves the show as it was.
+    remote->processMessage (OSCMessageData ("/openFile", { OSCArg::fromString (notJson.getFile().getFullPathName()) }));
+    remote->processMessage (OSCMessageData ("/loadFile", { OSCArg::fromString ("{\"a\": 1}") }));
+    remote->processMessage (OSCMessageData ("/loadFile", { OSCArg::fromString (String::repeatedString ("[", 65000)) }));
+    EXPECT_TRUE (log.anyLineContains ("Cannot open " + notJson.getFile().getFullPathName() + " : it is not valid JSON"));
+    EXPECT_TRUE (log.anyLineContains ("Cannot load file : it is not a project (no metaData)"));
+    EXPECT_TRUE (log.anyLineContains ("Cannot load file, argument #0 is not a valid JSON object"));
+    EXPECT_EQ (cc.parentContainer.get(), &main.engine);
+    EXPECT_EQ (level->parentContainer.get(), &cc);
+}
+
+// A page of another site whose name its DNS turns into this machine's
+// address names that site as the Host, also in its Origin: refused.
+TEST_F (RemoteFixture, RequestsNamingAForeignHostAreRefused)
+{
+    enable();
+    const auto base = "http://127.0.0.1:" + String (port);
+    const auto evil = "evil.example:" + String (port);
+    for (auto* path : { "/sessionFile", "/", "/?HOST_INFO" })
+    {
+        SCOPED_TRACE (path);
+        EXPECT_TRUE (curl ({ "-H", "Host: " + evil, "-H", "Origin: http://" + evil, base + path }).startsWith ("HTTP/1.1 403"));
+    }
+    EXPECT_TRUE (log.anyLineContains ("naming the host " + evil));
+    for (auto* host : { "localhost", "127.0.0.1", "LOCALHOST." })
+        EXPECT_TRUE (curl ({ "-H", "Host: " + String (host) + ":" + String (port), base + "/?HOST_INFO" }).startsWith ("HTTP/1.1 200")) << host;
+
+    // A name the user lists is accepted.
+    remote->allowedHosts->setValue ("console.lan, evil.example");
+    EXPECT_TRUE (curl ({ "-H", "Host: " + evil, base + "/?HOST_INFO" }).startsWith ("HTTP/1.1 200"));
+}
+
+TEST_F (RemoteFixture, ConnectionsBeyondTheLimitAreRefused)
+{
+    remote->maxConnections->setValue (1);
+    enable();
+    {
+        WSClient a (port);
+        ASSERT_TRUE (pumpFor ([&] { return log.anyLineContains ("Got a connection from " + a.id()); }));
+        EXPECT_TRUE (curl ({ "http://127.0.0.1:" + String (port) + "/?HOST_INFO" }).startsWith ("HTTP/1.1 503"));
+    }
+    EXPECT_TRUE (pumpUntil ([&] { return curl ({ "http://127.0.0.1:" + String (port) + "/?HOST_INFO" }).startsWith ("HTTP/1.1 200"); }, bound));
 }

@@ -9,7 +9,7 @@ using namespace lumivar::test;
 namespace
 {
     /** Records the manager's and one device's notifications in one sequence. */
-    struct Recorder : public SerialManager::SerialManagerListener,
+    struct SerialRecorder : public SerialManager::SerialManagerListener,
                       public SerialDevice::SerialDeviceListener
     {
         void portAdded (SerialDeviceInfo* info) override          { add ("added " + info->port); }
@@ -48,7 +48,7 @@ namespace
         }
 
         // The recorder outlives the manager and the pty, whose teardown still announces.
-        Recorder recorder;
+        SerialRecorder recorder;
         SerialManager manager;
         PtyWidget pty { &manager };
     };
@@ -95,7 +95,7 @@ TEST_F (SerialManagerTest, OneSharedDevicePerPortReleasedByItsLastUser)
     EXPECT_EQ (manager.findPort (info->deviceID, info->port), device);
     EXPECT_EQ (manager.findPort (info->deviceID, "/dev/other"), nullptr);
 
-    Recorder a, b;
+    SerialRecorder a, b;
     device->addSerialDeviceListener (&a);
     device->addSerialDeviceListener (&b);
     device->addSerialDeviceListener (&a);
@@ -202,7 +202,7 @@ TEST (SerialManagerLifetime, DeletingTheManagerClosesAndRemovesOpenDevices)
     ASSERT_TRUE (pty.isValid());
     serial::addExtraPort (pty.getSlavePath());
 
-    Recorder recorder;
+    SerialRecorder recorder;
     {
         SerialManager manager;
         SerialDeviceInfo* info = nullptr;

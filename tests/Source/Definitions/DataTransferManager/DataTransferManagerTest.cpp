@@ -4,6 +4,7 @@
 #include "Definitions/Encoders/Encoders.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "helpers/MessageLoop.h"
+#include "Modules/juce_ondrelui/ui/shapeshifter/ShapeShifterTestContent.h"
 #include <thread>
 
 using namespace juce;
@@ -400,4 +401,31 @@ TEST (DataTransferManager, DeletingAndEditingById)
     caller.join();
     EXPECT_NE (w.brain->getGroupById (9), nullptr);
     EXPECT_TRUE (pumpUntil ([&] { return w.brain->getGroupById (9) == nullptr; }));
+}
+
+// Every edit but a fixture's brings the inspector forward, a surface edit too.
+TEST (DataTransferManager, EditingBringsTheInspectorForwardExceptForFixtures)
+{
+    TransferWorld w;
+    PanelWorld panels;
+    auto* panel = panels.panelOf ({ "Logger", "Inspector" });
+
+    /** Runs the edit, then waits for a marker posted after it: what the
+        edit posted has run by then. */
+    auto editAndSettle = [&] (const String& kind, int id)
+    {
+        panel->setCurrentContent (panel->getContentForName ("Logger"));
+        w.dtm->editObject (kind, id);
+        bool settled = false;
+        MessageManager::callAsync ([&settled] { settled = true; });
+        EXPECT_TRUE (pumpUntil ([&] { return settled; }));
+        return panel->currentContent != nullptr ? panel->currentContent->contentName : String();
+    };
+
+    EXPECT_EQ (editAndSettle ("effect", 9), "Inspector");
+    EXPECT_NE (w.brain->getEffectById (9), nullptr);
+    EXPECT_EQ (editAndSettle ("group", 2), "Inspector");
+    EXPECT_EQ (editAndSettle ("virtualbutton", 0), "Inspector");
+    EXPECT_EQ (editAndSettle ("fixture", 1), "Logger");
+    EXPECT_EQ (editAndSettle ("no such kind", 1), "Logger");
 }

@@ -128,14 +128,19 @@ TEST_F (EffectTest, RowComputationFillsTheParameterMapsAndRunLength)
     auto* param = row->paramContainer.items[0];
     e->start (0);
 
+    const auto term = [e] (SubFixtureChannel* ch)
+    {
+        const auto terms = e->getChannelTerms (ch);
+        return terms.size() == 1 ? terms[0] : Effect::ChannelTermInfo {};
+    };
     for (int id = 1; id <= 4; ++id)
     {
         auto* ch = intensity (id);
-        EXPECT_DOUBLE_EQ (param->channelOffsets[ch], -(id - 1) * 0.25);
-        EXPECT_DOUBLE_EQ (param->channelSpeedFactor[ch], 1.0);
+        ASSERT_EQ (e->getChannelTerms (ch).size(), 1u);
+        EXPECT_EQ (term (ch).param, param);
+        EXPECT_DOUBLE_EQ (term (ch).offset, -(id - 1) * 0.25);
+        EXPECT_DOUBLE_EQ (term (ch).speedFactor, 1.0);
         EXPECT_TRUE (lists (ch, e));
-        ASSERT_EQ (e->channelParams.count (ch), 1u);
-        EXPECT_EQ (e->channelParams[ch]->getFirst(), param);
     }
     EXPECT_DOUBLE_EQ (row->maxOffset.load(), 0.75);
     EXPECT_DOUBLE_EQ (e->runLength.load(), 1.75);
@@ -148,25 +153,25 @@ TEST_F (EffectTest, RowComputationFillsTheParameterMapsAndRunLength)
 
     param->invertWingsSelection->setValue (true);
     e->update (clockMs);
-    EXPECT_DOUBLE_EQ (param->channelOffsets[intensity (1)], -1.0);
-    EXPECT_DOUBLE_EQ (param->channelOffsets[intensity (4)], -0.25);
+    EXPECT_DOUBLE_EQ (term (intensity (1)).offset, -1.0);
+    EXPECT_DOUBLE_EQ (term (intensity (4)).offset, -0.25);
     EXPECT_DOUBLE_EQ (row->maxOffset.load(), 1.0);
     param->invertWingsSelection->setValue (false);
 
     param->speedShift->setValue (0.5f);
     e->update (clockMs);
-    EXPECT_DOUBLE_EQ (param->channelSpeedFactor[intensity (2)], 1.125);
+    EXPECT_DOUBLE_EQ (term (intensity (2)).speedFactor, 1.125);
 
     param->randomizeOffsets->setValue (true);
     e->update (clockMs);
-    EXPECT_NEAR (-param->channelOffsets[intensity (3)], 0.7023, 1e-4);
+    EXPECT_NEAR (-term (intensity (3)).offset, 0.7023, 1e-4);
 
     // A disabled row keeps its results.
     const double before = row->maxOffset.load();
     row->enabled->setValue (false);
     e->update (clockMs);
     EXPECT_EQ (row->maxOffset.load(), before);
-    EXPECT_TRUE (e->channelParams.empty());
+    EXPECT_EQ (e->getNumDrivenChannels(), 0);
 }
 
 // The value one element gets at a position, by curve, direction and mode.
@@ -293,6 +298,35 @@ TEST_F (EffectTest, ChaserWingsAndNoLoop)
     EXPECT_TRUE (std::isfinite (v));
     EXPECT_GE (v, -1.0f);
     EXPECT_LE (v, 1.0f);
+}
+
+// The cycle reads each channel from the slot the effect gave it, on one thread
+// and on jobs, also once a new selection gives the channels other slots.
+TEST_F (EffectTest, CycleReadsEachChannelFromItsSlot)
+{
+    auto* e = addEffect (1, 4);
+    auto* row = e->rows.items[0];
+    e->speed->setValue (0.0f);   // the position stays where the test puts it
+    e->start (0);
+    brain->setMinWorkPerJob (1);
+
+    struct Case { int first, last; std::vector<float> expected; };   // fixtures 1..4
+    for (int jobs : { 0, 3 })
+        for (const auto& c : { Case { 1, 4, { 0.25f, 0.0f, 0.75f, 0.5f } }, Case { 3, 4, { 0.0f, 0.0f, 0.25f, 0.75f } },
+                               Case { 2, 4, { 0.0f, 0.25f, 0.91666669f, 0.58333331f } } })
+        {
+            brain->setMultiThreadJobs (jobs);
+            EffectWorld::aim (row, c.first, c.last);
+            e->requestCompute();
+            e->totalElapsed = 0.25;
+            brain->runCycle();
+            for (int id = 1; id <= 4; ++id)
+                EXPECT_NEAR (intensity (id)->outputValue.load(), c.expected[(size_t) id - 1], 1e-5)
+                    << jobs << " jobs, fixtures " << c.first << "-" << c.last << ", fixture " << id;
+        }
+
+    brain->setMultiThreadJobs (0);
+    brain->setMinWorkPerJob (Brain::defaultMinWorkPerJob);
 }
 
 TEST_F (EffectTest, CentredElementOfFiveHoldsStill)
@@ -504,10 +538,17 @@ TEST_F (EffectTest, DeletingLeavesNoChannelAndNoList)
     auto* other = row->paramContainer.addItem (nullptr, juce::var(), false);
     other->channelType->setTargetContainer (channelType ("Intensity"));
     e->update (clockMs);
-    ASSERT_EQ (e->channelParams[intensity (1)]->size(), 2);
+    const auto paramsOf = [e] (SubFixtureChannel* ch)
+    {
+        juce::Array<EffectParam*> result;
+        for (auto& t : e->getChannelTerms (ch))
+            result.add (t.param);
+        return result;
+    };
+    ASSERT_EQ (paramsOf (intensity (1)), juce::Array<EffectParam*> ({ param, other }));
     row->paramContainer.removeItem (other, false);
     for (int id = 1; id <= 4; ++id)
-        EXPECT_EQ (*e->channelParams[intensity (id)], juce::Array<EffectParam*> ({ param }));
+        EXPECT_EQ (paramsOf (intensity (id)), juce::Array<EffectParam*> ({ param }));
 
     // Changing "Wings" of a running effect queues a recomputation.
     e->update (clockMs);

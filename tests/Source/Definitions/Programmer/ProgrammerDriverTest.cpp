@@ -20,9 +20,9 @@ namespace
     /** A project for the test driver: one intensity fixture at address 1 on
         Art-Net to 127.0.0.1, and programmer 1 holding raw intensity 1 on it
         in the given mode, with the programmer's timing delay and fade. */
-    struct RigProject : public ProgrammerWorld
+    struct ProgrammerRigProject : public ProgrammerWorld
     {
-        RigProject() : ProgrammerWorld (0) {}
+        ProgrammerRigProject() : ProgrammerWorld (0) {}
 
         File writeProject (int port, const String& mode, float delay, float fade)
         {
@@ -42,7 +42,7 @@ namespace
             return writeProjectFile (folder, "rig.vesk", mainEngine.engine.getJSONData()["metaData"], parts, di);
         }
 
-        ~RigProject()
+        ~ProgrammerRigProject()
         {
             TimingPresetManager::getInstance()->clear();
             folder.deleteRecursively();
@@ -115,7 +115,7 @@ namespace
 TEST (ProgrammerDriver, NotTimedGoesToFullAtOnce)
 {
     LoopbackReceiver receiver;
-    RigProject rig;
+    ProgrammerRigProject rig;
     const auto project = rig.writeProject (receiver.getPort(), "notTimed", 1, 2);
     ASSERT_TRUE (project.existsAsFile());
 
@@ -140,7 +140,7 @@ TEST (ProgrammerDriver, NotTimedGoesToFullAtOnce)
 TEST (ProgrammerDriver, TimedFadesInAndClearAllFadesOut)
 {
     LoopbackReceiver receiver;
-    RigProject rig;
+    ProgrammerRigProject rig;
     const auto project = rig.writeProject (receiver.getPort(), "timed", 1, 2);
     ASSERT_TRUE (project.existsAsFile());
 
@@ -198,7 +198,7 @@ TEST (ProgrammerDriver, ANewProjectHoldsTheDefaultProgrammer)
 TEST (ProgrammerDriver, ThruDelayPresetBringsTheDimmersInOneAfterTheOther)
 {
     LoopbackReceiver receiver;
-    RigProject rig;
+    ProgrammerRigProject rig;
     auto* dimmer = rig.addTypeWith ("Dimmer", { "Intensity" });
     auto* di = addLoopbackArtNetInterface (receiver.getPort());
     ASSERT_NE (di, nullptr);

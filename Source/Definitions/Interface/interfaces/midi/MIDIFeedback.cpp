@@ -6,7 +6,7 @@ using namespace juce;
 
 namespace
 {
-    const String logSource ("MIDIFeedback");
+    const String midiFeedbackLogSource ("MIDIFeedback");
 
     IntParameter* addInt (ControllableContainer& cc, const String& name, const String& description, int value, int min, int max)
     {

@@ -5,7 +5,7 @@ using namespace juce;
 
 namespace
 {
-    IntParameter* addInt (ControllableContainer& cc, const String& name, const String& description, int value, int min, int max)
+    IntParameter* midiInterfaceAddInt (ControllableContainer& cc, const String& name, const String& description, int value, int min, int max)
     {
         return static_cast<IntParameter*> (cc.addControllable (new IntParameter (name, description, value, min, max)));
     }
@@ -20,11 +20,11 @@ MIDIInterface::MIDIInterface()
     infos->multiline = true;
 
     autoAdd = addBoolParameter ("Auto add", "Create mappings when receive notes, cc or pitchbends", false);
-    startSysexSize = addInt (*this, "Start sysex",
+    startSysexSize = midiInterfaceAddInt (*this, "Start sysex",
                              "Sysex message to send at startup, F0 and F7 are automatically added at the begin and the end, so don't fill them :) .",
                              0, 0, maxStartSysexBytes);
     useClock = addBoolParameter ("Midi clock", "If enabled, this interface can receive midi clock", true);
-    ppqn = addInt (*this, "PPQN", "The number of pulses per quarter note.", 24, 4, std::numeric_limits<int>::max());
+    ppqn = midiInterfaceAddInt (*this, "PPQN", "The number of pulses per quarter note.", 24, 4, std::numeric_limits<int>::max());
     pulseLength = 1.0 / 24.0;
     useTimecode = addBoolParameter ("Midi timecode", "If enabled, this interface can receive midi timecode", true);
 
@@ -66,7 +66,7 @@ void MIDIInterface::updateStartSysexBytes()
     while (startSysexCC.controllables.size() < wanted)
     {
         const String index (startSysexCC.controllables.size());
-        addInt (startSysexCC, "#" + index, "Data for the byte #" + index, 0, 0, 127);
+        midiInterfaceAddInt (startSysexCC, "#" + index, "Data for the byte #" + index, 0, 0, 127);
     }
 }
 

@@ -38,7 +38,7 @@ OSCInterface::OSCInterface()
     addChildContainer (&feedbackManager, false);
 
     receiver.onMessage = [this] (const OSCMessageData& m) { processMessage (m); };
-    receiver.onFormatError = [] (const MemoryBlock& bytes, const String&) { OSCHelpers::logOSCFormatError (bytes.getData(), bytes.getSize()); };
+    receiver.onFormatError = [this] (const MemoryBlock& bytes, const String& why) { formatErrors.report (bytes.getData(), bytes.getSize(), why); };
 
     OSCScriptFunctions::addTo (*this);
 

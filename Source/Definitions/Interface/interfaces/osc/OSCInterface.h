@@ -90,6 +90,7 @@ private:
     void applyOutputsEnabled();
 
     std::unique_ptr<ZeroconfAnnouncer> announcer;
+    juce::OSCFormatErrorLog formatErrors { "OSCHelpers" };   // before the receiver: its thread reports here
     juce::OSCUDPReceiver receiver;
     juce::OSCUDPSender directSender;
 

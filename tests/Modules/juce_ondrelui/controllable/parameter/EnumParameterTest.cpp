@@ -69,8 +69,8 @@ struct ABC
     EnumParameter e { "Mode", "" };
 };
 
-String toJSON (const var& v)    { return JSON::toString (v, true); }
-var parse (const String& json)  { return JSON::parse (json); }
+String enumToJSON (const var& v)    { return JSON::toString (v, true); }
+var enumParse (const String& json)  { return JSON::parse (json); }
 
 enum class Curve { linear, bezier, step };
 using EV = EnumParameter::EnumValue;
@@ -110,7 +110,7 @@ TEST (EnumParameter, AddingOptionsSelectsOnlyTheFirstAndAnnouncesEach)
     EXPECT_EQ (e.valueHint, "A | B");
     EXPECT_EQ (lumivar::test::joined (rec.calls), "added A | added B");
     EXPECT_EQ (rec.events, Array<int> ({ added, added }));
-    EXPECT_EQ (toJSON (e.getRangeVar()), R"(["A", "B"])");
+    EXPECT_EQ (enumToJSON (e.getRangeVar()), R"(["A", "B"])");
     EXPECT_EQ (e.getAllKeys(), StringArray ({ "A", "B" }));
     ASSERT_NE (e.getEntryForKey ("B"), nullptr);
     EXPECT_EQ ((int) e.getEntryForKey ("B")->data, 2);
@@ -362,7 +362,7 @@ TEST (EnumParameter, DuplicateKeys)
 
     EXPECT_EQ (e.getIndexForKey ("A"), 0);
     EXPECT_EQ ((int) e.getValue(), 1);
-    EXPECT_EQ (toJSON (e.getJSONData()["enumOptions"]), R"({"A": 3, "B": 2})");
+    EXPECT_EQ (enumToJSON (e.getJSONData()["enumOptions"]), R"({"A": 3, "B": 2})");
 }
 
 TEST (EnumParameter, SavedFormKeepsKeysAndUserOptions)
@@ -375,14 +375,14 @@ TEST (EnumParameter, SavedFormKeepsKeysAndUserOptions)
     const var saved = e.getJSONData();
     EXPECT_EQ (saved["value"].toString(), "B") << "the key, not the data";
     EXPECT_EQ (saved["type"].toString(), "Enum");
-    EXPECT_EQ (toJSON (saved["enumOptions"]), R"({"A": 1, "B": 2})");
+    EXPECT_EQ (enumToJSON (saved["enumOptions"]), R"({"A": 1, "B": 2})");
 
     EnumParameter loaded ("Mode", "");
     EnumRecorder rec (loaded);
     loaded.loadJSONData (saved);
     EXPECT_EQ (loaded.getAllKeys(), StringArray ({ "A", "B" }));
     EXPECT_EQ (loaded.getValueKey(), "B");
-    EXPECT_EQ (toJSON (loaded.getJSONData()), toJSON (saved));
+    EXPECT_EQ (enumToJSON (loaded.getJSONData()), enumToJSON (saved));
 
     // Options given by code are not saved, and not read back.
     EnumParameter coded ("Mode", "");
@@ -394,7 +394,7 @@ TEST (EnumParameter, SavedFormKeepsKeysAndUserOptions)
 
     EnumParameter codedLoaded ("Mode", "");
     codedLoaded.addOption ("A", 1);
-    codedLoaded.loadJSONData (parse (R"({"value": "B", "enumOptions": {"B": 2}})"));
+    codedLoaded.loadJSONData (enumParse (R"({"value": "B", "enumOptions": {"B": 2}})"));
     EXPECT_EQ (codedLoaded.getAllKeys(), StringArray ({ "A" }));
     EXPECT_EQ (codedLoaded.getValueKey(), "A") << "an unknown key loads as the default";
 }
@@ -418,13 +418,13 @@ TEST (EnumParameter, UserEnumSavedAtItsDefaultKeepsItsChoice)
     // Loading adds to what is there and selects nothing by itself.
     EnumParameter extended ("Mode", "");
     extended.addOption ("Z", 0);
-    extended.loadJSONData (parse (R"({"type": "Enum", "enumOptions": {"A": 1}, "value": "A"})"));
+    extended.loadJSONData (enumParse (R"({"type": "Enum", "enumOptions": {"A": 1}, "value": "A"})"));
     EXPECT_EQ (extended.getAllKeys(), StringArray ({ "Z", "A" }));
     EXPECT_EQ (extended.defaultValue.toString(), "Z");
     EXPECT_EQ (extended.getValueKey(), "A");
 
     EnumParameter badOptions ("Mode", "");
-    badOptions.loadJSONData (parse (R"({"type": "Enum", "enumOptions": [1, 2], "value": "A"})"));
+    badOptions.loadJSONData (enumParse (R"({"type": "Enum", "enumOptions": [1, 2], "value": "A"})"));
     EXPECT_EQ (badOptions.getNumOptions(), 0);
 }
 
@@ -433,14 +433,14 @@ TEST (EnumParameter, DefinitionOptions)
     lumivar::test::LogCapture logs;
 
     EnumParameter e ("Mode", "");
-    e.applyDefinition (parse (R"({"description": "How", "options": {"Fast": 2, "Slow": 1}})"));
+    e.applyDefinition (enumParse (R"({"description": "How", "options": {"Fast": 2, "Slow": 1}})"));
     EXPECT_EQ (e.getAllKeys(), StringArray ({ "Fast", "Slow" }));
     EXPECT_EQ (e.getValueKey(), "Fast");
     EXPECT_EQ (e.description, "How");
     EXPECT_TRUE (logs.getLines().isEmpty());
 
     EnumParameter withDefault ("Mode", "");
-    withDefault.applyDefinition (parse (R"({"options": {"Fast": 2, "Slow": 1}, "default": "Slow"})"));
+    withDefault.applyDefinition (enumParse (R"({"options": {"Fast": 2, "Slow": 1}, "default": "Slow"})"));
     EXPECT_EQ (withDefault.defaultValue.toString(), "Slow");
     EXPECT_EQ (withDefault.getValueKey(), "Slow");
     EXPECT_EQ ((int) withDefault.getValue(), 1);
@@ -448,8 +448,8 @@ TEST (EnumParameter, DefinitionOptions)
     withDefault.resetValue();
     EXPECT_EQ (withDefault.getValueKey(), "Slow");
 
-    e.applyDefinition (parse (R"({"options": 12})"));
-    e.applyDefinition (parse (R"({"description": "Other"})"));
+    e.applyDefinition (enumParse (R"({"options": 12})"));
+    e.applyDefinition (enumParse (R"({"description": "Other"})"));
     EXPECT_EQ (e.getNumOptions(), 2);
     EXPECT_EQ (lumivar::test::joined (logs.getLines()),
                "EnumParameter::!!Options property is not valid : 12 | EnumParameter::!!Options property is not valid : ");
@@ -466,12 +466,12 @@ TEST (EnumParameter, OSCQueryNode)
     const var node = e->getOSCQueryData();
     EXPECT_EQ (node["TYPE"].toString(), "s");
     EXPECT_EQ (node["FULL_PATH"].toString(), e->getControlAddress());
-    EXPECT_EQ (toJSON (node["VALUE"]), R"(["b"])");
-    EXPECT_EQ (toJSON (node["RANGE"]), R"([{"VALS": ["a", "b", "c"]}])");
-    EXPECT_EQ (toJSON (node["EXTENDED_TYPE"]), R"(["Enum"])");
+    EXPECT_EQ (enumToJSON (node["VALUE"]), R"(["b"])");
+    EXPECT_EQ (enumToJSON (node["RANGE"]), R"([{"VALS": ["a", "b", "c"]}])");
+    EXPECT_EQ (enumToJSON (node["EXTENDED_TYPE"]), R"(["Enum"])");
 
     EnumParameter empty ("Empty", "");
-    EXPECT_EQ (toJSON (empty.getOSCQueryRange()), R"([{"VALS": []}])");
+    EXPECT_EQ (enumToJSON (empty.getOSCQueryRange()), R"([{"VALS": []}])");
 }
 
 TEST (EnumParameter, QueuedEventsFromAnotherThread)

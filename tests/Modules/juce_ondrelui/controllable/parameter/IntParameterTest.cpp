@@ -5,9 +5,9 @@ using lumivar::test::list;
 
 namespace
 {
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
-const double infinity = std::numeric_limits<double>::infinity();
-const int lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+const double intNotANumber = std::numeric_limits<double>::quiet_NaN();
+const double intInfinity = std::numeric_limits<double>::infinity();
+const int intLowest = std::numeric_limits<int>::min(), intHighest = std::numeric_limits<int>::max();
 
 /** Gives the tests the raw store, as code holding the value lock may call it. */
 struct RawIntParameter : public IntParameter
@@ -24,28 +24,28 @@ struct RawIntParameter : public IntParameter
 TEST (IntParameter, ConversionTable)
 {
     struct { const char* what; int min, max; var input; int expected; } cases[] = {
-        { "truncated, not rounded",       lowest, highest, 2.9,           2 },
-        { "truncated toward zero",        lowest, highest, -2.9,          -2 },
-        { "NaN becomes 0",                lowest, highest, notANumber,           0 },
-        { "NaN then limited",             5,      10,      notANumber,           5 },
-        { "+inf goes to the maximum",     lowest, highest, infinity,           highest },
-        { "-inf goes to the minimum",     lowest, highest, -infinity,          lowest },
-        { "+inf within a range",          0,      10,      infinity,           10 },
-        { "beyond 32 bits",               lowest, highest, 1.0e20,        highest },
+        { "truncated, not rounded",       intLowest, intHighest, 2.9,           2 },
+        { "truncated toward zero",        intLowest, intHighest, -2.9,          -2 },
+        { "NaN becomes 0",                intLowest, intHighest, intNotANumber,           0 },
+        { "NaN then limited",             5,      10,      intNotANumber,           5 },
+        { "+inf goes to the maximum",     intLowest, intHighest, intInfinity,           intHighest },
+        { "-inf goes to the minimum",     intLowest, intHighest, -intInfinity,          intLowest },
+        { "+inf within a range",          0,      10,      intInfinity,           10 },
+        { "beyond 32 bits",               intLowest, intHighest, 1.0e20,        intHighest },
         { "above range",                  0,      10,      12,            10 },
         { "below range",                  0,      10,      -3,            0 },
-        { "largest int",                  lowest, highest, highest,       highest },
-        { "beyond float precision",       lowest, highest, 16777217,      16777217 },
-        { "int64",                        lowest, highest, (int64) 1 << 40, highest },
-        { "text with a leading number",   lowest, highest, "12abc",       12 },
-        { "text without a number",        lowest, highest, "abc",         0 },
-        { "bool",                         lowest, highest, true,          1 },
-        { "array reads as 0",             lowest, highest, list ({ 3 }),  0 },
+        { "largest int",                  intLowest, intHighest, intHighest,       intHighest },
+        { "beyond float precision",       intLowest, intHighest, 16777217,      16777217 },
+        { "int64",                        intLowest, intHighest, (int64) 1 << 40, intHighest },
+        { "text with a leading number",   intLowest, intHighest, "12abc",       12 },
+        { "text without a number",        intLowest, intHighest, "abc",         0 },
+        { "bool",                         intLowest, intHighest, true,          1 },
+        { "array reads as 0",             intLowest, intHighest, list ({ 3 }),  0 },
     };
 
     for (auto& c : cases)
     {
-        IntParameter p ("Count", "", c.min == lowest ? 0 : c.min, c.min, c.max);
+        IntParameter p ("Count", "", c.min == intLowest ? 0 : c.min, c.min, c.max);
         p.setValue (c.input, false, true);
 
         const var v = p.getValue();
@@ -56,10 +56,10 @@ TEST (IntParameter, ConversionTable)
     // Bounds wider than 32 bits (set as doubles) must not make the truncation undefined.
     IntParameter wide ("Count", "", 0);
     wide.setRange (-1.0e20, 1.0e20);
-    wide.setValue (infinity);
-    EXPECT_EQ (wide.intValue(), highest);
-    wide.setValue (-infinity);
-    EXPECT_EQ (wide.intValue(), lowest);
+    wide.setValue (intInfinity);
+    EXPECT_EQ (wide.intValue(), intHighest);
+    wide.setValue (-intInfinity);
+    EXPECT_EQ (wide.intValue(), intLowest);
 }
 
 TEST (IntParameter, RawStore)
@@ -67,11 +67,11 @@ TEST (IntParameter, RawStore)
     struct { const char* what; var input; int expected; } cases[] = {
         { "text as atoi reads it",      "12abc",          12 },
         { "blanks and a sign",          "  -7x",          -7 },
-        { "text overflowing 32 bits",   "99999999999",    highest },
-        { "text below 32 bits",         "-99999999999",   lowest },
+        { "text overflowing 32 bits",   "99999999999",    intHighest },
+        { "text below 32 bits",         "-99999999999",   intLowest },
         { "text without digits",        "x12",            0 },
-        { "double beyond 32 bits",      1.0e20,           highest },
-        { "NaN",                        notANumber,              0 },
+        { "double beyond 32 bits",      1.0e20,           intHighest },
+        { "NaN",                        intNotANumber,              0 },
         { "array is ignored",           list ({ 1, 2 }),  7 },
         { "object is ignored",          var (new DynamicObject()), 7 },
     };
@@ -89,7 +89,7 @@ TEST (IntParameter, RangeNeedsOneBound)
 {
     EXPECT_FALSE (IntParameter ("A", "", 0).hasRange());
     EXPECT_TRUE (IntParameter ("B", "", 0, 0).hasRange());
-    EXPECT_TRUE (IntParameter ("C", "", 0, lowest, 10).hasRange());
+    EXPECT_TRUE (IntParameter ("C", "", 0, intLowest, 10).hasRange());
 
     IntParameter p ("D", "", 0, 0, 10);
     EXPECT_FALSE (p.editorRebuildsOnRange);
@@ -103,7 +103,7 @@ TEST (IntParameter, Blending)
     IntParameter p ("Count", "", 0, 0, 3);
     EXPECT_EQ ((int) p.interpolateTo (10, 0.55), 5) << "single precision, truncated, not clamped";
     EXPECT_TRUE (p.interpolateTo (10, 0.55).isInt());
-    EXPECT_EQ ((int) p.interpolateTo (notANumber, 1.0), 0);
+    EXPECT_EQ ((int) p.interpolateTo (intNotANumber, 1.0), 0);
 
     p.setWeightedMix ({ 4, 6 }, { 0.3f });
     EXPECT_EQ (p.intValue(), 1);

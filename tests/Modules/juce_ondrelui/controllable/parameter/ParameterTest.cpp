@@ -7,7 +7,7 @@ using namespace juce;
 
 namespace
 {
-struct ValueRecorder : public ParameterListener,
+struct ParameterValueRecorder : public ParameterListener,
                        public Parameter::AsyncListener
 {
     void onParameterValueChangedWithValue (Parameter*, var v) override
@@ -47,7 +47,7 @@ struct Listened
     }
 
     Parameter& param;
-    ValueRecorder recorder;
+    ParameterValueRecorder recorder;
 };
 
 /** A parameter kind with a range that clamps doubles into it. */
@@ -224,7 +224,7 @@ TEST (Parameter, ListenerSettingTheValueLeavesNoListenerStale)
         }
     } bouncer;
 
-    ValueRecorder before, after;
+    ParameterValueRecorder before, after;
     p.addParameterListener (&before);
     p.addParameterListener (&bouncer);
     p.addParameterListener (&after);
@@ -237,7 +237,7 @@ TEST (Parameter, ListenerSettingTheValueLeavesNoListenerStale)
 
 TEST (Parameter, PendingDeliveryDiesWithTheParameter)
 {
-    ValueRecorder r;
+    ParameterValueRecorder r;
     {
         Parameter p (Controllable::FLOAT, "Level", "", 0);
         p.addParameterListener (&r);

@@ -7,8 +7,8 @@ using lumivar::test::list;
 
 namespace
 {
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
-const double infinity = std::numeric_limits<double>::infinity();
+const double p2NotANumber = std::numeric_limits<double>::quiet_NaN();
+const double p2Infinity = std::numeric_limits<double>::infinity();
 }
 
 TEST (Point2DParameter, Construction)
@@ -30,13 +30,13 @@ TEST (Point2DParameter, ConversionTable)
     struct { const char* what; bool bounded; var input; double x, y; } cases[] = {
         { "kept at single precision",        false, list ({ 0.1, 2 }),        (double) 0.1f, 2 },
         { "a number is [integer part, 0]",   false, 3.7,                      3, 0 },
-        { "a NaN number is [0, 0]",          false, notANumber,                      0, 0 },
+        { "a NaN number is [0, 0]",          false, p2NotANumber,                      0, 0 },
         { "a huge number saturates",         false, 1.0e20,                   (double) (float) 2147483647, 0 },
         { "a text number",                   false, "-4.5",                   -4, 0 },
         { "a one-element array is refused",  false, list ({ 5 }),             9, 9 },
         { "an empty array is refused",       false, list ({}),                9, 9 },
-        { "NaN component becomes 0",         false, list ({ notANumber, 1 }),        0, 1 },
-        { "infinite component is cut",       false, list ({ infinity, -infinity }),     2147483648.0, -2147483648.0 },
+        { "NaN component becomes 0",         false, list ({ p2NotANumber, 1 }),        0, 1 },
+        { "infinite component is cut",       false, list ({ p2Infinity, -p2Infinity }),     2147483648.0, -2147483648.0 },
         { "limited, extra element dropped",  true,  list ({ 2, -1, 7 }),      1, 0 },
         { "within bounds",                   true,  list ({ 0.25, 0.75 }),    0.25, 0.75 },
         { "a number is limited too",         true,  3.7,                      1, 0 },

@@ -7,7 +7,7 @@ using lumivar::test::list;
 
 namespace
 {
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const double p3NotANumber = std::numeric_limits<double>::quiet_NaN();
 const String wrongFormat = "Point3DParameter::!!Value is of the wrong format ! ";
 }
 
@@ -27,7 +27,7 @@ TEST (Point3DParameter, ConversionTable)
 {
     struct { const char* what; bool bounded; var input; double x, y, z; } cases[] = {
         { "kept at single precision",        false, list ({ 0.1, 0.2, 3 }),       (double) 0.1f, (double) 0.2f, 3 },
-        { "NaN component becomes 0",         false, list ({ 1, notANumber, 2 }),         1, 0, 2 },
+        { "NaN component becomes 0",         false, list ({ 1, p3NotANumber, 2 }),         1, 0, 2 },
         { "text component read as number",   false, list ({ "1.5", 2, 3 }),       1.5, 2, 3 },
         { "limited, extra element dropped",  true,  list ({ 2, 0.5, -3, 9 }),     1, 0.5, 0 },
     };

@@ -10,9 +10,9 @@ using namespace juce;
 
 namespace
 {
-    struct Cleanup
+    struct MenuCleanup
     {
-        ~Cleanup()
+        ~MenuCleanup()
         {
             AssetManager::deleteInstance();
             OndrelUITimers::deleteInstance();
@@ -43,7 +43,7 @@ namespace
 // (still empty) dashboard sub-menu everywhere.
 TEST (ContainerEditorMenuWindow, HeaderMenuOffersCopyAndPasteOnlyWhereAllowed)
 {
-    Cleanup cleanup;
+    MenuCleanup cleanup;
     Tree tree;
 
     auto plain = editorFor (tree.spot, false);
@@ -60,7 +60,7 @@ TEST (ContainerEditorMenuWindow, HeaderMenuOffersCopyAndPasteOnlyWhereAllowed)
 
 TEST (ContainerEditorMenuWindow, CopyThenPasteRestoresTheSavedFormAndOtherTextChangesNothing)
 {
-    Cleanup cleanup;
+    MenuCleanup cleanup;
     Tree tree;
     tree.spot.canBeCopiedAndPasted = true;
     auto editor = editorFor (tree.spot, false);
@@ -95,7 +95,7 @@ TEST (ContainerEditorMenuWindow, CopyThenPasteRestoresTheSavedFormAndOtherTextCh
 
 TEST (ContainerEditorMenuWindow, AddressEntriesCopyTheOSCAndScriptAddresses)
 {
-    Cleanup cleanup;
+    MenuCleanup cleanup;
     Tree tree;
     auto editor = editorFor (tree.spot, false);
     ASSERT_NE (editor, nullptr);
@@ -111,7 +111,7 @@ TEST (ContainerEditorMenuWindow, AddressEntriesCopyTheOSCAndScriptAddresses)
 // customizable float's range menu.
 TEST (ContainerEditorMenuWindow, CustomRangesAddButtonAddsAPointThatBecomesARange)
 {
-    Cleanup cleanup;
+    MenuCleanup cleanup;
     struct Settings { ~Settings() { UndoMaster::getInstance()->clearUndoHistory(); ProjectSettings::deleteInstance(); } } settings;
     auto& ranges = ProjectSettings::getInstance()->customRangesCC;
 

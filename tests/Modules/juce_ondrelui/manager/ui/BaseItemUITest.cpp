@@ -11,7 +11,7 @@ using namespace lumivar::test;
 
 namespace
 {
-    using View = BaseItemUI<ViewItem>;
+    using ItemView = BaseItemUI<ViewItem>;
 
     /** A shown view of the given size. */
     template <class V>
@@ -69,7 +69,7 @@ TEST (BaseItemUI, HeaderPlacesItsPartsFromBothSides)
         SCOPED_TRACE (c.name);
         ViewItem item (c.itemName, c.full, c.full);
         item.removableByUser = c.full;
-        View view (&item);
+        ItemView view (&item);
         show (view, 200, 40);
 
         EXPECT_EQ (view.headerHeight, 16);
@@ -91,7 +91,7 @@ TEST (BaseItemUI, ListSizeGivesTheSizeAndMiniModeShrinksToTheHeader)
     WidgetCleanup cleanup;
     ViewItem item;
     item.listSize->setValue (40);
-    View view (&item);
+    ItemView view (&item);
     view.setVisible (true);
     EXPECT_EQ (view.getHeight(), 40);
 
@@ -99,10 +99,10 @@ TEST (BaseItemUI, ListSizeGivesTheSizeAndMiniModeShrinksToTheHeader)
     view.addAndMakeVisible (extra);
     view.headerExtraComponents.add (&extra);
 
-    struct MiniRecorder : public View::ItemUIListener
+    struct MiniRecorder : public ItemView::ItemUIListener
     {
         int changes = 0;
-        void itemUIMiniModeChanged (View*) override     { ++changes; }
+        void itemUIMiniModeChanged (ItemView*) override     { ++changes; }
     } recorder;
     view.addItemUIListener (&recorder);
 
@@ -123,7 +123,7 @@ TEST (BaseItemUI, RenameTakesTheNewNameInOneStepAndRefusesAnEmptyOne)
 {
     WidgetCleanup cleanup;
     ViewItem item ("Spot 1");
-    View view (&item);
+    ItemView view (&item);
     show (view, 200, 30);
     auto& undo = *UndoMaster::getInstance();
     undo.clearUndoHistory();
@@ -145,22 +145,22 @@ TEST (BaseItemUI, RenameTakesTheNewNameInOneStepAndRefusesAnEmptyOne)
 TEST (BaseItemUI, EdgeResizersWriteTheListSizeAndStopAtTheirMinimum)
 {
     WidgetCleanup cleanup;
-    struct Case { const char* name; View::ResizeDirection direction; Rectangle<int> edge; Point<float> drag; int size; };
+    struct Case { const char* name; ItemView::ResizeDirection direction; Rectangle<int> edge; Point<float> drag; int size; };
     // The view is 200 x 60; the vertical minimum is header 16 + gap 2 + content 2 + 8.
     const Case cases[] = {
-        { "vertical, grow",      View::RESIZE_VERTICAL,   { 3, 49, 194, 8 }, { 0, 20 },    80 },
-        { "vertical, too small", View::RESIZE_VERTICAL,   { 3, 49, 194, 8 }, { 0, -100 },  28 },
-        { "horizontal, grow",    View::RESIZE_HORIZONTAL, { 193, 21, 4, 36 }, { 30, 0 },   230 },
-        { "horizontal, too small", View::RESIZE_HORIZONTAL, { 193, 21, 4, 36 }, { -300, 0 }, 24 },
+        { "vertical, grow",      ItemView::RESIZE_VERTICAL,   { 3, 49, 194, 8 }, { 0, 20 },    80 },
+        { "vertical, too small", ItemView::RESIZE_VERTICAL,   { 3, 49, 194, 8 }, { 0, -100 },  28 },
+        { "horizontal, grow",    ItemView::RESIZE_HORIZONTAL, { 193, 21, 4, 36 }, { 30, 0 },   230 },
+        { "horizontal, too small", ItemView::RESIZE_HORIZONTAL, { 193, 21, 4, 36 }, { -300, 0 }, 24 },
     };
 
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const bool vertical = c.direction == View::RESIZE_VERTICAL;
+        const bool vertical = c.direction == ItemView::RESIZE_VERTICAL;
         ViewItem item;
         item.listSize->setValue (vertical ? 60 : 200);
-        View view (&item, c.direction);
+        ItemView view (&item, c.direction);
         view.setVisible (true);
         view.setSize (200, 60);
         ASSERT_NE (view.edgeResizer, nullptr);
@@ -184,7 +184,7 @@ TEST (BaseItemUI, CornerGripReportsResizeDragsToTheHost)
     ViewItem item;
     item.setSelectionManager (&selection);
     item.viewUISize->setPoint (120.0f, 80.0f);
-    View view (&item, View::RESIZE_ALL);
+    ItemView view (&item, ItemView::RESIZE_ALL);
     view.setVisible (true);
     EXPECT_EQ (view.getBounds().getWidth(), 120);
     EXPECT_EQ (view.getBounds().getHeight(), 80);
@@ -222,7 +222,7 @@ TEST (BaseItemUI, ItemContainerTellsThePanelOfChildBounds)
         void childBoundsChanged (Component* c) override     { changed.add (c); }
     } panel;
 
-    ManagerUIItemContainer<ControllableContainer, ViewItem, View> container (&panel);
+    ManagerUIItemContainer<ControllableContainer, ViewItem, ItemView> container (&panel);
     Component child;
     container.addAndMakeVisible (child);
     child.setBounds (0, 0, 10, 10);
@@ -233,8 +233,8 @@ TEST (BaseItemUI, ItemContainerTellsThePanelOfChildBounds)
 TEST_F (BaseItemUIWithSettings, FontSizeSetsTheHeaderUnlessASubclassChangedIt)
 {
     ViewItem item;
-    View follows (&item);
-    View fixed (&item);
+    ItemView follows (&item);
+    ItemView fixed (&item);
     fixed.headerHeight = 30;
     show (follows, 200, 60);
     show (fixed, 200, 60);

@@ -188,6 +188,12 @@ TEST_F (ArtnetReceive, OtherPacketsAreLoggedAsTheyShouldBe)
     longName[44] = 'y'; // the long name's first byte, not part of the short one
     artnetSocket->handleDatagram (longName.data(), (int) longName.size(), "2.0.0.5");
 
+    // A name with a line break cannot forge a second log line.
+    Bytes forged = artnetDatagram (0x2100, { 2, 0, 0, 9 }, 239);
+    const char* twoLines = "A\nFAKE ERROR";
+    std::copy (twoLines, twoLines + 12, forged.begin() + 26);
+    artnetSocket->handleDatagram (forged.data(), (int) forged.size(), "2.0.0.9");
+
     for (juce::uint16 opCode : { 0x8000, 0x6000, 0x8100, 0x8300 })
     {
         const auto packet = artnetDatagram (opCode, { 0, 14 }, 24);
@@ -200,6 +206,7 @@ TEST_F (ArtnetReceive, OtherPacketsAreLoggedAsTheyShouldBe)
 
     EXPECT_EQ (log.count ("DMXArtNetDevice::node replied ! 2.0.0.7 : Node"), 1);
     EXPECT_EQ (log.count ("DMXArtNetDevice::node replied ! 2.0.0.5 : xxxxxxxxxxxxxxxxxx"), 1);
+    EXPECT_EQ (log.count ("DMXArtNetDevice::node replied ! 2.0.0.9 : A\\nFAKE ERROR"), 1);
     EXPECT_EQ (log.count ("DMXArtNetDevice::ArtNet OpCode not handled : 32768( 0x8000)"), 1);
     EXPECT_EQ (log.count ("DMXArtNetDevice::ArtNet OpCode not handled : 24576( 0x6000)"), 1);
     EXPECT_FALSE (log.anyLineContains ("0x8100"));

@@ -14,10 +14,10 @@ namespace
     /** A kind that records every frame it is asked to send, with the thread
         that sent it. Its transport reads a member built in its own
         constructor, as every real kind does. */
-    class RecordingDevice : public DMXDevice
+    class DeviceTestRecorder : public DMXDevice
     {
     public:
-        explicit RecordingDevice (bool receives = true, int constructionDelayMs = 0)
+        explicit DeviceTestRecorder (bool receives = true, int constructionDelayMs = 0)
             : DMXDevice ("Recorder", 99, receives)
         {
             // Time for a send thread started too early to reach the transport.
@@ -27,7 +27,7 @@ namespace
             frames = std::make_unique<std::vector<Frame>>();
         }
 
-        ~RecordingDevice() override
+        ~DeviceTestRecorder() override
         {
             stopSendThread();
         }
@@ -84,9 +84,9 @@ namespace
         std::function<void()> onChannel;
     };
 
-    std::unique_ptr<RecordingDevice> makeDevice (bool alwaysSend, bool receives = true)
+    std::unique_ptr<DeviceTestRecorder> makeDevice (bool alwaysSend, bool receives = true)
     {
-        std::unique_ptr<RecordingDevice> device (DMXDevice::make<RecordingDevice> (receives));
+        std::unique_ptr<DeviceTestRecorder> device (DMXDevice::make<DeviceTestRecorder> (receives));
         device->alwaysSend->setValue (alwaysSend);
 
         // A device starts with "Always Send" on, so its thread may have sent
@@ -129,7 +129,7 @@ TEST (DMXDevice, BuildsInputThenOutputWithTheirParameters)
     device->targetRate->setValue (0);
     EXPECT_EQ (device->targetRate->intValue(), 1);
 
-    std::unique_ptr<RecordingDevice> sender (DMXDevice::make<RecordingDevice> (false));
+    std::unique_ptr<DeviceTestRecorder> sender (DMXDevice::make<DeviceTestRecorder> (false));
     EXPECT_EQ (sender->inputCC, nullptr);
     ASSERT_EQ (sender->controllableContainers.size(), 1);
     EXPECT_EQ (sender->controllableContainers[0].get(), sender->outputCC);
@@ -272,11 +272,11 @@ TEST (DMXDevice, NoSendReachesAKindBeforeItsConstructorHasFinished)
     // thread reach the kind's transport before the kind existed.
     for (int i = 0; i < 5; ++i)
     {
-        RecordingDevice direct (true, 60);
+        DeviceTestRecorder direct (true, 60);
         EXPECT_FALSE (direct.isThreadRunning()) << "built directly, no thread until finishConstruction";
         EXPECT_FALSE (direct.sentTooEarly);
 
-        std::unique_ptr<RecordingDevice> made (DMXDevice::make<RecordingDevice> (true, 30));
+        std::unique_ptr<DeviceTestRecorder> made (DMXDevice::make<DeviceTestRecorder> (true, 30));
         EXPECT_TRUE (made->isThreadRunning());
         EXPECT_FALSE (made->sentTooEarly);
     }
@@ -284,7 +284,7 @@ TEST (DMXDevice, NoSendReachesAKindBeforeItsConstructorHasFinished)
     // Built and torn down while the thread sends as fast as it may.
     for (int i = 0; i < 50; ++i)
     {
-        std::unique_ptr<RecordingDevice> made (DMXDevice::make<RecordingDevice> (true));
+        std::unique_ptr<DeviceTestRecorder> made (DMXDevice::make<DeviceTestRecorder> (true));
         made->targetRate->setValue (100);
         juce::Thread::sleep (i % 3);
     }

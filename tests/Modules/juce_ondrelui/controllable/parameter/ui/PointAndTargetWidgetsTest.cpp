@@ -22,7 +22,7 @@ namespace
 {
     using Cleanup = lumivar::test::WidgetCleanup;
 
-    int undoSteps()     { return UndoMaster::getInstance()->getUndoDescriptions().size(); }
+    int pointWidgetsUndoSteps()     { return UndoMaster::getInstance()->getUndoDescriptions().size(); }
 
     var pair (double a, double b)   { return Array<var> { a, b }; }
 
@@ -150,7 +150,7 @@ TEST (PointWidgets, TheTriangleOpensAWidthSquarePadWithoutUndo)
     DoubleSliderUI ui (Array<Point2DParameter*> { f.point });
     ui.showLabel = false;
     ui.refreshState();
-    const int steps = undoSteps();
+    const int steps = pointWidgetsUndoSteps();
 
     auto press = [&ui] (Point<float> at)
     {
@@ -167,7 +167,7 @@ TEST (PointWidgets, TheTriangleOpensAWidthSquarePadWithoutUndo)
     EXPECT_EQ (ui.getHeight(), 220);
     EXPECT_EQ (ui.extendedEditorUI->getBounds(), (Rectangle<int> (0, 20, 200, 200)));
     EXPECT_EQ (ui.xUI->getHeight(), 18);
-    EXPECT_EQ (undoSteps(), steps);
+    EXPECT_EQ (pointWidgetsUndoSteps(), steps);
 
     // A second widget of the same point opens its pad too; the point saves the state.
     DoubleSliderUI other (Array<Point2DParameter*> { f.point });
@@ -178,7 +178,7 @@ TEST (PointWidgets, TheTriangleOpensAWidthSquarePadWithoutUndo)
     pumpUntil ([&] { return ui.extendedEditorUI == nullptr; });
     EXPECT_EQ (ui.extendedEditorUI, nullptr);
     EXPECT_EQ (ui.getHeight(), 18);
-    EXPECT_EQ (undoSteps(), steps);
+    EXPECT_EQ (pointWidgetsUndoSteps(), steps);
 
     // Without a range there is no pad, whatever the point says.
     f.free->setShowExtendedEditor (true);
@@ -195,18 +195,18 @@ TEST (PointWidgets, ComponentsAndPointStayInStepWithOneStepPerTypedValue)
     TripleSliderUI triple (Array<Point3DParameter*> { f.point3 });
 
     // From elsewhere: both components follow, nothing is written back.
-    const int steps = undoSteps();
+    const int steps = pointWidgetsUndoSteps();
     f.point->setPoint (0.25f, 0.75f);
     pumpUntil ([&] { return ui.yParam.floatValue() == 0.75f; });
     EXPECT_FLOAT_EQ (ui.xParam.floatValue(), 0.25f);
     EXPECT_FLOAT_EQ (ui.yParam.floatValue(), 0.75f);
-    EXPECT_EQ (undoSteps(), steps);
+    EXPECT_EQ (pointWidgetsUndoSteps(), steps);
 
     // A typed component (no button held) is one step on the point.
     ui.xParam.setValue (0.5);
     pumpUntil ([&] { return f.point->x == 0.5f; });
     EXPECT_EQ (f.point->getValue(), pair (0.5, 0.75));
-    EXPECT_EQ (undoSteps(), steps + 1);
+    EXPECT_EQ (pointWidgetsUndoSteps(), steps + 1);
 
     UndoMaster::getInstance()->undo();
     pumpUntil ([&] { return ui.xParam.floatValue() == 0.25f; });
@@ -353,7 +353,7 @@ TEST (TargetWidget, LearnTakesTheFirstMatchingChange)
     EXPECT_EQ (ui.learnParam->niceName, "Learn");
     EXPECT_EQ (ui.learnUI->getBounds(), (Rectangle<int> (250, 0, 50, 18)));
 
-    const int steps = undoSteps();
+    const int steps = pointWidgetsUndoSteps();
     ui.learnParam->setValue (true);
     pumpMessagesFor (20);
     f.on->setValue (true);
@@ -364,7 +364,7 @@ TEST (TargetWidget, LearnTakesTheFirstMatchingChange)
     f.intensity->setValue (0.5);
     ASSERT_TRUE (pumpUntil ([&] { return f.target.target.get() == f.intensity; }));
     EXPECT_FALSE (ui.learnParam->boolValue());
-    EXPECT_EQ (undoSteps(), steps + 1);
+    EXPECT_EQ (pointWidgetsUndoSteps(), steps + 1);
 
     // Off again: later changes choose nothing.
     f.target.setTargetControllable (nullptr);

@@ -14,7 +14,7 @@ using lumivar::test::pumpUntil;
 
 namespace
 {
-    int undoSteps()     { return UndoMaster::getInstance()->getUndoDescriptions().size(); }
+    int pointWindowUndoSteps()     { return UndoMaster::getInstance()->getUndoDescriptions().size(); }
 
     struct Cleanup
     {
@@ -65,11 +65,11 @@ TEST (PointWidgetsWindow, PadDragsAreRelativeAndOneUndoStepEach)
     {
         f.point->setPoint (5.0f, 5.0f);
         f.point->extendedEditorInvertX = c.invertX;
-        const int steps = undoSteps();
+        const int steps = pointWindowUndoSteps();
         f.window.drag (c.from, c.to, ModifierKeys (c.mods));
         EXPECT_NEAR (f.point->x, c.x, 1e-4) << c.what;
         EXPECT_NEAR (f.point->y, c.y, 1e-4) << c.what;
-        EXPECT_EQ (undoSteps(), steps + 1) << c.what;
+        EXPECT_EQ (pointWindowUndoSteps(), steps + 1) << c.what;
         UndoMaster::getInstance()->undo();
         EXPECT_NEAR (f.point->x, 5.0f, 1e-4) << c.what;
         EXPECT_NEAR (f.point->y, 5.0f, 1e-4) << c.what;
@@ -109,25 +109,25 @@ TEST (PointWidgetsWindow, ComponentSliderDragIsOneStepOnThePointAndAClickIsNone)
     window.addAndMakeVisible (ui);
     ASSERT_EQ (ui.xUI->getBounds(), (Rectangle<int> (18, 0, 86, 18)));
 
-    const int steps = undoSteps();
+    const int steps = pointWindowUndoSteps();
     window.drag ({ 40, 9 }, { 83, 9 });
     EXPECT_NEAR (p->x, 0.7f, 0.02f);
     EXPECT_FLOAT_EQ (p->y, 0.4f);
     EXPECT_FLOAT_EQ (ui.xParam.floatValue(), p->x);
-    EXPECT_EQ (undoSteps(), steps + 1);
+    EXPECT_EQ (pointWindowUndoSteps(), steps + 1);
 
     UndoMaster::getInstance()->undo();
     EXPECT_FLOAT_EQ (p->x, 0.2f);
     EXPECT_FLOAT_EQ (ui.xParam.floatValue(), 0.2f);
 
     window.click ({ 150, 9 });
-    EXPECT_EQ (undoSteps(), steps);
+    EXPECT_EQ (pointWindowUndoSteps(), steps);
 
     // The triangle, clicked in the window, opens the pad below the row.
     window.click ({ 9, 9 });
     ASSERT_TRUE (pumpUntil ([&] { return ui.extendedEditorUI != nullptr; }));
     EXPECT_EQ (ui.getHeight(), 220);
-    EXPECT_EQ (undoSteps(), steps);
+    EXPECT_EQ (pointWindowUndoSteps(), steps);
     window.removeChildComponent (&ui);
 }
 
@@ -183,16 +183,16 @@ TEST (TargetWidgetWindow, TheTargetButtonOpensTheChooserAndAChoiceIsOneStep)
     EXPECT_TRUE (top.contains ("Dimmer")) << top.joinIntoString (", ");
 
     // A dismissed menu changes nothing.
-    const int steps = undoSteps();
+    const int steps = pointWindowUndoSteps();
     f.ui.controllableChosen (menu.getControllableForResult (0));
     EXPECT_EQ (f.target.target.get(), nullptr);
-    EXPECT_EQ (undoSteps(), steps);
+    EXPECT_EQ (pointWindowUndoSteps(), steps);
 
     const int id = idOf (menu, f.intensity);
     ASSERT_GT (id, 0);
     f.ui.controllableChosen (menu.getControllableForResult (id));
     EXPECT_EQ (f.target.target.get(), f.intensity);
-    EXPECT_EQ (undoSteps(), steps + 1);
+    EXPECT_EQ (pointWindowUndoSteps(), steps + 1);
     ASSERT_TRUE (pumpUntil ([&] { return ! f.ui.parentButtons.isEmpty(); }));
     EXPECT_EQ (f.ui.parentButtons.getLast()->getButtonText(), "Intensity");
 

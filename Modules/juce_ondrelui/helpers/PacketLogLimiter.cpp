@@ -1,6 +1,5 @@
-#include "PacketLogLimiter.h"
-
-using namespace juce;
+namespace juce
+{
 
 PacketLogLimiter::PacketLogLimiter (Writer w, Clock c, int64 interval)
     : writer (std::move (w)),
@@ -52,3 +51,5 @@ void PacketLogLimiter::flushDue (int64 now, bool all)
         k.lastLogged = now;
     }
 }
+
+} // namespace juce

@@ -1,0 +1,162 @@
+#include <deque>
+
+namespace juce
+{
+
+struct RemoteMessageQueue::State : std::enable_shared_from_this<State>
+{
+    struct Entry
+    {
+        Job job;
+        String key;
+    };
+
+    String source, receiverName;
+    int limit = defaultLimit, sliceMs = 5;
+
+    mutable CriticalSection lock;
+    std::deque<Entry> waiting;
+    bool slicePosted = false;
+    bool closed = false;
+    int64 dropped = 0, droppedUnlogged = 0;
+    double lastDropLog = 0;
+
+    void post (Job job, const String& key)
+    {
+        String dropLine;
+        bool postSlice = false;
+        {
+            const ScopedLock sl (lock);
+            if (closed)
+                return;
+            if (key.isNotEmpty() && replaceWaiting (job, key))
+                return;
+
+            waiting.push_back ({ std::move (job), key });
+            if ((int) waiting.size() > limit)
+            {
+                waiting.pop_front();
+                ++dropped;
+                ++droppedUnlogged;
+            }
+            dropLine = takeDropLine (false);
+            postSlice = ! std::exchange (slicePosted, true);
+        }
+
+        if (dropLine.isNotEmpty())
+            NLOGWARNING (source, dropLine);
+        if (postSlice)
+            postNextSlice();
+    }
+
+    /** Under lock. */
+    bool replaceWaiting (Job& job, const String& key)
+    {
+        for (auto it = waiting.rbegin(); it != waiting.rend(); ++it)
+            if (it->key == key)
+            {
+                it->job = std::move (job);
+                return true;
+            }
+        return false;
+    }
+
+    /** Under lock: the line for the drops not yet logged, when one is due. */
+    String takeDropLine (bool evenIfRecent)
+    {
+        const auto now = Time::getMillisecondCounterHiRes();
+        if (droppedUnlogged == 0 || (! evenIfRecent && now - lastDropLog < 1000.0))
+            return {};
+        lastDropLog = now;
+        const auto n = std::exchange (droppedUnlogged, 0);
+        return String (n) + (n == 1 ? " message from " : " messages from ") + receiverName
+               + " dropped: they came faster than the console could apply them";
+    }
+
+    void postNextSlice()
+    {
+        std::weak_ptr<State> weak = shared_from_this();
+        MessageManager::callAsync ([weak]
+        {
+            if (auto s = weak.lock())
+                s->runSlice();
+        });
+    }
+
+    void runSlice()
+    {
+        const auto start = Time::getMillisecondCounterHiRes();
+        for (;;)
+        {
+            Job job;
+            {
+                const ScopedLock sl (lock);
+                if (waiting.empty())
+                {
+                    slicePosted = false;
+                    break;
+                }
+                job = std::move (waiting.front().job);
+                waiting.pop_front();
+            }
+            job();
+
+            if (Time::getMillisecondCounterHiRes() - start >= sliceMs)
+            {
+                // Let the rest of the message queue run before the next slice.
+                postNextSlice();
+                break;
+            }
+        }
+
+        String dropLine;
+        {
+            const ScopedLock sl (lock);
+            dropLine = takeDropLine (waiting.empty());
+        }
+        if (dropLine.isNotEmpty())
+            NLOGWARNING (source, dropLine);
+    }
+};
+
+RemoteMessageQueue::RemoteMessageQueue (const String& logSource, const String& receiverName, int limit, int sliceMs)
+    : state (std::make_shared<State>())
+{
+    state->source = logSource;
+    state->receiverName = receiverName;
+    state->limit = jmax (1, limit);
+    state->sliceMs = jmax (1, sliceMs);
+}
+
+RemoteMessageQueue::~RemoteMessageQueue()
+{
+    const ScopedLock sl (state->lock);
+    state->closed = true;
+    state->waiting.clear();
+}
+
+void RemoteMessageQueue::post (Job job, const String& coalesceKey)
+{
+    state->post (std::move (job), coalesceKey);
+}
+
+void RemoteMessageQueue::clear()
+{
+    std::deque<State::Entry> gone;
+    const ScopedLock sl (state->lock);
+    gone.swap (state->waiting);
+}
+
+int RemoteMessageQueue::getNumWaiting() const
+{
+    const ScopedLock sl (state->lock);
+    return (int) state->waiting.size();
+}
+
+int64 RemoteMessageQueue::getNumDropped() const
+{
+    const ScopedLock sl (state->lock);
+    return state->dropped;
+}
+
+} // namespace juce

@@ -1,0 +1,120 @@
+#include "PanelCatalogue.h"
+
+#include "Definitions/Interface/InterfaceManager.h"
+#include "Definitions/ChannelFamily/ChannelFamilyManager.h"
+#include "Definitions/FixtureType/FixtureTypeManager.h"
+#include "Definitions/Fixture/FixtureManager.h"
+#include "Definitions/Group/GroupManager.h"
+#include "Definitions/Preset/PresetManager.h"
+#include "Definitions/TimingPreset/TimingPresetManager.h"
+#include "Definitions/LVPathPreset/LVPathPresetManager.h"
+#include "Definitions/CurvePreset/CurvePresetManager.h"
+#include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Programmer/ProgrammerManager.h"
+#include "Definitions/Effect/EffectManager.h"
+#include "Definitions/Stamp/StampManager.h"
+#include "Definitions/Carousel/CarouselManager.h"
+#include "Definitions/Mapper/MapperManager.h"
+#include "Definitions/Tracker/TrackerManager.h"
+#include "Definitions/SelectionMaster/SelectionMasterManagerUI.h"
+#include "Definitions/Multiplicator/MultiplicatorManagerUI.h"
+#include "Definitions/Layout/LayoutManager.h"
+#include "Definitions/Bundle/BundleManager.h"
+#include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
+#include "Definitions/VirtualButton/VirtualButtonGridUI.h"
+#include "Definitions/VirtualButton/VirtualButtonManagerUI.h"
+#include "GridViewUI.h"
+
+using namespace juce;
+
+const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
+{
+    // Registration order; the registry is sorted by name afterwards. Panels
+    // without a row yet keep their layout tabs as empty frames.
+    static const std::vector<Row> rows {
+        { "Interfaces",         "Lists",    listPanel<InterfaceManager>() },
+        { "Channels config",    "Lists",    listPanel<ChannelFamilyManager>() },
+        { "Fixture Types",      "Lists",    listPanel<FixtureTypeManager>() },
+        { "Fixtures",           "Lists",    listPanel<FixtureManager>() },
+        { "Groups",             "Lists",    listPanel<GroupManager>() },
+        { "Presets",            "Lists",    listPanel<PresetManager>() },
+        { "Timing Presets",     "Lists",    listPanel<TimingPresetManager>() },
+        { "Path Presets",       "Lists",    listPanel<LVPathPresetManager>() },
+        { "Curve Presets",      "Lists",    listPanel<CurvePresetManager>() },
+        { "Cuelists",           "Lists",    listPanel<CuelistManager>() },
+        { "Programmers",        "Lists",    listPanel<ProgrammerManager>() },
+        { "Effects",            "Lists",    listPanel<EffectManager>() },
+        { "Stamps",             "Lists",    listPanel<StampManager>() },
+        { "Carousels",          "Lists",    listPanel<CarouselManager>() },
+        { "Mappers",            "Lists",    listPanel<MapperManager>() },
+        { "Trackers",           "Lists",    listPanel<TrackerManager>() },
+        { "Selection Masters",  "Lists",    named<SelectionMasterManagerUI> (CreatorKind::listPanel) },
+        { "Multiplicators",     "Lists",    named<MultiplicatorManagerUI> (CreatorKind::listPanel) },
+        { "Layouts",            "Lists",    listPanel<LayoutManager>() },
+        { "Bundles",            "Lists",    listPanel<BundleManager>() },
+        { "Virtual buttons",    "Lists",    named<VirtualButtonManagerUI> (CreatorKind::listPanel) },
+        { "Virtual faders",     "Lists",    listPanel<VirtualFaderColManager>() },
+        { "Fixture Grid",       "Grids",    named<FixtureGridViewUI> (CreatorKind::viewWrapper) },
+        { "Group Grid",         "Grids",    named<GroupGridViewUI> (CreatorKind::viewWrapper) },
+        { "Preset Grid",        "Grids",    named<PresetGridViewUI> (CreatorKind::viewWrapper) },
+        { "Cuelist Grid",       "Grids",    named<CuelistGridViewUI> (CreatorKind::viewWrapper) },
+        { "Effect Grid",        "Grids",    named<EffectGridViewUI> (CreatorKind::viewWrapper) },
+        { "Carousel Grid",      "Grids",    named<CarouselGridViewUI> (CreatorKind::viewWrapper) },
+        { "Mapper Grid",        "Grids",    named<MapperGridViewUI> (CreatorKind::viewWrapper) },
+        { "Virtual buttons grid", "Playback", named<VirtualButtonGridUI> (CreatorKind::viewWrapper) },
+    };
+    return rows;
+}
+
+StringArray PanelCatalogue::getNames (const String& category)
+{
+    StringArray names;
+    for (auto& row : getRows())
+        if (row.category == category)
+            names.add (row.name);
+    return names;
+}
+
+void PanelCatalogue::registerAll (ShapeShifterFactory& factory, ShapeShifterManager& manager,
+                                  const std::function<void()>& frameworkSetup)
+{
+    addDefinitions (factory);
+    applyCategories (manager);
+    sortByName (factory);
+    if (frameworkSetup != nullptr)
+        frameworkSetup();
+}
+
+void PanelCatalogue::addDefinitions (ShapeShifterFactory& factory)
+{
+    for (auto& row : getRows())
+        factory.addDefinition (row.name, row.creator.create);
+}
+
+void PanelCatalogue::applyCategories (ShapeShifterManager& manager)
+{
+    for (auto& row : getRows())
+        manager.panelCategories.set (row.name, row.category);
+
+    // "Outliner" stays listed directly: with the empty category, closed, it
+    // could not be opened again.
+    const std::pair<const char*, const char*> frameworkPanels[] = {
+        { "Dashboard", "Ondrel Tools" }, { "Help", "" }, { "Parrots", "Ondrel Tools" }, { "The Detective", "Ondrel Tools" },
+    };
+    for (auto& [panel, category] : frameworkPanels)
+        manager.panelCategories.set (panel, category);
+}
+
+void PanelCatalogue::sortByName (ShapeShifterFactory& factory)
+{
+    struct ByCodePoint
+    {
+        // String::compare compares code points, so upper case and the space sort first.
+        static int compareElements (const ShapeShifterDefinition* a, const ShapeShifterDefinition* b)
+        {
+            return a->contentName.compare (b->contentName);
+        }
+    };
+    ByCodePoint order;
+    factory.defs.sort (order, true);
+}
