@@ -2,6 +2,7 @@
 # Lumivar set-up, build, run and test.
 #   scripts/lumivar.sh run  [console arguments...]  install what is missing, build, start the console
 #   scripts/lumivar.sh test                         install what is missing, build, run every test
+#   scripts/lumivar.sh build [targets...]           install what is missing, build the targets (all when none)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -100,6 +101,12 @@ case "${1:-}" in
         build build Lumivar
         exec "$ROOT/build/Lumivar_artefacts/RelWithDebInfo/Lumivar" "$@"
         ;;
+    build)
+        shift
+        install_missing
+        configure build "${MAIN_TREE_OPTIONS[@]}"
+        build build "$@"
+        ;;
     test)
         install_missing
         disk_report "at the start"
@@ -141,7 +148,7 @@ case "${1:-}" in
         echo "All test runs passed."
         ;;
     *)
-        echo "usage: $0 run [args...] | test" >&2
+        echo "usage: $0 run [args...] | build [targets...] | test" >&2
         exit 2
         ;;
 esac

@@ -11,6 +11,8 @@ namespace lumivar::test
 juce::String appPath();
 juce::String testDriverPath();
 juce::String testDataDir();
+/** The checkout this tree was configured from (the README, docs/, scripts/). */
+juce::String sourceDir();
 
 } // namespace lumivar::test
 
