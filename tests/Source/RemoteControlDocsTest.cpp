@@ -1,6 +1,8 @@
 #include "LVEngineFixture.h"
 #include "OSCCommandTargets.h"
 #include "UserInputManager.h"
+#include "Definitions/Cuelist/CuelistManager.h"
+#include "UI/InputPanel.h"
 #include "helpers/TestPaths.h"
 
 using namespace juce;
@@ -137,4 +139,82 @@ TEST_F (RemoteControlDocsTest, EveryConsoleCommandInTheTableReachesACommand)
         rec.calls.clear();
         EXPECT_EQ (log.getLines().size(), linesBefore) << log.getLines().joinIntoString ("\n");
     }
+}
+
+namespace
+{
+    struct DocsListener : public OSCRemoteControl::RemoteControlListener
+    {
+        void processMessage (const OSCMessageData& m, const String&) override { passedOn.add (m.address); }
+        StringArray passedOn;
+    };
+
+    /** A text frame from a WebSocket client, applied as the server thread would hand it over. */
+    void docsSendText (OSCRemoteControl& remote, const String& json)
+    {
+        remote.messageReceived ("127.0.0.1:50000", json);
+    }
+
+    var docsAnswer (OSCRemoteControl& remote, const String& path)
+    {
+        HTTPServerRequest request;
+        request.method = "GET";
+        request.path = path;
+        StringPairArray fields;
+        return JSON::parse (remote.buildHTTPAnswer (request, fields));
+    }
+}
+
+// The addresses and commands of the document that the remote control's own
+// tests leave out, each once, without a network: the remote control's entry
+// points for a received message, a text frame and an HTTP request.
+TEST_F (RemoteControlDocsTest, TheSpecialAddressesAndCommandsOtherTestsLeaveOutAct)
+{
+    auto& remote = *OSCRemoteControl::getInstance();
+    DocsListener listener;
+    remote.addRemoteControlListener (&listener);
+    auto* grandMaster = InputPanel::getInstance()->grandMaster;
+
+    // Handled as special addresses, not passed on; without a window or an
+    // application object the window and quit addresses do nothing.
+    for (auto* address : { "/minimize", "/toTray", "/maximize", "/closeApp" })
+        remote.processMessage (OSCMessageData (address));
+    EXPECT_TRUE (listener.passedOn.isEmpty()) << listener.passedOn.joinIntoString (" ");
+
+    // "/newFile": a new project, with its built-in content.
+    ASSERT_EQ (ChannelFamilyManager::getInstance()->items.size(), 0);
+    remote.processMessage (OSCMessageData ("/newFile"));
+    EXPECT_TRUE (pumpUntil ([] { return ChannelFamilyManager::getInstance()->items.size() > 0; }, 10000));
+    pumpMessagesFor (50);
+
+    // ADD, an undoable value, UNDO and REDO, LOAD.
+    docsSendText (remote, R"({"COMMAND": "ADD", "DATA": {"address": "/cuelist", "niceName": "From remote"}})");
+    EXPECT_TRUE (pumpUntil ([] { return CuelistManager::getInstance()->items.size() == 1; }, 10000));
+
+    grandMaster->setValue (1.0);
+    docsSendText (remote, R"({"undoable:/inputPanel/grandMaster": [1.0, 0.25]})");
+    EXPECT_TRUE (pumpUntil ([&] { return grandMaster->floatValue() == 0.25f; }, 10000)) << grandMaster->floatValue();
+    docsSendText (remote, R"({"COMMAND": "UNDO"})");
+    EXPECT_TRUE (pumpUntil ([&] { return grandMaster->floatValue() == 1.0f; }, 10000)) << grandMaster->floatValue();
+    docsSendText (remote, R"({"COMMAND": "REDO"})");
+    EXPECT_TRUE (pumpUntil ([&] { return grandMaster->floatValue() == 0.25f; }, 10000)) << grandMaster->floatValue();
+
+    docsSendText (remote, R"({"COMMAND": "LOAD", "DATA": {"address": "/inputPanel",
+                              "data": "{\"parameters\": [{\"controlAddress\": \"/grandMaster\", \"value\": 0.5}]}"}})");
+    EXPECT_TRUE (pumpUntil ([&] { return grandMaster->floatValue() == 0.5f; }, 10000)) << grandMaster->floatValue();
+
+    // The file lists over HTTP: the recent files, and the project's autosaves.
+    EXPECT_TRUE (docsAnswer (remote, "/recentFiles")["recentFiles"].isArray());
+    EXPECT_TRUE (docsAnswer (remote, "/autosaveFiles")["autosaveFiles"].isVoid()) << "an unsaved project has none";
+    const auto project = folder.getChildFile ("show.vesk");
+    ASSERT_TRUE (engine.saveDocument (project).wasOk());
+    const auto autosaves = engine.getAutosaveFolder (project);
+    ASSERT_TRUE (autosaves.createDirectory());
+    ASSERT_TRUE (autosaves.getChildFile ("show_autosave_1.vesk").replaceWithText ("{}"));
+    const auto listed = docsAnswer (remote, "/autosaveFiles")["autosaveFiles"];
+    ASSERT_EQ (listed.size(), 1) << JSON::toString (listed);
+    EXPECT_EQ (listed[0]["name"].toString(), "show_autosave_1.vesk");
+
+    EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
+    remote.removeRemoteControlListener (&listener);
 }
