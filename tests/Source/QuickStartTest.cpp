@@ -173,19 +173,20 @@ TEST (QuickStart, TheReadmesLinesPutThePromisedValuesOnTheWire)
     // Each promised value: on a frame to the Art-Net port, then printed by
     // the capture after the values before it.
     int last = -1, printedUpTo = 0;
-    auto expectValue = [&] (const String& value)
+    // The first waits also for tshark to start, which takes long on a busy machine.
+    auto expectValue = [&] (const String& value, int timeoutMs = 30000)
     {
-        EXPECT_TRUE (quickStartChannel1Reaches (artnet, value.getHexValue32(), 30000, last))
+        EXPECT_TRUE (quickStartChannel1Reaches (artnet, value.getHexValue32(), timeoutMs, last))
             << "channel 1 at " << last << "\n" << console.runner.getOutput();
         if (capturing)
         {
-            EXPECT_TRUE (waitFor ([&] { return quickStartPrintedNext (capture.runner.getOutput(), value, printedUpTo); }, 30000))
+            EXPECT_TRUE (waitFor ([&] { return quickStartPrintedNext (capture.runner.getOutput(), value, printedUpTo); }, timeoutMs))
                 << "not printed next: " << value << "\n" << capture.runner.getOutput();
         }
     };
 
     // Before any line is sent, channel 1 is at 0.
-    expectValue ("00");
+    expectValue ("00", 90000);
     for (auto& [send, value] : lines.sends)
     {
         SCOPED_TRACE (send);
