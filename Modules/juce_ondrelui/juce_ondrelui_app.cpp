@@ -15,6 +15,7 @@
 #include "app/UpdateDialogWindow.h"
 #include "app/UpdateDialogWindow.cpp"
 #include "app/OndrelApplication.cpp"
+#include "app/TrayIcon.cpp"
 #include "logger/CustomLoggerUI.h"
 #include "logger/CustomLoggerUI.cpp"
 #include "ui/ProgressWindow.cpp"

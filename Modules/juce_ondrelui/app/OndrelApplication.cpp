@@ -660,7 +660,11 @@ void OndrelApplication::bringWindowForward()
     if (mainWindow == nullptr)
         return;
 
-    if (! mainWindow->isOnDesktop())
+    if (mainWindow->isInTray())
+    {
+        mainWindow->restoreFromTray();
+    }
+    else if (! mainWindow->isOnDesktop())
     {
         mainWindow->addToDesktop();
         mainWindow->setVisible (true);
@@ -708,7 +712,8 @@ void OndrelApplication::shutdown()
 
 //==============================================================================
 OndrelApplication::MainWindow::MainWindow (const String& title, Component* content, const Image& icon)
-    : DocumentWindow (title, Colour::fromFloatRGBA (0.8275f, 0.8275f, 0.8275f, 1.0f), DocumentWindow::allButtons)
+    : DocumentWindow (title, Colour::fromFloatRGBA (0.8275f, 0.8275f, 0.8275f, 1.0f), DocumentWindow::allButtons),
+      icon (icon)
 {
     setResizable (true, true);
     setUsingNativeTitleBar (true);
@@ -726,11 +731,23 @@ OndrelApplication::MainWindow::MainWindow (const String& title, Component* conte
     if (settings != nullptr && settings->getBoolValue ("fullscreen", false))
         setFullScreen (true);
 
-    auto* mainContent = dynamic_cast<OndrelMainContentComponent*> (content);
+    mainContent = dynamic_cast<OndrelMainContentComponent*> (content);
     if (mainContent != nullptr)
         setMenuBar (mainContent);
 
-    setVisible (true);
+    auto* startSettings = GlobalSettings::getInstanceWithoutCreating();
+    const bool launchMinimised = startSettings != nullptr && startSettings->launchMinimised->boolValue();
+    const bool startInTray = launchMinimised && startSettings->closeToSystemTray->boolValue()
+                             && TrayIcon::isTrayHostPresent();
+    if (startInTray)
+    {
+        removeFromDesktop();
+        setTrayIconVisible (true);
+    }
+    else
+    {
+        setVisible (true);
+    }
 
     if (auto* gs = GlobalSettings::getInstanceWithoutCreating(); gs != nullptr && gs->alwaysOnTop != nullptr && gs->alwaysOnTop->boolValue())
         setAlwaysOnTop (true);
@@ -738,25 +755,95 @@ OndrelApplication::MainWindow::MainWindow (const String& title, Component* conte
     if (mainContent != nullptr)
         mainContent->setupPanelsAndCommands();
 
-    if (auto* gs = GlobalSettings::getInstanceWithoutCreating(); gs != nullptr && gs->launchMinimised->boolValue())
+    if (launchMinimised && ! startInTray)
         setMinimised (true);
 }
 
 OndrelApplication::MainWindow::~MainWindow()
 {
+    icon = {};
+    if (trayIcon != nullptr)
+        trayIcon->removeTrayIconListener (this);
+    trayIcon.reset();
     setMenuBar (nullptr);
 }
 
 void OndrelApplication::MainWindow::closeButtonPressed()
 {
-    // There is no tray to go to here (no tray host on X11 test displays or
-    // Wayland): minimised, the window can always come back.
     if (auto* gs = GlobalSettings::getInstanceWithoutCreating(); gs != nullptr && gs->closeToSystemTray->boolValue())
+    {
+        minimiseToTray();
+        return;
+    }
+    JUCEApplication::getInstance()->systemRequestedQuit();
+}
+
+void OndrelApplication::MainWindow::setTrayIconVisible (bool visible)
+{
+    if (! visible)
+    {
+        if (trayIcon != nullptr)
+            trayIcon->removeFromDesktop();
+        return;
+    }
+
+    if (trayIcon != nullptr)
+        trayIcon->removeTrayIconListener (this);
+    trayIcon = std::make_unique<TrayIcon> (icon);
+    trayIcon->addTrayIconListener (this);
+}
+
+void OndrelApplication::MainWindow::minimiseToTray()
+{
+    // Without a tray host the icon would never show and the window could not
+    // come back: minimised, it always can.
+    if (! icon.isValid() || ! TrayIcon::isTrayHostPresent())
     {
         setMinimised (true);
         return;
     }
-    JUCEApplication::getInstance()->systemRequestedQuit();
+
+    setTrayIconVisible (true);
+    removeFromDesktop();
+    if (mainContent != nullptr)
+        mainContent->clearOpenGL();
+}
+
+void OndrelApplication::MainWindow::restoreFromTray()
+{
+    addToDesktop();
+    setVisible (true);
+    if (mainContent != nullptr)
+        mainContent->setupOpenGL();
+    setTrayIconVisible (false);
+}
+
+void OndrelApplication::MainWindow::showTrayMenu()
+{
+    PopupMenu menu;
+    addTrayMenuItems (menu);
+    menu.addSeparator();
+    menu.addItem (-1, "Exit");
+
+    Component::SafePointer<MainWindow> self (this);
+    menu.showMenuAsync (PopupMenu::Options(), [self] (int result)
+    {
+        if (self == nullptr || result == 0)
+            return;
+        // Exit is a quit request like any other: unsaved changes are asked about.
+        if (result == -1)
+            JUCEApplication::getInstance()->systemRequestedQuit();
+        else
+            self->handleTrayMenuResult (result);
+    });
+}
+
+void OndrelApplication::MainWindow::trayIconMouseDown (const MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        showTrayMenu();
+    else
+        restoreFromTray();
 }
 
 void OndrelApplication::MainWindow::visibilityChanged()

@@ -15,6 +15,7 @@ public:
     ~OndrelApplication() override;
 
     class MainWindow;
+    class TrayIcon;
 
     //==============================================================================
     /** Shown and saved as a child of the global settings. */
@@ -112,8 +113,19 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndrelApplication)
 };
 
-/** The application's single top-level window. */
-class OndrelApplication::MainWindow : public DocumentWindow
+} // namespace juce
+
+#include "TrayIcon.h"
+
+namespace juce
+{
+
+class OndrelMainContentComponent;
+
+/** The application's single top-level window. With "Close to system tray" it
+    can leave the desktop for a tray icon. */
+class OndrelApplication::MainWindow : public DocumentWindow,
+                                      public OndrelApplication::TrayIcon::TrayIconListener
 {
 public:
     /** At the stored bounds (at least (100, 100), 1200 x 800), with the main
@@ -123,7 +135,28 @@ public:
     void closeButtonPressed() override;
     void visibilityChanged() override;
 
+    /** True creates a new tray icon (replacing any previous one); false takes
+        the icon off the desktop. */
+    void setTrayIconVisible (bool visible);
+    /** Off the desktop with only the tray icon left; minimised instead when no
+        tray host could show the icon. */
+    virtual void minimiseToTray();
+    virtual void restoreFromTray();
+    virtual void showTrayMenu();
+    /** Items a derived window adds above "Exit", and their results. */
+    virtual void addTrayMenuItems (PopupMenu&) {}
+    virtual void handleTrayMenuResult (int) {}
+
+    bool isInTray() const   { return trayIcon != nullptr && trayIcon->isOnDesktop() && ! isOnDesktop(); }
+    TrayIcon* getTrayIcon() const   { return trayIcon.get(); }
+
+    void trayIconMouseDown (const MouseEvent& e) override;
+
 private:
+    OndrelMainContentComponent* mainContent = nullptr;
+    Image icon;
+    std::unique_ptr<TrayIcon> trayIcon;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };
 

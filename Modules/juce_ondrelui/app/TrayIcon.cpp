@@ -1,0 +1,25 @@
+namespace juce
+{
+
+bool ondreluiTrayHostPresent();   // juce_ondrelui_trayhost.cpp: Xlib stays out of JUCE's units
+
+OndrelApplication::TrayIcon::TrayIcon (const Image& icon)
+{
+    // Names the icon's own window, apart from the main window's title.
+    if (auto* app = JUCEApplicationBase::getInstance())
+        setName (app->getApplicationName() + " tray icon");
+    if (icon.isValid())
+        setIconImage (icon, icon);
+}
+
+void OndrelApplication::TrayIcon::mouseDown (const MouseEvent& e)
+{
+    listeners.call ([&e] (TrayIconListener& l) { l.trayIconMouseDown (e); });
+}
+
+bool OndrelApplication::TrayIcon::isTrayHostPresent()
+{
+    return ondreluiTrayHostPresent();
+}
+
+} // namespace juce
