@@ -840,10 +840,19 @@ void OndrelApplication::MainWindow::showTrayMenu()
 
 void OndrelApplication::MainWindow::trayIconMouseDown (const MouseEvent& e)
 {
-    if (e.mods.isPopupMenu())
-        showTrayMenu();
-    else
-        restoreFromTray();
+    // After the event: restoring takes the icon's window off the desktop,
+    // which must not happen while that window still handles its click.
+    const bool menu = e.mods.isPopupMenu();
+    Component::SafePointer<MainWindow> self (this);
+    MessageManager::callAsync ([self, menu]
+    {
+        if (self == nullptr)
+            return;
+        if (menu)
+            self->showTrayMenu();
+        else
+            self->restoreFromTray();
+    });
 }
 
 void OndrelApplication::MainWindow::visibilityChanged()

@@ -14,7 +14,11 @@ OndrelApplication::TrayIcon::TrayIcon (const Image& icon)
 
 void OndrelApplication::TrayIcon::mouseDown (const MouseEvent& e)
 {
-    listeners.call ([&e] (TrayIconListener& l) { l.trayIconMouseDown (e); });
+    // A listener may remove itself (or the icon) while told: walk a copy.
+    const auto toTell = listeners;
+    for (auto* l : toTell)
+        if (listeners.contains (l))
+            l->trayIconMouseDown (e);
 }
 
 bool OndrelApplication::TrayIcon::isTrayHostPresent()

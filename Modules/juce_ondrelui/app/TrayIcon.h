@@ -17,8 +17,8 @@ public:
 
     explicit TrayIcon (const Image& icon);
 
-    void addTrayIconListener (TrayIconListener* l)      { listeners.add (l); }
-    void removeTrayIconListener (TrayIconListener* l)   { listeners.remove (l); }
+    void addTrayIconListener (TrayIconListener* l)      { listeners.addIfNotAlreadyThere (l); }
+    void removeTrayIconListener (TrayIconListener* l)   { listeners.removeAllInstancesOf (l); }
 
     void mouseDown (const MouseEvent& e) override;
 
@@ -28,7 +28,7 @@ public:
     static bool isTrayHostPresent();
 
 private:
-    ListenerList<TrayIconListener> listeners;
+    Array<TrayIconListener*> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrayIcon)
 };
