@@ -267,3 +267,28 @@ TEST_F (CarouselControlTest, OscVerbsAndCueTasksReachTheCarousel)
     task ("taptempo", 1.0);
     EXPECT_FLOAT_EQ (carousel->speed->floatValue(), 30.0f);
 }
+
+// A carousel deleted, or its creation undone, while its swop is held: the
+// swop falls and the other sources reach the channel again.
+TEST_F (CarouselControlTest, SwoppingCarouselDeletedOrUndoneWhileHeld)
+{
+    auto* ch = intensity (1);
+    for (bool undo : { false, true })
+    {
+        SCOPED_TRACE (undo ? "undone" : "deleted");
+        auto* c = CarouselManager::getInstance()->addItem (nullptr, var(), undo);
+        c->clock = [this] { return clockMs; };
+        aim (c->rows.items[0], 1, 1);
+        setSteps (c->rows.items[0], { 1.0f }, 0.0f);
+        c->flash (true, true);
+        EXPECT_TRUE (brain->swopActive.load());
+        if (undo)
+            UndoMaster::getInstance()->undo();
+        else
+            CarouselManager::getInstance()->removeItem (c, false);
+        EXPECT_EQ (CarouselManager::getInstance()->items.size(), 1) << "only carousel 5 is left";
+        EXPECT_FALSE (brain->swopActive.load());
+        const ScopedLock sl (ch->lock);
+        EXPECT_FALSE (ch->carousels.contains (c));
+    }
+}
