@@ -3,6 +3,7 @@
 #include "UserInputManager.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Effect/Effect.h"
+#include "Definitions/Carousel/Carousel.h"
 #include "Definitions/VirtualButton/VirtualButtonGrid.h"
 #include "Definitions/VirtualButton/VirtualButtonManager.h"
 #include "UI/InputPanel.h"
@@ -48,19 +49,21 @@ namespace
         }
     };
 
-    class ConsoleEffect : public OSCCommandTargets::EffectTarget
+    /** An effect or a carousel: the two kinds share their verbs. */
+    template <class Playback>
+    class ConsolePlayback : public OSCCommandTargets::EffectTarget
     {
     public:
-        Effect* effect = nullptr;
+        Playback* target = nullptr;
 
-        void userStart() override                   { effect->userStart (-1); }
-        void stop() override                        { effect->stop (-1); }
-        void tapTempo() override                    { effect->tapTempo(); }
-        void flash (bool on, bool swop) override    { effect->flash (on, swop); }
+        void userStart() override                   { target->userStart (-1); }
+        void stop() override                        { target->stop (-1); }
+        void tapTempo() override                    { target->tapTempo(); }
+        void flash (bool on, bool swop) override    { target->flash (on, swop); }
 
         FloatParameter* getLevel (Level level) override
         {
-            return level == Level::size ? effect->sizeValue : effect->speed;
+            return level == Level::size ? target->sizeValue : target->speed;
         }
     };
 
@@ -92,12 +95,18 @@ namespace
             return cuelist.cuelist != nullptr ? &cuelist : nullptr;
         }
 
-        // Carousels take their verbs once they have start, stop and flash.
         EffectTarget* getEffect (Kind kind, int id) override
         {
             auto* brain = Brain::getInstanceWithoutCreating();
-            effect.effect = brain != nullptr && kind == Kind::effect ? brain->getEffectById (id) : nullptr;
-            return effect.effect != nullptr ? &effect : nullptr;
+            if (brain == nullptr)
+                return nullptr;
+            if (kind == Kind::carousel)
+            {
+                carousel.target = brain->getCarouselById (id);
+                return carousel.target != nullptr ? &carousel : nullptr;
+            }
+            effect.target = kind == Kind::effect ? brain->getEffectById (id) : nullptr;
+            return effect.target != nullptr ? &effect : nullptr;
         }
 
         void keyWord (const String& word) override
@@ -135,7 +144,8 @@ namespace
 
     private:
         ConsoleCuelist cuelist;
-        ConsoleEffect effect;
+        ConsolePlayback<Effect> effect;
+        ConsolePlayback<Carousel> carousel;
     };
 }
 

@@ -13,7 +13,7 @@
 #include "Definitions/Programmer/ProgrammerManager.h"
 #include "Definitions/Effect/EffectManager.h"
 #include "Definitions/Stamp/StampManager.h"
-#include "Definitions/Carousel/CarouselManager.h"
+#include "Definitions/Carousel/CarouselManagerUI.h"
 #include "Definitions/Mapper/MapperManager.h"
 #include "Definitions/Tracker/TrackerManager.h"
 #include "Definitions/SelectionMaster/SelectionMasterManagerUI.h"
@@ -45,7 +45,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Programmers",        "Lists",    listPanel<ProgrammerManager>() },
         { "Effects",            "Lists",    listPanel<EffectManager>() },
         { "Stamps",             "Lists",    listPanel<StampManager>() },
-        { "Carousels",          "Lists",    listPanel<CarouselManager>() },
+        { "Carousels",          "Lists",    named<CarouselManagerUI> (CreatorKind::listPanel) },
         { "Mappers",            "Lists",    listPanel<MapperManager>() },
         { "Trackers",           "Lists",    listPanel<TrackerManager>() },
         { "Selection Masters",  "Lists",    named<SelectionMasterManagerUI> (CreatorKind::listPanel) },

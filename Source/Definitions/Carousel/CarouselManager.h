@@ -3,7 +3,8 @@
 #include "Definitions/Common/ConsoleManager.h"
 #include "Carousel.h"
 
-/** The project's list of Carousel items ("Carousel"). */
+/** The project's list of carousels ("Carousel"), in ascending "ID" order,
+    sorted again after every addition. */
 class CarouselManager : public ConsoleManager<Carousel>
 {
 public:
@@ -11,6 +12,11 @@ public:
     ~CarouselManager() override;
 
     LUMIVAR_DECLARE_SINGLETON (CarouselManager)
+
+    /** Negative when a sorts before b: by "ID". */
+    static int compareById (Carousel* a, Carousel* b);
+
+    void onItemAdded (Carousel*, juce::var) override    { reorderItems(); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CarouselManager)
 };

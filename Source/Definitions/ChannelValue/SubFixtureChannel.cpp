@@ -85,6 +85,7 @@ SubFixtureChannel::~SubFixtureChannel()
         effectSlots.clear();
         stamps.clear();
         carousels.clear();
+        carouselSlots.clear();
         mappers.clear();
         trackers.clear();
         selectionMasters.clear();
@@ -155,6 +156,8 @@ void SubFixtureChannel::updateVal (double now, bool underOutputLock)
             copyInto (mappersScratch, mappers);
             copyInto (trackersScratch, trackers);
             copyInto (carouselsScratch, carousels);
+            carouselSlotsScratch.clearQuick();
+            carouselSlotsScratch.addArray (carouselSlots);
             copyInto (stampsScratch, stamps);
             copyInto (effectsScratch, effects);
             effectSlotsScratch.clearQuick();
@@ -309,7 +312,8 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
 
         for (auto* list : { &carouselsScratch, &stampsScratch, &effectsScratch })
         {
-            const auto* slots = list == &effectsScratch ? &effectSlotsScratch : nullptr;
+            const auto* slots = list == &effectsScratch ? &effectSlotsScratch
+                              : list == &carouselsScratch ? &carouselSlotsScratch : nullptr;
             for (int j = 0; j < list->size(); ++j)
             {
                 auto* r = list->getUnchecked (j);
@@ -348,6 +352,7 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
     mappersScratch.clearQuick();
     trackersScratch.clearQuick();
     carouselsScratch.clearQuick();
+    carouselSlotsScratch.clearQuick();
     stampsScratch.clearQuick();
     effectsScratch.clearQuick();
     effectSlotsScratch.clearQuick();
@@ -490,36 +495,41 @@ void SubFixtureChannel::addCuelist (CuelistChannelSource* c)                    
 void SubFixtureChannel::removeCuelist (CuelistChannelSource* c)                  { removeSource (cuelists, c); }
 void SubFixtureChannel::addProgrammer (ProgrammerChannelSource* p)               { addSource (programmers, p); }
 void SubFixtureChannel::removeProgrammer (ProgrammerChannelSource* p)            { removeSource (programmers, p); }
-void SubFixtureChannel::addEffect (RunningChannelSource* e, int slot)
+void SubFixtureChannel::addSlottedSource (juce::Array<RunningChannelSource*>& list, juce::Array<int>& slots,
+                                          RunningChannelSource* s, int slot)
 {
-    if (e == nullptr)
+    if (s == nullptr)
         return;
     const ScopedLock sl (lock);
-    if (const int i = effects.indexOf (e); i >= 0)
+    if (const int i = list.indexOf (s); i >= 0)
     {
-        effects.remove (i);
-        effectSlots.remove (i);
+        list.remove (i);
+        slots.remove (i);
     }
-    effects.add (e);
-    effectSlots.add (slot);
+    list.add (s);
+    slots.add (slot);
     updateNumSources();
 }
 
-void SubFixtureChannel::removeEffect (RunningChannelSource* e)
+void SubFixtureChannel::removeSlottedSource (juce::Array<RunningChannelSource*>& list, juce::Array<int>& slots,
+                                             RunningChannelSource* s)
 {
     const ScopedLock sl (lock);
-    for (int i = effects.size(); --i >= 0;)
-        if (effects.getUnchecked (i) == e)
+    for (int i = list.size(); --i >= 0;)
+        if (list.getUnchecked (i) == s)
         {
-            effects.remove (i);
-            effectSlots.remove (i);
+            list.remove (i);
+            slots.remove (i);
         }
     updateNumSources();
 }
+
+void SubFixtureChannel::addEffect (RunningChannelSource* e, int slot)      { addSlottedSource (effects, effectSlots, e, slot); }
+void SubFixtureChannel::removeEffect (RunningChannelSource* e)             { removeSlottedSource (effects, effectSlots, e); }
 void SubFixtureChannel::addStamp (RunningChannelSource* s)                       { addSource (stamps, s); }
 void SubFixtureChannel::removeStamp (RunningChannelSource* s)                    { removeSource (stamps, s); }
-void SubFixtureChannel::addCarousel (RunningChannelSource* c)                    { addSource (carousels, c); }
-void SubFixtureChannel::removeCarousel (RunningChannelSource* c)                 { removeSource (carousels, c); }
+void SubFixtureChannel::addCarousel (RunningChannelSource* c, int slot)          { addSlottedSource (carousels, carouselSlots, c, slot); }
+void SubFixtureChannel::removeCarousel (RunningChannelSource* c)                 { removeSlottedSource (carousels, carouselSlots, c); }
 void SubFixtureChannel::addMapper (MapperChannelSource* m)                       { addSource (mappers, m); }
 void SubFixtureChannel::removeMapper (MapperChannelSource* m)                    { removeSource (mappers, m); }
 void SubFixtureChannel::addTracker (TrackerChannelSource* t)                     { addSource (trackers, t); }

@@ -149,6 +149,8 @@ public:
     juce::Array<int> effectSlots;
     juce::Array<RunningChannelSource*> stamps;
     juce::Array<RunningChannelSource*> carousels;
+    /** Per entry of carousels, the slot the carousel gave the channel. */
+    juce::Array<int> carouselSlots;
     juce::Array<MapperChannelSource*> mappers;
     juce::Array<TrackerChannelSource*> trackers;
     juce::Array<SelectionMasterChannelSource*> selectionMasters;
@@ -191,7 +193,7 @@ public:
     void removeEffect (RunningChannelSource* e);
     void addStamp (RunningChannelSource* s);
     void removeStamp (RunningChannelSource* s);
-    void addCarousel (RunningChannelSource* c);
+    void addCarousel (RunningChannelSource* c, int slot = -1);
     void removeCarousel (RunningChannelSource* c);
     void addMapper (MapperChannelSource* m);
     void removeMapper (MapperChannelSource* m);
@@ -213,6 +215,9 @@ private:
 
     template <class S> void addSource (juce::Array<S*>& list, S* source);
     template <class S> void removeSource (juce::Array<S*>& list, S* source);
+    /** Effects and carousels: each entry with the slot its source gave the channel. */
+    void addSlottedSource (juce::Array<RunningChannelSource*>& list, juce::Array<int>& slots, RunningChannelSource* s, int slot);
+    void removeSlottedSource (juce::Array<RunningChannelSource*>& list, juce::Array<int>& slots, RunningChannelSource* s);
 
     // Working copies of the source lists for one computation.
     juce::Array<CuelistChannelSource*> cuelistsScratch;
@@ -221,6 +226,7 @@ private:
     juce::Array<int> effectSlotsScratch;
     juce::Array<RunningChannelSource*> stampsScratch;
     juce::Array<RunningChannelSource*> carouselsScratch;
+    juce::Array<int> carouselSlotsScratch;
     juce::Array<MapperChannelSource*> mappersScratch;
     juce::Array<TrackerChannelSource*> trackersScratch;
     juce::Array<SelectionMasterChannelSource*> selectionMastersScratch;

@@ -655,7 +655,8 @@ void Effect::onOwnParameterChangedInternal (Parameter* p)
         const float size = sizeValue->floatValue();
         if (autoStartAndStop->boolValue())
         {
-            const bool loading = brain != nullptr && brain->isLoading;
+            // Data loaded into the item (a paste, an import, an undo) never starts it.
+            const bool loading = isCurrentlyLoadingData || (brain != nullptr && brain->isLoading);
             if (isOn && size == 0)
                 endEffect();
             else if (! isOn && size > 0 && lastSize == 0 && ! loading)

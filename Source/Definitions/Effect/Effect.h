@@ -152,6 +152,12 @@ public:
     void midiClockContinue() override {}
     void midiClockStop() override;
 
+    /** A curve sampled once for the channel phase (carousels too), and read
+        back by position in its own units, held at its ends. */
+    static void sampleCurve (juce::Automation& curve, const std::atomic<juce::uint32>& editCount,
+                             std::vector<float>& samples, double& end, juce::uint32& edits);
+    static float readSampled (const std::vector<float>& samples, double end, double u) noexcept;
+
 protected:
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
@@ -236,9 +242,6 @@ private:
 
     /** Reads, once, what the channel phase needs of the parameters. */
     void mirrorParameters();
-    static void sampleCurve (juce::Automation& curve, const std::atomic<juce::uint32>& editCount,
-                             std::vector<float>& samples, double& end, juce::uint32& edits);
-    static float readSampled (const std::vector<float>& samples, double end, double u) noexcept;
     float fadeFactorAt (double now) const noexcept;
     float curveValue (const RowState& rs, double u) const noexcept;
     float applyEntry (const ChannelEntry& entry, float incoming, double now) const;

@@ -1,6 +1,5 @@
 #include "EffectAction.h"
 #include "Effect.h"
-#include "Brain.h"
 #include "Definitions/Actions/ActionFactory.h"
 
 using namespace juce;
@@ -59,89 +58,11 @@ const std::vector<ActionParameters::Spec>& EffectAction::parameterTable()
 }
 
 EffectAction::EffectAction (var params)
-    : ActionKind (params)
+    : PlaybackAction (params)
 {
 }
 
 EffectAction::~EffectAction() = default;
-
-void EffectAction::setValueInternal (const var& value, const String& origin, int incrementIndex, bool isRelative)
-{
-    const float v = toFloat (value);
-    const int id = (int) number ("Effect ID");
-
-    // Held while the effect is used: effects are deleted under it.
-    const BrainStructureLock structure;
-    auto* brain = Brain::getInstanceWithoutCreating();
-    if (auto* effect = brain != nullptr ? brain->getEffectById (id) : nullptr)
-        apply (*effect, v, origin, incrementIndex, isRelative);
-}
-
-void EffectAction::apply (Effect& e, float v, const String& origin, int incrementIndex, bool isRelative)
-{
-    const bool press = isPress (v);
-    switch (actionType)
-    {
-        // Every value.
-        case SIZE:       moveLevel (*e.sizeValue, e.sizeOrigin, v, origin, incrementIndex, isRelative); return;
-        case FLASH:      e.flash (press, false); return;
-        case SWOP:       e.flash (press, true); return;
-        case SPEED:
-        {
-            const float s = (float) number ("Max Speed") * v;
-            e.speed->setValue (isRelative ? e.speed->floatValue() + s : s);
-            return;
-        }
-        case SEEK:       e.totalElapsed = (double) lerp ((float) number ("Seek From"), (float) number ("Seek To"), v); return;
-        case SPEED_MULT: e.speedMultiplier->setValue (lerp ((float) number ("From"), (float) number ("To"), v)); return;
-        case SIZE_MULT:  e.sizeMultiplier->setValue (lerp ((float) number ("From"), (float) number ("To"), v)); return;
-        default:         break;
-    }
-
-    if (! press)
-        return;
-
-    switch (actionType)
-    {
-        case START:            e.userStart ((float) number ("Force fade", -1)); break;
-        case STOP:             e.stop ((float) number ("Force fade", -1)); break;
-        case DOUBLE_SPEED:     e.speed->setValue (e.speed->floatValue() * 2.0f); break;
-        case HALF_SPEED:       e.speed->setValue (e.speed->floatValue() * 0.5f); break;
-        case TOGGLE:
-            if (e.isOn)
-                e.stop (-1);
-            else
-                e.userStart (-1);
-            break;
-        case STOP_INSTANT:     e.stop (0); break;
-        case SET_SEEK:         e.totalElapsed = jmax (0.0, number ("Seek")); break;
-        case ADD_SEEK:         e.totalElapsed = jmax (0.0, e.totalElapsed.load() + number ("Seek")); break;
-        case FLASH_PRESS:      e.flash (true, false); break;
-        case FLASH_RELEASE:    e.flash (false, false); break;
-        case SWOP_PRESS:       e.flash (true, true); break;
-        case SWOP_RELEASE:     e.flash (false, false); break;
-        case FIXED_SPEED:      e.speed->setValue (number ("Fixed speed")); break;
-        case SPEED_MULT_FIXED: e.speedMultiplier->setValue (number ("Fixed value")); break;
-        case SIZE_MULT_FIXED:  e.sizeMultiplier->setValue (number ("Fixed value")); break;
-        case BUDDY_BLOCK_WING:
-        {
-            auto* which = dynamic_cast<EnumParameter*> (param ("Parameter"));
-            auto* mode = dynamic_cast<EnumParameter*> (param ("Action"));
-            const String part = which != nullptr ? which->getValueKey() : String ("Buddy");
-            const bool add = mode != nullptr && mode->getValueKey() == "Add";
-            const int amount = (int) number ("Amount"), row = (int) number ("Row"), paramNumber = (int) number ("Param");
-            // Rows are edited on the message thread; a receiver thread never waits for it.
-            MessageManager::callAsync ([target = e.getWeakSelf(), part, add, amount, row, paramNumber]
-            {
-                if (auto* effect = dynamic_cast<Effect*> (target.get()))
-                    changeRows (*effect, part, add, amount, row, paramNumber);
-            });
-            break;
-        }
-        default:
-            break;
-    }
-}
 
 void EffectAction::changeRows (Effect& e, const String& which, bool add, int amount, int row, int paramNumber)
 {
@@ -159,23 +80,5 @@ void EffectAction::changeRows (Effect& e, const String& which, bool add, int amo
             auto* target = which == "Block" ? p->blocks : which == "Wing" ? p->wings : p->buddying;
             target->setValue (add ? target->intValue() + amount : amount);
         }
-    }
-}
-
-var EffectAction::getValue()
-{
-    const BrainStructureLock structure;
-    auto* brain = Brain::getInstanceWithoutCreating();
-    auto* e = brain != nullptr ? brain->getEffectById ((int) number ("Effect ID")) : nullptr;
-    if (e == nullptr)
-        return {};
-
-    switch (actionType)
-    {
-        case SIZE:       return (double) e->sizeValue->floatValue();
-        case SPEED:      return e->speed->floatValue() / jmax (0.001, number ("Max Speed"));
-        case SPEED_MULT: return positionOf (e->speedMultiplier->floatValue(), number ("From"), number ("To"));
-        case SIZE_MULT:  return positionOf (e->sizeMultiplier->floatValue(), number ("From"), number ("To"));
-        default:         return {};
     }
 }

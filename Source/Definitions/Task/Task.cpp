@@ -232,13 +232,14 @@ void Task::applyAction (Task* task, const String& type, int id, const String& ac
         auto* c = brain->getCarouselById (id);
         if (c == nullptr)
             return;
-        auto* speed = namedLevel (c, "Speed");
-        if (action == "start" && once)              c->start (startStopFade);
+        if (action == "start" && once)              c->userStart (startStopFade);
         else if (action == "stop" && once)          c->stop (startStopFade);
-        else if (action == "doublespeed" && once)   setLevel (speed, speed != nullptr ? speed->floatValue() * 2.0 : 0.0);
-        else if (action == "halfspeed" && once)     setLevel (speed, speed != nullptr ? speed->floatValue() * 0.5 : 0.0);
-        else if (action == "size")                  setLevel (namedLevel (c, "Size"), value);
-        else if (action == "speed")                 setLevel (speed, value);
+        else if (action == "toggle" && once)        { if (c->isOn) c->stop (-1); else c->userStart (-1); }
+        else if (action == "taptempo" && once)      c->tapTempo();
+        else if (action == "doublespeed" && once)   setLevel (c->speed, c->speed->floatValue() * 2.0);
+        else if (action == "halfspeed" && once)     setLevel (c->speed, c->speed->floatValue() * 0.5);
+        else if (action == "size")                  setLevel (c->sizeValue, value);
+        else if (action == "speed")                 setLevel (c->speed, value);
     }
     else if (type == "mapper" || type == "tracker")
     {
