@@ -89,7 +89,7 @@ TEST (Brain, OneEngineThreadAndEightPoolThreads)
         engine = lumivar::test::countThreadsNamed ("ZIRovuz");
         pool = lumivar::test::countThreadsNamed ("Pool");
         return engine == 1 && pool == 8;
-    });
+    }, 30000);   // a loaded machine may take long to schedule nine new threads
 
     EXPECT_EQ (engine, 1);
     EXPECT_EQ (pool, 8);
