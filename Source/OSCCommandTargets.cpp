@@ -3,6 +3,8 @@
 #include "UserInputManager.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Effect/Effect.h"
+#include "Definitions/Mapper/Mapper.h"
+#include "Definitions/Tracker/Tracker.h"
 #include "Definitions/VirtualButton/VirtualButtonGrid.h"
 #include "Definitions/VirtualButton/VirtualButtonManager.h"
 #include "UI/InputPanel.h"
@@ -64,6 +66,22 @@ namespace
         }
     };
 
+    class ConsoleMapper : public OSCCommandTargets::MapperTarget
+    {
+    public:
+        Mapper* mapper = nullptr;
+        Tracker* tracker = nullptr;
+
+        void start() override                       { if (mapper != nullptr) mapper->start(); else tracker->start(); }
+        void stop() override                        { if (mapper != nullptr) mapper->stop(); else tracker->stop(); }
+        FloatParameter* getSize() override          { return mapper != nullptr ? mapper->sizeValue : tracker->sizeValue; }
+        void setTargetPosition (float x, float y, float z) override
+        {
+            if (tracker != nullptr)
+                tracker->targetPosition->setVector (x, y, z);
+        }
+    };
+
     class ConsoleTargets : public OSCCommandTargets
     {
     public:
@@ -98,6 +116,14 @@ namespace
             auto* brain = Brain::getInstanceWithoutCreating();
             effect.effect = brain != nullptr && kind == Kind::effect ? brain->getEffectById (id) : nullptr;
             return effect.effect != nullptr ? &effect : nullptr;
+        }
+
+        MapperTarget* getMapper (Kind kind, int id) override
+        {
+            auto* brain = Brain::getInstanceWithoutCreating();
+            mapper.mapper = brain != nullptr && kind == Kind::mapper ? brain->getMapperById (id) : nullptr;
+            mapper.tracker = brain != nullptr && kind == Kind::tracker ? brain->getTrackerById (id) : nullptr;
+            return mapper.mapper != nullptr || mapper.tracker != nullptr ? &mapper : nullptr;
         }
 
         void keyWord (const String& word) override
@@ -136,6 +162,7 @@ namespace
     private:
         ConsoleCuelist cuelist;
         ConsoleEffect effect;
+        ConsoleMapper mapper;
     };
 }
 

@@ -86,7 +86,9 @@ SubFixtureChannel::~SubFixtureChannel()
         stamps.clear();
         carousels.clear();
         mappers.clear();
+        mapperSlots.clear();
         trackers.clear();
+        trackerSlots.clear();
         selectionMasters.clear();
         droppedValues.swapWith (contributingValues);
         updateNumSources();
@@ -154,6 +156,10 @@ void SubFixtureChannel::updateVal (double now, bool underOutputLock)
             copyInto (programmersScratch, programmers);
             copyInto (mappersScratch, mappers);
             copyInto (trackersScratch, trackers);
+            mapperSlotsScratch.clearQuick();
+            mapperSlotsScratch.addArray (mapperSlots);
+            trackerSlotsScratch.clearQuick();
+            trackerSlotsScratch.addArray (trackerSlots);
             copyInto (carouselsScratch, carousels);
             copyInto (stampsScratch, stamps);
             copyInto (effectsScratch, effects);
@@ -286,21 +292,23 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
                 active = active || programmerActive;
             }
 
-            for (auto* m : mappersScratch)
+            for (int j = 0; j < mappersScratch.size(); ++j)
             {
+                auto* m = mappersScratch.getUnchecked (j);
                 if (m->getLayer() != layer)
                     continue;
-                v = m->applyToChannel (this, v);
+                v = m->applyToChannelAt (this, mapperSlotsScratch.getUnchecked (j), v);
                 active = true;
             }
 
-            for (auto* t : trackersScratch)
+            for (int j = 0; j < trackersScratch.size(); ++j)
             {
+                auto* t = trackersScratch.getUnchecked (j);
                 if (t->getLayer() != layer)
                     continue;
                 active = true;
                 float target = 0;
-                if (t->getTargetForChannel (this, target) && ! t->isComputing())
+                if (t->getTargetForChannelAt (this, trackerSlotsScratch.getUnchecked (j), target) && ! t->isComputing())
                     v = v + (target - v) * t->getSize();
             }
         }
@@ -346,7 +354,9 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
     cuelistsScratch.clearQuick();
     programmersScratch.clearQuick();
     mappersScratch.clearQuick();
+    mapperSlotsScratch.clearQuick();
     trackersScratch.clearQuick();
+    trackerSlotsScratch.clearQuick();
     carouselsScratch.clearQuick();
     stampsScratch.clearQuick();
     effectsScratch.clearQuick();
@@ -490,40 +500,45 @@ void SubFixtureChannel::addCuelist (CuelistChannelSource* c)                    
 void SubFixtureChannel::removeCuelist (CuelistChannelSource* c)                  { removeSource (cuelists, c); }
 void SubFixtureChannel::addProgrammer (ProgrammerChannelSource* p)               { addSource (programmers, p); }
 void SubFixtureChannel::removeProgrammer (ProgrammerChannelSource* p)            { removeSource (programmers, p); }
-void SubFixtureChannel::addEffect (RunningChannelSource* e, int slot)
+template <class S>
+void SubFixtureChannel::addSlotted (Array<S*>& list, Array<int>& slots, S* source, int slot)
 {
-    if (e == nullptr)
+    if (source == nullptr)
         return;
     const ScopedLock sl (lock);
-    if (const int i = effects.indexOf (e); i >= 0)
+    if (const int i = list.indexOf (source); i >= 0)
     {
-        effects.remove (i);
-        effectSlots.remove (i);
+        list.remove (i);
+        slots.remove (i);
     }
-    effects.add (e);
-    effectSlots.add (slot);
+    list.add (source);
+    slots.add (slot);
     updateNumSources();
 }
 
-void SubFixtureChannel::removeEffect (RunningChannelSource* e)
+template <class S>
+void SubFixtureChannel::removeSlotted (Array<S*>& list, Array<int>& slots, S* source)
 {
     const ScopedLock sl (lock);
-    for (int i = effects.size(); --i >= 0;)
-        if (effects.getUnchecked (i) == e)
+    for (int i = list.size(); --i >= 0;)
+        if (list.getUnchecked (i) == source)
         {
-            effects.remove (i);
-            effectSlots.remove (i);
+            list.remove (i);
+            slots.remove (i);
         }
     updateNumSources();
 }
+
+void SubFixtureChannel::addEffect (RunningChannelSource* e, int slot)           { addSlotted (effects, effectSlots, e, slot); }
+void SubFixtureChannel::removeEffect (RunningChannelSource* e)                  { removeSlotted (effects, effectSlots, e); }
 void SubFixtureChannel::addStamp (RunningChannelSource* s)                       { addSource (stamps, s); }
 void SubFixtureChannel::removeStamp (RunningChannelSource* s)                    { removeSource (stamps, s); }
 void SubFixtureChannel::addCarousel (RunningChannelSource* c)                    { addSource (carousels, c); }
 void SubFixtureChannel::removeCarousel (RunningChannelSource* c)                 { removeSource (carousels, c); }
-void SubFixtureChannel::addMapper (MapperChannelSource* m)                       { addSource (mappers, m); }
-void SubFixtureChannel::removeMapper (MapperChannelSource* m)                    { removeSource (mappers, m); }
-void SubFixtureChannel::addTracker (TrackerChannelSource* t)                     { addSource (trackers, t); }
-void SubFixtureChannel::removeTracker (TrackerChannelSource* t)                  { removeSource (trackers, t); }
+void SubFixtureChannel::addMapper (MapperChannelSource* m, int slot)             { addSlotted (mappers, mapperSlots, m, slot); }
+void SubFixtureChannel::removeMapper (MapperChannelSource* m)                    { removeSlotted (mappers, mapperSlots, m); }
+void SubFixtureChannel::addTracker (TrackerChannelSource* t, int slot)           { addSlotted (trackers, trackerSlots, t, slot); }
+void SubFixtureChannel::removeTracker (TrackerChannelSource* t)                  { removeSlotted (trackers, trackerSlots, t); }
 void SubFixtureChannel::addSelectionMaster (SelectionMasterChannelSource* s)     { addSource (selectionMasters, s); }
 void SubFixtureChannel::removeSelectionMaster (SelectionMasterChannelSource* s)  { removeSource (selectionMasters, s); }
 

@@ -150,7 +150,9 @@ public:
     juce::Array<RunningChannelSource*> stamps;
     juce::Array<RunningChannelSource*> carousels;
     juce::Array<MapperChannelSource*> mappers;
+    juce::Array<int> mapperSlots;
     juce::Array<TrackerChannelSource*> trackers;
+    juce::Array<int> trackerSlots;
     juce::Array<SelectionMasterChannelSource*> selectionMasters;
 
     /** Slots in the Brain's plain channel lists (structure lock). */
@@ -193,9 +195,10 @@ public:
     void removeStamp (RunningChannelSource* s);
     void addCarousel (RunningChannelSource* c);
     void removeCarousel (RunningChannelSource* c);
-    void addMapper (MapperChannelSource* m);
+    /** slot: where the mapper or tracker keeps this channel's data, handed back to it each computation. */
+    void addMapper (MapperChannelSource* m, int slot = -1);
     void removeMapper (MapperChannelSource* m);
-    void addTracker (TrackerChannelSource* t);
+    void addTracker (TrackerChannelSource* t, int slot = -1);
     void removeTracker (TrackerChannelSource* t);
     void addSelectionMaster (SelectionMasterChannelSource* s);
     void removeSelectionMaster (SelectionMasterChannelSource* s);
@@ -213,6 +216,8 @@ private:
 
     template <class S> void addSource (juce::Array<S*>& list, S* source);
     template <class S> void removeSource (juce::Array<S*>& list, S* source);
+    template <class S> void addSlotted (juce::Array<S*>& list, juce::Array<int>& slots, S* source, int slot);
+    template <class S> void removeSlotted (juce::Array<S*>& list, juce::Array<int>& slots, S* source);
 
     // Working copies of the source lists for one computation.
     juce::Array<CuelistChannelSource*> cuelistsScratch;
@@ -222,7 +227,9 @@ private:
     juce::Array<RunningChannelSource*> stampsScratch;
     juce::Array<RunningChannelSource*> carouselsScratch;
     juce::Array<MapperChannelSource*> mappersScratch;
+    juce::Array<int> mapperSlotsScratch;
     juce::Array<TrackerChannelSource*> trackersScratch;
+    juce::Array<int> trackerSlotsScratch;
     juce::Array<SelectionMasterChannelSource*> selectionMastersScratch;
     juce::Array<int> layersScratch;
 
