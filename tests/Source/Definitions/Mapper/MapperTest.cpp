@@ -1,6 +1,9 @@
 #include "MapperWorld.h"
 #include "Definitions/Mapper/MapperAction.h"
 #include "Definitions/DataTransferManager/DataTransferManager.h"
+#include "Definitions/Task/Task.h"
+#include "UserInputManager.h"
+#include "OSCCommandTargets.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -340,4 +343,54 @@ TEST_F (MapperTest, DataTransferCopiesRowsAndSteps)
     // The copy plays like its source.
     copy->start();
     EXPECT_NEAR (red (1, 0.1f), 0.2f, 1e-6);
+}
+
+// The console's OSC commands on a real mapper: Intensity at 0.1 maps Red to
+// 0.2 (DMX 51), at 0.75 to 0.5 (DMX 128); stopped, Red falls back to 0.
+TEST_F (MapperTest, OSCCommandsStartSizeAndStopTheMapper)
+{
+    Mapper* m = nullptr;
+    auto* row = addMapper (1, 1, &m);
+    addStep (row, 0.5f, "Red", 1.0f);
+    addStep (row, 1.0f, "Red", 0.0f);
+    auto* input = UserInputManager::getInstance();
+    input->setCommandTargets (OSCCommandTargets::createForConsole());
+    const auto send = [input] (const String& address, std::vector<float> args = {})
+    {
+        OSCMessageData message (address);
+        for (float a : args)
+            message.add (OSCArg::fromFloat (a));
+        input->processMessage (message, "remote");
+    };
+    const auto dmx = [] (float v) { return (int) std::round ((double) v * 255.0); };   // as the output rounds
+
+    send ("/mapper/1/start");
+    EXPECT_TRUE (m->isRunning());
+    EXPECT_EQ (dmx (red (1, 0.1f)), 51);
+    EXPECT_EQ (dmx (red (1, 0.75f)), 128);
+    send ("/mapper/1/size", { 0.5f });
+    EXPECT_FLOAT_EQ (m->sizeValue->floatValue(), 0.5f);
+    send ("/mapper/1/stop");
+    EXPECT_FALSE (m->isRunning());
+    EXPECT_EQ (dmx (red (1, 0.75f)), 0);
+}
+
+// Cue tasks: start, stop and "toggle" act once the value reaches exactly 1; "size" sets it.
+TEST_F (MapperTest, CueTasksStartStopToggleAndSize)
+{
+    Mapper* m = nullptr;
+    addMapper (1, 1, &m);
+    m->autoStartAndStop->setValue (false);
+    const int id = m->id->intValue();
+    Task task;
+    struct Step { const char* action; double value; bool running; };
+    const Step steps[] = { { "toggle", 0.5, false }, { "toggle", 1.0, true }, { "toggle", 1.0, false },
+                           { "start", 0.99, false }, { "start", 1.0, true }, { "stop", 1.0, false } };
+    for (auto& s : steps)
+    {
+        Task::applyAction (&task, "mapper", id, s.action, s.value, -1);
+        EXPECT_EQ (m->isRunning(), s.running) << s.action << " at " << s.value;
+    }
+    Task::applyAction (&task, "mapper", id, "size", 0.25, -1);
+    EXPECT_FLOAT_EQ (m->sizeValue->floatValue(), 0.25f);
 }

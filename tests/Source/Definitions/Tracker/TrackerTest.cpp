@@ -3,6 +3,9 @@
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Fixture/FixturePatch.h"
 #include "Definitions/Fixture/FixturePatchCorrection.h"
+#include "Definitions/Task/Task.h"
+#include "UserInputManager.h"
+#include "OSCCommandTargets.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -238,4 +241,46 @@ TEST_F (TrackerTest, ActionsAndTheAxis)
     size->setValue (0.98, "fader", 0, false);
     EXPECT_FLOAT_EQ (t->sizeValue->floatValue(), 0.98f);
     EXPECT_DOUBLE_EQ ((double) size->getValue(), (double) 0.98f);
+}
+
+// The console's OSC commands on a real tracker: aimed at (0, 1, 0) pan and
+// tilt give DMX 43 and 43, at (0, 0, -1) 85 and 128.
+TEST_F (TrackerTest, OSCCommandsStartAndAimTheTracker)
+{
+    auto* t = addTracker (1, 1);
+    auto* input = UserInputManager::getInstance();
+    input->setCommandTargets (OSCCommandTargets::createForConsole());
+    const auto send = [input] (const String& address, std::vector<float> args = {})
+    {
+        OSCMessageData message (address);
+        for (float a : args)
+            message.add (OSCArg::fromFloat (a));
+        input->processMessage (message, "remote");
+    };
+    const auto dmx = [this] (const String& type)
+    {
+        auto* c = channel (1, type);
+        c->updateVal (1000.0);
+        return (int) std::round ((double) c->outputValue.load() * 255.0);   // as the output rounds
+    };
+
+    send ("/tracker/1/start");
+    EXPECT_TRUE (t->isRunning());
+    send ("/tracker/1/xyz", { 0, 1, 0 });
+    brain->runCycle();
+    EXPECT_EQ (dmx ("Pan"), 43);
+    EXPECT_EQ (dmx ("Tilt"), 43);
+    send ("/tracker/1/xyz", { 0, 0, -1 });
+    brain->runCycle();
+    EXPECT_EQ (dmx ("Pan"), 85);
+    EXPECT_EQ (dmx ("Tilt"), 128);
+    send ("/tracker/1/size", { 0.5f });
+    EXPECT_FLOAT_EQ (t->sizeValue->floatValue(), 0.5f);
+
+    Task task;
+    Task::applyAction (&task, "tracker", 1, "toggle", 1.0, -1);
+    EXPECT_FALSE (t->isRunning());
+    send ("/tracker/1/start");
+    send ("/tracker/1/stop");
+    EXPECT_FALSE (t->isRunning());
 }
