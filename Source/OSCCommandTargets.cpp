@@ -4,6 +4,8 @@
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Effect/Effect.h"
 #include "Definitions/Carousel/Carousel.h"
+#include "Definitions/Mapper/Mapper.h"
+#include "Definitions/Tracker/Tracker.h"
 #include "Definitions/VirtualButton/VirtualButtonGrid.h"
 #include "Definitions/VirtualButton/VirtualButtonManager.h"
 #include "UI/InputPanel.h"
@@ -67,6 +69,22 @@ namespace
         }
     };
 
+    class ConsoleMapper : public OSCCommandTargets::MapperTarget
+    {
+    public:
+        Mapper* mapper = nullptr;
+        Tracker* tracker = nullptr;
+
+        void start() override                       { if (mapper != nullptr) mapper->start(); else tracker->start(); }
+        void stop() override                        { if (mapper != nullptr) mapper->stop(); else tracker->stop(); }
+        FloatParameter* getSize() override          { return mapper != nullptr ? mapper->sizeValue : tracker->sizeValue; }
+        void setTargetPosition (float x, float y, float z) override
+        {
+            if (tracker != nullptr)
+                tracker->targetPosition->setVector (x, y, z);
+        }
+    };
+
     class ConsoleTargets : public OSCCommandTargets
     {
     public:
@@ -109,6 +127,14 @@ namespace
             return effect.target != nullptr ? &effect : nullptr;
         }
 
+        MapperTarget* getMapper (Kind kind, int id) override
+        {
+            auto* brain = Brain::getInstanceWithoutCreating();
+            mapper.mapper = brain != nullptr && kind == Kind::mapper ? brain->getMapperById (id) : nullptr;
+            mapper.tracker = brain != nullptr && kind == Kind::tracker ? brain->getTrackerById (id) : nullptr;
+            return mapper.mapper != nullptr || mapper.tracker != nullptr ? &mapper : nullptr;
+        }
+
         void keyWord (const String& word) override
         {
             if (auto* input = UserInputManager::getInstance())
@@ -146,6 +172,7 @@ namespace
         ConsoleCuelist cuelist;
         ConsolePlayback<Effect> effect;
         ConsolePlayback<Carousel> carousel;
+        ConsoleMapper mapper;
     };
 }
 

@@ -58,6 +58,19 @@ public:
         virtual juce::FloatParameter* getLevel (Level level) = 0;
     };
 
+    /** The operations of the mapper and tracker verbs. */
+    class MapperTarget
+    {
+    public:
+        virtual ~MapperTarget() = default;
+
+        virtual void start() = 0;
+        virtual void stop() = 0;
+        virtual juce::FloatParameter* getSize() = 0;
+        /** A tracker's "Target position"; nothing for a mapper. */
+        virtual void setTargetPosition (float /*x*/, float /*y*/, float /*z*/) {}
+    };
+
     /** Whether the registry of the kind holds the ID. */
     virtual bool exists (Kind kind, int id) = 0;
     /** Null when there is none. */
@@ -65,6 +78,8 @@ public:
     /** An effect or a carousel; null when there is none or its kind has no
         operations yet. */
     virtual EffectTarget* getEffect (Kind kind, int id) = 0;
+    /** A mapper or a tracker; null when there is none. */
+    virtual MapperTarget* getMapper (Kind kind, int id) = 0;
 
     /** A keypad word, as if its key had been pressed. */
     virtual void keyWord (const juce::String& word) = 0;

@@ -190,8 +190,19 @@ void UserInputManager::processObjectCommand (const StringArray& words, const OSC
         else if (verb == "halfspeed")                               multiply (e->getLevel (Level::speed), 0.5f);
     }
 
-    // Mappers, trackers and bundles take their verbs once they have start,
-    // stop, sizes and speeds.
+    if (kind == Kind::mapper || kind == Kind::tracker)
+    {
+        auto* t = targets->getMapper (kind, id);
+        if (t == nullptr)
+            return;
+        if (verb == "start")                                        t->start();
+        else if (verb == "stop")                                    t->stop();
+        else if (verb == "size")                                    { if (hasArg) set (t->getSize(), floatArg (m, 0)); }
+        else if (verb == "xyz" && kind == Kind::tracker && m.size() >= 3)
+            t->setTargetPosition (floatArg (m, 0), floatArg (m, 1), floatArg (m, 2));
+    }
+
+    // Bundles take their verbs once they have start, stop, sizes and speeds.
 }
 
 void UserInputManager::processSurfaceCommand (const StringArray& words, const OSCMessageData& m)

@@ -20,6 +20,12 @@ ConsoleItem* MapperGridView::findObject (int id)
     return brain != nullptr ? brain->getMapperById (id) : nullptr;
 }
 
+bool MapperGridView::isRunning (ConsoleItem& o)
+{
+    auto* m = dynamic_cast<Mapper*> (&o);
+    return m != nullptr && m->isRunning();
+}
+
 PopupMenu MapperGridView::buildCellMenu (int id)
 {
     auto find = [] (int i) { auto* b = Brain::getInstanceWithoutCreating(); return b != nullptr ? b->getMapperById (i) : nullptr; };

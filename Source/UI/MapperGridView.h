@@ -18,7 +18,7 @@ public:
 
 protected:
     ConsoleItem* findObject (int id) override;
-    // A mapper shell has no running state yet: its cells are never coloured as running.
+    bool isRunning (ConsoleItem& o) override;
 
 private:
     GridManagerFollower<MapperManager, MapperGridView> follower { *this };

@@ -14,8 +14,8 @@
 #include "Definitions/Effect/EffectManager.h"
 #include "Definitions/Stamp/StampManager.h"
 #include "Definitions/Carousel/CarouselManagerUI.h"
-#include "Definitions/Mapper/MapperManager.h"
-#include "Definitions/Tracker/TrackerManager.h"
+#include "Definitions/Mapper/MapperManagerUI.h"
+#include "Definitions/Tracker/TrackerManagerUI.h"
 #include "Definitions/SelectionMaster/SelectionMasterManagerUI.h"
 #include "Definitions/Multiplicator/MultiplicatorManagerUI.h"
 #include "Definitions/Layout/LayoutManager.h"
@@ -46,8 +46,8 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Effects",            "Lists",    listPanel<EffectManager>() },
         { "Stamps",             "Lists",    listPanel<StampManager>() },
         { "Carousels",          "Lists",    named<CarouselManagerUI> (CreatorKind::listPanel) },
-        { "Mappers",            "Lists",    listPanel<MapperManager>() },
-        { "Trackers",           "Lists",    listPanel<TrackerManager>() },
+        { "Mappers",            "Lists",    named<MapperManagerUI> (CreatorKind::listPanel) },
+        { "Trackers",           "Lists",    named<TrackerManagerUI> (CreatorKind::listPanel) },
         { "Selection Masters",  "Lists",    named<SelectionMasterManagerUI> (CreatorKind::listPanel) },
         { "Multiplicators",     "Lists",    named<MultiplicatorManagerUI> (CreatorKind::listPanel) },
         { "Layouts",            "Lists",    listPanel<LayoutManager>() },

@@ -68,14 +68,37 @@ namespace
             FloatParameter* getLevel (Level l) override { return l == Level::size ? &size : &speed; }
         };
 
+        struct RecMapper : public MapperTarget
+        {
+            RecMapper (RecordingTargets& r, const String& n) : rec (r), name (n) {}
+            RecordingTargets& rec;
+            String name;
+            FloatParameter size { "Size", "", 1.0, 0.0, 1.0 };
+
+            void add (const String& call)               { rec.calls.add (name + " " + call); }
+            void start() override                       { add ("start"); }
+            void stop() override                        { add ("stop"); }
+            FloatParameter* getSize() override          { return &size; }
+            void setTargetPosition (float x, float y, float z) override
+            {
+                add ("xyz " + String (x) + " " + String (y) + " " + String (z));
+            }
+        };
+
         RecCuelist cuelist3 { *this, 3 };
+        RecMapper mapper6 { *this, "mapper 6" }, tracker7 { *this, "tracker 7" };
         RecEffect effect2 { *this, "effect 2" }, carousel4 { *this, "carousel 4" };
         FloatParameter grandMaster { "Grand Master", "", 1.0, 0.0, 1.0 };
 
         bool exists (Kind kind, int id) override
         {
             return (kind == Kind::cuelist && id == 3) || (kind == Kind::effect && id == 2)
-                || (kind == Kind::carousel && id == 4) || (kind == Kind::bundle && id == 1);
+                || (kind == Kind::carousel && id == 4) || (kind == Kind::bundle && id == 1)
+                || (kind == Kind::mapper && id == 6) || (kind == Kind::tracker && id == 7);
+        }
+        MapperTarget* getMapper (Kind kind, int id) override
+        {
+            return kind == Kind::mapper && id == 6 ? &mapper6 : kind == Kind::tracker && id == 7 ? &tracker7 : nullptr;
         }
         CuelistTarget* getCuelist (int id) override            { return id == 3 ? &cuelist3 : nullptr; }
         EffectTarget* getEffect (Kind kind, int id) override
@@ -119,6 +142,8 @@ namespace
             levels ("cuelist 3", { &cuelist3.htp, &cuelist3.ltp, &cuelist3.flashLevel, &cuelist3.speed });
             levels ("effect 2", { &effect2.size, &effect2.speed });
             levels ("carousel 4", { &carousel4.size, &carousel4.speed });
+            levels ("mapper 6", { &mapper6.size });
+            levels ("tracker 7", { &tracker7.size });
             levels ("panel", { &grandMaster });
             auto text = calls.joinIntoString ("; ");
             calls.clear();
@@ -227,6 +252,16 @@ TEST_F (UserInputManagerTest, OSCCommandsCallTheirTargets)
         { "/carousel/5/start", {}, "", "Carousel 5 doesn't exist" },
         { "/mapper/5/start", {}, "", "Mapper 5 doesn't exist" },
         { "/tracker/1/xyz", { f (1), f (2), f (3) }, "", "Tracker 1 doesn't exist" },
+        { "/mapper/6/start", {}, "mapper 6 start" },
+        { "/mapper/6/stop", {}, "mapper 6 stop" },
+        { "/mapper/6/size", { f (0.4f) }, "mapper 6 Size=0.4" },
+        { "/mapper/6/size", {}, "" },
+        { "/mapper/6/xyz", { f (1), f (2), f (3) }, "" },
+        { "/tracker/7/start", {}, "tracker 7 start" },
+        { "/tracker/7/stop", {}, "tracker 7 stop" },
+        { "/tracker/7/size", { f (0.6f) }, "tracker 7 Size=0.6" },
+        { "/tracker/7/xyz", { f (1), f (-2), f (0.5f) }, "tracker 7 xyz 1 -2 0.5" },
+        { "/tracker/7/xyz", { f (1), f (2) }, "" },
         { "/bundle/1/start", {}, "" },
         { "/bundle/2/size", { f (0.5f) }, "", "Bundle 2 doesn't exist" },
         { "/key/Fixture", {}, "key \"fixture\"" },

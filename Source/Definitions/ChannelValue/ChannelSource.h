@@ -67,6 +67,12 @@ class MapperChannelSource : public ChannelSource
 {
 public:
     virtual float applyToChannel (SubFixtureChannel* channel, float value) = 0;
+    /** The same with the slot the mapper gave the channel when it joined it
+        (-1: none), where it keeps the channel's rows without a lookup. */
+    virtual float applyToChannelAt (SubFixtureChannel* channel, int /*slot*/, float value)
+    {
+        return applyToChannel (channel, value);
+    }
 };
 
 /** Trackers: the channel moves towards the tracker's target by its "Size". */
@@ -75,6 +81,11 @@ class TrackerChannelSource : public ChannelSource
 public:
     /** False when the tracker holds no target for the channel. */
     virtual bool getTargetForChannel (SubFixtureChannel* channel, float& target) = 0;
+    /** The same with the slot the tracker gave the channel when it joined it (-1: none). */
+    virtual bool getTargetForChannelAt (SubFixtureChannel* channel, int /*slot*/, float& target)
+    {
+        return getTargetForChannel (channel, target);
+    }
     virtual float getSize() = 0;
     virtual bool isComputing()      { return false; }
 };

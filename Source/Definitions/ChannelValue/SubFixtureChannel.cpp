@@ -87,7 +87,9 @@ SubFixtureChannel::~SubFixtureChannel()
         carousels.clear();
         carouselSlots.clear();
         mappers.clear();
+        mapperSlots.clear();
         trackers.clear();
+        trackerSlots.clear();
         selectionMasters.clear();
         droppedValues.swapWith (contributingValues);
         updateNumSources();
@@ -155,6 +157,10 @@ void SubFixtureChannel::updateVal (double now, bool underOutputLock)
             copyInto (programmersScratch, programmers);
             copyInto (mappersScratch, mappers);
             copyInto (trackersScratch, trackers);
+            mapperSlotsScratch.clearQuick();
+            mapperSlotsScratch.addArray (mapperSlots);
+            trackerSlotsScratch.clearQuick();
+            trackerSlotsScratch.addArray (trackerSlots);
             copyInto (carouselsScratch, carousels);
             carouselSlotsScratch.clearQuick();
             carouselSlotsScratch.addArray (carouselSlots);
@@ -289,21 +295,23 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
                 active = active || programmerActive;
             }
 
-            for (auto* m : mappersScratch)
+            for (int j = 0; j < mappersScratch.size(); ++j)
             {
+                auto* m = mappersScratch.getUnchecked (j);
                 if (m->getLayer() != layer)
                     continue;
-                v = m->applyToChannel (this, v);
+                v = m->applyToChannelAt (this, mapperSlotsScratch.getUnchecked (j), v);
                 active = true;
             }
 
-            for (auto* t : trackersScratch)
+            for (int j = 0; j < trackersScratch.size(); ++j)
             {
+                auto* t = trackersScratch.getUnchecked (j);
                 if (t->getLayer() != layer)
                     continue;
                 active = true;
                 float target = 0;
-                if (t->getTargetForChannel (this, target) && ! t->isComputing())
+                if (t->getTargetForChannelAt (this, trackerSlotsScratch.getUnchecked (j), target) && ! t->isComputing())
                     v = v + (target - v) * t->getSize();
             }
         }
@@ -350,7 +358,9 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
     cuelistsScratch.clearQuick();
     programmersScratch.clearQuick();
     mappersScratch.clearQuick();
+    mapperSlotsScratch.clearQuick();
     trackersScratch.clearQuick();
+    trackerSlotsScratch.clearQuick();
     carouselsScratch.clearQuick();
     carouselSlotsScratch.clearQuick();
     stampsScratch.clearQuick();
@@ -495,28 +505,28 @@ void SubFixtureChannel::addCuelist (CuelistChannelSource* c)                    
 void SubFixtureChannel::removeCuelist (CuelistChannelSource* c)                  { removeSource (cuelists, c); }
 void SubFixtureChannel::addProgrammer (ProgrammerChannelSource* p)               { addSource (programmers, p); }
 void SubFixtureChannel::removeProgrammer (ProgrammerChannelSource* p)            { removeSource (programmers, p); }
-void SubFixtureChannel::addSlottedSource (juce::Array<RunningChannelSource*>& list, juce::Array<int>& slots,
-                                          RunningChannelSource* s, int slot)
+template <class S>
+void SubFixtureChannel::addSlotted (Array<S*>& list, Array<int>& slots, S* source, int slot)
 {
-    if (s == nullptr)
+    if (source == nullptr)
         return;
     const ScopedLock sl (lock);
-    if (const int i = list.indexOf (s); i >= 0)
+    if (const int i = list.indexOf (source); i >= 0)
     {
         list.remove (i);
         slots.remove (i);
     }
-    list.add (s);
+    list.add (source);
     slots.add (slot);
     updateNumSources();
 }
 
-void SubFixtureChannel::removeSlottedSource (juce::Array<RunningChannelSource*>& list, juce::Array<int>& slots,
-                                             RunningChannelSource* s)
+template <class S>
+void SubFixtureChannel::removeSlotted (Array<S*>& list, Array<int>& slots, S* source)
 {
     const ScopedLock sl (lock);
     for (int i = list.size(); --i >= 0;)
-        if (list.getUnchecked (i) == s)
+        if (list.getUnchecked (i) == source)
         {
             list.remove (i);
             slots.remove (i);
@@ -524,16 +534,16 @@ void SubFixtureChannel::removeSlottedSource (juce::Array<RunningChannelSource*>&
     updateNumSources();
 }
 
-void SubFixtureChannel::addEffect (RunningChannelSource* e, int slot)      { addSlottedSource (effects, effectSlots, e, slot); }
-void SubFixtureChannel::removeEffect (RunningChannelSource* e)             { removeSlottedSource (effects, effectSlots, e); }
+void SubFixtureChannel::addEffect (RunningChannelSource* e, int slot)           { addSlotted (effects, effectSlots, e, slot); }
+void SubFixtureChannel::removeEffect (RunningChannelSource* e)                  { removeSlotted (effects, effectSlots, e); }
 void SubFixtureChannel::addStamp (RunningChannelSource* s)                       { addSource (stamps, s); }
 void SubFixtureChannel::removeStamp (RunningChannelSource* s)                    { removeSource (stamps, s); }
-void SubFixtureChannel::addCarousel (RunningChannelSource* c, int slot)          { addSlottedSource (carousels, carouselSlots, c, slot); }
-void SubFixtureChannel::removeCarousel (RunningChannelSource* c)                 { removeSlottedSource (carousels, carouselSlots, c); }
-void SubFixtureChannel::addMapper (MapperChannelSource* m)                       { addSource (mappers, m); }
-void SubFixtureChannel::removeMapper (MapperChannelSource* m)                    { removeSource (mappers, m); }
-void SubFixtureChannel::addTracker (TrackerChannelSource* t)                     { addSource (trackers, t); }
-void SubFixtureChannel::removeTracker (TrackerChannelSource* t)                  { removeSource (trackers, t); }
+void SubFixtureChannel::addCarousel (RunningChannelSource* c, int slot)          { addSlotted (carousels, carouselSlots, c, slot); }
+void SubFixtureChannel::removeCarousel (RunningChannelSource* c)                 { removeSlotted (carousels, carouselSlots, c); }
+void SubFixtureChannel::addMapper (MapperChannelSource* m, int slot)             { addSlotted (mappers, mapperSlots, m, slot); }
+void SubFixtureChannel::removeMapper (MapperChannelSource* m)                    { removeSlotted (mappers, mapperSlots, m); }
+void SubFixtureChannel::addTracker (TrackerChannelSource* t, int slot)           { addSlotted (trackers, trackerSlots, t, slot); }
+void SubFixtureChannel::removeTracker (TrackerChannelSource* t)                  { removeSlotted (trackers, trackerSlots, t); }
 void SubFixtureChannel::addSelectionMaster (SelectionMasterChannelSource* s)     { addSource (selectionMasters, s); }
 void SubFixtureChannel::removeSelectionMaster (SelectionMasterChannelSource* s)  { removeSource (selectionMasters, s); }
 

@@ -152,7 +152,9 @@ public:
     /** Per entry of carousels, the slot the carousel gave the channel. */
     juce::Array<int> carouselSlots;
     juce::Array<MapperChannelSource*> mappers;
+    juce::Array<int> mapperSlots;
     juce::Array<TrackerChannelSource*> trackers;
+    juce::Array<int> trackerSlots;
     juce::Array<SelectionMasterChannelSource*> selectionMasters;
 
     /** Slots in the Brain's plain channel lists (structure lock). */
@@ -195,9 +197,10 @@ public:
     void removeStamp (RunningChannelSource* s);
     void addCarousel (RunningChannelSource* c, int slot = -1);
     void removeCarousel (RunningChannelSource* c);
-    void addMapper (MapperChannelSource* m);
+    /** slot: where the mapper or tracker keeps this channel's data, handed back to it each computation. */
+    void addMapper (MapperChannelSource* m, int slot = -1);
     void removeMapper (MapperChannelSource* m);
-    void addTracker (TrackerChannelSource* t);
+    void addTracker (TrackerChannelSource* t, int slot = -1);
     void removeTracker (TrackerChannelSource* t);
     void addSelectionMaster (SelectionMasterChannelSource* s);
     void removeSelectionMaster (SelectionMasterChannelSource* s);
@@ -215,9 +218,9 @@ private:
 
     template <class S> void addSource (juce::Array<S*>& list, S* source);
     template <class S> void removeSource (juce::Array<S*>& list, S* source);
-    /** Effects and carousels: each entry with the slot its source gave the channel. */
-    void addSlottedSource (juce::Array<RunningChannelSource*>& list, juce::Array<int>& slots, RunningChannelSource* s, int slot);
-    void removeSlottedSource (juce::Array<RunningChannelSource*>& list, juce::Array<int>& slots, RunningChannelSource* s);
+    /** Effects, carousels, mappers and trackers: each entry with the slot its source gave the channel. */
+    template <class S> void addSlotted (juce::Array<S*>& list, juce::Array<int>& slots, S* source, int slot);
+    template <class S> void removeSlotted (juce::Array<S*>& list, juce::Array<int>& slots, S* source);
 
     // Working copies of the source lists for one computation.
     juce::Array<CuelistChannelSource*> cuelistsScratch;
@@ -228,7 +231,9 @@ private:
     juce::Array<RunningChannelSource*> carouselsScratch;
     juce::Array<int> carouselSlotsScratch;
     juce::Array<MapperChannelSource*> mappersScratch;
+    juce::Array<int> mapperSlotsScratch;
     juce::Array<TrackerChannelSource*> trackersScratch;
+    juce::Array<int> trackerSlotsScratch;
     juce::Array<SelectionMasterChannelSource*> selectionMastersScratch;
     juce::Array<int> layersScratch;
 

@@ -7,6 +7,7 @@
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/ChannelValue/SubFixturePhysicalChannel.h"
+#include "Definitions/Tracker/TrackerManager.h"
 
 using namespace juce;
 
@@ -221,6 +222,10 @@ void Fixture::onOwnParameterChangedInternal (Parameter* p)
 
     if (p == useCustomLayoutStrokeColor || p == useCustomLayoutFillColor)
         updateColorVisibility();
+
+    // Trackers aim from the fixture's place and orientation.
+    if (p == position || p == rotation)
+        TrackerManager::updateRunningTrackers();
 
     if (auto* brain = Brain::getInstance())
         brain->layoutFixturesChanged = true;

@@ -5,6 +5,7 @@
 #include "Definitions/Programmer/Programmer.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/ChannelValue/FixtureOutputPlan.h"
+#include "Definitions/Tracker/TrackerManager.h"
 
 using namespace juce;
 
@@ -116,8 +117,8 @@ void FixtureTypeEngineHooks::outCurveChanged (FixtureTypeLogicalChannel* c)
 
 void FixtureTypeEngineHooks::physicalRangeChanged()
 {
-    // Trackers read the ranges on their next computation; the running ones
-    // are asked to recompute once trackers exist.
+    // Trackers read the ranges when they compute: the running ones do so at the next cycle.
+    TrackerManager::updateRunningTrackers();
 }
 
 //==============================================================================

@@ -1,10 +1,362 @@
 #include "Mapper.h"
+#include "MapperManager.h"
+#include "Brain.h"
+#include "Definitions/ChannelValue/SubFixtureChannel.h"
+#include "Definitions/Common/IdTitle.h"
+#include "Definitions/Common/ParameterFactory.h"
+#include <unordered_map>
+#include <unordered_set>
+
+using namespace juce;
 
 const ConsoleItemKind Mapper::kind { "Mapper", "ID of this Mapper", "Name of this Mapper", "New Mapper" };
 
-Mapper::Mapper (juce::var params)
+Mapper::Mapper (var params)
     : ConsolePlaybackItem (params, kind)
 {
+    // Its own "Enabled" decides nothing: the toggle is hidden.
+    canBeDisabled = false;
+    userCanRename = false;
+    saveAndLoadRecursiveData = true;
+    dataType = "Mapper";
+
+    layerId = ParameterFactory::addInteger (*this, "Layer", "Higher layer, higer priority", 1, 1);
+    updateName();
+
+    isOnParam = addBoolParameter ("is ON", "Enable or disable this Mapper", false, false);
+    isOnParam->savable = false;
+    startBtn = addTrigger ("Start", "Start this Mapper");
+    stopBtn = addTrigger ("Stop", "Stop this Mapper");
+    autoStartAndStop = addBoolParameter ("Auto Start / Stop", "Start and stop the Mapper when size is modified", true);
+    sizeValue = ParameterFactory::addFloat (*this, "Size", "Master of this Mapper", 1, 0, 1);
+
+    rows.selectItemOnAdd = false;
+    addChildContainer (&rows, false);
+
+    if (params.isVoid())
+        rows.addItem();
+
+    if (auto* brain = Brain::getInstance())
+        brain->registerMapper (this, id->intValue());
 }
 
-Mapper::~Mapper() = default;
+Mapper::~Mapper()
+{
+    // No cycle locks or calls the mapper past this point.
+    holdStructureLock();
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+    {
+        brain->unregisterMapper (this);
+        brain->removeFromPendingLists (this);
+    }
+    detachFromChannels();
+
+    {
+        // The rows go after the mapper: they must leave it alone.
+        const ScopedLock vl (valuesLock);
+        for (auto* row : rows.getItemsArray())
+            row->parentMapper = nullptr;
+        entries.clear();
+        terms.clear();
+        spans.clear();
+    }
+    rows.clear();
+}
+
+//==============================================================================
+void Mapper::start()
+{
+    running = true;
+    isOnParam->setValue (true);
+    computeValues();
+}
+
+void Mapper::stop()
+{
+    running = false;
+    isOnParam->setValue (false);
+    const BrainStructureLock structure;
+    detachFromChannels();
+}
+
+void Mapper::update()
+{
+    if (! computed)
+        computeValues();
+    if (running)
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            brain->queueMapperUpdate (this);
+}
+
+void Mapper::requestUpdate()
+{
+    if (! running)
+        return;
+    computed = false;
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->queueMapperUpdate (this);
+}
+
+void Mapper::computeValues()
+{
+    // The selections' channels stay alive until the mapper has joined them.
+    const BrainStructureLock structure;
+    const ScopedLock cl (computeLock);
+    computed = true;
+
+    auto built = buildComputation();
+    {
+        // The engine never waits for a computation: only the results change hands here.
+        const ScopedLock vl (valuesLock);
+        entries.swap (built.entries);
+        terms.swap (built.terms);
+        spans.swap (built.spans);
+    }
+
+    if (running)
+        attachToEntries();
+}
+
+Mapper::Computation Mapper::buildComputation()
+{
+    // Per channel, its rows' terms in row order.
+    std::vector<SubFixtureChannel*> channelOrder;
+    std::unordered_map<SubFixtureChannel*, std::vector<std::pair<Term, std::vector<Span>>>> perChannel;
+    {
+        const ScopedLock sl (CommandSelectionManager::getSelectionLock());
+        for (auto* row : rows.getItemsArray())
+            for (auto& r : row->computeValues (*this))
+            {
+                auto& list = perChannel[r.channel];
+                if (list.empty())
+                    channelOrder.push_back (r.channel);
+                std::vector<Span> rowSpans;
+                rowSpans.reserve (r.spans.size());
+                for (auto& s : r.spans)
+                    rowSpans.push_back ({ s.start, s.width, s.from, s.to });
+                list.push_back ({ Term { row, r.followed, 0, (int) rowSpans.size() }, std::move (rowSpans) });
+            }
+    }
+
+    Computation c;
+    for (auto* ch : channelOrder)
+    {
+        auto& list = perChannel[ch];
+        c.entries.push_back ({ ch, (int) c.terms.size(), (int) list.size() });
+        for (auto& [term, rowSpans] : list)
+        {
+            Term t = term;
+            t.firstSpan = (int) c.spans.size();
+            c.terms.push_back (t);
+            c.spans.insert (c.spans.end(), rowSpans.begin(), rowSpans.end());
+        }
+    }
+    return c;
+}
+
+void Mapper::attachToEntries()
+{
+    // Structure lock held: each driven channel learns its slot; those left are detached.
+    Array<SubFixtureChannel*> now;
+    std::unordered_set<SubFixtureChannel*> driven;
+    for (int slot = 0; slot < (int) entries.size(); ++slot)
+        if (auto* ch = entries[(size_t) slot].channel)
+        {
+            ch->addMapper (this, slot);   // moves it to the end of the channel's list
+            ch->isDirty = true;
+            now.add (ch);
+            driven.insert (ch);
+        }
+    for (auto* ch : attachedChannels)
+        if (driven.count (ch) == 0)
+        {
+            ch->removeMapper (this);
+            ch->isDirty = true;
+        }
+    attachedChannels.swapWith (now);
+}
+
+void Mapper::detachFromChannels()
+{
+    // Under the structure lock: no channel dies meanwhile (each tells channelDeleted under it).
+    for (auto* c : attachedChannels)
+    {
+        c->removeMapper (this);
+        c->isDirty = true;
+    }
+    attachedChannels.clearQuick();
+}
+
+void Mapper::channelDeleted (SubFixtureChannel* channel)
+{
+    bool changed = false;
+    {
+        const ScopedLock vl (valuesLock);
+        for (auto& e : entries)
+            if (e.channel == channel)
+            {
+                e.channel = nullptr;
+                changed = true;
+            }
+        for (auto& t : terms)
+            if (t.followed == channel)
+            {
+                t.followed = nullptr;
+                changed = true;
+            }
+    }
+    attachedChannels.removeAllInstancesOf (channel);
+    // A rebuilt fixture's new channels are joined at the next cycle.
+    if (changed)
+        requestUpdate();
+}
+
+void Mapper::rowDeleted (MapperRow* row)
+{
+    {
+        const ScopedLock vl (valuesLock);
+        for (auto& t : terms)
+            if (t.row == row)
+                t.row = nullptr;
+    }
+    requestUpdate();
+}
+
+int Mapper::getNumDrivenChannels()
+{
+    const ScopedLock vl (valuesLock);
+    int n = 0;
+    for (auto& e : entries)
+        n += e.channel != nullptr ? 1 : 0;
+    return n;
+}
+
+//==============================================================================
+float Mapper::applyToChannel (SubFixtureChannel* channel, float value)
+{
+    for (auto& e : entries)
+        if (e.channel == channel && channel != nullptr)
+            return applyEntry (e, value);
+    return value;
+}
+
+float Mapper::applyToChannelAt (SubFixtureChannel* channel, int slot, float value)
+{
+    // A slot from before a computation is refused rather than misread.
+    if (slot < 0 || slot >= (int) entries.size())
+        return value;
+    const auto& e = entries[(size_t) slot];
+    if (e.channel != channel || channel == nullptr)
+        return value;
+    return applyEntry (e, value);
+}
+
+float Mapper::applyEntry (const Entry& entry, float value) const
+{
+    // It follows a value it is never told about: computed again every cycle while running.
+    if (running.load (std::memory_order_relaxed))
+        entry.channel->isDirty = true;
+
+    float mapped = value;
+    for (int t = entry.firstTerm; t < entry.firstTerm + entry.numTerms; ++t)
+    {
+        const auto& term = terms[(size_t) t];
+        if (term.row == nullptr || term.followed == nullptr)
+            continue;
+        if (term.numSpans == 0)
+            return value;
+
+        // The last step that starts at or below the followed value (never for NaN or -1).
+        const double f = (double) term.followed->outputValue.load (std::memory_order_relaxed);
+        const Span* chosen = nullptr;
+        for (int s = term.firstSpan; s < term.firstSpan + term.numSpans; ++s)
+            if (spans[(size_t) s].start <= f)
+                chosen = &spans[(size_t) s];
+        if (chosen == nullptr)
+            return value;
+
+        float p = (float) ((f - chosen->start) / chosen->width);
+        if (! (p < 1.0f))
+            p = 1.0f;
+        const float from = chosen->from == -1.0f ? value : chosen->from;
+        const float to = chosen->to == -1.0f ? value : chosen->to;
+        mapped = from + (to - from) * p;
+    }
+
+    const float k = sizeLevel.load (std::memory_order_relaxed);
+    if (entry.channel->isHTP)
+    {
+        const float scaled = k * mapped;
+        return value > scaled ? value : scaled;
+    }
+    return value + (mapped - value) * k;
+}
+
+//==============================================================================
+void Mapper::updateName()
+{
+    idtitle::apply<MapperManager> (*this);
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->virtualPagesChanged = true;
+}
+
+void Mapper::onRenamedInternal()
+{
+    idtitle::restore (*this);
+}
+
+void Mapper::autoStartStop (float size)
+{
+    if (running && size == 0.0f)
+        stop();
+    else if (! running && size > 0.0f && lastSize == 0.0f)
+        start();
+}
+
+void Mapper::onOwnParameterChangedInternal (Parameter* p)
+{
+    auto* brain = Brain::getInstanceWithoutCreating();
+
+    if (p == id && brain != nullptr)
+        brain->registerMapper (this, id->intValue(), true);
+
+    if (p == isOnParam && brain != nullptr)
+    {
+        brain->virtualButtonsChanged = true;
+        brain->virtualFaderButtonsChanged = true;
+        brain->mapperGridChanged = true;
+    }
+
+    if (p == userName || p == id)
+        updateName();
+
+    if (p == layerId)
+        layer = layerId->intValue();
+
+    if (p == sizeValue)
+    {
+        const float size = sizeValue->floatValue();
+        sizeLevel = size;
+        // Loaded data (a project, a paste, an undo) only sets the size.
+        const bool loading = isCurrentlyLoadingData || (brain != nullptr && brain->isLoading);
+        if (autoStartAndStop->boolValue() && ! loading)
+            autoStartStop (size);
+        lastSize = size;
+        sizeOrigin.commit();
+        if (brain != nullptr)
+            brain->virtualFadersChanged = true;
+    }
+}
+
+void Mapper::onDescendantControllableChangedInternal (ControllableContainer*, Controllable*)
+{
+    requestUpdate();
+}
+
+void Mapper::onOwnTriggerFired (Trigger* t)
+{
+    if (t == startBtn)
+        start();
+    else if (t == stopBtn)
+        stop();
+}

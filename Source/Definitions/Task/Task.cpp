@@ -249,8 +249,8 @@ void Task::applyAction (Task* task, const String& type, int id, const String& ac
             auto* m = brain->getMapperById (id);
             if (m != nullptr && once)
             {
-                if (action == "start") m->start();
-                else if (action == "stop") m->stop();
+                if (action == "start" || (action == "toggle" && ! m->isRunning())) m->start();
+                else if (action == "stop" || action == "toggle") m->stop();
             }
             target = m;
         }
@@ -259,8 +259,8 @@ void Task::applyAction (Task* task, const String& type, int id, const String& ac
             auto* t = brain->getTrackerById (id);
             if (t != nullptr && once)
             {
-                if (action == "start") t->start();
-                else if (action == "stop") t->stop();
+                if (action == "start" || (action == "toggle" && ! t->isRunning())) t->start();
+                else if (action == "stop" || action == "toggle") t->stop();
             }
             target = t;
         }

@@ -132,7 +132,7 @@ private:
         String getName() override                           { return c->userName->stringValue(); }
     };
 
-    /** Mappers and trackers: start and stop; they report no running state yet. */
+    /** Mappers and trackers: start, stop and their running state. */
     template <class T>
     struct StartStopPlayable : public PlaybackButtonTarget::Playable
     {
@@ -140,6 +140,7 @@ private:
 
         void start() override                               { o->start(); }
         void stop() override                                { o->stop(); }
+        bool isRunning() override                           { return o->isRunning(); }
         String getName() override                           { return o->userName->stringValue(); }
     };
 };
