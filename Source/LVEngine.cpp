@@ -717,6 +717,13 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
     if (auto* buttons = VirtualButtonManager::getInstanceWithoutCreating())
         for (auto* b : buttons->getItemsArray())
             b->refreshVisibleParameters();
+    // The columns' elements skipped their address maps while loading: built once here.
+    if (auto* faders = VirtualFaderColManager::getInstanceWithoutCreating())
+    {
+        faders->rebuildElementMap();
+        for (auto* c : faders->getItemsArray())
+            c->refreshVisibleParameters();
+    }
     if (buttonGrid != nullptr)
         buttonGrid->resendFeedback (false);
 }
