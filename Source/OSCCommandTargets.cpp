@@ -149,8 +149,15 @@ namespace
         void encoderValue (int, float) override                             {}
         void turnGridPage (bool buttons, int delta) override
         {
-            if (auto* grid = buttons ? VirtualButtonGrid::getInstanceWithoutCreating() : nullptr)
+            if (buttons)
+            {
+                if (auto* grid = VirtualButtonGrid::getInstanceWithoutCreating())
+                    grid->goToPage (grid->getCurrentPage() + delta);
+            }
+            else if (auto* grid = VirtualFaderColGrid::getInstanceWithoutCreating())
+            {
                 grid->goToPage (grid->getCurrentPage() + delta);
+            }
         }
 
     private:

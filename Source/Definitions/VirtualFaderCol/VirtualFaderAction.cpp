@@ -22,13 +22,30 @@ const std::vector<ActionParameters::Spec>& VirtualFaderAction::parameterTable()
 
 void VirtualFaderAction::setValueInternal (const var& value, const String& origin, int incrementIndex, bool isRelative)
 {
+    const float v = toFloat (value);
+    if (actionType >= 4 && actionType <= 6)
+    {
+        // Any value above 0 turns; the page is read when the turn runs, so quick turns add up.
+        if (v <= 0)
+            return;
+        const int type = actionType, target = (int) number ("Target page", 1);
+        auto turn = [type, target]
+        {
+            if (auto* grid = VirtualFaderColGrid::getInstanceWithoutCreating())
+                grid->goToPage (type == 4 ? grid->getCurrentPage() + 1 : type == 5 ? grid->getCurrentPage() - 1 : target);
+        };
+        if (MessageManager::existsAndIsCurrentThread())
+            turn();
+        else
+            MessageManager::callAsync (turn);
+        return;
+    }
     if (actionType < 0 || actionType > 3)
         return;
     auto* manager = VirtualFaderColManager::getInstanceWithoutCreating();
     if (manager == nullptr)
         return;
 
-    const float v = toFloat (value);
     int page = (int) number ("Page");
     if (page == 0)
         page = VirtualFaderColGrid::getShownPage();

@@ -6,9 +6,10 @@
     its buttons, or turns the fader pages, each value addressing the element
     anew by page, column and number ("Page" 0: the page shown when the value
     arrives). Moves keep the mapping's origin, increment index and relative
-    flag; buttons press only for exactly 1. Runs on the delivering thread: the
-    column manager posts to the message thread. The page turns and the read-
-    back wait for the fader grid's cells: until then they do nothing. */
+    flag; buttons press only for exactly 1; the page turns fire on any value
+    above 0. Runs on the delivering thread: the column manager and the page
+    turns post to the message thread. The read-back waits for the fader
+    grid's cells: until then it is void. */
 class VirtualFaderAction : public ActionKind<VirtualFaderAction>
 {
 public:

@@ -508,3 +508,58 @@ TEST_F (VirtualFaderColTest, TheProjectKeepsItsColumns)
         << "built once after the load";
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
 }
+
+TEST_F (VirtualFaderColTest, PageTurnsClearAndMoveTheFeedback)
+{
+    VirtualFaderFeedback fb;
+    auto& grid = *VirtualFaderColGrid::getInstance();
+    engine.faderCols->setValue (2);
+    engine.rotaryNumber->setValue (1);
+    engine.aboveButtonNumbers->setValue (1);
+    engine.belowButtonNumbers->setValue (0);
+    auto* onTwo = addColumn (2, 1);
+    onTwo->fader.targetType->setValueWithData ("disabled");
+    onTwo->fader.targetId->setValue (1);
+
+    grid.goToPage (2);
+    onTwo->fader.applyValue (0.25f, "", 0, false);
+    const auto lines = fb.linesUpTo ("/virtfader/2/1 f0.25");
+    // 0, then the empty text (to the names' addresses), on every page-0 address of the 2 columns; the
+    // interface sends the second, identical clear no more.
+    StringArray expected;
+    for (auto* c : { "1", "2" })
+        for (auto address : { "/virtfader/0/" + String (c), "/virtrotary/0/" + String (c) + "/1", "/virtabove/0/" + String (c) + "/1" })
+            expected.addArray ({ address + " i0", address + "/name s" });
+    expected.add ("/virtfaders/page i2");
+    int at = 0;
+    for (auto& l : lines)
+        if (at < expected.size() && l == expected[at])
+            ++at;
+    EXPECT_EQ (at, expected.size()) << "in order:\n" << lines.joinIntoString ("\n");
+    EXPECT_FALSE (lines.contains ("/virtbelow/0/1/1 i0"));
+    EXPECT_TRUE (waitFor ([&] { return fb.sink.lines().contains ("/virtfader/0/1 f0.25"); }, 10000))
+        << "page 2 is shown: its column also reports on page 0";
+
+    // Fader page turns fire on any value above 0; page 1 is the lowest.
+    auto action = [] (int type)
+    {
+        return std::make_unique<VirtualFaderAction> (JSON::parse ("{ \"type\": \"VirtualFader\", \"actionType\": " + String (type) + " }"));
+    };
+    auto up = action (4), down = action (5), goTo = action (6);
+    up->setValueInternal (0.3f, "", 0, false);
+    EXPECT_EQ (grid.getCurrentPage(), 3);
+    up->setValueInternal (0.0f, "", 0, false);
+    EXPECT_EQ (grid.getCurrentPage(), 3);
+    for (int i = 0; i < 4; ++i)
+        down->setValueInternal (1.0f, "", 0, false);
+    EXPECT_EQ (grid.getCurrentPage(), 1);
+    goTo->param ("Target page")->setValue (7);
+    goTo->setValueInternal (0.01f, "", 0, false);
+    EXPECT_EQ (grid.getCurrentPage(), 7);
+
+    auto* input = UserInputManager::getInstance();
+    input->processMessage (OSCMessageData ("/virtfadersgrid/pageminus"), "client");
+    EXPECT_EQ (grid.getCurrentPage(), 6);
+    input->processMessage (OSCMessageData ("/virtfadersgrid/pageplus"), "client");
+    EXPECT_EQ (grid.getCurrentPage(), 7);
+}
