@@ -16,7 +16,7 @@ const ConsoleItemKind VirtualFaderSlider::kind { "VirtualFaderSlider" };
 
 namespace
 {
-    using Drive = VirtualFaderSlider::Drive;
+    using VfSliderDrive = VirtualFaderSlider::Drive;
 
     EnumParameter* vfSliderMode (ControllableContainer& owner, const char* name,
                                  std::initializer_list<std::pair<const char*, const char*>> options)
@@ -28,24 +28,24 @@ namespace
         return p;
     }
 
-    Drive vfSliderLevel (FloatParameter* level, LevelOrigin* origin)
+    VfSliderDrive vfSliderLevel (FloatParameter* level, LevelOrigin* origin)
     {
-        Drive d;
+        VfSliderDrive d;
         d.knownMode = true;
         d.level = level;
         d.origin = origin;
         return d;
     }
 
-    Drive vfSliderSpeed (FloatParameter* speed)
+    VfSliderDrive vfSliderSpeed (FloatParameter* speed)
     {
-        Drive d;
+        VfSliderDrive d;
         d.knownMode = d.isSpeed = true;
         d.level = speed;
         return d;
     }
 
-    Drive vfSliderCuelistDrive (Cuelist& c, const String& mode)
+    VfSliderDrive vfSliderCuelistDrive (Cuelist& c, const String& mode)
     {
         if (mode == "htplevel")     return vfSliderLevel (c.htpLevel, &c.htpOrigin);
         if (mode == "ltplevel")     return vfSliderLevel (c.ltpLevel, &c.ltpOrigin);
@@ -65,7 +65,7 @@ namespace
     }
 
     /** Mappers and trackers keep their "Size" by name (none in the shells yet). */
-    Drive vfSliderNamedSize (ControllableContainer& c, const String& mode)
+    VfSliderDrive vfSliderNamedSize (ControllableContainer& c, const String& mode)
     {
         if (mode != "size")
             return {};
