@@ -42,6 +42,7 @@
 #include "Definitions/Bundle/BundleManager.h"
 #include "Definitions/VirtualButton/VirtualButtonGrid.h"
 #include "Definitions/VirtualButton/VirtualButtonManager.h"
+#include "Definitions/VirtualFaderCol/VirtualFaderColGrid.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
 #include "Definitions/Assistant/Assistant.h"
 #include "Definitions/DataTransferManager/DataTransferManager.h"
@@ -97,6 +98,13 @@ namespace
         VirtualButtonGrid::deleteInstance();
     }
 
+    /** The columns, then the grid that shows them. */
+    void deleteVirtualFaders()
+    {
+        VirtualFaderColManager::deleteInstance();
+        VirtualFaderColGrid::deleteInstance();
+    }
+
     /** A child of the engine that no file carries. */
     template <class M>
     Access unsaved()
@@ -141,7 +149,8 @@ namespace
             { saved<BundleManager>(),                       "bundle",          "Bundles",                { 230, 220, 200, 200, 230, 230, 240,  50 } },
             { { instanceOf<VirtualButtonManager>, deleteVirtualButtons, addItemsFromExchange<VirtualButtonManager> },
                                                             "virtualButton",   "Virtual buttons",        { 240, 190, 220, 220,  20, 210, 210,  10 } },
-            { saved<VirtualFaderColManager>(),              "virtualFaderCol", "Virtual faders",         { 250, 200, 230, 230,  10, 220, 220,  20 } },
+            { { instanceOf<VirtualFaderColManager>, deleteVirtualFaders, addItemsFromExchange<VirtualFaderColManager> },
+                                                            "virtualFaderCol", "Virtual faders",         { 250, 200, 230, 230,  10, 220, 220,  20 } },
             { unsaved<Assistant>(),                         nullptr,           nullptr,                  { 260,  -1,  -1,  -1,  -1,  -1,  -1,  40 } },
             { notAManager(),                                "dashboards",      nullptr,                  {  -1,  -1,  -1,  -1,  -1, 240, 230,  -1 } },
         };
@@ -283,6 +292,8 @@ LVEngine::LVEngine()
         grid->engine = this;
         grid->initCells();
     }
+    if (auto* faderGrid = VirtualFaderColGrid::getInstance())
+        faderGrid->engine = this;
 
     conductorInfosSettings.addControllableContainerListener (this);
 }
@@ -692,6 +703,9 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
     auto* buttonGrid = VirtualButtonGrid::getInstanceWithoutCreating();
     if (buttonGrid != nullptr)
         buttonGrid->showFirstPage();
+    auto* faderGrid = VirtualFaderColGrid::getInstanceWithoutCreating();
+    if (faderGrid != nullptr)
+        faderGrid->showFirstPage();
 
     releaseBrain (true);
 
@@ -717,8 +731,17 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
     if (auto* buttons = VirtualButtonManager::getInstanceWithoutCreating())
         for (auto* b : buttons->getItemsArray())
             b->refreshVisibleParameters();
+    // The columns' elements skipped their address maps while loading: built once here.
+    if (auto* faders = VirtualFaderColManager::getInstanceWithoutCreating())
+    {
+        faders->rebuildElementMap();
+        for (auto* c : faders->getItemsArray())
+            c->refreshVisibleParameters();
+    }
     if (buttonGrid != nullptr)
         buttonGrid->resendFeedback (false);
+    if (faderGrid != nullptr)
+        faderGrid->clearFeedback();
 }
 
 void LVEngine::clearProject()

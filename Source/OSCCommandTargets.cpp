@@ -8,6 +8,8 @@
 #include "Definitions/Tracker/Tracker.h"
 #include "Definitions/VirtualButton/VirtualButtonGrid.h"
 #include "Definitions/VirtualButton/VirtualButtonManager.h"
+#include "Definitions/VirtualFaderCol/VirtualFaderColGrid.h"
+#include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
 #include "UI/InputPanel.h"
 
 using namespace juce;
@@ -156,16 +158,41 @@ namespace
                 manager->setButtonValue (page, column, row, value, "");
         }
 
-        // The fader surface and the encoder bank take these calls once their
-        // grids and switches exist.
-        void virtualFaderPart (FaderPart, int, int, int, float) override    {}
-        void virtualFader (int, int, float) override                        {}
+        void virtualFaderPart (FaderPart part, int page, int column, int number, float value) override
+        {
+            auto* manager = VirtualFaderColManager::getInstanceWithoutCreating();
+            if (manager == nullptr)
+                return;
+            if (page == 0)
+                page = VirtualFaderColGrid::getShownPage();
+            if (part == FaderPart::above)
+                manager->setAboveButtonValue (page, column, number, value, "");
+            else if (part == FaderPart::below)
+                manager->setBelowButtonValue (page, column, number, value, "");
+            else
+                manager->setRotaryValue (page, column, number, value, "", 0, false);
+        }
+
+        void virtualFader (int page, int column, float value) override
+        {
+            if (auto* manager = VirtualFaderColManager::getInstanceWithoutCreating())
+                manager->setFaderValue (page == 0 ? VirtualFaderColGrid::getShownPage() : page, column, value, "", 0, false);
+        }
+
+        // The encoder bank takes these calls once its switches exist.
         void encoderWord (const String&) override                           {}
         void encoderValue (int, float) override                             {}
         void turnGridPage (bool buttons, int delta) override
         {
-            if (auto* grid = buttons ? VirtualButtonGrid::getInstanceWithoutCreating() : nullptr)
+            if (buttons)
+            {
+                if (auto* grid = VirtualButtonGrid::getInstanceWithoutCreating())
+                    grid->goToPage (grid->getCurrentPage() + delta);
+            }
+            else if (auto* grid = VirtualFaderColGrid::getInstanceWithoutCreating())
+            {
                 grid->goToPage (grid->getCurrentPage() + delta);
+            }
         }
 
     private:

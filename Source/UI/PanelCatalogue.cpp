@@ -20,7 +20,7 @@
 #include "Definitions/Multiplicator/MultiplicatorManagerUI.h"
 #include "Definitions/Layout/LayoutManager.h"
 #include "Definitions/Bundle/BundleManager.h"
-#include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
+#include "Definitions/VirtualFaderCol/VirtualFaderColManagerUI.h"
 #include "Definitions/VirtualButton/VirtualButtonGridUI.h"
 #include "Definitions/VirtualButton/VirtualButtonManagerUI.h"
 #include "GridViewUI.h"
@@ -53,7 +53,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Layouts",            "Lists",    listPanel<LayoutManager>() },
         { "Bundles",            "Lists",    listPanel<BundleManager>() },
         { "Virtual buttons",    "Lists",    named<VirtualButtonManagerUI> (CreatorKind::listPanel) },
-        { "Virtual faders",     "Lists",    listPanel<VirtualFaderColManager>() },
+        { "Virtual faders",     "Lists",    named<VirtualFaderColManagerUI> (CreatorKind::listPanel) },
         { "Fixture Grid",       "Grids",    named<FixtureGridViewUI> (CreatorKind::viewWrapper) },
         { "Group Grid",         "Grids",    named<GroupGridViewUI> (CreatorKind::viewWrapper) },
         { "Preset Grid",        "Grids",    named<PresetGridViewUI> (CreatorKind::viewWrapper) },

@@ -1,4 +1,6 @@
 #include "VirtualFaderAction.h"
+#include "VirtualFaderColGrid.h"
+#include "VirtualFaderColManager.h"
 
 using namespace juce;
 
@@ -16,4 +18,45 @@ const std::vector<ActionParameters::Spec>& VirtualFaderAction::parameterTable()
         { "Column", P::integer, 1, 1, P::maxInt, "", { 0, 1, 2, 3 } },
         { "Number", P::integer, 1, 1, P::maxInt, "", { 1, 2, 3 } } };
     return table;
+}
+
+void VirtualFaderAction::setValueInternal (const var& value, const String& origin, int incrementIndex, bool isRelative)
+{
+    const float v = toFloat (value);
+    if (actionType >= 4 && actionType <= 6)
+    {
+        // Any value above 0 turns; the page is read when the turn runs, so quick turns add up.
+        if (v <= 0)
+            return;
+        const int type = actionType, target = (int) number ("Target page", 1);
+        auto turn = [type, target]
+        {
+            if (auto* grid = VirtualFaderColGrid::getInstanceWithoutCreating())
+                grid->goToPage (type == 4 ? grid->getCurrentPage() + 1 : type == 5 ? grid->getCurrentPage() - 1 : target);
+        };
+        if (MessageManager::existsAndIsCurrentThread())
+            turn();
+        else
+            MessageManager::callAsync (turn);
+        return;
+    }
+    if (actionType < 0 || actionType > 3)
+        return;
+    auto* manager = VirtualFaderColManager::getInstanceWithoutCreating();
+    if (manager == nullptr)
+        return;
+
+    int page = (int) number ("Page");
+    if (page == 0)
+        page = VirtualFaderColGrid::getShownPage();
+    const int column = (int) number ("Column", 1), n = (int) number ("Number", 1);
+
+    switch (actionType)
+    {
+        case 0: manager->setFaderValue (page, column, v, origin, incrementIndex, isRelative); break;
+        case 1: manager->setRotaryValue (page, column, n, v, origin, incrementIndex, isRelative); break;
+        case 2: manager->setAboveButtonValue (page, column, n, v, origin); break;
+        case 3: manager->setBelowButtonValue (page, column, n, v, origin); break;
+        default: break;
+    }
 }

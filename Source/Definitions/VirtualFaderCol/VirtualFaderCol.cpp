@@ -1,10 +1,141 @@
 #include "VirtualFaderCol.h"
+#include "VirtualFaderColGrid.h"
+#include "VirtualFaderColManager.h"
+#include "Brain.h"
+#include "Definitions/Carousel/Carousel.h"
+#include "Definitions/Common/ParameterFactory.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Effect/Effect.h"
+
+using namespace juce;
 
 const ConsoleItemKind VirtualFaderCol::kind { "VirtualFaderCol" };
 
-VirtualFaderCol::VirtualFaderCol (juce::var params)
+VirtualFaderCol::VirtualFaderCol (var params)
     : ConsoleItem (params, kind)
 {
+    saveAndLoadRecursiveData = true;
+    userCanRename = true;
+    // "Enabled" stays, without effect; its views show no switch.
+    canBeDisabled = false;
+    dataType = "VirtualFaderCol";
+
+    using namespace ParameterFactory;
+    pageNumber = addInteger (*this, "Page number", "0 means on all pages", 0, 0);
+    colNumber = addInteger (*this, "Col number", "", 1, 1);
+    targetType = new EnumParameter ("Target type", "");
+    targetType->addOption ("Cuelist", "cuelist")->addOption ("Effect", "effect")->addOption ("Carousel", "carousel");
+    addControllable (targetType);
+    targetId = addInteger (*this, "Target ID", "", 0, 0);
+
+    rotaries.selectItemOnAdd = false;
+    aboveButtons.selectItemOnAdd = false;
+    belowButtons.selectItemOnAdd = false;
+    fader.canBeDisabled = false;
+    fader.cachedColumn = this;
+    fader.isColumnFader = true;
+    addChildContainer (&rotaries, false);
+    addChildContainer (&aboveButtons, false);
+    addChildContainer (&fader, false);
+    addChildContainer (&belowButtons, false);
+
+    refreshVisibleParameters();
+    updateName();
 }
 
-VirtualFaderCol::~VirtualFaderCol() = default;
+VirtualFaderCol::~VirtualFaderCol()
+{
+    auto* engine = Engine::mainEngine;
+    if (engine != nullptr && engine->isClearing)
+        return;
+    rebuildVirtualFaderElementMap();
+    if (auto* grid = VirtualFaderColGrid::getInstanceWithoutCreating())
+        grid->rebuildPage();
+}
+
+//==============================================================================
+String VirtualFaderCol::getTargetType()
+{
+    const int id = targetId->intValue();
+    auto* brain = Brain::getInstanceWithoutCreating();
+    if (id == 0 || brain == nullptr)
+        return {};
+
+    const String type = targetType->getValueDataAsString();
+    const BrainStructureLock structure;
+    const bool exists = (type == "cuelist" && brain->getCuelistById (id) != nullptr)
+                        || (type == "effect" && brain->getEffectById (id) != nullptr)
+                        || (type == "carousel" && brain->getCarouselById (id) != nullptr);
+    return exists ? type : String();
+}
+
+String VirtualFaderCol::getTargetName()
+{
+    const int id = targetId->intValue();
+    auto* brain = Brain::getInstanceWithoutCreating();
+    if (id == 0 || brain == nullptr)
+        return {};
+
+    const String type = targetType->getValueDataAsString();
+    const BrainStructureLock structure;
+    if (type == "cuelist")
+        if (auto* c = brain->getCuelistById (id))
+            return c->userName->stringValue();
+    if (type == "effect")
+        if (auto* e = brain->getEffectById (id))
+            return e->userName->stringValue();
+    if (type == "carousel")
+        if (auto* c = brain->getCarouselById (id))
+            return c->userName->stringValue();
+    return {};
+}
+
+//==============================================================================
+void VirtualFaderCol::refreshVisibleParameters()
+{
+    auto refreshAll = [] (auto& list)
+    {
+        for (int i = 0;; ++i)
+        {
+            VirtualFaderElement* e = nullptr;
+            {
+                const ScopedLock sl (list.items.getLock());
+                if (i >= list.items.size())
+                    return;
+                e = list.items.getUnchecked (i);
+            }
+            e->refreshVisibleParameters();
+        }
+    };
+    refreshAll (rotaries);
+    refreshAll (aboveButtons);
+    fader.refreshVisibleParameters();
+    refreshAll (belowButtons);
+    postContainerEvent (ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED);
+}
+
+void VirtualFaderCol::updateName()
+{
+    if (! niceName.startsWith ("VirtualFaderCol"))
+        return;
+    setNiceName ("VirtualFaderCol p" + pageNumber->stringValue() + " c" + colNumber->stringValue());
+}
+
+void VirtualFaderCol::loadJSONDataInternal (var data)
+{
+    ConsoleItem::loadJSONDataInternal (data);
+    refreshVisibleParameters();
+}
+
+void VirtualFaderCol::onOwnParameterChangedInternal (Parameter* p)
+{
+    if (p == targetType)
+        refreshVisibleParameters();
+    if (p == pageNumber || p == colNumber)
+    {
+        rebuildVirtualFaderElementMap();
+        updateName();
+    }
+    if (auto* grid = VirtualFaderColGrid::getInstanceWithoutCreating())
+        grid->rebuildPage();
+}

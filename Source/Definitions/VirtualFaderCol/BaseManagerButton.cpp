@@ -1,0 +1,5 @@
+#include "BaseManagerButton.h"
+
+BaseManagerButton::BaseManagerButton (const juce::String& name) : VirtualFaderElementList (name) {}
+
+BaseManagerButton::~BaseManagerButton() = default;
