@@ -11,8 +11,14 @@ namespace
 {
     struct FireCounter : public Trigger::TriggerListener
     {
-        void onTriggerFired (Trigger*) override     { ++fires; }
+        void onTriggerFired (Trigger*) override
+        {
+            offMessageThread = offMessageThread || ! MessageManager::existsAndIsCurrentThread();
+            ++fires;
+        }
+
         std::atomic<int> fires { 0 };
+        std::atomic<bool> offMessageThread { false };
     };
 
     /** A current record of the parrot holding the keys, of the given length. */
@@ -101,6 +107,7 @@ TEST (ParrotPlayback, PauseKeepsThePlaceAndStopStartsOver)
     EXPECT_TRUE (levelIs (world, 0.8));
     EXPECT_TRUE (pumpUntil ([&] { return counter.fires == 2; }));
     p.stopPlaying();
+    EXPECT_FALSE (counter.offMessageThread) << "trigger keys fire on the message thread";
     world.go->removeTriggerListener (&counter);
 }
 
