@@ -85,7 +85,7 @@
 #include "engine/ProgressNotifier.h"
 #include "engine/ProjectFileWriter.h"
 #include "dashboard/DashboardManager.h"
-#include "parrot/ParrotManager.h"
+#include "parrot/ParrotColours.h"
 #include "ui/UITimerTarget.h"
 #include "ui/OndrelUITimers.h"
 #include "ui/UISizes.h"

@@ -4,6 +4,7 @@
  #include <malloc.h>
 #endif
 #include "detective/Detective.h"
+#include "parrot/ParrotManager.h"
 
 #include "engine/VersionRecord.cpp"
 #include "engine/ProgressTask.cpp"

@@ -1,3 +1,10 @@
 #include "juce_ondrelui.h"
+#include "parrot/ParrotManager.h"
+#include "parrot/ui/ParrotManagerUI.h"
 
+#include "parrot/ParrotRecord.cpp"
+#include "parrot/ParrotRecordManager.cpp"
+#include "parrot/Parrot.cpp"
 #include "parrot/ParrotManager.cpp"
+#include "parrot/ui/ParrotUI.cpp"
+#include "parrot/ui/ParrotManagerUI.cpp"

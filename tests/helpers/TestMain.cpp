@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/help/HelpBox.h>
+#include <juce_ondrelui/parrot/ParrotManager.h>
 #include <cstdio>
 #include <cstdlib>
 

@@ -74,6 +74,9 @@ public:
     bool userCanRename = false;
     bool userCanSetReadOnly = false;
     bool slashToUnderscore = true;
+    /** Set by a value recorder on its targets while it plays them; never saved.
+        Widgets show it with a tint. */
+    std::atomic<bool> isPlayedByParrot { false };
 
     /** How many container levels up getDisplayName takes its name from; never negative. */
     int labelLevel = 0;

@@ -580,8 +580,10 @@ var Engine::getJSONData (bool includeNonOverriden)
 
     addIfNotEmpty ("projectSettings", ProjectSettings::getInstanceWithoutCreating());
     addIfNotEmpty ("dashboardManager", DashboardManager::getInstanceWithoutCreating());
+    // Like the console's managers, an empty list with its default view writes no key.
     if (auto* parrots = ParrotManager::getInstanceWithoutCreating())
-        addIfNotEmpty (parrots->shortName, parrots);
+        if (parrots->getNumItems() > 0 || parrots->viewOffset != Point<int>() || parrots->viewZoom != 1.0f)
+            addIfNotEmpty (parrots->shortName, parrots);
 
     auto* ps = ProjectSettings::getInstanceWithoutCreating();
     const bool saveLayout = ps == nullptr || ps->saveLayoutInFile == nullptr || ps->saveLayoutInFile->boolValue();

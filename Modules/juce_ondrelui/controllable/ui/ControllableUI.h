@@ -53,7 +53,8 @@ public:
     virtual void refreshStateInternal() {}
     virtual void setDisplayOption (bool opaque);
     virtual void showEditWindowInternal() {}
-    virtual void onControllableStateEvent()         { refreshState(); }
+    /** State changes include a value recorder's tint, hence the repaint. */
+    virtual void onControllableStateEvent()         { refreshState(); repaint(); }
     virtual void onFeedbackStateEvent()             { refreshState(); }
     virtual void controlAddressChanged() {}
     virtual void updateTooltip();

@@ -130,6 +130,8 @@ void ParameterUI::paintOverChildren (Graphics& g)
         case Parameter::MANUAL:
         default: break;
     }
+    if (p->isPlayedByParrot)
+        modeColour = ParrotColours::playing();
     if (! modeColour.isTransparent())
     {
         g.setColour (modeColour.withAlpha (0.2f));

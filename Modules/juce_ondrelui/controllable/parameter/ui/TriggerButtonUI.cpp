@@ -29,7 +29,9 @@ void TriggerButtonUI::paint (Graphics& g)
 
     const Colour bg = useCustomBGColor ? customBGColor : Colour (0xFF666666);
     Colour c;
-    if (canBeEdited (true))
+    if (trigger->isPlayedByParrot && ! isTriggering)
+        c = ParrotColours::playing();
+    else if (canBeEdited (true))
     {
         if (isTriggering || isMouseButtonDown())
             c = Colour (0xFFFF922F);

@@ -1,0 +1,11 @@
+namespace juce
+{
+
+ParrotRecordManager::ParrotRecordManager() : BaseManager<ParrotRecord> ("Records")
+{
+    selectItemOnAdd = false;
+}
+
+ParrotRecordManager::~ParrotRecordManager() = default;
+
+} // namespace juce
