@@ -49,13 +49,26 @@ namespace
             FloatParameter* getLevel (Level) override   { calls.add ("level"); return &level; }
         };
 
+        struct Mapper : public MapperTarget
+        {
+            explicit Mapper (StringArray& c) : calls (c) {}
+            StringArray& calls;
+            FloatParameter size { "Size", "", 1.0, 0.0, 1.0 };
+            void start() override                               { calls.add ("start"); }
+            void stop() override                                { calls.add ("stop"); }
+            FloatParameter* getSize() override                  { calls.add ("size"); return &size; }
+            void setTargetPosition (float, float, float) override { calls.add ("xyz"); }
+        };
+
         Cuelist cuelist { calls };
         Effect effect { calls };
+        Mapper mapper { calls };
         FloatParameter grandMaster { "Grand Master", "", 1.0, 0.0, 1.0 };
 
         bool exists (Kind, int) override                        { return true; }
         CuelistTarget* getCuelist (int) override                { return &cuelist; }
         EffectTarget* getEffect (Kind, int) override            { return &effect; }
+        MapperTarget* getMapper (Kind, int) override            { return &mapper; }
         void keyWord (const String& w) override                 { calls.add ("key " + w); }
         FloatParameter* getGrandMaster() override               { calls.add ("grandMaster"); return &grandMaster; }
         void virtualButton (int, int, int, float) override      { calls.add ("button"); }
