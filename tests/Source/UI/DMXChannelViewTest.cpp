@@ -3,6 +3,7 @@
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 #include "Definitions/Interface/interfaces/osc/OSCInterface.h"
+#include "Definitions/Fixture/FixtureManager.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -180,4 +181,51 @@ TEST_F (DMXTesterTest, ClearingTheProjectDetachesTheTester)
     auto* c = addDMX ("Universe C");
     engine.dmxTesterInterface->setTargetContainer (c);
     EXPECT_EQ (view.getInterface(), c);
+}
+
+// "Add fixture patch" and "Replace fixture patch" on a cell: each one undo
+// step, the replaced patches coming back with their places.
+TEST_F (DMXTesterTest, PatchEntriesOfTheCellMenuUndoInOneStep)
+{
+    DMXChannelView view;
+    engine.dmxTesterInterface->setTargetContainer (a);
+    auto* fixture = FixtureManager::getInstance()->addItem (nullptr, var(), false);
+    for (int address : { 100, 200 })
+    {
+        auto* p = fixture->patchs.addItem (nullptr, var(), false);
+        p->targetInterface->setTargetContainer (b);
+        p->address->setValue (address);
+    }
+    auto addresses = [&]
+    {
+        StringArray list;
+        for (auto* p : fixture->patchs.items)
+        {
+            auto* target = p->targetInterface->targetContainer.get();
+            list.add ((target != nullptr ? target->niceName : String ("none")) + "@" + String (p->address->intValue()));
+        }
+        return list.joinIntoString (" ");
+    };
+    auto run = [&] (const String& sub)
+    {
+        const auto menu = view.createCellMenu (9);
+        for (PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().text == sub)
+                for (PopupMenu::MenuItemIterator e (*it.getItem().subMenu); e.next();)
+                    if (e.getItem().text == fixture->niceName)
+                        e.getItem().action();
+    };
+    auto* um = UndoMaster::getInstance();
+
+    run ("Add fixture patch");
+    EXPECT_EQ (addresses(), "Universe B@100 Universe B@200 Universe A@9");
+    ASSERT_TRUE (um->undo());
+    EXPECT_EQ (addresses(), "Universe B@100 Universe B@200");
+
+    run ("Replace fixture patch");
+    EXPECT_EQ (addresses(), "Universe A@9");
+    ASSERT_TRUE (um->undo());
+    EXPECT_EQ (addresses(), "Universe B@100 Universe B@200") << "the clear and the new patch are one step";
+    ASSERT_TRUE (um->redo());
+    EXPECT_EQ (addresses(), "Universe A@9");
 }

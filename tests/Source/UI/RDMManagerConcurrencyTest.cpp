@@ -95,6 +95,10 @@ TEST_F (RDMPanelTest, ScanListsTheDeviceAndUseForLVFixturePatchesIt)
     back->patchs.items[1]->address->setValue (300);
     openPanel();
     EXPECT_EQ (status(), "Ready");
+    panel->setSize (600, 300);
+    EXPECT_EQ (panel->scanButton.getBounds(), Rectangle<int> (6, 6, 136, 24));
+    EXPECT_EQ (panel->statusLabel.getBounds(), Rectangle<int> (144, 4, 452, 28));
+    EXPECT_EQ (panel->table.getBounds(), Rectangle<int> (4, 36, 592, 260));
 
     scanAndRead();
     ASSERT_EQ (panel->getNumRows(), 1);
