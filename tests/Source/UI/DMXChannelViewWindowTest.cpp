@@ -114,7 +114,7 @@ TEST_F (DMXTesterWindowTest, ClicksAndArrowsSendTheTestingValueOnArtNet)
     window.drag (centreOf (30), centreOf (30) - Point<int> (0, cellWidth / 2), left.withFlags (Mods::altModifier));
     expected[30] = 127;
     EXPECT_TRUE (wireShows (expected)) << "Alt-drag up half a cell";
-    EXPECT_FLOAT_EQ (view->cells[29]->value, 127.0f / 255.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return view->cells[29]->value == 127.0f / 255.0f; }, 2000)) << "the cell reads the output back";
 
     window.click (centreOf (15), left.withFlags (Mods::shiftModifier));
     for (int ch = 15; ch <= 20; ++ch)
