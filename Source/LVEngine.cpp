@@ -46,6 +46,7 @@
 #include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
 #include "Definitions/Assistant/Assistant.h"
 #include "Definitions/DataTransferManager/DataTransferManager.h"
+#include "UI/DMXChannelView.h"
 
 using namespace juce;
 
@@ -351,6 +352,7 @@ LVEngine::~LVEngine()
         brain->stopEngine (shutdownStopTimeoutMs);
         brain->clear();
     }
+    DMXChannelView::detachAll (true);
 
     if (auto* socket = ArtnetSocket::getInstanceWithoutCreating())
         socket->stopReceiveThread();
@@ -746,6 +748,8 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
 
 void LVEngine::clearProject()
 {
+    // The testers let go of their interfaces, the bytes they sent stay.
+    DMXChannelView::detachAll (false);
     holdBrainStill (false);
 
     if (auto* input = UserInputManager::getInstanceWithoutCreating())

@@ -24,6 +24,8 @@
 #include "Definitions/VirtualButton/VirtualButtonGridUI.h"
 #include "Definitions/VirtualButton/VirtualButtonManagerUI.h"
 #include "GridViewUI.h"
+#include "DMXChannelView.h"
+#include "RDMManager.h"
 
 using namespace juce;
 
@@ -62,6 +64,8 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Carousel Grid",      "Grids",    named<CarouselGridViewUI> (CreatorKind::viewWrapper) },
         { "Mapper Grid",        "Grids",    named<MapperGridViewUI> (CreatorKind::viewWrapper) },
         { "Virtual buttons grid", "Playback", named<VirtualButtonGridUI> (CreatorKind::viewWrapper) },
+        { "DMX Tester",         "Panels",   ownPanel<DMXChannelView>() },
+        { "RDM Manager",        "Panels",   ownPanel<RDMManager>() },
     };
     return rows;
 }

@@ -7,6 +7,7 @@
 //   --select-all       selects every object of every manager
 //   --export FILE      exports the selection as an exchange file
 //   --save FILE        saves the project
+//   --export-csv FILE  writes the patch as the patch sheet's CSV export
 //   --ndi-listen SECONDS FILE
 //                      waits up to SECONDS for an NDI source, listens to the
 //                      first one listed for SECONDS, prints its name, the
@@ -63,6 +64,7 @@
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/CurvePreset/CurvePreset.h"
 #include "Definitions/TimingPreset/TimingPreset.h"
+#include "Definitions/Fixture/PatchCSVWriter.h"
 
 using namespace juce;
 
@@ -514,7 +516,8 @@ namespace
                 continue;
             }
 
-            const bool takesFile = a == "--load" || a == "--import" || a == "--export" || a == "--save";
+            const bool takesFile = a == "--load" || a == "--import" || a == "--export" || a == "--save"
+                                   || a == "--export-csv";
             const bool takesNumber = a == "--jobs" || a == "--idle" || a == "--fade"
                                      || a == "--artnet-port" || a == "--rdm-scan" || a == "--remote-control";
             if ((takesFile || takesNumber) && i + 1 >= args.size())
@@ -585,6 +588,10 @@ namespace
             else if (a == "--export")
             {
                 ok = engine->exchange.exportSelectionToFile (f).wasOk() && ok;
+            }
+            else if (a == "--export-csv")
+            {
+                ok = PatchCSVWriter::writeToFile (f).wasOk() && ok;
             }
             else if (a == "--save")
             {

@@ -82,6 +82,8 @@ DMXInterface::DMXInterface()
 
     channelTestingMode = addBoolParameter ("Channel Testing Mode", "Is testing with the Channel view ?", false);
     channelTestingMode->hideInEditor = true;
+    // Owned by the open testers: a project saved during a test loads without one.
+    channelTestingMode->savable = false;
     channelTestingFlashValue = static_cast<FloatParameter*> (addControllable (
         new FloatParameter ("Testing Value", "Flash value of channel testing", 1, 0, 1)));
     channelTestingFlashValue->hideInEditor = true;
