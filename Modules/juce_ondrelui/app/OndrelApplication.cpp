@@ -738,7 +738,7 @@ OndrelApplication::MainWindow::MainWindow (const String& title, Component* conte
     auto* startSettings = GlobalSettings::getInstanceWithoutCreating();
     const bool launchMinimised = startSettings != nullptr && startSettings->launchMinimised->boolValue();
     const bool startInTray = launchMinimised && startSettings->closeToSystemTray->boolValue()
-                             && TrayIcon::isTrayHostPresent();
+                             && icon.isValid() && TrayIcon::isTrayHostPresent();
     if (startInTray)
     {
         removeFromDesktop();

@@ -8,6 +8,8 @@ OndrelApplication::TrayIcon::TrayIcon (const Image& icon)
     // Names the icon's own window, apart from the main window's title.
     if (auto* app = JUCEApplicationBase::getInstance())
         setName (app->getApplicationName() + " tray icon");
+    // A tray host sizes its icons itself; this is the size it starts from.
+    setSize (22, 22);
     if (icon.isValid())
         setIconImage (icon, icon);
 }
