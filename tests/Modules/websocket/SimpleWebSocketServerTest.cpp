@@ -13,7 +13,7 @@ using tcp = boost::asio::ip::tcp;
 
 namespace
 {
-    constexpr int bound = 10000;   // ms: generous, every wait ends as soon as its condition holds
+    constexpr int wsTestBound = 10000;   // ms: generous, every wait ends as soon as its condition holds
 
     /** Records the server's events; waits on them with a bound. */
     struct Recorder : SimpleWebSocketServerBase::Listener, SimpleWebSocketServerBase::RequestHandler
@@ -62,7 +62,7 @@ namespace
 
         bool waitFor (const String& prefix)
         {
-            for (auto end = Time::getMillisecondCounter() + (uint32) bound; Time::getMillisecondCounter() < end;)
+            for (auto end = Time::getMillisecondCounter() + (uint32) wsTestBound; Time::getMillisecondCounter() < end;)
             {
                 {
                     const ScopedLock sl (lock);
@@ -104,12 +104,12 @@ namespace
     String exchange (int port, const String& request, const String& until = {})
     {
         juce::StreamingSocket s;
-        if (! s.connect ("127.0.0.1", port, bound))
+        if (! s.connect ("127.0.0.1", port, wsTestBound))
             return "(no connection)";
         s.write (request.toRawUTF8(), (int) request.getNumBytesAsUTF8());
         MemoryOutputStream got;
         char buffer[4096];
-        for (auto end = Time::getMillisecondCounter() + (uint32) bound; Time::getMillisecondCounter() < end;)
+        for (auto end = Time::getMillisecondCounter() + (uint32) wsTestBound; Time::getMillisecondCounter() < end;)
         {
             if (s.waitUntilReady (true, 100) != 1)
                 continue;
@@ -142,7 +142,7 @@ namespace
         File root = File::createTempFile ("served").getChildFile ("www");
     };
 
-    using WSClient = lumivar::test::WebSocketTestClient;
+    using WSTestClient = lumivar::test::WebSocketTestClient;
 }
 
 TEST (SimpleWebSocketServer, AnswersWithHandlersFilesOr404)
@@ -244,9 +244,9 @@ TEST (SimpleWebSocketServer, HandshakeUsesTheRFC6455Accept)
 TEST (SimpleWebSocketServer, MessagesBothWaysAndCloseOnStop)
 {
     auto s = std::make_unique<Server>();
-    WSClient a (s->port()), b (s->port());
+    WSTestClient a (s->port()), b (s->port());
     ASSERT_TRUE (s->recorder.waitFor ("open"));
-    for (auto end = Time::getMillisecondCounter() + (uint32) bound; s->server.getNumActiveConnections() < 2 && Time::getMillisecondCounter() < end;)
+    for (auto end = Time::getMillisecondCounter() + (uint32) wsTestBound; s->server.getNumActiveConnections() < 2 && Time::getMillisecondCounter() < end;)
         s->recorder.changed.wait (50);
     ASSERT_EQ (s->server.getNumActiveConnections(), 2);
 
@@ -276,7 +276,7 @@ TEST (SimpleWebSocketServer, MessagesBothWaysAndCloseOnStop)
 
     // Stopping sends every client close 1000 "Server destroyed"; the clients
     // read meanwhile, as real ones do, and answer the close.
-    auto readClose = [] (WSClient* c)
+    auto readClose = [] (WSTestClient* c)
     {
         beast::flat_buffer rest;
         auto ec = c->read (rest);
@@ -354,7 +354,7 @@ TEST (SimpleWebSocketServer, BoundsConnectionsAndDropsAnswersNobodyReads)
     const int port = server.getBoundPort();
     auto answersOK = [&]
     {
-        for (auto end = Time::getMillisecondCounter() + (uint32) bound; Time::getMillisecondCounter() < end;)
+        for (auto end = Time::getMillisecondCounter() + (uint32) wsTestBound; Time::getMillisecondCounter() < end;)
         {
             if (get (port, "/handled").startsWith ("HTTP/1.1 200"))
                 return true;
@@ -364,15 +364,15 @@ TEST (SimpleWebSocketServer, BoundsConnectionsAndDropsAnswersNobodyReads)
     };
 
     {
-        WSClient a (port);
+        WSTestClient a (port);
         ASSERT_TRUE (recorder.waitFor ("open "));
         EXPECT_TRUE (get (port, "/handled").startsWith ("HTTP/1.1 503 Service Unavailable"));
-        EXPECT_THROW (WSClient refused (port), boost::system::system_error);
+        EXPECT_THROW (WSTestClient refused (port), boost::system::system_error);
     }
     EXPECT_TRUE (answersOK());
 
     juce::StreamingSocket reader;
-    ASSERT_TRUE (reader.connect ("127.0.0.1", port, bound));
+    ASSERT_TRUE (reader.connect ("127.0.0.1", port, wsTestBound));
     const String ask ("GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     ASSERT_EQ (reader.write (ask.toRawUTF8(), (int) ask.getNumBytesAsUTF8()), (int) ask.getNumBytesAsUTF8());
     // Accepted before the next connection: it holds the one place.
