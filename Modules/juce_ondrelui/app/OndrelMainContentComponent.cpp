@@ -79,8 +79,8 @@ void OndrelMainContentComponent::setupPanelsAndCommands()
     {
         factory->addDefinition ("Inspector", [] (const String& name) -> ShapeShifterContent* { return new InspectorUI (name); });
         factory->addDefinition ("Outliner", [this] (const String& name) -> ShapeShifterContent* { return createOutliner (name); });
-        factory->addDefinition (Detective::panelName, &DetectivePanel::create);
         factory->addDefinition (ParrotManager::panelName, &ParrotManagerUI::create);
+        factory->addDefinition (Detective::panelName, &DetectivePanel::create);
         factory->addDefinition ("Help", [] (const String& name) -> ShapeShifterContent* { return new HelpPanel (name); });
         factory->addDefinition ("Warnings", [] (const String& name) -> ShapeShifterContent* { return new WarningReporterPanel (name); });
         factory->addDefinition ("Logger", [] (const String& name) -> ShapeShifterContent* { return new CustomLoggerUI (name, CustomLogger::getInstance()); });
