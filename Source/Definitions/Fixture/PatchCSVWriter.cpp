@@ -68,7 +68,9 @@ Result PatchCSVWriter::writeToFile (const File& file)
     if (file == File() || file.isDirectory() || ! file.getParentDirectory().createDirectory().wasOk())
         return fail();
 
-    const auto bytes = buildText().toUTF8();
+    // The text owns the bytes written: a pointer into a temporary would dangle.
+    const String text = buildText();
+    const auto bytes = text.toUTF8();
     TemporaryFile temp (file);
     {
         FileOutputStream out (temp.getFile(), 32768);
