@@ -361,10 +361,24 @@ TEST_F (ArtNetDevice, ArtSyncGoesOncePerDistinctTargetPerCycle)
     other.receiveFor (50);
 
     const Bytes artSync { 'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x52, 0x00, 0x0E, 0, 0 };
+    // Waits for the first datagram (a busy machine may take long to deliver
+    // it), then takes any that follow it closely.
+    auto receivedSyncs = [] (LoopbackReceiver& r)
+    {
+        std::vector<Bytes> got;
+        Bytes first;
+        if (r.receive (first, 5000))
+        {
+            got.push_back (first);
+            for (auto& more : r.receiveFor (150))
+                got.push_back (more);
+        }
+        return got;
+    };
 
     EXPECT_EQ (DMXArtNetDevice::sendArtSyncsForCycle(), 2);
-    auto toShared = shared.receiveFor (150);
-    auto toOther = other.receiveFor (50);
+    auto toShared = receivedSyncs (shared);
+    auto toOther = receivedSyncs (other);
     ASSERT_EQ (toShared.size(), 1u);
     ASSERT_EQ (toOther.size(), 1u);
     EXPECT_EQ (toShared[0], artSync);
@@ -374,7 +388,7 @@ TEST_F (ArtNetDevice, ArtSyncGoesOncePerDistinctTargetPerCycle)
     c->enabled = false;
     a->outputCC->enabled->setValue (false);
     EXPECT_EQ (DMXArtNetDevice::sendArtSyncsForCycle(), 1);
-    EXPECT_EQ (shared.receiveFor (150).size(), 1u);
+    EXPECT_EQ (receivedSyncs (shared).size(), 1u);
     EXPECT_TRUE (other.receiveFor (50).empty());
 
     // A deleted device is off the list from the next cycle.
