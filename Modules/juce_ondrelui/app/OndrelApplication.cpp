@@ -735,6 +735,12 @@ OndrelApplication::MainWindow::MainWindow (const String& title, Component* conte
     if (mainContent != nullptr)
         setMenuBar (mainContent);
 
+    // The window itself hears the command keys too: at start, and after a
+    // menu or dialog closed on a component that went away, the focus rests
+    // on the window, above the content whose listener would not hear them.
+    if (auto* cm = getCommandManager())
+        addKeyListener (cm->getKeyMappings());
+
     auto* startSettings = GlobalSettings::getInstanceWithoutCreating();
     const bool launchMinimised = startSettings != nullptr && startSettings->launchMinimised->boolValue();
     const bool startInTray = launchMinimised && startSettings->closeToSystemTray->boolValue()
@@ -762,6 +768,8 @@ OndrelApplication::MainWindow::MainWindow (const String& title, Component* conte
 OndrelApplication::MainWindow::~MainWindow()
 {
     icon = {};
+    if (auto* cm = getCommandManager())
+        removeKeyListener (cm->getKeyMappings());
     if (trayIcon != nullptr)
         trayIcon->removeTrayIconListener (this);
     trayIcon.reset();

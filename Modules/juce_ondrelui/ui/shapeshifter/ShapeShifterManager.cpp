@@ -92,7 +92,7 @@ ShapeShifterContent* ShapeShifterManager::showContent (const String& contentName
 
     auto* panel = createPanel (content);
     if (! rootContainer.shifters.isEmpty())
-        showPanelWindow (panel, { 100, 100, 300, 500 });
+        showPanelWindow (panel, getNewWindowBounds ({ 300, 500 }));
     else
         rootContainer.insertPanelAt (panel, 0, true);
 
@@ -129,6 +129,23 @@ void ShapeShifterManager::removePanel (ShapeShifterPanel* panel)
     if (auto* container = panel->parentContainer)
         container->removeShifter (panel, false, true, true);
     openPanels.removeObject (panel, true);
+}
+
+Rectangle<int> ShapeShifterManager::getNewWindowBounds (Point<int> size) const
+{
+    // Without a shown panel area there is nothing to keep clear.
+    if (! rootContainer.isShowing())
+        return { 100, 100, size.x, size.y };
+
+    // Inside the panel area, below the window's menu bar, one step further
+    // for each window already open so none hides another.
+    const int step = 24 * (openWindows.size() % 8);
+    const auto area = rootContainer.getScreenBounds();
+    Rectangle<int> bounds (area.getX() + 40 + step, area.getY() + 40 + step, size.x, size.y);
+
+    if (auto* display = Desktop::getInstance().getDisplays().getDisplayForRect (area))
+        bounds = bounds.constrainedWithin (display->userArea);
+    return bounds;
 }
 
 ShapeShifterWindow* ShapeShifterManager::showPanelWindow (ShapeShifterPanel* panel, Rectangle<int> bounds)

@@ -47,11 +47,15 @@ public:
     std::function<bool()> hasMainWindow;
 
     /** Brings an open content forward, or opens it: docked when the main
-        window's panel area is empty, else floating at (100, 100), 300 x 500. */
+        window's panel area is empty, else floating, 300 x 500, where
+        getNewWindowBounds puts it. */
     ShapeShifterContent* showContent (const String& contentName);
 
     ShapeShifterPanel* createPanel (ShapeShifterContent* content, ShapeShifterPanelTab* sourceTab = nullptr);
     void removePanel (ShapeShifterPanel* panel);
+    /** Where a panel opened from the menus floats: inside the panel area,
+        below the menu bar, cascaded and kept on the screen. */
+    Rectangle<int> getNewWindowBounds (Point<int> size) const;
     ShapeShifterWindow* showPanelWindow (ShapeShifterPanel* panel, Rectangle<int> bounds);
     void closePanelWindow (ShapeShifterWindow* window, bool doRemovePanel);
     void clearAllPanelsAndWindows();

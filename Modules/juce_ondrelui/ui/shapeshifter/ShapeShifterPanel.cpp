@@ -66,6 +66,8 @@ void ShapeShifterPanel::setCurrentContent (ShapeShifterContent* content)
         currentContent->contentIsShown = true;
     }
 
+    // The selected tab may have been one that did not fit.
+    header.resized();
     resized();
 
     if (currentContent != nullptr && currentContent->contentComponent != nullptr)
@@ -196,9 +198,13 @@ void ShapeShifterPanel::loadLayoutInternal (var layout)
                 if (auto* content = factory->createContentForName (t.getProperty ("name", var()).toString()))
                     addContent (content);
 
-    if (layout.hasProperty ("currentContent"))
-        if (auto* c = getContentForName (layout.getProperty ("currentContent", var()).toString()))
-            setCurrentContent (c);
+    // A current content this build cannot make falls back to the first tab,
+    // not to whichever was added last.
+    auto* current = getContentForName (layout.getProperty ("currentContent", var()).toString());
+    if (current == nullptr)
+        current = contents.getFirst();
+    if (current != nullptr)
+        setCurrentContent (current);
 }
 
 void ShapeShifterPanel::setTransparentBackground (bool value)
@@ -417,6 +423,16 @@ void ShapeShifterPanel::paint (Graphics& g)
     g.fillRoundedRectangle (r, 6.0f);
     g.setColour (Colour (0xFF222222).brighter (0.1f).withAlpha (0.4f));
     g.drawRoundedRectangle (r, 6.0f, 0.75f);
+
+    // A frame left empty, say by a layout naming panels this build lacks,
+    // tells the user how to fill it rather than staying blank.
+    if (contents.isEmpty() && getHeight() > headerHeight + 20)
+    {
+        g.setColour (Colour (0xFF888888));
+        g.setFont (Font (UISizes::fontSize()));
+        g.drawFittedText (emptyPanelText, getLocalBounds().reduced (12).withTrimmedTop (headerHeight),
+                          Justification::centred, 3);
+    }
 }
 
 void ShapeShifterPanel::paintOverChildren (Graphics& g)

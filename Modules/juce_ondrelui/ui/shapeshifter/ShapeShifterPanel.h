@@ -26,6 +26,8 @@ public:
     };
 
     static constexpr int headerHeight = 24;
+    /** Drawn in a panel that holds no content. */
+    static constexpr const char* emptyPanelText = "No panel here. Open one from the \"View\" menu or drag a tab into this frame.";
 
     ShapeShifterPanelHeader header;
     OwnedArray<ShapeShifterContent> contents;

@@ -1,9 +1,35 @@
 namespace juce
 {
 
+namespace
+{
+    /** A small downward triangle, drawn rather than loaded so it needs no asset. */
+    class ShapeShifterOverflowArrow : public Button
+    {
+    public:
+        ShapeShifterOverflowArrow() : Button ("More tabs")
+        {
+            setWantsKeyboardFocus (false);
+            setTooltip ("Tabs that do not fit");
+        }
+
+        void paintButton (Graphics& g, bool over, bool down) override
+        {
+            const auto r = getLocalBounds().toFloat().reduced (4.0f, 7.0f);
+            Path p;
+            p.addTriangle (r.getX(), r.getY(), r.getRight(), r.getY(), r.getCentreX(), r.getBottom());
+            g.setColour (Colour (0xFFCCCCCC).withAlpha (down ? 1.0f : over ? 0.9f : 0.7f));
+            g.fillPath (p);
+        }
+    };
+}
+
 ShapeShifterPanelHeader::ShapeShifterPanelHeader()
 {
     addMouseListener (this, true);
+    overflowButton = std::make_unique<ShapeShifterOverflowArrow>();
+    overflowButton->onClick = [this] { showOverflowMenu(); };
+    addChildComponent (overflowButton.get());
 }
 
 ShapeShifterPanelHeader::~ShapeShifterPanelHeader()
@@ -112,18 +138,94 @@ void ShapeShifterPanelHeader::paint (Graphics& g)
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 5.0f);
 }
 
+Array<bool> ShapeShifterPanelHeader::visibleTabsForWidth (int width) const
+{
+    Array<bool> shown;
+    int total = 0;
+    for (auto* t : tabs)
+        total += t->getLabelWidth() + 8;
+    if (total <= width)
+    {
+        shown.insertMultiple (0, true, tabs.size());
+        return shown;
+    }
+
+    // The selected tab's place is kept first, then tabs fill in order.
+    const int available = width - overflowButtonWidth;
+    int selectedIndex = -1;
+    for (int i = 0; i < tabs.size(); ++i)
+        if (tabs[i]->selected)
+            selectedIndex = i;
+
+    int used = selectedIndex >= 0 ? tabs[selectedIndex]->getLabelWidth() + 8 : 0;
+    for (int i = 0; i < tabs.size(); ++i)
+    {
+        if (i == selectedIndex)
+        {
+            shown.add (used <= available || i == 0);
+            continue;
+        }
+        const int slot = tabs[i]->getLabelWidth() + 8;
+        const bool fits = used + slot <= available;
+        shown.add (fits);
+        if (fits)
+            used += slot;
+    }
+    return shown;
+}
+
 void ShapeShifterPanelHeader::resized()
 {
     if (getWidth() == 0 || getHeight() == 0)
         return;
 
+    const auto shown = visibleTabsForWidth (getWidth());
+    const bool overflow = shown.contains (false);
+    const int limit = overflow ? getWidth() - overflowButtonWidth : getWidth();
+
     int x = 0;
-    for (auto* t : tabs)
+    for (int i = 0; i < tabs.size(); ++i)
     {
-        const int slot = jmin (t->getLabelWidth() + 8, getWidth() - x);
+        auto* t = tabs.getUnchecked (i);
+        t->setVisible (shown[i]);
+        if (! shown[i])
+            continue;
+        const int slot = jmin (t->getLabelWidth() + 8, limit - x);
         t->setBounds (x + 2, 2, jmax (0, slot - 4), jmax (0, getHeight() - 4));
         x += slot;
     }
+
+    overflowButton->setVisible (overflow);
+    if (overflow)
+        overflowButton->setBounds (getWidth() - overflowButtonWidth, 0, overflowButtonWidth, getHeight());
+}
+
+PopupMenu ShapeShifterPanelHeader::getOverflowMenu() const
+{
+    PopupMenu menu;
+    for (int i = 0; i < tabs.size(); ++i)
+    {
+        auto* t = tabs.getUnchecked (i);
+        menu.addItem (i + 1, t->panelLabel.getText(), true, t->selected);
+    }
+    return menu;
+}
+
+void ShapeShifterPanelHeader::selectTabAt (int index)
+{
+    if (auto* tab = tabs[index])
+        listeners.call ([tab] (Listener& l) { l.tabSelect (tab); });
+}
+
+void ShapeShifterPanelHeader::showOverflowMenu()
+{
+    SafePointer<ShapeShifterPanelHeader> self (this);
+    getOverflowMenu().showMenuAsync (PopupMenu::Options().withTargetComponent (overflowButton.get()),
+                                     [self] (int result)
+                                     {
+                                         if (self != nullptr && result > 0)
+                                             self->selectTabAt (result - 1);
+                                     });
 }
 
 } // namespace juce

@@ -5,7 +5,9 @@ namespace juce
 
 /** The tab bar of a panel. A press on a tab selects it; dragging a tab
     sideways reorders it, up or down tears it off; dragging the bar itself
-    drags the whole panel. */
+    drags the whole panel. Tabs that do not fit are hidden behind an arrow
+    at the right end whose menu lists every tab; the selected tab always
+    keeps a place in the bar. */
 class ShapeShifterPanelHeader : public Component,
                                 public ShapeShifterPanelTab::TabListener
 {
@@ -42,6 +44,16 @@ public:
     void paint (Graphics& g) override;
     void resized() override;
 
+    /** Arrow width at the right end when some tabs do not fit. */
+    static constexpr int overflowButtonWidth = 18;
+
+    /** Shown only while some tab does not fit. */
+    Component* getOverflowButton() const        { return overflowButton.get(); }
+    /** The menu of every tab, the selected one ticked; item i + 1 is tab i. */
+    PopupMenu getOverflowMenu() const;
+    /** Selects tab i as a press on it would. */
+    void selectTabAt (int index);
+
     void askForRemoveTab (ShapeShifterPanelTab* tab) override;
     void tabNameChanged (ShapeShifterPanelTab*) override       { resized(); }
 
@@ -50,6 +62,11 @@ public:
 
 private:
     ListenerList<Listener, Array<Listener*, CriticalSection>> listeners;
+    std::unique_ptr<Button> overflowButton;
+
+    /** Which tabs the bar shows at this width, in order. */
+    Array<bool> visibleTabsForWidth (int width) const;
+    void showOverflowMenu();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ShapeShifterPanelHeader)
 };

@@ -85,7 +85,7 @@ namespace
         ProcessRunner app;
         juce::String window;
 
-        bool start (const ScratchFolder& scratch, const juce::File& project)
+        bool start (const ScratchFolder& scratch, const juce::File& project, bool clickIntoPanel = true)
         {
             if (! app.start ({ LUMIVAR_APP_PATH, "-forceNoGL", "1", "-f", project.getFullPathName() },
                              { "HOME=" + scratch.home().getFullPathName() }))
@@ -104,7 +104,8 @@ namespace
             // Keys go to the focused window; a click in the panel focuses it.
             runTool ({ "xdotool", "windowactivate", "--sync", window });
             runTool ({ "xdotool", "windowfocus", "--sync", window });
-            clickAt (window, 600, 700);
+            if (clickIntoPanel)
+                clickAt (window, 600, 700);
             return true;
         }
 
@@ -253,6 +254,39 @@ TEST (OndrelMainComponentCommandsWindow, PreferencesShowTheKeyEditorAndARemovedK
     const auto stored = juce::JSON::parse (value->getStringAttribute ("val"))["containers"]["keyMappings"]["keyMappings"].toString();
     EXPECT_TRUE (stored.contains ("UNMAPPING")) << stored;
     EXPECT_TRUE (stored.contains ("commandId=\"30003\"")) << stored;
+}
+
+// A newcomer's first key: no click into the window before it.
+TEST (OndrelMainComponentCommandsWindow, CommandKeysWorkAtStartAndAfterAMenuWithoutAClick)
+{
+    ScratchFolder scratch;
+    const auto project = scratch.file ("focus.vesk");
+    ASSERT_TRUE (writeProjectWithPanel (scratch, project, "Inspector"));
+
+    RunningConsole console;
+    ASSERT_TRUE (console.start (scratch, project, false)) << console.app.getOutput();
+    const auto& w = console.window;
+
+    const auto shot = scratch.file ("shot.png");
+    auto pixelAt = [&] (int x, int y)
+    {
+        runTool ({ "import", "-window", w, shot.getFullPathName() });
+        const auto image = juce::ImageFileFormat::loadFrom (shot);
+        return image.isValid() ? (image.getPixelAt (x, y).getARGB() & 0xFFFFFFu) : 0u;
+    };
+
+    // Ctrl+, shows the settings in the inspector.
+    const auto emptyInspector = pixelAt (200, 63);
+    keys ("ctrl+comma");
+    ASSERT_TRUE (pumpUntil ([&] { return pixelAt (200, 63) != emptyInspector; }, 20000)) << console.app.getOutput();
+
+    // A menu of the menu bar opened and closed leaves the keys working.
+    const int windowsBefore = windowsOf (console.app.getPid()).size();
+    clickAt (w, 20, 10);
+    ASSERT_TRUE (pumpUntil ([&] { return windowsOf (console.app.getPid()).size() > windowsBefore; }, 20000));
+    keys ("Escape");
+    ASSERT_TRUE (pumpUntil ([&] { return windowsOf (console.app.getPid()).size() == windowsBefore; }, 20000));
+    EXPECT_TRUE (console.keysAndWait ("ctrl+s", "File saved.")) << console.app.getOutput();
 }
 
 namespace

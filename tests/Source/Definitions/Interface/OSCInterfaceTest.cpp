@@ -107,11 +107,24 @@ TEST_F (OSCInterfaceTest, ATakenPortWarnsAndAFreeOneClearsTheWarning)
     EXPECT_EQ (osc->localPort->getWarningText(), "Error binding port " + String (taken));
     EXPECT_TRUE (log.anyLineContains ("Error binding port " + String (taken)));
 
+    // The interface's row shows it as its warning icon; the log has it once.
+    BaseItemUI<Interface> row (osc);
+    row.setBounds (0, 0, 300, 24);
+    auto* icon = row.warningUI.get();
+    ASSERT_NE (icon, nullptr);
+    EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return icon->isVisible(); }));
+    EXPECT_TRUE (osc->getWarningText ("*").contains ("Error binding port " + String (taken)));
+    int bindingLines = 0;
+    for (auto& line : log.getLines())
+        bindingLines += line.contains ("Error binding port " + String (taken)) ? 1 : 0;
+    EXPECT_EQ (bindingLines, 1);
+
     const int free = freePort();
     osc->localPort->setValue (free);
     EXPECT_TRUE (osc->isReceiving());
     EXPECT_TRUE (osc->localPort->getWarningText().isEmpty());
     EXPECT_TRUE (log.anyLineContains ("Now receiving on port : " + String (free)));
+    EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return ! icon->isVisible(); }));
 
     // Switching reception off releases the port.
     osc->receiveCC.enabled->setValue (false);

@@ -27,6 +27,8 @@ OSCInterface::OSCInterface()
     localPort = static_cast<IntParameter*> (receiveCC.addControllable (
         new IntParameter ("Local Port", "Local Port to bind to receive OSC Messages", 13000, 1024, 65535)));
     addChildContainer (&receiveCC, false);
+    // A port it cannot bind shows on the interface's row, not only beside the field.
+    showWarningInUI = true;
 
     outputManager = std::make_unique<BaseManager<OSCOutput>> ("OSC Outputs");
     outputManager->itemTypeName = "OSCOutput";
@@ -78,7 +80,7 @@ void OSCInterface::setupReceiver()
 
     if (! receiveCC.enabled->boolValue())
     {
-        localPort->clearWarningText();
+        setPortWarning ({});
         if (! engineIsLoading())
             setupZeroconf();   // withdrawn while the input is off
         return;
@@ -102,14 +104,27 @@ void OSCInterface::setupReceiver()
             line << "\n > " << ip;
         NLOG (niceName, line);
 
-        localPort->clearWarningText();
+        setPortWarning ({});
     }
     else
     {
         const String message = "Error binding port " + String (port);
         NLOGERROR (niceName, message);
-        localPort->setWarningText (message, {}, false);
+        setPortWarning (message);
     }
+}
+
+void OSCInterface::setPortWarning (const String& message)
+{
+    if (localPort->getWarningText() == message)
+        return;
+    // Kept on the port alone (one entry in "Warnings"); the interface's text
+    // for "*" includes its members', and its row is told.
+    if (message.isEmpty())
+        localPort->clearWarningText();
+    else
+        localPort->setWarningText (message, {}, false);
+    notifyWarningChanged();
 }
 
 void OSCInterface::setupZeroconf()

@@ -87,6 +87,7 @@ public:
 
 private:
     void itemWasAdded (OSCOutput* output) override;
+    void setPortWarning (const juce::String& message);
     void applyOutputsEnabled();
 
     std::unique_ptr<ZeroconfAnnouncer> announcer;

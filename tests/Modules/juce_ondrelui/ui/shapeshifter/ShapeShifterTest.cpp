@@ -231,3 +231,89 @@ TEST (ShapeShifterManager, ViewMenuNumbersTheCatalogueWithUncategorisedFirst)
     ASSERT_EQ (world.manager->openPanels.size(), 1);
     EXPECT_EQ (world.manager->openPanels[0]->currentContent->contentName, "Outliner");
 }
+
+TEST (ShapeShifterPanel, TabsThatDoNotFitHideBehindAnArrowWhoseMenuSelectsThem)
+{
+    PanelWorld world;
+    auto* p = world.panelOf ({ "Interfaces", "Channels config", "Fixture Types", "Programmers" });
+    p->setSize (1000, 300);
+    EXPECT_FALSE (p->header.getOverflowButton()->isVisible());
+    for (auto* t : p->header.tabs)
+    {
+        EXPECT_TRUE (t->isVisible());
+    }
+
+    // Room for about two tabs: the others go behind the arrow, the selected one stays.
+    const int twoTabs = p->header.tabs[0]->getLabelWidth() + p->header.tabs[1]->getLabelWidth() + 16
+                      + ShapeShifterPanelHeader::overflowButtonWidth + 8;
+    p->setSize (twoTabs, 300);
+    auto* arrow = p->header.getOverflowButton();
+    ASSERT_TRUE (arrow->isVisible());
+    EXPECT_EQ (arrow->getRight(), p->header.getWidth());
+    for (auto* t : p->header.tabs)
+    {
+        if (t->isVisible())
+        {
+            EXPECT_LE (t->getRight(), arrow->getX()) << t->panelLabel.getText();
+        }
+    }
+    EXPECT_TRUE (p->header.tabs[0]->isVisible());
+    EXPECT_FALSE (p->header.tabs[3]->isVisible());
+
+    const PopupMenu menu = p->header.getOverflowMenu();
+    StringArray names;
+    for (PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        names.add (it.getItem().text);
+        EXPECT_EQ (it.getItem().isTicked, it.getItem().text == "Interfaces");
+    }
+    EXPECT_EQ (names, StringArray ({ "Interfaces", "Channels config", "Fixture Types", "Programmers" }));
+
+    // The chosen hidden tab becomes current and takes a place in the bar.
+    p->header.selectTabAt (3);
+    EXPECT_EQ (p->currentContent, p->getContentForName ("Programmers"));
+    EXPECT_TRUE (p->header.tabs[3]->isVisible());
+    EXPECT_GT (p->header.tabs[3]->getWidth(), 0);
+    EXPECT_LE (p->header.tabs[3]->getRight(), arrow->getX());
+    EXPECT_EQ (p->currentContent->contentComponent->getParentComponent(), p);
+    EXPECT_EQ (p->getContentForName ("Interfaces")->contentComponent->getParentComponent(), nullptr);
+}
+
+TEST (ShapeShifterLayout, ACurrentContentThatCannotBeMadeFallsBackToTheFirstTab)
+{
+    PanelWorld world;
+    world.registerContent ("Interfaces");
+    world.registerContent ("Programmers");
+    const var layout = JSON::parse (R"({ "mainLayout": { "type": 1, "width": 800, "height": 600, "direction": 1, "shifters": [
+        { "type": 0, "width": 800, "height": 600, "currentContent": "Input Panel",
+          "tabs": [ { "name": "Input Panel" }, { "name": "Interfaces" }, { "name": "Programmers" } ] } ] }, "windows": null })");
+    world.manager->rootContainer.setSize (800, 600);
+    world.manager->loadLayout (layout);
+
+    ASSERT_EQ (world.manager->openPanels.size(), 1);
+    auto* p = world.manager->openPanels[0];
+    EXPECT_EQ (p->currentContent, p->getContentForName ("Interfaces"));
+    EXPECT_TRUE (p->header.tabs[0]->selected);
+    EXPECT_FALSE (p->header.tabs[1]->selected);
+}
+
+TEST (ShapeShifterPanel, AnEmptyFrameSaysHowToFillIt)
+{
+    PanelWorld world;
+    auto* p = world.manager->createPanel (nullptr);
+    p->setSize (400, 200);
+
+    auto textPixelsIn = [] (Component& c)
+    {
+        const auto image = c.createComponentSnapshot (c.getLocalBounds());
+        int n = 0;
+        for (int y = c.getHeight() / 2 - 12; y < c.getHeight() / 2 + 12; ++y)
+            for (int x = 20; x < c.getWidth() - 20; ++x)
+                n += image.getPixelAt (x, y).getBrightness() > 0.3f ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT (textPixelsIn (*p), 20);
+
+    p->addContent (new TestContent ("Logger"));
+    EXPECT_EQ (textPixelsIn (*p), 0);
+}

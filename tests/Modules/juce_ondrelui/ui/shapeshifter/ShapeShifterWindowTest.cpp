@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "Modules/juce_ondrelui/ui/shapeshifter/ShapeShifterTestContent.h"
 #include "helpers/MessageLoop.h"
+#include "Modules/juce_ondrelui/inspectable/WindowInput.h"
 
 using namespace juce;
 using lumivar::test::PanelWorld;
@@ -40,4 +41,37 @@ TEST (ShapeShifterWindow, ASecondContentFloatsAt100By100PinnedAndClosesWithItsPa
     EXPECT_TRUE (world.manager->openWindows.isEmpty());
     EXPECT_EQ (world.manager->openPanels.size(), 1);
     EXPECT_EQ (TestContent::alive(), alive - 1);
+}
+
+TEST (ShapeShifterWindow, PanelsOpenedFromTheMenusFloatInsideThePanelAreaBelowTheMenuBar)
+{
+    PanelWorld world;
+    world.registerContent ("Inspector");
+    world.registerContent ("Logger");
+    world.registerContent ("Outliner");
+
+    // The panel area 30 pixels below the window's top, where a menu bar would be.
+    lumivar::test::TestWindow window (900, 700);
+    window.setTopLeftPosition (100, 100);
+    window.addAndMakeVisible (world.manager->rootContainer);
+    world.manager->rootContainer.setBounds (0, 30, 900, 670);
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return world.manager->rootContainer.isShowing(); }));
+
+    world.manager->showContent ("Inspector");
+    world.manager->showContent ("Logger");
+    world.manager->showContent ("Outliner");
+    ASSERT_EQ (world.manager->openWindows.size(), 2);
+
+    const auto area = world.manager->rootContainer.getScreenBounds();
+    const auto first = world.manager->openWindows[0]->getScreenBounds();
+    const auto second = world.manager->openWindows[1]->getScreenBounds();
+    EXPECT_GT (first.getY(), area.getY()) << first.toString();
+    EXPECT_TRUE (area.contains (first.getTopLeft())) << first.toString();
+    EXPECT_EQ (first.getWidth(), 300);
+    EXPECT_EQ (first.getHeight(), 500);
+    // The next one steps aside so it does not hide the first.
+    EXPECT_NE (second.getTopLeft(), first.getTopLeft());
+    EXPECT_TRUE (area.contains (second.getTopLeft())) << second.toString();
+    world.manager->clearAllPanelsAndWindows();
+    window.removeChildComponent (&world.manager->rootContainer);
 }
