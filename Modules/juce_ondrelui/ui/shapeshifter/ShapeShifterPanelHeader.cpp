@@ -157,7 +157,10 @@ Array<bool> ShapeShifterPanelHeader::visibleTabsForWidth (int width) const
         if (tabs[i]->selected)
             selectedIndex = i;
 
+    // Shown tabs stay in one run, as in the order: after the first that does
+    // not fit, only the selected one is shown.
     int used = selectedIndex >= 0 ? tabs[selectedIndex]->getLabelWidth() + 8 : 0;
+    bool full = false;
     for (int i = 0; i < tabs.size(); ++i)
     {
         if (i == selectedIndex)
@@ -166,9 +169,9 @@ Array<bool> ShapeShifterPanelHeader::visibleTabsForWidth (int width) const
             continue;
         }
         const int slot = tabs[i]->getLabelWidth() + 8;
-        const bool fits = used + slot <= available;
-        shown.add (fits);
-        if (fits)
+        full = full || used + slot > available;
+        shown.add (! full);
+        if (! full)
             used += slot;
     }
     return shown;
