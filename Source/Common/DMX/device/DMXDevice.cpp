@@ -133,8 +133,9 @@ void DMXDevice::setChannelValue (int channel, int value)
 
     outputValues[(size_t) (channel - 1)].store ((uint8) (value & 0xFF), std::memory_order_relaxed);
 
+    // A disabled owner's device is left to the shared sender, which sends it nothing.
     const bool always = alwaysSendOn.load (std::memory_order_relaxed);
-    if (! always || sendsAfterCycle.load (std::memory_order_relaxed))
+    if (! always || (sendsAfterCycle.load (std::memory_order_relaxed) && enabled.load (std::memory_order_relaxed)))
     {
         if (auto* deferred = deferredSends)
         {

@@ -116,6 +116,11 @@ TEST (DMXCycleSend, OnlySharedSenderDevicesJoinTheCycleWhileAlwaysSendIsOn)
     own->alwaysSend->setValue (false);
     EXPECT_EQ (cycleSendRun (*own, 1, 6), 1);
 
+    // A disabled owner's device is not sent by the cycle either.
+    std::unique_ptr<CycleSendRecorder> disabled (DMXDevice::make<CycleSendRecorder>());
+    disabled->enabled = false;
+    EXPECT_EQ (cycleSendRun (*disabled, 1, 9), 0);
+
     // Outside a cycle a shared-sender device with "Always Send" on stores only.
     std::unique_ptr<CycleSendRecorder> shared (DMXDevice::make<CycleSendRecorder>());
     shared->targetRate->setValue (1);
