@@ -2,9 +2,13 @@
 // them dirty, on one thread and on 2, 4 and 8 jobs; beside it the same
 // channels computed as plain arrays (the reference a cycle is measured
 // against). The playback cases run a source over every channel of the
-// patch: an effect (a bouncing ramp, spread over the elements) on 1 and 8
-// jobs, beside the same effect computed as plain arrays. The patch's build
-// and teardown times and its memory are reported as counters.
+// patch on 1 and 8 jobs: an effect (a bouncing ramp, spread over the
+// elements), beside the same effect computed as plain arrays; a cuelist
+// crossfading every channel between two cues, and a two-step chaser whose
+// steps fade in over the whole step, beside a plain-array fade. The patch's
+// build and teardown times and its memory are reported as counters.
+// "go/1632 RGB" times one GO of a chaser over 1,632 RGB fixtures (the
+// message thread's cost of a step), on a patch of its own.
 // Run by hand: build-rel/tests/LumivarBenchmarks (LUMIVAR_BENCH_UNIVERSES
 // replaces the two sizes by one, for a quick look).
 
@@ -14,6 +18,9 @@
 #include "Brain.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/ChannelValue/SubFixture.h"
+#include "Definitions/Cue/Cue.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Effect/Effect.h"
 #include "Definitions/Effect/EffectManager.h"
 #include "Definitions/Fixture/FixtureManager.h"
@@ -142,6 +149,7 @@ namespace
             const double start = juce::Time::getMillisecondCounterHiRes();
             Brain::getInstance()->stopEngine();
             EffectManager::getInstance()->clear();
+            CuelistManager::getInstance()->clear();
             FixtureManager::getInstance()->clear();
             InterfaceManager::getInstance()->clear();
             FixtureTypeManager::getInstance()->clear();
@@ -241,6 +249,168 @@ namespace
         state.counters["MB"] = patch.megabytes;
     }
 
+    /** Every channel type of fixtures 1..fixtures at level, in one command of cue. */
+    void fillCue (Cue& cue, int fixtures, int types, float level)
+    {
+        auto* command = cue.commands.items[0];
+        command->selection.clear();
+        auto* line = command->selection.addItem (nullptr, juce::var(), false);
+        line->valueFrom->setValue (1);
+        line->thru->setValue (true);
+        line->valueTo->setValue (fixtures);
+        command->values.clear();
+        auto* families = ChannelFamilyManager::getInstance();
+        for (int t = 0; t < types; ++t)
+        {
+            auto* v = command->values.addItem (nullptr, juce::var(), false);
+            v->channelType->setTargetContainer (families->channelTypesList[t]);
+            v->valueFrom->setValue (level);
+        }
+    }
+
+    /** A cuelist of two cues over every channel of fixtures 1..fixtures (0.2, then 0.8). */
+    Cuelist* makeTwoCueList (int fixtures, int types)
+    {
+        auto* cl = CuelistManager::getInstance()->addItem (nullptr, juce::var(), false);
+        while (cl->cues.items.size() < 2)
+            cl->cues.addItem (nullptr, juce::var(), false);
+        fillCue (*cl->cues.items[0], fixtures, types, 0.2f);
+        fillCue (*cl->cues.items[1], fixtures, types, 0.8f);
+        return cl;
+    }
+
+    void clearPlayback()
+    {
+        EffectManager::getInstance()->clear();
+        CuelistManager::getInstance()->clear();
+    }
+
+    /** Cue 1 installed, then cue 2 fading in over three hours: every channel
+        of the patch moves every cycle. */
+    void cuelistCycle (benchmark::State& state, int universes)
+    {
+        auto& patch = getPatch (universes);
+        const int jobs = (int) state.range (0);
+        patch.brain->setMultiThreadJobs (jobs <= 1 ? 0 : jobs);
+        clearPlayback();
+        auto* cl = makeTwoCueList (patch.universes, channelsPerSubFixture);
+        cl->go (cl->cues.items[0], 0, 0);
+        patch.brain->runCycle();
+        patch.brain->runCycle();
+        cl->go (cl->cues.items[1], 0, 3.0f * 3600.0f * 1000.0f);
+
+        for (auto _ : state)
+            patch.brain->runCycle();
+
+        state.counters["channels"] = (double) cl->activeValues.size();
+        state.counters["computed/s"] = benchmark::Counter ((double) cl->activeValues.size(), benchmark::Counter::kIsIterationInvariantRate);
+        clearPlayback();
+    }
+
+    /** Two steps, 30 a minute, each fading in over its whole step: every
+        channel moves every cycle, and a step's GO runs on the engine thread
+        every two seconds. */
+    void chaserCycle (benchmark::State& state, int universes)
+    {
+        auto& patch = getPatch (universes);
+        const int jobs = (int) state.range (0);
+        patch.brain->setMultiThreadJobs (jobs <= 1 ? 0 : jobs);
+        clearPlayback();
+        auto* cl = makeTwoCueList (patch.universes, channelsPerSubFixture);
+        cl->isChaser->setValue (true);
+        cl->chaserSpeed->setValue (30.0f);
+        cl->chaserInFade->setValue (1.0f);
+        cl->go();
+
+        for (auto _ : state)
+            patch.brain->runCycle();
+
+        state.counters["channels"] = (double) cl->activeValues.size();
+        state.counters["computed/s"] = benchmark::Counter ((double) cl->activeValues.size(), benchmark::Counter::kIsIterationInvariantRate);
+        clearPlayback();
+    }
+
+    /** A linear fade between two stored levels as plain arrays, LTP over the default. */
+    void referenceFadeCycle (benchmark::State& state, int universes)
+    {
+        const size_t n = (size_t) universes * 512;
+        std::vector<float> defaults (n, 0.0f), from (n, 0.2f), to (n, 0.8f);
+        std::vector<unsigned char> dmx (n, 0);
+
+        double position = 0;
+        for (auto _ : state)
+        {
+            position = std::fmod (position + 1.0e-6, 1.0);
+            const float w = (float) position, level = 1.0f;
+            for (size_t i = 0; i < n; ++i)
+            {
+                const float r = from[i] + (to[i] - from[i]) * w;
+                float v = defaults[i] + (r - defaults[i]) * level;
+                v = v > 0.0f ? std::min (v, 1.0f) : 0.0f;
+                dmx[i] = (unsigned char) (v >= 1.0f ? 255 : (int) std::lround (v * 255.0f));
+            }
+            benchmark::DoNotOptimize (dmx.data());
+            benchmark::ClobberMemory();
+        }
+
+        state.counters["channels"] = (double) n;
+    }
+
+    /** One GO of a two-step chaser over 1,632 RGB fixtures (each step
+        gives every fixture its three channels), on the calling thread as
+        the operator's GO runs on the message thread. */
+    void chaserGo (benchmark::State& state)
+    {
+        constexpr int fixtures = 1632, types = 3;
+        if (currentPatch != nullptr)
+        {
+            currentPatch.reset();
+            lastTeardownSeconds = Patch::tearDown();
+        }
+
+        auto* brain = Brain::getInstance();
+        brain->stopEngine();
+        auto* families = ChannelFamilyManager::getInstance();
+        if (families->channelTypesList.isEmpty())
+        {
+            families->importData (ChannelFamilyManager::getDefaultContent());
+            families->updateChannelTypesList();
+        }
+        auto* type = FixtureTypeManager::getInstance()->addItem (new FixtureType (juce::var()), juce::var(), false);
+        for (int t = 0; t < types; ++t)
+        {
+            auto* c = type->chansManager.addItem (nullptr, juce::var(), false);
+            c->resolution->setValueWithData ("8bits");
+            c->channelType->setTargetContainer (families->channelTypesList[t]);
+        }
+        auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), juce::var(), false));
+        di->setNiceName ("Universe 1");
+        di->setCurrentDMXDevice (new NullDMXDevice());
+        for (int i = 0; i < fixtures; ++i)
+            FixtureManager::getInstance()->addItem (nullptr, juce::var(), false)->devTypeParam->setTargetContainer (type);
+
+        auto* cl = makeTwoCueList (fixtures, types);
+        cl->isChaser->setValue (true);
+        cl->chaserInFade->setValue (0.5f);
+        cl->chaserOutFade->setValue (0.5f);
+        cl->go();
+        brain->runCycle();
+
+        int step = 1;
+        for (auto _ : state)
+        {
+            cl->go (cl->cues.items[step], -1, -1);
+            step = 1 - step;
+            state.PauseTiming();
+            brain->runCycle();   // the engine's share, outside the GO
+            state.ResumeTiming();
+        }
+        state.counters["channels"] = (double) cl->activeValues.size();
+
+        clearPlayback();
+        Patch::tearDown();
+    }
+
     /** The effect as plain arrays: per channel its phase, the bounce, the
         curve read from samples, the relative swing over the default, the
         8-bit conversion into one buffer. */
@@ -335,7 +505,16 @@ int main (int argc, char** argv)
             ->Unit (benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark (("effect/" + size).c_str(), effectCycle, universes)
             ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark (("reference-fade/" + size).c_str(), referenceFadeCycle, universes)
+            ->Unit (benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark (("cuelist-crossfade/" + size).c_str(), cuelistCycle, universes)
+            ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark (("chaser/" + size).c_str(), chaserCycle, universes)
+            ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
     }
+
+    // Last: it tears the cycle patch down and builds its own.
+    benchmark::RegisterBenchmark ("go/1632 RGB", chaserGo)->Unit (benchmark::kMillisecond)->UseRealTime();
 
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

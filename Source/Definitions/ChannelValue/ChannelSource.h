@@ -46,6 +46,17 @@ public:
     virtual float applyToChannel (SubFixtureChannel* channel, float value, double now, bool& active) = 0;
     /** The cuelist's value for the channel, null when it holds none. */
     virtual ChannelValuePtr getChannelValueForChannel (SubFixtureChannel* channel) = 0;
+    /** The same two from the channel phase, with the slot the cuelist gave the
+        channel when it registered on it (-1: none): found without a lookup. */
+    virtual float applyToChannelAt (SubFixtureChannel* channel, int /*slot*/, float value, double now, bool& active)
+    {
+        return applyToChannel (channel, value, now, active);
+    }
+    /** Valid while the cuelist holds the value (the cycle holds its lock). */
+    virtual ChannelValue* getChannelValueAt (SubFixtureChannel* channel, int /*slot*/)
+    {
+        return getChannelValueForChannel (channel).get();
+    }
     /** Puts the cuelist on the Brain's pending cuelist list (once). */
     virtual void queueUpdate() = 0;
 
@@ -60,6 +71,11 @@ class ProgrammerChannelSource : public ChannelSource
 {
 public:
     virtual float applyToChannel (SubFixtureChannel* channel, float value, double now, bool& active) = 0;
+    /** The same with the slot the programmer gave the channel when it joined it (-1: none). */
+    virtual float applyToChannelAt (SubFixtureChannel* channel, int /*slot*/, float value, double now, bool& active)
+    {
+        return applyToChannel (channel, value, now, active);
+    }
 };
 
 /** Mappers: value from the followed channel's output, no time. */

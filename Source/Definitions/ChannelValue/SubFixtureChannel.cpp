@@ -80,7 +80,9 @@ SubFixtureChannel::~SubFixtureChannel()
     {
         const ScopedLock sl (lock);
         cuelists.clear();
+        cuelistSlots.clear();
         programmers.clear();
+        programmerSlots.clear();
         effects.clear();
         effectSlots.clear();
         stamps.clear();
@@ -154,7 +156,11 @@ void SubFixtureChannel::updateVal (double now, bool underOutputLock)
         {
             const ScopedLock sl (lock);
             copyInto (cuelistsScratch, cuelists);
+            cuelistSlotsScratch.clearQuick();
+            cuelistSlotsScratch.addArray (cuelistSlots);
             copyInto (programmersScratch, programmers);
+            programmerSlotsScratch.clearQuick();
+            programmerSlotsScratch.addArray (programmerSlots);
             copyInto (mappersScratch, mappers);
             copyInto (trackersScratch, trackers);
             mapperSlotsScratch.clearQuick();
@@ -243,19 +249,20 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
             if (swopKilled && ! (c->isSwopping() || c->isExcludedFromSwop()))
                 continue;
 
+            const int slot = cuelistSlotsScratch.getUnchecked (j);
             bool cuelistActive = false;
-            v = c->applyToChannel (this, v, now, cuelistActive);
+            v = c->applyToChannelAt (this, slot, v, now, cuelistActive);
             active = active || cuelistActive;
 
             if (c->isExcludedFromGrandMaster())
             {
                 bool ignored = false;
-                excluded = c->applyToChannel (this, excluded, now, ignored);
+                excluded = c->applyToChannelAt (this, slot, excluded, now, ignored);
             }
 
             if (cuelistActive)
             {
-                if (auto cv = c->getChannelValueForChannel (this))
+                if (auto* cv = c->getChannelValueAt (this, slot))
                 {
                     lastCommand = cv->parentCommand;
                     if (cv->endReached && ! c->isFlashing())
@@ -271,7 +278,7 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
             auto* c = cuelistsScratch.getUnchecked (j);
             if (c->getLayer() != layer)
                 continue;
-            if (auto cv = c->getChannelValueForChannel (this))
+            if (auto* cv = c->getChannelValueAt (this, cuelistSlotsScratch.getUnchecked (j)))
             {
                 bool newlyOverridden = false;
                 {
@@ -286,12 +293,13 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
 
         if (! swopKilled)
         {
-            for (auto* p : programmersScratch)
+            for (int j = 0; j < programmersScratch.size(); ++j)
             {
+                auto* p = programmersScratch.getUnchecked (j);
                 if (p->getLayer() != layer)
                     continue;
                 bool programmerActive = false;
-                v = p->applyToChannel (this, v, now, programmerActive);
+                v = p->applyToChannelAt (this, programmerSlotsScratch.getUnchecked (j), v, now, programmerActive);
                 active = active || programmerActive;
             }
 
@@ -356,7 +364,9 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
 
     // The scratch lists hold no source beyond this computation.
     cuelistsScratch.clearQuick();
+    cuelistSlotsScratch.clearQuick();
     programmersScratch.clearQuick();
+    programmerSlotsScratch.clearQuick();
     mappersScratch.clearQuick();
     mapperSlotsScratch.clearQuick();
     trackersScratch.clearQuick();
@@ -501,10 +511,6 @@ void SubFixtureChannel::updateNumSources()
                       std::memory_order_release);
 }
 
-void SubFixtureChannel::addCuelist (CuelistChannelSource* c)                     { addSource (cuelists, c); }
-void SubFixtureChannel::removeCuelist (CuelistChannelSource* c)                  { removeSource (cuelists, c); }
-void SubFixtureChannel::addProgrammer (ProgrammerChannelSource* p)               { addSource (programmers, p); }
-void SubFixtureChannel::removeProgrammer (ProgrammerChannelSource* p)            { removeSource (programmers, p); }
 template <class S>
 void SubFixtureChannel::addSlotted (Array<S*>& list, Array<int>& slots, S* source, int slot)
 {
@@ -534,6 +540,10 @@ void SubFixtureChannel::removeSlotted (Array<S*>& list, Array<int>& slots, S* so
     updateNumSources();
 }
 
+void SubFixtureChannel::addCuelist (CuelistChannelSource* c, int slot)           { addSlotted (cuelists, cuelistSlots, c, slot); }
+void SubFixtureChannel::removeCuelist (CuelistChannelSource* c)                  { removeSlotted (cuelists, cuelistSlots, c); }
+void SubFixtureChannel::addProgrammer (ProgrammerChannelSource* p, int slot)     { addSlotted (programmers, programmerSlots, p, slot); }
+void SubFixtureChannel::removeProgrammer (ProgrammerChannelSource* p)            { removeSlotted (programmers, programmerSlots, p); }
 void SubFixtureChannel::addEffect (RunningChannelSource* e, int slot)           { addSlotted (effects, effectSlots, e, slot); }
 void SubFixtureChannel::removeEffect (RunningChannelSource* e)                  { removeSlotted (effects, effectSlots, e); }
 void SubFixtureChannel::addStamp (RunningChannelSource* s)                       { addSource (stamps, s); }

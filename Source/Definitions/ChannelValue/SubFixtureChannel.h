@@ -143,7 +143,10 @@ public:
 
     /** The sources of each kind, in the order they last registered. */
     juce::Array<CuelistChannelSource*> cuelists;
+    /** Per entry of cuelists, the slot the cuelist gave the channel. */
+    juce::Array<int> cuelistSlots;
     juce::Array<ProgrammerChannelSource*> programmers;
+    juce::Array<int> programmerSlots;
     juce::Array<RunningChannelSource*> effects;
     /** Per entry of effects, the slot the effect gave the channel. */
     juce::Array<int> effectSlots;
@@ -185,10 +188,11 @@ public:
     void setDirectInput (double value);
     void clearDirectInput();
 
-    /** add moves a source already there to the end: the last arrived wins. */
-    void addCuelist (CuelistChannelSource* c);
+    /** add moves a source already there to the end: the last arrived wins.
+        slot: where the cuelist or programmer keeps this channel's value, handed back to it each computation. */
+    void addCuelist (CuelistChannelSource* c, int slot = -1);
     void removeCuelist (CuelistChannelSource* c);
-    void addProgrammer (ProgrammerChannelSource* p);
+    void addProgrammer (ProgrammerChannelSource* p, int slot = -1);
     void removeProgrammer (ProgrammerChannelSource* p);
     /** slot: where the effect keeps this channel's state, handed back to it each computation. */
     void addEffect (RunningChannelSource* e, int slot = -1);
@@ -224,7 +228,9 @@ private:
 
     // Working copies of the source lists for one computation.
     juce::Array<CuelistChannelSource*> cuelistsScratch;
+    juce::Array<int> cuelistSlotsScratch;
     juce::Array<ProgrammerChannelSource*> programmersScratch;
+    juce::Array<int> programmerSlotsScratch;
     juce::Array<RunningChannelSource*> effectsScratch;
     juce::Array<int> effectSlotsScratch;
     juce::Array<RunningChannelSource*> stampsScratch;

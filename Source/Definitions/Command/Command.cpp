@@ -267,11 +267,17 @@ void Command::computeValues (const CommandCaller& caller)
     const bool cueMode = timing.timingType->getValueDataAsString() == "cue" && caller.hasCuelist;
 
     const Positions positions (std::move (mappedPositions), n);
+    const bool tracked = ! doNotTrack->boolValue();
 
     for (auto* cv : commandValues)
     {
         if (cv == nullptr || ! cv->enabled->boolValue())
             continue;
+
+        // Read once per value, not once per sub-fixture.
+        const float rawFrom = cv->valueFrom->floatValue(), rawTo = cv->valueTo->floatValue();
+        const float stepSize = cv->stepSize->floatValue();
+        const bool htpOverride = cv->htpOverride->boolValue();
 
         const bool symmetry = cv->symmetry->boolValue();
         const bool randomize = cv->randomize->boolValue();
@@ -318,8 +324,8 @@ void Command::computeValues (const CommandCaller& caller)
             {
                 if (targetType != nullptr)
                 {
-                    fromValues[targetType] = cv->valueFrom->floatValue();
-                    toValues[targetType] = cv->valueTo->floatValue();
+                    fromValues[targetType] = rawFrom;
+                    toValues[targetType] = rawTo;
                 }
             }
             else if (valueKind == "release")
@@ -360,7 +366,7 @@ void Command::computeValues (const CommandCaller& caller)
                 }
                 valueOrigins[channel] = cv;
                 record->parentCommand = this;
-                record->isTracked = ! doNotTrack->boolValue();
+                record->isTracked = tracked;
 
                 float v = from;
                 if (thru && (n > 1 || randomize))
@@ -372,8 +378,8 @@ void Command::computeValues (const CommandCaller& caller)
                 if (pathMode)
                 {
                     record->values.add (v);
-                    record->stepSizes.add (cv->stepSize->floatValue());
-                    record->totalStepSize += cv->stepSize->floatValue();
+                    record->stepSizes.add (stepSize);
+                    record->totalStepSize += stepSize;
                 }
                 else if (record->values.size() == 1)
                 {
@@ -445,7 +451,7 @@ void Command::computeValues (const CommandCaller& caller)
 
                 longestTiming = jmax (longestTiming, (double) record->delay + (double) record->fade);
 
-                record->htpOverride = cv->htpOverride->boolValue();
+                record->htpOverride = htpOverride;
                 record->canMoveInBlack = family != nullptr && mibFamilies.contains (family);
                 record->moveInBlackDelay = mibDelay;
             }

@@ -7,6 +7,7 @@
 #include "Definitions/Command/Command.h"
 #include "Definitions/Programmer/Programmer.h"
 #include "UserInputManager.h"
+#include <unordered_set>
 
 using namespace juce;
 
@@ -105,24 +106,25 @@ void CommandSelectionManager::computeSelectionWithHistory (Array<int> history)
         addLineTo (line, working, history);
         SelectionFilters::apply (*line, working, *this);
 
-        if (line->plusOrMinus->getValueDataAsString() == "remove")
+        // One pass per line, whatever its size: an added sub-fixture moves
+        // to the end, in the line's order (a repeated one where it last stands).
+        std::unordered_set<SubFixture*> lineSet (working.begin(), working.end());
+        computedSelectedSubFixtures.removeIf ([&lineSet] (SubFixture* sf) { return lineSet.count (sf) > 0; });
+        if (line->plusOrMinus->getValueDataAsString() != "remove")
         {
-            for (auto* sf : working)
-                computedSelectedSubFixtures.removeAllInstancesOf (sf);
-        }
-        else
-        {
-            for (auto* sf : working)
-            {
-                computedSelectedSubFixtures.removeAllInstancesOf (sf);
-                computedSelectedSubFixtures.add (sf);
-            }
+            Array<SubFixture*> lastOccurrences;
+            for (int i = working.size(); --i >= 0;)
+                if (lineSet.erase (working.getUnchecked (i)) > 0)
+                    lastOccurrences.add (working.getUnchecked (i));
+            for (int i = lastOccurrences.size(); --i >= 0;)
+                computedSelectedSubFixtures.add (lastOccurrences.getUnchecked (i));
         }
     }
 
+    std::unordered_set<Fixture*> fixturesSeen;
     for (auto* sf : computedSelectedSubFixtures)
-        if (sf->parentFixture != nullptr)
-            computedSelectedFixtures.addIfNotAlreadyThere (sf->parentFixture);
+        if (sf->parentFixture != nullptr && fixturesSeen.insert (sf->parentFixture).second)
+            computedSelectedFixtures.add (sf->parentFixture);
 }
 
 void CommandSelectionManager::addLineTo (CommandSelection* line, Array<SubFixture*>& working, const Array<int>& history)

@@ -1,4 +1,5 @@
 #include "Cue.h"
+#include <unordered_set>
 #include "Brain.h"
 #include "LVEngine.h"
 #include "Definitions/Cuelist/Cuelist.h"
@@ -207,6 +208,7 @@ void Cue::computeValues (Array<Cue*>& visited, Cue* callingCue)
         cl->fillCaller (caller);
     callingCue->fillCaller (caller);
 
+    std::unordered_set<SubFixture*> reachedSet (reached.begin(), reached.end());
     for (auto* c : commands.getItemsArray())
     {
         if (c == nullptr || (c->enabled != nullptr && ! c->enabled->boolValue()))
@@ -223,7 +225,8 @@ void Cue::computeValues (Array<Cue*>& visited, Cue* callingCue)
         }
         const ScopedLock sel (CommandSelectionManager::getSelectionLock());
         for (auto* sf : c->selection.computedSelectedSubFixtures)
-            reached.addIfNotAlreadyThere (sf);
+            if (reachedSet.insert (sf).second)
+                reached.add (sf);
     }
 
     {

@@ -190,6 +190,8 @@ Cuelist::Cuelist (var params)
     if (params.isVoid())
         cues.addItem();
 
+    mirrorLevels();
+
     if (auto* brain = Brain::getInstance())
         brain->registerCuelist (this, id->intValue());
     updateNiceName();
@@ -278,10 +280,37 @@ ChannelValuePtr Cuelist::getChannelValueForChannel (SubFixtureChannel* channel)
     return it != activeValues.end() ? it->second : nullptr;
 }
 
+ChannelValue* Cuelist::getChannelValueAt (SubFixtureChannel* channel, int slot)
+{
+    const auto* v = activeValues.valueAt (channel, slot);
+    return v != nullptr ? v->get() : nullptr;
+}
+
 void Cuelist::queueUpdate()
 {
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->queueCuelistUpdate (this);
+}
+
+void Cuelist::queueFromPhase()
+{
+    // Once per cycle: the pending list's lock is shared by every job.
+    if (! queuedFromPhase.load (std::memory_order_relaxed) && ! queuedFromPhase.exchange (true))
+        queueUpdate();
+}
+
+void Cuelist::mirrorLevels()
+{
+    if (htpLevel == nullptr || ltpLevel == nullptr || flashLevel == nullptr || sizeMultiplier == nullptr
+        || flashWithLtp == nullptr || absoluteLTPValue == nullptr || layerId == nullptr)
+        return;   // still being built: the constructor mirrors them once all exist
+    levels.htp.store (htpLevel->floatValue(), std::memory_order_relaxed);
+    levels.ltp.store (ltpLevel->floatValue(), std::memory_order_relaxed);
+    levels.flash.store (flashLevel->floatValue(), std::memory_order_relaxed);
+    levels.size.store (sizeMultiplier->floatValue(), std::memory_order_relaxed);
+    levels.flashWithLtp.store (flashWithLtp->boolValue(), std::memory_order_relaxed);
+    levels.absoluteLTP.store (absoluteLTPValue->boolValue(), std::memory_order_relaxed);
+    levels.layer.store (layerId->intValue(), std::memory_order_relaxed);
 }
 
 //==============================================================================
@@ -736,7 +765,7 @@ void Cuelist::tempMergeProgrammer (Programmer* programmer, bool track)
         activeValues[channel] = merged;
         // This cuelist becomes the channel's most recent one.
         channel->removeCuelist (this);
-        channel->addCuelist (this);
+        channel->addCuelist (this, activeValues.slotOf (channel));
     }
 }
 
@@ -951,7 +980,16 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
     const String mode = tracking->getValueDataAsString();
     const bool chaser = isChaser->boolValue();
     Array<SubFixtureChannel*> touched;
+    Array<int> touchedSlots;
     bool keepGoing = true;
+    // The curves every value of this go shares, sampled once, when needed.
+    FadeCurvePtr chaserInCurve, chaserOutCurve, offCurveCopy;
+    auto sharedCurve = [] (FadeCurvePtr& copy, Automation& curve)
+    {
+        if (copy == nullptr)
+            copy = FadeCurve::copyOf (curve);
+        return copy;
+    };
 
     {
         const ScopedLock sl (lock);
@@ -1084,7 +1122,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
                 {
                     v->fadeStartTime = (int64) now;
                     v->fadeEndTime = (int64) (now + m * chaserInFadeMs);
-                    v->curve = FadeCurve::copyOf (chaserFadeInCurve);
+                    v->curve = sharedCurve (chaserInCurve, chaserFadeInCurve);
                 }
                 else
                 {
@@ -1104,11 +1142,13 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
         if (cue != nullptr)
         {
             cue->start (forcedDelay, forcedFade);
-            for (auto* sf : cue->getSubFixtures())
-            {
-                subFixtures.removeAllInstancesOf (sf);
-                subFixtures.add (sf);
-            }
+            // The cue's sub-fixtures move to the end, in its order, in one pass.
+            const auto incoming = cue->getSubFixtures();
+            std::unordered_set<SubFixture*> arriving (incoming.begin(), incoming.end());
+            subFixtures.removeIf ([&arriving] (SubFixture* sf) { return arriving.count (sf) > 0; });
+            for (auto* sf : incoming)
+                if (arriving.erase (sf) > 0)
+                    subFixtures.add (sf);
         }
 
         // Releases of what the new cue does not hold.
@@ -1128,12 +1168,12 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
             if (cue == nullptr)
             {
                 fade = offFade->floatValue() * 1000.0;
-                curve = FadeCurve::copyOf (offCurve);
+                curve = sharedCurve (offCurveCopy, offCurve);
             }
             else if (chaser)
             {
                 fade = chaserOutFadeMs;
-                curve = FadeCurve::copyOf (chaserFadeOutCurve);
+                curve = sharedCurve (chaserOutCurve, chaserFadeOutCurve);
             }
             else
             {
@@ -1258,6 +1298,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
         {
             activeValues[channel] = v;
             touched.add (channel);
+            touchedSlots.add (activeValues.slotOf (channel));
         }
 
         // Only sub-fixtures that still hold a live value stay listed.
@@ -1270,9 +1311,9 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
                 subFixtures.remove (i);
     }
 
-    // The cuelist joins (or moves up on) every channel it now drives.
-    for (auto* c : touched)
-        c->addCuelist (this);
+    // The cuelist joins (or moves up on) every channel it now drives, with the channel's slot.
+    for (int i = 0; i < touched.size(); ++i)
+        touched.getUnchecked (i)->addCuelist (this, touchedSlots.getUnchecked (i));
 
     if (chaser && cue != nullptr)
     {
@@ -1317,12 +1358,20 @@ void Cuelist::postAfterGo (Cue* cue)
 //==============================================================================
 float Cuelist::applyToChannel (SubFixtureChannel* channel, float beneath, double now, bool& keep)
 {
-    keep = false;
-    auto it = activeValues.find (channel);
-    if (it == activeValues.end() || it->second == nullptr)
-        return beneath;
+    return applyToChannelAt (channel, -1, beneath, now, keep);
+}
 
-    auto& v = it->second;
+float Cuelist::applyToChannelAt (SubFixtureChannel* channel, int slot, float beneath, double now, bool& keep)
+{
+    keep = false;
+    const auto* found = activeValues.valueAt (channel, slot);
+    if (found == nullptr || *found == nullptr)
+        return beneath;
+    return applyValue (channel, *found, beneath, now, keep);
+}
+
+float Cuelist::applyValue (SubFixtureChannel* channel, const ChannelValuePtr& v, float beneath, double now, bool& keep)
+{
     const bool htp = channel->isHTP;
     bool keepMoving = false;
     bool queue = false;
@@ -1338,10 +1387,10 @@ float Cuelist::applyToChannel (SubFixtureChannel* channel, float beneath, double
         float L;
         if (htp)
         {
-            L = htpLevel->floatValue() * sizeMultiplier->floatValue();
+            L = levels.htp.load (std::memory_order_relaxed) * levels.size.load (std::memory_order_relaxed);
             if (t < flashReleaseEnd)
             {
-                const float F = jmax (flashLevel->floatValue(), L);
+                const float F = jmax (levels.flash.load (std::memory_order_relaxed), L);
                 // No slide over an empty window; the ratio never leaves 0..1.
                 if (flashReleaseEnd > flashReleaseStart)
                 {
@@ -1352,12 +1401,12 @@ float Cuelist::applyToChannel (SubFixtureChannel* channel, float beneath, double
             }
             else if (flashing)
             {
-                L = jmax (flashLevel->floatValue(), L);
+                L = jmax (levels.flash.load (std::memory_order_relaxed), L);
             }
         }
         else
         {
-            L = ltpLevel->floatValue() * sizeMultiplier->floatValue();
+            L = levels.ltp.load (std::memory_order_relaxed) * levels.size.load (std::memory_order_relaxed);
         }
 
         float S = beneath, E = beneath;
@@ -1406,8 +1455,8 @@ float Cuelist::applyToChannel (SubFixtureChannel* channel, float beneath, double
         const float B = (h == 1 ? 1.0f : w) * (L - 1.0f) + 1.0f;
         if (htp)
             r *= B;
-        else if (! (flashing && ! flashWithLtp->boolValue()))
-            r = absoluteLTPValue->boolValue() ? r * B : beneath + (r - beneath) * B;
+        else if (! (flashing && ! levels.flashWithLtp.load (std::memory_order_relaxed)))
+            r = levels.absoluteLTP.load (std::memory_order_relaxed) ? r * B : beneath + (r - beneath) * B;
 
         if (onStack)
         {
@@ -1436,7 +1485,7 @@ float Cuelist::applyToChannel (SubFixtureChannel* channel, float beneath, double
     if (keepMoving && ! manualFadeActive)
         markDirty (channel);
     if (queue)
-        queueUpdate();
+        queueFromPhase();
     return result;
 }
 
@@ -1551,6 +1600,18 @@ void Cuelist::refreshChosenNextCue()
 
 void Cuelist::onOwnParameterChangedInternal (Parameter* p)
 {
+    if (p == htpLevel || p == ltpLevel || p == flashLevel || p == sizeMultiplier
+        || p == flashWithLtp || p == absoluteLTPValue || p == layerId)
+        mirrorLevels();
+
+    if ((p == layerId || p == sizeMultiplier || p == flashWithLtp || p == absoluteLTPValue) && ! isDeleting)
+    {
+        // The channels merge in another order or scale: recomputed at the next cycle.
+        const BrainStructureLock structure;
+        const ScopedLock sl (lock);
+        markChannelsDirty (0);
+    }
+
     auto* brain = Brain::getInstanceWithoutCreating();
     const bool loading = brain != nullptr && brain->isLoading;
 

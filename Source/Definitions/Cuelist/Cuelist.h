@@ -3,6 +3,7 @@
 #include "Definitions/Common/ConsolePlaybackItem.h"
 #include "Definitions/Common/LevelOrigin.h"
 #include "Definitions/ChannelValue/ChannelSource.h"
+#include "Definitions/ChannelValue/ChannelValueSlots.h"
 #include "Definitions/Command/CommandTiming.h"
 #include "Definitions/Command/CommandValue.h"
 #include "Definitions/Command/MoveInBlackManager.h"
@@ -139,7 +140,8 @@ public:
     /** The values lock: guards activeValues, subFixtures and the transition
         times. The cycle holds it around the channel computation. */
     juce::CriticalSection lock;
-    std::unordered_map<SubFixtureChannel*, ChannelValuePtr> activeValues;
+    /** Each channel's slot here is the one it registered the cuelist with. */
+    ChannelValueSlots activeValues;
     juce::Array<SubFixture*> subFixtures;
 
     bool upFadeEngaged = true, downFadeEngaged = true, crossFadeEngaged = true;
@@ -249,9 +251,11 @@ public:
     void update();
 
     // CuelistChannelSource
-    int getLayer() override                 { return layerId->intValue(); }
+    int getLayer() override                 { return levels.layer.load (std::memory_order_relaxed); }
     float applyToChannel (SubFixtureChannel* channel, float value, double now, bool& active) override;
+    float applyToChannelAt (SubFixtureChannel* channel, int slot, float value, double now, bool& active) override;
     ChannelValuePtr getChannelValueForChannel (SubFixtureChannel* channel) override;
+    ChannelValue* getChannelValueAt (SubFixtureChannel* channel, int slot) override;
     void queueUpdate() override;
     bool isFlashing() override              { return flashing.load(); }
     bool isSwopping() override              { return swopping.load(); }
@@ -261,7 +265,7 @@ public:
 
     // BrainCycleClient
     void updateFromCycle (double) override      { update(); }
-    void lockForCycle() override                { lock.enter(); }
+    void lockForCycle() override                { lock.enter(); queuedFromPhase.store (false, std::memory_order_relaxed); }
     void unlockAfterCycle() override            { lock.exit(); }
 
     static int compareCues (Cue* a, Cue* b);
@@ -295,6 +299,25 @@ protected:
     void onControllableStateChanged (juce::Controllable* c) override;
 
 private:
+    /** What the channel phase reads of the parameters, mirrored whenever one
+        changes (on the changing thread), read without a lock. */
+    struct LevelMirrors
+    {
+        std::atomic<float> htp { 1.0f }, ltp { 1.0f }, flash { 1.0f }, size { 1.0f };
+        std::atomic<bool> flashWithLtp { false }, absoluteLTP { false };
+        std::atomic<int> layer { 1 };
+    };
+    LevelMirrors levels;
+    void mirrorLevels();
+
+    /** Set by the first channel of a cycle that queues the cuelist, so the
+        others skip the pending list's lock; cleared when the cycle locks us. */
+    std::atomic<bool> queuedFromPhase { false };
+    void queueFromPhase();
+
+    /** One value of the channel phase: fade, levels, flash, HTP or LTP merge. */
+    float applyValue (SubFixtureChannel* channel, const ChannelValuePtr& v, float beneath, double now, bool& keep);
+
     /** Made at construction on the message thread; other threads copy it
         (a weak reference's first making is not thread-safe). */
     juce::WeakReference<juce::ControllableContainer> selfRef { this };

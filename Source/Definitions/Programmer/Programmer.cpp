@@ -144,7 +144,7 @@ void Programmer::onRenamedInternal()
 
 int Programmer::getLayer()
 {
-    return layer != nullptr ? layer->intValue() : 1;
+    return layerMirror.load (std::memory_order_relaxed);
 }
 
 bool Programmer::isMainProgrammer()
@@ -370,7 +370,7 @@ void Programmer::update (double now)
         }
 
         activeValues[channel] = value;
-        channel->addProgrammer (this);
+        channel->addProgrammer (this, activeValues.slotOf (channel));
         channel->isDirty = true;
     }
 }
@@ -418,16 +418,21 @@ void Programmer::release (double now)
 
 float Programmer::applyToChannel (SubFixtureChannel* channel, float value, double now, bool& stillActive)
 {
-    // Pool threads read the map side by side; nothing here changes it.
-    const auto it = activeValues.find (channel);
-    if (it == activeValues.end())
+    return applyToChannelAt (channel, -1, value, now, stillActive);
+}
+
+float Programmer::applyToChannelAt (SubFixtureChannel* channel, int slot, float value, double now, bool& stillActive)
+{
+    // Pool threads read the slots side by side; nothing here changes them.
+    const auto* found = activeValues.valueAt (channel, slot);
+    if (found == nullptr || *found == nullptr)
     {
         stillActive = false;
         return value;
     }
 
     stillActive = true;
-    auto& cv = *it->second;
+    auto& cv = **found;
     const ScopedLock vl (cv.lock);
 
     float start = value, end = value;
@@ -691,6 +696,9 @@ void Programmer::subFixtureDeleted (SubFixture*)
 //==============================================================================
 void Programmer::onOwnParameterChangedInternal (Parameter* p)
 {
+    if (p == layer)
+        layerMirror.store (layer->intValue(), std::memory_order_relaxed);
+
     if (p == id)
         if (auto* brain = Brain::getInstance())
             brain->registerProgrammer (this, id->intValue(), true);

@@ -3,6 +3,7 @@
 #include "Definitions/Common/StructureLockedDestruction.h"
 #include "Definitions/Common/ConsolePlaybackItem.h"
 #include "Definitions/ChannelValue/ChannelSource.h"
+#include "Definitions/ChannelValue/ChannelValueSlots.h"
 #include "Definitions/Command/CommandList.h"
 #include "Definitions/Command/CommandTiming.h"
 #include <memory>
@@ -59,7 +60,8 @@ public:
 
     using ValueMap = std::unordered_map<SubFixtureChannel*, ChannelValuePtr>;
     ValueMap computedValues;
-    ValueMap activeValues;
+    /** Each channel's slot here is the one it registered the programmer with. */
+    ChannelValueSlots activeValues;
     std::unordered_map<SubFixtureChannel*, Command*> channelCommands;
 
     /** A command of the main programmer whose values the user edits becomes current. */
@@ -72,6 +74,7 @@ public:
     /** Fades out everything the programmer gives; 0: the time of the current cycle. */
     void release (double now = 0);
     float applyToChannel (SubFixtureChannel* channel, float value, double now, bool& stillActive) override;
+    float applyToChannelAt (SubFixtureChannel* channel, int slot, float value, double now, bool& stillActive) override;
     /** Removes the releases that applyToChannel found ended. */
     void dropFinishedReleases();
 
@@ -119,6 +122,8 @@ public:
     void subFixtureDeleted (SubFixture* subFixture) override;
 
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
+    /** "Layer" as the channel phase reads it, mirrored when it changes. */
+    std::atomic<int> layerMirror { 1 };
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
     void onOwnTriggerFired (juce::Trigger* t) override;
 

@@ -57,6 +57,7 @@ DMXDevice::~DMXDevice()
 
 void DMXDevice::finishConstruction()
 {
+    sendsAfterCycle = usesSharedSender();
     constructionFinished = true;
     updateSendThread();
 }
@@ -118,6 +119,8 @@ void DMXDevice::sendDeferred (Array<DMXDevice*>& list)
     {
         // Cleared before the send: a value stored meanwhile queues it again.
         d->deferredSendPending.store (false);
+        if (d->alwaysSendOn.load (std::memory_order_relaxed))
+            d->lastCycleSendMs.store (Time::getMillisecondCounterHiRes(), std::memory_order_relaxed);
         d->sendBuffer();
     }
     list.clearQuick();
@@ -130,14 +133,16 @@ void DMXDevice::setChannelValue (int channel, int value)
 
     outputValues[(size_t) (channel - 1)].store ((uint8) (value & 0xFF), std::memory_order_relaxed);
 
-    if (! alwaysSendOn.load (std::memory_order_relaxed))
+    // A disabled owner's device is left to the shared sender, which sends it nothing.
+    const bool always = alwaysSendOn.load (std::memory_order_relaxed);
+    if (! always || (sendsAfterCycle.load (std::memory_order_relaxed) && enabled.load (std::memory_order_relaxed)))
     {
         if (auto* deferred = deferredSends)
         {
             if (! deferredSendPending.load (std::memory_order_relaxed) && ! deferredSendPending.exchange (true))
                 deferred->add (this);
         }
-        else
+        else if (! always)
         {
             sendBuffer();
         }

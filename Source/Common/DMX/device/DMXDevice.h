@@ -83,6 +83,12 @@ public:
     std::atomic<bool> alwaysSendOn { true };
     std::atomic<int> sendRate { 40 };
 
+    /** When the engine last sent a frame of this device at the end of a cycle
+        that changed it (ms of the high-resolution clock, 0: never). With
+        "Always Send" on, the shared sender's keep-alive frames count their
+        period from it, so they only fill the gaps between changes. */
+    std::atomic<double> lastCycleSendMs { 0.0 };
+
     //==============================================================================
     /** The owning interface implements this. Input callbacks arrive on the
         kind's receiving thread. */
@@ -106,7 +112,11 @@ public:
 
     //==============================================================================
     /** Stores the low 8 bits of value for a channel in 1 to 512 (others are
-        ignored), and sends at once when "Always Send" is off. */
+        ignored), and sends at once when "Always Send" is off. During an engine
+        cycle's output (see deferSendsInto) the device joins the cycle's list
+        instead, also with "Always Send" on when the shared sender sends it:
+        a change reaches the wire right after its cycle, not at the next tick
+        of the sender's clock. */
     virtual void setChannelValue (int channel, int value);
 
     /** Stores consecutive values from startChannel: channels below 1 use up
@@ -217,6 +227,8 @@ private:
     juce::ListenerList<DMXDeviceListener, juce::Array<DMXDeviceListener*, juce::CriticalSection>> deviceListeners;
 
     std::atomic<bool> constructionFinished { false };
+    /** usesSharedSender(), read once construction has finished. */
+    std::atomic<bool> sendsAfterCycle { false };
     juce::CriticalSection sendThreadLock;
     /** Stands in a deferred list (see deferSendsInto). */
     std::atomic<bool> deferredSendPending { false };

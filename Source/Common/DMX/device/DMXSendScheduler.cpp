@@ -148,14 +148,24 @@ void DMXSendScheduler::run()
                 if (e.due <= now + 1.0)
                 {
                     auto* d = e.device;
-                    if (d->enabled && d->alwaysSendOn.load())
-                        d->sendBuffer();
+                    // A frame the engine sent after a cycle that changed the
+                    // device counts as this one: keep-alives fill the gaps.
+                    const double sentByCycle = d->lastCycleSendMs.load (std::memory_order_relaxed);
+                    if (sentByCycle + e.periodMs > now + 1.0)
+                    {
+                        e.due = sentByCycle + e.periodMs;
+                    }
+                    else
+                    {
+                        if (d->enabled && d->alwaysSendOn.load())
+                            d->sendBuffer();
 
-                    // The period counts from the frame's due time, so the
-                    // rate holds; frames missed by a stall are not made up.
-                    e.due += e.periodMs;
-                    if (e.due < now)
-                        e.due = now + e.periodMs;
+                        // The period counts from the frame's due time, so the
+                        // rate holds; frames missed by a stall are not made up.
+                        e.due += e.periodMs;
+                        if (e.due < now)
+                            e.due = now + e.periodMs;
+                    }
                 }
                 next = jmin (next, e.due);
             }

@@ -1,0 +1,70 @@
+#include "ChannelValueSlots.h"
+#include <stdexcept>
+
+ChannelValueSlots::iterator ChannelValueSlots::find (SubFixtureChannel* channel) noexcept
+{
+    const auto it = slots.find (channel);
+    if (it == slots.end())
+        return end();
+    return { entries.data() + it->second, entries.data() + entries.size() };
+}
+
+ChannelValuePtr& ChannelValueSlots::operator[] (SubFixtureChannel* channel)
+{
+    if (const auto it = slots.find (channel); it != slots.end())
+        return entries[(size_t) it->second].second;
+
+    int slot;
+    if (! freeSlots.empty())
+    {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+        entries[(size_t) slot].first = channel;
+    }
+    else
+    {
+        slot = (int) entries.size();
+        entries.emplace_back (channel, nullptr);
+    }
+    slots.emplace (channel, slot);
+    return entries[(size_t) slot].second;
+}
+
+const ChannelValuePtr& ChannelValueSlots::at (SubFixtureChannel* channel) const
+{
+    const auto it = slots.find (channel);
+    if (it == slots.end())
+        throw std::out_of_range ("channel holds no value");
+    return entries[(size_t) it->second].second;
+}
+
+void ChannelValueSlots::erase (SubFixtureChannel* channel)
+{
+    const auto it = slots.find (channel);
+    if (it == slots.end())
+        return;
+    auto& e = entries[(size_t) it->second];
+    e.first = nullptr;
+    e.second = nullptr;
+    freeSlots.push_back (it->second);
+    slots.erase (it);
+}
+
+void ChannelValueSlots::clear() noexcept
+{
+    entries.clear();
+    slots.clear();
+    freeSlots.clear();
+}
+
+int ChannelValueSlots::slotOf (SubFixtureChannel* channel) const noexcept
+{
+    const auto it = slots.find (channel);
+    return it != slots.end() ? it->second : -1;
+}
+
+const ChannelValuePtr* ChannelValueSlots::lookUp (SubFixtureChannel* channel) const noexcept
+{
+    const auto it = slots.find (channel);
+    return it != slots.end() ? &entries[(size_t) it->second].second : nullptr;
+}

@@ -1,0 +1,220 @@
+#include "../Command/CommandWorld.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Cue/Cue.h"
+
+// Cuelists as the engine plays them: the channel computation finds each
+// value by the slot the cuelist gave the channel and reads the levels from
+// their mirrors; what reaches the channels' output is checked against the
+// fades' own arithmetic. Timed cases compute the channels on a fake clock
+// (an engine cycle reads the real one); the others run whole cycles.
+
+using namespace lumivar::test;
+
+namespace
+{
+    struct PhaseWorld : public CommandWorld
+    {
+        PhaseWorld() : CommandWorld (3, { "Intensity", "Pan" })   { brain->now = t0; }
+
+        ~PhaseWorld()
+        {
+            CuelistManager::getInstance()->clear();
+            brain->now = 0;
+            brain->clearPendingLists();
+        }
+
+        Cuelist* addList()
+        {
+            auto* cl = CuelistManager::getInstance()->addItem (nullptr, juce::var(), false);
+            cl->cues.clear();
+            return cl;
+        }
+
+        /** A new cue of cl, one command per (fixture, type, value). */
+        Cue* addCue (Cuelist* cl, std::vector<std::tuple<int, juce::String, float>> values)
+        {
+            auto* cue = cl->cues.addItem (nullptr, juce::var(), false);
+            cue->commands.clear();
+            for (auto& [fixture, type, v] : values)
+            {
+                auto* c = cue->commands.addItem (nullptr, juce::var(), false);
+                c->selection.clear();
+                c->selection.addItem (nullptr, juce::var(), false)->valueFrom->setValue (fixture);
+                c->values.clear();
+                value (type, v, -1, c);
+            }
+            return cue;
+        }
+
+        SubFixtureChannel* channel (int fixtureId, const juce::String& type = "Intensity")
+        {
+            return brain->getFixtureById (fixtureId)->getSubFixture (0)->getChannel (channelType (type));
+        }
+
+        float out (int fixtureId, const juce::String& type = "Intensity")
+        {
+            return channel (fixtureId, type)->outputValue.load();
+        }
+
+        /** The channel phase at t0 + ms: every channel of fixtures 1..3 computed
+            as a cycle computes it, with the cuelists locked. */
+        void computeAt (double ms)
+        {
+            brain->now = t0 + ms;
+            auto lists = CuelistManager::getInstance()->getItemsArray();
+            for (auto* cl : lists)
+                cl->lockForCycle();
+            for (int id = 1; id <= 3; ++id)
+                for (auto* type : { "Intensity", "Pan" })
+                    channel (id, type)->updateVal (t0 + ms);
+            for (auto* cl : lists)
+                cl->unlockAfterCycle();
+        }
+
+        /** The cue's step timer at t0 + ms, as the cycle's pending cues get it. */
+        void stepAt (Cuelist* cl, double ms)
+        {
+            brain->now = t0 + ms;
+            if (auto* cue = cl->getCurrentCue())
+                cue->updateFromCycle (t0 + ms);
+        }
+
+        static constexpr double t0 = 2000000.0;
+    };
+
+    struct CuelistChannelPhase : public ::testing::Test, public PhaseWorld {};
+}
+
+// A crossfade between two cues, HTP and LTP, sampled cycle by cycle.
+TEST_F (CuelistChannelPhase, CrossfadeReachesTheOutputCycleByCycle)
+{
+    auto* cl = addList();
+    auto* first = addCue (cl, { { 1, "Intensity", 0.2f }, { 1, "Pan", 0.4f }, { 2, "Intensity", 0.2f } });
+    auto* second = addCue (cl, { { 1, "Intensity", 1.0f }, { 1, "Pan", 0.0f }, { 2, "Intensity", 0.6f } });
+    second->htpInFade->setValue (2);
+    second->ltpFade->setValue (2);
+
+    cl->go (first, -1, -1);
+    computeAt (0);
+    EXPECT_NEAR (out (1), 0.2f, 1e-4);
+    EXPECT_NEAR (out (1, "Pan"), 0.4f, 1e-4);
+
+    cl->go (second, -1, -1);
+    struct Sample { double ms; float intensity, pan, other; };
+    for (auto [ms, intensity, pan, other] : { Sample { 500, 0.4f, 0.3f, 0.3f }, Sample { 1000, 0.6f, 0.2f, 0.4f },
+                                              Sample { 1500, 0.8f, 0.1f, 0.5f }, Sample { 2000, 1.0f, 0.0f, 0.6f },
+                                              Sample { 3000, 1.0f, 0.0f, 0.6f } })
+    {
+        computeAt (ms);
+        EXPECT_NEAR (out (1), intensity, 1e-3) << ms;
+        EXPECT_NEAR (out (1, "Pan"), pan, 1e-3) << ms;
+        EXPECT_NEAR (out (2), other, 1e-3) << ms;
+    }
+}
+
+// Two cuelists on one channel hold it under different slots (one holds
+// three channels, the other one): HTP takes the higher, LTP the later one,
+// and a slot freed by a kill and given to another channel feeds only that channel.
+TEST_F (CuelistChannelPhase, TwoCuelistsMergeHTPAndLTPAndReusedSlotsStayTheirChannels)
+{
+    auto* wide = addList();
+    auto* narrow = addList();
+    auto* all = addCue (wide, { { 1, "Intensity", 0.3f }, { 2, "Intensity", 0.3f }, { 3, "Intensity", 0.3f }, { 3, "Pan", 0.2f } });
+    auto* one = addCue (narrow, { { 3, "Intensity", 0.7f }, { 3, "Pan", 0.9f } });
+
+    wide->go (all, -1, -1);
+    narrow->go (one, -1, -1);
+    brain->runCycle();
+    EXPECT_NEAR (out (1), 0.3f, 1e-4);
+    EXPECT_NEAR (out (3), 0.7f, 1e-4);
+    EXPECT_NEAR (out (3, "Pan"), 0.9f, 1e-4);
+
+    // The wide list taken again last: its LTP value wins, HTP still the highest.
+    wide->go (all, -1, -1);
+    brain->runCycle();
+    EXPECT_NEAR (out (3), 0.7f, 1e-4);
+    EXPECT_NEAR (out (3, "Pan"), 0.2f, 1e-4);
+
+    // Killed, then a cue on other channels: slots are handed out afresh.
+    narrow->kill();
+    auto* other = addCue (narrow, { { 2, "Intensity", 0.9f } });
+    narrow->go (other, -1, -1);
+    brain->runCycle();
+    EXPECT_NEAR (out (1), 0.3f, 1e-4);
+    EXPECT_NEAR (out (2), 0.9f, 1e-4);
+    EXPECT_NEAR (out (3), 0.3f, 1e-4);
+    EXPECT_TRUE (channel (3)->cuelists.contains (wide));
+    EXPECT_FALSE (channel (3)->cuelists.contains (narrow));
+}
+
+// Levels, size and layer changed while the cuelists run reach the output at
+// the next cycle, read from their mirrors.
+TEST_F (CuelistChannelPhase, LevelSizeAndLayerChangesReachTheNextCycle)
+{
+    auto* low = addList();
+    auto* high = addList();
+    low->go (addCue (low, { { 1, "Intensity", 0.8f }, { 1, "Pan", 0.6f } }), -1, -1);
+    high->go (addCue (high, { { 1, "Pan", 0.2f } }), -1, -1);
+    brain->runCycle();
+    EXPECT_NEAR (out (1), 0.8f, 1e-4);
+    EXPECT_NEAR (out (1, "Pan"), 0.2f, 1e-4);
+
+    low->htpLevel->setValue (0.5f);
+    brain->runCycle();
+    EXPECT_NEAR (out (1), 0.4f, 1e-4);
+
+    low->htpLevel->setValue (1.0f);
+    low->sizeMultiplier->setValue (0.25f);
+    brain->runCycle();
+    EXPECT_NEAR (out (1), 0.2f, 1e-4);
+
+    // Layer 2 goes over the later cuelist of layer 1.
+    low->layerId->setValue (2);
+    brain->runCycle();
+    EXPECT_NEAR (out (1, "Pan"), 0.2f + (0.6f - 0.2f) * 0.25f, 1e-4);
+    low->sizeMultiplier->setValue (1.0f);
+    brain->runCycle();
+    EXPECT_NEAR (out (1, "Pan"), 0.6f, 1e-4);
+    high->layerId->setValue (3);
+    brain->runCycle();
+    EXPECT_NEAR (out (1, "Pan"), 0.2f, 1e-4);
+}
+
+// A chaser steps on the engine's clock: each step's values reach the output
+// in the computation after the step, its in-fade halfway at half the fade.
+TEST_F (CuelistChannelPhase, ChaserStepsReachTheOutputInTheCycleOfTheStep)
+{
+    auto* cl = addList();
+    addCue (cl, { { 1, "Intensity", 1.0f } });
+    addCue (cl, { { 2, "Intensity", 1.0f } });
+    cl->isChaser->setValue (true);
+    cl->chaserSpeed->setValue (60.0f);   // one step a second
+
+    cl->go();
+    computeAt (0);
+    EXPECT_NEAR (out (1), 1.0f, 1e-4);
+
+    // -1: not played yet, not checked.
+    struct Step { double ms; float first, second; };
+    for (auto [ms, first, second] : { Step { 500, 1, -1 }, Step { 1001, 0, 1 }, Step { 1500, 0, 1 }, Step { 2002, 1, 0 } })
+    {
+        stepAt (cl, ms);
+        computeAt (ms);
+        EXPECT_NEAR (out (1), first, 1e-4) << ms;
+        if (second >= 0)
+        {
+            EXPECT_NEAR (out (2), second, 1e-4) << ms;
+        }
+    }
+
+    // Steps fading in over half a step: the incoming step at 0.5 a quarter step in.
+    cl->kill();
+    cl->chaserInFade->setValue (0.5f);
+    brain->now = t0 + 10000;
+    cl->go();
+    computeAt (10000 + 250);
+    EXPECT_NEAR (out (1), 0.5f, 1e-3);
+    computeAt (10000 + 600);
+    EXPECT_NEAR (out (1), 1.0f, 1e-4);
+}
