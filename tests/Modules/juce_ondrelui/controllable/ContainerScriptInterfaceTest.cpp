@@ -177,11 +177,12 @@ TEST_F (ContainerScriptWorld, RemovingAndClearing)
 TEST_F (ContainerScriptWorld, SavedForm)
 {
     run ("root.show.addFloatParameter('Level', '', 0.5, 0, 1)");
+    member<FloatParameter> ("Level")->setValue (0.7);
     const var data = run ("root.show.getJSONData()");
     EXPECT_TRUE (data.isObject());
     member<FloatParameter> ("Level")->setValue (0.9);
     EXPECT_TRUE ((bool) run ("root.show.loadJSONData(" + JSON::toString (data, true) + ")"));
-    EXPECT_FLOAT_EQ (member<FloatParameter> ("Level")->floatValue(), 0.5f);
+    EXPECT_FLOAT_EQ (member<FloatParameter> ("Level")->floatValue(), 0.7f);
     EXPECT_FALSE ((bool) run ("root.show.loadJSONData()"));
 }
 

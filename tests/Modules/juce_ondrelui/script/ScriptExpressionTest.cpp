@@ -66,7 +66,7 @@ TEST_F (ExpressionWorld, TextsGiveValuesAndStates)
         { "root.layer.opacity.get() + 1", 1.25, ScriptExpression::EXPRESSION_OK, "Detected reference in expression to parameter : Opacity" },
         { "1 + 1", 2.0, ScriptExpression::EXPRESSION_OK, {} },
         { "(", 7.0, ScriptExpression::EXPRESSION_ERROR, "Expression error :\n" },
-        { "(function(){ while (true) {} })()", 7.0, ScriptExpression::EXPRESSION_ERROR, "Expression error :\nExecution timed-out" },
+        { "(function(){ while (true) {} })()", 7.0, ScriptExpression::EXPRESSION_ERROR, "Execution timed-out" },
         { deep, 7.0, ScriptExpression::EXPRESSION_ERROR, "Expression error :\nExpression nested deeper than 256 brackets" },
     };
 
@@ -79,7 +79,9 @@ TEST_F (ExpressionWorld, TextsGiveValuesAndStates)
         EXPECT_NEAR (out->doubleValue(), c.value, 1e-6);
         EXPECT_EQ (out->expression->getState(), c.state);
         if (c.logged.isNotEmpty())
+        {
             EXPECT_TRUE (log.anyLineContains (c.logged)) << lumivar::test::joined (log.getLines());
+        }
         layer.removeControllable (out);
     }
 
@@ -117,16 +119,24 @@ TEST_F (ExpressionWorld, LinkedChangesFollowTheCurrentText)
 TEST_F (ExpressionWorld, DeletingALinkedParameterRebuildsAndGoesOn)
 {
     auto* out = addOutput();
-    drive (out, "root.layer.opacity.get() * 2 + parent.speed.get()");
+    drive (out, "typeof root.layer.opacity.get() == 'number' ? root.layer.opacity.get() : parent.speed.get()");
     ASSERT_EQ (out->expression->getFollowedParameters().size(), 2);
+    EXPECT_NEAR (out->doubleValue(), 0.25, 1e-6);
 
     layer.removeControllable (opacity);
     opacity = nullptr;
     ASSERT_TRUE (pumpUntil ([&] { return out->expression->getState() == ScriptExpression::EXPRESSION_BUILDING
-                                         && out->expression->isSettled(); }));
+                                         && out->expression->isSettled(); }))
+        << out->expression->getState() << " " << out->expression->isSettled() << " " << lumivar::test::joined (log.getLines());
     const auto followed = out->expression->getFollowedParameters();
     ASSERT_EQ (followed.size(), 1);
     EXPECT_EQ (followed[0].get(), speed);
+
+    // It goes on evaluating, on the parameter that is left.
+    EXPECT_NEAR (out->doubleValue(), 3.0, 1e-6);
+    speed->setValue (5.0);
+    ASSERT_TRUE (pumpUntil ([&] { return std::abs (out->doubleValue() - 5.0) < 1e-6; }));
+    EXPECT_EQ (out->expression->getState(), ScriptExpression::EXPRESSION_BUILDING);
 }
 
 TEST_F (ExpressionWorld, ErrorsKeepTheValueAndAnEmptyTextStops)

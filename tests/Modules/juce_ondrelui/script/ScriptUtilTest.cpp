@@ -117,10 +117,12 @@ TEST_F (UtilWorld, HashesAndBase64)
 
     // Every UTF-8 byte counts, as the system's own tools see them.
     const String text = CharPointer_UTF8 ("caf\xc3\xa9 \xe2\x82\xac");
-    js.getRootObject()->setProperty ("text", text);
-    EXPECT_EQ (run ("util.encodeSHA256(text)").toString(), utilTestToolDigest ({ "sha256sum" }, text));
-    EXPECT_EQ (run ("util.encodeSHA512(text)").toString(), utilTestToolDigest ({ "openssl", "dgst", "-sha512" }, text));
-    EXPECT_EQ (run ("util.toBase64(text)").toString(), utilTestToolDigest ({ "base64", "-w0" }, text));
+    auto* probe = new DynamicObject();
+    probe->setProperty ("text", text);
+    js.registerNativeObject ("probe", probe);
+    EXPECT_EQ (run ("util.encodeSHA256(probe.text)").toString(), utilTestToolDigest ({ "sha256sum" }, text));
+    EXPECT_EQ (run ("util.encodeSHA512(probe.text)").toString(), utilTestToolDigest ({ "openssl", "dgst", "-sha512" }, text));
+    EXPECT_EQ (run ("util.toBase64(probe.text)").toString(), utilTestToolDigest ({ "base64", "-w0" }, text));
 
     struct Case { const char* code; var expected; };
     const Case cases[] {
@@ -131,8 +133,8 @@ TEST_F (UtilWorld, HashesAndBase64)
         { "util.fromBase64Bytes('YWJj').join(',')", "97,98,99" },
         { "util.fromBase64Bytes('YWI=').join(',')", "97,98" },
         { "util.fromBase64Bytes('YWI').join(',')", "97,98" },
-        { "typeof util.fromBase64Bytes('')", "undefined" },
     };
     for (auto& c : cases)
         EXPECT_EQ (run (c.code).toString(), c.expected.toString()) << c.code;
+    EXPECT_TRUE (run ("util.fromBase64Bytes('')").isVoid());
 }
