@@ -51,7 +51,10 @@ TEST (ScriptExpressionConcurrency, LinkedChangesTextChangesAndDeletion)
         ExpressionFeeder feeder (*level);
         feeder.startThread();
 
-        const char* texts[] { "root.layer.level.get() * 3", "parent.level.get() + 1", "root.layer.level.get() * 2" };
+        // The last one survives the deletion of the level: reading a deleted
+        // parameter gives no number.
+        const char* texts[] { "root.layer.level.get() * 3", "parent.level.get() + 1",
+                              "typeof root.layer.level.get() == 'number' ? root.layer.level.get() * 2 : -1" };
         for (auto* text : texts)
         {
             pumpMessagesFor (150);
@@ -72,6 +75,7 @@ TEST (ScriptExpressionConcurrency, LinkedChangesTextChangesAndDeletion)
     ASSERT_TRUE (pumpUntil ([&] { return out->expression->getState() == ScriptExpression::EXPRESSION_BUILDING
                                          && out->expression->isSettled(); }));
     EXPECT_TRUE (out->expression->getFollowedParameters().isEmpty());
+    EXPECT_NEAR (out->doubleValue(), -1.0, 1e-6);
 
     layer.clear();
     main.engine.removeChildContainer (&layer);
