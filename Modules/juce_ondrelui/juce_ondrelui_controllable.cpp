@@ -28,6 +28,7 @@
 #include "controllable/parameter/NetworkInterfaceParameter.cpp"
 #include "controllable/parameter/Trigger.cpp"
 #include "controllable/ControllableContainer.cpp"
+#include "controllable/ContainerScriptInterface.cpp"
 #include "controllable/EnablingControllableContainer.cpp"
 #include "controllable/ControllableFactory.cpp"
 #include "controllable/parameter/TargetParameter.cpp"

@@ -1,3 +1,4 @@
+#include <optional>
 #include "juce_ondrelui.h"
 
 #include "manager/BaseItem.cpp"

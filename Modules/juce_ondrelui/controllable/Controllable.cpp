@@ -79,6 +79,227 @@ void Controllable::initScriptObject (DynamicObject& d)
     ScriptTarget::initScriptObject (d);
     d.setProperty ("type", getTypeName (type));
     d.setProperty ("description", description);
+
+    using Args = const var::NativeFunctionArgs&;
+    auto self = [] (Args a) { return getObjectFromJS<Controllable> (a); };
+
+    d.setMethod ("isParameter", [self] (Args a) -> var
+    {
+        auto* c = self (a);
+        return c != nullptr && c->type != TRIGGER;
+    });
+    d.setMethod ("getParent", [self] (Args a) -> var
+    {
+        auto* c = self (a);
+        return c != nullptr ? ContainerScriptInterface::getAncestorScriptObject (c->parentContainer.get(), a) : var();
+    });
+    d.setMethod ("setName", [self] (Args a) -> var
+    {
+        auto* c = self (a);
+        if (c == nullptr || a.numArguments < 1)
+            return {};
+        const ScriptStructureLock treeLock;
+        if (! treeLock.lockWasGained())
+            return {};
+        c->setNiceName (a.arguments[0].toString());
+        if (a.numArguments >= 2)
+            c->setCustomShortName (a.arguments[1].toString());
+        else
+            c->useAutoShortName();
+        return {};
+    });
+    d.setMethod ("setAttribute", [self] (Args a) -> var
+    {
+        if (auto* c = self (a); c != nullptr && a.numArguments >= 2)
+            c->setAttribute (a.arguments[0].toString(), a.arguments[1]);
+        return {};
+    });
+    d.setMethod ("getAttribute", [self] (Args a) -> var
+    {
+        auto* c = self (a);
+        return c != nullptr && a.numArguments >= 1 ? c->getAttribute (a.arguments[0].toString()) : var();
+    });
+    d.setMethod ("getControlAddress", [self] (Args a) -> var
+    {
+        auto* c = self (a);
+        if (c == nullptr)
+            return {};
+        // Only a container's script object names a container; anything else counts as none.
+        auto* relative = a.numArguments >= 1 ? dynamic_cast<ControllableContainer*> (findTarget (a.arguments[0])) : nullptr;
+        return c->getControlAddress (relative);
+    });
+    d.setMethod ("getScriptControlAdress", [self] (Args a) -> var
+    {
+        auto* c = self (a);
+        return c != nullptr ? var (toScriptControlAddress (c->getControlAddress())) : var();
+    });
+    d.setMethod ("getJSONData", [self] (Args a) -> var
+    {
+        auto* c = self (a);
+        return c != nullptr ? c->getJSONData() : var();
+    });
+    d.setMethod ("loadJSONData", [self] (Args a) -> var
+    {
+        auto* c = self (a);
+        if (c == nullptr || a.numArguments < 1)
+            return false;
+        const ScriptStructureLock treeLock;
+        if (! treeLock.lockWasGained())
+            return false;
+        c->loadJSONData (a.arguments[0]);
+        return true;
+    });
+}
+
+namespace
+{
+    bool controllableScriptIsNumber (const var& v)  { return v.isInt() || v.isInt64() || v.isDouble(); }
+
+    float controllableScriptUnit (const var& v)
+    {
+        const float f = (float) v;
+        return f > 0.0f ? jmin (1.0f, f) : 0.0f;
+    }
+
+    void controllableScriptSetTarget (TargetParameter& t, const var& v)
+    {
+        const bool wantsContainer = t.targetType == TargetParameter::CONTAINER;
+
+        if (v.isObject())
+        {
+            auto* found = ScriptTarget::findTarget (v);
+            auto* asContainer = dynamic_cast<ControllableContainer*> (found);
+            auto* asControllable = dynamic_cast<Controllable*> (found);
+            if (wantsContainer && asContainer != nullptr)
+                t.setTargetContainer (asContainer, false, false);
+            else if (! wantsContainer && asControllable != nullptr)
+                t.setTargetControllable (asControllable, false, false);
+            else
+                NLOGWARNING ("Controllable", "Set target from script, Target not found");
+            return;
+        }
+
+        if (v.isString())
+        {
+            auto* root = Engine::mainEngine;
+            const String address = v.toString();
+            if (wantsContainer)
+            {
+                if (auto* cc = root != nullptr ? root->getContainerForAddress (address) : nullptr)
+                    { t.setTargetContainer (cc, false, false); return; }
+            }
+            else if (auto* c = root != nullptr ? root->getControllableForAddress (address, true) : nullptr)
+            {
+                t.setTargetControllable (c, false, false);
+                return;
+            }
+            NLOGWARNING ("Controllable", "Set target from script, Target not found : " << address);
+            return;
+        }
+
+        NLOGWARNING ("Controllable", "Set target from script, value is bad format : " << v.toString());
+    }
+}
+
+var Controllable::setValueFromScript (const var::NativeFunctionArgs& a)
+{
+    auto* c = getObjectFromJS<Controllable> (a);
+    if (c == nullptr)
+        return false;
+
+    if (a.numArguments == 0)
+    {
+        if (auto* t = dynamic_cast<Trigger*> (c))
+            t->trigger (true);
+        else
+            NLOGWARNING ("Controllable", "setValue needs 1 argument for parameters");
+        return true;
+    }
+
+    const var& v = a.arguments[0];
+    auto* p = dynamic_cast<Parameter*> (c);
+    auto set = [p] (const var& value) { if (p != nullptr) p->setValue (value, false, false, true); };
+
+    switch (c->type)
+    {
+        case TRIGGER:
+            if (auto* t = dynamic_cast<Trigger*> (c))
+                if ((v.isBool() && (bool) v) || (controllableScriptIsNumber (v) && (float) v >= 1.0f))
+                    t->trigger (true);
+            break;
+
+        case BOOLEAN:
+            if (v.isBool())
+                set (v);
+            else if (controllableScriptIsNumber (v))
+                set ((float) v > 0.5f);
+            break;
+
+        case STRING:
+            if (v.isString())
+                set (v);
+            break;
+
+        case ENUM:
+            if (auto* e = dynamic_cast<EnumParameter*> (c))
+                e->setValueWithKey (v.toString());
+            break;
+
+        case POINT2D:
+            if (auto* pt = dynamic_cast<Point2DParameter*> (c))
+            {
+                if (v.isArray() && v.size() >= 2)
+                    pt->setPoint ((float) v[0], (float) v[1]);
+                else if (a.numArguments >= 2)
+                    pt->setPoint ((float) v, (float) a.arguments[1]);
+            }
+            break;
+
+        case POINT3D:
+            if (auto* pt = dynamic_cast<Point3DParameter*> (c))
+            {
+                if (v.isArray() && v.size() >= 3)
+                    pt->setVector ((float) v[0], (float) v[1], (float) v[2]);
+                else if (a.numArguments >= 3)
+                    pt->setVector ((float) v, (float) a.arguments[1], (float) a.arguments[2]);
+            }
+            break;
+
+        case TARGET:
+            if (auto* t = dynamic_cast<TargetParameter*> (c))
+                controllableScriptSetTarget (*t, v);
+            break;
+
+        case COLOR:
+            if (auto* col = dynamic_cast<ColorParameter*> (c))
+            {
+                if (v.isArray() && v.size() >= 3)
+                    col->setColor (controllableScriptUnit (v[0]), controllableScriptUnit (v[1]), controllableScriptUnit (v[2]),
+                                   v.size() >= 4 ? controllableScriptUnit (v[3]) : 1.0f);
+                else if (a.numArguments >= 3)
+                    col->setColor (controllableScriptUnit (v), controllableScriptUnit (a.arguments[1]), controllableScriptUnit (a.arguments[2]),
+                                   a.numArguments >= 4 ? controllableScriptUnit (a.arguments[3]) : 1.0f);
+                else if (a.numArguments == 1 && controllableScriptIsNumber (v))
+                {
+                    const auto argb = (uint32) (int) v;
+                    col->setColor (((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f,
+                                   (argb & 0xff) / 255.0f, ((argb >> 24) & 0xff) / 255.0f);
+                }
+            }
+            break;
+
+        case FLOAT:
+        case INTEGER:
+            if (v.isBool() || controllableScriptIsNumber (v))
+                set (v);
+            break;
+
+        case CUSTOM:
+        default:
+            return false;
+    }
+
+    return true;
 }
 
 Controllable::~Controllable()

@@ -143,6 +143,9 @@ public:
     void fillScriptObject (var parent) override;
     void initScriptObject (DynamicObject& d) override;
 
+    /** "set" of parameters and "trigger" of triggers: one setter for every kind. */
+    static var setValueFromScript (const var::NativeFunctionArgs& a);
+
     /** This controllable followed by its equivalents in the other selected
         objects of the main selection manager, when there is one. */
     Array<Controllable*> getSelectedEquivalents();

@@ -978,16 +978,33 @@ String ControllableContainer::getWarningText (const String& id)
     return lines.joinIntoString ("\n");
 }
 
+void ControllableContainer::initScriptObject (DynamicObject& d)
+{
+    ScriptTarget::initScriptObject (d);
+    ContainerScriptInterface::registerMethods (d);
+}
+
+void ControllableContainer::setEditorCollapsed (bool collapsed)
+{
+    editorIsCollapsed = collapsed;
+    postContainerEvent (ContainerAsyncEvent::EDITOR_COLLAPSE_CHANGED);
+}
+
 void ControllableContainer::fillScriptObject (var target)
 {
     const var dest = target.isVoid() ? (var) scriptObject : target;
     if (auto* d = dest.getDynamicObject())
     {
-        for (auto& ref : controllableContainers)
-            if (auto* cc = ref.get())
-                if (cc->shortName.isNotEmpty() && cc->includeInScriptObject)
-                    d->setProperty (cc->shortName, cc->getScriptObject());
+        // Expression threads fill too: the lists are read under their locks.
+        {
+            const ScopedLock sl (controllableContainers.getLock());
+            for (auto& ref : controllableContainers)
+                if (auto* cc = ref.get())
+                    if (cc->shortName.isNotEmpty() && cc->includeInScriptObject)
+                        d->setProperty (cc->shortName, cc->getScriptObject());
+        }
 
+        const ScopedLock sl (controllables.getLock());
         for (auto* c : controllables)
             if (c->shortName.isNotEmpty() && c->includeInScriptObject)
                 d->setProperty (c->shortName, c->getScriptObject());

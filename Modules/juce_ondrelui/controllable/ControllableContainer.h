@@ -214,6 +214,9 @@ public:
     String getWarningText (const String& id = {}) override;
     String getScriptTargetString() override          { return "[" + niceName + ": Container]"; }
     void fillScriptObject (var target) override;
+    void initScriptObject (DynamicObject& d) override;
+    /** Sets editorIsCollapsed and tells the editors (EDITOR_COLLAPSE_CHANGED). */
+    void setEditorCollapsed (bool collapsed);
     InspectableEditor* createEditor (bool isRoot, Array<Inspectable*> inspectables = {}) override;
 
     //==============================================================================

@@ -56,6 +56,7 @@ Engine::Engine (const String& typeName, const String& extension)
 
     // Not a child: watchers are not saved with the project.
     Detective::getInstance();
+    ScriptUtil::getInstance();
 
     startTimer (autosaveTimerID, 60000);
 }
@@ -90,6 +91,7 @@ Engine::~Engine()
     }
 
     ControllableFactory::deleteInstance();
+    ScriptUtil::deleteInstance();
     ShapeShifterManager::deleteInstance();
     ShapeShifterFactory::deleteInstance();
     HelpBox::deleteInstance();

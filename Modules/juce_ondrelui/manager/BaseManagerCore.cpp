@@ -300,10 +300,14 @@ void BaseManagerCore::registerScriptFunctions (DynamicObject& d)
 
     WeakReference<ControllableContainer> self (this);
 
-    auto bind = [&d, self] (const char* name, ScriptMethod method)
+    // Methods that change the list run with the message thread held still.
+    auto bind = [&d, self] (const char* name, ScriptMethod method, bool changesTree = false)
     {
-        d.setMethod (name, [self, method] (const var::NativeFunctionArgs& a) -> var
+        d.setMethod (name, [self, method, changesTree] (const var::NativeFunctionArgs& a) -> var
         {
+            std::optional<ScriptStructureLock> treeLock;
+            if (changesTree && ! treeLock.emplace().lockWasGained())
+                return var();
             auto* m = dynamic_cast<BaseManagerCore*> (self.get());
             if (m == nullptr || a.thisObject.getDynamicObject() != m->scriptObject.getDynamicObject())
                 return var();
@@ -311,16 +315,16 @@ void BaseManagerCore::registerScriptFunctions (DynamicObject& d)
         });
     };
 
-    bind ("addItem", &BaseManagerCore::addItemFromScript);
-    bind ("removeItem", &BaseManagerCore::removeItemFromScript);
-    bind ("removeAll", &BaseManagerCore::removeAllItemsFromScript);
+    bind ("addItem", &BaseManagerCore::addItemFromScript, true);
+    bind ("removeItem", &BaseManagerCore::removeItemFromScript, true);
+    bind ("removeAll", &BaseManagerCore::removeAllItemsFromScript, true);
     bind ("getItems", &BaseManagerCore::getItemsFromScript);
     bind ("getItemWithName", &BaseManagerCore::getItemWithNameFromScript);
     bind ("getItemAt", &BaseManagerCore::getItemAtFromScript);
     bind ("getItemIndex", &BaseManagerCore::getItemIndexFromScript);
     bind ("getItemBefore", &BaseManagerCore::getItemBeforeFromScript);
     bind ("getItemAfter", &BaseManagerCore::getItemAfterFromScript);
-    bind ("reorderItems", &BaseManagerCore::reorderItemsFromScript);
+    bind ("reorderItems", &BaseManagerCore::reorderItemsFromScript, true);
 }
 
 //==============================================================================

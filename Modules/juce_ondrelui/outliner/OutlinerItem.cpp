@@ -62,7 +62,7 @@ String OutlinerItem::getScriptControlAddress() const
 {
     if (isContainer ? container == nullptr : controllable == nullptr)
         return {};
-    return "root" + getControlAddress().replaceCharacter ('/', '.');
+    return ScriptTarget::toScriptControlAddress (getControlAddress());
 }
 
 void OutlinerItem::setParentsHidden (bool value)

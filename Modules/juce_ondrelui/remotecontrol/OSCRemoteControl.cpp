@@ -510,8 +510,14 @@ void OSCRemoteControl::openFileFromRemote (const OSCMessageData& m)
     if (auto r = readRemoteProjectFile (f, data); r.failed())
         { NLOGERROR (fileSource, "Cannot open " + escapedForLogLine (f.getFullPathName()) + " : " + r.getErrorMessage()); return; }
 
-    // Whether the expressions of a project opened from here are kept (only
-    // for one of the user's recent files) is decided here, before the load.
+    // Expressions are code: only a project the user opened before may bring them.
+    if (holdsExpressions (data) && ! isRecentFile (f))
+    {
+        NLOGWARNING (fileSource, "Not opened from remote control: " + escapedForLogLine (f.getFullPathName())
+                                     + " holds expressions and is not a recent file");
+        return;
+    }
+
     if (auto* engine = Engine::mainEngine)
         engine->loadDocument (f);
 }
@@ -632,6 +638,49 @@ void OSCRemoteControl::saveFileFromRemote (const OSCMessageData& m)
     }
 }
 
+namespace
+{
+    bool remoteIsExpressionNode (const DynamicObject& o)
+    {
+        return o.hasProperty ("expression")
+            || (o.hasProperty ("controlMode") && (int) o.getProperty ("controlMode") == (int) Parameter::EXPRESSION);
+    }
+}
+
+bool OSCRemoteControl::holdsExpressions (const var& data)
+{
+    if (auto* o = data.getDynamicObject())
+    {
+        if (remoteIsExpressionNode (*o))
+            return true;
+        for (auto& p : o->getProperties())
+            if (holdsExpressions (p.value))
+                return true;
+    }
+    else if (auto* arr = data.getArray())
+    {
+        for (auto& e : *arr)
+            if (holdsExpressions (e))
+                return true;
+    }
+    return false;
+}
+
+bool OSCRemoteControl::isRecentFile (const File& file)
+{
+    auto* engine = Engine::mainEngine;
+    auto* prefs = engine != nullptr ? engine->getPreferences() : nullptr;
+    if (prefs == nullptr)
+        return false;
+
+    RecentlyOpenedFilesList list;
+    list.restoreFromString (prefs->getValue ("recentFiles"));
+    for (int i = 0; i < list.getNumFiles(); ++i)
+        if (list.getFile (i) == file)
+            return true;
+    return false;
+}
+
 bool OSCRemoteControl::stripExpressions (var& data)
 {
     bool stripped = false;
@@ -639,8 +688,7 @@ bool OSCRemoteControl::stripExpressions (var& data)
     {
         if (auto* o = v.getDynamicObject())
         {
-            if (o->hasProperty ("expression")
-                || (o->hasProperty ("controlMode") && (int) o->getProperty ("controlMode") == (int) Parameter::EXPRESSION))
+            if (remoteIsExpressionNode (*o))
             {
                 o->removeProperty ("expression");
                 if (o->hasProperty ("controlMode"))

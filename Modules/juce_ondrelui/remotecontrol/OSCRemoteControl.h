@@ -92,6 +92,10 @@ public:
         one warning: remote data must not bring code that can write files
         or start programs. True when something was removed. */
     static bool stripExpressions (var& data);
+    /** Whether project data holds a parameter in the expression control mode. */
+    static bool holdsExpressions (const var& data);
+    /** Whether the file is one of the user's recent files. */
+    static bool isRecentFile (const File& file);
 
     /** Reads a project file named from the network: only a regular file
         of at most maxRemoteProjectBytes, read in one bounded pass, that

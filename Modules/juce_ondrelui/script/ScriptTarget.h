@@ -68,6 +68,13 @@ public:
         expected arguments came. */
     static bool checkNumArgs (const String& logName, const var::NativeFunctionArgs& a, int expectedArgs);
 
+    /** The path by which scripts reach an object: "root" + its control
+        address with "/" as "." (/a/b gives root.a.b). */
+    static String toScriptControlAddress (const String& controlAddress)
+    {
+        return "root" + controlAddress.replaceCharacter ('/', '.');
+    }
+
     /** "is": whether the first argument stands for the same native object. */
     static var isFromScript (const var::NativeFunctionArgs& a);
 

@@ -17,6 +17,127 @@ EnumParameter::~EnumParameter()
             enumListeners.notifier.deliverPendingMessages();
 }
 
+void EnumParameter::initScriptObject (DynamicObject& d)
+{
+    Parameter::initScriptObject (d);
+
+    using Args = const var::NativeFunctionArgs&;
+    auto self = [] (Args a) { return getObjectFromJS<EnumParameter> (a); };
+    auto flag = [] (Args a) { return a.numArguments > 0 && (int) a.arguments[0] != 0; };
+    auto option = [] (const EnumValue& ev)
+    {
+        auto* o = new DynamicObject();
+        o->setProperty ("key", ev.key);
+        o->setProperty ("value", ev.data);
+        return var (o);
+    };
+
+    d.setMethod ("getKey", [self] (Args a) -> var
+    {
+        auto* e = self (a);
+        return e != nullptr ? var (e->getValueKey()) : var();
+    });
+    d.setMethod ("setData", [self] (Args a) -> var
+    {
+        auto* e = self (a);
+        if (e == nullptr)
+            return {};
+        if (a.numArguments < 1)
+            NLOGWARNING ("Script", "EnumParameter setData requires 1 argument !");
+        else
+            e->setValueWithData (a.arguments[0]);
+        return {};
+    });
+    d.setMethod ("setNext", [self, flag] (Args a) -> var
+    {
+        if (auto* e = self (a))
+            e->setNext (flag (a), false);
+        return {};
+    });
+    d.setMethod ("setPrevious", [self, flag] (Args a) -> var
+    {
+        if (auto* e = self (a))
+            e->setPrevious (flag (a));
+        return {};
+    });
+    d.setMethod ("addOption", [self] (Args a) -> var
+    {
+        auto* e = self (a);
+        if (e == nullptr)
+            return {};
+        if (a.numArguments < 2)
+            NLOGWARNING ("Script", "EnumParameter addOption should at least have 2 arguments");
+        else
+            e->addOption (a.arguments[0].toString(), a.arguments[1], true);
+        return {};
+    });
+    d.setMethod ("setOptions", [self] (Args a) -> var
+    {
+        auto* e = self (a);
+        if (e == nullptr)
+            return {};
+        if (a.numArguments < 1)
+        {
+            NLOGWARNING ("Script", "EnumParameter setOption should have at least 1 argument");
+            return {};
+        }
+        auto* o = a.arguments[0].getDynamicObject();
+        if (o == nullptr)
+        {
+            NLOGWARNING ("Script", "EnumParameter setOption should have an object as first argument");
+            return {};
+        }
+        Array<EnumValue> newOptions;
+        for (auto& p : o->getProperties())
+            newOptions.add (EnumValue (p.name.toString(), p.value));
+        e->setOptions (newOptions);
+        return {};
+    });
+    d.setMethod ("removeOptions", [self] (Args a) -> var
+    {
+        if (auto* e = self (a))
+            e->clearOptions();
+        return {};
+    });
+    d.setMethod ("getAllOptions", [self, option] (Args a) -> var
+    {
+        auto* e = self (a);
+        if (e == nullptr)
+            return {};
+        const ScopedLock sl (e->optionsLock);
+        if (e->options.isEmpty())
+            return {};
+        Array<var> result;
+        for (auto* ev : e->options)
+            result.add (option (*ev));
+        return result;
+    });
+    d.setMethod ("getOptionAt", [self, option] (Args a) -> var
+    {
+        auto* e = self (a);
+        if (e == nullptr)
+            return {};
+        if (a.numArguments < 1)
+        {
+            NLOGWARNING ("EnumParameter", "getOptionAt needs one argument");
+            return {};
+        }
+        const int index = (int) a.arguments[0];
+        const ScopedLock sl (e->optionsLock);
+        if (! isPositiveAndBelow (index, e->options.size()))
+        {
+            NLOGWARNING ("EnumParameter", "getOptionAt, index  " << index << " out of range. (" << e->options.size() << " values)");
+            return {};
+        }
+        return option (*e->options[index]);
+    });
+    d.setMethod ("getIndex", [self] (Args a) -> var
+    {
+        auto* e = self (a);
+        return e != nullptr ? var (e->getIndexForKey (e->getValueKey())) : var();
+    });
+}
+
 //==============================================================================
 EnumParameter* EnumParameter::addOption (const String& key, var data, bool selectIfFirst)
 {

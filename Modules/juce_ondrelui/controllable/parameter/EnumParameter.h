@@ -100,6 +100,7 @@ public:
 
     //==============================================================================
     String getTypeString() const override       { return "Enum"; }
+    void initScriptObject (DynamicObject& d) override;
     var getRangeVar() override;
     var getValue() override;
     void storeValue (var v) override;

@@ -39,7 +39,8 @@ Parameter::Parameter (Type t, const String& name, const String& desc, var initia
 Parameter::~Parameter()
 {
     isBeingDestroyed = true;
-    // Its thread stops before anything of this parameter goes.
+    // Their threads stop before anything of this parameter goes.
+    expression.reset();
     paramAutomation.reset();
     stopFollowingReference();
     delete pendingNotifications.exchange (nullptr);
@@ -118,6 +119,50 @@ String Parameter::stringValue()
     for (auto& e : *v.getArray())
         parts.add (e.toString());
     return "[" + parts.joinIntoString (",") + "]";
+}
+
+void Parameter::initScriptObject (DynamicObject& d)
+{
+    Controllable::initScriptObject (d);
+
+    using Args = const var::NativeFunctionArgs&;
+    auto self = [] (Args a) { return getObjectFromJS<Parameter> (a); };
+
+    d.setMethod ("get", [self] (Args a) -> var
+    {
+        auto* p = self (a);
+        return p != nullptr ? p->getValue() : var();
+    });
+    d.setMethod ("set", &Controllable::setValueFromScript);
+    d.setMethod ("resetValue", [self] (Args a) -> var
+    {
+        if (auto* p = self (a))
+            p->resetValue (false);
+        return {};
+    });
+    d.setMethod ("getRange", [self] (Args a) -> var
+    {
+        auto* p = self (a);
+        return p != nullptr ? p->Parameter::getRangeVar() : var();
+    });
+    d.setMethod ("setRange", [self] (Args a) -> var
+    {
+        if (a.numArguments < 2)
+            return {};
+        auto* p = self (a);
+        if (p == nullptr)
+            return {};
+        if (p->rangeSupported && p->customizable)
+            p->setRange (a.arguments[0], a.arguments[1]);
+        else
+            NLOGWARNING (p->niceName, "This parameter's range can not be changed.");
+        return {};
+    });
+    d.setMethod ("hasRange", [self] (Args a) -> var
+    {
+        auto* p = self (a);
+        return p != nullptr ? var (p->hasRange()) : var();
+    });
 }
 
 String Parameter::getScriptTargetString()
@@ -305,6 +350,8 @@ void Parameter::setControlMode (ControlMode mode)
 
     stopFollowingReference();
     referenceTarget.reset();
+    // Its thread ends here, before a new one can start.
+    expression.reset();
 
     // Views of the old animation go when the listeners hear of the change, and
     // an editor's worker may still be reading its curve: it dies after them.
@@ -321,6 +368,13 @@ void Parameter::setControlMode (ControlMode mode)
     else if (mode == AUTOMATION)
     {
         setupAutomation();
+    }
+    else if (mode == EXPRESSION)
+    {
+        // Listening first: the first result is the parameter's value at once.
+        expression = std::make_unique<ScriptExpression> (this);
+        expression->addExpressionListener (this);
+        expression->setExpression (expressionText);
     }
 
     if (callParameterListeners ([this] (ParameterListener& l) { l.onParameterControlModeChanged (this); })
@@ -415,6 +469,22 @@ void Parameter::onParameterValueChangedWithValue (Parameter* p, var v)
 void Parameter::setControlExpression (const String& text)
 {
     expressionText = text;
+    if (expression != nullptr)
+        expression->setExpression (text);
+}
+
+// Only this parameter's own expression calls these, on its thread, which
+// ends before the expression member changes.
+void Parameter::expressionValueChanged (ScriptExpression* e)
+{
+    if (! isBeingDestroyed)
+        setValue (e->getCurrentValue());
+}
+
+void Parameter::expressionStateChanged (ScriptExpression* e)
+{
+    if (! isBeingDestroyed)
+        postParameterEvent (ParameterEvent::EXPRESSION_STATE_CHANGED, (int) e->getState());
 }
 
 //==============================================================================

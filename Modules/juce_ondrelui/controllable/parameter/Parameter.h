@@ -5,6 +5,7 @@ namespace juce
 
 class TargetParameter;
 class ParameterAutomation;
+class ScriptExpression;
 
 /** The controllable that holds a value: a var with a default, an optional
     range and a control mode.
@@ -14,7 +15,8 @@ class ParameterAutomation;
     the newest value is delivered on the message thread, so the last value set
     always reaches the listeners. */
 class Parameter : public Controllable,
-                  public ParameterListener
+                  public ParameterListener,
+                  public ExpressionListener
 {
 public:
     enum ControlMode { MANUAL, EXPRESSION, REFERENCE, AUTOMATION };
@@ -70,6 +72,9 @@ public:
     /** The parameter followed in REFERENCE mode; never this one nor one that follows this one. */
     WeakReference<Parameter> referencedParameter;
 
+    /** Gives the value; exists only in EXPRESSION mode. */
+    std::unique_ptr<ScriptExpression> expression;
+
     /** Plays this parameter's curve; exists only in AUTOMATION mode, made by setupAutomation. */
     std::unique_ptr<ParameterAutomation> paramAutomation;
 
@@ -94,6 +99,7 @@ public:
     StringArray getValidAttributes() const override;
 
     String getScriptTargetString() override;
+    void initScriptObject (DynamicObject& d) override;
 
     /** Writes "VALUE", "RANGE" (when there is one) and "EXTENDED_TYPE". */
     void fillOSCQueryData (var node) override;
@@ -141,15 +147,16 @@ public:
     var getNormalizedValue();
     void setNormalizedValue (var normalized);
 
-    /** Manual and reference modes are built; expression and automation modes
-        are recorded, saved and announced, their sources come with scripting
-        and automations. */
     void setControlMode (ControlMode mode);
 
     // Following the reference target and the referenced parameter
     void onParameterValueChanged (Parameter* p) override;
     void onParameterValueChangedWithValue (Parameter* p, var v) override;
     void setControlExpression (const String& text);
+
+    // Taking the expression's values, on its thread
+    void expressionValueChanged (ScriptExpression* e) override;
+    void expressionStateChanged (ScriptExpression* e) override;
 
     void notifyValueChanged();
     void notifyRangeChanged();

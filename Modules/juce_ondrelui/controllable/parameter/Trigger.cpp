@@ -7,6 +7,12 @@ Trigger::Trigger (const String& name, const String& desc, bool isEnabled)
     WeakReference<Trigger> ref (this);
 }
 
+void Trigger::initScriptObject (DynamicObject& d)
+{
+    Controllable::initScriptObject (d);
+    d.setMethod ("trigger", &Controllable::setValueFromScript);
+}
+
 Trigger::~Trigger()
 {
     isBeingDestroyed = true;

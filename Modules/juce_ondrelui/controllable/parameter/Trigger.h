@@ -36,6 +36,7 @@ public:
     virtual void trigger (bool onSelection = false);
 
     String getTypeString() const override   { return "Trigger"; }
+    void initScriptObject (DynamicObject& d) override;
 
     void addTriggerListener (TriggerListener* l)               { triggerListeners.add (l); }
     void removeTriggerListener (TriggerListener* l)            { triggerListeners.remove (l); }

@@ -103,7 +103,7 @@ void ControllableUI::showEditWindow()
 
 String ControllableUI::getScriptControlAddress (const Controllable& c)
 {
-    return "root" + c.getControlAddress().replaceCharacter ('/', '.');
+    return ScriptTarget::toScriptControlAddress (c.getControlAddress());
 }
 
 PopupMenu ControllableUI::createContextMenu()

@@ -628,7 +628,7 @@ void GenericControllableContainerEditor::handleContextMenuResult (int id)
             SystemClipboard::copyTextToClipboard (cc->getControlAddress());
             return;
         case copyScriptAddressId:
-            SystemClipboard::copyTextToClipboard ("root" + cc->getControlAddress().replaceCharacter ('/', '.'));
+            SystemClipboard::copyTextToClipboard (ScriptTarget::toScriptControlAddress (cc->getControlAddress()));
             return;
         default:
             break;

@@ -526,3 +526,35 @@ TEST_F (RemoteFixture, ConnectionsBeyondTheLimitAreRefused)
     }
     EXPECT_TRUE (pumpUntil ([&] { return curl ({ "http://127.0.0.1:" + String (port) + "/?HOST_INFO" }).startsWith ("HTTP/1.1 200"); }, bound));
 }
+
+// Expressions are code: a project holding them opens from the network only
+// when the user opened it before (one of the recent files).
+TEST_F (RemoteFixture, ProjectsWithExpressionsOpenOnlyFromTheRecentFiles)
+{
+    PropertySet prefs;
+    main.engine.setPreferences (&prefs);
+    TemporaryFile project (".test"), plain (".test");
+    const auto metaData = JSON::toString (main.engine.getJSONData()["metaData"]);
+    ASSERT_TRUE (project.getFile().replaceWithText ("{\"metaData\": " + metaData
+                                                    + ", \"show\": {\"parameters\": [{\"controlMode\": 1, \"expression\": \"1\"}]}}"));
+    ASSERT_TRUE (plain.getFile().replaceWithText ("{\"metaData\": " + metaData + "}"));
+    EXPECT_TRUE (OSCRemoteControl::holdsExpressions (JSON::parse (project.getFile())));
+    EXPECT_FALSE (OSCRemoteControl::holdsExpressions (JSON::parse (plain.getFile())));
+
+    const String path = project.getFile().getFullPathName();
+    const String refused = "Not opened from remote control: " + path + " holds expressions and is not a recent file";
+    remote->processMessage (OSCMessageData ("/openFile", { OSCArg::fromString (path) }));
+    EXPECT_TRUE (log.anyLineContains (refused));
+    EXPECT_NE (main.engine.getFile(), project.getFile());
+
+    main.engine.setLastDocumentOpened (project.getFile());
+    ASSERT_TRUE (OSCRemoteControl::isRecentFile (project.getFile()));
+    EXPECT_FALSE (OSCRemoteControl::isRecentFile (plain.getFile()));
+    remote->processMessage (OSCMessageData ("/openFile", { OSCArg::fromString (path) }));
+    int refusals = 0;
+    for (auto& line : log.getLines())
+        refusals += line.contains (refused) ? 1 : 0;
+    EXPECT_EQ (refusals, 1);
+    ASSERT_TRUE (pumpUntil ([&] { return main.engine.getFile() == project.getFile(); }));
+    main.engine.setPreferences (nullptr);
+}
