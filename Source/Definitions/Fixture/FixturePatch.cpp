@@ -41,36 +41,6 @@ namespace
         }
         return found;
     }
-
-    void setUpInterfaceTarget (TargetParameter* t)
-    {
-        t->targetType = TargetParameter::CONTAINER;
-        t->searchLevel = 0;
-        t->containerFilter = [] (ControllableContainer* cc) { return dynamic_cast<DMXInterface*> (cc) != nullptr; };
-        t->customContainerChooser = [] (ControllableContainer*, std::function<void (ControllableContainer*)> done)
-        {
-            // Only the DMX interfaces, by nice name in the manager's order;
-            // dismissing the menu changes nothing.
-            auto* im = InterfaceManager::getInstance();
-            if (im == nullptr)
-                return;
-
-            Array<WeakReference<ControllableContainer>> choices;
-            PopupMenu menu;
-            for (auto* di : im->getDMXInterfaces())
-            {
-                choices.add (di);
-                menu.addItem (choices.size(), di->niceName);
-            }
-
-            menu.showMenuAsync (PopupMenu::Options(), [choices, done] (int result)
-            {
-                if (result > 0 && result <= choices.size())
-                    if (auto* picked = choices.getReference (result - 1).get())
-                        done (picked);
-            });
-        };
-    }
 }
 
 const ConsoleItemKind FixturePatch::kind { "BaseItem", nullptr, nullptr, "", nullptr, "Patch" };
@@ -82,11 +52,11 @@ FixturePatch::FixturePatch (var params)
     editorCanBeCollapsed = false;
 
     targetInterface = new TargetParameter ("Interface", "output interface", "", InterfaceManager::getInstance());
-    setUpInterfaceTarget (targetInterface);
+    InterfaceManager::setUpDMXInterfaceTarget (targetInterface);
     addControllable (targetInterface);
 
     currentInterface = new TargetParameter ("CurrentInterface", "", "", InterfaceManager::getInstance());
-    setUpInterfaceTarget (currentInterface);
+    InterfaceManager::setUpDMXInterfaceTarget (currentInterface);
     currentInterface->hideInEditor = true;
     currentInterface->savable = false;
     addControllable (currentInterface);

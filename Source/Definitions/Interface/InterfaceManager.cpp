@@ -49,6 +49,38 @@ Array<DMXInterface*> InterfaceManager::getDMXInterfaces()     { return getInterf
 Array<MIDIInterface*> InterfaceManager::getMIDIInterfaces()   { return getInterfacesOfKind<MIDIInterface>(); }
 Array<OSCInterface*> InterfaceManager::getOSCInterfaces()     { return getInterfacesOfKind<OSCInterface>(); }
 
+template <class Kind>
+void InterfaceManager::setUpKindTarget (TargetParameter* t)
+{
+    t->targetType = TargetParameter::CONTAINER;
+    t->searchLevel = 0;
+    t->containerFilter = [] (ControllableContainer* cc) { return dynamic_cast<Kind*> (cc) != nullptr; };
+    t->customContainerChooser = [] (ControllableContainer*, std::function<void (ControllableContainer*)> done)
+    {
+        auto* im = InterfaceManager::getInstance();
+        if (im == nullptr)
+            return;
+
+        Array<WeakReference<ControllableContainer>> choices;
+        PopupMenu menu;
+        for (auto* k : im->getInterfacesOfKind<Kind>())
+        {
+            choices.add (k);
+            menu.addItem (choices.size(), k->niceName);
+        }
+
+        menu.showMenuAsync (PopupMenu::Options(), [choices, done] (int result)
+        {
+            if (result > 0 && result <= choices.size())
+                if (auto* picked = choices.getReference (result - 1).get())
+                    done (picked);
+        });
+    };
+}
+
+void InterfaceManager::setUpDMXInterfaceTarget (TargetParameter* t)     { setUpKindTarget<DMXInterface> (t); }
+void InterfaceManager::setUpMIDIInterfaceTarget (TargetParameter* t)    { setUpKindTarget<MIDIInterface> (t); }
+
 void InterfaceManager::feedback (const String& address, const var& value, const String& origin)
 {
     // Delivered under the items lock: an interface removed on another thread

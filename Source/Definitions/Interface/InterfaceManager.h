@@ -25,6 +25,12 @@ public:
     juce::Array<MIDIInterface*> getMIDIInterfaces();
     juce::Array<OSCInterface*> getOSCInterfaces();
 
+    /** Makes t a container target under this manager that accepts, and whose
+        chooser menu offers by nice name, only the interfaces of one kind;
+        dismissing the menu changes nothing. */
+    static void setUpDMXInterfaceTarget (juce::TargetParameter* t);
+    static void setUpMIDIInterfaceTarget (juce::TargetParameter* t);
+
     /** Every MIDI interface, then every OSC interface, in list order; any
         thread, under the items lock. */
     void feedback (const juce::String& address, const juce::var& value, const juce::String& origin);
@@ -97,6 +103,8 @@ private:
 
     template <class Kind>
     juce::Array<Kind*> getInterfacesOfKind();
+    template <class Kind>
+    static void setUpKindTarget (juce::TargetParameter* t);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InterfaceManager)
 };
