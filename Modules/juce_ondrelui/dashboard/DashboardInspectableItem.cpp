@@ -43,6 +43,10 @@ void DashboardInspectableItem::setInspectable (Inspectable* i)
     if (i == boundAddress && (i == nullptr || inspectable.get() != nullptr))
         return;
 
+    // The bound object died (this may run before its gone notice, from the
+    // target parameter's own): the item waits for its address to come back.
+    const bool targetLost = boundAddress != nullptr && inspectable.get() == nullptr;
+
     settingInspectable = true;
 
     if (auto* old = inspectable.get())
@@ -56,6 +60,10 @@ void DashboardInspectableItem::setInspectable (Inspectable* i)
         updateGhostAddress();
         i->addInspectableListener (this);
         waitForGhostAddress (false);
+    }
+    else if (targetLost && ! engineIsClearing())
+    {
+        waitForGhostAddress (true);
     }
 
     setInspectableInternal (i);

@@ -52,6 +52,12 @@ void DashboardItemFactory::buildPopupMenu (int startId)
     }
 }
 
+PopupMenu DashboardItemFactory::getMenu (int startId)
+{
+    buildPopupMenu (startId);
+    return menu;
+}
+
 DashboardItem* DashboardItemFactory::createFromMenuChoice (int result)
 {
     if (result < 0)

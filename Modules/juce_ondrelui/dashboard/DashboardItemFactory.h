@@ -26,6 +26,8 @@ public:
     void removeProvider (DashboardItemProvider* p)      { providers.removeAllInstancesOf (p); secondProviders.removeAllInstancesOf (p); }
 
     void buildPopupMenu (int startId = 0) override;
+    /** Built afresh for every request: the providers' entries follow the project. */
+    PopupMenu getMenu (int startId = 0) override;
     DashboardItem* createFromMenuChoice (int result) override;
     void showMenuAndCreate (std::function<void (DashboardItem*)> returnFunc) override;
 

@@ -43,7 +43,8 @@ TEST (DashboardItems, EveryKindRoundTripsThroughItsSavedForm)
         ASSERT_NE (copy, nullptr) << item->getTypeString();
         EXPECT_EQ (copy->getTypeString(), item->getTypeString());
         // The copy's name was made unique; the rest is the same.
-        const String after = dashboardItemJSON (*copy).replace ("\"" + copy->niceName + "\"", "\"" + item->niceName + "\"");
+        const String after = dashboardItemJSON (*copy).replace ("\"" + copy->niceName + "\"", "\"" + item->niceName + "\"")
+                                                       .replace ("/" + copy->shortName + "/", "/" + item->shortName + "/");
         EXPECT_EQ (after, before) << item->getTypeString();
     }
 
