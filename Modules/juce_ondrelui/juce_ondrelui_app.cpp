@@ -1,5 +1,6 @@
 #include "juce_ondrelui.h"
 #include "detective/ui/DetectivePanel.h"
+#include "dashboard/DashboardManager.h"
 
 #include "app/QuitSignalWatcher.cpp"
 #include "app/CrashSignalHandler.cpp"

@@ -5,6 +5,7 @@
 #endif
 #include "detective/Detective.h"
 #include "parrot/ParrotManager.h"
+#include "dashboard/DashboardManager.h"
 
 #include "engine/VersionRecord.cpp"
 #include "engine/ProgressTask.cpp"

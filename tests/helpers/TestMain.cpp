@@ -2,6 +2,7 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/help/HelpBox.h>
 #include <juce_ondrelui/parrot/ParrotManager.h>
+#include <juce_ondrelui/dashboard/DashboardManager.h>
 #include <cstdio>
 #include <cstdlib>
 

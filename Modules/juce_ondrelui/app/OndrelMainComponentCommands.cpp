@@ -543,7 +543,9 @@ bool OndrelMainComponentCommands::perform (const ApplicationCommandTarget::Invoc
             return true;
 
         case toggleDashboardEditMode:
-            return true;   // no dashboard has an edit mode yet
+            if (auto* dashboards = DashboardManager::getInstanceWithoutCreating())
+                dashboards->editMode->setValue (! dashboards->editMode->boolValue());
+            return true;
 
         case projectSettings:   selectOnly (ProjectSettings::getInstance()); return true;
         case preferences:       selectOnly (GlobalSettings::getInstance()); return true;

@@ -11,9 +11,11 @@ class DashboardItemTarget
 public:
     virtual ~DashboardItemTarget() = default;
 
-    /** A new item for this object, owned by the caller; null while the object
-        offers none (the dashboard items come with the dashboard). */
-    virtual DashboardItem* makeDashboardItem()     { return nullptr; }
+    /** A new item for this object, owned by the caller: a trigger, parameter
+        or container item of the object's kind (the dashboard item factory
+        decides), null for an object that is neither a controllable nor a
+        container. */
+    virtual DashboardItem* makeDashboardItem();
 };
 
 } // namespace juce

@@ -25,6 +25,7 @@ namespace
 Engine::Engine (const String& typeName, const String& extension)
     : ControllableContainer ("Root"),
       FileBasedDocument (extension, "*" + extension, "Load a " + typeName, "Save a " + typeName),
+      DashboardItemProvider ("Generic"),
       fileTypeName (typeName),
       fileExtension (extension),
       fileWildcard ("*" + extension)
@@ -48,6 +49,8 @@ Engine::Engine (const String& typeName, const String& extension)
         addChildContainer (ps, false, -1, true);
     if (auto* dm = DashboardManager::getInstance())
         addChildContainer (dm, false, -1, true);
+    if (auto* factory = DashboardItemFactory::getInstance())
+        factory->addProvider (this);
     if (auto* parrots = ParrotManager::getInstance())
         addChildContainer (parrots, false, -1, true);
 
@@ -81,6 +84,8 @@ Engine::~Engine()
     FileCheckTimer::deleteInstance();
     Detective::deleteInstance();
     ParrotManager::deleteInstance();
+    if (auto* factory = DashboardItemFactory::getInstanceWithoutCreating())
+        factory->removeProvider (this);
     DashboardManager::deleteInstance();
 
     if (auto* logger = CustomLogger::getInstanceWithoutCreating())
@@ -581,7 +586,8 @@ var Engine::getJSONData (bool includeNonOverriden)
     };
 
     addIfNotEmpty ("projectSettings", ProjectSettings::getInstanceWithoutCreating());
-    addIfNotEmpty ("dashboardManager", DashboardManager::getInstanceWithoutCreating());
+    if (auto* dashboards = DashboardManager::getInstanceWithoutCreating(); dashboards != nullptr && dashboards->hasDataToSave())
+        ordered.getDynamicObject()->setProperty ("dashboardManager", dashboards->getJSONData());
     // Like the console's managers, an empty list with its default view writes no key.
     if (auto* parrots = ParrotManager::getInstanceWithoutCreating())
         if (parrots->getNumItems() > 0 || parrots->viewOffset != Point<int>() || parrots->viewZoom != 1.0f)
@@ -772,6 +778,22 @@ void Engine::childStructureChanged (ControllableContainer* cc)
 
     if (! isLoadingFile && ! isClearing)
         markScriptObjectDirty();
+}
+
+//==============================================================================
+PopupMenu Engine::getDashboardCreationMenu (int idOffset)
+{
+    return ControllableChooserPopupMenu (this, idOffset);
+}
+
+DashboardItem* Engine::createDashboardItem (int id)
+{
+    // The chooser numbers by the tree alone: the menu built again maps the id
+    // to the control that was shown.
+    ControllableChooserPopupMenu chooser (this, 0);
+    if (auto* c = chooser.getControllableForResult (id))
+        return c->makeDashboardItem();
+    return nullptr;
 }
 
 //==============================================================================

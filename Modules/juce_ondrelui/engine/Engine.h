@@ -13,7 +13,8 @@ class Engine : public ControllableContainer,
                public FileBasedDocument,
                public AsyncUpdater,
                public ProgressNotifier,
-               public MultiTimer
+               public MultiTimer,
+               public DashboardItemProvider
 {
 public:
     Engine (const String& fileTypeName, const String& fileExtension);
@@ -215,6 +216,11 @@ public:
     virtual void checkFileCompatibility (const VersionRecord& fileVersion, var data, ProgressTask* loadingTask);
 
     void childStructureChanged (ControllableContainer* cc) override;
+
+    //==============================================================================
+    // "Generic" in the dashboards' add menu: every control of the project.
+    PopupMenu getDashboardCreationMenu (int idOffset) override;
+    DashboardItem* createDashboardItem (int id) override;
 
 protected:
     SafeListenerList<EngineListener> engineListeners;

@@ -634,7 +634,7 @@ void GenericControllableContainerEditor::handleContextMenuResult (int id)
             break;
     }
 
-    if (id >= dashboardMenuBaseId)
+    if (id >= createDashboardMenuId && id < dashboardMenuEndId)
     {
         if (dashboardMenuExtension.handleResult)
             dashboardMenuExtension.handleResult (this, id);

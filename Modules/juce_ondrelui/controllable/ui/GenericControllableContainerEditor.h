@@ -46,19 +46,22 @@ public:
     /** A header drag starts beyond this many pixels from the mouse-down. */
     static constexpr int dragThresholdPx = 30;
 
-    /** Header menu ids; subclass entries use other ids below dashboardMenuBaseId. */
+    /** Header menu ids; subclass entries use ids outside the dashboards'
+        range (createDashboardMenuId to dashboardMenuEndId, excluded). */
     enum MenuIds
     {
         toggleChildrenId = 1,
         copyId = 2,
         pasteReplaceId = 3,
+        createDashboardMenuId = 9999,
         dashboardMenuBaseId = 10000,
+        dashboardMenuEndId = 20000,
         copyOSCAddressId = -1000,
         copyScriptAddressId = -1001
     };
 
-    /** Filled by the dashboards: the "Send to Dashboard" entries (ids from
-        dashboardMenuBaseId) and their handling. Empty, the sub-menu is empty. */
+    /** Filled by the dashboards: the "Send to Dashboard" entries
+        (createDashboardMenuId, then dashboardMenuBaseId + index) and their handling. Empty, the sub-menu is empty. */
     struct DashboardMenuExtension
     {
         std::function<void (GenericControllableContainerEditor*, PopupMenu&)> addEntries;

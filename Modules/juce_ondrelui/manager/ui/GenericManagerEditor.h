@@ -29,6 +29,13 @@ public:
         lastManagerId = 1999
     };
 
+    /** Where the "Add..." entries are numbered from (the first is base + 1)
+        and the last id they may take. A factory whose menu can outgrow the
+        manager's ids (one entry per control of the project) takes a range of
+        its own, clear of every other entry of the menu. */
+    int factoryMenuBaseId = addBaseId;
+    int factoryMenuLastId = lastManagerId;
+
     GenericManagerEditor (Manager* m, bool root)
         : EnablingControllableContainerEditor (Array<EnablingControllableContainer*> { m }, root, false),
           manager (m)
@@ -168,14 +175,29 @@ public:
 
         menu->addItem (pasteAddId, "Paste (add)");
         if (manager->factory != nullptr)
-            menu->addSubMenu ("Add...", manager->factory->getMenu (addBaseId));
+        {
+            // Built afresh: a factory whose entries follow the project numbers them now.
+            manager->factory->buildPopupMenu (factoryMenuBaseId);
+            menu->addSubMenu ("Add...", manager->factory->getMenu (factoryMenuBaseId));
+        }
         else
             menu->addItem (addItemId, addItemText);
     }
 
     void handleMenuChoice (int result) override
     {
-        if (result < firstManagerId || result > lastManagerId || container.get() == nullptr)
+        if (container.get() == nullptr)
+            return;
+
+        if (manager->factory != nullptr && factoryMenuBaseId != addBaseId
+            && result > factoryMenuBaseId && result <= factoryMenuLastId)
+        {
+            if (auto* item = manager->factory->createFromMenuChoice (result - factoryMenuBaseId))
+                manager->addItemToSelectedManagers (item, var());
+            return;
+        }
+
+        if (result < firstManagerId || result > lastManagerId)
             return;
 
         if (result == pasteAddId)
@@ -186,6 +208,8 @@ public:
 
         if (manager->factory != nullptr)
         {
+            if (factoryMenuBaseId != addBaseId)
+                return;
             if (auto* item = manager->factory->createFromMenuChoice (result - addBaseId))
                 manager->addItemToSelectedManagers (item, var());
             return;

@@ -82,7 +82,7 @@ TEST (ParrotManager, TargetUnderTheDashboardsKeepsItsKeysThroughLoadAndSave)
     const File f = world.file ("show.vesk");
     ASSERT_TRUE (world.engine.saveDocument (f).wasOk());
     const String address = fader->getControlAddress();
-    EXPECT_TRUE (address.startsWith ("/dashboardManager/"));
+    EXPECT_TRUE (address.startsWith ("/dashboards/"));
 
     // Parrots load before the dashboards: the fader does not exist yet then.
     ASSERT_TRUE (world.engine.loadDocumentNoCheck (f).wasOk());

@@ -95,7 +95,7 @@ TEST_F (GenericManagerEditorTest, MenuOffersPasteThenTheAddEntries)
         world.manager.userCanAdd = c.canAdd;
         auto e = makeEditor();
         const String menu = describe (e->createContextMenu());
-        EXPECT_TRUE (menu.startsWith ("Toggle childrens:1 " + c.entries + " - Send to Dashboard[]")) << menu;
+        EXPECT_TRUE (menu.startsWith ("Toggle childrens:1 " + c.entries + " - Send to Dashboard[")) << menu;
     }
     world.manager.factory = nullptr;
 }
