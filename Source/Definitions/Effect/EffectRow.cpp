@@ -187,13 +187,17 @@ bool EffectRow::computeData (Effect& owner, std::vector<ParamResult>& out)
 
     // The results, copied under the selection lock (another computation may rewrite them).
     Array<SubFixture*> subFixtures;
-    std::unordered_map<SubFixture*, double> positions;
+    std::unordered_map<SubFixture*, double> positions, spanPositions;
     {
         const ScopedLock sl (CommandSelectionManager::getSelectionLock());
         subFixtures = selection.computedSelectedSubFixtures;
         for (auto* sf : subFixtures)
             if (selection.subFixtureToPosition.contains (sf))
+            {
                 positions[sf] = (double) selection.subFixtureToPosition[sf];
+                if (selection.subFixtureToNormalizedPosition.contains (sf))
+                    spanPositions[sf] = (double) selection.subFixtureToNormalizedPosition[sf];
+            }
     }
     chaserCount = subFixtures.size();
 
@@ -235,7 +239,11 @@ bool EffectRow::computeData (Effect& owner, std::vector<ParamResult>& out)
             bool inWing = false, centered = false;
             double V = 0;
             if (auto pos = positions.find (owners.getUnchecked (i)); pos != positions.end())
-                V = positionPath (pos->second, blk, wng, inWing);
+            {
+                // Wings mirror over the span the positions occupy, not over the gap-padded range.
+                auto span = wng > 1 ? spanPositions.find (pos->first) : spanPositions.end();
+                V = positionPath (span != spanPositions.end() ? span->second : pos->second, blk, wng, inWing);
+            }
             else
                 V = indexPosition (i, count, bud, blk, wng, inWing, centered);
 

@@ -3,12 +3,14 @@
 #include "Definitions/Common/ConsoleManager.h"
 #include "LVPathPreset.h"
 
-/** The project's list of LVPathPreset items ("LVPathPreset"). */
+/** The project's path presets ("LVPathPreset"), in ascending "ID" order. */
 class LVPathPresetManager : public ConsoleManager<LVPathPreset>
 {
 public:
     LVPathPresetManager();
     ~LVPathPresetManager() override;
+
+    void onItemAdded (LVPathPreset* item, juce::var data) override;
 
     LUMIVAR_DECLARE_SINGLETON (LVPathPresetManager)
 

@@ -1,6 +1,6 @@
 #include "SelectionWorld.h"
 #include "Definitions/Command/SelectionFilters.h"
-#include "Definitions/Layout/Layout.h"
+#include "../Layout/LayoutPlacing.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -218,12 +218,9 @@ TEST (SelectionFilters, LayoutFiltersPlaceOnlyWhatTheLayoutHolds)
     FilterWorld w (4, "layoutdir");
     auto* layout = LayoutManager::getInstance()->addItem (nullptr, var(), false);
     layout->id->setValue (2);
-    {
-        const ScopedLock sl (layout->layoutLock);
-        layout->subFixturePositions.set (w.sub (1), { 0, 0 });
-        layout->subFixturePositions.set (w.sub (2), { 5, 0 });
-        layout->subFixturePositions.set (w.sub (3), { 10, 0 });
-    }
+    placeOnLayout (*layout, w.brain->getFixtureById (1), { 0, 0 });
+    placeOnLayout (*layout, w.brain->getFixtureById (2), { 5, 0 });
+    placeOnLayout (*layout, w.brain->getFixtureById (3), { 10, 0 });
 
     w.l->layoutId->setValue (9);
     EXPECT_EQ (w.ids(), "1 2 3 4");
@@ -244,11 +241,8 @@ TEST (SelectionFilters, LayoutFiltersPlaceOnlyWhatTheLayoutHolds)
     EXPECT_TRUE (w.placed (2));
 
     // One placed sub-fixture: 0 in both maps.
-    {
-        const ScopedLock sl (layout->layoutLock);
-        layout->subFixturePositions.clear();
-        layout->subFixturePositions.set (w.sub (1), { 4, 0 });
-    }
+    layout->paths.clear();
+    placeOnLayout (*layout, w.brain->getFixtureById (1), { 4, 0 });
     w.ids();
     EXPECT_EQ (w.position (1), 0.0f);
     EXPECT_EQ (w.normalised (1), 0.0f);
@@ -256,10 +250,7 @@ TEST (SelectionFilters, LayoutFiltersPlaceOnlyWhatTheLayoutHolds)
     // The circle ratios are copied, the normalised map left alone.
     w.l->filter->setValueWithData ("layoutcircle");
     w.l->layoutCircleCompleteRevolution->setValue (true);
-    {
-        const ScopedLock sl (layout->layoutLock);
-        layout->subFixturePositions.set (w.sub (2), { 0, -1 });
-    }
+    placeOnLayout (*layout, w.brain->getFixtureById (2), { 0, -1 });
     w.l->layoutCircleOrigin->setPoint (3, 0);
     w.ids();
     EXPECT_TRUE (w.placed (1));

@@ -1,6 +1,8 @@
 #include "EffectWorld.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "LVEngine.h"
+#include "../Layout/LayoutPlacing.h"
+#include "Definitions/Layout/LayoutManager.h"
 
 using namespace lumivar::test;
 
@@ -594,4 +596,41 @@ TEST_F (EffectTest, RowVisibilityFollowsTheCurveType)
     EXPECT_FALSE (param->baseValue->hideInEditor);
     param->effectMode->setValueWithData ("relative");
     EXPECT_TRUE (param->baseValue->hideInEditor);
+}
+
+// With wings, a layout order drives the offsets by its span position (the
+// occupied range stretched to 0..1), not by the gap-padded position.
+TEST_F (EffectTest, WingsOverALayoutOrderUseTheSpanPosition)
+{
+    auto* layout = LayoutManager::getInstance()->addItem (nullptr, juce::var(), false);
+    const float xs[] = { 0, 3, 4 };
+    for (int id = 1; id <= 3; ++id)
+        lumivar::test::placeOnLayout (*layout, brain->getFixtureById (id), { xs[id - 1], 0 });
+
+    auto* e = addEffect (1, 3);
+    auto* row = e->rows.items[0];
+    auto* line = row->selection.items[0];
+    line->filter->setValueWithData ("layoutdir");
+    line->layoutId->setValue (layout->getID());
+    auto* param = row->paramContainer.items[0];
+    e->start (0);
+
+    const auto term = [e] (SubFixtureChannel* ch)
+    {
+        const auto terms = e->getChannelTerms (ch);
+        return terms.size() == 1 ? terms[0] : Effect::ChannelTermInfo {};
+    };
+    // One wing: the position 0.75 / 1.75 of the padded range.
+    EXPECT_NEAR (term (intensity (2)).offset, -0.75 / 1.75, 1e-6);
+    EXPECT_FALSE (term (intensity (2)).inWing);
+
+    // Two wings: span position 0.75 gives V 0.5, in the wing.
+    param->wings->setValue (2);
+    e->update (clockMs);
+    EXPECT_NEAR (term (intensity (2)).offset, -0.5, 1e-6);
+    EXPECT_TRUE (term (intensity (2)).inWing);
+    EXPECT_NEAR (term (intensity (1)).offset, 0.0, 1e-6);
+
+    e->stop();
+    LayoutManager::getInstance()->clear();
 }
