@@ -1,6 +1,7 @@
 #include "OSCCommandTargets.h"
 #include "Brain.h"
 #include "UserInputManager.h"
+#include "Definitions/Bundle/Bundle.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Effect/Effect.h"
 #include "Definitions/Carousel/Carousel.h"
@@ -87,6 +88,21 @@ namespace
         }
     };
 
+    class ConsoleBundle : public OSCCommandTargets::BundleTarget
+    {
+    public:
+        Bundle* bundle = nullptr;
+
+        void start() override                       { bundle->start (-1); }
+        void stop() override                        { bundle->stop (-1); }
+        void tapTempo() override                    { bundle->tapTempo(); }
+        void setSize (float v, bool size, bool htp, bool ltp, bool flash) override
+                                                    { bundle->setSize (v, size, htp, ltp, flash); }
+        void setSpeed (float speed) override        { bundle->setSpeed (speed, true); }
+        void flash (bool on, bool useTimings, bool swop) override { bundle->flash (on, useTimings, swop); }
+        void multiplySpeed (float factor) override  { bundle->multiplySpeed (factor); }
+    };
+
     class ConsoleTargets : public OSCCommandTargets
     {
     public:
@@ -135,6 +151,13 @@ namespace
             mapper.mapper = brain != nullptr && kind == Kind::mapper ? brain->getMapperById (id) : nullptr;
             mapper.tracker = brain != nullptr && kind == Kind::tracker ? brain->getTrackerById (id) : nullptr;
             return mapper.mapper != nullptr || mapper.tracker != nullptr ? &mapper : nullptr;
+        }
+
+        BundleTarget* getBundle (int id) override
+        {
+            auto* brain = Brain::getInstanceWithoutCreating();
+            bundle.bundle = brain != nullptr ? brain->getBundleById (id) : nullptr;
+            return bundle.bundle != nullptr ? &bundle : nullptr;
         }
 
         void keyWord (const String& word) override
@@ -200,6 +223,7 @@ namespace
         ConsolePlayback<Effect> effect;
         ConsolePlayback<Carousel> carousel;
         ConsoleMapper mapper;
+        ConsoleBundle bundle;
     };
 }
 

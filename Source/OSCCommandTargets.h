@@ -71,6 +71,23 @@ public:
         virtual void setTargetPosition (float /*x*/, float /*y*/, float /*z*/) {}
     };
 
+    /** The operations of the bundle verbs: each acts on every member. */
+    class BundleTarget
+    {
+    public:
+        virtual ~BundleTarget() = default;
+
+        /** With each member's own fades. */
+        virtual void start() = 0;
+        virtual void stop() = 0;
+        virtual void tapTempo() = 0;
+        virtual void setSize (float value, bool size, bool htp, bool ltp, bool flash) = 0;
+        /** In beats per minute, each member at its own rate. */
+        virtual void setSpeed (float speed) = 0;
+        virtual void flash (bool on, bool useTimings, bool swop) = 0;
+        virtual void multiplySpeed (float factor) = 0;
+    };
+
     /** Whether the registry of the kind holds the ID. */
     virtual bool exists (Kind kind, int id) = 0;
     /** Null when there is none. */
@@ -80,6 +97,9 @@ public:
     virtual EffectTarget* getEffect (Kind kind, int id) = 0;
     /** A mapper or a tracker; null when there is none. */
     virtual MapperTarget* getMapper (Kind kind, int id) = 0;
+
+    /** Null when there is none. */
+    virtual BundleTarget* getBundle (int /*id*/)     { return nullptr; }
 
     /** A keypad word, as if its key had been pressed. */
     virtual void keyWord (const juce::String& word) = 0;

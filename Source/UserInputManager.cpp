@@ -48,6 +48,26 @@ namespace
         if (p != nullptr)
             p->setValue (value);
     }
+
+    /** The verbs of "/bundle/ID/VERB". */
+    void userInputBundleVerb (OSCCommandTargets::BundleTarget& b, const String& verb, const OSCMessageData& m)
+    {
+        const bool hasArg = m.size() >= 1;
+        // The switches of "size", in this order, each defaulting as a bundle size fader moves.
+        const auto sizeSwitch = [&m] (int i, bool fallback) { return m.size() > i ? OSCHelpers::getBoolArg (m[i]) : fallback; };
+
+        if (verb == "start")                    b.start();
+        else if (verb == "stop")                b.stop();
+        else if (verb == "taptempo")            b.tapTempo();
+        else if (verb == "size")                { if (hasArg) b.setSize (floatArg (m, 0), sizeSwitch (1, true), sizeSwitch (2, true), sizeSwitch (3, false), sizeSwitch (4, false)); }
+        else if (verb == "speed")               { if (hasArg) b.setSpeed (floatArg (m, 0)); }
+        else if (verb == "flash")               { if (hasArg) b.flash (onArg (m), false, false); }
+        else if (verb == "swop")                { if (hasArg) b.flash (onArg (m), false, true); }
+        else if (verb == "timedflash")          { if (hasArg) b.flash (onArg (m), true, false); }
+        else if (verb == "timedswop")           { if (hasArg) b.flash (onArg (m), true, true); }
+        else if (verb == "doublespeed")         b.multiplySpeed (2.0f);
+        else if (verb == "halfspeed")           b.multiplySpeed (0.5f);
+    }
 }
 
 UserInputManager::UserInputManager()
@@ -202,8 +222,11 @@ void UserInputManager::processObjectCommand (const StringArray& words, const OSC
             t->setTargetPosition (floatArg (m, 0), floatArg (m, 1), floatArg (m, 2));
     }
 
-    // Bundles take their verbs once they have start, stop, sizes and speeds.
+    if (kind == Kind::bundle)
+        if (auto* b = targets->getBundle (id))
+            userInputBundleVerb (*b, verb, m);
 }
+
 
 void UserInputManager::processSurfaceCommand (const StringArray& words, const OSCMessageData& m)
 {

@@ -19,7 +19,7 @@
 #include "Definitions/SelectionMaster/SelectionMasterManagerUI.h"
 #include "Definitions/Multiplicator/MultiplicatorManagerUI.h"
 #include "Definitions/Layout/LayoutManager.h"
-#include "Definitions/Bundle/BundleManager.h"
+#include "Definitions/Bundle/BundleManagerUI.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColManagerUI.h"
 #include "Definitions/VirtualButton/VirtualButtonGridUI.h"
 #include "Definitions/VirtualButton/VirtualButtonManagerUI.h"
@@ -53,7 +53,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Selection Masters",  "Lists",    named<SelectionMasterManagerUI> (CreatorKind::listPanel) },
         { "Multiplicators",     "Lists",    named<MultiplicatorManagerUI> (CreatorKind::listPanel) },
         { "Layouts",            "Lists",    listPanel<LayoutManager>() },
-        { "Bundles",            "Lists",    listPanel<BundleManager>() },
+        { "Bundles",            "Lists",    named<BundleManagerUI> (CreatorKind::listPanel) },
         { "Virtual buttons",    "Lists",    named<VirtualButtonManagerUI> (CreatorKind::listPanel) },
         { "Virtual faders",     "Lists",    named<VirtualFaderColManagerUI> (CreatorKind::listPanel) },
         { "Fixture Grid",       "Grids",    named<FixtureGridViewUI> (CreatorKind::viewWrapper) },

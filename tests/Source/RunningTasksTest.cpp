@@ -256,10 +256,17 @@ TEST_F (RunningTasksTest, BundleExpandsToItsMembersAndReplacesTheirRecords)
     brain->registerBundle (&bundle, 1);
     Tracker tracker;
     brain->registerTracker (&tracker, 7);
-    Bundle::Members m;
-    m.cuelists = { 2, 3 };
-    m.trackers = { 7 };
-    bundle.setMembers (m);
+    bundle.selections.clear();
+    auto line = [&bundle] (const char* type, int first, int last)
+    {
+        auto* s = bundle.selections.addItem (nullptr, juce::var(), false);
+        s->targetType->setValueWithKey (type);
+        s->firstId->setValue (first);
+        s->thru->setValue (last != first);
+        s->lastId->setValue (last);
+    };
+    line ("Cuelist", 2, 3);
+    line ("Tracker", 7, 7);
 
     auto* size = task ({ { "Target type", "Bundle" }, { "Target ID", 1 }, { "Bundle Action", "Set Size" },
                          { "Move HTP", true }, { "Move Size", true }, { "Target Value", 0.5 }, { "Fade", 2 } });

@@ -85,7 +85,30 @@ namespace
             }
         };
 
+        struct RecBundle : public BundleTarget
+        {
+            explicit RecBundle (RecordingTargets& r) : rec (r) {}
+            RecordingTargets& rec;
+
+            void add (const String& call)                       { rec.calls.add ("bundle 1 " + call); }
+            void start() override                               { add ("start"); }
+            void stop() override                                { add ("stop"); }
+            void tapTempo() override                            { add ("tapTempo"); }
+            void setSize (float v, bool size, bool htp, bool ltp, bool flash) override
+            {
+                add ("size " + String (v) + (size ? " size" : "") + (htp ? " htp" : "") + (ltp ? " ltp" : "") + (flash ? " flash" : ""));
+            }
+            void setSpeed (float v) override                    { add ("speed " + String (v)); }
+            void flash (bool on, bool timing, bool swop) override
+            {
+                add (String (swop ? "swop" : "flash") + (on ? " on" : " off") + (timing ? " timed" : ""));
+            }
+            void multiplySpeed (float k) override               { add ("speed x" + String (k)); }
+        };
+
         RecCuelist cuelist3 { *this, 3 };
+        RecBundle bundle1 { *this };
+        BundleTarget* getBundle (int id) override               { return id == 1 ? &bundle1 : nullptr; }
         RecMapper mapper6 { *this, "mapper 6" }, tracker7 { *this, "tracker 7" };
         RecEffect effect2 { *this, "effect 2" }, carousel4 { *this, "carousel 4" };
         FloatParameter grandMaster { "Grand Master", "", 1.0, 0.0, 1.0 };
@@ -262,7 +285,23 @@ TEST_F (UserInputManagerTest, OSCCommandsCallTheirTargets)
         { "/tracker/7/size", { f (0.6f) }, "tracker 7 Size=0.6" },
         { "/tracker/7/xyz", { f (1), f (-2), f (0.5f) }, "tracker 7 xyz 1 -2 0.5" },
         { "/tracker/7/xyz", { f (1), f (2) }, "" },
-        { "/bundle/1/start", {}, "" },
+        { "/bundle/1/start", {}, "bundle 1 start" },
+        { "/bundle/1/stop", {}, "bundle 1 stop" },
+        { "/bundle/1/taptempo", {}, "bundle 1 tapTempo" },
+        { "/bundle/1/size", { f (0.5f) }, "bundle 1 size 0.5 size htp" },
+        { "/bundle/1/size", { f (0.5f), f (0), f (0), f (1) }, "bundle 1 size 0.5 ltp" },
+        { "/bundle/1/size", { f (0.25f), i (1), i (0), i (0), i (1) }, "bundle 1 size 0.25 size flash" },
+        { "/bundle/1/size", {}, "" },
+        { "/bundle/1/speed", { f (90) }, "bundle 1 speed 90" },
+        { "/bundle/1/speed", {}, "" },
+        { "/bundle/1/flash", { i (1) }, "bundle 1 flash on" },
+        { "/bundle/1/swop", { f (0) }, "bundle 1 swop off" },
+        { "/bundle/1/timedflash", { i (1) }, "bundle 1 flash on timed" },
+        { "/bundle/1/timedswop", { i (1) }, "bundle 1 swop on timed" },
+        { "/bundle/1/timedswop", {}, "" },
+        { "/bundle/1/doublespeed", {}, "bundle 1 speed x2" },
+        { "/bundle/1/halfspeed", {}, "bundle 1 speed x0.5" },
+        { "/bundle/1/dance", {}, "" },
         { "/bundle/2/size", { f (0.5f) }, "", "Bundle 2 doesn't exist" },
         { "/key/Fixture", {}, "key \"fixture\"" },
         { "/key", {}, "key \"\"" },

@@ -3,7 +3,7 @@
 #include "Definitions/Common/ConsoleManager.h"
 #include "Bundle.h"
 
-/** The project's list of Bundle items ("Bundle"). */
+/** The project's list of Bundle items ("Bundle"), in ascending "ID" order. */
 class BundleManager : public ConsoleManager<Bundle>
 {
 public:

@@ -599,6 +599,10 @@ void Carousel::onOwnParameterChangedInternal (Parameter* p)
     if (p == userName || p == id)
         updateNiceName();
 
+    // Bundles take their pool members anew.
+    if (p == soloPool && brain != nullptr)
+        brain->registryChangeTime = Time::getMillisecondCounterHiRes();
+
     if (p == layerId)
         layer = layerId->intValue();
 

@@ -1632,6 +1632,10 @@ void Cuelist::onOwnParameterChangedInternal (Parameter* p)
     if (p == timecodeInterfaceParam)
         updateTimecodeInterface();
 
+    // Bundles take their pool members anew.
+    if (p == soloPool && brain != nullptr)
+        brain->registryChangeTime = Time::getMillisecondCounterHiRes();
+
     if (p == isOn || p == nextCue || p == nextCueId)
         if (brain != nullptr)
         {
