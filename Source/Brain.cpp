@@ -124,7 +124,12 @@ Brain::Brain()
     selectionMasters.onRegistered = touchTime;
     mappers.onRegistered = touchTime;
     effects.onRegistered = touchTime;
-    cuelists.onRegistered = touchTime;
+    cuelists.onRegistered = [=] (Cuelist* c)
+    {
+        touchTime (c);
+        if (cuelistRegistryChanged)
+            cuelistRegistryChanged();
+    };
     carousels.onRegistered = touchTime;
 
     trackers.onUnregistered = touchTime;
@@ -138,7 +143,13 @@ Brain::Brain()
     };
     mappers.onUnregistered = [=] (Mapper* m)     { touchTimeAndPages (m); leaveGrid ("Mapper"); };
     effects.onUnregistered = [=] (Effect* e)     { touchTimeAndPages (e); leaveGrid ("Effect"); };
-    cuelists.onUnregistered = [=] (Cuelist* c)   { touchTimeAndPages (c); leaveGrid ("Cuelist"); };
+    cuelists.onUnregistered = [=] (Cuelist* c)
+    {
+        touchTimeAndPages (c);
+        leaveGrid ("Cuelist");
+        if (cuelistRegistryChanged)
+            cuelistRegistryChanged();
+    };
     carousels.onUnregistered = [=] (Carousel* c) { touchTimeAndPages (c); leaveGrid ("Carousel"); };
     presets.onUnregistered = [=] (Preset*)       { leaveGrid ("Preset"); };
     groups.onUnregistered = [=] (Group*)         { leaveGrid ("Group"); };

@@ -434,6 +434,11 @@ public:
         the unregistering thread with structureLock held; never while clearing. */
     std::function<void (const juce::String& kind)> gridCellsChanged;
 
+    /** Set by the engine for the cuelist sheet: a cuelist was registered or
+        unregistered, so the conductor cuelist may have changed. Called on
+        that thread with the registry's lock held: it only posts. */
+    std::function<void()> cuelistRegistryChanged;
+
     /** Recomputed channels of the last cycle (engine thread and tests). */
     juce::Array<SubFixtureChannel*> getLastRecomputedChannels();
 

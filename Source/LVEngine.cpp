@@ -21,6 +21,10 @@
 
 #include "UI/InputPanel.h"
 #include "UI/GridViews.h"
+#include "UI/CuelistSheet.h"
+#include "UI/CuelistLoadWindow.h"
+#include "UI/Clock.h"
+#include "UI/TimecodeView.h"
 #include "Definitions/Encoders/Encoders.h"
 #include "Definitions/Group/GroupManager.h"
 #include "Definitions/Preset/PresetManager.h"
@@ -296,7 +300,64 @@ LVEngine::LVEngine()
     if (auto* faderGrid = VirtualFaderColGrid::getInstance())
         faderGrid->engine = this;
 
+    createConductorViews();
+
     conductorInfosSettings.addControllableContainerListener (this);
+}
+
+void LVEngine::createConductorViews()
+{
+    if (auto* sheet = CuelistSheet::getInstance())
+        sheet->setEngine (this);
+
+    // Both posted jobs find their view again: it may be gone by the time they run.
+    Cuelist::loadWindowOpener = [] (Cuelist* c, bool goAfterLoad)
+    {
+        if (auto* w = CuelistLoadWindow::getInstance())
+            w->openFor (c, goAfterLoad);
+    };
+    Cuelist::afterGoShown = [] (Cuelist* c)
+    {
+        if (auto* sheet = CuelistSheet::getInstanceWithoutCreating(); sheet != nullptr && sheet->getCuelist() == c)
+            sheet->updateCurrentCue();
+    };
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->cuelistRegistryChanged = []
+        {
+            MessageManager::callAsync ([]
+            {
+                if (auto* sheet = CuelistSheet::getInstanceWithoutCreating())
+                    sheet->followConductor();
+            });
+        };
+}
+
+void LVEngine::deleteConductorViews()
+{
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->cuelistRegistryChanged = nullptr;
+    Cuelist::loadWindowOpener = nullptr;
+    Cuelist::afterGoShown = nullptr;
+    CuelistSheet::deleteInstance();
+    CuelistLoadWindow::deleteInstance();
+    Clock::deleteInstance();
+    TimecodeView::deleteInstance();
+}
+
+void LVEngine::refreshConductorViews (PanelRefresh refresh)
+{
+    auto* sheet = CuelistSheet::getInstanceWithoutCreating();
+    if (sheet == nullptr)
+        return;
+    if (refresh == PanelRefresh::conductorCuelist)
+    {
+        sheet->followConductor();
+    }
+    else if (refresh == PanelRefresh::conductorStyle)
+    {
+        sheet->resized();
+        sheet->repaint();
+    }
 }
 
 void LVEngine::deleteSharedServices()
@@ -305,6 +366,7 @@ void LVEngine::deleteSharedServices()
     DataTransferManager::deleteInstance();
     // Before the managers they follow.
     GridViews::deleteAll();
+    deleteConductorViews();
 
     // The user input goes after the presets' managers, before the interfaces'.
     constexpr int userInputShutdownRank = 255;
@@ -579,6 +641,7 @@ void LVEngine::onParameterValueChanged (Parameter* p)
     if (refresh == PanelRefresh::virtualButtonGrid)
         if (auto* grid = VirtualButtonGrid::getInstanceWithoutCreating())
             grid->initCells();
+    refreshConductorViews (refresh);
     if (refresh != PanelRefresh::none && refreshPanels != nullptr)
         refreshPanels (refresh);
 }
@@ -744,6 +807,8 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
         buttonGrid->resendFeedback (false);
     if (faderGrid != nullptr)
         faderGrid->clearFeedback();
+
+    refreshConductorViews (PanelRefresh::conductorCuelist);
 }
 
 void LVEngine::clearProject()
@@ -783,6 +848,7 @@ void LVEngine::clearProject()
 
     resetSettingsOnClear();
     assignDefaultChannelTargets();
+    refreshConductorViews (PanelRefresh::conductorCuelist);
 }
 
 void LVEngine::resetSettingsOnClear()
@@ -860,23 +926,57 @@ void LVEngine::selectCue (Cue* cue, int mode)
             selectedCues.removeAllInstancesOf (cue);
         else
             selectedCues.add (cue);
-        return;
     }
+    else if (mode != 2 || ! extendCueSelectionTo (cue))
+    {
+        selectedCues.clearQuick();
+        selectedCues.add (cue);
+    }
+    showCueSelection();
+}
 
-    // A range (mode 2) selects this cue alone: a cue holds no list of its
-    // cuelist's cues to take the range from.
+bool LVEngine::extendCueSelectionTo (Cue* cue)
+{
+    auto* last = selectedCues.getLast();
+    auto* cuelist = cue->getCuelist();
+    if (last == nullptr || cuelist == nullptr || last->getCuelist() != cuelist)
+        return false;
+
+    const float from = last->cueId->floatValue(), to = cue->cueId->floatValue();
+    for (auto* c : cuelist->cues.getItemsArray())
+    {
+        const float n = c->cueId->floatValue();
+        if (n > from && n <= to)
+            selectedCues.addIfNotAlreadyThere (c);
+    }
+    return true;
+}
+
+void LVEngine::selectCuelistCues (Cuelist* cuelist)
+{
     selectedCues.clearQuick();
-    selectedCues.add (cue);
+    if (cuelist != nullptr)
+        selectedCues.addArray (cuelist->cues.getItemsArray());
+    showCueSelection();
 }
 
 void LVEngine::clearCueSelection()
 {
     selectedCues.clear();
+    showCueSelection();
+}
+
+void LVEngine::showCueSelection()
+{
+    if (auto* sheet = CuelistSheet::getInstanceWithoutCreating())
+        sheet->updateSelection();
 }
 
 void LVEngine::cueDeleted (Cue* cue)
 {
     selectedCues.removeAllInstancesOf (cue);
+    if (auto* sheet = CuelistSheet::getInstanceWithoutCreating())
+        sheet->forgetCue (cue);
 }
 
 //==============================================================================

@@ -201,8 +201,13 @@ public:
     //==============================================================================
     // Selected cues (not owned)
     juce::Array<Cue*> selectedCues;
+    /** Mode 0 selects the cue alone, 1 toggles it, 2 adds the cues of its
+        cuelist numbered after the last selected one up to it (the cue alone
+        when the last selected cue is of another cuelist or there is none). */
     void selectCue (Cue* cue, int mode);
     void clearCueSelection();
+    /** Every cue of the cuelist, in its order; empty for null. */
+    void selectCuelistCues (Cuelist* cuelist);
     /** A cue that goes away leaves the list; its destructor calls this. */
     void cueDeleted (Cue* cue);
 
@@ -213,6 +218,13 @@ private:
     void listen (juce::Parameter* p);
 
     void holdBrainStill (bool forLoading);
+
+    /** The cuelist sheet and the cue chooser, with the hooks that reach them. */
+    void createConductorViews();
+    void deleteConductorViews();
+    void refreshConductorViews (PanelRefresh refresh);
+    bool extendCueSelectionTo (Cue* cue);
+    void showCueSelection();
     void releaseBrain (bool forLoading);
 
     juce::Array<juce::Parameter*> listenedParameters;

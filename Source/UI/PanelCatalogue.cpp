@@ -25,6 +25,9 @@
 #include "Definitions/VirtualButton/VirtualButtonManagerUI.h"
 #include "GridViewUI.h"
 #include "DMXChannelView.h"
+#include "CuelistSheet.h"
+#include "Clock.h"
+#include "TimecodeView.h"
 #include "RDMManager.h"
 
 using namespace juce;
@@ -64,6 +67,9 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Carousel Grid",      "Grids",    named<CarouselGridViewUI> (CreatorKind::viewWrapper) },
         { "Mapper Grid",        "Grids",    named<MapperGridViewUI> (CreatorKind::viewWrapper) },
         { "Virtual buttons grid", "Playback", named<VirtualButtonGridUI> (CreatorKind::viewWrapper) },
+        { "Cuelist sheet",      "Panels",   viewWrapper<CuelistSheet>() },
+        { "Clock",              "Panels",   viewWrapper<Clock>() },
+        { "Timecode",           "Panels",   viewWrapper<TimecodeView>() },
         { "DMX Tester",         "Panels",   ownPanel<DMXChannelView>() },
         { "RDM Manager",        "Panels",   ownPanel<RDMManager>() },
     };

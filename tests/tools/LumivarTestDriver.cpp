@@ -8,6 +8,9 @@
 //   --export FILE      exports the selection as an exchange file
 //   --save FILE        saves the project
 //   --export-csv FILE  writes the patch as the patch sheet's CSV export
+//   --export-html CUELIST_ID FILE
+//                      writes the cuelist's conductor page, as "Export
+//                      Cuelist as HTML" does after its save dialog
 //   --ndi-listen SECONDS FILE
 //                      waits up to SECONDS for an NDI source, listens to the
 //                      first one listed for SECONDS, prints its name, the
@@ -54,6 +57,8 @@
 #include "Common/DMX/RDMController.h"
 #include "Common/DMX/device/ArtnetSocket.h"
 #include "Brain.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/CuelistHTMLExport.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Group/Group.h"
@@ -440,6 +445,18 @@ namespace
         return false;
     }
 
+    bool exportHTML (int cuelistId, const File& file)
+    {
+        auto* brain = Brain::getInstanceWithoutCreating();
+        auto* cuelist = brain != nullptr ? brain->getCuelistById (cuelistId) : nullptr;
+        if (cuelist == nullptr)
+        {
+            std::cerr << "no cuelist " << cuelistId << std::endl;
+            return false;
+        }
+        return CuelistHTMLExport::writeToFile (*cuelist, file).wasOk();
+    }
+
     int run (const StringArray& args)
     {
         LogEcho logEcho;   // outlives the engine, which deletes the logger
@@ -484,7 +501,7 @@ namespace
                 continue;
             }
 
-            if (a == "--paste" || a == "--print-selection" || a == "--set")
+            if (a == "--paste" || a == "--print-selection" || a == "--set" || a == "--export-html")
             {
                 if (i + 2 >= args.size())
                 {
@@ -496,6 +513,8 @@ namespace
                     ok = paste (first, File::getCurrentWorkingDirectory().getChildFile (second)) && ok;
                 else if (a == "--print-selection")
                     ok = printSelection (first, second.getIntValue()) && ok;
+                else if (a == "--export-html")
+                    ok = exportHTML (first.getIntValue(), File::getCurrentWorkingDirectory().getChildFile (second)) && ok;
                 else
                     ok = useAddress (*engine, a, first, second) && ok;
                 pump (50);

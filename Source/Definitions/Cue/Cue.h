@@ -176,6 +176,8 @@ public:
 protected:
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
+    /** The views that list cues learn of a new name. */
+    void onRenamedInternal() override     { sendChangeMessage(); }
 
 private:
     juce::WeakReference<juce::ControllableContainer> selfRef { this };

@@ -1,4 +1,5 @@
 #include "Cuelist.h"
+#include "CuelistHTMLExport.h"
 #include "CuelistManager.h"
 #include "Brain.h"
 #include "LVEngine.h"
@@ -520,6 +521,7 @@ void Cuelist::kill (bool forceRefreshChannels)
 
 //==============================================================================
 std::function<void (Cuelist*, bool)> Cuelist::loadWindowOpener;
+std::function<void (Cuelist*)> Cuelist::afterGoShown;
 
 namespace
 {
@@ -1351,6 +1353,8 @@ void Cuelist::postAfterGo (Cue* cue)
             c->nextCue->resetValue();
             c->nextCueId->resetValue();
             c->updateConductorTexts();
+            if (afterGoShown)
+                afterGoShown (c);
         }
     });
 }
@@ -1895,4 +1899,13 @@ Cue* Cuelist::getChosenNextCue()
 {
     const SpinLock::ScopedLockType sl (chosenNextCueLock);
     return dynamic_cast<Cue*> (chosenNextCue.get());
+}
+
+//==============================================================================
+void Cuelist::exportConductorAsHTML()
+{
+    FileChooser chooser ("Save conductor as HTML", File::getCurrentWorkingDirectory(), "*.html", true);
+    if (! chooser.browseForFileToSave (true))
+        return;
+    CuelistHTMLExport::writeToFile (*this, chooser.getResult());
 }

@@ -201,6 +201,12 @@ public:
     void showLoadAndGoWindow();
     /** Opens the cue chooser for a cuelist; set by the window once it exists. */
     static std::function<void (Cuelist*, bool goAfterLoad)> loadWindowOpener;
+    /** Called on the message thread once a go's follow-up has run (its cue
+        marked, the next cue reset); set by the cuelist sheet while it exists. */
+    static std::function<void (Cuelist*)> afterGoShown;
+    /** Asks for a file ("Save conductor as HTML") and writes the cuelist's
+        conductor page there; cancelling does nothing. Message thread, modal. */
+    void exportConductorAsHTML();
 
     /** The current cue, or the first when none is current (null: no cue). */
     Cue* getTargetCue();

@@ -1,4 +1,5 @@
 #include "PatchCSVWriter.h"
+#include "Common/Files/TextFileReplacer.h"
 #include "FixtureManager.h"
 #include "Fixture.h"
 #include "FixturePatch.h"
@@ -59,28 +60,5 @@ String PatchCSVWriter::buildText()
 
 Result PatchCSVWriter::writeToFile (const File& file)
 {
-    auto fail = []
-    {
-        NLOGERROR ("PatchSheet", "Error saving document, please try again");
-        return Result::fail ("Error saving document, please try again");
-    };
-
-    if (file == File() || file.isDirectory() || ! file.getParentDirectory().createDirectory().wasOk())
-        return fail();
-
-    // The text owns the bytes written: a pointer into a temporary would dangle.
-    const String text = buildText();
-    const auto bytes = text.toUTF8();
-    TemporaryFile temp (file);
-    {
-        FileOutputStream out (temp.getFile(), 32768);
-        if (out.failedToOpen() || ! out.write (bytes.getAddress(), bytes.sizeInBytes() - 1))
-            return fail();
-        out.flush();
-        if (out.getStatus().failed())
-            return fail();
-    }
-    if (! temp.overwriteTargetFileWithTemporary())
-        return fail();
-    return Result::ok();
+    return TextFileReplacer::write (file, buildText(), "PatchSheet");
 }

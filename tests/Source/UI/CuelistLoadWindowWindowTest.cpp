@@ -1,0 +1,79 @@
+#include "Source/LVEngineFixture.h"
+#include "UI/CuelistLoadWindow.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Cue/Cue.h"
+
+using namespace juce;
+using namespace lumivar::test;
+
+namespace
+{
+    /** The open dialogs with the title. */
+    Array<DialogWindow*> cuelistLoadDialogsNamed (const String& title)
+    {
+        Array<DialogWindow*> found;
+        for (int i = 0; i < TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* d = dynamic_cast<DialogWindow*> (TopLevelWindow::getTopLevelWindow (i)))
+                if (d->getName() == title && d->isVisible())
+                    found.add (d);
+        return found;
+    }
+
+    Cuelist* cuelistLoadAddCuelist (int id, const String& name, int cues)
+    {
+        auto* cl = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+        cl->id->setValue (id);
+        cl->userName->setValue (name);
+        while (cl->cues.items.size() < cues)
+            cl->cues.addItem (nullptr, var(), false);
+        return cl;
+    }
+}
+
+TEST_F (ConsoleEngineTest, CuelistLoadRequestsWithinTheGuardOpenOneDialogThatLoadsTheChosenCue)
+{
+    auto* act1 = cuelistLoadAddCuelist (1, "Act 1", 4);
+    auto* act2 = cuelistLoadAddCuelist (2, "Act 2", 2);
+    auto* window = CuelistLoadWindow::getInstance();
+    ASSERT_NE (window, nullptr);
+    double now = 100000;
+    window->clock = [&now] { return now; };
+
+    // Two loads 300 ms apart, and a load of another cuelist meanwhile: one dialog, serving the first.
+    act1->loadBtn->trigger();
+    ASSERT_TRUE (pumpUntil ([] { return cuelistLoadDialogsNamed ("Load next cue for Act 1").size() == 1; }));
+    now += 300;
+    act1->loadBtn->trigger();
+    act2->loadAndGoBtn->trigger();
+    pumpMessagesFor (100);
+    EXPECT_EQ (cuelistLoadDialogsNamed ("Load next cue for Act 1").size(), 1);
+    EXPECT_TRUE (cuelistLoadDialogsNamed ("Load next cue for Act 2").isEmpty());
+    EXPECT_EQ (window->getCuelist(), act1);
+    EXPECT_FALSE (window->isGoAfterLoad());
+    ASSERT_EQ (window->getButtons().size(), 4);
+
+    // The third button makes the third cue the next; the dialog closes; a GO plays it.
+    auto* dialog = cuelistLoadDialogsNamed ("Load next cue for Act 1")[0];
+    dialog->setTopLeftPosition (300, 200);
+    window->getButtons()[2]->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return cuelistLoadDialogsNamed ("Load next cue for Act 1").isEmpty(); }));
+    EXPECT_FLOAT_EQ (act1->nextCueId->floatValue(), act1->cues.items[2]->cueId->floatValue());
+    EXPECT_EQ (act1->conductorNextCueName->stringValue(), act1->cues.items[2]->niceName);
+    EXPECT_EQ (act1->getCurrentCue(), nullptr);
+    act1->userGo();
+    ASSERT_TRUE (pumpUntil ([&] { return act1->getCurrentCue() == act1->cues.items[2]; }));
+
+    // Past the guard, "Load and go" opens where the last dialog was and plays the chosen cue at once.
+    now += 1000;
+    act2->loadAndGoBtn->trigger();
+    ASSERT_TRUE (pumpUntil ([] { return cuelistLoadDialogsNamed ("Load next cue for Act 2").size() == 1; }));
+    EXPECT_EQ (cuelistLoadDialogsNamed ("Load next cue for Act 2")[0]->getPosition(), Point<int> (300, 200));
+    EXPECT_EQ (window->getCuelist(), act2);
+    window->getButtons()[1]->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return act2->getCurrentCue() == act2->cues.items[1]; }));
+    EXPECT_TRUE (pumpUntil ([] { return cuelistLoadDialogsNamed ("Load next cue for Act 2").isEmpty(); }));
+
+    CuelistManager::getInstance()->clear();
+    pumpMessagesFor (50);
+}

@@ -1,0 +1,88 @@
+#include "Source/LVEngineFixture.h"
+#include "Modules/juce_ondrelui/inspectable/WindowInput.h"
+#include "UI/CuelistSheet.h"
+#include "UI/PanelCatalogue.h"
+#include "UI/SingletonViewContent.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Cue/Cue.h"
+
+using namespace juce;
+using lumivar::test::ConsoleEngineTest;
+using lumivar::test::TestWindow;
+using lumivar::test::pumpUntil;
+using lumivar::test::pumpMessagesFor;
+
+namespace
+{
+    /** The "Cuelist sheet" panel as the catalogue makes it, in a window of its own. */
+    std::unique_ptr<ShapeShifterContent> makeCuelistSheetPanel()
+    {
+        for (auto& row : PanelCatalogue::getRows())
+            if (row.name == "Cuelist sheet")
+                return std::unique_ptr<ShapeShifterContent> (row.creator.create (row.name));
+        return nullptr;
+    }
+
+    /** A point of the row clear of its texts and switches: the lower part of the name column. */
+    Point<int> cuelistSheetBlankPoint (TestWindow& window, CuelistSheetLine* l)
+    {
+        return window.getLocalPoint (l, Point<int> (l->nameLabel.getX() + l->nameLabel.getWidth() * 3 / 4, l->getHeight() - 3));
+    }
+}
+
+TEST_F (ConsoleEngineTest, CuelistSheetPanelColoursTheCurrentRowAfterEachGo)
+{
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    while (cuelist->cues.items.size() < 4)
+        cuelist->cues.addItem (nullptr, var(), false);
+    pumpMessagesFor (50);
+
+    TestWindow window (800, 500);
+    auto panel = makeCuelistSheetPanel();
+    ASSERT_NE (panel, nullptr);
+    auto* content = dynamic_cast<SingletonViewContent*> (panel.get());
+    ASSERT_NE (content, nullptr);
+    ASSERT_EQ (content->getView(), CuelistSheet::getInstanceWithoutCreating());
+    window.addAndMakeVisible (panel->contentComponent);
+    panel->contentComponent->setBounds (window.getLocalBounds());
+    auto* sheet = CuelistSheet::getInstanceWithoutCreating();
+    ASSERT_TRUE (pumpUntil ([&] { return sheet->getLines().size() == 4; }));
+
+    cuelist->userGo();
+    cuelist->userGo();
+    ASSERT_TRUE (pumpUntil ([&] { return sheet->getLines()[1]->isCurrent; }));
+    pumpMessagesFor (50);
+
+    const auto snapshot = window.createComponentSnapshot (window.getLocalBounds());
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto p = cuelistSheetBlankPoint (window, sheet->getLines()[i]);
+        const auto c = snapshot.getPixelAt (p.x, p.y);
+        if (i == 1)
+            EXPECT_EQ (c.withAlpha ((uint8) 255), Colour (80, 64, 24)) << c.toDisplayString (true);
+        else
+            EXPECT_NE (c.withAlpha ((uint8) 255), Colour (80, 64, 24)) << i;
+    }
+
+    // Modifier clicks on the rows' switches: Ctrl toggles, Shift takes the range.
+    auto switchOf = [&] (int i)
+    {
+        auto& b = sheet->getLines()[i]->selectButton;
+        return window.getLocalPoint (&b, b.getLocalBounds().getCentre());
+    };
+    window.click (switchOf (0));
+    window.click (switchOf (2), ModifierKeys (ModifierKeys::leftButtonModifier | ModifierKeys::shiftModifier));
+    EXPECT_EQ (engine.selectedCues.size(), 3);
+    window.click (switchOf (1), ModifierKeys (ModifierKeys::leftButtonModifier | ModifierKeys::ctrlModifier));
+    EXPECT_EQ (engine.selectedCues, (Array<Cue*> { cuelist->cues.items[0], cuelist->cues.items[2] }));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (sheet->getLines()[i]->isSelected(), i == 0 || i == 2) << i;
+
+    // Closing the panel leaves the sheet and its rows to the next opening.
+    panel.reset();
+    EXPECT_EQ (CuelistSheet::getInstanceWithoutCreating(), sheet);
+    EXPECT_EQ (sheet->getLines().size(), 4);
+    CuelistManager::getInstance()->clear();
+    pumpMessagesFor (50);
+}
