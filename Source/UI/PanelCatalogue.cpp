@@ -23,7 +23,9 @@
 #include "Definitions/VirtualFaderCol/VirtualFaderColManagerUI.h"
 #include "Definitions/VirtualButton/VirtualButtonGridUI.h"
 #include "Definitions/VirtualButton/VirtualButtonManagerUI.h"
+#include "Definitions/Encoders/EncodersUI.h"
 #include "GridViewUI.h"
+#include "LVColorPickerUI.h"
 #include "DMXChannelView.h"
 #include "RDMManager.h"
 
@@ -56,6 +58,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Bundles",            "Lists",    listPanel<BundleManager>() },
         { "Virtual buttons",    "Lists",    named<VirtualButtonManagerUI> (CreatorKind::listPanel) },
         { "Virtual faders",     "Lists",    named<VirtualFaderColManagerUI> (CreatorKind::listPanel) },
+        { "Encoders",           "Panels",   named<EncodersUI> (CreatorKind::viewWrapper) },
         { "Fixture Grid",       "Grids",    named<FixtureGridViewUI> (CreatorKind::viewWrapper) },
         { "Group Grid",         "Grids",    named<GroupGridViewUI> (CreatorKind::viewWrapper) },
         { "Preset Grid",        "Grids",    named<PresetGridViewUI> (CreatorKind::viewWrapper) },
@@ -64,6 +67,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Carousel Grid",      "Grids",    named<CarouselGridViewUI> (CreatorKind::viewWrapper) },
         { "Mapper Grid",        "Grids",    named<MapperGridViewUI> (CreatorKind::viewWrapper) },
         { "Virtual buttons grid", "Playback", named<VirtualButtonGridUI> (CreatorKind::viewWrapper) },
+        { "Color Picker",       "Panels",   named<LVColorPickerUI> (CreatorKind::viewWrapper) },
         { "DMX Tester",         "Panels",   ownPanel<DMXChannelView>() },
         { "RDM Manager",        "Panels",   ownPanel<RDMManager>() },
     };

@@ -4,6 +4,7 @@
 #include "Definitions/DataTransferManager/DataTransferManager.h"
 #include "Brain.h"
 #include "UserInputManager.h"
+#include "Definitions/Encoders/Encoders.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include <set>
@@ -529,6 +530,7 @@ void Programmer::afterCommandsChanged()
     }
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->encodersChanged = true;
+    Encoders::returnToValueMode();
 }
 
 void Programmer::clearAll()
@@ -624,7 +626,10 @@ void Programmer::selectCommand (Command* c)
 
     if (auto* input = UserInputManager::getInstanceWithoutCreating())
         if (input->getProgrammer (false) == this)
+        {
             input->currentCommand = c;
+            Encoders::refreshChannelsLater();
+        }
 }
 
 void Programmer::selectNextCommand()
@@ -706,6 +711,8 @@ void Programmer::onOwnParameterChangedInternal (Parameter* p)
         else
             queueUpdate();
 
+        if (auto* encoders = Encoders::getInstanceWithoutCreating())
+            encoders->updateBlindState();
         if (auto* input = UserInputManager::getInstanceWithoutCreating())
             if (input->getProgrammer (false) == this)
                 input->feedback ("/blind", blind ? 1.0 : 0.0, "");
@@ -713,6 +720,8 @@ void Programmer::onOwnParameterChangedInternal (Parameter* p)
     else if (p == highlight)
     {
         queueUpdate();
+        if (auto* encoders = Encoders::getInstanceWithoutCreating())
+            encoders->updateHighlight();
         if (auto* input = UserInputManager::getInstanceWithoutCreating())
             if (input->getProgrammer (false) == this)
                 input->feedback ("/highlight", highlight->boolValue() ? 1.0 : 0.0, "");
