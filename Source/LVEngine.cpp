@@ -26,6 +26,7 @@
 #include "UI/Clock.h"
 #include "UI/TimecodeView.h"
 #include "Definitions/Encoders/Encoders.h"
+#include "UI/LVColorPicker.h"
 #include "Definitions/Group/GroupManager.h"
 #include "Definitions/Preset/PresetManager.h"
 #include "Definitions/Command/CommandManager.h"
@@ -289,7 +290,13 @@ LVEngine::LVEngine()
     addManagersAsChildren();
 
     if (auto* encoders = Encoders::getInstance())
+    {
         encoders->engine = this;
+        encoders->initEncoders();
+    }
+    // Headless too: presses and repaints reach it before any panel shows it.
+    if (auto* picker = LVColorPicker::getInstance())
+        picker->engine = this;
 
     GridViews::createAll (this);
     if (auto* grid = VirtualButtonGrid::getInstance())
@@ -364,6 +371,7 @@ void LVEngine::deleteSharedServices()
 {
     // Nothing of it is saved; the engine thread is stopped by now.
     DataTransferManager::deleteInstance();
+    LVColorPicker::deleteInstance();
     // Before the managers they follow.
     GridViews::deleteAll();
     deleteConductorViews();
@@ -642,6 +650,13 @@ void LVEngine::onParameterValueChanged (Parameter* p)
         if (auto* grid = VirtualButtonGrid::getInstanceWithoutCreating())
             grid->initCells();
     refreshConductorViews (refresh);
+    if (auto* encoders = Encoders::getInstanceWithoutCreating())
+    {
+        if (refresh == PanelRefresh::encodersRebuild)
+            encoders->initEncoders();
+        else if (refresh == PanelRefresh::encodersLayout)
+            encoders->rebuildFamilyButtons();
+    }
     if (refresh != PanelRefresh::none && refreshPanels != nullptr)
         refreshPanels (refresh);
 }
@@ -787,6 +802,9 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
 
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->defaultPresetChanged = true;
+
+    if (auto* encoders = Encoders::getInstanceWithoutCreating())
+        encoders->updateChannels();
 
     // Controllers get their start message again once the whole project is in.
     if (auto* interfaces = InterfaceManager::getInstanceWithoutCreating())

@@ -12,6 +12,8 @@
 #include "Definitions/VirtualFaderCol/VirtualFaderColGrid.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
 #include "UI/InputPanel.h"
+#include "Definitions/Encoders/Encoders.h"
+#include <map>
 
 using namespace juce;
 
@@ -202,9 +204,38 @@ namespace
                 manager->setFaderValue (page == 0 ? VirtualFaderColGrid::getShownPage() : page, column, value, "", 0, false);
         }
 
-        // The encoder bank takes these calls once its switches exist.
-        void encoderWord (const String&) override                           {}
-        void encoderValue (int, float) override                             {}
+        void encoderWord (const String& word) override
+        {
+            auto* e = Encoders::getInstanceWithoutCreating();
+            if (e == nullptr)
+                return;
+            if (word == "hl" || word == "blind")
+            {
+                auto* b = word == "hl" ? e->hlBtn : e->blindBtn;
+                b->setValue (! b->boolValue());
+                return;
+            }
+            static const std::map<String, Trigger* Encoders::*> triggers {
+                { "mode", &Encoders::valThruBtn }, { "encoderrange", &Encoders::rangeBtn },
+                { "numbersornames", &Encoders::verboseBtn }, { "littlemoveleft", &Encoders::moveLeftBtn },
+                { "littlemoveright", &Encoders::moveRightBtn }, { "bigmoveleft", &Encoders::moveLeftBigBtn },
+                { "bigmoveright", &Encoders::moveRightBigBtn }, { "commanddown", &Encoders::cmdDownBtn },
+                { "commandup", &Encoders::cmdUpBtn }, { "explodecommand", &Encoders::explodeBtn } };
+            const auto it = triggers.find (word);
+            if (it != triggers.end())
+                (e->*(it->second))->trigger();
+        }
+
+        // In the slider's own scale; it then takes the road of a turned encoder.
+        void encoderValue (int encoderIndex, float value) override
+        {
+            MessageManager::callAsync ([encoderIndex, value]
+            {
+                auto* e = Encoders::getInstanceWithoutCreating();
+                if (e != nullptr && encoderIndex >= 0 && encoderIndex < e->sliders.size())
+                    e->sliders[encoderIndex]->setValue (value, sendNotificationAsync);
+            });
+        }
         void turnGridPage (bool buttons, int delta) override
         {
             if (buttons)

@@ -16,6 +16,8 @@
 #include "Definitions/Programmer/ProgrammerCommandLine.h"
 #include "Definitions/Programmer/ProgrammerManager.h"
 #include "UI/InputPanel.h"
+#include "UI/LVColorPicker.h"
+#include "Definitions/ChannelFamily/ChannelType.h"
 #include <map>
 
 using namespace juce;
@@ -496,14 +498,27 @@ String UserInputManager::toUserText (const String& word)
     return it != forms.end() ? it->second : word;
 }
 
-// The encoder rows, the command line of the encoder bank and the colour
-// picker join these refreshes once those panels exist.
+namespace
+{
+    /** Runs f on the message thread: at once there, else posted. */
+    void userInputOnMessageThread (std::function<void()> f)
+    {
+        if (MessageManager::existsAndIsCurrentThread())
+            f();
+        else
+            MessageManager::callAsync (std::move (f));
+    }
+}
+
 void UserInputManager::programmerUpdated (Programmer* p)
 {
     auto* main = getProgrammer (false);
-    if (p != nullptr && p == main && MessageManager::existsAndIsCurrentThread())
-        if (auto* encoders = Encoders::getInstanceWithoutCreating())
-            encoders->updateChannels();
+    if (p != nullptr && p == main)
+        userInputOnMessageThread ([]
+        {
+            if (auto* encoders = Encoders::getInstanceWithoutCreating())
+                encoders->updateChannels();
+        });
 
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->layoutProgrammerChanged = true;
@@ -518,6 +533,18 @@ void UserInputManager::commandValueChanged (Command* c)
     // The command whose values the operator edits becomes the current one.
     if (main->getCurrentCommand() != c && main->commands.containsItem (c))
         main->selectCommand (c);
+    if (main->getCurrentCommand() != c)
+        return;
+
+    userInputOnMessageThread ([]
+    {
+        if (auto* encoders = Encoders::getInstanceWithoutCreating())
+        {
+            encoders->updateEncodersValues();
+            encoders->updateCommandLine();
+        }
+    });
+    LVColorPicker::repaintLater();
 }
 
 void UserInputManager::commandContentChanged (Command* c)
@@ -525,14 +552,142 @@ void UserInputManager::commandContentChanged (Command* c)
     auto* main = getProgrammer (false);
     if (main != nullptr && c != nullptr && main->getCurrentCommand() == c)
     {
-        if (MessageManager::existsAndIsCurrentThread())
+        userInputOnMessageThread ([]
+        {
             if (auto* encoders = Encoders::getInstanceWithoutCreating())
                 encoders->updateChannels();
+        });
         commandValueChanged (c);
     }
 
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->layoutProgrammerChanged = true;
+}
+
+//==============================================================================
+void UserInputManager::encoderValueChanged (int encoderIndex, float value, const String& origin)
+{
+    if (! MessageManager::existsAndIsCurrentThread())
+    {
+        MessageManager::callAsync ([encoderIndex, value, origin]
+        {
+            if (auto* self = getInstanceWithoutCreating())
+                self->encoderValueChanged (encoderIndex, value, origin);
+        });
+        return;
+    }
+
+    auto* encoders = Encoders::getInstanceWithoutCreating();
+    if (encoders == nullptr || encoderIndex >= encoders->channels.size())
+        return;
+
+    const int mode = encoders->encoderMode, offset = encoders->encoderOffset;
+    auto* p = getProgrammer (true);
+    currentCommand = p != nullptr ? p->getCurrentCommand() : nullptr;
+    if (currentCommand == nullptr || encoderIndex < 0 || mode == 2 || encoderIndex >= encoders->sliders.size())
+        return;
+
+    auto* type = encoders->channels[encoderIndex + offset];
+    if (type == nullptr)
+        return;
+
+    // Pickup: a second controller takes over only once it meets the value.
+    const String last = encoders->lastOrigins.count (type) > 0 ? encoders->lastOrigins[type] : String();
+    const double shown = encoders->getSliderValue (encoderIndex);
+    const bool accepted = origin.isEmpty() || origin == last || std::abs (shown - value) <= pickupDistance + 1.0e-7;
+    if (! accepted)
+        return;
+
+    encoders->lastOrigins[type] = origin;
+    feedback ("/encoder/" + String (encoderIndex + 1), (double) value, "");
+    setChannelTypeValue (type, value);
+    if (value <= -1)
+        encoders->updateChannels();
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->virtualFadersChanged = true;
+}
+
+void UserInputManager::setChannelTypeValue (ChannelType* type, float value)
+{
+    if (! MessageManager::existsAndIsCurrentThread())
+    {
+        MessageManager::callAsync ([type = WeakReference<ControllableContainer> ((ControllableContainer*) type), value]
+        {
+            if (auto* self = getInstanceWithoutCreating())
+                if (auto* t = dynamic_cast<ChannelType*> (type.get()))
+                    self->setChannelTypeValue (t, value);
+        });
+        return;
+    }
+
+    auto* p = getProgrammer (true);
+    auto* command = p != nullptr ? p->getCurrentCommand() : nullptr;
+    auto* encoders = Encoders::getInstanceWithoutCreating();
+    if (command == nullptr || type == nullptr || encoders == nullptr || ! encoders->channels.contains (type))
+        return;
+
+    const bool thruMode = encoders->encoderMode != 0;
+    const bool remove = value <= -1;
+
+    CommandValue* match = nullptr;
+    CommandValue* empty = nullptr;
+    for (auto* cv : command->values.getItemsArray())
+    {
+        if (cv->getKind() != "value")
+            continue;
+        auto* target = cv->channelType->getLinkedContainer();
+        if (target == type)
+        {
+            match = cv;
+            break;
+        }
+        if (target == nullptr && empty == nullptr)
+            empty = cv;
+    }
+
+    if (match == nullptr)
+    {
+        if (remove)
+            return;
+        auto* reused = empty != nullptr ? empty : command->values.addItem (nullptr, var(), true, true);
+        if (reused == nullptr)
+            return;
+        // Silently first: pointing it at the channel type notifies once for both.
+        if (thruMode)
+        {
+            reused->thru->setValue (true, true);
+            reused->valueTo->setValue (value, true);
+        }
+        else
+        {
+            reused->valueFrom->setValue (value, true);
+        }
+        reused->channelType->setTargetContainer (type);
+        return;
+    }
+
+    if (! thruMode)
+    {
+        if (remove)
+        {
+            command->values.removeItem (match, false, true, false);
+            p->queueUpdate();
+        }
+        else
+        {
+            match->valueFrom->setValue (value);
+        }
+        return;
+    }
+
+    if (remove)
+    {
+        match->thru->setValue (false);
+        return;
+    }
+    if (! match->thru->boolValue())
+        match->thru->setValue (true);
+    match->valueTo->setValue (value);
 }
 
 void UserInputManager::commandDeleted (Command* c)

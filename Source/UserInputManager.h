@@ -8,6 +8,7 @@ class Programmer;
 class Command;
 class Preset;
 class OSCCommandTargets;
+class ChannelType;
 
 /** Where every input surface reaches the main programmer (the programmer
     with ID 1): keypad words, pool buttons, encoders, the console's OSC
@@ -70,6 +71,19 @@ public:
     /** A command-line word as the operator reads it ("group" gives "Group",
         "add" gives "+"); other words unchanged. */
     static juce::String toUserText (const juce::String& word);
+
+    //==============================================================================
+    /** An encoder of the bank moved (value 0 to 1, or -2 to take its channel
+        type out of the current command). A move from an origin other than
+        the last accepted one for that channel type must come within
+        pickupDistance of the encoder's position; an empty origin is always
+        followed. Posts itself to the message thread from any other. */
+    void encoderValueChanged (int encoderIndex, float value, const juce::String& origin);
+    /** The raw value of a channel type that the bank lists, in the current
+        command ("Value To" in thru mode); -2 removes it, or switches "Thru"
+        off. Posts itself to the message thread from any other. */
+    void setChannelTypeValue (ChannelType* type, float value);
+    static constexpr double pickupDistance = 0.009;
 
     /** Refreshes of the panels that show the main programmer's commands. */
     void commandContentChanged (Command* c);

@@ -23,7 +23,9 @@
 #include "Definitions/VirtualFaderCol/VirtualFaderColManagerUI.h"
 #include "Definitions/VirtualButton/VirtualButtonGridUI.h"
 #include "Definitions/VirtualButton/VirtualButtonManagerUI.h"
+#include "Definitions/Encoders/EncodersUI.h"
 #include "GridViewUI.h"
+#include "LVColorPickerUI.h"
 #include "DMXChannelView.h"
 #include "CuelistSheet.h"
 #include "Clock.h"
@@ -59,6 +61,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Bundles",            "Lists",    named<BundleManagerUI> (CreatorKind::listPanel) },
         { "Virtual buttons",    "Lists",    named<VirtualButtonManagerUI> (CreatorKind::listPanel) },
         { "Virtual faders",     "Lists",    named<VirtualFaderColManagerUI> (CreatorKind::listPanel) },
+        { "Encoders",           "Panels",   named<EncodersUI> (CreatorKind::viewWrapper) },
         { "Fixture Grid",       "Grids",    named<FixtureGridViewUI> (CreatorKind::viewWrapper) },
         { "Group Grid",         "Grids",    named<GroupGridViewUI> (CreatorKind::viewWrapper) },
         { "Preset Grid",        "Grids",    named<PresetGridViewUI> (CreatorKind::viewWrapper) },
@@ -70,6 +73,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Cuelist sheet",      "Panels",   viewWrapper<CuelistSheet>() },
         { "Clock",              "Panels",   viewWrapper<Clock>() },
         { "Timecode",           "Panels",   viewWrapper<TimecodeView>() },
+        { "Color Picker",       "Panels",   named<LVColorPickerUI> (CreatorKind::viewWrapper) },
         { "DMX Tester",         "Panels",   ownPanel<DMXChannelView>() },
         { "RDM Manager",        "Panels",   ownPanel<RDMManager>() },
     };

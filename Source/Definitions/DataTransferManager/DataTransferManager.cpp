@@ -491,7 +491,7 @@ void DataTransferManager::recordToPreset (Programmer* p, const Transfer& t)
     if (auto* input = UserInputManager::getInstanceWithoutCreating())
         if (input->getProgrammer (false) == p)
             if (auto* encoders = Encoders::getInstanceWithoutCreating())
-                for (auto& f : encoders->channelFamilyFilters)
+                for (auto& f : encoders->familyFilters)
                     if (auto* family = dynamic_cast<ChannelFamily*> (f.get()))
                         filter.add (family);
 

@@ -1,7 +1,29 @@
 #include "EncoderAction.h"
+#include "Encoders.h"
+#include "UserInputManager.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
+#include "Definitions/ChannelFamily/ChannelType.h"
+#include "Definitions/Command/Command.h"
+#include "Definitions/Programmer/Programmer.h"
 
 using namespace juce;
+
+namespace
+{
+    /** f on the message thread: at once there, else posted (dropped if the bank goes). */
+    void encoderActionOnBankThread (std::function<void (Encoders&)> f)
+    {
+        auto run = [f = std::move (f)]
+        {
+            if (auto* bank = Encoders::getInstanceWithoutCreating())
+                f (*bank);
+        };
+        if (MessageManager::existsAndIsCurrentThread())
+            run();
+        else
+            MessageManager::callAsync (std::move (run));
+    }
+}
 
 EncoderAction::EncoderAction (var params)
     : ActionKind (params)
@@ -38,4 +60,127 @@ const std::vector<ActionParameters::Spec>& EncoderAction::parameterTable()
         { "Solo", P::boolean, 0, 0, 0, "Disable other filters whene selected", { 4 } },
         { "Solo", P::boolean, 0, 0, 0, "Disable other filters when selected", { 5 } } };
     return table;
+}
+
+//==============================================================================
+ControllableContainer* EncoderAction::targetOf (const char* name)
+{
+    auto* t = dynamic_cast<TargetParameter*> (getControllableByName (name, true));
+    return t != nullptr ? t->getLinkedContainer() : nullptr;
+}
+
+void EncoderAction::setValueInternal (const var& value, const String& origin, int, bool isRelative)
+{
+    const float v = toFloat (value);
+    auto* bank = Encoders::getInstanceWithoutCreating();
+    if (bank == nullptr)
+        return;
+
+    switch (actionType)
+    {
+        case VALUE:             moveEncoder (*bank, v, origin, isRelative); return;
+        case VALUE_PARAMETER:   moveChannelType (v, isRelative); return;
+        case CLEAR_FILTERS:     encoderActionOnBankThread ([] (Encoders& e) { e.clearFilters(); }); return;
+        case RESET:
+        {
+            const int i = (int) number ("Encoder", 1) - 1;
+            if (i >= 0 && i < bank->encoderCount)
+                if (auto* input = UserInputManager::getInstance())
+                    input->encoderValueChanged (i, -2.0f, {});
+            return;
+        }
+        default: break;
+    }
+
+    if (! isPress (v))
+        return;
+
+    switch (actionType)
+    {
+        case SELECT:
+        {
+            const int delta = (int) number ("Selection delta", 1);
+            encoderActionOnBankThread ([delta] (Encoders& e) { e.moveOffset (delta); });
+            break;
+        }
+        case NEXT_COMMAND:  bank->cmdUpBtn->trigger(); break;
+        case PREV_COMMAND:  bank->cmdDownBtn->trigger(); break;
+        case RANGE:         bank->rangeBtn->trigger(); break;
+        case THRU:          bank->valThruBtn->trigger(); break;
+        case EXPLODE:       bank->explodeBtn->trigger(); break;
+        case HIGHLIGHT:     bank->hlBtn->setValue (! bank->hlBtn->boolValue()); break;
+        case BLIND:         bank->blindBtn->setValue (! bank->blindBtn->boolValue()); break;
+        case TOGGLE_FILTER_NTH:
+        {
+            const int n = (int) number ("Filter", 1);
+            const bool solo = number ("Solo") != 0;
+            encoderActionOnBankThread ([n, solo] (Encoders& e)
+            {
+                if (n >= 1 && n <= e.availableFamilies.size())
+                    e.toggleFilter (e.availableFamilies[n - 1], solo);
+            });
+            break;
+        }
+        case TOGGLE_FILTER_FAMILY:
+        {
+            auto* family = dynamic_cast<ChannelFamily*> (targetOf ("Family"));
+            if (family != nullptr)
+                bank->toggleFilter (family, number ("Solo") != 0);
+            break;
+        }
+        default: break;
+    }
+}
+
+void EncoderAction::moveEncoder (Encoders& bank, float v, const String& origin, bool isRelative)
+{
+    const int i = (int) number ("Encoder", 1) - 1;
+    auto* input = UserInputManager::getInstance();
+    if (i < 0 || i >= bank.encoderCount || input == nullptr)
+        return;
+
+    if (! isRelative)
+    {
+        input->encoderValueChanged (i, v, origin);
+        return;
+    }
+    // The encoder's parameter holds what it shows, already back in 0 to 1.
+    auto* shown = bank.encoderParameters[i];
+    const float c = shown != nullptr ? shown->floatValue() : 0.0f;
+    input->encoderValueChanged (i, v + c, {});
+}
+
+void EncoderAction::moveChannelType (float v, bool isRelative)
+{
+    auto* type = dynamic_cast<ChannelType*> (targetOf ("Parameter"));
+    auto* input = UserInputManager::getInstance();
+    if (type == nullptr || input == nullptr)
+        return;
+
+    if (! isRelative)
+    {
+        input->setChannelTypeValue (type, v);
+        return;
+    }
+
+    encoderActionOnBankThread ([type = WeakReference<ControllableContainer> (type), v] (Encoders& e)
+    {
+        auto* t = dynamic_cast<ChannelType*> (type.get());
+        auto* ui = UserInputManager::getInstanceWithoutCreating();
+        auto* p = ui != nullptr ? ui->getProgrammer (false) : nullptr;
+        auto* command = p != nullptr ? p->getCurrentCommand() : nullptr;
+        if (t == nullptr || command == nullptr || ! e.channels.contains (t))
+            return;
+        ui->setChannelTypeValue (t, v + command->getChannelValue (t, false));
+    });
+}
+
+var EncoderAction::getValue()
+{
+    auto* bank = Encoders::getInstanceWithoutCreating();
+    if (actionType != VALUE || bank == nullptr)
+        return {};
+    const int i = (int) number ("Encoder", 1) - 1;
+    auto* shown = i >= 0 && i < bank->encoderCount ? bank->encoderParameters[i] : nullptr;
+    return shown != nullptr ? var ((double) shown->floatValue()) : var();
 }

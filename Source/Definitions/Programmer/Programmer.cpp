@@ -4,6 +4,7 @@
 #include "Definitions/DataTransferManager/DataTransferManager.h"
 #include "Brain.h"
 #include "UserInputManager.h"
+#include "Definitions/Encoders/Encoders.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include <set>
@@ -534,6 +535,7 @@ void Programmer::afterCommandsChanged()
     }
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->encodersChanged = true;
+    Encoders::returnToValueMode();
 }
 
 void Programmer::clearAll()
@@ -629,7 +631,10 @@ void Programmer::selectCommand (Command* c)
 
     if (auto* input = UserInputManager::getInstanceWithoutCreating())
         if (input->getProgrammer (false) == this)
+        {
             input->currentCommand = c;
+            Encoders::refreshChannelsLater();
+        }
 }
 
 void Programmer::selectNextCommand()
@@ -714,6 +719,8 @@ void Programmer::onOwnParameterChangedInternal (Parameter* p)
         else
             queueUpdate();
 
+        if (auto* encoders = Encoders::getInstanceWithoutCreating())
+            encoders->updateBlindState();
         if (auto* input = UserInputManager::getInstanceWithoutCreating())
             if (input->getProgrammer (false) == this)
                 input->feedback ("/blind", blind ? 1.0 : 0.0, "");
@@ -721,6 +728,8 @@ void Programmer::onOwnParameterChangedInternal (Parameter* p)
     else if (p == highlight)
     {
         queueUpdate();
+        if (auto* encoders = Encoders::getInstanceWithoutCreating())
+            encoders->updateHighlight();
         if (auto* input = UserInputManager::getInstanceWithoutCreating())
             if (input->getProgrammer (false) == this)
                 input->feedback ("/highlight", highlight->boolValue() ? 1.0 : 0.0, "");

@@ -1,0 +1,7 @@
+#include "EncodersUI.h"
+#include "Encoders.h"
+
+EncodersUI::EncodersUI (const juce::String& name)
+    : SingletonViewContent (name, Encoders::getInstanceWithoutCreating())
+{
+}

@@ -1,0 +1,7 @@
+#include "LVColorPickerUI.h"
+#include "LVColorPicker.h"
+
+LVColorPickerUI::LVColorPickerUI (const juce::String& name)
+    : SingletonViewContent (name, LVColorPicker::getInstance())
+{
+}
