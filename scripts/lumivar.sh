@@ -126,11 +126,11 @@ case "${1:-}" in
         export LUMIVAR_FORCE_NO_GL=1
         configure build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMIVAR_SANITIZE=ON -DLUMIVAR_WERROR=ON
         timed "ASan/UBSan build" build build-asan
-        # Three program-level keyboard tests lose keys to the sanitised
+        # Four program-level keyboard tests lose keys to the sanitised
         # program's slow start; they run in the normal stage. So does the
         # manager editor's real header drag: JUCE asserts when it destroys
         # the drag image's window after the drop (its own X11 teardown).
-        timed "ASan/UBSan tests" run_tests build-asan '^$' 'OndrelMainComponentCommandsWindow\.(CopyDelete|PreferencesShow|CtrlAndADigit)|GenericManagerEditorWindow\.DraggingAnItemHeaderBelowTheLastMovesItThere'
+        timed "ASan/UBSan tests" run_tests build-asan '^$' 'OndrelMainComponentCommandsWindow\.(CopyDelete|PreferencesShow|CtrlAndADigit|CommandKeysWork)|GenericManagerEditorWindow\.DraggingAnItemHeaderBelowTheLastMovesItThere'
 
 
         # Data races and lock-order inversions fail the run: the tree holds
