@@ -176,8 +176,15 @@ void DashboardManager::onItemsRemoved (Array<Dashboard*> list)
 //==============================================================================
 bool DashboardManager::hasDataToSave()
 {
-    return getNumItems() > 0 || viewOffset != Point<int>() || viewZoom != 1.0f
-        || getJSONData().hasProperty ("parameters");
+    if (getNumItems() > 0 || viewOffset != Point<int>() || viewZoom != 1.0f)
+        return true;
+
+    // What the saved form would list under "parameters", without building it.
+    const ScopedLock sl (controllables.getLock());
+    for (auto* c : controllables)
+        if (c->type != Controllable::TRIGGER && c->hasDataToSave())
+            return true;
+    return false;
 }
 
 //==============================================================================

@@ -445,3 +445,41 @@ TEST (DashboardItems, OneRefreshForAPasteOfFiveAndNoneWhileClearing)
     EXPECT_EQ (w.clients.count ("\"refresh\": \"dashboard\""), 0) << joined (w.clients.messages);
     w.dashboard = w.dashboards->addItem (nullptr, var(), false);
 }
+
+namespace
+{
+    /** A deletable item with a trigger of its own. */
+    struct DashboardFlashThing : public BaseItem
+    {
+        DashboardFlashThing() : BaseItem ("Flasher")    { flash = addTrigger ("Flash", ""); }
+        Trigger* flash = nullptr;
+    };
+}
+
+TEST (DashboardItems, TriggerItemOutlivesItsTriggerAndBindsToItsReturn)
+{
+    DashboardWorld w;
+    BaseManager<DashboardFlashThing> flashers ("Flashers");
+    w.main.engine.addChildContainer (&flashers, false);
+    auto* flasher = flashers.addItem (nullptr, var(), false);
+    auto* item = w.put<DashboardTriggerItem> (flasher->flash);
+    ASSERT_NE (item, nullptr);
+
+    // The trigger dies first: the item holds nothing of it any more.
+    flashers.removeItem (flasher, true);
+    EXPECT_EQ (item->trigger.get(), nullptr);
+    EXPECT_EQ (item->ghostAddress, "/flashers/flasher/flash");
+
+    ASSERT_TRUE (w.undo().undo());
+    auto* back = flashers.getItemAt (0);
+    ASSERT_NE (back, nullptr);
+    EXPECT_EQ (item->trigger.get(), back->flash);
+    w.clients.take();
+    back->flash->trigger();
+    EXPECT_EQ (w.clients.count ("\"controlAddress\": \"/flashers/flasher/flash\""), 1) << joined (w.clients.messages);
+
+    // Removed while its trigger is gone again, the item leaves nothing behind.
+    flashers.clear();
+    w.dashboard->itemManager.removeItem (item, false);
+    w.main.engine.removeChildContainer (&flashers);
+}

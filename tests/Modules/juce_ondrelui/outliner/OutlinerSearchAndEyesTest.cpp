@@ -86,6 +86,8 @@ namespace
 
     const String addressEntries = "Copy OSC Control Address:-1 Copy Script Control Address:-2";
     const String detectiveEntry = " - Watch this with The Detective:-10";
+    // Every row offers its object to the dashboards, after its own entries.
+    const String outlinerSendEntry = "Send to Dashboard[Create new Dashboard:9999]";
 }
 
 TEST (OutlinerSearch, FiltersByLowerCaseSubstringOnCommitAndOpensAncestors)
@@ -269,7 +271,8 @@ TEST (OutlinerMenu, OffersTheDetectiveForWatchableKindsOnly)
     {
         auto row = desk.rowFor (c.c);
         ASSERT_NE (row, nullptr) << c.c->niceName;
-        EXPECT_EQ (lumivar::test::describe (row->createContextMenu()), addressEntries + (c.watchable ? detectiveEntry : ""))
+        EXPECT_EQ (lumivar::test::describe (row->createContextMenu()),
+                   addressEntries + (c.watchable ? detectiveEntry + " " : String (" - ")) + outlinerSendEntry)
             << c.c->niceName;
 
         // Only an offered entry acts, and only on its own controllable.
@@ -278,11 +281,11 @@ TEST (OutlinerMenu, OffersTheDetectiveForWatchableKindsOnly)
         EXPECT_EQ (watched, c.watchable ? Array<Controllable*> { c.c } : Array<Controllable*>()) << c.c->niceName;
     }
 
-    EXPECT_EQ (lumivar::test::describe (desk.rowFor (&desk.mixer)->createContextMenu()), addressEntries);
+    EXPECT_EQ (lumivar::test::describe (desk.rowFor (&desk.mixer)->createContextMenu()), addressEntries + " - " + outlinerSendEntry);
 
     // Without a Detective the entry is not offered at all.
     OutlinerItemComponent::watchControllableFunc = nullptr;
-    EXPECT_EQ (lumivar::test::describe (desk.rowFor (desk.level)->createContextMenu()), addressEntries);
+    EXPECT_EQ (lumivar::test::describe (desk.rowFor (desk.level)->createContextMenu()), addressEntries + " - " + outlinerSendEntry);
 }
 
 TEST (OutlinerRename, ARenamableContainerIsRenamedAsOneUndoStep)

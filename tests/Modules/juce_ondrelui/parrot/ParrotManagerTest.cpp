@@ -1,4 +1,5 @@
 #include "ParrotFixtures.h"
+#include <juce_ondrelui/dashboard/DashboardManager.h>
 #include "../engine/EngineFixture.h"
 #include "helpers/MenuDescription.h"
 #include "helpers/WidgetCleanup.h"
