@@ -26,14 +26,14 @@ namespace
     };
 
     /** "text=id" of a menu, sub-menus as "name[...]". */
-    String describe (const PopupMenu& menu)
+    String describeFactoryMenu (const PopupMenu& menu)
     {
         StringArray parts;
         for (PopupMenu::MenuItemIterator it (menu); it.next();)
         {
             auto& item = it.getItem();
             if (item.subMenu != nullptr)
-                parts.add (item.text + "[" + describe (*item.subMenu) + "]");
+                parts.add (item.text + "[" + describeFactoryMenu (*item.subMenu) + "]");
             else
                 parts.add (item.text + "=" + String (item.itemID));
         }
@@ -52,7 +52,7 @@ TEST (Factory, MenuOrderAndNesting)
     f.add ("A/", "R");
     f.add ("A", "S");
 
-    EXPECT_EQ (describe (f.getMenu (0)), "X=1 Z=3 M[Y=2] A[S=7 B[P=4] C[Q=5] [R=6]]");
+    EXPECT_EQ (describeFactoryMenu (f.getMenu (0)), "X=1 Z=3 M[Y=2] A[S=7 B[P=4] C[Q=5] [R=6]]");
 }
 
 TEST (Factory, EachStartIdGetsItsOwnNumbering)
@@ -64,9 +64,9 @@ TEST (Factory, EachStartIdGetsItsOwnNumbering)
     // The first caller's numbering must not leak into the second's: an
     // inspector asking from 1100 would otherwise get 1 and 2, which collide
     // with its own fixed entries.
-    EXPECT_EQ (describe (f.getMenu (0)), "X=1 Y=2");
-    EXPECT_EQ (describe (f.getMenu (1100)), "X=1101 Y=1102");
-    EXPECT_EQ (describe (f.getMenu (0)), "X=1 Y=2");
+    EXPECT_EQ (describeFactoryMenu (f.getMenu (0)), "X=1 Y=2");
+    EXPECT_EQ (describeFactoryMenu (f.getMenu (1100)), "X=1101 Y=1102");
+    EXPECT_EQ (describeFactoryMenu (f.getMenu (0)), "X=1 Y=2");
 
     std::unique_ptr<Thing> chosen (f.createFromMenuChoice (1102 - 1100));
     ASSERT_NE (chosen, nullptr);
@@ -135,6 +135,6 @@ TEST (Factory, OneKindCreatesWithoutMenuAndNoKindCreatesNothing)
     EXPECT_EQ (received->niceName, "Only");
 
     ThingFactory empty;
-    EXPECT_EQ (describe (empty.getMenu (0)), "");
+    EXPECT_EQ (describeFactoryMenu (empty.getMenu (0)), "");
     EXPECT_EQ (empty.createFromMenuChoice (1), nullptr);
 }

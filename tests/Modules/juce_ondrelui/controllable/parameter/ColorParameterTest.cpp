@@ -7,7 +7,7 @@ using lumivar::test::list;
 
 namespace
 {
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const double colorNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
 TEST (ColorParameter, Construction)
@@ -31,7 +31,7 @@ TEST (ColorParameter, ConversionTable)
         { "components limited to 0..1",    list ({ 2, -1, 0.5, 1 }),         { 1, 0, 0.5, 1 } },
         { "five components: four kept",    list ({ 0.2, 3, 0.4, 0.5, 9 }),   { 0.2, 1, 0.4, 0.5 } },
         { "three components: unchanged",   list ({ 0.2, 3, 0.4 }),           { 0.2, 3, 0.4 } },
-        { "NaN component becomes 0",       list ({ notANumber, 1, 1, 1 }),          { 0, 1, 1, 1 } },
+        { "NaN component becomes 0",       list ({ colorNaN, 1, 1, 1 }),          { 0, 1, 1, 1 } },
         { "#rrggbbaa text",                "#ff000080",                      { 1, 0, 0, 128 / 255.0 } },
         { "#rrggbb text is opaque",        "#00ff00",                        { 0, 1, 0, 1 } },
         { "bare ARGB hex text",            "ff0000ff",                       { 0, 0, 1, 1 } },
@@ -83,7 +83,7 @@ TEST (ColorParameter, GetColor)
     p.setColor (Colour (0x80336699));
     EXPECT_EQ (p.getColor(), Colour (0x80336699));
 
-    p.setColor (1.5f, -2.0f, 0.5f, (float) notANumber);
+    p.setColor (1.5f, -2.0f, 0.5f, (float) colorNaN);
     expectComponents (p.getValue(), { 1, 0, 0.5, 0 });
 
     p.setDefaultColor (Colours::blue, false);

@@ -33,14 +33,14 @@ struct ParameterValueRecorder : public ParameterListener,
     int rangeChanges = 0;
 };
 
-struct Listened
+struct ListenedParameter
 {
-    explicit Listened (Parameter& p) : param (p)
+    explicit ListenedParameter (Parameter& p) : param (p)
     {
         p.addParameterListener (&recorder);
         p.addAsyncParameterListener (&recorder);
     }
-    ~Listened()
+    ~ListenedParameter()
     {
         param.removeParameterListener (&recorder);
         param.removeAsyncParameterListener (&recorder);
@@ -67,13 +67,13 @@ struct NumberParameter : public Parameter
     }
 };
 
-var parse (const String& json)  { return JSON::parse (json); }
+var parseParameterJson (const String& json)  { return JSON::parse (json); }
 } // namespace
 
 TEST (Parameter, SetResetAndOverriddenState)
 {
     Parameter p (Controllable::FLOAT, "Level", "", 0.5);
-    Listened l (p);
+    ListenedParameter l (p);
 
     p.setValue (0.5);
     EXPECT_TRUE (l.recorder.values.isEmpty());
@@ -111,7 +111,7 @@ TEST (Parameter, SetResetAndOverriddenState)
 TEST (Parameter, RangeChanges)
 {
     NumberParameter p (0.5, 0.0, 1.0);
-    Listened l (p);
+    ListenedParameter l (p);
 
     p.setRange (0.0, 1.0);
     EXPECT_EQ (l.recorder.rangeChanges, 0);
@@ -175,7 +175,7 @@ TEST (Parameter, HasRangeTable)
 TEST (Parameter, WorkerThreadSetsNeverLoseTheFinalValue)
 {
     Parameter p (Controllable::FLOAT, "Level", "", 0);
-    Listened l (p);
+    ListenedParameter l (p);
 
     std::atomic<bool> done { false };
     std::thread worker ([&] {
@@ -197,7 +197,7 @@ TEST (Parameter, WorkerThreadSetsNeverLoseTheFinalValue)
 TEST (Parameter, ChangesWhileTheMessageThreadIsBusyArriveAsOneDelivery)
 {
     Parameter p (Controllable::FLOAT, "Level", "", 0);
-    Listened l (p);
+    ListenedParameter l (p);
 
     std::thread worker ([&] {
         for (int i = 1; i <= 500; ++i)
@@ -271,7 +271,7 @@ TEST (Parameter, SavedFormConditions)
 
     // A value-only parameter ignores a saved range.
     NumberParameter valueOnly (0.5, 0.0, 1.0);
-    valueOnly.loadJSONData (parse (R"({"value": 0.2, "minValue": 0.1, "maxValue": 0.3})"));
+    valueOnly.loadJSONData (parseParameterJson (R"({"value": 0.2, "minValue": 0.1, "maxValue": 0.3})"));
     EXPECT_EQ ((double) valueOnly.maximumValue, 1.0);
     EXPECT_EQ ((double) valueOnly.getValue(), 0.2);
 
@@ -299,15 +299,15 @@ TEST (Parameter, LoadingWithoutValueGoesToTheDefaultAndNotifies)
     NumberParameter p (0.5, 0.0, 1.0);
     p.customizable = true;
     p.setValue (0.9);
-    Listened l (p);
+    ListenedParameter l (p);
 
-    p.loadJSONData (parse (R"({"controlAddress": "/level", "default": 0.25})"));
+    p.loadJSONData (parseParameterJson (R"({"controlAddress": "/level", "default": 0.25})"));
     EXPECT_EQ ((double) p.getValue(), 0.25);
     EXPECT_EQ (l.recorder.values, Array<var> ({ 0.25 }));
     EXPECT_TRUE (p.valueOverridden);
 
     // At the default already: nothing to announce.
-    p.loadJSONData (parse (R"({"controlAddress": "/level"})"));
+    p.loadJSONData (parseParameterJson (R"({"controlAddress": "/level"})"));
     EXPECT_EQ (l.recorder.values.size(), 1);
 }
 
@@ -316,7 +316,7 @@ TEST (Parameter, BadOrPartialSavedData)
     lumivar::test::LogCapture logs;
     Parameter p (Controllable::FLOAT, "Level", "", 0.5);
 
-    p.loadJSONData (parse (R"({"value": 0.1, "controlMode": 7, "colorStatusMap": [1, [1.5, -0.2, 0.5], 2]})"));
+    p.loadJSONData (parseParameterJson (R"({"value": 0.1, "controlMode": 7, "colorStatusMap": [1, [1.5, -0.2, 0.5], 2]})"));
     EXPECT_EQ (p.controlMode, Parameter::MANUAL);
     EXPECT_EQ (logs.getLines().size(), 1);
     ASSERT_TRUE (p.getColorStatusMap().contains (1));
@@ -326,7 +326,7 @@ TEST (Parameter, BadOrPartialSavedData)
     EXPECT_FALSE (p.getColorStatusMap().contains (2));
 
     p.alwaysNotify = true;
-    p.loadJSONData (parse (R"({"value": 0.2})"));
+    p.loadJSONData (parseParameterJson (R"({"value": 0.2})"));
     EXPECT_TRUE (p.alwaysNotify);
     EXPECT_EQ ((double) p.getValue(), 0.2);
 }
@@ -334,7 +334,7 @@ TEST (Parameter, BadOrPartialSavedData)
 TEST (Parameter, Definition)
 {
     NumberParameter p (0.0);
-    p.applyDefinition (parse (R"({"min": 0, "max": 10, "default": 4, "alwaysNotify": true})"));
+    p.applyDefinition (parseParameterJson (R"({"min": 0, "max": 10, "default": 4, "alwaysNotify": true})"));
     EXPECT_TRUE (p.hasRange());
     EXPECT_EQ ((double) p.getValue(), 4.0);
     EXPECT_EQ ((int) p.defaultValue, 4);

@@ -17,9 +17,9 @@ namespace
 {
     int undoSteps()     { return UndoMaster::getInstance()->getUndoDescriptions().size(); }
 
-    struct Widgets
+    struct TextAndEnumWidgetWorld
     {
-        Widgets()
+        TextAndEnumWidgetWorld()
         {
             for (Parameter* p : { (Parameter*) note, (Parameter*) file, (Parameter*) mode, (Parameter*) on })
                 root.addControllable (p);
@@ -27,7 +27,7 @@ namespace
                 mode->addOption (key, String (key).toLowerCase());
         }
 
-        ~Widgets()
+        ~TextAndEnumWidgetWorld()
         {
             UndoMaster::deleteInstance();
             AssetManager::deleteInstance();
@@ -47,7 +47,7 @@ namespace
 
 TEST (TextAndEnumWidgets, FactoriesPickTheWidgetOfTheKind)
 {
-    Widgets w;
+    TextAndEnumWidgetWorld w;
     std::unique_ptr<ControllableUI> oneLine (w.note->createWidget());
     EXPECT_NE (dynamic_cast<StringParameterUI*> (oneLine.get()), nullptr);
     EXPECT_EQ (dynamic_cast<StringParameterFileUI*> (oneLine.get()), nullptr);
@@ -78,7 +78,7 @@ TEST (TextAndEnumWidgets, FactoriesPickTheWidgetOfTheKind)
 
 TEST (TextAndEnumWidgets, TextEditorFollowsKeysAndRecordsOneStepOnReturn)
 {
-    Widgets w;
+    TextAndEnumWidgetWorld w;
     StringParameterTextUI ui (Array<Parameter*> { w.note });
     EXPECT_EQ (ui.editor.getText(), "old");
     EXPECT_EQ (ui.getHeight(), 16);
@@ -119,7 +119,7 @@ TEST (TextAndEnumWidgets, TextEditorFollowsKeysAndRecordsOneStepOnReturn)
 
 TEST (TextAndEnumWidgets, FileChoicesAndStartFolders)
 {
-    Widgets w;
+    TextAndEnumWidgetWorld w;
     ASSERT_TRUE (w.folder.createDirectory());
     const File existing = w.folder.getChildFile ("show.csv");
     ASSERT_TRUE (existing.replaceWithText ("x"));
@@ -158,7 +158,7 @@ TEST (TextAndEnumWidgets, FileChoicesAndStartFolders)
 
 TEST (TextAndEnumWidgets, FileMenuSwitchesPathForms)
 {
-    Widgets w;
+    TextAndEnumWidgetWorld w;
     StringParameterFileUI ui (Array<Parameter*> { w.file });
     w.file->forceAbsolutePath = w.file->forceRelativePath = false;
 
@@ -184,7 +184,7 @@ TEST (TextAndEnumWidgets, FileMenuSwitchesPathForms)
 
 TEST (TextAndEnumWidgets, ButtonBarGeometryAndEdges)
 {
-    Widgets w;
+    TextAndEnumWidgetWorld w;
     struct Case { int options; bool vertical; int w, h; std::vector<Rectangle<int>> bounds; };
     const Case cases[] = {
         { 3, false, 100, 20, { { 0, 0, 33, 20 }, { 33, 0, 33, 20 }, { 66, 0, 33, 20 } } },
@@ -216,7 +216,7 @@ TEST (TextAndEnumWidgets, ButtonBarGeometryAndEdges)
 
 TEST (TextAndEnumWidgets, ButtonBarChoosesInOneStepAndFollowsTheOptions)
 {
-    Widgets w;
+    TextAndEnumWidgetWorld w;
     EnumParameterButtonBarUI bar (Array<Parameter*> { w.mode });
     bar.setSize (90, 20);
     ASSERT_EQ (bar.buttons.size(), 3);
@@ -244,7 +244,7 @@ TEST (TextAndEnumWidgets, ButtonBarChoosesInOneStepAndFollowsTheOptions)
 
 TEST (TextAndEnumWidgets, OptionTableRewritesTheList)
 {
-    Widgets w;
+    TextAndEnumWidgetWorld w;
     w.mode->setValueWithKey ("B");
     EnumParameterUI combo (Array<Parameter*> { w.mode });
     EXPECT_TRUE (describe (combo.createContextMenu()).contains ("Always Notify changes:-6 Set Options...:101"));
