@@ -13,9 +13,9 @@ using lumivar::test::pumpUntil;
 
 namespace
 {
-    struct Cleanup
+    struct EditorGeometryCleanup
     {
-        ~Cleanup()
+        ~EditorGeometryCleanup()
         {
             AssetManager::deleteInstance();
             OndrelUITimers::deleteInstance();
@@ -31,7 +31,7 @@ namespace
 
 TEST (ControllableEditor, RowGivesTheWidgetThreeQuartersAtMostAndTheLabelTheRest)
 {
-    Cleanup cleanup;
+    EditorGeometryCleanup cleanup;
     struct Case { int width; bool removable; Rectangle<int> widget; int labelWidth; };
     const Case cases[] = {
         { 300, false, { 160, 0, 140, 18 }, 158 },
@@ -59,7 +59,7 @@ TEST (ControllableEditor, RowGivesTheWidgetThreeQuartersAtMostAndTheLabelTheRest
 
 TEST (ControllableEditor, EachKindGetsItsWidget)
 {
-    Cleanup cleanup;
+    EditorGeometryCleanup cleanup;
     ControllableContainer cc ("Kinds");
     auto* t = cc.addTrigger ("Go", "");
     auto* b = cc.addBoolParameter ("On", "", false);
@@ -96,7 +96,7 @@ TEST (ControllableEditor, EachKindGetsItsWidget)
 
 TEST (GenericControllableContainerEditor, BoxesStackTheirRowsUnderA22PixelHeader)
 {
-    Cleanup cleanup;
+    EditorGeometryCleanup cleanup;
     ControllableContainer root ("Root");
     ControllableContainer empty ("Empty"), rows ("Rows"), closed ("Closed");
     rows.addBoolParameter ("A", "", false);
@@ -138,7 +138,7 @@ TEST (GenericControllableContainerEditor, BoxesStackTheirRowsUnderA22PixelHeader
 // as a member the user may rename and remove, saved whole, in one undo step.
 TEST (GenericControllableContainerEditor, TheAddButtonAddsTheAllowedKindWithoutAnAddFunction)
 {
-    Cleanup cleanup;
+    EditorGeometryCleanup cleanup;
     ControllableContainer closed ("Closed"), open ("Open");
     open.userCanAddControllables = true;
     open.userAddableTypes = { "Float" };
@@ -168,7 +168,7 @@ TEST (GenericControllableContainerEditor, TheAddButtonAddsTheAllowedKindWithoutA
 // itself, and only when the box allows dragging.
 TEST (GenericControllableContainerEditor, HeaderDragStartsPastThirtyPixelsFromTheHeaderOrGrip)
 {
-    Cleanup cleanup;
+    EditorGeometryCleanup cleanup;
     ControllableContainer root ("Root"), box ("Box");
     box.removable = true;
     root.addChildContainer (&box);
@@ -208,7 +208,7 @@ TEST (GenericControllableContainerEditor, HeaderDragStartsPastThirtyPixelsFromTh
 
 TEST (GenericControllableContainerEditor, TargetWidgetsReadClickToSelectWithoutATarget)
 {
-    Cleanup cleanup;
+    EditorGeometryCleanup cleanup;
     TargetParameter target ("Target", "", "");
     std::unique_ptr<TargetParameterUI> ui (target.createTargetUI());
     ASSERT_NE (ui, nullptr);
