@@ -80,6 +80,15 @@ namespace
         return n;
     }
 
+    /** One pixel (RGB) of a screenshot of the window, 0 when none was taken. */
+    juce::uint32 windowPixelAt (const ScratchFolder& scratch, const juce::String& window, int x, int y)
+    {
+        const auto shot = scratch.file ("shot.png");
+        runTool ({ "import", "-window", window, shot.getFullPathName() });
+        const auto image = juce::ImageFileFormat::loadFrom (shot);
+        return image.isValid() ? (image.getPixelAt (x, y).getARGB() & 0xFFFFFFu) : 0u;
+    }
+
     struct RunningConsole
     {
         ProcessRunner app;
@@ -216,13 +225,7 @@ TEST (OndrelMainComponentCommandsWindow, PreferencesShowTheKeyEditorAndARemovedK
 
     // Pixel probes of the window (colours of the framework's look): the
     // inspector's root header, a box header, a row and the key editor's tree.
-    const auto shot = scratch.file ("shot.png");
-    auto pixelAt = [&] (int x, int y)
-    {
-        runTool ({ "import", "-window", w, shot.getFullPathName() });
-        const auto image = juce::ImageFileFormat::loadFrom (shot);
-        return image.isValid() ? (image.getPixelAt (x, y).getARGB() & 0xFFFFFFu) : 0u;
-    };
+    auto pixelAt = [&] (int x, int y) { return windowPixelAt (scratch, w, x, y); };
 
     const auto emptyInspector = pixelAt (200, 63);
     keys ("ctrl+comma");
@@ -267,13 +270,7 @@ TEST (OndrelMainComponentCommandsWindow, CommandKeysWorkAtStartAndAfterAMenuWith
     ASSERT_TRUE (console.start (scratch, project, false)) << console.app.getOutput();
     const auto& w = console.window;
 
-    const auto shot = scratch.file ("shot.png");
-    auto pixelAt = [&] (int x, int y)
-    {
-        runTool ({ "import", "-window", w, shot.getFullPathName() });
-        const auto image = juce::ImageFileFormat::loadFrom (shot);
-        return image.isValid() ? (image.getPixelAt (x, y).getARGB() & 0xFFFFFFu) : 0u;
-    };
+    auto pixelAt = [&] (int x, int y) { return windowPixelAt (scratch, w, x, y); };
 
     // Ctrl+, shows the settings in the inspector.
     const auto emptyInspector = pixelAt (200, 63);

@@ -2,6 +2,7 @@
 #include "OSCTestPeers.h"
 #include "Source/Definitions/Actions/RecordingAction.h"
 #include "helpers/LogCapture.h"
+#include <juce_ondrelui/manager/ui/BaseItemUI.h>
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/ProcessRunner.h"
 #include "UI/InputPanel.h"
