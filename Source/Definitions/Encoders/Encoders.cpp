@@ -392,8 +392,10 @@ void Encoders::buttonClicked (Button* b)
 
 void Encoders::toggleFilter (ChannelFamily* family, bool solo)
 {
-    runOnMessageThread ([family, solo] (Encoders& e)
+    // Held weakly: the family may go before a posted call runs.
+    runOnMessageThread ([ref = WeakReference<ControllableContainer> ((ControllableContainer*) family), solo] (Encoders& e)
     {
+        auto* family = dynamic_cast<ChannelFamily*> (ref.get());
         if (family == nullptr || ! e.availableFamilies.contains (family))
             return;
         const bool wasFilter = e.isFilter (family);

@@ -27,7 +27,7 @@ namespace
         {
             CuelistManager::getInstance()->clear();
             if (auto* e = Encoders::getInstanceWithoutCreating())
-                e->channelFamilyFilters.clear();
+                e->familyFilters.clear();
         }
 
         void transfer (const String& s, int sId, const String& t, int tId, const String& mode = {})
@@ -270,7 +270,7 @@ TEST (DataTransferManager, PresetsRecordTheCommandsOwnValues)
     EXPECT_EQ (TransferWorld::contentOf (w.brain->getPresetById (5)), "1 " + sub + " Intensity=0.50, 1 " + sub + " Pan=0.25");
 
     auto* encoders = Encoders::getInstance();
-    encoders->channelFamilyFilters.add (w.channelType ("Pan")->family);
+    encoders->familyFilters.add (w.channelType ("Pan")->family);
     w.transfer ("programmer", 1, "preset", 6, "record");
     EXPECT_EQ (TransferWorld::contentOf (w.brain->getPresetById (6)), "1 " + sub + " Pan=0.25");
 

@@ -1,4 +1,5 @@
 #include "EncoderWorld.h"
+#include <map>
 
 using namespace lumivar::test;
 using juce::String;
@@ -346,4 +347,32 @@ TEST_F (EncodersTest, TheLayoutFollowsTheBanksWidth)
 
     bank.setSize (535, 70);
     EXPECT_EQ (bank.getWidgetFor (bank.commandLine)->getBounds(), juce::Rectangle<int> (0, 20, 535, 10)) << "r = H / 7";
+}
+
+TEST_F (EncodersTest, TheExplodeButtonsMenuExplodesWithOrWithoutTheOutput)
+{
+    auto menuTexts = [] (juce::PopupMenu menu)
+    {
+        std::map<String, int> items;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (! it.getItem().isSeparator)
+                items[it.getItem().text] = it.getItem().itemID;
+        return items;
+    };
+
+    auto* explode = dynamic_cast<juce::ControllableUI*> (bank.getWidgetFor (bank.explodeBtn));
+    auto* other = dynamic_cast<juce::ControllableUI*> (bank.getWidgetFor (bank.cmdUpBtn));
+    ASSERT_NE (explode, nullptr);
+    ASSERT_NE (other, nullptr);
+    EXPECT_EQ (menuTexts (other->createContextMenu()).count ("Explode command"), 0u);
+
+    const auto items = menuTexts (explode->createContextMenu());
+    ASSERT_EQ (items.count ("Explode command"), 1u);
+    ASSERT_EQ (items.count ("Explode command with output"), 1u);
+
+    ProgrammerWorld::value (world.command, "Red", 0.5f);
+    explode->handleContextMenuResult (items.at ("Explode command"));
+    pumpMessagesFor (20);
+    EXPECT_EQ (world.programmer->commands.items.size(), 4) << "the command and one per fixture";
+    EXPECT_EQ (world.programmer->getCurrentCommand(), world.programmer->commands.items[1]);
 }

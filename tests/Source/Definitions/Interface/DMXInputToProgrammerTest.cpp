@@ -166,9 +166,12 @@ TEST (DMXInputToProgrammer, EqualInputAddsNothingButStillRefreshes)
     typed->channelType->setTargetContainer (w.channelType ("Pan"));
     current->values.clear();
     current->values.addItem (typed, var(), false);
+    current->selection.clear();
+    current->selection.addItem (nullptr, var(), false)->valueFrom->setValue (1);
 
+    // A stale list: the refresh brings back the selection's channel types.
     auto* encoders = Encoders::getInstance();
-    encoders->channels = { w.channelType ("Intensity") };
+    encoders->channels = { w.channelType ("Pan") };
     w.brain->layoutProgrammerChanged = false;
 
     const int before = w.programmer->commands.items.size();
@@ -176,7 +179,7 @@ TEST (DMXInputToProgrammer, EqualInputAddsNothingButStillRefreshes)
 
     EXPECT_EQ (w.programmer->commands.items.size(), before);
     EXPECT_EQ (w.programmer->getCurrentCommand(), current);
-    EXPECT_EQ (encoders->channels, Array<ChannelType*> ({ w.channelType ("Pan") }));
+    EXPECT_EQ (encoders->channels, Array<ChannelType*> ({ w.channelType ("Intensity"), w.channelType ("Pan") }));
     EXPECT_TRUE (w.brain->layoutProgrammerChanged.load());
 }
 
