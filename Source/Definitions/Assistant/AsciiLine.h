@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** One line of a USITT ASCII show file, split into words as the import reads
+    it: the eight separators blank , / ; < = > @ (tabs are not), "!" starting
+    a comment line. Keywords are compared with the upper-cased words; a word
+    past the end reads as empty, and an empty word as the number 0. Also
+    reads the format's level and time words and the file's text. */
+class AsciiLine
+{
+public:
+    explicit AsciiLine (const juce::String& rawLine);
+
+    juce::String raw;
+    /** Upper-cased, and as written. */
+    juce::StringArray words, writtenWords;
+
+    /** Empty, or a "!" comment. */
+    bool isSkipped() const noexcept          { return words.isEmpty(); }
+    juce::String word (int index) const      { return words[index]; }
+
+    /** The word's leading optional sign and digits (0 when there are none),
+        as a 64-bit value so a bound can be checked before it is used. */
+    juce::int64 integerArg (int index) const { return readInteger (word (index)); }
+
+    //==============================================================================
+    /** A channel-list level on the 0..1 scale: "FL" is full, "Hxx" and
+        "Hxxxx" are 8- and 16-bit hexadecimal, anything else is a percentage
+        (other "H" forms read as their leading digits). Clamped to 0..1. */
+    static float parseLevel (const juce::String& upperWord);
+
+    /** A time word, [minutes:]seconds[.fraction], in seconds; never negative. */
+    static double parseTime (const juce::String& word);
+
+    static juce::int64 readInteger (const juce::String& word);
+
+    /** The file's text, read as UTF-8, or as Latin-1 when its bytes are not
+        valid UTF-8; false when the file cannot be read. */
+    static bool readText (const juce::File& file, juce::String& text);
+
+    /** The error for a line whose number or size is beyond what the import takes. */
+    static juce::String outOfRangeMessage (int lineNumber, const juce::String& rawLine);
+};

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include "Definitions/Assistant/AsciiLine.h"
+
+using namespace juce;
+
+TEST (AsciiLineTest, LevelWordsReadOnTheZeroToOneScale)
+{
+    struct Case { const char* word; float level; };
+    const Case cases[] = {
+        { "50", 0.5f }, { "100", 1.0f }, { "FL", 1.0f }, { "H80", 128.0f / 255.0f }, { "HFFFF", 1.0f },
+        { "H8", 0.0f },     // one hex digit: read as a percentage without digits
+        { "150", 1.0f },    // above full is full
+        { "-20", 0.0f }, { "", 0.0f }, { "H7FFF", 32767.0f / 65535.0f },
+    };
+    for (auto& c : cases)
+        EXPECT_FLOAT_EQ (AsciiLine::parseLevel (c.word), c.level) << c.word;
+}
+
+TEST (AsciiLineTest, TimeWordsReadMinutesSecondsAndFractions)
+{
+    struct Case { const char* word; double seconds; };
+    const Case cases[] = { { "2", 2.0 }, { "2.5", 2.5 }, { "1:30", 90.0 }, { "0:05.5", 5.5 }, { "", 0.0 }, { "X", 0.0 } };
+    for (auto& c : cases)
+        EXPECT_DOUBLE_EQ (AsciiLine::parseTime (c.word), c.seconds) << c.word;
+}
+
+TEST (AsciiLineTest, SeparatorsSplitWordsButTabsAndCaseStay)
+{
+    AsciiLine chan ("chan 1@FL,2@50;3<4>5=6/7");
+    EXPECT_EQ (chan.words.joinIntoString ("|"), "CHAN|1|FL|2|50|3|4|5|6|7");
+    EXPECT_EQ (chan.writtenWords[0], "chan");
+    EXPECT_EQ (chan.word (40), "");
+    EXPECT_EQ (chan.integerArg (40), 0);
+
+    EXPECT_EQ (AsciiLine ("TEXT\tLeft  wash").words.joinIntoString ("|"), "TEXT\tLEFT|WASH");
+    EXPECT_TRUE (AsciiLine ("   ! a comment").isSkipped());
+    EXPECT_TRUE (AsciiLine (" , ; ").isSkipped());
+    EXPECT_FALSE (AsciiLine ("CUE 1 ! not a comment here").isSkipped());
+
+    // Numbers beyond any bound stay beyond it instead of wrapping.
+    EXPECT_GT (AsciiLine ("$$DIMENSIONS 99999999999999999999999").integerArg (1), (int64) 2000000000);
+    EXPECT_EQ (AsciiLine ("X -12abc").integerArg (1), -12);
+    EXPECT_EQ (AsciiLine::outOfRangeMessage (3, "$$DIMENSIONS 2000000000"),
+               "ASCII: value out of range in line 3 : $$DIMENSIONS 2000000000");
+}
+
+TEST (AsciiLineTest, TextIsUtf8OrElseLatin1)
+{
+    auto file = File::createTempFile (".asc");
+    String text;
+
+    file.replaceWithText (String::fromUTF8 ("TEXT Caf\xc3\xa9"));
+    ASSERT_TRUE (AsciiLine::readText (file, text));
+    EXPECT_EQ (text, String::fromUTF8 ("TEXT Caf\xc3\xa9"));
+
+    const char latin[] = { 'T', 'E', 'X', 'T', ' ', 'C', 'a', 'f', (char) 0xe9 };
+    file.replaceWithData (latin, sizeof (latin));
+    ASSERT_TRUE (AsciiLine::readText (file, text));
+    EXPECT_EQ (text, String::fromUTF8 ("TEXT Caf\xc3\xa9"));
+
+    file.deleteFile();
+    EXPECT_FALSE (AsciiLine::readText (file, text));
+}
