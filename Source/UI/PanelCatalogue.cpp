@@ -7,7 +7,7 @@
 #include "Definitions/Group/GroupManager.h"
 #include "Definitions/Preset/PresetManager.h"
 #include "Definitions/TimingPreset/TimingPresetManager.h"
-#include "Definitions/LVPathPreset/LVPathPresetManager.h"
+#include "Definitions/LVPathPreset/LVPathPresetManagerUI.h"
 #include "Definitions/CurvePreset/CurvePresetManager.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Programmer/ProgrammerManager.h"
@@ -18,7 +18,7 @@
 #include "Definitions/Tracker/TrackerManagerUI.h"
 #include "Definitions/SelectionMaster/SelectionMasterManagerUI.h"
 #include "Definitions/Multiplicator/MultiplicatorManagerUI.h"
-#include "Definitions/Layout/LayoutManager.h"
+#include "Definitions/Layout/LayoutManagerUI.h"
 #include "Definitions/Bundle/BundleManagerUI.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColManagerUI.h"
 #include "Definitions/VirtualButton/VirtualButtonGridUI.h"
@@ -26,6 +26,7 @@
 #include "Definitions/Encoders/EncodersUI.h"
 #include "GridViewUI.h"
 #include "LVColorPickerUI.h"
+#include "LayoutViewer.h"
 #include "DMXChannelView.h"
 #include "CuelistSheet.h"
 #include "Clock.h"
@@ -46,7 +47,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Groups",             "Lists",    listPanel<GroupManager>() },
         { "Presets",            "Lists",    listPanel<PresetManager>() },
         { "Timing Presets",     "Lists",    listPanel<TimingPresetManager>() },
-        { "Path Presets",       "Lists",    listPanel<LVPathPresetManager>() },
+        { "Path Presets",       "Lists",    named<LVPathPresetManagerUI> (CreatorKind::listPanel) },
         { "Curve Presets",      "Lists",    listPanel<CurvePresetManager>() },
         { "Cuelists",           "Lists",    listPanel<CuelistManager>() },
         { "Programmers",        "Lists",    listPanel<ProgrammerManager>() },
@@ -57,7 +58,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Trackers",           "Lists",    named<TrackerManagerUI> (CreatorKind::listPanel) },
         { "Selection Masters",  "Lists",    named<SelectionMasterManagerUI> (CreatorKind::listPanel) },
         { "Multiplicators",     "Lists",    named<MultiplicatorManagerUI> (CreatorKind::listPanel) },
-        { "Layouts",            "Lists",    listPanel<LayoutManager>() },
+        { "Layouts",            "Lists",    named<LayoutManagerUI> (CreatorKind::listPanel) },
         { "Bundles",            "Lists",    named<BundleManagerUI> (CreatorKind::listPanel) },
         { "Virtual buttons",    "Lists",    named<VirtualButtonManagerUI> (CreatorKind::listPanel) },
         { "Virtual faders",     "Lists",    named<VirtualFaderColManagerUI> (CreatorKind::listPanel) },
@@ -76,6 +77,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Color Picker",       "Panels",   named<LVColorPickerUI> (CreatorKind::viewWrapper) },
         { "DMX Tester",         "Panels",   ownPanel<DMXChannelView>() },
         { "RDM Manager",        "Panels",   ownPanel<RDMManager>() },
+        { "Layout Viewer",      "Panels",   ownPanel<LayoutViewer>() },
     };
     return rows;
 }

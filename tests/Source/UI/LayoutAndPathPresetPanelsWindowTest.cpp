@@ -44,10 +44,15 @@ TEST_F (ConsoleEngineTest, LayoutPanelShowsLayoutsInIdOrder)
     ASSERT_TRUE (lumivar::test::pumpUntil ([&]
     {
         order.clear();
-        auto views = panel->getItemViewsCopy();
-        std::sort (views.begin(), views.end(), [] (auto* a, auto* b) { return a->getY() < b->getY(); });
-        for (auto* v : views)
-            order.add (String (v->item->getID()));
+        Array<Layout*> byPlace (manager->items.getRawDataPointer(), manager->items.size());
+        std::sort (byPlace.begin(), byPlace.end(), [&] (Layout* a, Layout* b)
+        {
+            auto* va = panel->getUIForItem (a);
+            auto* vb = panel->getUIForItem (b);
+            return va != nullptr && vb != nullptr && va->getY() < vb->getY();
+        });
+        for (auto* l : byPlace)
+            order.add (String (l->getID()));
         return order.joinIntoString (" ") == "1 2 3";
     })) << order.joinIntoString (" ");
     manager->clear();

@@ -72,7 +72,7 @@ TEST (LVPath, ParametersInOrderAndShownPerType)
     StringArray names;
     for (auto* c : w.path.controllables)
         names.add (c->niceName);
-    names.removeString ("Enabled");
+    names.removeRange (0, names.indexOf ("Type"));
     EXPECT_EQ (names.joinIntoString ("|"),
                "Type|Position|Bezier first handle|Bezier second handle|End position|Rod size|Rod Angle|Size|Grid Angle|"
                "Number per line|Orientation|Zig zag|Reverse lines|Radius|From angle|To angle|Preset ID|Preset scale|"

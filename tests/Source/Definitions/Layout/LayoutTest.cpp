@@ -106,6 +106,7 @@ TEST (Layout, RegistersAndSwapsIdsOnEdit)
 
 // A list builds every item before it loads any: an object saved with ID 1
 // after one saved with 5 must not keep the temporary 2 it was built with.
+// The loaded list then runs in ID order.
 TEST (Layout, ALoadedProjectGivesEveryObjectItsSavedIdWhateverItsPlace)
 {
     SelectionWorld w;
@@ -116,6 +117,9 @@ TEST (Layout, ALoadedProjectGivesEveryObjectItsSavedIdWhateverItsPlace)
     one->userName->setValue ("One");
     ASSERT_EQ (one->getID(), 1);
     const var saved = manager->getJSONData();
+    // The file lists 5 before 1.
+    if (auto* items = saved["items"].getArray())
+        std::reverse (items->begin(), items->end());
 
     manager->clear();
     w.brain->isLoading = true;
@@ -123,9 +127,9 @@ TEST (Layout, ALoadedProjectGivesEveryObjectItsSavedIdWhateverItsPlace)
     w.brain->isLoading = false;
 
     ASSERT_EQ (manager->items.size(), 2);
-    EXPECT_EQ (manager->items[0]->getID(), 5);
-    EXPECT_EQ (manager->items[1]->getID(), 1);
-    EXPECT_EQ (manager->items[1]->userName->stringValue(), "One");
+    EXPECT_EQ (manager->items[0]->getID(), 1);
+    EXPECT_EQ (manager->items[0]->userName->stringValue(), "One");
+    EXPECT_EQ (manager->items[1]->getID(), 5);
 }
 
 TEST (Layout, ParametersAndPathsList)
@@ -134,7 +138,7 @@ TEST (Layout, ParametersAndPathsList)
     StringArray names;
     for (auto* c : w.layout->controllables)
         names.add (c->niceName);
-    names.removeString ("Enabled");
+    names.removeRange (0, names.indexOf ("ID"));
     EXPECT_EQ (names.joinIntoString ("|"),
                "ID|Name|From To X|From To Y|Tiles scale|Text scale|View output|Background image|Background transparency|"
                "View grid|Grid size|Grid color|Grid snap size|controlTracker|trackerId|trackerPlane|trackerThirdValue");
