@@ -32,10 +32,15 @@ TEST (TimecodeView, WaitingRunningAndIdleByTicks)
 {
     TimecodeView view;
     view.tick ({});
-    EXPECT_EQ (view.sourceBox.getNumItems(), 1) << "only Auto";
+    EXPECT_EQ (view.sourceBox.getNumItems(), 0) << "empty until an interface is found";
     EXPECT_EQ (view.timeLabel.getText(), "--:--:--:--");
     EXPECT_EQ (view.statusLabel.getText(), "No timecode source");
 
+    // On Auto an interface without a count is no source; chosen, it waits.
+    view.tick (timecodeSourcesOf ({ { "fake-in", -1 } }));
+    EXPECT_EQ (view.sourceBox.getNumItems(), 2);
+    EXPECT_EQ (view.statusLabel.getText(), "No timecode source");
+    view.sourceBox.setSelectedId (2, sendNotificationSync);
     view.tick (timecodeSourcesOf ({ { "fake-in", -1 } }));
     EXPECT_EQ (view.statusLabel.getText(), "fake-in - waiting");
     EXPECT_EQ (timecodeTextColour (view.statusLabel), Colour (128, 128, 128));
