@@ -221,7 +221,7 @@ private:
 
     /** The cuelist sheet and the cue chooser, with the hooks that reach them. */
     void createConductorViews();
-    void deleteConductorViews();
+    static void deleteConductorViews();
     void refreshConductorViews (PanelRefresh refresh);
     bool extendCueSelectionTo (Cue* cue);
     void showCueSelection();
