@@ -42,7 +42,7 @@ String TimecodeView::formatTimecode (int h)
     return String::formatted ("%02d:%02d:%02d:%02d", h / 108000, (h / 1800) % 60, (h / 30) % 60, h % 30);
 }
 
-void TimecodeView::timerCallback()
+void TimecodeView::tickFromInterfaces()
 {
     Array<Source> sources;
     if (auto* interfaces = InterfaceManager::getInstanceWithoutCreating())

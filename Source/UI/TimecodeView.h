@@ -33,6 +33,8 @@ public:
 
     /** One tick over the sources, in interface order. */
     void tick (const juce::Array<Source>& sources);
+    /** The timer's tick: over the MIDI interfaces of the interface manager. */
+    void tickFromInterfaces();
     void rebuildSourceMenu (const juce::StringArray& names);
 
     juce::ComboBox sourceBox;
@@ -54,7 +56,7 @@ private:
     /** The index of the source to show, -1 for none. */
     int chooseSource (const juce::Array<Source>& sources);
     void show (const Source* source);
-    void timerCallback() override;
+    void timerCallback() override       { tickFromInterfaces(); }
     void comboBoxChanged (juce::ComboBox* box) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimecodeView)

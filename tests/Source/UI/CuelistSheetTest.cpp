@@ -1,5 +1,4 @@
 #include "Source/LVEngineFixture.h"
-#include "helpers/MenuDescription.h"
 #include "UI/CuelistSheet.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
@@ -203,11 +202,17 @@ TEST_F (CuelistSheetTest, SelectionModesRangeAndSelectAll)
 
 TEST_F (CuelistSheetTest, MenusAndInspectingAroundTheCurrentCue)
 {
-    EXPECT_EQ (describe (sheet->buildInspectMenu()).replaceCharacters ("0123456789", "          ").removeCharacters (" :"),
-               "Currentcue-PreviouscueNextcue-Cuelist-ExportCuelistasHTML");
-    EXPECT_EQ (describe (line (0)->buildContextMenu()).replaceCharacters ("0123456789", "          ").removeCharacters (" :"),
-               "InspectLoadasnextcueLoadandgoLoadandgoinstant-LoadcontentLoadcontentwithtracking-InsertbeforeInsertafter"
-               "-Delete-ReplaceMerge");
+    auto entries = [] (const PopupMenu& menu)
+    {
+        StringArray texts;
+        for (PopupMenu::MenuItemIterator it (menu); it.next();)
+            texts.add (it.getItem().isSeparator ? String ("-") : it.getItem().text);
+        return texts.joinIntoString ("|");
+    };
+    EXPECT_EQ (entries (sheet->buildInspectMenu()), "Current cue|-|Previous cue|Next cue|-|Cuelist|-|Export Cuelist as HTML");
+    EXPECT_EQ (entries (line (0)->buildContextMenu()),
+               "Inspect|Load as next cue|Load and go|Load and go instant|-|Load content|Load content with tracking|-|"
+               "Insert before|Insert after|-|Delete|-|Replace|Merge");
 
     // With no current cue, "Next cue" is the first and the others select nothing.
     sheet->inspectCue (0);

@@ -32,10 +32,15 @@ TEST (TimecodeView, WaitingRunningAndIdleByTicks)
 {
     TimecodeView view;
     view.tick ({});
-    EXPECT_EQ (view.sourceBox.getNumItems(), 1) << "only Auto";
+    EXPECT_EQ (view.sourceBox.getNumItems(), 0) << "empty until an interface is found";
     EXPECT_EQ (view.timeLabel.getText(), "--:--:--:--");
     EXPECT_EQ (view.statusLabel.getText(), "No timecode source");
 
+    // On Auto an interface without a count is no source; chosen, it waits.
+    view.tick (timecodeSourcesOf ({ { "fake-in", -1 } }));
+    EXPECT_EQ (view.sourceBox.getNumItems(), 2);
+    EXPECT_EQ (view.statusLabel.getText(), "No timecode source");
+    view.sourceBox.setSelectedId (2, sendNotificationSync);
     view.tick (timecodeSourcesOf ({ { "fake-in", -1 } }));
     EXPECT_EQ (view.statusLabel.getText(), "fake-in - waiting");
     EXPECT_EQ (timecodeTextColour (view.statusLabel), Colour (128, 128, 128));
@@ -84,4 +89,41 @@ TEST (TimecodeView, AutoFollowsTheLastMovingInterfaceAndAChosenOneUntilRenamed)
     view.tick (timecodeSourcesOf ({ { "A", 9 }, { "B renamed", 12 } }));
     EXPECT_EQ (view.sourceBox.getSelectedId(), 1);
     EXPECT_EQ (view.getShownSourceName(), "A");
+}
+
+//==============================================================================
+#include "Source/Common/MIDI/FakeMIDIFixture.h"
+#include "Definitions/Interface/InterfaceManager.h"
+#include "Definitions/Interface/interfaces/midi/MIDIInterface.h"
+
+// Full frames from a MIDI input reach the view through the interface's count.
+using lumivar::test::FakeMIDITest;
+
+TEST_F (FakeMIDITest, TimecodeViewShowsFullFramesOfAMIDIInputRunningThenIdle)
+{
+    plugIn ("fake-in", {}, "fake-in");
+    auto* midi = new MIDIInterface();
+    InterfaceManager::getInstance()->addItem (midi, var(), false);
+    midi->deviceParam->setInputDevice (manager->getInputDeviceWithID ("fake-in"));
+
+    TimecodeView view;
+    view.tickFromInterfaces();
+    EXPECT_EQ (view.sourceBox.getNumItems(), 2);
+    EXPECT_EQ (view.statusLabel.getText(), "No timecode source");
+
+    for (int frame = 4; frame < 8; ++frame)
+    {
+        const uint8 fullFrame[] = { 0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x61, 2, 3, (uint8) frame, 0xF7 };
+        ASSERT_TRUE (fake.push ("fake-in", MidiMessage (fullFrame, 10)));
+        view.tickFromInterfaces();
+        EXPECT_EQ (view.timeLabel.getText(), "01:02:03:0" + String (frame));
+        EXPECT_EQ (view.statusLabel.getText(), midi->niceName + " - running");
+        EXPECT_EQ (timecodeTextColour (view.timeLabel), Colours::white);
+    }
+    for (int i = 0; i < TimecodeView::runningTicks; ++i)
+        view.tickFromInterfaces();
+    EXPECT_EQ (view.statusLabel.getText(), midi->niceName + " - idle");
+    EXPECT_EQ (timecodeTextColour (view.timeLabel), Colour (128, 128, 128));
+
+    InterfaceManager::getInstance()->clear();
 }

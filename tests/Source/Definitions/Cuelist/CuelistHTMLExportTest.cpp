@@ -45,7 +45,7 @@ struct CuelistHTMLTest : public ConsoleEngineTest
     static String head()                { return CuelistHTMLExport::head; }
 };
 
-const char* const openingPage = "<html><head><meta charset=\"utf-8\"><style>h2 {margin-bottom:0;}ul {margin:0;}"
+const char* const cuelistHTMLOpeningPage = "<html><head><meta charset=\"utf-8\"><style>h2 {margin-bottom:0;}ul {margin:0;}"
                                 ".cueText {font-style: italic;}.goText {font-weight: bold;margin:10px;}</style></head><body>"
                                 "<h1>1 - Act 1</h1><div class='goText'>Event : Curtain</div><h2>1.000 - Opening</h2>"
                                 "<ul class='commands'></ul></body></html>";
@@ -87,7 +87,7 @@ TEST_F (CuelistHTMLTest, PagesOfOneCueAnEmptyCuelistAndEscapedTexts)
 {
     auto* cl = addCuelist (1, "Act 1", { "Opening" });
     cl->cues.items[0]->goText->setValue ("Curtain");
-    EXPECT_EQ (page (cl), String (openingPage));
+    EXPECT_EQ (page (cl), String (cuelistHTMLOpeningPage));
 
     auto* empty = addCuelist (2, "Empty", {});
     EXPECT_EQ (page (empty), head() + "<h1>2 - Empty</h1></body></html>");
@@ -135,6 +135,7 @@ TEST_F (CuelistHTMLTest, CommandLinesComeFromTheUsedCueFirstAndSplitOutsideQuote
     for (auto* cue : { base, reuser })
     {
         auto* cmd = cue->commands.addItem (nullptr, var(), false);
+        cmd->selection.clear();
         auto* line = cmd->selection.addItem (nullptr, var(), false);
         line->valueFrom->setValue (cue == base ? 4 : 7);
     }
@@ -164,8 +165,8 @@ TEST_F (CuelistHTMLTest, WritingReplacesTheFileWholeAndFailuresKeepTheOldOne)
     ASSERT_TRUE (CuelistHTMLExport::writeToFile (*cl, f).wasOk());
     MemoryBlock bytes;
     ASSERT_TRUE (f.loadFileAsData (bytes));
-    EXPECT_EQ (bytes.getSize(), strlen (openingPage)) << "no zero byte, nothing of the old file";
-    EXPECT_EQ (bytes.toString(), String (openingPage));
+    EXPECT_EQ (bytes.getSize(), strlen (cuelistHTMLOpeningPage)) << "no zero byte, nothing of the old file";
+    EXPECT_EQ (bytes.toString(), String (cuelistHTMLOpeningPage));
     EXPECT_FALSE (log.anyLineContains ("Error saving document"));
 
     const File blocked = folder.getChildFile ("plain-file");
@@ -179,7 +180,7 @@ TEST_F (CuelistHTMLTest, WritingReplacesTheFileWholeAndFailuresKeepTheOldOne)
     EXPECT_EQ (errors, 3) << joined (log.getLines());
     EXPECT_TRUE (log.anyLineContains ("Cuelist"));
     EXPECT_EQ (blocked.loadFileAsString(), "keep");
-    EXPECT_EQ (f.loadFileAsString(), String (openingPage));
+    EXPECT_EQ (f.loadFileAsString(), String (cuelistHTMLOpeningPage));
 }
 
 // The test driver writes the loaded show's page.
@@ -197,8 +198,8 @@ TEST_F (CuelistHTMLTest, TestDriverExportsTheLoadedShowsCuelist)
     ASSERT_EQ (driver.waitForExit (60000), 0) << driver.getOutput();
     MemoryBlock bytes;
     ASSERT_TRUE (html.loadFileAsData (bytes));
-    EXPECT_EQ (bytes.toString(), String (openingPage));
-    EXPECT_EQ (bytes.getSize(), strlen (openingPage));
+    EXPECT_EQ (bytes.toString(), String (cuelistHTMLOpeningPage));
+    EXPECT_EQ (bytes.getSize(), strlen (cuelistHTMLOpeningPage));
 
     ProcessRunner missing;
     ASSERT_TRUE (missing.start ({ LUMIVAR_TEST_DRIVER_PATH, "--artnet-port", String (freePort()),
