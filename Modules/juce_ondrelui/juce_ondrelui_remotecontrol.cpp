@@ -2,4 +2,5 @@
 
 #include "helpers/NetworkText.h"
 #include "remotecontrol/RemoteMessageQueue.cpp"
+#include "remotecontrol/RemoteNamespaceAnswers.cpp"
 #include "remotecontrol/OSCRemoteControl.cpp"

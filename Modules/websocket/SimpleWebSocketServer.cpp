@@ -25,6 +25,9 @@ namespace
     constexpr size_t requestSizeLimit = 1000000;
     constexpr auto requestHeadTimeout = std::chrono::seconds (1);
     constexpr auto requestContentTimeout = std::chrono::seconds (300);
+    /** Bytes waiting to go to one WebSocket client; one that lets more pile
+        up (it does not read) is disconnected, so memory stays bounded. */
+    constexpr int64 wsMaxQueuedBytesPerClient = (int64) 32 << 20;
     constexpr auto closeHandshakeBound = std::chrono::seconds (1);
 
     const std::string answer400 = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
@@ -116,6 +119,10 @@ public:
     {
         if (ended || closing)
             return;
+        const auto size = (int64) payload->size();
+        if (queuedBytes + size > wsMaxQueuedBytesPerClient)
+            return dropSlowClient();
+        queuedBytes += size;
         queue.push_back ({ binary ? Outgoing::binary : Outgoing::text, std::move (payload), 0, {} });
         if (queue.size() == 1)
             doWrite();
@@ -213,6 +220,18 @@ private:
         core.checkShutdownDone();
     }
 
+    /** The client does not take what it is sent: its connection goes, and
+        the pending read reports the end. */
+    void dropSlowClient()
+    {
+        closing = true;
+        queue.clear();
+        queuedBytes = 0;
+        beast::error_code ignored;
+        beast::get_lowest_layer (ws).socket().shutdown (tcp::socket::shutdown_both, ignored);
+        beast::get_lowest_layer (ws).socket().close (ignored);
+    }
+
     void doWrite()
     {
         auto self = shared_from_this();
@@ -224,13 +243,16 @@ private:
             return;
         }
         ws.text (next.kind == Outgoing::text);
-        ws.async_write (net::buffer (*next.payload), [self] (beast::error_code ec, size_t) { self->onWrite (ec); });
+        // The handler keeps the bytes alive: a dropped queue must not free them under the write.
+        ws.async_write (net::buffer (*next.payload), [self, payload = next.payload] (beast::error_code ec, size_t) { self->onWrite (ec); });
     }
 
     void onWrite (beast::error_code ec)
     {
         if (queue.empty())
             return;
+        if (queue.front().payload != nullptr)
+            queuedBytes -= (int64) queue.front().payload->size();
         queue.pop_front();
         if (ec)
         {
@@ -245,6 +267,7 @@ private:
     websocket::stream<beast::tcp_stream> ws;
     beast::flat_buffer buffer;
     std::deque<Outgoing> queue;
+    int64 queuedBytes = 0;
     bool closing = false, ended = false;
 };
 

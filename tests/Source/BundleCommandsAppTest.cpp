@@ -171,8 +171,12 @@ TEST (BundleCommandsApp, BundleVerbsDriveTheMembersOnTheWire)
     const String warning ("Bundle 99 doesn't exist");
     EXPECT_TRUE (waitFor ([&] { return app.getOutput().contains (warning); }, 20000)) << app.getOutput();
     for (auto& line : StringArray::fromLines (app.getOutput()))
+    {
         if (line.contains (warning))
+        {
             EXPECT_TRUE (line.contains ("UserInputManager")) << line;
+        }
+    }
 
     ASSERT_TRUE (app.sendSignal (SIGTERM));
     EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();

@@ -1307,10 +1307,16 @@ bool OSCRemoteControl::handleHTTPRequest (std::shared_ptr<SimpleWebSocketServerB
         return true;
     }
 
+    WeakReference<ControllableContainer> ref (this);
+    if (RemoteNamespaceAnswers::asksForWholeNamespace (*request))
+    {
+        RemoteNamespaceAnswers::answer (ref, response, request);
+        return true;
+    }
+
     // Built on the message thread, which owns the tree; the response goes
     // back to the server when the job lets go of it, so the server thread
     // never waits. Dropped unanswered (connection closed) if this is gone.
-    WeakReference<ControllableContainer> ref (this);
     MessageManager::callAsync ([ref, response, request]
     {
         auto* self = dynamic_cast<OSCRemoteControl*> (ref.get());
@@ -1354,14 +1360,7 @@ String OSCRemoteControl::buildHTTPAnswer (const HTTPServerRequest& request, Stri
     }
 
     auto text = toJSON (doc);
-    fields.set ("Content-Length", String ((int64) text.getNumBytesAsUTF8()));
-    fields.set ("Content-Type", contentType);
-    if (disposition.isNotEmpty())
-        fields.set ("Content-Disposition", disposition);
-    fields.set ("Accept-range", "bytes");
-    // Not for a page of another site: it must not read the tree and the show's path.
-    if (! SimpleWebSocketServerBase::isCrossOrigin (request))
-        fields.set ("Access-Control-Allow-Origin", "*");
+    RemoteNamespaceAnswers::setFields (request, fields, text, contentType, disposition);
     return text;
 }
 

@@ -381,3 +381,36 @@ TEST (SimpleWebSocketServer, BoundsConnectionsAndDropsAnswersNobodyReads)
     EXPECT_TRUE (answersOK());
     server.stop();
 }
+
+// A WebSocket client that never reads is disconnected once more than the
+// bound waits for it; one that reads keeps getting everything.
+TEST (SimpleWebSocketServer, DisconnectsAClientThatLetsItsMessagesPileUp)
+{
+    Server s;
+    WSTestClient sleeper (s.port()), reader (s.port());
+    for (auto end = Time::getMillisecondCounter() + (uint32) wsTestBound; s.server.getNumActiveConnections() < 2 && Time::getMillisecondCounter() < end;)
+        s.recorder.changed.wait (50);
+    ASSERT_EQ (s.server.getNumActiveConnections(), 2);
+
+    const String chunk = String::repeatedString ("x", 1 << 20);
+    // The bound is 32 MB; the sockets' own buffers take a few more.
+    for (int i = 0; i < 160 && ! s.recorder.get().joinIntoString ("\n").contains ("failed " + sleeper.id()); ++i)
+    {
+        s.server.sendTo (chunk, sleeper.id());
+        Thread::sleep (5);
+    }
+    EXPECT_TRUE (s.recorder.waitFor ("failed " + sleeper.id())) << s.recorder.get().joinIntoString ("\n");
+    for (auto end = Time::getMillisecondCounter() + (uint32) wsTestBound; s.server.getNumActiveConnections() > 1 && Time::getMillisecondCounter() < end;)
+        s.recorder.changed.wait (50);
+    EXPECT_EQ (s.server.getNumActiveConnections(), 1);
+
+    size_t got = 0;
+    for (int i = 0; i < 48; ++i)
+    {
+        s.server.sendTo (chunk, reader.id());
+        beast::flat_buffer buffer;
+        ASSERT_FALSE (reader.read (buffer));
+        got += buffer.size();
+    }
+    EXPECT_EQ (got, (size_t) 48 << 20) << "more than the bound in all, taken as it came";
+}

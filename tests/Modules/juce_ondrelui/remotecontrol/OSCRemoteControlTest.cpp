@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/remotecontrol/RemoteNamespaceAnswers.h>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
@@ -557,4 +558,46 @@ TEST_F (RemoteFixture, ProjectsWithExpressionsOpenOnlyFromTheRecentFiles)
     EXPECT_EQ (refusals, 1);
     ASSERT_TRUE (pumpUntil ([&] { return main.engine.getFile() == project.getFile(); }));
     main.engine.setPreferences (nullptr);
+}
+
+// Requests for the whole namespace that come while one is being built all
+// get that one: the message thread builds it once, not once per client.
+TEST_F (RemoteFixture, TheWholeNamespaceIsBuiltOnceForEveryRequestWaiting)
+{
+    enable();
+    const int builtBefore = RemoteNamespaceAnswers::getNumBuilt();
+    const auto url = "http://127.0.0.1:" + String (port) + "/";
+
+    // This thread is the message thread: until it delivers, every request waits.
+    std::vector<std::future<String>> bodies;
+    for (int i = 0; i < 6; ++i)
+        bodies.push_back (std::async (std::launch::async, [url]
+        {
+            ChildProcess p;
+            return p.start (StringArray { "curl", "-s", "--max-time", "20", url }) ? p.readAllProcessOutput() : String();
+        }));
+    for (auto end = Time::getMillisecondCounter() + (uint32) bound; RemoteNamespaceAnswers::getNumWaiting() < 6 && Time::getMillisecondCounter() < end;)
+        Thread::sleep (10);
+    EXPECT_EQ (RemoteNamespaceAnswers::getNumWaiting(), 6);
+
+    const auto allAnswered = [&]
+    {
+        for (auto& b : bodies)
+            if (b.wait_for (std::chrono::seconds (0)) != std::future_status::ready)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE (pumpUntil (allAnswered, bound));
+    StringArray texts;
+    for (auto& b : bodies)
+        texts.add (b.get());
+    EXPECT_EQ (RemoteNamespaceAnswers::getNumBuilt() - builtBefore, 1);
+    EXPECT_EQ (RemoteNamespaceAnswers::getNumWaiting(), 0);
+    EXPECT_TRUE (texts[0].contains ("\"/show/level\"")) << texts[0].substring (0, 300);
+    for (auto& t : texts)
+        EXPECT_EQ (t, texts[0]);
+
+    // A later request starts a build of its own.
+    EXPECT_TRUE (curl ({ url }).contains ("\"/show/flag\""));
+    EXPECT_EQ (RemoteNamespaceAnswers::getNumBuilt() - builtBefore, 2);
 }

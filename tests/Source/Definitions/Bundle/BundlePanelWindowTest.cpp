@@ -1,4 +1,8 @@
 #include "Source/LVEngineFixture.h"
+#include "Modules/juce_ondrelui/inspectable/WindowInput.h"
+#include "UI/DefaultLayout.h"
+#include "UI/MainContentComponent.h"
+#include "UI/PanelCatalogue.h"
 #include "Source/UI/ListsMenuWindow.h"
 #include "Definitions/Bundle/BundleManager.h"
 #include "Definitions/Bundle/BundleManagerUI.h"
