@@ -7,6 +7,7 @@
 
 #include "Source/LVEngineFixture.h"
 #include "helpers/MessageLoop.h"
+#include "Modules/juce_ondrelui/inspectable/WindowInput.h"
 #include "UI/DefaultLayout.h"
 #include "UI/MainContentComponent.h"
 
