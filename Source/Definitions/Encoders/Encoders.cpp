@@ -24,9 +24,10 @@ namespace
     const Colour encodersAssignedFill (192, 192, 192);
     const Colour encodersValueFill (255, 0, 0);
 
-    // Far from the framework's own (negative) ids and from a subclass's small ones.
-    constexpr int encodersExplodeMenuId = 0x45E0;
-    constexpr int encodersExplodeWithOutputMenuId = 0x45E1;
+    // Below the framework's own small negative ids: a subclass's positive ones
+    // and the dashboard and parrot entries (9999 and up, without an end) stay clear.
+    constexpr int encodersExplodeMenuId = -0x45E0;
+    constexpr int encodersExplodeWithOutputMenuId = -0x45E1;
 
     void encodersFeedback (int encoderNumber, const var& value)
     {
