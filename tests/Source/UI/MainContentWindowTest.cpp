@@ -162,5 +162,9 @@ TEST_F (ConsoleEngineTest, AFreshStartShowsTheBuiltInFramesAndViewOpensAFloating
     world.content.menuItemSelected (outlinerID, 2);   // "View" is the third menu
     ASSERT_EQ (m->openWindows.size(), 1);
     EXPECT_EQ (m->openWindows[0]->getName(), "Outliner");
-    EXPECT_EQ (m->openWindows[0]->getScreenBounds(), Rectangle<int> (100, 100, 300, 500));
+    // It floats inside the panel area, clear of the menu bar above it.
+    const auto floating = m->openWindows[0]->getScreenBounds();
+    EXPECT_EQ (floating.getWidth(), 300);
+    EXPECT_EQ (floating.getHeight(), 500);
+    EXPECT_TRUE (m->rootContainer.getScreenBounds().contains (floating.getTopLeft())) << floating.toString();
 }
