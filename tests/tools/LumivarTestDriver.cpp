@@ -626,6 +626,9 @@ namespace
         if (auto* logger = CustomLogger::getInstanceWithoutCreating())
             logger->removeLogListener (&logEcho);
         engine.reset();
+        // Views the engine keeps even headless (the cuelist sheet's rows)
+        // start the UI timers, which go after the engine, as in the application.
+        OndrelUITimers::deleteInstance();
         return ok ? 0 : 1;
     }
 }
