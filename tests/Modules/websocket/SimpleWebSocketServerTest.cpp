@@ -397,7 +397,6 @@ TEST (SimpleWebSocketServer, DisconnectsAClientThatLetsItsMessagesPileUp)
     for (int i = 0; i < 160 && ! s.recorder.get().joinIntoString ("\n").contains ("failed " + sleeper.id()); ++i)
     {
         s.server.sendTo (chunk, sleeper.id());
-        Thread::sleep (5);
     }
     EXPECT_TRUE (s.recorder.waitFor ("failed " + sleeper.id())) << s.recorder.get().joinIntoString ("\n");
     for (auto end = Time::getMillisecondCounter() + (uint32) wsTestBound; s.server.getNumActiveConnections() > 1 && Time::getMillisecondCounter() < end;)

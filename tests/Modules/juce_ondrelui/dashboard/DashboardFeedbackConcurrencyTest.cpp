@@ -12,18 +12,21 @@ TEST (DashboardFeedbackConcurrency, ChangesAt50HzWhileTheirItemsComeAndGo)
     DashboardWorld w;
     auto& list = w.dashboard->itemManager;
 
+    // The main thread paces the changes: one cycle for each tick it gives.
     std::atomic<bool> running { true };
     std::atomic<int> cycles { 0 };
+    WaitableEvent tick;
     std::thread brain ([&]
     {
         double v = 0.0;
         while (running)
         {
+            if (! tick.wait (1000) || ! running)
+                continue;
             v = v >= 1.0 ? 0.0 : v + 0.05;
             w.level->setValue (v);
             w.go->trigger();
             ++cycles;
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
         }
     });
 
@@ -33,18 +36,21 @@ TEST (DashboardFeedbackConcurrency, ChangesAt50HzWhileTheirItemsComeAndGo)
         auto* goItem = list.addItem (w.go->makeDashboardItem(), var(), true);
         ASSERT_NE (levelItem, nullptr);
         ASSERT_NE (goItem, nullptr);
+        tick.signal();
         pumpMessagesFor (5);
 
         list.removeItem (goItem, true);
         w.undo().undo();
+        tick.signal();
         pumpMessagesFor (5);
         list.removeItems (list.getItemsArray(), round % 2 == 0);
     }
 
     // With an item left in place, the thread's firings reach the clients.
     list.addItem (w.go->makeDashboardItem(), var(), false);
-    const bool shown = pumpUntil ([&] { return w.clients.count ("\"type\": \"Trigger\"") > 0; }, 10000);
+    const bool shown = pumpUntil ([&] { tick.signal(); return w.clients.count ("\"type\": \"Trigger\"") > 0; }, 10000);
     running = false;
+    tick.signal();
     brain.join();
     EXPECT_TRUE (shown);
     EXPECT_GT (cycles.load(), 0);

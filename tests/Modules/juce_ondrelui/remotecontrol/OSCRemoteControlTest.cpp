@@ -576,8 +576,7 @@ TEST_F (RemoteFixture, TheWholeNamespaceIsBuiltOnceForEveryRequestWaiting)
             ChildProcess p;
             return p.start (StringArray { "curl", "-s", "--max-time", "20", url }) ? p.readAllProcessOutput() : String();
         }));
-    for (auto end = Time::getMillisecondCounter() + (uint32) bound; RemoteNamespaceAnswers::getNumWaiting() < 6 && Time::getMillisecondCounter() < end;)
-        Thread::sleep (10);
+    EXPECT_TRUE (lumivar::test::waitFor ([] { return RemoteNamespaceAnswers::getNumWaiting() >= 6; }, bound));
     EXPECT_EQ (RemoteNamespaceAnswers::getNumWaiting(), 6);
 
     const auto allAnswered = [&]

@@ -72,7 +72,6 @@ TEST (DMXCycleSend, AChangedUniverseLeavesWithItsCycleAndKeepAlivesFillOnlyTheGa
         ASSERT_FALSE (sent.empty());
         EXPECT_TRUE (sent.back().byCycle) << k;
         EXPECT_EQ (sent.back().first, k);
-        juce::Thread::sleep (10);
     }
 
     // Then only keep-alives, carrying the last value.
