@@ -1,6 +1,6 @@
 #include "Source/Definitions/Carousel/CarouselWorld.h"
 #include "Source/Definitions/Fixture/RigProjectFile.h"
-#include "Source/Common/DMX/device/LoopbackReceiver.h"
+#include "Source/Common/DMX/device/ArtNetFrameRecorder.h"
 #include "Definitions/Bundle/Bundle.h"
 #include "Definitions/Bundle/BundleManager.h"
 #include "Definitions/Cue/Cue.h"
@@ -8,8 +8,9 @@
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
-#include "helpers/RemoteControlHome.h"
+#include "helpers/RemoteControlledConsole.h"
 #include "helpers/TempFolder.h"
 #include "helpers/TestPaths.h"
 
@@ -75,14 +76,6 @@ namespace
         return file;
     }
 
-    bool bundleAppSend (int port, const StringArray& message)
-    {
-        ChildProcess p;
-        StringArray args { "oscsend", "127.0.0.1", String (port) };
-        args.addArray (message);
-        return p.start (args) && p.waitForProcessToFinish (10000) && p.getExitCode() == 0;
-    }
-
     /** The first value of an OSCQuery "?VALUE" answer; void when there is none. */
     var bundleAppValue (int port, const String& address)
     {
@@ -91,42 +84,6 @@ namespace
             return {};
         return JSON::parse (p.readAllProcessOutput())["VALUE"][0];
     }
-
-    /** The first two DMX bytes of the last Art-Net frame received. */
-    struct BundleAppFrames
-    {
-        BundleAppFrames()
-        {
-            thread = std::thread ([this]
-            {
-                Bytes d;
-                while (! stop)
-                    if (receiver.receive (d, 100) && d.size() >= 20 && String ((const char*) d.data(), 7) == "Art-Net")
-                    {
-                        const std::lock_guard<std::mutex> g (lock);
-                        last = { d[18], d[19] };
-                    }
-            });
-        }
-
-        ~BundleAppFrames()
-        {
-            stop = true;
-            thread.join();
-        }
-
-        std::pair<int, int> latest()
-        {
-            const std::lock_guard<std::mutex> g (lock);
-            return last;
-        }
-
-        LoopbackReceiver receiver;
-        std::atomic<bool> stop { false };
-        std::mutex lock;
-        std::pair<int, int> last { -1, -1 };
-        std::thread thread;
-    };
 }
 
 // The program, headless with its remote control on, drives a bundle's
@@ -136,38 +93,33 @@ TEST (BundleCommandsApp, BundleVerbsDriveTheMembersOnTheWire)
     const auto folder = uniqueTempFolder ("bundle-commands");
     const auto home = folder.getChildFile ("home");
     ASSERT_TRUE (home.createDirectory());
-    BundleAppFrames frames;
+    ArtNetFrameRecorder frames (2);
     BundleAppAddresses at;
-    const auto project = bundleAppProject (folder, frames.receiver.getPort(), at);
+    const auto project = bundleAppProject (folder, frames.getPort(), at);
     ASSERT_TRUE (project.existsAsFile());
-    const int port = freePort();
-    ASSERT_GT (port, 0);
-    homeWithRemoteControl (home, port);
-
     ProcessRunner app;
-    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-f", project.getFullPathName(), "-headless" }, { "HOME=" + home.getFullPathName() }));
-    ASSERT_TRUE (app.waitForOutput ("Session loaded", 30000)) << app.getOutput();
-    ASSERT_TRUE (app.waitForOutput ("Server started on port " + String (port), 30000)) << app.getOutput();
-    EXPECT_TRUE (waitFor ([&] { return frames.latest() == std::make_pair (0, 0); }, 30000)) << app.getOutput();
+    int port = 0;
+    ASSERT_TRUE (startRemoteControlledConsole (app, project, home, port));
+    EXPECT_TRUE (waitFor ([&] { return frames.last() == std::vector<int> { 0, 0 }; }, 30000)) << app.getOutput();
 
-    ASSERT_TRUE (bundleAppSend (port, { "/bundle/1/start" }));
-    EXPECT_TRUE (waitFor ([&] { return frames.latest() == std::make_pair (255, 255); }, 30000))
-        << frames.latest().first << " " << frames.latest().second << "\n" << app.getOutput();
-    ASSERT_TRUE (bundleAppSend (port, { "/bundle/1/stop" }));
-    EXPECT_TRUE (waitFor ([&] { return frames.latest() == std::make_pair (0, 0); }, 30000))
-        << frames.latest().first << " " << frames.latest().second << "\n" << app.getOutput();
+    ASSERT_TRUE (oscSend (port, { "/bundle/1/start" }));
+    EXPECT_TRUE (waitFor ([&] { return frames.last() == std::vector<int> { 255, 255 }; }, 30000))
+        << frames.lastValue (0) << " " << frames.lastValue (1) << "\n" << app.getOutput();
+    ASSERT_TRUE (oscSend (port, { "/bundle/1/stop" }));
+    EXPECT_TRUE (waitFor ([&] { return frames.last() == std::vector<int> { 0, 0 }; }, 30000))
+        << frames.lastValue (0) << " " << frames.lastValue (1) << "\n" << app.getOutput();
 
-    ASSERT_TRUE (bundleAppSend (port, { "/bundle/1/size", "f", "0.5" }));
+    ASSERT_TRUE (oscSend (port, { "/bundle/1/size", "f", "0.5" }));
     EXPECT_TRUE (waitFor ([&] { return bundleAppValue (port, at.carouselSize) == var (0.5); }, 20000)) << at.carouselSize;
     EXPECT_EQ (bundleAppValue (port, at.cuelistHtp), var (0.5)) << at.cuelistHtp;
     EXPECT_EQ (bundleAppValue (port, at.cuelistLtp), var (1.0)) << at.cuelistLtp;
 
-    ASSERT_TRUE (bundleAppSend (port, { "/bundle/1/size", "ffff", "0.25", "0", "0", "1" }));
+    ASSERT_TRUE (oscSend (port, { "/bundle/1/size", "ffff", "0.25", "0", "0", "1" }));
     EXPECT_TRUE (waitFor ([&] { return bundleAppValue (port, at.cuelistLtp) == var (0.25); }, 20000)) << at.cuelistLtp;
     EXPECT_EQ (bundleAppValue (port, at.cuelistHtp), var (0.5));
     EXPECT_EQ (bundleAppValue (port, at.carouselSize), var (0.5));
 
-    ASSERT_TRUE (bundleAppSend (port, { "/bundle/99/start" }));
+    ASSERT_TRUE (oscSend (port, { "/bundle/99/start" }));
     const String warning ("Bundle 99 doesn't exist");
     EXPECT_TRUE (waitFor ([&] { return app.getOutput().contains (warning); }, 20000)) << app.getOutput();
     for (auto& line : StringArray::fromLines (app.getOutput()))

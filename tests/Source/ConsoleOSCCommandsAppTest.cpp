@@ -1,13 +1,14 @@
 #include "Source/Definitions/Command/CommandWorld.h"
 #include "Source/Definitions/Fixture/RigProjectFile.h"
-#include "Source/Common/DMX/device/LoopbackReceiver.h"
+#include "Source/Common/DMX/device/ArtNetFrameRecorder.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
-#include "helpers/RemoteControlHome.h"
+#include "helpers/RemoteControlledConsole.h"
 #include "helpers/TempFolder.h"
 
 #include <atomic>
@@ -54,14 +55,6 @@ namespace
         return file;
     }
 
-    bool oscsend (int port, const StringArray& address)
-    {
-        ChildProcess p;
-        StringArray args { "oscsend", "127.0.0.1", String (port) };
-        args.addArray (address);
-        return p.start (args) && p.waitForProcessToFinish (10000) && p.getExitCode() == 0;
-    }
-
     int occurrences (const String& text, const String& part)
     {
         int n = 0;
@@ -69,42 +62,6 @@ namespace
             ++n;
         return n;
     }
-
-    /** The first DMX byte of every Art-Net frame that arrives while it exists. */
-    struct FrameReader
-    {
-        FrameReader()
-        {
-            thread = std::thread ([this]
-            {
-                Bytes d;
-                while (! stop)
-                    if (receiver.receive (d, 100) && d.size() >= 19 && String ((const char*) d.data(), 7) == "Art-Net")
-                    {
-                        const std::lock_guard<std::mutex> g (lock);
-                        values.push_back (d[18]);
-                    }
-            });
-        }
-
-        ~FrameReader()
-        {
-            stop = true;
-            thread.join();
-        }
-
-        std::vector<int> taken()
-        {
-            const std::lock_guard<std::mutex> g (lock);
-            return values;
-        }
-
-        LoopbackReceiver receiver;
-        std::atomic<bool> stop { false };
-        std::mutex lock;
-        std::vector<int> values;
-        std::thread thread;
-    };
 }
 
 // The program, headless with its remote control on, runs the console's OSC
@@ -115,24 +72,19 @@ TEST (ConsoleOSCCommandsApp, CommandsOverTheRemoteControlPlayAndReport)
     const auto folder = uniqueTempFolder ("osc-commands");
     const auto home = folder.getChildFile ("home");
     ASSERT_TRUE (home.createDirectory());
-    FrameReader frames;
-    const auto project = writeProject (folder, frames.receiver.getPort());
+    ArtNetFrameRecorder frames;
+    const auto project = writeProject (folder, frames.getPort());
     ASSERT_TRUE (project.existsAsFile());
-    const int port = freePort();
-    ASSERT_GT (port, 0);
-    homeWithRemoteControl (home, port);
-
     ProcessRunner app;
-    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-f", project.getFullPathName(), "-headless" }, { "HOME=" + home.getFullPathName() }));
-    ASSERT_TRUE (app.waitForOutput ("Session loaded", 30000)) << app.getOutput();
-    ASSERT_TRUE (app.waitForOutput ("Server started on port " + String (port), 30000)) << app.getOutput();
+    int port = 0;
+    ASSERT_TRUE (startRemoteControlledConsole (app, project, home, port));
 
     const String warning ("Cuelist 99 doesn't exist");
     int expected = 0;
     for (auto* address : { "/cuelist/99/go", "/CUELIST/99/GO", "/cuelist//99/go" })
     {
         SCOPED_TRACE (address);
-        ASSERT_TRUE (oscsend (port, { address }));
+        ASSERT_TRUE (oscSend (port, { address }));
         ++expected;
         EXPECT_TRUE (waitFor ([&] { return occurrences (app.getOutput(), warning) >= expected; }, 20000)) << app.getOutput();
     }
@@ -145,14 +97,14 @@ TEST (ConsoleOSCCommandsApp, CommandsOverTheRemoteControlPlayAndReport)
     }
 
     // Cue 1 alone gives 51, cue 5 gives 255.
-    ASSERT_TRUE (oscsend (port, { "/cuelist/3/load/5" }));
-    ASSERT_TRUE (oscsend (port, { "/cuelist/3/go" }));
-    EXPECT_TRUE (waitFor ([&] { auto v = frames.taken(); return ! v.empty() && v.back() == 255; }, 30000)) << app.getOutput();
-    const auto seen = frames.taken();
+    ASSERT_TRUE (oscSend (port, { "/cuelist/3/load/5" }));
+    ASSERT_TRUE (oscSend (port, { "/cuelist/3/go" }));
+    EXPECT_TRUE (waitFor ([&] { auto v = frames.valuesOf (0); return ! v.empty() && v.back() == 255; }, 30000)) << app.getOutput();
+    const auto seen = frames.valuesOf (0);
     EXPECT_EQ (std::count (seen.begin(), seen.end(), 51), 0) << "cue 1 never played";
 
-    ASSERT_TRUE (oscsend (port, { "/key/clear" }));
-    ASSERT_TRUE (oscsend (port, { "/saveFile" }));
+    ASSERT_TRUE (oscSend (port, { "/key/clear" }));
+    ASSERT_TRUE (oscSend (port, { "/saveFile" }));
     EXPECT_TRUE (app.waitForOutput ("File saved.", 20000)) << app.getOutput();
     ASSERT_TRUE (app.sendSignal (SIGTERM));
     EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();

@@ -1,6 +1,6 @@
 #include "Source/Definitions/Command/CommandWorld.h"
 #include "Source/Definitions/Fixture/RigProjectFile.h"
-#include "Source/Common/DMX/device/LoopbackReceiver.h"
+#include "Source/Common/DMX/device/ArtNetFrameRecorder.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
@@ -54,32 +54,6 @@ namespace
         return file;
     }
 
-    /** Counts the Art-Net frames that arrive while it exists. */
-    struct ArtNetFrameCounter
-    {
-        ArtNetFrameCounter()
-        {
-            thread = std::thread ([this]
-            {
-                Bytes d;
-                while (! stop)
-                    if (receiver.receive (d, 100) && d.size() >= 18 && String ((const char*) d.data(), 7) == "Art-Net")
-                        ++frames;
-            });
-        }
-
-        ~ArtNetFrameCounter()
-        {
-            stop = true;
-            thread.join();
-        }
-
-        LoopbackReceiver receiver;
-        std::atomic<bool> stop { false };
-        std::atomic<int> frames { 0 };
-        std::thread thread;
-    };
-
     MemoryBlock hardeningOscBytes (const String& address, const String& text)
     {
         MemoryBlock b;
@@ -97,7 +71,7 @@ namespace
             folder = uniqueTempFolder ("remote-hardening");
             const auto home = folder.getChildFile ("home");
             ASSERT_TRUE (home.createDirectory());
-            project = writeHardeningShow (folder, frames.receiver.getPort(), interfaceAddress);
+            project = writeHardeningShow (folder, frames.getPort(), interfaceAddress);
             ASSERT_TRUE (project.existsAsFile());
             // What a save killed before its rename left beside the project.
             staleTemporary = project.getSiblingFile (".show_temp1a2b3c4d.vesk");
@@ -136,8 +110,8 @@ namespace
         {
             const auto info = JSON::parse (hostInfo());
             EXPECT_EQ (info["METADATA"]["fileName"].toString(), "show.vesk") << app.getOutput().getLastCharacters (3000);
-            const int before = frames.frames;
-            EXPECT_TRUE (waitFor ([&] { return frames.frames > before + 5; }, 20000)) << "the output stopped";
+            const int before = frames.count();
+            EXPECT_TRUE (waitFor ([&] { return frames.count() > before + 5; }, 20000)) << "the output stopped";
         }
 
         void sendUDP (const void* data, size_t size)
@@ -146,7 +120,7 @@ namespace
             ASSERT_EQ (s.write ("127.0.0.1", port, data, (int) size), (int) size);
         }
 
-        ArtNetFrameCounter frames;
+        ArtNetFrameRecorder frames;
         File folder, project, staleTemporary;
         String interfaceAddress;
         int port = 0;

@@ -1,15 +1,16 @@
 #include "Source/Definitions/Command/CommandWorld.h"
 #include "Source/Definitions/Fixture/RigProjectFile.h"
 #include "Source/Definitions/Interface/OSCTestPeers.h"
-#include "Source/Common/DMX/device/LoopbackReceiver.h"
+#include "Source/Common/DMX/device/ArtNetFrameRecorder.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/VirtualButton/VirtualButtonManager.h"
 #include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
-#include "helpers/RemoteControlHome.h"
+#include "helpers/RemoteControlledConsole.h"
 #include "helpers/TempFolder.h"
 #include "helpers/TestPaths.h"
 
@@ -23,32 +24,6 @@ using namespace lumivar::test;
 
 namespace
 {
-    /** The first DMX byte of every Art-Net frame that arrives while it exists. */
-    struct VirtualButtonsFrameReader
-    {
-        VirtualButtonsFrameReader()
-        {
-            thread = std::thread ([this]
-            {
-                Bytes d;
-                while (! stop)
-                    if (receiver.receive (d, 100) && d.size() >= 19 && String ((const char*) d.data(), 7) == "Art-Net")
-                        last = d[18];
-            });
-        }
-
-        ~VirtualButtonsFrameReader()
-        {
-            stop = true;
-            thread.join();
-        }
-
-        LoopbackReceiver receiver;
-        std::atomic<bool> stop { false };
-        std::atomic<int> last { -1 };
-        std::thread thread;
-    };
-
     /** Cuelist 1 "Main" with cues "Full" (fixture 1 at 255) and "Out"; a "Go"
         button on page 1, column 2, row 3; Art-Net to artnetPort; an OSC
         interface that sends every internal feedback to feedbackPort. */
@@ -99,14 +74,6 @@ namespace
         CuelistManager::getInstance()->clear();
         return file;
     }
-
-    bool sendOSCWithLiblo (int port, const StringArray& words)
-    {
-        ChildProcess p;
-        StringArray args { "oscsend", "127.0.0.1", String (port) };
-        args.addArray (words);
-        return p.start (args) && p.waitForProcessToFinish (10000) && p.getExitCode() == 0;
-    }
 }
 
 // The program, headless with its remote control on: a press by address plays
@@ -116,21 +83,16 @@ TEST (VirtualButtonsApp, APressByAddressPlaysAndReports)
     const auto folder = uniqueTempFolder ("virtual-buttons");
     const auto home = folder.getChildFile ("home");
     ASSERT_TRUE (home.createDirectory());
-    VirtualButtonsFrameReader frames;
+    ArtNetFrameRecorder frames;
     OSCSink sink;
-    const auto project = writeVirtualButtonsProject (folder, frames.receiver.getPort(), sink.port());
+    const auto project = writeVirtualButtonsProject (folder, frames.getPort(), sink.port());
     ASSERT_TRUE (project.existsAsFile());
-    const int port = freePort();
-    ASSERT_GT (port, 0);
-    homeWithRemoteControl (home, port);
-
     ProcessRunner app;
-    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-f", project.getFullPathName(), "-headless" }, { "HOME=" + home.getFullPathName() }));
-    ASSERT_TRUE (app.waitForOutput ("Session loaded", 30000)) << app.getOutput();
-    ASSERT_TRUE (app.waitForOutput ("Server started on port " + String (port), 30000)) << app.getOutput();
+    int port = 0;
+    ASSERT_TRUE (startRemoteControlledConsole (app, project, home, port));
 
-    ASSERT_TRUE (sendOSCWithLiblo (port, { "/virtbutton/1/2/3", "f", "1" }));
-    EXPECT_TRUE (waitFor ([&] { return frames.last.load() == 255; }, 30000)) << app.getOutput();
+    ASSERT_TRUE (oscSend (port, { "/virtbutton/1/2/3", "f", "1" }));
+    EXPECT_TRUE (waitFor ([&] { return frames.lastValue() == 255; }, 30000)) << app.getOutput();
     for (auto* line : { "/virtbutton/1/2/3/name sMain\nFull", "/virtbutton/0/2/3/name sMain\nFull",
                         "/virtbutton/1/2/3 f1", "/virtbutton/0/2/3 f1" })
         EXPECT_TRUE (waitFor ([&] { return sink.lines().contains (line); }, 20000))

@@ -1,15 +1,16 @@
 #include "Source/Definitions/Command/CommandWorld.h"
 #include "Source/Definitions/Fixture/RigProjectFile.h"
 #include "Source/Definitions/Interface/OSCTestPeers.h"
-#include "Source/Common/DMX/device/LoopbackReceiver.h"
+#include "Source/Common/DMX/device/ArtNetFrameRecorder.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
 #include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
-#include "helpers/RemoteControlHome.h"
+#include "helpers/RemoteControlledConsole.h"
 #include "helpers/TempFolder.h"
 #include "helpers/TestPaths.h"
 
@@ -22,32 +23,6 @@ using namespace lumivar::test;
 
 namespace
 {
-    /** The first DMX byte of every Art-Net frame that arrives while it exists. */
-    struct VirtualFadersFrameReader
-    {
-        VirtualFadersFrameReader()
-        {
-            thread = std::thread ([this]
-            {
-                Bytes d;
-                while (! stop)
-                    if (receiver.receive (d, 100) && d.size() >= 19 && String ((const char*) d.data(), 7) == "Art-Net")
-                        last = d[18];
-            });
-        }
-
-        ~VirtualFadersFrameReader()
-        {
-            stop = true;
-            thread.join();
-        }
-
-        LoopbackReceiver receiver;
-        std::atomic<bool> stop { false };
-        std::atomic<int> last { -1 };
-        std::thread thread;
-    };
-
     /** Cuelist 1 with one cue putting fixture 1 at 255; a column on page 1,
         column 1, on cuelist 1, whose fader is "Same as column" in "HTP Level"
         and whose above button is "Same as column" with "Off"; Art-Net to
@@ -97,14 +72,6 @@ namespace
         CuelistManager::getInstance()->clear();
         return file;
     }
-
-    bool sendVirtualFadersOSC (int port, const StringArray& words)
-    {
-        ChildProcess p;
-        StringArray args { "oscsend", "127.0.0.1", String (port) };
-        args.addArray (words);
-        return p.start (args) && p.waitForProcessToFinish (10000) && p.getExitCode() == 0;
-    }
 }
 
 // The program, headless with its remote control on: the fader by address
@@ -115,43 +82,38 @@ TEST (VirtualFadersApp, FaderAndButtonByAddressPlayTheColumnsCuelist)
     const auto folder = uniqueTempFolder ("virtual-faders");
     const auto home = folder.getChildFile ("home");
     ASSERT_TRUE (home.createDirectory());
-    VirtualFadersFrameReader frames;
+    ArtNetFrameRecorder frames;
     OSCSink sink;
-    const auto project = writeVirtualFadersProject (folder, frames.receiver.getPort(), sink.port());
+    const auto project = writeVirtualFadersProject (folder, frames.getPort(), sink.port());
     ASSERT_TRUE (project.existsAsFile());
-    const int port = freePort();
-    ASSERT_GT (port, 0);
-    homeWithRemoteControl (home, port);
-
     ProcessRunner app;
-    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-f", project.getFullPathName(), "-headless" }, { "HOME=" + home.getFullPathName() }));
-    ASSERT_TRUE (app.waitForOutput ("Session loaded", 30000)) << app.getOutput();
-    ASSERT_TRUE (app.waitForOutput ("Server started on port " + String (port), 30000)) << app.getOutput();
+    int port = 0;
+    ASSERT_TRUE (startRemoteControlledConsole (app, project, home, port));
 
     auto channelBecomes = [&] (std::function<bool (int)> ok)
     {
-        return waitFor ([&] { return ok (frames.last.load()); }, 30000);
+        return waitFor ([&] { return ok (frames.lastValue()); }, 30000);
     };
     auto half = [] (int v) { return v == 127 || v == 128; };
 
-    ASSERT_TRUE (sendVirtualFadersOSC (port, { "/cuelist/1/go" }));
+    ASSERT_TRUE (oscSend (port, { "/cuelist/1/go" }));
     ASSERT_TRUE (channelBecomes ([] (int v) { return v == 255; })) << app.getOutput();
-    ASSERT_TRUE (sendVirtualFadersOSC (port, { "/virtfader/1/1", "f", "0.5" }));
-    EXPECT_TRUE (channelBecomes (half)) << frames.last.load();
+    ASSERT_TRUE (oscSend (port, { "/virtfader/1/1", "f", "0.5" }));
+    EXPECT_TRUE (channelBecomes (half)) << frames.lastValue();
     for (auto* line : { "/virtfader/1/1 f0.5", "/virtfader/0/1 f0.5" })
         EXPECT_TRUE (waitFor ([&] { return sink.lines().contains (line); }, 20000))
             << line << "\n" << sink.lines().joinIntoString ("\n");
-    ASSERT_TRUE (sendVirtualFadersOSC (port, { "/virtfader/1/1", "f", "0" }));
-    EXPECT_TRUE (channelBecomes ([] (int v) { return v == 0; })) << frames.last.load();
-    ASSERT_TRUE (sendVirtualFadersOSC (port, { "/virtfader/1/1", "f", "0.5" }));
-    EXPECT_TRUE (channelBecomes (half)) << frames.last.load();
+    ASSERT_TRUE (oscSend (port, { "/virtfader/1/1", "f", "0" }));
+    EXPECT_TRUE (channelBecomes ([] (int v) { return v == 0; })) << frames.lastValue();
+    ASSERT_TRUE (oscSend (port, { "/virtfader/1/1", "f", "0.5" }));
+    EXPECT_TRUE (channelBecomes (half)) << frames.lastValue();
 
     // 0.5 releases the button and leaves the cuelist on: the fader still levels it afterwards.
-    ASSERT_TRUE (sendVirtualFadersOSC (port, { "/virtabove/1/1/1", "f", "0.5" }));
-    ASSERT_TRUE (sendVirtualFadersOSC (port, { "/virtfader/1/1", "f", "1" }));
-    EXPECT_TRUE (channelBecomes ([] (int v) { return v == 255; })) << frames.last.load();
-    ASSERT_TRUE (sendVirtualFadersOSC (port, { "/virtabove/1/1/1", "f", "1" }));
-    EXPECT_TRUE (channelBecomes ([] (int v) { return v == 0; })) << "switched off: " << frames.last.load();
+    ASSERT_TRUE (oscSend (port, { "/virtabove/1/1/1", "f", "0.5" }));
+    ASSERT_TRUE (oscSend (port, { "/virtfader/1/1", "f", "1" }));
+    EXPECT_TRUE (channelBecomes ([] (int v) { return v == 255; })) << frames.lastValue();
+    ASSERT_TRUE (oscSend (port, { "/virtabove/1/1/1", "f", "1" }));
+    EXPECT_TRUE (channelBecomes ([] (int v) { return v == 0; })) << "switched off: " << frames.lastValue();
 
     ASSERT_TRUE (app.sendSignal (SIGTERM));
     EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();

@@ -16,46 +16,14 @@ using namespace ParameterFactory;
 const ConsoleItemKind Carousel::kind { "Carousel", "ID of this Carousel", "Name of this Carousel", "New Carousel" };
 
 Carousel::Carousel (var params)
-    : ConsolePlaybackItem (params, kind)
+    : LoopingPlaybackItem (params, kind)
 {
-    // Built with the enabled parameter, then without the toggle in views;
-    // the title is derived from "ID" and "Name".
-    canBeDisabled = false;
-    userCanRename = false;
-    saveAndLoadRecursiveData = true;
-    dataType = "Carousel";
-
-    layerId = addInteger (*this, "Layer", "Higher layer, higer priority", 1, 1);
-    layer = layerId->intValue();
+    addRunParameters ({ "Enable or disable this Carousel", "Start this Carousel", "Stop this Carousel",
+                        "Actual position of the Carousel", "Start and stop the Carousel when size is modified",
+                        "Master of this Carousel", "Flash master of this Carousel",
+                        "Speed of this Carousel in cycles/minutes" });
     updateNiceName();
-
-    isOnParam = addBoolParameter ("is ON", "Enable or disable this Carousel", false, false);
-    isOnParam->savable = false;
-    startBtn = addTrigger ("Start", "Start this Carousel");
-    stopBtn = addTrigger ("Stop", "Stop this Carousel");
-    currentPosition = addFloat (*this, "Current Position", "Actual position of the Carousel", 0, 0, 1);
-    currentPosition->savable = false;
-    currentPosition->feedbackOnly = true;
-    autoStartAndStop = addBoolParameter ("Auto Start / Stop", "Start and stop the Carousel when size is modified", true);
-    sizeValue = addFloat (*this, "Size", "Master of this Carousel", 1, 0, 1);
-    flashValue = addFloat (*this, "Flash", "Flash master of this Carousel", 1, 0, 1);
-    speed = addFloat (*this, "Speed", "Speed of this Carousel in cycles/minutes", 5, 0);
-    fadeInTime = addFloat (*this, "Fade in", "Fade in time in seconds", 0, 0);
-    fadeOutTime = addFloat (*this, "Fade out", "Fade out time in seconds", 0, 0);
-    beatPerCycle = addFloat (*this, "Beat by cycles", "Number of tap tempo beats by cycle", 1, 1);
-    tapTempoBtn = addTrigger ("Tap tempo", "Hit me at least twice to se tempo");
-
-    clockInterface = new TargetParameter ("Clock interface", "select an interface you want to use as midi clock input", "",
-                                          InterfaceManager::getInstance());
-    clockInterface->targetType = TargetParameter::CONTAINER;
-    clockInterface->searchLevel = 0;
-    clockInterface->canBeDisabled = true;
-    clockInterface->containerFilter = [] (ControllableContainer* cc) { return dynamic_cast<MIDIInterface*> (cc) != nullptr; };
-    addControllable (clockInterface);
-
-    soloPool = addInteger (*this, "Solo pool", "If greater than zero, only one element can be activated at a time with this number", 0, 0);
-    sizeMultiplier = addFloat (*this, "Size multiplier", "The size will be multiplied by this value during process", 1, 0);
-    speedMultiplier = addFloat (*this, "Speed multiplier", "The speed will be multiplied by this value during process", 1, 0);
+    addTimingParameters();
 
     rows.selectItemOnAdd = false;
 
@@ -105,108 +73,45 @@ Carousel::~Carousel()
         channelTerms.clear();
     }
 
-    if (auto* mi = dynamic_cast<MIDIInterface*> (clockInterfaceRef.get()))
-        mi->clockListeners.remove (this);
-    currentClockInterface = nullptr;
+    leaveClockInterface();
 
     rows.clear();
 }
 
 //==============================================================================
-float Carousel::getFadeLevel (double t) const
+void Carousel::switchedOn()
 {
-    float level = isOn ? 1.0f : 0.0f;
-    const double inStart = fadeInStart, inEnd = fadeInEnd, outStart = fadeOutStart, outEnd = fadeOutEnd;
-    if (t > inStart && t < inEnd)
-        level = (float) ((t - inStart) / (inEnd - inStart));
-    if (t > outStart && t < outEnd)
-        level = (float) (1.0 - (t - outStart) / (outEnd - outStart));
-    return level;
+    position = 0;
+    computeValues();
 }
 
-void Carousel::userStart (float fadeTime)
+void Carousel::registerWithBrain (Brain& brain, bool swap)
 {
-    userStarted = true;
-    start (fadeTime);
+    brain.registerCarousel (this, id->intValue(), swap);
 }
 
-void Carousel::start (float fadeTime)
+void Carousel::soloPoolStarted (Brain& brain)
 {
-    const BrainStructureLock structure;
-    if (isDeleting)
-        return;
-    const double now = clock();
-    const float level = getFadeLevel (now);
+    brain.soloPoolCarouselStarted (soloPool->intValue(), this);
+}
 
-    lastUpdateTime = now;
-    fadeOutEnd = 0;
-    fadeOutStart = 0;
-
-    if (fadeTime == -1.0f)
-        fadeTime = fadeInTime->floatValue();
-
-    if (fadeTime > 0)
-    {
-        // Resumes from the level reached, an interrupted fade-out's for instance.
-        const double begin = now - (double) (fadeTime * level * 1000.0f);
-        fadeInStart = begin;
-        fadeInEnd = begin + (double) (fadeTime * 1000.0f);
-    }
+void Carousel::setSwoppedInBrain (Brain& brain, bool swopped)
+{
+    if (swopped)
+        brain.addSwoppedCarousel (this);
     else
-    {
-        fadeInStart = 0;
-        fadeInEnd = 0;
-    }
-
-    if (! isOn)
-    {
-        isOn = true;
-        isOnParam->setValue (true);
-        position = 0;
-        computeValues();
-    }
-
-    if (soloPool->intValue() > 0)
-        if (auto* brain = Brain::getInstanceWithoutCreating())
-            brain->soloPoolCarouselStarted (soloPool->intValue(), this);
+        brain.removeSwoppedCarousel (this);
 }
 
-void Carousel::stop (float fadeTime)
+void Carousel::markGridChanged (Brain& brain)
 {
-    const BrainStructureLock structure;
-    const double now = clock();
-    const float level = getFadeLevel (now);
-
-    fadeInEnd = 0;
-    fadeInStart = 0;
-    lastUpdateTime = now;
-
-    if (fadeTime == -1.0f)
-        fadeTime = fadeOutTime->floatValue();
-
-    if (fadeTime > 0)
-    {
-        const double begin = now - (double) ((1.0f - level) * fadeTime * 1000.0f);
-        fadeOutStart = begin;
-        fadeOutEnd = begin + (double) (fadeTime * 1000.0f);
-    }
-    else
-    {
-        kill();
-    }
+    brain.carouselGridChanged = true;
 }
 
-void Carousel::kill()
+void Carousel::reorderList()
 {
-    const BrainStructureLock structure;
-    userStarted = false;
-    isOn = false;
-    isOnParam->setValue (false);
-    detachFromChannels();
-    fadeInStart = 0;
-    fadeOutStart = 0;
-    fadeInEnd = 0;
-    fadeOutEnd = 0;
+    if (auto* manager = dynamic_cast<CarouselManager*> (parentContainer.get()))
+        manager->reorderItems();
 }
 
 void Carousel::detachFromChannels()
@@ -220,101 +125,10 @@ void Carousel::detachFromChannels()
     attachedChannels.clearQuick();
 }
 
-void Carousel::flash (bool on, bool swop)
-{
-    auto* brain = Brain::getInstanceWithoutCreating();
-    if (on)
-    {
-        if (! isOn)
-            start (0);
-        flashing = true;
-        if (swop)
-        {
-            swopping = true;
-            if (brain != nullptr)
-                brain->addSwoppedCarousel (this);
-        }
-        return;
-    }
-
-    flashing = false;
-    if (swopping.exchange (false) && brain != nullptr)
-        brain->removeSwoppedCarousel (this);
-    // What only the flash started ends with it, at once.
-    if (! userStarted)
-        kill();
-}
-
-void Carousel::tapTempo()
-{
-    const double now = clock();
-    double average = 0;
-    {
-        const ScopedLock tl (tapLock);
-        const double interval = now - lastTapTime;
-        lastTapTime = now;
-
-        if (! (interval < 3000))
-        {
-            tapTempoHistory.clearQuick();
-            return;
-        }
-        // Two taps within the same millisecond measure nothing (and would give an infinite speed).
-        if (interval <= 0)
-            return;
-
-        average = LVEngine::addTapInterval (tapTempoHistory, interval * (double) beatPerCycle->floatValue());
-    }
-    speed->setValue (60000.0 / average);
-}
-
 void Carousel::addToPosition (double cycles)
 {
     double expected = position.load();
     while (! position.compare_exchange_weak (expected, expected + cycles)) {}
-}
-
-//==============================================================================
-void Carousel::midiClockTick()
-{
-    if (! isOn || ! clockInterface->enabled)
-        return;
-
-    const double now = clock();
-    lastClockTick = now;
-    // The time the pulses cover is not added again once they stop.
-    lastUpdateTime = now;
-
-    double step = 1.0 / 24.0;
-    if (auto* mi = currentClockInterface.load())
-        step = mi->pulseLength.load();
-    addToPosition (step / (double) jmax (1.0f, beatPerCycle->floatValue()));
-}
-
-void Carousel::midiClockStop()
-{
-    lastClockTick = 0;
-}
-
-void Carousel::updateClockInterface()
-{
-    auto* target = dynamic_cast<MIDIInterface*> (clockInterface->getLinkedContainer());
-    auto* current = currentClockInterface.load();
-    if (current != nullptr && current != target)
-    {
-        // Left only while it lives: a deleted interface has no list to leave.
-        if (auto* alive = dynamic_cast<MIDIInterface*> (clockInterfaceRef.get()))
-            alive->clockListeners.remove (this);
-        currentClockInterface = nullptr;
-        clockInterfaceRef = nullptr;
-    }
-
-    if (target != nullptr)
-    {
-        target->clockListeners.add (this);
-        currentClockInterface = target;
-        clockInterfaceRef = target;
-    }
 }
 
 //==============================================================================
@@ -563,90 +377,17 @@ int Carousel::getNumDrivenChannels()
 }
 
 //==============================================================================
-void Carousel::updateNiceName()
-{
-    if (auto* manager = dynamic_cast<CarouselManager*> (parentContainer.get()))
-        manager->reorderItems();
-    setNiceName (String (id->intValue()) + " - " + userName->stringValue());
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-        brain->virtualPagesChanged = true;
-}
-
-void Carousel::onRenamedInternal()
-{
-    // The list may make a title unique while two carousels swap IDs: it gives way to "ID - Name".
-    idtitle::restore (*this);
-}
-
 void Carousel::onOwnParameterChangedInternal (Parameter* p)
 {
-    auto* brain = Brain::getInstanceWithoutCreating();
-
-    if (p == id && brain != nullptr)
-    {
-        // Titled first: the holder the swap renames then never meets this carousel's old title.
-        updateNiceName();
-        brain->registerCarousel (this, id->intValue(), true);
-    }
-
-    if (p == isOnParam && brain != nullptr)
-    {
-        brain->virtualFaderButtonsChanged = true;
-        brain->virtualButtonsChanged = true;
-        brain->carouselGridChanged = true;
-    }
-
-    if (p == userName || p == id)
-        updateNiceName();
-
-    // Bundles take their pool members anew.
-    if (p == soloPool && brain != nullptr)
-        brain->registryChangeTime = Time::getMillisecondCounterHiRes();
-
-    if (p == layerId)
-        layer = layerId->intValue();
-
-    if (p == sizeValue)
-    {
-        const float size = sizeValue->floatValue();
-        if (autoStartAndStop->boolValue())
-        {
-            // Data loaded into the item (a paste, an import, an undo) never starts it.
-            const bool loading = isCurrentlyLoadingData || (brain != nullptr && brain->isLoading);
-            if (isOn && size == 0)
-                kill();
-            else if (! isOn && size > 0 && lastSize == 0 && ! loading)
-                userStart (0);
-        }
-        lastSize = size;
-        sizeOrigin.commit();
-        if (brain != nullptr)
-            brain->virtualFadersChanged = true;
-    }
+    LoopingPlaybackItem::onOwnParameterChangedInternal (p);
 
     if (p == sizeValue || p == flashValue || p == sizeMultiplier)
         mirrorLevels();
-
-    if (p == speed && brain != nullptr)
-        brain->virtualFadersChanged = true;
-
-    if (p == clockInterface)
-        updateClockInterface();
 }
 
 void Carousel::onDescendantControllableChangedInternal (ControllableContainer*, Controllable*)
 {
     computeIfRunning();
-}
-
-void Carousel::onOwnTriggerFired (Trigger* t)
-{
-    if (t == startBtn)
-        userStart (-1);
-    else if (t == stopBtn)
-        stop (-1);
-    else if (t == tapTempoBtn)
-        tapTempo();
 }
 
 //==============================================================================

@@ -17,47 +17,15 @@ using namespace ParameterFactory;
 const ConsoleItemKind Effect::kind { "Effect", "ID of this Effect", "Name of this effect", "New effect" };
 
 Effect::Effect (var params)
-    : ConsolePlaybackItem (params, kind)
+    : LoopingPlaybackItem (params, kind)
 {
-    // Built with the enabled parameter, then without the toggle in views;
-    // the title is derived from "ID" and "Name".
-    canBeDisabled = false;
-    userCanRename = false;
-    saveAndLoadRecursiveData = true;
-    dataType = "Effect";
-
-    layerId = addInteger (*this, "Layer", "Higher layer, higer priority", 1, 1);
-    layer = layerId->intValue();
+    addRunParameters ({ "Enable or disable this effect", "Start this effect", "Stop this effect",
+                        "Actual position of the effect", "Start and stop the effect when size is modified",
+                        "Master of this Effect", "Flash master of this Effect",
+                        "Speed of this effect in cycles/minutes" });
     updateNiceName();
-
-    isOnParam = addBoolParameter ("is ON", "Enable or disable this effect", false, false);
-    isOnParam->savable = false;
-    startBtn = addTrigger ("Start", "Start this effect");
-    stopBtn = addTrigger ("Stop", "Stop this effect");
-    currentPosition = addFloat (*this, "Current Position", "Actual position of the effect", 0, 0, 1);
-    currentPosition->savable = false;
-    currentPosition->feedbackOnly = true;
-    autoStartAndStop = addBoolParameter ("Auto Start / Stop", "Start and stop the effect when size is modified", true);
-    sizeValue = addFloat (*this, "Size", "Master of this Effect", 1, 0, 1);
-    flashValue = addFloat (*this, "Flash", "Flash master of this Effect", 1, 0, 1);
-    speed = addFloat (*this, "Speed", "Speed of this effect in cycles/minutes", 5, 0);
     noLoop = addBoolParameter ("No loop", "Play this effect only once", false);
-    fadeInTime = addFloat (*this, "Fade in", "Fade in time in seconds", 0, 0);
-    fadeOutTime = addFloat (*this, "Fade out", "Fade out time in seconds", 0, 0);
-    beatPerCycle = addFloat (*this, "Beat by cycles", "Number of tap tempo beats by cycle", 1, 1);
-    tapTempoBtn = addTrigger ("Tap tempo", "Hit me at least twice to se tempo");
-
-    clockInterface = new TargetParameter ("Clock interface", "select an interface you want to use as midi clock input", "",
-                                          InterfaceManager::getInstance());
-    clockInterface->targetType = TargetParameter::CONTAINER;
-    clockInterface->searchLevel = 0;
-    clockInterface->canBeDisabled = true;
-    clockInterface->containerFilter = [] (ControllableContainer* cc) { return dynamic_cast<MIDIInterface*> (cc) != nullptr; };
-    addControllable (clockInterface);
-
-    soloPool = addInteger (*this, "Solo pool", "If greater than zero, only one element can be activated at a time with this number", 0, 0);
-    sizeMultiplier = addFloat (*this, "Size multiplier", "The size will be multiplied by this value during process", 1, 0);
-    speedMultiplier = addFloat (*this, "Speed multiplier", "The speed will be multiplied by this value during process", 1, 0);
+    addTimingParameters();
 
     rows.selectItemOnAdd = false;
 
@@ -107,107 +75,46 @@ Effect::~Effect()
         channelTerms.clear();
     }
 
-    if (auto* mi = dynamic_cast<MIDIInterface*> (clockInterfaceRef.get()))
-        mi->clockListeners.remove (this);
-    currentClockInterface = nullptr;
+    leaveClockInterface();
 
     rows.clear();
 }
 
 //==============================================================================
-float Effect::getFadeLevel (double t) const
+void Effect::switchedOn()
 {
-    float level = isOn ? 1.0f : 0.0f;
-    const double inStart = fadeInStart, inEnd = fadeInEnd, outStart = fadeOutStart, outEnd = fadeOutEnd;
-    if (t > inStart && t < inEnd)
-        level = (float) ((t - inStart) / (inEnd - inStart));
-    if (t > outStart && t < outEnd)
-        level = (float) (1.0 - (t - outStart) / (outEnd - outStart));
-    return level;
+    totalElapsed = 0;
+    pendingClockCycles = 0;
+    computeData();
 }
 
-void Effect::userStart (float fadeTime)
+void Effect::registerWithBrain (Brain& brain, bool swap)
 {
-    userStarted = true;
-    start (fadeTime);
+    brain.registerEffect (this, id->intValue(), swap);
 }
 
-void Effect::start (float fadeTime)
+void Effect::soloPoolStarted (Brain& brain)
 {
-    const BrainStructureLock structure;
-    const double now = clock();
-    const float level = getFadeLevel (now);
+    brain.soloPoolEffectStarted (soloPool->intValue(), id->intValue());
+}
 
-    lastUpdateTime = now;
-    fadeOutEnd = 0;
-    fadeOutStart = 0;
-
-    if (fadeTime == -1.0f)
-        fadeTime = fadeInTime->floatValue();
-
-    if (fadeTime > 0)
-    {
-        // Resumes from the level reached, an interrupted fade-out's for instance.
-        const double begin = now - (double) (fadeTime * level * 1000.0f);
-        fadeInStart = begin;
-        fadeInEnd = begin + (double) (fadeTime * 1000.0f);
-    }
+void Effect::setSwoppedInBrain (Brain& brain, bool swopped)
+{
+    if (swopped)
+        brain.addSwoppedEffect (this);
     else
-    {
-        fadeInStart = 0;
-        fadeInEnd = 0;
-    }
-
-    if (! isOn)
-    {
-        isOn = true;
-        isOnParam->setValue (true);
-        totalElapsed = 0;
-        pendingClockCycles = 0;
-        computeData();
-    }
-
-    if (soloPool->intValue() > 0)
-        if (auto* brain = Brain::getInstanceWithoutCreating())
-            brain->soloPoolEffectStarted (soloPool->intValue(), id->intValue());
+        brain.removeSwoppedEffect (this);
 }
 
-void Effect::stop (float fadeTime)
+void Effect::markGridChanged (Brain& brain)
 {
-    const BrainStructureLock structure;
-    const double now = clock();
-    const float level = getFadeLevel (now);
-
-    fadeInEnd = 0;
-    fadeInStart = 0;
-    lastUpdateTime = now;
-
-    if (fadeTime == -1.0f)
-        fadeTime = fadeOutTime->floatValue();
-
-    if (fadeTime > 0)
-    {
-        const double begin = now - (double) ((1.0f - level) * fadeTime * 1000.0f);
-        fadeOutStart = begin;
-        fadeOutEnd = begin + (double) (fadeTime * 1000.0f);
-    }
-    else
-    {
-        endEffect();
-    }
+    brain.effectGridChanged = true;
 }
 
-void Effect::endEffect()
+void Effect::reorderList()
 {
-    const BrainStructureLock structure;
-    userStarted = false;
-    isOn = false;
-    isOnParam->setValue (false);
-    detachFromChannels();
-    fadeInStart = 0;
-    fadeOutStart = 0;
-    fadeInEnd = 0;
-    fadeOutEnd = 0;
+    if (auto* manager = dynamic_cast<EffectManager*> (parentContainer.get()))
+        manager->reorderItems();
 }
 
 void Effect::detachFromChannels()
@@ -221,98 +128,12 @@ void Effect::detachFromChannels()
     attachedChannels.clearQuick();
 }
 
-void Effect::flash (bool on, bool swop)
-{
-    auto* brain = Brain::getInstanceWithoutCreating();
-    if (on)
-    {
-        if (! isOn)
-            start (0);
-        flashing = true;
-        if (swop)
-        {
-            swopping = true;
-            if (brain != nullptr)
-                brain->addSwoppedEffect (this);
-        }
-        return;
-    }
-
-    flashing = false;
-    if (swopping.exchange (false) && brain != nullptr)
-        brain->removeSwoppedEffect (this);
-    // Only what the flash itself started fades out.
-    if (! userStarted)
-        stop (-1);
-}
-
-void Effect::tapTempo()
-{
-    const double now = clock();
-    double average = 0;
-    {
-        const ScopedLock tl (tapLock);
-        const double interval = now - lastTapTime;
-        lastTapTime = now;
-
-        if (interval >= 3000)
-        {
-            tapTempoHistory.clearQuick();
-            return;
-        }
-        // Two taps within the same millisecond measure nothing (and would give an infinite speed).
-        if (interval <= 0)
-            return;
-
-        average = LVEngine::addTapInterval (tapTempoHistory, interval * (double) beatPerCycle->floatValue());
-    }
-    speed->setValue (60000.0 / average);
-}
-
 //==============================================================================
-void Effect::midiClockTick()
+void Effect::addClockCycles (double cycles)
 {
-    if (! isOn || ! clockInterface->enabled)
-        return;
-
-    const double now = clock();
-    lastClockTick = now;
-    // The time the pulses cover is not added again once they stop.
-    lastUpdateTime = now;
-
-    double step = 1.0 / 24.0;
-    if (auto* mi = currentClockInterface.load())
-        step = mi->pulseLength.load();
-
     // Only the engine thread moves totalElapsed: the pulses are added at its next update.
-    const double add = step / (double) jmax (1.0f, beatPerCycle->floatValue());
     double expected = pendingClockCycles.load();
-    while (! pendingClockCycles.compare_exchange_weak (expected, expected + add)) {}
-}
-
-void Effect::midiClockStop()
-{
-    lastClockTick = 0;
-}
-
-void Effect::updateClockInterface()
-{
-    auto* target = dynamic_cast<MIDIInterface*> (clockInterface->getLinkedContainer());
-    auto* current = currentClockInterface.load();
-    if (current != nullptr && current != target)
-    {
-        if (auto* alive = dynamic_cast<MIDIInterface*> (clockInterfaceRef.get()))
-            alive->clockListeners.remove (this);
-        currentClockInterface = nullptr;
-        clockInterfaceRef = nullptr;
-    }
-
-    if (target != nullptr)
-    {
-        target->clockListeners.add (this);
-        currentClockInterface = target;
-        clockInterfaceRef = target;
-    }
+    while (! pendingClockCycles.compare_exchange_weak (expected, expected + cycles)) {}
 }
 
 //==============================================================================
@@ -611,87 +432,9 @@ void Effect::mirrorParameters()
 }
 
 //==============================================================================
-void Effect::updateNiceName()
-{
-    if (auto* manager = dynamic_cast<EffectManager*> (parentContainer.get()))
-        manager->reorderItems();
-    setNiceName (String (id->intValue()) + " - " + userName->stringValue());
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-        brain->virtualPagesChanged = true;
-}
-
-void Effect::onRenamedInternal()
-{
-    // The list may make a title unique while two effects swap IDs: it gives way to "ID - Name".
-    idtitle::restore (*this);
-}
-
-void Effect::onOwnParameterChangedInternal (Parameter* p)
-{
-    auto* brain = Brain::getInstanceWithoutCreating();
-
-    if (p == id && brain != nullptr)
-    {
-        // Titled first: the holder the swap renames then never meets this effect's old title.
-        updateNiceName();
-        brain->registerEffect (this, id->intValue(), true);
-    }
-
-    if (p == isOnParam && brain != nullptr)
-    {
-        brain->virtualFaderButtonsChanged = true;
-        brain->virtualButtonsChanged = true;
-        brain->effectGridChanged = true;
-    }
-
-    if (p == userName || p == id)
-        updateNiceName();
-
-    // Bundles take their pool members anew.
-    if (p == soloPool && brain != nullptr)
-        brain->registryChangeTime = Time::getMillisecondCounterHiRes();
-
-    if (p == layerId)
-        layer = layerId->intValue();
-
-    if (p == sizeValue)
-    {
-        const float size = sizeValue->floatValue();
-        if (autoStartAndStop->boolValue())
-        {
-            // Data loaded into the item (a paste, an import, an undo) never starts it.
-            const bool loading = isCurrentlyLoadingData || (brain != nullptr && brain->isLoading);
-            if (isOn && size == 0)
-                endEffect();
-            else if (! isOn && size > 0 && lastSize == 0 && ! loading)
-                userStart (0);
-        }
-        lastSize = size;
-        sizeOrigin.commit();
-        if (brain != nullptr)
-            brain->virtualFadersChanged = true;
-    }
-
-    if (p == speed && brain != nullptr)
-        brain->virtualFadersChanged = true;
-
-    if (p == clockInterface)
-        updateClockInterface();
-}
-
 void Effect::onDescendantControllableChangedInternal (ControllableContainer*, Controllable*)
 {
     requestCompute();
-}
-
-void Effect::onOwnTriggerFired (Trigger* t)
-{
-    if (t == startBtn)
-        userStart (-1);
-    else if (t == stopBtn)
-        stop (-1);
-    else if (t == tapTempoBtn)
-        tapTempo();
 }
 
 //==============================================================================

@@ -1,10 +1,11 @@
 #include "Source/Definitions/Command/CommandWorld.h"
 #include "Source/Definitions/Fixture/RigProjectFile.h"
-#include "Source/Common/DMX/device/LoopbackReceiver.h"
+#include "Source/Common/DMX/device/ArtNetFrameRecorder.h"
 #include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
-#include "helpers/RemoteControlHome.h"
+#include "helpers/RemoteControlledConsole.h"
 #include "helpers/TempFolder.h"
 #include "helpers/TestPaths.h"
 
@@ -30,14 +31,6 @@ namespace
         return writeProjectFile (folder, "encoders.vesk", w.mainEngine.engine.getJSONData()["metaData"], rigParts(), di);
     }
 
-    bool encodersOscSend (int port, const StringArray& words)
-    {
-        ChildProcess p;
-        StringArray args { "oscsend", "127.0.0.1", String (port) };
-        args.addArray (words);
-        return p.start (args) && p.waitForProcessToFinish (10000) && p.getExitCode() == 0;
-    }
-
     var encodersOscQuery (int port, const String& path)
     {
         ChildProcess p;
@@ -45,42 +38,6 @@ namespace
             return {};
         return JSON::parse (p.readAllProcessOutput());
     }
-
-    /** The first nine DMX bytes of the last Art-Net frame. */
-    struct EncodersFrameReader
-    {
-        EncodersFrameReader()
-        {
-            thread = std::thread ([this]
-            {
-                Bytes d;
-                while (! stop)
-                    if (receiver.receive (d, 100) && d.size() >= 27 && String ((const char*) d.data(), 7) == "Art-Net")
-                    {
-                        const std::lock_guard<std::mutex> g (lock);
-                        last.assign (d.begin() + 18, d.begin() + 27);
-                    }
-            });
-        }
-
-        ~EncodersFrameReader()
-        {
-            stop = true;
-            thread.join();
-        }
-
-        std::vector<int> channels()
-        {
-            const std::lock_guard<std::mutex> g (lock);
-            return last;
-        }
-
-        LoopbackReceiver receiver;
-        std::atomic<bool> stop { false };
-        std::mutex lock;
-        std::vector<int> last;
-        std::thread thread;
-    };
 }
 
 // Headless and remote controlled: the keypad selects three fixtures, the
@@ -91,20 +48,15 @@ TEST (EncodersApp, RemoteEncodersMoveTheMainProgrammer)
     const auto folder = uniqueTempFolder ("encoders-app");
     const auto home = folder.getChildFile ("home");
     ASSERT_TRUE (home.createDirectory());
-    EncodersFrameReader frames;
-    const auto project = writeEncoderRig (folder, frames.receiver.getPort());
+    ArtNetFrameRecorder frames (9);
+    const auto project = writeEncoderRig (folder, frames.getPort());
     ASSERT_TRUE (project.existsAsFile());
-    const int port = freePort();
-    ASSERT_GT (port, 0);
-    homeWithRemoteControl (home, port);
-
     ProcessRunner app;
-    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-f", project.getFullPathName(), "-headless" }, { "HOME=" + home.getFullPathName() }));
-    ASSERT_TRUE (app.waitForOutput ("Session loaded", 30000)) << app.getOutput();
-    ASSERT_TRUE (app.waitForOutput ("Server started on port " + String (port), 30000)) << app.getOutput();
+    int port = 0;
+    ASSERT_TRUE (startRemoteControlledConsole (app, project, home, port));
 
     for (auto* key : { "/key/fixture", "/key/1", "/key/thru", "/key/3" })
-        ASSERT_TRUE (encodersOscSend (port, { key }));
+        ASSERT_TRUE (oscSend (port, { key }));
 
     const StringArray names { "Red", "Green", "Blue" };
     var bank;
@@ -126,20 +78,20 @@ TEST (EncodersApp, RemoteEncodersMoveTheMainProgrammer)
         EXPECT_TRUE (contents->hasProperty ("encoder" + String (n))) << n;
 
     // Encoder 2 (Green) to half through the bank's value word.
-    ASSERT_TRUE (encodersOscSend (port, { "/encoders/value/2", "f", "0.5" }));
+    ASSERT_TRUE (oscSend (port, { "/encoders/value/2", "f", "0.5" }));
     const auto half = [&]
     {
-        const auto c = frames.channels();
+        const auto c = frames.last();
         auto near = [] (int v) { return v == 127 || v == 128; };
         return c.size() == 9 && near (c[1]) && near (c[4]) && near (c[7]);
     };
     EXPECT_TRUE (waitFor (half, 20000)) << app.getOutput();
 
     // Encoder 1 (Red) to full through its parameter.
-    ASSERT_TRUE (encodersOscSend (port, { "/encoders/encoder1", "f", "1" }));
+    ASSERT_TRUE (oscSend (port, { "/encoders/encoder1", "f", "1" }));
     EXPECT_TRUE (waitFor ([&]
     {
-        const auto c = frames.channels();
+        const auto c = frames.last();
         return c.size() == 9 && c[0] == 255 && c[3] == 255 && c[6] == 255;
     }, 20000)) << app.getOutput();
     EXPECT_TRUE (half());

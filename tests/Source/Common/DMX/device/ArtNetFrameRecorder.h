@@ -1,0 +1,113 @@
+#pragma once
+
+#include "LoopbackReceiver.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace lumivar::test
+{
+
+/** A real Art-Net peer on 127.0.0.1: while it exists, a thread of its own
+    keeps the first `channels` DMX bytes of every ArtDmx frame that arrives at
+    getPort(), with the time it arrived (seconds since the recorder was made).
+    Shorter frames and other datagrams are passed over. */
+class ArtNetFrameRecorder
+{
+public:
+    struct Frame
+    {
+        double seconds = 0;
+        std::vector<int> values;
+    };
+
+    explicit ArtNetFrameRecorder (int channelsToKeep = 1)
+        : channels (channelsToKeep),
+          thread ([this] { run(); })
+    {
+    }
+
+    ~ArtNetFrameRecorder()      { stop(); }
+
+    int getPort() const         { return receiver.getPort(); }
+
+    /** Ends the reading; what arrived stays readable. */
+    void stop()
+    {
+        stopping = true;
+        if (thread.joinable())
+            thread.join();
+    }
+
+    std::vector<Frame> frames() const
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        return recorded;
+    }
+
+    /** Each frame's values, without the times. */
+    std::vector<std::vector<int>> values() const
+    {
+        std::vector<std::vector<int>> all;
+        for (auto& f : frames())
+            all.push_back (f.values);
+        return all;
+    }
+
+    /** The values of one channel (0 is DMX address 1) in every frame. */
+    std::vector<int> valuesOf (int channel) const
+    {
+        std::vector<int> all;
+        for (auto& f : frames())
+            all.push_back (f.values[(size_t) channel]);
+        return all;
+    }
+
+    /** The last frame's values, empty before the first. */
+    std::vector<int> last() const
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        return recorded.empty() ? std::vector<int>() : recorded.back().values;
+    }
+
+    /** The last frame's value of one channel, -1 before the first frame. */
+    int lastValue (int channel = 0) const
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        return recorded.empty() ? -1 : recorded.back().values[(size_t) channel];
+    }
+
+    int count() const
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        return (int) recorded.size();
+    }
+
+private:
+    void run()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        Bytes d;
+        while (! stopping)
+            if (receiver.receive (d, 100) && (int) d.size() >= 18 + channels
+                && juce::String ((const char*) d.data(), 7) == "Art-Net")
+            {
+                Frame f { std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count(),
+                          std::vector<int> (d.begin() + 18, d.begin() + 18 + channels) };
+                const std::lock_guard<std::mutex> g (lock);
+                recorded.push_back (std::move (f));
+            }
+    }
+
+    const int channels;
+    LoopbackReceiver receiver;
+    std::atomic<bool> stopping { false };
+    mutable std::mutex lock;
+    std::vector<Frame> recorded;
+    std::thread thread;   // last: starts once the rest is made
+};
+
+} // namespace lumivar::test
