@@ -123,7 +123,22 @@ namespace
         ASSERT_TRUE (UndoMaster::getInstance()->undo());
         ASSERT_TRUE (pumpUntil ([&] { return panel->manager->getNumItems() == 0 && panel->getItemViewsCopy().isEmpty(); }));
 
-        panel->manager->addItem (nullptr, var(), false);
+        // The add button opens the factory's menu where the kind has one, else adds one item at once.
+        panel->addItemButton->triggerClick();
+        if (c.menu.size() > 1)
+        {
+            ASSERT_TRUE (pumpUntil ([&] { return ! (items = listPanelsTestOpenMenuItems()).isEmpty(); }));
+            EXPECT_EQ (listPanelsTestTitles (items), c.menu);
+            PopupMenu::dismissAllActiveMenus();
+            ASSERT_TRUE (pumpUntil ([&] { return listPanelsTestOpenMenuItems().isEmpty(); }));
+            EXPECT_EQ (panel->manager->getNumItems(), 0);
+            panel->manager->addItem (nullptr, var(), false);
+        }
+        else
+        {
+            ASSERT_TRUE (pumpUntil ([&] { return panel->manager->getNumItems() == 1; }));
+            EXPECT_TRUE (listPanelsTestOpenMenuItems().isEmpty());
+        }
         ASSERT_TRUE (pumpUntil ([&] { return panel->getItemViewsCopy().size() == 1 && ! panel->itemAnimator.isAnimating(); }));
         EXPECT_FALSE (listPanelDrawsInItsMiddle (*panel)) << "no empty-list text beside an item";
 
