@@ -1,17 +1,17 @@
 #include "PanelCatalogue.h"
 
-#include "Definitions/Interface/InterfaceManager.h"
-#include "Definitions/ChannelFamily/ChannelFamilyManager.h"
-#include "Definitions/FixtureType/FixtureTypeManager.h"
-#include "Definitions/Fixture/FixtureManager.h"
-#include "Definitions/Group/GroupManager.h"
-#include "Definitions/Preset/PresetManager.h"
-#include "Definitions/TimingPreset/TimingPresetManager.h"
+#include "Definitions/Interface/InterfaceManagerUI.h"
+#include "Definitions/ChannelFamily/ChannelFamilyManagerUI.h"
+#include "Definitions/FixtureType/FixtureTypeManagerUI.h"
+#include "Definitions/Fixture/FixtureManagerUI.h"
+#include "Definitions/Group/GroupManagerUI.h"
+#include "Definitions/Preset/PresetManagerUI.h"
+#include "Definitions/TimingPreset/TimingPresetManagerUI.h"
 #include "Definitions/LVPathPreset/LVPathPresetManagerUI.h"
-#include "Definitions/CurvePreset/CurvePresetManager.h"
-#include "Definitions/Cuelist/CuelistManager.h"
-#include "Definitions/Programmer/ProgrammerManager.h"
-#include "Definitions/Effect/EffectManager.h"
+#include "Definitions/CurvePreset/CurvePresetManagerUI.h"
+#include "Definitions/Cuelist/CuelistManagerUI.h"
+#include "Definitions/Programmer/ProgrammerManagerUI.h"
+#include "Definitions/Effect/EffectManagerUI.h"
 #include "Definitions/Stamp/StampManager.h"
 #include "Definitions/Carousel/CarouselManagerUI.h"
 #include "Definitions/Mapper/MapperManagerUI.h"
@@ -40,18 +40,18 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
     // Registration order; the registry is sorted by name afterwards. Panels
     // without a row yet keep their layout tabs as empty frames.
     static const std::vector<Row> rows {
-        { "Interfaces",         "Lists",    listPanel<InterfaceManager>() },
-        { "Channels config",    "Lists",    listPanel<ChannelFamilyManager>() },
-        { "Fixture Types",      "Lists",    listPanel<FixtureTypeManager>() },
-        { "Fixtures",           "Lists",    listPanel<FixtureManager>() },
-        { "Groups",             "Lists",    listPanel<GroupManager>() },
-        { "Presets",            "Lists",    listPanel<PresetManager>() },
-        { "Timing Presets",     "Lists",    listPanel<TimingPresetManager>() },
+        { "Interfaces",         "Lists",    named<InterfaceManagerUI> (CreatorKind::listPanel) },
+        { "Channels config",    "Lists",    named<ChannelFamilyManagerUI> (CreatorKind::listPanel) },
+        { "Fixture Types",      "Lists",    named<FixtureTypeManagerUI> (CreatorKind::listPanel) },
+        { "Fixtures",           "Lists",    named<FixtureManagerUI> (CreatorKind::listPanel) },
+        { "Groups",             "Lists",    named<GroupManagerUI> (CreatorKind::listPanel) },
+        { "Presets",            "Lists",    named<PresetManagerUI> (CreatorKind::listPanel) },
+        { "Timing Presets",     "Lists",    named<TimingPresetManagerUI> (CreatorKind::listPanel) },
         { "Path Presets",       "Lists",    named<LVPathPresetManagerUI> (CreatorKind::listPanel) },
-        { "Curve Presets",      "Lists",    listPanel<CurvePresetManager>() },
-        { "Cuelists",           "Lists",    listPanel<CuelistManager>() },
-        { "Programmers",        "Lists",    listPanel<ProgrammerManager>() },
-        { "Effects",            "Lists",    listPanel<EffectManager>() },
+        { "Curve Presets",      "Lists",    named<CurvePresetManagerUI> (CreatorKind::listPanel) },
+        { "Cuelists",           "Lists",    named<CuelistManagerUI> (CreatorKind::listPanel) },
+        { "Programmers",        "Lists",    named<ProgrammerManagerUI> (CreatorKind::listPanel) },
+        { "Effects",            "Lists",    named<EffectManagerUI> (CreatorKind::listPanel) },
         { "Stamps",             "Lists",    listPanel<StampManager>() },
         { "Carousels",          "Lists",    named<CarouselManagerUI> (CreatorKind::listPanel) },
         { "Mappers",            "Lists",    named<MapperManagerUI> (CreatorKind::listPanel) },

@@ -1,4 +1,5 @@
 #include "Interface.h"
+#include "InterfaceUI.h"
 
 using namespace juce;
 
@@ -22,6 +23,11 @@ void Interface::onRenamed()
 {
     const SpinLock::ScopedLockType sl (logNameLock);
     logName = niceName;
+}
+
+InterfaceUI* Interface::createInterfaceUI()
+{
+    return new InterfaceUI (this);
 }
 
 Interface::~Interface()

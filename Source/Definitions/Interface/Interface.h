@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+class InterfaceUI;
+
 /** The console's point of contact with the outside world: the common base of
     the DMX, OSC and MIDI interfaces. Everything a kind adds as a child
     container (its device, its mapping lists, its pass-through targets) is
@@ -48,6 +50,10 @@ public:
     juce::String getLogName() const;
 
     juce::String getTypeString() const override     { return "Interface"; }
+
+    /** The row that shows this interface in "Interfaces"; the caller owns it.
+        Message thread. */
+    virtual InterfaceUI* createInterfaceUI();
 
 protected:
     void onRenamed() override;

@@ -1,6 +1,7 @@
 #include "Source/LVEngineFixture.h"
 #include "Source/UI/ListsMenuWindow.h"
 #include "Definitions/Fixture/FixtureManager.h"
+#include "Definitions/Fixture/FixtureManagerUI.h"
 #include "UI/DefaultLayout.h"
 #include "UI/PanelCatalogue.h"
 
@@ -68,7 +69,7 @@ TEST_F (ConsoleEngineTest, EverySelectedTabOfTheDefaultLayoutShowsItsOwnPanel)
 TEST_F (ConsoleEngineTest, ANewFixtureViewReachesItsFullHeightAlsoWhenItsPanelIsHidden)
 {
     DefaultLayoutWindow w;
-    using FixturePanel = BaseManagerShapeShifterUI<FixtureManager, Fixture, BaseItemUI<Fixture>>;
+    using FixturePanel = FixtureManagerUI;
     auto* m = ShapeShifterManager::getInstance();
     auto* panel = dynamic_cast<FixturePanel*> (m->showContent ("Fixtures"));
     ASSERT_NE (panel, nullptr);

@@ -1,5 +1,6 @@
 #include "Source/LVEngineFixture.h"
 #include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Cuelist/CuelistManagerUI.h"
 #include "Modules/juce_ondrelui/ui/shapeshifter/ShapeShifterTestContent.h"
 #include "UI/PanelCatalogue.h"
 #include "helpers/WidgetCleanup.h"
@@ -27,7 +28,7 @@ TEST_F (FontSizeRelayoutTest, TheInspectorIsRebuiltAndListsPlaceRowsOfTheNewHeig
         PanelCatalogue::addDefinitions (*world.factory);
         world.factory->addDefinition ("Inspector", [] (const String& n) -> ShapeShifterContent* { return new InspectorUI (n); });
 
-        using CuelistPanel = BaseManagerShapeShifterUI<CuelistManager, Cuelist, BaseItemUI<Cuelist>>;
+        using CuelistPanel = CuelistManagerUI;
         auto* listContent = world.manager->showContent ("Cuelists");
         auto* list = dynamic_cast<CuelistPanel*> (listContent);
         auto* inspectorUI = dynamic_cast<InspectorUI*> (world.manager->showContent ("Inspector"));

@@ -1,5 +1,6 @@
 #include "Source/LVEngineFixture.h"
 #include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Cuelist/CuelistManagerUI.h"
 #include "Modules/juce_ondrelui/ui/shapeshifter/ShapeShifterTestContent.h"
 #include "UI/PanelCatalogue.h"
 #include "helpers/MenuDescription.h"
@@ -70,7 +71,7 @@ TEST_F (PanelCatalogueTest, EveryListRowOpensANewListOfItsManager)
             EXPECT_EQ (a->inspectable.get(), b->inspectable.get()) << row.name;
         }
 
-    using CuelistPanel = BaseManagerShapeShifterUI<CuelistManager, Cuelist, BaseItemUI<Cuelist>>;
+    using CuelistPanel = CuelistManagerUI;
     std::unique_ptr<ShapeShifterContent> content (factory.createContentForName ("Cuelists"));
     auto* panel = dynamic_cast<CuelistPanel*> (content.get());
     ASSERT_NE (panel, nullptr);

@@ -1,4 +1,5 @@
 #include "DMXInterface.h"
+#include "DMXInterfaceUI.h"
 #include "../../InterfaceManager.h"
 #include "Brain.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
@@ -655,4 +656,9 @@ void DMXInterface::copyInputToProgrammer()
 void DMXInterface::artnetTimecodeReceived (int frames)
 {
     setCurrentTimecode (frames);
+}
+
+InterfaceUI* DMXInterface::createInterfaceUI()
+{
+    return new DMXInterfaceUI (this);
 }

@@ -59,6 +59,9 @@ public:
 
     DMXMappingManager mappingManager;
 
+    /** A DMXInterfaceUI, which shows "Channel Testing Mode". */
+    InterfaceUI* createInterfaceUI() override;
+
     /** Index = DMX channel 1 to 512 (entry 0 unused), 513 entries, all null at
         first. The fixture patch fills and empties them; message thread only. */
     juce::Array<FixturePatch*> channelToFixturePatch;
