@@ -49,16 +49,21 @@ namespace
         return "<Address break=\"" + String (dmxBreak) + "\">" + a + "</Address>";
     }
 
-    /** A GDTF archive with two modes of a 3-channel fixture. */
+    /** A GDTF archive of a fixture "Par" with two 3-channel modes; "Small"
+        uses an attribute of a family the project lacks and a new one of
+        the dimmer family. */
     MemoryBlock mvrTestGDTF()
     {
         using namespace lumivar::test::gdtf;
         const String channels = makeChannel ("1", "Dimmer") + makeChannel ("2", "Pan") + makeChannel ("3", "Gobo1");
-        return makeArchive (makeDescription (makeMode ("Default", channels) + makeMode ("Small", makeChannel ("1", "Dimmer")),
+        const String small = makeChannel ("1", "Dimmer") + makeChannel ("2", "MVRTestZork") + makeChannel ("3", "MVRTestGlow");
+        return makeArchive (makeDescription (makeMode ("Default", channels) + makeMode ("Small", small),
                                              "<Geometry Name=\"Body\"/>",
                                              "<Attribute Name=\"Dimmer\" Feature=\"Dimmer.Dimmer\"/>"
                                              "<Attribute Name=\"Pan\" Feature=\"Position.PanTilt\"/>"
-                                             "<Attribute Name=\"Gobo1\" Feature=\"Gobo.Gobo\"/>",
+                                             "<Attribute Name=\"Gobo1\" Feature=\"Gobo.Gobo\"/>"
+                                             "<Attribute Name=\"MVRTestZork\" Feature=\"MVRTestFamily.Zork\"/>"
+                                             "<Attribute Name=\"MVRTestGlow\" Feature=\"Dimmer.Glow\"/>",
                                              "Par"));
     }
 
@@ -82,6 +87,21 @@ namespace
     MemoryBlock mvrTestBytes (const String& text)
     {
         return MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    }
+
+    /** The zip with its (single) entry's size in the central directory made to claim 2 GB. */
+    MemoryBlock mvrTestClaimingHuge (MemoryBlock zip)
+    {
+        auto* d = static_cast<uint8*> (zip.getData());
+        for (size_t i = 0; i + 28 <= zip.getSize(); ++i)
+        {
+            if (d[i] == 'P' && d[i + 1] == 'K' && d[i + 2] == 1 && d[i + 3] == 2)
+            {
+                d[i + 24] = 0xff; d[i + 25] = 0xff; d[i + 26] = 0xff; d[i + 27] = 0x7f;
+                break;
+            }
+        }
+        return zip;
     }
 
     /** Records each batch the fixture manager is handed and whether the Brain was loading then. */
@@ -450,14 +470,18 @@ TEST_F (MVRImportTest, OneImportIsOneUndoStepThatRedoBringsBackWhole)
 {
     auto* um = UndoMaster::getInstance();
     const int familiesBefore = ChannelFamilyManager::getInstance()->items.size();
+    const int channelTypesBefore = gdtf::countChannelTypes();
     const int stepsBefore = um->getUndoDescriptions().size();
 
     String scene;
     for (int i = 1; i <= 25; ++i)
-        scene << mvrTestFixture ("F" + String (i), String (i), mvrTestAddress (String (i * 40)), mvrTestIdentity ((float) i * 1000, 0, 0));
+        scene << mvrTestFixture ("F" + String (i), String (i), mvrTestAddress (String (i * 40)), mvrTestIdentity ((float) i * 1000, 0, 0),
+                                 "Test@Par.gdtf", "Small");
     ASSERT_TRUE (importScene (scene));
 
     ASSERT_EQ (fixtures().size(), 25);
+    ASSERT_GT (ChannelFamilyManager::getInstance()->items.size(), familiesBefore);
+    ASSERT_GE (gdtf::countChannelTypes(), channelTypesBefore + 2);
     ASSERT_EQ (mvrUniverses().size(), 2);
     EXPECT_EQ (um->getUndoDescriptions().size(), stepsBefore + 1);
     EXPECT_EQ (um->getUndoDescription(), "Import scene.mvr");
@@ -468,6 +492,7 @@ TEST_F (MVRImportTest, OneImportIsOneUndoStepThatRedoBringsBackWhole)
     EXPECT_EQ (layouts().size(), 0);
     EXPECT_EQ (newTypes(), 0);
     EXPECT_EQ (ChannelFamilyManager::getInstance()->items.size(), familiesBefore);
+    EXPECT_EQ (gdtf::countChannelTypes(), channelTypesBefore);
     EXPECT_EQ (um->getUndoDescriptions().size(), stepsBefore);
 
     ASSERT_TRUE (um->redo());
@@ -499,6 +524,8 @@ TEST_F (MVRImportTest, ArchivesWithoutAReadableSceneCreateNothing)
           "the file nothing.mvr is not a valid MVR File (GeneralSceneDescription.xml: " },
         { "too deep", mvrTestZip ({ { "GeneralSceneDescription.xml", mvrTestBytes (deep) } }),
           "the file nothing.mvr is not a valid MVR File (GeneralSceneDescription.xml: elements are nested more than 400 deep)" },
+        { "claims to be huge", mvrTestClaimingHuge (mvrTestZip ({ { "GeneralSceneDescription.xml", mvrTestBytes (mvrTestScene (mvrTestFixture ("A", "1", {}))) } })),
+          "the file nothing.mvr is not a valid MVR File (GeneralSceneDescription.xml is larger than 134217728 bytes)" },
     };
 
     auto* um = UndoMaster::getInstance();
