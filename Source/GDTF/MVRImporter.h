@@ -3,9 +3,7 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <array>
 #include <map>
-#include <memory>
 #include <optional>
-#include <vector>
 
 class Fixture;
 class FixtureType;
