@@ -3,6 +3,7 @@
 #include "LVEngine.h"
 #include "ExchangeIdRemapper.h"
 #include "GDTF/GDTFImporter.h"
+#include "GDTF/MVRImporter.h"
 #include "Definitions/ChannelFamily/ChannelFamily.h"
 #include "Definitions/ChannelFamily/ChannelType.h"
 #include "Definitions/FixtureType/FixtureTypeManager.h"
@@ -150,8 +151,9 @@ bool ExchangeFile::importFile (const File& file)
 
     if (ext == ".mvr")
     {
-        NLOGWARNING ("LVEngine", "Import of " << file.getFileName() << " is not available yet");
-        return false;
+        if (MVRImporter::importMVR (file))
+            CrashDumpUploader::republishRecoveryState();
+        return true;
     }
 
     return false;
