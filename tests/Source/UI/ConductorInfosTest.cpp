@@ -387,4 +387,9 @@ TEST_F (ConductorInfosTest, MergeAndInspectActOnTheCurrentCueOnly)
     infos->applyProgrammer (2);
     ASSERT_EQ (cuelist->cues.items.size(), 5);
     EXPECT_EQ (cuelist->getCurrentCue(), cuelist->cues.items[1]) << "inserted before the current one";
+
+    // "Load content" copies the current cue's commands into the programmer.
+    const int held = programmer->commands.items.size();
+    infos->loadContentButton.onClick();
+    EXPECT_TRUE (pumpUntil ([&] { return programmer->commands.items.size() >= held + given; }));
 }
