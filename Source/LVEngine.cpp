@@ -22,6 +22,7 @@
 #include "UI/InputPanel.h"
 #include "UI/GridViews.h"
 #include "UI/CuelistSheet.h"
+#include "UI/ConductorInfos.h"
 #include "UI/CuelistLoadWindow.h"
 #include "UI/Clock.h"
 #include "UI/TimecodeView.h"
@@ -328,6 +329,22 @@ void LVEngine::createConductorViews()
         if (auto* sheet = CuelistSheet::getInstanceWithoutCreating(); sheet != nullptr && sheet->getCuelist() == c)
             sheet->updateCurrentCue();
     };
+    // The conductor panel, once opened, shows the cue information of every refresh.
+    Cuelist::conductorTextsUpdated = [] (Cuelist* c)
+    {
+        auto* engine = getConsoleEngine();
+        if (ConductorInfos::getInstanceWithoutCreating() == nullptr || engine == nullptr
+            || c->id->intValue() != engine->conductorId->intValue())
+            return;
+        MessageManager::callAsync ([]
+        {
+            if (auto* infos = ConductorInfos::getInstanceWithoutCreating())
+            {
+                infos->updateContent();
+                infos->repaint();
+            }
+        });
+    };
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->cuelistRegistryChanged = []
         {
@@ -335,6 +352,8 @@ void LVEngine::createConductorViews()
             {
                 if (auto* sheet = CuelistSheet::getInstanceWithoutCreating())
                     sheet->followConductor();
+                if (auto* infos = ConductorInfos::getInstanceWithoutCreating())
+                    infos->followConductor();
             });
         };
 }
@@ -345,7 +364,9 @@ void LVEngine::deleteConductorViews()
         brain->cuelistRegistryChanged = nullptr;
     Cuelist::loadWindowOpener = nullptr;
     Cuelist::afterGoShown = nullptr;
+    Cuelist::conductorTextsUpdated = nullptr;
     CuelistSheet::deleteInstance();
+    ConductorInfos::deleteInstance();
     CuelistLoadWindow::deleteInstance();
     Clock::deleteInstance();
     TimecodeView::deleteInstance();
@@ -353,17 +374,32 @@ void LVEngine::deleteConductorViews()
 
 void LVEngine::refreshConductorViews (PanelRefresh refresh)
 {
+    // Neither panel opened yet: each fills itself when it is made.
+    auto* infos = ConductorInfos::getInstanceWithoutCreating();
     auto* sheet = CuelistSheet::getInstanceWithoutCreating();
-    if (sheet == nullptr)
-        return;
     if (refresh == PanelRefresh::conductorCuelist)
     {
-        sheet->followConductor();
+        if (infos != nullptr)
+        {
+            infos->rebuildCuelistSlider();
+            infos->updateContent();
+        }
+        if (sheet != nullptr)
+            sheet->followConductor();
     }
     else if (refresh == PanelRefresh::conductorStyle)
     {
-        sheet->resized();
-        sheet->repaint();
+        if (infos != nullptr)
+        {
+            infos->updateStyle();
+            infos->resized();
+            infos->repaint();
+        }
+        if (sheet != nullptr)
+        {
+            sheet->resized();
+            sheet->repaint();
+        }
     }
 }
 
@@ -674,7 +710,11 @@ void LVEngine::onDescendantControllableChanged (ControllableContainer* cc, Contr
 {
     Engine::onDescendantControllableChanged (cc, c);
 
-    if (cc == &conductorInfosSettings && ! isLoadingFile && ! isClearing && refreshPanels != nullptr)
+    if (cc != &conductorInfosSettings || isLoadingFile || isClearing)
+        return;
+    if (auto* infos = ConductorInfos::getInstanceWithoutCreating())
+        infos->updateStyle();
+    if (refreshPanels != nullptr)
         refreshPanels (PanelRefresh::conductorStyle);
 }
 
@@ -827,6 +867,7 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
         faderGrid->clearFeedback();
 
     refreshConductorViews (PanelRefresh::conductorCuelist);
+    refreshConductorViews (PanelRefresh::conductorStyle);
 }
 
 void LVEngine::clearProject()

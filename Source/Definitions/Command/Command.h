@@ -119,12 +119,17 @@ public:
     /** The name is the command's text with names. */
     void updateNameFromText();
 
+    /** A weak reference made at construction, safe to copy on any thread. */
+    juce::WeakReference<juce::ControllableContainer> getWeakRef() const    { return selfRef; }
+
     void afterLoad() override;
     void onOwnTriggerFired (juce::Trigger* t) override;
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
 
 private:
+    juce::WeakReference<juce::ControllableContainer> selfRef { this };
+
     void resetKeyFlags();
     /** The first selection and value become current (an empty list gets a
         new item, without an undo step: writing a text is no user edit). */

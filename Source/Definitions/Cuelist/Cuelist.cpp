@@ -11,7 +11,9 @@
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Group/Group.h"
 #include "Definitions/Programmer/Programmer.h"
+#include "Definitions/Command/Command.h"
 #include "UserInputManager.h"
+#include <algorithm>
 #include <map>
 #include <unordered_set>
 
@@ -501,6 +503,7 @@ void Cuelist::kill (bool forceRefreshChannels)
             channels.add (channel);
         activeValues.clear();
         subFixtures.clear();
+        keepCommandsInEffect ({}, {});
         isFading = false;
         const ScopedLock cl (cuesLock);
         currentCue = nullptr;
@@ -777,25 +780,30 @@ void Cuelist::setAsMainConductor()
         engine->conductorId->setValue (id->intValue());
 }
 
-void Cuelist::updateConductorTexts()
+Cue* Cuelist::getCueOfNextGo()
 {
-    const auto list = cueListCopy (cues);
-    Cue* current = nullptr;
-    Cue* next = nullptr;
-    {
-        const ScopedLock cl (cuesLock);
-        current = currentCue;
-    }
     WeakReference<ControllableContainer> chosenRef;
     {
         const SpinLock::ScopedLockType sl (chosenNextCueLock);
         chosenRef = chosenNextCue;
     }
-    next = dynamic_cast<Cue*> (chosenRef.get());
+    auto* next = dynamic_cast<Cue*> (chosenRef.get());
     if (next == nullptr && nextCueId->floatValue() > 0)
         next = getCueAfterId (nextCueId->floatValue());
     if (next == nullptr)
         next = getNextCue();
+    return next;
+}
+
+void Cuelist::updateConductorTexts()
+{
+    const auto list = cueListCopy (cues);
+    Cue* current = nullptr;
+    {
+        const ScopedLock cl (cuesLock);
+        current = currentCue;
+    }
+    Cue* next = getCueOfNextGo();
 
     // Set after the locks: the parameters notify their listeners.
     conductorCurrentCueId->setValue (current != nullptr ? current->cueId->floatValue() : -1.0f);
@@ -805,6 +813,49 @@ void Cuelist::updateConductorTexts()
     conductorNextCueGo->setValue (next != nullptr ? next->goText->stringValue() : String());
     conductorNextCueName->setValue (next != nullptr ? next->niceName : String());
     ignoreUnused (list);
+
+    if (conductorTextsUpdated)
+        conductorTextsUpdated (this);
+}
+
+std::function<void (Cuelist*)> Cuelist::conductorTextsUpdated;
+
+void Cuelist::keepCommandsInEffect (const Array<Command*>& arriving, const std::unordered_set<Command*>& giving)
+{
+    std::vector<CommandInEffect> kept;
+    {
+        const ScopedLock sl (commandsInEffectLock);
+        kept.reserve (commandsInEffect.size() + (size_t) arriving.size());
+        for (auto& entry : commandsInEffect)
+            if (! arriving.contains (entry.command))
+                kept.push_back (entry);
+    }
+    // The go holds the structure lock: the arriving commands are alive.
+    for (auto* command : arriving)
+        kept.push_back ({ command, command->getWeakRef() });
+    kept.erase (std::remove_if (kept.begin(), kept.end(),
+                                [&giving] (const CommandInEffect& e) { return giving.count (e.command) == 0; }),
+                kept.end());
+
+    // Swapped in, so the old entries' references are released outside the lock.
+    {
+        const ScopedLock sl (commandsInEffectLock);
+        std::swap (commandsInEffect, kept);
+    }
+}
+
+Array<Command*> Cuelist::getCommandsInEffect()
+{
+    std::vector<CommandInEffect> copy;
+    {
+        const ScopedLock sl (commandsInEffectLock);
+        copy = commandsInEffect;
+    }
+    Array<Command*> result;
+    for (auto& entry : copy)
+        if (auto* command = dynamic_cast<Command*> (entry.ref.get()))
+            result.add (command);
+    return result;
 }
 
 //==============================================================================
@@ -1061,6 +1112,17 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
         ignoreUnused (previous);
 
         std::unordered_map<SubFixtureChannel*, ChannelValuePtr> newValues;
+        // The commands this go plays, in the order they compute.
+        Array<Command*> arriving;
+        auto addCommandsOf = [&arriving] (Cue* c)
+        {
+            const ScopedLock cueLock (c->computeLock);
+            for (auto* command : c->commandHistory)
+            {
+                arriving.removeFirstMatchingValue (command);
+                arriving.add (command);
+            }
+        };
 
         // A jump under "Cuelist order" replays the cues before the target at once.
         if (cue != nullptr && mode == "cuelist" && jump && ! cue->releaseCurrentTracking->boolValue())
@@ -1076,6 +1138,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
                 if (c->releaseCurrentTracking->boolValue())
                     newValues.clear();
                 c->computeValues();
+                addCommandsOf (c);
                 for (auto& [channel, v] : c->getChannelValues())
                 {
                     const ScopedLock vl (v->lock);
@@ -1099,6 +1162,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
         if (cue != nullptr)
         {
             cue->computeValues();
+            addCommandsOf (cue);
             const ScopedLock cueLock (cue->computeLock);
             for (auto& [channel, v] : cue->channelValues)
             {
@@ -1303,14 +1367,23 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
             touchedSlots.add (activeValues.slotOf (channel));
         }
 
-        // Only sub-fixtures that still hold a live value stay listed.
+        // Only sub-fixtures that still hold a live value stay listed, and
+        // only commands that a value still comes from (a release gives none).
         std::unordered_set<SubFixture*> live;
+        std::unordered_set<Command*> giving;
         for (auto& [channel, v] : activeValues)
-            if (v != nullptr && v->subFixture != nullptr)
+        {
+            if (v == nullptr)
+                continue;
+            if (v->subFixture != nullptr)
                 live.insert (v->subFixture);
+            if (v->parentCommand != nullptr && ! v->isRelease)
+                giving.insert (v->parentCommand);
+        }
         for (int i = subFixtures.size(); --i >= 0;)
             if (live.count (subFixtures.getUnchecked (i)) == 0)
                 subFixtures.remove (i);
+        keepCommandsInEffect (arriving, giving);
     }
 
     // The cuelist joins (or moves up on) every channel it now drives, with the channel's slot.

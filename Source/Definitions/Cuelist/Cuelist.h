@@ -14,10 +14,13 @@
 #include <map>
 #include <atomic>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 class SubFixture;
 class SubFixtureChannel;
 class Programmer;
+class Command;
 
 /** A numbered playback: cues played one after another by GO, each go
     installing the cue's channel values (with their times, tracking and
@@ -28,8 +31,9 @@ class Programmer;
     on the thread that calls it (the operator's through userGo on the
     message thread, auto-follows and chaser steps on the Brain thread); it
     takes the Brain's structure lock first, then `lock` (the values), then
-    cuesLock. The cycle holds `lock` around the channel computation, which
-    calls applyToChannel on the Brain thread or its pool. */
+    cuesLock; commandsInEffectLock is a leaf. The cycle holds `lock` around
+    the channel computation, which calls applyToChannel on the Brain thread
+    or its pool. */
 class Cuelist : public ConsolePlaybackItem,
                 public juce::ChangeBroadcaster,
                 public CuelistChannelSource,
@@ -217,8 +221,18 @@ public:
     /** The programmer's values put into the running cuelist as [-1, end]. */
     void tempMergeProgrammer (Programmer* programmer, bool track);
     void setAsMainConductor();
-    /** The six "Conductor infos" texts from the current and next cue. */
+    /** The six "Conductor infos" texts from the current and next cue, then
+        conductorTextsUpdated. Called after each go and kill, on their thread. */
     void updateConductorTexts();
+    /** Called by every updateConductorTexts, on its thread; set by the engine
+        while the conductor panels exist (null otherwise). */
+    static std::function<void (Cuelist*)> conductorTextsUpdated;
+
+    /** The commands in effect, oldest first: those whose values the cuelist
+        holds, each cue's moved to the end when a go reaches it. A copy taken
+        under commandsInEffectLock, without the commands deleted since.
+        Message thread (where commands are deleted). */
+    juce::Array<Command*> getCommandsInEffect();
     /** The first cue whose "ID" is at least id, or null. */
     Cue* getCueAfterId (float id);
 
@@ -229,6 +243,9 @@ public:
 
     /** The cue a GO would play after the current one, or null. */
     Cue* getNextCue();
+    /** The cue the conductor texts name as next: the one "Next Cue" names,
+        else the first reaching "Next cue ID", else getNextCue. */
+    Cue* getCueOfNextGo();
 
     /** A new cue at index holding copies of programmer 1's commands, then
         a go to it; nothing without that programmer. Message thread. */
@@ -356,6 +373,20 @@ private:
     juce::WeakReference<juce::ControllableContainer> timecodeInterface;
     std::atomic<bool> timecodeEnabled { true };
     void postAfterGo (Cue* cue);
+
+    /** A command of the go's cues, with its reference for the message thread. */
+    struct CommandInEffect
+    {
+        Command* command = nullptr;
+        juce::WeakReference<juce::ControllableContainer> ref;
+    };
+    /** Kept by go and kill under `lock`; read by the message thread through
+        getCommandsInEffect. Innermost: nothing is locked while it is held. */
+    std::vector<CommandInEffect> commandsInEffect;
+    juce::CriticalSection commandsInEffectLock;
+    /** The go's step, under `lock`: the arriving commands (in order) move to
+        the end, then only those in `giving` (the values' origins) stay. */
+    void keepCommandsInEffect (const juce::Array<Command*>& arriving, const std::unordered_set<Command*>& giving);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Cuelist)
 };

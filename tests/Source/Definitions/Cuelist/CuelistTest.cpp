@@ -269,6 +269,44 @@ TEST_F (CuelistTest, OffFadesThenKills)
     EXPECT_FALSE (std::isnan (at (channel (1), t0)));
 }
 
+// Each go moves its cues' commands to the end of the commands in effect, then
+// keeps only those that a value of the cuelist still comes from.
+TEST_F (CuelistTest, CommandsInEffectAreThoseTheValuesComeFrom)
+{
+    cuelist->tracking->setValueWithKey ("Cuelist order");
+    auto* one = cueWith ({ { 1, "Intensity", 1.0f } }, cuelist->cues.items[0]);
+    auto* two = cueWith ({ { 2, "Intensity", 1.0f }, { 3, "Intensity", 0.5f } });
+    auto* three = cueWith ({ { 1, "Intensity", 0.2f } });
+    auto* a = one->commands.items[0];
+    auto* b = two->commands.items[0];
+    auto* c = two->commands.items[1];
+    auto* d = three->commands.items[0];
+    using Commands = juce::Array<Command*>;
+    EXPECT_TRUE (cuelist->getCommandsInEffect().isEmpty());
+
+    struct Step { Cue* cue; Commands expected; const char* why; };
+    const Step steps[] = {
+        { three, { b, c, d }, "a jump replays the cues before it; fixture 1 comes from d" },
+        { one, { a }, "a jump back releases what cue 1 does not hold" },
+        { two, { a, b, c }, "tracked" },
+        { three, { b, c, d }, "fixture 1 comes from d now" },
+        { nullptr, {}, "off: releases come from no command" },
+        { one, { a }, "" },
+    };
+    for (auto& step : steps)
+    {
+        cuelist->go (step.cue, -1, -1);
+        EXPECT_EQ (cuelist->getCommandsInEffect(), step.expected) << step.why;
+    }
+
+    cuelist->go (two, -1, -1);
+    EXPECT_EQ (cuelist->getCommandsInEffect(), (Commands { a, b, c }));
+    two->commands.removeItem (c, false);
+    EXPECT_EQ (cuelist->getCommandsInEffect(), (Commands { a, b })) << "a deleted command leaves the copy";
+    cuelist->kill();
+    EXPECT_TRUE (cuelist->getCommandsInEffect().isEmpty());
+}
+
 TEST_F (CuelistTest, ChaserRepetitions)
 {
     while (cuelist->cues.items.size() < 4)
