@@ -127,6 +127,8 @@ void DashboardServer::start (bool afterLoad)
 
     const int port = settings->serverPort->intValue();
     auto s = std::make_unique<SimpleWebSocketServer>();
+    // A restart binds again while the last server's closed connections linger in TIME_WAIT.
+    s->reuseAddress = true;
     s->addHTTPRequestHandler (this);
     s->rootFolder = chooseServedFolder();
     s->addWebSocketListener (this);

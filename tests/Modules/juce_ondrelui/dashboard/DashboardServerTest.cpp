@@ -509,3 +509,4 @@ TEST_F (DashboardServerTest, OSCQueryShowsNoPassword)
     EXPECT_FALSE (text.contains ("abc"));
     EXPECT_FALSE (text.contains ("def"));
 }
+
