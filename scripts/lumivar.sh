@@ -29,7 +29,7 @@ PACKAGES=(
     juce-modules-source libboost-dev libssl-dev libcurl4-gnutls-dev
     libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libasound2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth x11-utils tshark liblo-tools ola iproute2 libavahi-client-dev avahi-daemon avahi-utils xdotool imagemagick xclip openbox trayer fonts-dejavu-core
+    xvfb xauth x11-utils tshark liblo-tools ola iproute2 libavahi-client-dev avahi-daemon avahi-utils xdotool imagemagick xclip openbox trayer fonts-dejavu-core chromium
 )
 
 install_missing() {

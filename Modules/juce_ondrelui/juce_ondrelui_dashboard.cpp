@@ -18,3 +18,6 @@
 #include "dashboard/DashboardItemManager.cpp"
 #include "dashboard/Dashboard.cpp"
 #include "dashboard/DashboardManager.cpp"
+#include "dashboard/DashboardExposure.cpp"
+#include "dashboard/DashboardWebFiles.cpp"
+#include "dashboard/DashboardServer.cpp"

@@ -487,7 +487,9 @@ bool OndrelMainComponentCommands::perform (const ApplicationCommandTarget::Invoc
             return true;
 
         case updateDashboardFiles:
-            NLOGWARNING (logSource, "The dashboard server files cannot be updated in this version");
+            // The program's own client, from the program itself: nothing is downloaded.
+            if (auto* dashboards = DashboardManager::getInstanceWithoutCreating())
+                dashboards->updateDashboardFiles();
             return true;
 
         case undo:

@@ -58,13 +58,13 @@ void Dashboard::requestRefresh()
 void Dashboard::parameterFeedback (var data)
 {
     if (! forwardingSuspended())
-        dashboardListeners.call ([&data] (DashboardListener& l) { l.parameterFeedback (data); });
+        dashboardListeners.call ([this, &data] (DashboardListener& l) { l.parameterFeedbackFrom (this, data); });
 }
 
 void Dashboard::dashboardFeedback (var data)
 {
     if (! forwardingSuspended())
-        dashboardListeners.call ([&data] (DashboardListener& l) { l.dashboardFeedback (data); });
+        dashboardListeners.call ([this, &data] (DashboardListener& l) { l.dashboardFeedbackFrom (this, data); });
 }
 
 void Dashboard::itemWasAdded (DashboardItem* item)

@@ -23,6 +23,11 @@ public:
         virtual void dashboardFeedback (var data) = 0;
         /** The dashboard whose item list changed; null for the list of dashboards. */
         virtual void askForRefresh (Dashboard* d) = 0;
+
+        /** The same, naming the dashboard the feedback comes from: a locked
+            dashboard's feedback goes only to the clients that unlocked it. */
+        virtual void parameterFeedbackFrom (Dashboard*, var data)     { parameterFeedback (data); }
+        virtual void dashboardFeedbackFrom (Dashboard*, var data)     { dashboardFeedback (data); }
     };
 
     struct DashboardEvent

@@ -1,3 +1,5 @@
+#include "DashboardServer.h"
+
 namespace juce
 {
 
@@ -40,6 +42,15 @@ DashboardManager::DashboardManager()
     tabsSelectedBorderWidth = width ("Tabs Selected Border Width");
 
     installMenuExtensions();
+
+    server = std::make_unique<DashboardServer> (*this);
+    addClientSender (server.get());
+    if (auto* settings = ProjectSettings::getInstanceWithoutCreating())
+        settings->applyServerSettings = []
+        {
+            if (auto* manager = DashboardManager::getInstanceWithoutCreating())
+                manager->setupServer();
+        };
 }
 
 DashboardManager::~DashboardManager()
@@ -50,6 +61,11 @@ DashboardManager::~DashboardManager()
 
     for (auto* d : getItemsArray())
         d->removeDashboardListener (this);
+
+    if (auto* settings = ProjectSettings::getInstanceWithoutCreating())
+        settings->applyServerSettings = nullptr;
+    removeClientSender (server.get());
+    server.reset();
 
     clientSenders.clear();
     DashboardItemFactory::deleteInstance();
@@ -63,21 +79,41 @@ var DashboardManager::stamp (var data, const String& dataType)
     return data;
 }
 
-void DashboardManager::sendToClients (var message, const StringArray& excludedIds)
+void DashboardManager::sendToClients (var message, const StringArray& excludedIds, const Dashboard* source)
 {
-    clientSenders.call ([&] (ClientSender& s) { s.sendToClients (message, excludedIds); });
+    clientSenders.call ([&] (ClientSender& s) { s.sendToClients (message, excludedIds, source); });
 }
 
 void DashboardManager::parameterFeedback (var data)
 {
-    if (! clientSenders.isEmpty())
-        sendToClients (stamp (data, "feedback"));
+    parameterFeedbackFrom (nullptr, data);
 }
 
 void DashboardManager::dashboardFeedback (var data)
 {
+    dashboardFeedbackFrom (nullptr, data);
+}
+
+void DashboardManager::parameterFeedbackFrom (Dashboard* d, var data)
+{
     if (! clientSenders.isEmpty())
-        sendToClients (stamp (data, "dashboardFeedback"));
+        sendToClients (stamp (data, "feedback"), {}, d);
+}
+
+void DashboardManager::dashboardFeedbackFrom (Dashboard* d, var data)
+{
+    if (! clientSenders.isEmpty())
+        sendToClients (stamp (data, "dashboardFeedback"), {}, d);
+}
+
+void DashboardManager::setupServer()
+{
+    server->setup();
+}
+
+Result DashboardManager::updateDashboardFiles()
+{
+    return server->installWebFiles();
 }
 
 void DashboardManager::askForRefresh (Dashboard* d)

@@ -15,6 +15,8 @@
 namespace juce
 {
 
+class DashboardServer;
+
 /** "Dashboards": the project's dashboards and the settings every board and
     web client shares. Saved under "dashboardManager", emptied with the
     project, kept out of the remote control, deleted with the engine.
@@ -53,6 +55,11 @@ public:
         virtual ~ClientSender() = default;
         /** To every client but the excluded connection ids. */
         virtual void sendToClients (const var& message, const StringArray& excludedIds) = 0;
+        /** The same for feedback of one dashboard (null: of none). */
+        virtual void sendToClients (const var& message, const StringArray& excludedIds, const Dashboard* /*source*/)
+        {
+            sendToClients (message, excludedIds);
+        }
     };
 
     void addClientSender (ClientSender* s)          { clientSenders.add (s); }
@@ -68,6 +75,14 @@ public:
 
     /** The information web clients load first ("dataType" "all"). */
     var getServerData();
+
+    //==============================================================================
+    // The web server (DashboardServer), run from the project's "Dashboard Settings".
+    /** (Re)starts or stops it from the settings; message thread (posted there otherwise). */
+    void setupServer();
+    /** Installs the program's own web client ("Update Dashboard Files"). */
+    Result updateDashboardFiles();
+    DashboardServer& getServer()            { return *server; }
 
     //==============================================================================
     // "Send to Dashboard" in the menus of widgets, container editors and outliner rows.
@@ -87,6 +102,8 @@ public:
 
     void parameterFeedback (var data) override;
     void dashboardFeedback (var data) override;
+    void parameterFeedbackFrom (Dashboard* d, var data) override;
+    void dashboardFeedbackFrom (Dashboard* d, var data) override;
     void askForRefresh (Dashboard* d) override;
 
     void onItemAdded (Dashboard* d, var) override;
@@ -97,7 +114,9 @@ public:
 private:
     SafeListenerList<ClientSender, true> clientSenders;
 
-    void sendToClients (var message, const StringArray& excludedIds = {});
+    std::unique_ptr<DashboardServer> server;
+
+    void sendToClients (var message, const StringArray& excludedIds = {}, const Dashboard* source = nullptr);
     /** Sets "dataType" in place, or last. */
     static var stamp (var data, const String& dataType);
 
