@@ -29,6 +29,7 @@
 #include "LayoutViewer.h"
 #include "DMXChannelView.h"
 #include "CuelistSheet.h"
+#include "PatchSheet.h"
 #include "Clock.h"
 #include "TimecodeView.h"
 #include "RDMManager.h"
@@ -72,6 +73,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Mapper Grid",        "Grids",    named<MapperGridViewUI> (CreatorKind::viewWrapper) },
         { "Virtual buttons grid", "Playback", named<VirtualButtonGridUI> (CreatorKind::viewWrapper) },
         { "Cuelist sheet",      "Panels",   viewWrapper<CuelistSheet>() },
+        { "Patch sheet",        "Panels",   viewWrapper<PatchSheet>() },
         { "Clock",              "Panels",   viewWrapper<Clock>() },
         { "Timecode",           "Panels",   viewWrapper<TimecodeView>() },
         { "Color Picker",       "Panels",   named<LVColorPickerUI> (CreatorKind::viewWrapper) },
