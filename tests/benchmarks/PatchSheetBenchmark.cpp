@@ -11,6 +11,7 @@
 #include "LVEngine.h"
 #include "Brain.h"
 #include "UI/PatchSheet.h"
+#include "UI/GridViews.h"
 #include "Definitions/Fixture/FixtureManager.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
@@ -33,34 +34,48 @@ namespace
 
     void patchSheetRebuild (benchmark::State& state)
     {
-        if (FixtureManager::getInstanceWithoutCreating() != nullptr)
+        static bool consoleUsed = false;
+        if (consoleUsed || FixtureManager::getInstanceWithoutCreating() != nullptr)
         {
             state.SkipWithError ("needs a process of its own (see --benchmark_filter)");
             return;
         }
+        consoleUsed = true;
 
         auto engine = std::make_unique<LVEngine>();
         Brain::getInstance()->stopEngine();
+        // The pool grids follow the fixture list as well: without them the
+        // load is quick and the figure is the sheet's alone.
+        GridViews::deleteAll();
         auto* universe = InterfaceManager::getInstance()->addItem (new DMXInterface(), juce::var(), false);
 
-        // The show as a project load gives it: fixtures and their patches from saved data.
+        // The show as a project load gives it: fixtures and their patches
+        // from saved data (one fixture's, with the IDs counted up).
         const int count = patchSheetBenchFixtureCount();
-        juce::var saved;
         {
             auto* fixtures = FixtureManager::getInstance();
+            auto* f = fixtures->addItem (nullptr, juce::var(), false);
+            auto* p = f->patchs.addItem (nullptr, juce::var(), false);
+            p->targetInterface->setTargetContainer (universe);
+            const juce::var one = f->getJSONData();
+            fixtures->clear();
+
+            juce::var saved;
             for (int i = 0; i < count; ++i)
             {
-                auto* f = fixtures->addItem (nullptr, juce::var(), false);
-                auto* p = f->patchs.addItem (nullptr, juce::var(), false);
-                p->targetInterface->setTargetContainer (universe);
+                auto copy = one.clone();
+                for (auto& param : *copy["parameters"].getArray())
+                    if (param["controlAddress"] == juce::var ("/id"))
+                        param.getDynamicObject()->setProperty ("value", i + 1);
+                saved.append (copy);
             }
-            saved = fixtures->getJSONData()["items"];
-            fixtures->clear();
             engine->isLoadingFile = true;
             Brain::getInstance()->isLoading = true;
             fixtures->addItemsFromJSON (saved, false);
             Brain::getInstance()->isLoading = false;
             engine->isLoadingFile = false;
+            if (fixtures->items.size() != count)
+                state.SkipWithError ("fixtures lost");
         }
 
         auto* sheet = PatchSheet::getInstance();
@@ -85,4 +100,4 @@ namespace
     }
 }
 
-BENCHMARK (patchSheetRebuild)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (patchSheetRebuild)->Iterations (10)->Unit (benchmark::kMillisecond)->UseRealTime();
