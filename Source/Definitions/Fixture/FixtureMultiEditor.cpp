@@ -141,8 +141,22 @@ void FixtureMultiEditor::buildPositionSection()
 }
 
 //==============================================================================
-void FixtureMultiEditor::onDescendantControllableChangedInternal (ControllableContainer*, Controllable* c)
+void FixtureMultiEditor::onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable* c)
 {
+    // A trigger fired by the remote control or a script: the selection and
+    // the undo history belong to the message thread.
+    if (auto* mm = MessageManager::getInstanceWithoutCreating(); mm == nullptr || ! mm->isThisTheMessageThread())
+    {
+        WeakReference<ControllableContainer> self (this);
+        WeakReference<Controllable> control (c);
+        MessageManager::callAsync ([self, control, cc]
+        {
+            if (auto* e = dynamic_cast<FixtureMultiEditor*> (self.get()); e != nullptr && control != nullptr)
+                e->onDescendantControllableChangedInternal (cc, control.get());
+        });
+        return;
+    }
+
     if (c == renameTrigger)             renameFixtures();
     else if (c == resetPatchesTrigger)  resetPatches();
     else if (c == addPatchesTrigger)    addPatches();
@@ -175,6 +189,12 @@ Array<Fixture*> FixtureMultiEditor::getSelectedFixtures()
 
 void FixtureMultiEditor::showAboveSelection()
 {
+    if (auto* mm = MessageManager::getInstanceWithoutCreating(); mm == nullptr || ! mm->isThisTheMessageThread())
+    {
+        MessageManager::callAsync ([] { showAboveSelection(); });
+        return;
+    }
+
     auto* editor = getInstance();
     auto* sm = InspectableSelectionManager::mainSelectionManager;
     auto* panels = ShapeShifterManager::getInstanceWithoutCreating();

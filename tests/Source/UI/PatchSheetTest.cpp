@@ -1,5 +1,6 @@
 #include "Source/LVEngineFixture.h"
 #include "UI/PatchSheet.h"
+#include "Definitions/Assistant/Assistant.h"
 #include "Definitions/Fixture/FixtureManager.h"
 #include "Definitions/FixtureType/FixtureTypeManager.h"
 #include "Definitions/Interface/InterfaceManager.h"
@@ -213,6 +214,13 @@ TEST_F (PatchSheetTest, MenuEntriesChangeThePatchList)
     runMenuEntry (line (1), "Inspect fixture");
     EXPECT_TRUE (f->isSelected);
     EXPECT_FALSE (f->patchs.items[1]->isSelected);
+
+    // "Add multiple" shows the assistant, whose patch maker adds many.
+    sheet->addMultipleButton.onClick();
+    auto* assistant = Assistant::getInstanceWithoutCreating();
+    ASSERT_NE (assistant, nullptr);
+    EXPECT_TRUE (assistant->isSelected);
+    EXPECT_FALSE (f->isSelected);
 }
 
 // Rows out of view hold no widgets; scrolling gives the new rows theirs.
