@@ -23,6 +23,8 @@
 #include "UI/GridViews.h"
 #include "UI/CuelistSheet.h"
 #include "UI/ConductorInfos.h"
+#include "UI/PatchSheet.h"
+#include "Definitions/Fixture/FixtureMultiEditor.h"
 #include "UI/CuelistLoadWindow.h"
 #include "UI/Clock.h"
 #include "UI/TimecodeView.h"
@@ -411,6 +413,8 @@ void LVEngine::deleteSharedServices()
     // Before the managers they follow.
     GridViews::deleteAll();
     deleteConductorViews();
+    PatchSheet::deleteInstance();
+    FixtureMultiEditor::deleteInstance();
 
     // The user input goes after the presets' managers, before the interfaces'.
     constexpr int userInputShutdownRank = 255;

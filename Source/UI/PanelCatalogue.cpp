@@ -30,6 +30,7 @@
 #include "DMXChannelView.h"
 #include "CuelistSheet.h"
 #include "ConductorInfos.h"
+#include "PatchSheet.h"
 #include "Clock.h"
 #include "TimecodeView.h"
 #include "RDMManager.h"
@@ -74,6 +75,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Virtual buttons grid", "Playback", named<VirtualButtonGridUI> (CreatorKind::viewWrapper) },
         { "Cuelist sheet",      "Panels",   viewWrapper<CuelistSheet>() },
         { "Conductor Infos",    "Panels",   viewWrapper<ConductorInfos>() },
+        { "Patch sheet",        "Panels",   viewWrapper<PatchSheet>() },
         { "Clock",              "Panels",   viewWrapper<Clock>() },
         { "Timecode",           "Panels",   viewWrapper<TimecodeView>() },
         { "Color Picker",       "Panels",   named<LVColorPickerUI> (CreatorKind::viewWrapper) },

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "FixtureMultiEditor.h"
 #include "FixtureManager.h"
 #include "Brain.h"
 #include "Definitions/FixtureType/FixtureType.h"
@@ -81,6 +82,13 @@ Fixture::~Fixture()
         brain->unregisterFixture (this);
 
     deleteSubFixtures();
+}
+
+void Fixture::select (bool addToSelection, bool notify)
+{
+    ConsoleItem::select (addToSelection, notify);
+    if (addToSelection)
+        FixtureMultiEditor::showAboveSelection();
 }
 
 //==============================================================================

@@ -74,6 +74,8 @@ public:
     void onRenamedInternal() override {}
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
+    /** Added to a selection, the fixture shows the multi-editor above it in the inspector. */
+    void select (bool addToSelection = false, bool notify = true) override;
 
 private:
     void deleteSubFixtures();

@@ -19,6 +19,9 @@ public:
     /** Outside loading and clearing, a removed fixture clears the main programmer. */
     void onItemRemoved (Fixture* item) override;
 
+    /** Tells the open editors of the list to rebuild (after edits of many fixtures). */
+    void announceFixturesChanged()      { postContainerEvent (juce::ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED); }
+
     void requestDuplicateItem (juce::BaseItem*) override {}
     void requestMoveBefore (juce::BaseItem*) override {}
     void requestMoveAfter (juce::BaseItem*) override {}
