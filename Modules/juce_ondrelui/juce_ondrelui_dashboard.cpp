@@ -18,3 +18,9 @@
 #include "dashboard/DashboardItemManager.cpp"
 #include "dashboard/Dashboard.cpp"
 #include "dashboard/DashboardManager.cpp"
+
+#include "dashboard/ui/DashboardItemUI.cpp"
+#include "dashboard/ui/DashboardItemManagerUI.cpp"
+#include "dashboard/ui/DashboardUI.cpp"
+#include "dashboard/ui/DashboardManagerUI.cpp"
+#include "dashboard/ui/DashboardManagerView.cpp"
