@@ -366,17 +366,23 @@ void OndrelMainContentComponent::showStartupDashboard (ProjectSettings& ps)
         sm->selectInspectable (dashboard, true, true);
 }
 
+void OndrelMainContentComponent::fileLoaded()
+{
+    // Right after endLoadFile, once the selection takes objects again.
+    if (! MessageManager::existsAndIsCurrentThread())
+        return;
+    if (auto* ps = ProjectSettings::getInstanceWithoutCreating())
+        showStartupDashboard (*ps);
+}
+
 void OndrelMainContentComponent::endLoadFile()
 {
     if (! MessageManager::existsAndIsCurrentThread())
         return;
     loadingOverlay.reset();
 
-    // The project decides the dashboard and the window mode it opens in.
+    // The project decides the window mode it opens in.
     auto* ps = ProjectSettings::getInstanceWithoutCreating();
-    if (ps != nullptr)
-        showStartupDashboard (*ps);
-
     auto* window = OndrelApplication::getMainWindow();
     if (ps == nullptr || window == nullptr)
         return;

@@ -56,6 +56,7 @@ public:
     void startLoadFile() override;
     void loadFileProgress (float progress) override;
     void endLoadFile() override;
+    void fileLoaded() override;
     /** "Show Dashboard on startup" at the end of a load: its dashboard is
         selected (so the open panel shows it), its panel maximised with "Full
         Screen on load"; enabled without a dashboard, a maximised panel comes

@@ -70,7 +70,12 @@ public:
 
     //==============================================================================
     float getUnit() const                       { return useCheckersAsUnits ? (float) checkerSize : 1.0f; }
-    float getZoom() const                       { return this->isManagerAlive() ? this->manager->viewZoom : 1.0f; }
+    /** The manager's zoom, taken into the range: a file may hold any number. */
+    float getZoom() const
+    {
+        const float z = this->isManagerAlive() ? this->manager->viewZoom : 1.0f;
+        return std::isfinite (z) ? ManagerViewGeometry::clampZoom (z, minZoom, maxZoom) : 1.0f;
+    }
     Point<int> getOffset() const                { return this->isManagerAlive() ? this->manager->viewOffset : Point<int>(); }
 
     ManagerViewGeometry getGeometry() const
