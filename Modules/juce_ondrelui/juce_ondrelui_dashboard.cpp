@@ -21,3 +21,9 @@
 #include "dashboard/DashboardExposure.cpp"
 #include "dashboard/DashboardWebFiles.cpp"
 #include "dashboard/DashboardServer.cpp"
+
+#include "dashboard/ui/DashboardItemUI.cpp"
+#include "dashboard/ui/DashboardItemManagerUI.cpp"
+#include "dashboard/ui/DashboardUI.cpp"
+#include "dashboard/ui/DashboardManagerUI.cpp"
+#include "dashboard/ui/DashboardManagerView.cpp"

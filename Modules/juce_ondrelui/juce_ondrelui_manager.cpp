@@ -8,3 +8,4 @@
 #include "manager/ui/ItemResizerComponent.cpp"
 #include "manager/ui/BaseItemEditor.cpp"
 #include "manager/ui/ItemAlignment.cpp"
+#include "manager/ui/ManagerViewGeometry.cpp"

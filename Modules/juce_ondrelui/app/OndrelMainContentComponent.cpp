@@ -1,6 +1,7 @@
 #include <juce_ondrelui/help/HelpPanel.h>
 #include <juce_ondrelui/warning/ui/WarningReporterPanel.h>
 #include <juce_ondrelui/parrot/ui/ParrotManagerUI.h>
+#include <juce_ondrelui/dashboard/ui/DashboardManagerView.h>
 
 namespace juce
 {
@@ -79,6 +80,7 @@ void OndrelMainContentComponent::setupPanelsAndCommands()
     {
         factory->addDefinition ("Inspector", [] (const String& name) -> ShapeShifterContent* { return new InspectorUI (name); });
         factory->addDefinition ("Outliner", [this] (const String& name) -> ShapeShifterContent* { return createOutliner (name); });
+        factory->addDefinition ("Dashboard", &DashboardManagerView::create);
         factory->addDefinition (ParrotManager::panelName, &ParrotManagerUI::create);
         factory->addDefinition (Detective::panelName, &DetectivePanel::create);
         factory->addDefinition ("Help", [] (const String& name) -> ShapeShifterContent* { return new HelpPanel (name); });
@@ -324,6 +326,53 @@ void OndrelMainContentComponent::loadFileProgress (float progress)
 {
     if (loadingOverlay != nullptr)
         loadingOverlay->progression.setValue (progress);
+}
+
+void OndrelMainContentComponent::showStartupDashboard (ProjectSettings& ps)
+{
+    auto* target = ps.showDashboardOnStartup;
+    if (target == nullptr || ! target->enabled)
+        return;
+
+    auto* panels = ShapeShifterManager::getInstanceWithoutCreating();
+
+    // The settings load before the dashboards: the link is made again now that they exist.
+    if (target->getLinkedContainer() == nullptr)
+        target->relinkFromGhost();
+
+    auto* dashboard = dynamic_cast<Dashboard*> (target->getLinkedContainer());
+    if (auto* dm = DashboardManager::getInstanceWithoutCreating(); dashboard == nullptr && dm != nullptr && target->stringValue().isNotEmpty())
+        dashboard = dynamic_cast<Dashboard*> (dm->getContainerForAddress (target->stringValue()));
+    if (dashboard == nullptr)
+    {
+        if (panels != nullptr && panels->fullViewContent != nullptr)
+            panels->toggleTemporaryFullContent (nullptr);
+        return;
+    }
+
+    if (ps.fullScreenOnStartup->boolValue() && panels != nullptr)
+    {
+        if (auto* view = DashboardManagerView::findOpenPanel(); view != nullptr && panels->fullViewContent != view)
+        {
+            if (panels->fullViewContent != nullptr)
+                panels->toggleTemporaryFullContent (nullptr);
+            // The layout is rebuilt around the panel: it is looked up again.
+            if (auto* again = DashboardManagerView::findOpenPanel())
+                panels->toggleTemporaryFullContent (again);
+        }
+    }
+
+    if (auto* sm = InspectableSelectionManager::mainSelectionManager)
+        sm->selectInspectable (dashboard, true, true);
+}
+
+void OndrelMainContentComponent::fileLoaded()
+{
+    // Right after endLoadFile, once the selection takes objects again.
+    if (! MessageManager::existsAndIsCurrentThread())
+        return;
+    if (auto* ps = ProjectSettings::getInstanceWithoutCreating())
+        showStartupDashboard (*ps);
 }
 
 void OndrelMainContentComponent::endLoadFile()

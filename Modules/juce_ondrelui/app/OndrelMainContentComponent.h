@@ -56,6 +56,12 @@ public:
     void startLoadFile() override;
     void loadFileProgress (float progress) override;
     void endLoadFile() override;
+    void fileLoaded() override;
+    /** "Show Dashboard on startup" at the end of a load: its dashboard is
+        selected (so the open panel shows it), its panel maximised with "Full
+        Screen on load"; enabled without a dashboard, a maximised panel comes
+        back to the layout from before. */
+    void showStartupDashboard (ProjectSettings& settings);
 
     /** The recent-file ids of the File menu: 100 + the position in "recentFiles". */
     static constexpr int firstRecentFileID = 100;

@@ -19,6 +19,8 @@ public:
     String getTypeString() const override       { return "IFrame"; }
     var getServerData() override;
     var getFeedbackData (Parameter* p) override;
+    /** Web clients alone show it: the canvas keeps no view for it. */
+    DashboardItemUI* createUI() override        { return nullptr; }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DashboardIFrameItem)
 };

@@ -6,6 +6,7 @@ namespace juce
 {
 
 class Dashboard;
+class DashboardItemUI;
 
 /** Everything placed on a dashboard: a position, a size, a visibility, its
     description for web clients and the feedback of its own settings. A plain
@@ -24,6 +25,11 @@ public:
         (relative to the dashboard manager), "type", "position", "size",
         "isVisible"; the kinds append theirs. */
     virtual var getServerData();
+
+    /** A new view of this item for a canvas, owned by the caller; null for a
+        kind the program's canvas does not show. The kinds with a view of their
+        own override it; the others show as a plain DashboardItemUI. */
+    virtual DashboardItemUI* createUI();
 
     /** The dashboard whose canvas (or a group on it) holds this item. */
     Dashboard* findParentDashboard() const;

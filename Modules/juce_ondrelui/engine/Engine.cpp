@@ -48,7 +48,12 @@ Engine::Engine (const String& typeName, const String& extension)
     if (auto* ps = ProjectSettings::getInstance())
         addChildContainer (ps, false, -1, true);
     if (auto* dm = DashboardManager::getInstance())
+    {
         addChildContainer (dm, false, -1, true);
+        // The settings were made first: their dashboard is looked up below the manager.
+        if (auto* ps = ProjectSettings::getInstanceWithoutCreating())
+            ps->showDashboardOnStartup->setRootContainer (dm, false, false);
+    }
     if (auto* factory = DashboardItemFactory::getInstance())
         factory->addProvider (this);
     if (auto* parrots = ParrotManager::getInstance())

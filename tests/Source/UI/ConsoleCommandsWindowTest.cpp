@@ -305,14 +305,14 @@ TEST_F (ConsoleCommandsTest, TheMainContentRegistersTheCatalogueAndTheFileMenuIt
     StringArray names;
     for (auto* def : ShapeShifterFactory::getInstance()->defs)
         names.add (def->contentName);
-    EXPECT_TRUE (names.joinIntoString ("|").endsWith ("Trackers|Virtual buttons|Virtual buttons grid|Virtual faders|Inspector|Outliner|Parrots|The Detective|Help|Warnings|Logger"))
+    EXPECT_TRUE (names.joinIntoString ("|").endsWith ("Trackers|Virtual buttons|Virtual buttons grid|Virtual faders|Inspector|Outliner|Dashboard|Parrots|The Detective|Help|Warnings|Logger"))
         << names.joinIntoString ("|");
     EXPECT_EQ (names[0], "Bundles");
 
     const auto view = lumivar::test::describe (world.content.getMenuForIndex (2, "View"));
     EXPECT_TRUE (view.contains (" Inspector:") && view.contains (" Outliner:") && view.contains (" Warnings:") && view.contains (" Logger:")) << view;
     EXPECT_TRUE (view.contains ("Lists[Bundles:")) << view;
-    EXPECT_TRUE (view.contains ("Ondrel Tools[Parrots:") && view.contains (" The Detective:")) << view;
+    EXPECT_TRUE (view.contains ("Ondrel Tools[Dashboard:") && view.contains (" Parrots:") && view.contains (" The Detective:")) << view;
     EXPECT_FALSE (view.contains ("Help")) << view;
 
     EXPECT_EQ (world.content.getLookAndFeel().findColour (TextButton::buttonColourId), Colour (0xff404040));

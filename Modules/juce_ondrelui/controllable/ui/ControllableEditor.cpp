@@ -200,6 +200,23 @@ void ControllableEditor::mouseDown (const MouseEvent& e)
     }
 }
 
+void ControllableEditor::mouseDrag (const MouseEvent& e)
+{
+    auto* c = controllable.get();
+    if (c == nullptr || ! dragEnabled || e.eventComponent != &label || isDragAndDropActive() || ! e.mods.isLeftButtonDown())
+        return;
+    if (roundToInt (e.getDistanceFromDragStart()) <= dragThreshold)
+        return;
+
+    auto* d = new DynamicObject();
+    d->setProperty ("type", c->getTypeString());
+    d->setProperty ("dataType", "Controllable");
+
+    // The snapshot starts exactly over the editor.
+    const auto offset = -e.getEventRelativeTo (this).getPosition();
+    startDragging (var (d), this, ScaledImage(), true, &offset);
+}
+
 void ControllableEditor::buttonClicked (Button* b)
 {
     if (b == removeButton.get())

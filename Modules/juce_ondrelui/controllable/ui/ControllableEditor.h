@@ -10,6 +10,7 @@ namespace juce
 class ControllableEditor : public InspectableEditor,
                            public Button::Listener,
                            public Controllable::AsyncListener,
+                           public DragAndDropContainer,
                            public Label::Listener
 {
 public:
@@ -27,8 +28,13 @@ public:
     int labelWidth = 160;
     int minWidgetWidth = 100;
     bool labelVisible = true;
+    /** Dragging the label more than 30 pixels starts a drag of the controllable
+        ({"type": its type, "dataType": "Controllable"}): dashboards and recorders take it. */
+    bool dragEnabled = true;
+    static constexpr int dragThreshold = 30;
 
     void mouseDown (const MouseEvent& e) override;
+    void mouseDrag (const MouseEvent& e) override;
     void resized() override;
 
     virtual void rebuildUI (bool resizeAfter);

@@ -151,6 +151,8 @@ public:
 
     //==============================================================================
     void setShowAddButton (bool show);
+    /** Shows the "Tools" strip in the header (added as a child) or hides it (removed), then lays out. */
+    void setShowTools (bool show);
 
     /** Makes a view for every item already in the manager, in its order,
         without animation, then lays the list out once. */
@@ -433,6 +435,21 @@ void BaseManagerUI<M, T, U>::setShowAddButton (bool show)
         addAndMakeVisible (addItemButton.get());
     else
         removeChildComponent (addItemButton.get());
+}
+
+template <class M, class T, class U>
+void BaseManagerUI<M, T, U>::setShowTools (bool show)
+{
+    if (show == toolsShown)
+        return;
+
+    toolsShown = show;
+    toolBar.setVisible (show);
+    if (show)
+        addAndMakeVisible (toolBar);
+    else
+        removeChildComponent (&toolBar);
+    resized();
 }
 
 //==============================================================================

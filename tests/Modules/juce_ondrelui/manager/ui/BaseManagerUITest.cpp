@@ -181,7 +181,7 @@ TEST (BaseManagerUI, EmptyTextIsDrawnOnlyWithoutItems)
     EXPECT_EQ (centre(), 0);
 }
 
-TEST (BaseManagerUI, FreeViewPlacesViewsAtTheirPositionsAndTakesNoReorder)
+TEST (BaseManagerUI, FreeViewPlacesViewsAroundItsCentreAndADropMovesInsteadOfReordering)
 {
     ListPanelWorld w ({ "A", "B" });
     w.item (0)->viewUIPosition->setPoint (30, 40);
@@ -193,19 +193,25 @@ TEST (BaseManagerUI, FreeViewPlacesViewsAtTheirPositionsAndTakesNoReorder)
     view.addExistingItemUIs();
     view.setSize (400, 300);
 
+    // The view origin is the centre, (200, 150).
     auto views = view.getItemViewsCopy();
     ASSERT_EQ (views.size(), 2);
-    EXPECT_EQ (views[0]->getPosition(), Point<int> (30, 40));
-    EXPECT_EQ (views[1]->getPosition(), Point<int> (100, 10));
+    EXPECT_EQ (views[0]->getPosition(), Point<int> (230, 190));
+    EXPECT_EQ (views[1]->getPosition(), Point<int> (300, 160));
     EXPECT_EQ (views[0]->getParentComponent(), &view);
-    // Height less the 24 px header is 276: side max (80, 55) = 80, so a 60 px pane.
+    // Height less the 28 px header is 272: side max (80, 54) = 80, so a 60 px pane.
     EXPECT_EQ (pane.getBounds(), Rectangle<int> (330, 230, 60, 60));
 
-    const DragAndDropTarget::SourceDetails drop (views[0]->getDragDescription(), views[0], { 110, 15 });
+    auto description = views[0]->getDragDescription();
+    description.getDynamicObject()->setProperty ("offsetX", 0);
+    description.getDynamicObject()->setProperty ("offsetY", 0);
+    const DragAndDropTarget::SourceDetails drop (description, views[0], { 110, 15 });
+    w.item (0)->setMovePositionReference (false);
     view.itemDragEnter (drop);
     view.itemDropped (drop);
     EXPECT_FALSE (view.dragHovering);
     EXPECT_EQ (view.getDropIndexForPosition ({ 0, 0 }), -1);
     EXPECT_EQ (w.world.names(), "A,B");
-    EXPECT_FALSE (w.world.undo().canUndo());
+    EXPECT_EQ (w.item (0)->getViewUIPosition(), Point<float> (-90, -135));
+    EXPECT_EQ (w.world.undo().getUndoDescription(), "Move 1 item");
 }
