@@ -79,7 +79,7 @@ namespace
         return JSON::toString (reference.getJSONData());
     }
 
-    String describe (const Model::State& s)
+    String describeSequence (const Model::State& s)
     {
         StringArray parts;
         for (auto& e : s)
@@ -87,7 +87,7 @@ namespace
         return parts.joinIntoString (",");
     }
 
-    String describe (ThingManager& m)
+    String describeSequence (ThingManager& m)
     {
         StringArray parts;
         for (auto* t : m.getItemsArray())
@@ -204,8 +204,8 @@ TEST (ManagerRandomSequence, SavedFormFollowsAnyAddRemoveMovePasteUndoRedo)
         }
 
         trail.add (what);
-        const String expected = describe (model.current());
-        ASSERT_EQ (describe (m), expected) << "after step " << step << ": " << trail.joinIntoString (", ");
+        const String expected = describeSequence (model.current());
+        ASSERT_EQ (describeSequence (m), expected) << "after step " << step << ": " << trail.joinIntoString (", ");
         ASSERT_EQ (m.controllableContainers.size(), m.items.size());
 
         if (step % 25 == 0)
