@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include "helpers/ItemFixtures.h"
 #include "helpers/ObjectModelFixtures.h"
 
 using namespace juce;
@@ -217,4 +218,33 @@ TEST_F (UtilWorld, HashesAndBase64)
     for (auto& c : cases)
         EXPECT_EQ (run (c.code).toString(), c.expected.toString()) << c.code;
     EXPECT_TRUE (run ("util.fromBase64Bytes('')").isVoid());
+}
+
+TEST_F (UtilWorld, SelectedItemsAsScriptObjects)
+{
+    main.engine.createMainSelectionManager();
+    auto* selection = InspectableSelectionManager::mainSelectionManager;
+    ASSERT_NE (selection, nullptr);
+    lumivar::test::TestManager items;
+    auto* first = items.addItem ("First");
+    auto* second = items.addItem ("Second");
+    selection->selectInspectables ({ first, second });
+
+    EXPECT_EQ ((int) run ("util.getSelectedObjectsCount()"), 2);
+    auto* probe = new DynamicObject();
+    probe->setProperty ("first", first->getScriptObject());
+    probe->setProperty ("second", second->getScriptObject());
+    js.registerNativeObject ("probe", probe);
+    EXPECT_TRUE ((bool) run ("util.getSelectedObject() == probe.first"));
+    EXPECT_TRUE ((bool) run ("util.getSelectedObject(1) == probe.second"));
+    EXPECT_TRUE (run ("util.getSelectedObject(2)").isVoid());
+    EXPECT_TRUE (run ("util.getSelectedObject(-1)").isVoid());
+    selection->clearSelection();
+}
+
+TEST_F (UtilWorld, ClipboardTextIsTheValuesJoinedBySpaces)
+{
+    EXPECT_EQ (run ("util.copyToClipboard('a', 1, 'b')").toString(), "a 1 b");
+    EXPECT_EQ (run ("util.copyToClipboard()").toString(), "");
+    EXPECT_TRUE (run ("util.getFromClipboard()").isString());
 }
