@@ -5,6 +5,7 @@
 #include "helpers/SharedStrings.cpp"
 #include "helpers/MessageThreadCall.cpp"
 #include "helpers/SafeJSON.cpp"
+#include "helpers/FileReplacer.cpp"
 #include "helpers/PacketLogLimiter.cpp"
 #include "helpers/SafeListenerList.cpp"
 #include "helpers/OSCQueryHelpers.cpp"

@@ -4,5 +4,10 @@
 
 #include "script/ScriptTarget.cpp"
 #include "script/ScriptStructureLock.cpp"
+#include "script/ScriptCallbackQueue.cpp"
 #include "script/ScriptUtil.cpp"
+#include "script/ScriptUtilConversions.cpp"
+#include "script/ScriptUtilFiles.cpp"
+#include "script/ScriptUtilProcesses.cpp"
+#include "script/ReferenceCountedDynamicLibrary.cpp"
 #include "script/ScriptExpression.cpp"

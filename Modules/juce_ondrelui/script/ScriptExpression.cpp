@@ -9,7 +9,8 @@ namespace
 }
 
 ScriptExpression::ScriptExpression (Parameter* owner)
-    : Thread ("ScriptExpression"), parameter (owner)
+    : Thread ("ScriptExpression"), parameter (owner),
+      callbackQueue (new ScriptCallbackQueue (*this))
 {
     if (auto* root = Engine::mainEngine)
     {
@@ -23,6 +24,7 @@ ScriptExpression::~ScriptExpression()
     // Deleting an expression from its own evaluation would wait for itself.
     jassert (Thread::getCurrentThread() != this);
     stopEvaluating();
+    getCallbackQueue()->close();
 
     if (auto* root = rootContainer.get())
     {
@@ -94,6 +96,9 @@ void ScriptExpression::stopEvaluating()
     notify();
     waitForThreadToExit (-1);
 
+    // A stopped expression runs no callback: its bindings end here.
+    replaceCallbackQueue();
+
     const ScopedLock sl (requestLock);
     textRequested = rebuildRequested = relinkRequested = evaluationRequested = false;
     busy = false;
@@ -114,7 +119,29 @@ String ScriptExpression::getExpression() const
 bool ScriptExpression::isSettled() const
 {
     const ScopedLock sl (requestLock);
-    return ! (busy || textRequested || rebuildRequested || relinkRequested || evaluationRequested);
+    return ! (busy || textRequested || rebuildRequested || relinkRequested || evaluationRequested || callbackQueue->hasPending());
+}
+
+ScriptExpression* ScriptExpression::getEvaluatingExpression()
+{
+    return dynamic_cast<ScriptExpression*> (Thread::getCurrentThread());
+}
+
+ScriptCallbackQueue::Ptr ScriptExpression::getCallbackQueue() const
+{
+    const ScopedLock sl (requestLock);
+    return callbackQueue;
+}
+
+void ScriptExpression::replaceCallbackQueue()
+{
+    ScriptCallbackQueue::Ptr old;
+    {
+        const ScopedLock sl (requestLock);
+        old = callbackQueue;
+        callbackQueue = new ScriptCallbackQueue (*this);
+    }
+    old->close();
 }
 
 //==============================================================================
@@ -177,6 +204,9 @@ void ScriptExpression::run()
 
         if (newText)
         {
+            // Another text unbinds what the old one registered.
+            if (text != expression)
+                replaceCallbackQueue();
             expression = text;
             usesTime = false;
             buildEnvironment();
@@ -198,11 +228,13 @@ void ScriptExpression::run()
             evaluate (false);
         }
 
+        runCallbacks();
+
         bool more = false;
         {
             const ScopedLock sl (requestLock);
             busy = false;
-            more = textRequested || rebuildRequested || evaluationRequested;
+            more = textRequested || rebuildRequested || evaluationRequested || callbackQueue->hasPending();
         }
 
         if (! more && ! threadShouldExit())
@@ -220,6 +252,7 @@ void ScriptExpression::buildEnvironment()
 {
     setState (EXPRESSION_BUILDING);
     engine = std::make_unique<JavascriptEngine>();
+    engineEvaluated = false;
     // JUCE's 15 s default would stall this thread on an endless loop.
     engine->maximumExecutionTime = RelativeTime::milliseconds (maxExecutionMs);
 
@@ -259,6 +292,7 @@ void ScriptExpression::evaluate (bool resetListeners)
 
     Result result = Result::ok();
     const var value = engine->evaluate (expression, &result);
+    engineEvaluated = true;
 
     if (result.failed())
     {
@@ -279,6 +313,47 @@ void ScriptExpression::evaluate (bool resetListeners)
     }
 
     expressionListeners.call ([this] (ExpressionListener& l) { l.expressionValueChanged (this); });
+}
+
+void ScriptExpression::runCallbacks()
+{
+    for (auto& call : getCallbackQueue()->takeAll())
+    {
+        if (threadShouldExit())
+            return;
+        runCallback (call);
+    }
+}
+
+void ScriptExpression::runCallback (const ScriptCallbackQueue::Call& call)
+{
+    if (engine == nullptr || expression.isEmpty())
+        return;
+
+    // A rebuilt engine knows nothing the text defines until it ran once.
+    if (! engineEvaluated)
+        evaluate (false);
+
+    // Only a function among the globals: JUCE's lookup would otherwise go
+    // searching every object of the tree for a method of that name.
+    const Identifier name (call.function);
+    const auto& globals = engine->getRootObjectProperties();
+    const var function = globals[name];
+    bool isFunction = false;
+    if (const auto typeOf = globals["typeof"].getNativeFunction())
+        isFunction = ! function.isMethod() && typeOf (var::NativeFunctionArgs (var(), &function, 1)).toString() == "function";
+
+    if (! isFunction)
+    {
+        if (getCallbackQueue()->markMissingReported (call.bindingKey))
+            NLOGWARNING (call.logSource, "Script callback not found : " << call.function);
+        return;
+    }
+
+    Result result = Result::ok();
+    engine->callFunction (name, var::NativeFunctionArgs (var(), call.arguments.begin(), call.arguments.size()), &result);
+    if (result.failed())
+        NLOGERROR (expressionLogSource, "Script callback " << call.function << " failed :\n" << result.getErrorMessage());
 }
 
 void ScriptExpression::reportError (const String& message)

@@ -10,7 +10,8 @@ namespace juce
     time, since a JavascriptEngine is not thread-safe: setting a text, a
     change of a linked parameter (from any thread), a linked parameter's
     deletion or a refill of the root's script object only record what is to
-    be done and wake the thread, so changes coalesce. Texts that read
+    be done and wake the thread, so changes coalesce. Calls of its functions
+    queued by receivers (OSC "register") run there too, in arrival order. Texts that read
     "getTime()" are evaluated every 20 ms. An evaluation is bounded in time,
     and a text nested deeper than the parser can take is refused before it
     is parsed. */
@@ -61,7 +62,20 @@ public:
 
     void run() override;
 
+    /** The expression whose evaluation or callback runs on the calling
+        thread, or null. */
+    static ScriptExpression* getEvaluatingExpression();
+
+    /** Where receivers queue calls of this expression's functions; replaced
+        (the old one closed) when the expression stops or takes another
+        text. Any thread. */
+    ScriptCallbackQueue::Ptr getCallbackQueue() const;
+
 private:
+    void replaceCallbackQueue();
+    void runCallbacks();
+    void runCallback (const ScriptCallbackQueue::Call& call);
+
     void buildEnvironment();
     void evaluate (bool resetListeners);
     void relinkParameters();
@@ -77,12 +91,14 @@ private:
     std::unique_ptr<JavascriptEngine> engine;
     String expression;                  // the thread's own copy
     bool usesTime = false;
+    bool engineEvaluated = false;       // the text ran once in the current engine
 
     mutable CriticalSection requestLock;
     String requestedText;
     bool textRequested = false, rebuildRequested = false, evaluationRequested = false;
     bool relinkRequested = false;
     bool busy = false;
+    ScriptCallbackQueue::Ptr callbackQueue;    // under requestLock
 
     std::atomic<ExpressionState> state { EXPRESSION_EMPTY };
     mutable SpinLock valueLock;

@@ -1,286 +1,43 @@
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/sha.h>
-#include <sstream>
-
 namespace juce
 {
 
 LUMIVAR_IMPLEMENT_SINGLETON (ScriptUtil)
 
-// Conversions, encodings and hashes. Too few arguments give the fixed
-// results silently; digests come from OpenSSL's libcrypto.
 namespace
 {
-    using ScriptUtilArgs = const var::NativeFunctionArgs&;
-
-    template <size_t N>
-    void scriptUtilReadBytes (ScriptUtilArgs a, uint8 (&bytes)[N])
-    {
-        for (size_t i = 0; i < N; ++i)
-            bytes[i] = (uint8) ((int) a.arguments[i] & 0xff);
-    }
-
-    var scriptUtilFloatFromBytes (ScriptUtilArgs a)
-    {
-        if (a.numArguments < 4)
-            return 0;
-        uint8 b[4];
-        scriptUtilReadBytes (a, b);
-        float f;
-        std::memcpy (&f, b, 4);
-        return (double) f;
-    }
-
-    var scriptUtilDoubleFromBytes (ScriptUtilArgs a)
-    {
-        if (a.numArguments < 8)
-            return 0;
-        uint8 b[8];
-        scriptUtilReadBytes (a, b);
-        double d;
-        std::memcpy (&d, b, 8);
-        return d;
-    }
-
-    // Also "getInt64FromBytes": it reads four bytes, as saved scripts expect.
-    var scriptUtilInt32FromBytes (ScriptUtilArgs a)
-    {
-        if (a.numArguments < 4)
-            return 0;
-        uint8 b[4];
-        scriptUtilReadBytes (a, b);
-        int32 i;
-        std::memcpy (&i, b, 4);
-        return (int) i;
-    }
-
-    String scriptUtilHexOfBytes (const uint8* bytes, size_t n, bool reversed)
-    {
-        String s;
-        for (size_t i = 0; i < n; ++i)
-            s << String::toHexString ((int) bytes[reversed ? n - 1 - i : i]).paddedLeft ('0', 2).toUpperCase();
-        return s;
-    }
-
-    var scriptUtilFloatToHexSeq (ScriptUtilArgs a)
-    {
-        if (a.numArguments < 2)
-            return 0;
-        const float f = (float) (double) a.arguments[0];
-        uint8 b[4];
-        std::memcpy (b, &f, 4);
-        return scriptUtilHexOfBytes (b, 4, (bool) a.arguments[1]);
-    }
-
-    var scriptUtilDoubleToHexSeq (ScriptUtilArgs a)
-    {
-        if (a.numArguments < 2)
-            return 0;
-        const double d = (double) a.arguments[0];
-        uint8 b[8];
-        std::memcpy (b, &d, 8);
-        return scriptUtilHexOfBytes (b, 8, (bool) a.arguments[1]);
-    }
-
-    var scriptUtilHexStringToInt (ScriptUtilArgs a)
+    /** Names of the object's properties that pass the test, in order; void
+        when the value is no DynamicObject or nothing passes (no empty array). */
+    template <typename Test>
+    var scriptUtilPropertyNames (const var::NativeFunctionArgs& a, Test&& test)
     {
         if (a.numArguments < 1)
-            return 0;
-        // Read as a hexadecimal stream extraction does; beyond 32 bits the
-        // low 32 bits are kept, signed.
-        std::istringstream in (a.arguments[0].toString().toStdString());
-        long long v = 0;
-        in >> std::hex >> v;
-        if (in.fail())
-        {
-            std::istringstream again (a.arguments[0].toString().toStdString());
-            unsigned long long u = 0;
-            again >> std::hex >> u;
-            if (again.fail())
-                return 0;
-            v = (long long) u;
-        }
-        return (int) (int32) (uint32) (unsigned long long) v;
-    }
-
-    var scriptUtilToStringFixed (ScriptUtilArgs a)
-    {
-        if (a.numArguments < 1)
-            return 0;
-        const var& v = a.arguments[0];
-        if (! v.isDouble())
-            return v.toString();
-        const int decimals = a.numArguments > 1 ? (int) a.arguments[1] : 3;
-        if (decimals > 0)
-            return String ((double) v, decimals);
-        std::ostringstream out;
-        out << (double) v;
-        return String (out.str());
-    }
-
-    var scriptUtilColorToHex (ScriptUtilArgs a)
-    {
-        Array<float> c;
-        if (a.numArguments >= 1 && a.arguments[0].isArray() && a.arguments[0].size() >= 3)
-        {
-            for (int i = 0; i < jmin (4, a.arguments[0].size()); ++i)
-                c.add ((float) a.arguments[0][i]);
-        }
-        else if (a.numArguments >= 3)
-        {
-            for (int i = 0; i < jmin (4, a.numArguments); ++i)
-                c.add ((float) a.arguments[i]);
-        }
-        else
-        {
-            NLOGWARNING ("ScriptUtil", "Color conversion failed, needs either an array with 3 or 4 values (0-1) or directly 3 or 4 values as arguments");
-            return String();
-        }
-
-        auto unit = [] (float f) { return jlimit (0.0f, 1.0f, f); };
-        const auto colour = Colour::fromFloatRGBA (unit (c[0]), unit (c[1]), unit (c[2]), c.size() > 3 ? unit (c[3]) : 1.0f);
-        return colour.toDisplayString (c.size() > 3);
-    }
-
-    MemoryBlock scriptUtilBytesOf (const var& v)
-    {
-        const String s = v.toString();
-        return MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8());
-    }
-
-    String scriptUtilLowerHex (const unsigned char* digest, size_t n)
-    {
-        return String::toHexString (digest, (int) n, 0).toLowerCase();
-    }
-
-    var scriptUtilHmacSha1 (ScriptUtilArgs a)
-    {
-        if (a.numArguments < 2)
-            return 0;
-        const auto message = scriptUtilBytesOf (a.arguments[0]), key = scriptUtilBytesOf (a.arguments[1]);
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        if (HMAC (EVP_sha1(), key.getData(), (int) key.getSize(), (const unsigned char*) message.getData(), message.getSize(),
-                  digest, &length) == nullptr)
-            return String();
-        return Base64::toBase64 (digest, length);
-    }
-
-    var scriptUtilSha256 (ScriptUtilArgs a)
-    {
-        if (a.numArguments < 1)
-            return String();
-        const auto bytes = scriptUtilBytesOf (a.arguments[0]);
-        unsigned char digest[SHA256_DIGEST_LENGTH];
-        SHA256 ((const unsigned char*) bytes.getData(), bytes.getSize(), digest);
-        return scriptUtilLowerHex (digest, sizeof (digest));
-    }
-
-    var scriptUtilSha512 (ScriptUtilArgs a)
-    {
-        if (a.numArguments < 1)
-            return String();
-        const auto bytes = scriptUtilBytesOf (a.arguments[0]);
-        unsigned char digest[SHA512_DIGEST_LENGTH];
-        SHA512 ((const unsigned char*) bytes.getData(), bytes.getSize(), digest);
-        return scriptUtilLowerHex (digest, sizeof (digest));
-    }
-
-    var scriptUtilToBase64 (ScriptUtilArgs a)
-    {
-        if (a.numArguments < 1)
-            return 0;
-        const var& v = a.arguments[0];
-        if (v.isString())
-        {
-            const auto bytes = scriptUtilBytesOf (v);
-            return Base64::toBase64 (bytes.getData(), bytes.getSize());
-        }
-        if (auto* arr = v.getArray())
-        {
-            MemoryBlock bytes;
-            for (auto& e : *arr)
-            {
-                const auto b = (uint8) ((int) e & 0xff);
-                bytes.append (&b, 1);
-            }
-            return Base64::toBase64 (bytes.getData(), bytes.getSize());
-        }
-        return "[type not handled]";
-    }
-
-    int scriptUtilBase64Digit (juce_wchar c)
-    {
-        if (c >= 'A' && c <= 'Z') return (int) (c - 'A');
-        if (c >= 'a' && c <= 'z') return (int) (c - 'a') + 26;
-        if (c >= '0' && c <= '9') return (int) (c - '0') + 52;
-        if (c == '+' || c == '-' || c == '.') return 62;
-        if (c == '/' || c == '_' || c == ',') return 63;
-        return 0;
-    }
-
-    /** Lenient decoding, as saved scripts rely on: unknown characters count
-        as 0, and a tail (a length that is no multiple of 4, or a last "=")
-        gives one or two bytes from its first characters. */
-    Array<uint8> scriptUtilDecodeBase64 (const Array<juce_wchar>& text)
-    {
-        Array<uint8> out;
-        const int n = text.size();
-        if (n == 0)
-            return out;
-
-        const bool tail = (n % 4) != 0 || text.getLast() == '=';
-        const int groups = (n + 3) / 4 - (tail ? 1 : 0);
-        auto digit = [&text] (int i) { return i < text.size() ? scriptUtilBase64Digit (text[i]) : 0; };
-
-        for (int g = 0; g < groups; ++g)
-        {
-            const int v = (digit (4 * g) << 18) | (digit (4 * g + 1) << 12) | (digit (4 * g + 2) << 6) | digit (4 * g + 3);
-            out.add ((uint8) (v >> 16));
-            out.add ((uint8) ((v >> 8) & 0xff));
-            out.add ((uint8) (v & 0xff));
-        }
-
-        if (tail)
-        {
-            const int i = 4 * groups;
-            const int v = (digit (i) << 18) | (digit (i + 1) << 12);
-            out.add ((uint8) (v >> 16));
-            if (i + 2 < n && text[i + 2] != '=')
-                out.add ((uint8) ((digit (i + 1) % 16) * 16 + digit (i + 2) / 4));
-        }
-        return out;
-    }
-
-    var scriptUtilFromBase64 (ScriptUtilArgs a)
-    {
-        if (a.numArguments < 1)
-            return 0;
-        // Counted in bytes here, in characters for the byte form.
-        const String s = a.arguments[0].toString();
-        Array<juce_wchar> chars;
-        for (auto p = s.toRawUTF8(); *p != 0; ++p)
-            chars.add ((juce_wchar) (uint8) *p);
-        const auto bytes = scriptUtilDecodeBase64 (chars);
-        return String::fromUTF8 ((const char*) bytes.getRawDataPointer(), bytes.size());
-    }
-
-    var scriptUtilFromBase64Bytes (ScriptUtilArgs a)
-    {
-        if (a.numArguments < 1)
-            return 0;
-        const String s = a.arguments[0].toString();
-        Array<juce_wchar> chars;
-        for (auto p = s.getCharPointer(); ! p.isEmpty(); ++p)
-            chars.add (*p);
-        const auto bytes = scriptUtilDecodeBase64 (chars);
-        if (bytes.isEmpty())
             return {};
-        Array<var> result;
-        for (auto b : bytes)
-            result.add ((int) b);
+        auto* d = a.arguments[0].getDynamicObject();
+        if (d == nullptr || a.arguments[0].isArray())
+            return {};
+
+        var result;
+        for (auto& p : d->getProperties())
+            if (test (p.value))
+                result.append (p.name.toString());
         return result;
+    }
+
+    MessageBoxIconType scriptUtilIconFor (const String& word)
+    {
+        if (word == "question") return MessageBoxIconType::QuestionIcon;
+        if (word == "warning")  return MessageBoxIconType::WarningIcon;
+        if (word == "info")     return MessageBoxIconType::InfoIcon;
+        return MessageBoxIconType::NoIcon;
+    }
+
+    int scriptUtilSelectionCount()
+    {
+        // The selection belongs to the message thread.
+        const ScriptStructureLock treeLock;
+        if (! treeLock.lockWasGained() || InspectableSelectionManager::mainSelectionManager == nullptr)
+            return 0;
+        return InspectableSelectionManager::mainSelectionManager->getSelectedBaseItems().size();
     }
 }
 
@@ -292,26 +49,73 @@ ScriptUtil::ScriptUtil()
 void ScriptUtil::initScriptObject (DynamicObject& d)
 {
     ScriptTarget::initScriptObject (d);
-    d.setMethod ("getTime", &ScriptUtil::getTimeFromScript);
-    d.setMethod ("getTimestamp", &ScriptUtil::getTimestampFromScript);
-    d.setMethod ("delayThreadMS", &ScriptUtil::delayThreadMSFromScript);
-    d.setMethod ("getFloatFromBytes", scriptUtilFloatFromBytes);
-    d.setMethod ("getDoubleFromBytes", scriptUtilDoubleFromBytes);
-    d.setMethod ("floatToHexSeq", scriptUtilFloatToHexSeq);
-    d.setMethod ("getInt32FromBytes", scriptUtilInt32FromBytes);
-    d.setMethod ("getInt64FromBytes", scriptUtilInt32FromBytes);
-    d.setMethod ("doubleToHexSeq", scriptUtilDoubleToHexSeq);
-    d.setMethod ("hexStringToInt", scriptUtilHexStringToInt);
-    d.setMethod ("toStringFixed", scriptUtilToStringFixed);
-    d.setMethod ("colorToHex", scriptUtilColorToHex);
-    d.setMethod ("encodeHMAC_SHA1", scriptUtilHmacSha1);
-    d.setMethod ("encodeSHA256", scriptUtilSha256);
-    d.setMethod ("encodeSHA512", scriptUtilSha512);
-    d.setMethod ("toBase64", scriptUtilToBase64);
-    d.setMethod ("fromBase64", scriptUtilFromBase64);
-    d.setMethod ("fromBase64Bytes", scriptUtilFromBase64Bytes);
+
+    using C = ScriptUtilConversions;
+    using F = ScriptUtilFiles;
+    using P = ScriptUtilProcesses;
+    using L = ReferenceCountedDynamicLibrary;
+
+    const std::pair<const char*, var::NativeFunction> functions[] {
+        { "getTime", getTimeFromScript },
+        { "getTimestamp", getTimestampFromScript },
+        { "delayThreadMS", delayThreadMSFromScript },
+        { "getFloatFromBytes", C::getFloatFromBytes },
+        { "getDoubleFromBytes", C::getDoubleFromBytes },
+        { "floatToHexSeq", C::floatToHexSeq },
+        { "getInt32FromBytes", C::getInt32FromBytes },
+        { "getInt64FromBytes", C::getInt32FromBytes },
+        { "doubleToHexSeq", C::doubleToHexSeq },
+        { "hexStringToInt", C::hexStringToInt },
+        { "toStringFixed", C::toStringFixed },
+        { "colorToHex", C::colorToHex },
+        { "getObjectProperties", getObjectPropertiesFromScript },
+        { "getObjectMethods", getObjectMethodsFromScript },
+        { "getIPs", getIPsFromScript },
+        { "encodeHMAC_SHA1", C::encodeHMAC_SHA1 },
+        { "encodeSHA256", C::encodeSHA256 },
+        { "encodeSHA512", C::encodeSHA512 },
+        { "toBase64", C::toBase64 },
+        { "fromBase64", C::fromBase64 },
+        { "fromBase64Bytes", C::fromBase64Bytes },
+        { "getDocumentsDirectory", F::getDocumentsDirectory },
+        { "getDesktopDirectory", F::getDesktopDirectory },
+        { "getCurrentFileDirectory", F::getCurrentFileDirectory },
+        { "getCurrentFilePath", F::getCurrentFilePath },
+        { "getParentDirectory", F::getParentDirectory },
+        { "fileExists", F::fileExists },
+        { "getNonExistentFile", F::getNonExistentFile },
+        { "getFileName", F::getFileName },
+        { "getFilePath", F::getFilePath },
+        { "readFile", F::readFile },
+        { "writeFile", F::writeFile },
+        { "writeBytes", F::writeBytes },
+        { "directoryExists", F::directoryExists },
+        { "createDirectory", F::createDirectory },
+        { "listFiles", F::listFiles },
+        { "listDirectories", F::listDirectories },
+        { "launchFile", P::launchFile },
+        { "killApp", P::killApp },
+        { "getOSInfos", getOSInfosFromScript },
+        { "getAppVersion", getAppVersionFromScript },
+        { "getEnvironmentVariable", getEnvironmentVariableFromScript },
+        { "gotoURL", gotoURLFromScript },
+        { "copyToClipboard", copyToClipboardFromScript },
+        { "getFromClipboard", getFromClipboardFromScript },
+        { "showMessageBox", showMessageBoxFromScript },
+        { "showOkCancelBox", showOkCancelBoxFromScript },
+        { "showYesNoCancelBox", showYesNoCancelBoxFromScript },
+        { "getSelectedObject", getSelectedObjectFromScript },
+        { "getSelectedObjectsCount", getSelectedObjectsCountFromScript },
+        { "loadDynamicLibrary", L::loadFromScript },
+        { "unloadDynamicLibrary", L::unloadFromScript },
+        { "findFunctionInDynamicLibrary", L::findFunctionFromScript },
+    };
+
+    for (auto& [name, f] : functions)
+        d.setMethod (name, f);
 }
 
+//==============================================================================
 var ScriptUtil::getTimeFromScript (const var::NativeFunctionArgs&)
 {
     // Single precision, as saved expressions were written against.
@@ -328,26 +132,182 @@ var ScriptUtil::delayThreadMSFromScript (const var::NativeFunctionArgs& a)
     if (a.numArguments < 1)
         return false;
 
+    // Below 0 would wait forever on the message thread: it waits nothing.
     sleepUnlessStopped (jmax (0, (int) a.arguments[0]));
     return true;
 }
 
 void ScriptUtil::sleepUnlessStopped (int ms)
 {
+    if (ms <= 0)
+        return;
+
     auto* thread = Thread::getCurrentThread();
-    const auto end = Time::getMillisecondCounter() + (uint32) ms;
-
-    for (;;)
+    if (thread == nullptr)
     {
-        if (thread != nullptr && thread->threadShouldExit())
-            return;
-
-        const auto now = Time::getMillisecondCounter();
-        if (now >= end)
-            return;
-
-        Thread::sleep ((int) jmin ((uint32) 10, end - now));
+        Thread::sleep (ms);
+        return;
     }
+
+    // A bare exit signal wakes the wait too, not only a stop's notify.
+    struct Waker : public Thread::Listener
+    {
+        explicit Waker (Thread& t) : thread (t)     { thread.addListener (this); }
+        ~Waker() override                           { thread.removeListener (this); }
+        void exitSignalSent() override              { thread.notify(); }
+        Thread& thread;
+    } waker (*thread);
+
+    // Other notifications (a queued callback, a changed parameter) wake the
+    // wait too: it goes on for what is left.
+    const auto end = Time::getMillisecondCounterHiRes() + ms;
+    while (! thread->threadShouldExit())
+    {
+        const auto left = end - Time::getMillisecondCounterHiRes();
+        if (left <= 0)
+            return;
+        thread->wait (jmax (1, (int) std::ceil (left)));
+    }
+}
+
+//==============================================================================
+var ScriptUtil::getObjectPropertiesFromScript (const var::NativeFunctionArgs& a)
+{
+    const bool includeObjects = a.numArguments < 2 || (bool) a.arguments[1];
+    const bool includeValues = a.numArguments < 3 || (bool) a.arguments[2];
+
+    return scriptUtilPropertyNames (a, [=] (const var& v)
+    {
+        if (v.isObject() || v.isArray())
+            return includeObjects;
+        return includeValues && ! v.isMethod();
+    });
+}
+
+var ScriptUtil::getObjectMethodsFromScript (const var::NativeFunctionArgs& a)
+{
+    return scriptUtilPropertyNames (a, [] (const var& v) { return v.isMethod(); });
+}
+
+var ScriptUtil::getIPsFromScript (const var::NativeFunctionArgs&)
+{
+    StringArray texts;
+    for (auto& ip : IPAddress::getAllAddresses (false))
+        texts.addIfNotAlreadyThere (ip.toString());
+    if (texts.isEmpty())
+        return {};
+
+    texts.sort (false);
+    var result;
+    for (auto& t : texts)
+        result.append (t);
+    return result;
+}
+
+var ScriptUtil::getOSInfosFromScript (const var::NativeFunctionArgs&)
+{
+    auto* d = new DynamicObject();
+    d->setProperty ("name", SystemStats::getOperatingSystemName());
+    d->setProperty ("type", (int) SystemStats::getOperatingSystemType());
+    d->setProperty ("computerName", SystemStats::getComputerName().substring (0, 127));
+    const String language = SystemStats::getUserLanguage();
+    d->setProperty ("language", language.isEmpty() ? String ("en") : language);
+    d->setProperty ("username", SystemStats::getLogonName().substring (0, 255));
+    return var (d);
+}
+
+var ScriptUtil::getAppVersionFromScript (const var::NativeFunctionArgs&)
+{
+    return Engine::getRunningVersionText();
+}
+
+var ScriptUtil::getEnvironmentVariableFromScript (const var::NativeFunctionArgs& a)
+{
+    if (a.numArguments < 1)
+        return {};
+    return SystemStats::getEnvironmentVariable (a.arguments[0].toString(), {});
+}
+
+var ScriptUtil::gotoURLFromScript (const var::NativeFunctionArgs& a)
+{
+    if (a.numArguments < 1)
+        return {};
+    // JUCE hands the address to /bin/sh inside quotes, where "$(...)" still
+    // runs: the opener gets it as one argument instead.
+    return ScriptUtilProcesses::openWithDesktop (a.arguments[0].toString());
+}
+
+//==============================================================================
+var ScriptUtil::copyToClipboardFromScript (const var::NativeFunctionArgs& a)
+{
+    StringArray words;
+    for (int i = 0; i < a.numArguments; ++i)
+        words.add (a.arguments[i].toString());
+    const String text = words.joinIntoString (" ");
+
+    const ScriptStructureLock messageThread;
+    if (messageThread.lockWasGained())
+        SystemClipboard::copyTextToClipboard (text);
+    return text;
+}
+
+var ScriptUtil::getFromClipboardFromScript (const var::NativeFunctionArgs&)
+{
+    const ScriptStructureLock messageThread;
+    if (! messageThread.lockWasGained())
+        return String();
+    return SystemClipboard::getTextFromClipboard();
+}
+
+var ScriptUtil::showMessageBoxFromScript (const var::NativeFunctionArgs& a)
+{
+    if (a.numArguments < 2)
+        return false;
+
+    const auto icon = scriptUtilIconFor (a.numArguments > 2 ? a.arguments[2].toString() : String());
+    const String title = a.arguments[0].toString(), message = a.arguments[1].toString();
+    const String button = a.numArguments > 3 ? a.arguments[3].toString() : String();
+
+    // Shown without waiting; headless, the log says it as every box does.
+    const ScriptStructureLock messageThread;
+    if (messageThread.lockWasGained())
+        Engine::showMessage (icon, title, message, button);
+    return {};
+}
+
+var ScriptUtil::showOkCancelBoxFromScript (const var::NativeFunctionArgs& a)
+{
+    // Only a running script file could take the answer, and none runs.
+    return a.numArguments < 3 ? var (false) : var (0);
+}
+
+var ScriptUtil::showYesNoCancelBoxFromScript (const var::NativeFunctionArgs& a)
+{
+    return a.numArguments < 3 ? var (false) : var (0);
+}
+
+var ScriptUtil::getSelectedObjectFromScript (const var::NativeFunctionArgs& a)
+{
+    // The item lives while the message thread is held.
+    const ScriptStructureLock treeLock;
+    auto* selection = InspectableSelectionManager::mainSelectionManager;
+    if (! treeLock.lockWasGained() || selection == nullptr)
+        return {};
+
+    BaseItem* item = nullptr;
+    if (a.numArguments < 1)
+        item = selection->getFirstSelectedBaseItem();
+    else if (const auto items = selection->getSelectedBaseItems(); isPositiveAndBelow ((int) a.arguments[0], items.size()))
+        item = items[(int) a.arguments[0]];
+
+    if (item == nullptr)
+        return {};
+    return item->getScriptObject();
+}
+
+var ScriptUtil::getSelectedObjectsCountFromScript (const var::NativeFunctionArgs&)
+{
+    return scriptUtilSelectionCount();
 }
 
 } // namespace juce

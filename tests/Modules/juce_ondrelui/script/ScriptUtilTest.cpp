@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include "helpers/ItemFixtures.h"
 #include "helpers/ObjectModelFixtures.h"
 
 using namespace juce;
@@ -52,19 +53,99 @@ TEST_F (UtilWorld, TimeAndDelays)
     const double t = (double) run ("util.getTime()");
     EXPECT_NEAR (t, Time::getMillisecondCounter() / 1000.0, 1.0);
     EXPECT_EQ (t, (double) (float) t);
-    EXPECT_NEAR ((double) (int64) run ("util.getTimestamp()"), Time::currentTimeMillis() / 1000.0, 2.0);
+    const var stamp = run ("util.getTimestamp()");
+    EXPECT_TRUE (stamp.isInt64());
+    EXPECT_NEAR ((double) (int64) stamp, Time::currentTimeMillis() / 1000.0, 2.0);
     EXPECT_FALSE ((bool) run ("util.delayThreadMS()"));
+    // Below 0 waits nothing, even here on a thread that is no juce::Thread.
     EXPECT_TRUE ((bool) run ("util.delayThreadMS(-5)"));
+    EXPECT_TRUE ((bool) run ("util.delayThreadMS(0)"));
+}
 
-    // A stop of the waiting thread ends the delay.
-    struct Sleeper : public Thread
+TEST_F (UtilWorld, HoldsTheFunctionsInTheirOrder)
+{
+    const StringArray expected {
+        "is", "getTime", "getTimestamp", "delayThreadMS", "getFloatFromBytes", "getDoubleFromBytes", "floatToHexSeq",
+        "getInt32FromBytes", "getInt64FromBytes", "doubleToHexSeq", "hexStringToInt", "toStringFixed", "colorToHex",
+        "getObjectProperties", "getObjectMethods", "getIPs", "encodeHMAC_SHA1", "encodeSHA256", "encodeSHA512", "toBase64",
+        "fromBase64", "fromBase64Bytes", "getDocumentsDirectory", "getDesktopDirectory", "getCurrentFileDirectory",
+        "getCurrentFilePath", "getParentDirectory", "fileExists", "getNonExistentFile", "getFileName", "getFilePath",
+        "readFile", "writeFile", "writeBytes", "directoryExists", "createDirectory", "listFiles", "listDirectories",
+        "launchFile", "killApp", "getOSInfos", "getAppVersion", "getEnvironmentVariable", "gotoURL", "copyToClipboard",
+        "getFromClipboard", "showMessageBox", "showOkCancelBox", "showYesNoCancelBox", "getSelectedObject",
+        "getSelectedObjectsCount", "loadDynamicLibrary", "unloadDynamicLibrary", "findFunctionInDynamicLibrary" };
+    ASSERT_EQ (expected.size(), 54);
+    EXPECT_EQ (run ("util.getObjectMethods(util).join(',')").toString(), expected.joinIntoString (","));
+    EXPECT_EQ (run ("util.getObjectProperties(util).join(',')").toString(), "_ptr,_type");
+}
+
+TEST_F (UtilWorld, ObjectPropertiesAndMethods)
+{
+    struct Case { const char* code; const char* expected; };
+    const Case cases[] {
+        { "util.getObjectProperties({ a: 1, b: { c: 2 } }).join(',')", "a,b" },
+        { "util.getObjectProperties({ a: 1, b: [1], f: function() {} }, true, true).join(',')", "a,b,f" },
+        { "util.getObjectProperties({ a: 1, b: { c: 2 } }, false).join(',')", "a" },
+        { "util.getObjectProperties({ a: 1, b: { c: 2 } }, true, false).join(',')", "b" },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (run (c.code).toString(), c.expected) << c.code;
+
+    for (auto* none : { "util.getObjectProperties({ a: 1, b: { c: 2 } }, false, false)", "util.getObjectMethods({ a: 1, b: { c: 2 } })",
+                        "util.getObjectProperties(5)", "util.getObjectProperties([1, 2])", "util.getObjectProperties()",
+                        "util.getObjectMethods()" })
+        EXPECT_TRUE (run (none).isVoid()) << none;
+}
+
+TEST_F (UtilWorld, SystemInformation)
+{
+    const var ips = run ("util.getIPs()");
+    ASSERT_TRUE (ips.isArray());
+    StringArray texts;
+    for (auto& ip : *ips.getArray())
+        texts.add (ip.toString());
+    EXPECT_TRUE (texts.contains ("127.0.0.1")) << texts.joinIntoString (" ");
+    StringArray sorted (texts);
+    sorted.sort (false);
+    EXPECT_EQ (texts, sorted);
+
+    EXPECT_EQ (run ("util.getObjectProperties(util.getOSInfos()).join(',')").toString(), "name,type,computerName,language,username");
+    EXPECT_EQ (run ("util.getOSInfos().username").toString(), SystemStats::getLogonName());
+    EXPECT_EQ ((int) run ("util.getOSInfos().type"), (int) SystemStats::getOperatingSystemType());
+    EXPECT_TRUE (run ("util.getOSInfos().language").toString().isNotEmpty());
+    EXPECT_EQ (run ("util.getAppVersion()").toString(), Engine::getRunningVersionText());
+
+    EXPECT_EQ (run ("util.getEnvironmentVariable('HOME')").toString(), SystemStats::getEnvironmentVariable ("HOME", "?"));
+    EXPECT_EQ (run ("util.getEnvironmentVariable('LUMIVAR_NOT_SET_ANYWHERE')").toString(), "");
+    EXPECT_TRUE (run ("util.getEnvironmentVariable()").isVoid());
+    EXPECT_TRUE (run ("util.gotoURL()").isVoid());
+}
+
+TEST_F (UtilWorld, MessageBoxesAndSelection)
+{
+    // Headless: the box goes to the log; the asking boxes show nothing.
+    EXPECT_TRUE (run ("util.showMessageBox('Title')") == var (false));
+    EXPECT_TRUE (run ("util.showMessageBox('Cue fired', 'Cue 3 ran', 'Warning')").isVoid());
+    EXPECT_TRUE (log.anyLineContains ("Cue fired : Cue 3 ran"));
+
+    struct Case { const char* code; var expected; };
+    const Case cases[] {
+        { "util.showOkCancelBox('id', 'Title')", false },
+        { "util.showOkCancelBox('id', 'Title', 'Sure?')", 0 },
+        { "util.showYesNoCancelBox('id', 'Title')", false },
+        { "util.showYesNoCancelBox('id', 'Title', 'Sure?', 'question', 'Y', 'N', 'C')", 0 },
+    };
+    for (auto& c : cases)
     {
-        Sleeper() : Thread ("Sleeper") {}
-        void run() override   { ScriptUtil::sleepUnlessStopped (600000); }
-    } sleeper;
-    sleeper.startThread();
-    sleeper.signalThreadShouldExit();
-    EXPECT_TRUE (sleeper.waitForThreadToExit (-1));
+        const var v = run (c.code);
+        EXPECT_TRUE (v == c.expected && v.isBool() == c.expected.isBool()) << c.code;
+    }
+
+    // Nothing selected (or no selection at all): no object, a count of 0.
+    EXPECT_TRUE (run ("util.getSelectedObject()").isVoid());
+    EXPECT_TRUE (run ("util.getSelectedObject(5)").isVoid());
+    EXPECT_TRUE (run ("util.getSelectedObject(-1)").isVoid());
+    EXPECT_EQ ((int) run ("util.getSelectedObjectsCount()"), 0);
 }
 
 TEST_F (UtilWorld, BytesNumbersAndHex)
@@ -137,4 +218,33 @@ TEST_F (UtilWorld, HashesAndBase64)
     for (auto& c : cases)
         EXPECT_EQ (run (c.code).toString(), c.expected.toString()) << c.code;
     EXPECT_TRUE (run ("util.fromBase64Bytes('')").isVoid());
+}
+
+TEST_F (UtilWorld, SelectedItemsAsScriptObjects)
+{
+    main.engine.createMainSelectionManager();
+    auto* selection = InspectableSelectionManager::mainSelectionManager;
+    ASSERT_NE (selection, nullptr);
+    lumivar::test::TestManager items;
+    auto* first = items.addItem ("First");
+    auto* second = items.addItem ("Second");
+    selection->selectInspectables ({ first, second });
+
+    EXPECT_EQ ((int) run ("util.getSelectedObjectsCount()"), 2);
+    auto* probe = new DynamicObject();
+    probe->setProperty ("first", first->getScriptObject());
+    probe->setProperty ("second", second->getScriptObject());
+    js.registerNativeObject ("probe", probe);
+    EXPECT_TRUE ((bool) run ("util.getSelectedObject() == probe.first"));
+    EXPECT_TRUE ((bool) run ("util.getSelectedObject(1) == probe.second"));
+    EXPECT_TRUE (run ("util.getSelectedObject(2)").isVoid());
+    EXPECT_TRUE (run ("util.getSelectedObject(-1)").isVoid());
+    selection->clearSelection();
+}
+
+TEST_F (UtilWorld, ClipboardTextIsTheValuesJoinedBySpaces)
+{
+    EXPECT_EQ (run ("util.copyToClipboard('a', 1, 'b')").toString(), "a 1 b");
+    EXPECT_EQ (run ("util.copyToClipboard()").toString(), "");
+    EXPECT_TRUE (run ("util.getFromClipboard()").isString());
 }

@@ -167,6 +167,9 @@ void OSCInterface::processMessage (const OSCMessageData& message)
     // Mappings see every message, whatever the other switches say.
     mappingManager.processMessage (message);
 
+    // Scripts run on their expressions' threads; here they are only queued.
+    postToScriptCallbacks (message);
+
     // The console's own commands run on the message thread, after the mappings.
     if (useInternalMappings->boolValue())
         MessageManager::callAsync ([message]
@@ -225,10 +228,45 @@ void OSCInterface::feedback (const String& address, const var& value, const Stri
     sendOSC (m);
 }
 
-bool OSCInterface::addScriptCallback (const String& pattern, const String& name)
+bool OSCInterface::addScriptCallback (const String& pattern, const String& name, ScriptCallbackQueue::Ptr queue)
+{
+    const ScriptCallback c { pattern, name, queue };
+    const ScopedLock sl (scriptCallbacksLock);
+    const int index = scriptCallbacks.indexOf (c);
+    if (index < 0)
+    {
+        scriptCallbacks.add (c);
+        return true;
+    }
+    if (queue != nullptr)
+        scriptCallbacks.getReference (index).queue = queue;
+    return false;
+}
+
+void OSCInterface::postToScriptCallbacks (const OSCMessageData& message)
 {
     const ScopedLock sl (scriptCallbacksLock);
-    return scriptCallbacks.addIfNotAlreadyThere ({ pattern, name });
+    if (scriptCallbacks.isEmpty())
+        return;
+
+    var values;
+    for (auto& c : scriptCallbacks)
+    {
+        if (c.queue == nullptr || ! OSCPatternMatcher::matches (c.pattern, message.address))
+            continue;
+
+        if (! values.isArray())
+        {
+            values = Array<var>();
+            for (auto& a : message.args)
+                values.append (OSCHelpers::argumentToVar (a));
+        }
+
+        // Each call gets its own copy: a callback that changes its array
+        // must not change what the next one sees.
+        if (! c.queue->post ({ c.name, { message.address, values.clone() }, c.pattern + " " + c.name, getLogName() }))
+            c.queue = nullptr;   // its expression was deleted or took another text
+    }
 }
 
 Array<OSCInterface::ScriptCallback> OSCInterface::getScriptCallbacks() const
@@ -262,12 +300,16 @@ void OSCInterface::loadJSONDataInternal (var data)
 
     // A saved pair is checked as "register" checks it: a hand-edited file
     // brings in nothing the function would refuse.
+    // A pair that stays keeps its binding to a live expression.
     const ScopedLock sl (scriptCallbacksLock);
+    const auto previous = scriptCallbacks;
     scriptCallbacks.clear();
     if (auto* list = data.getProperty ("scriptCallbacks", var()).getArray())
         for (auto& entry : *list)
         {
-            const ScriptCallback c { entry.getProperty ("pattern", "").toString(), entry.getProperty ("callback", "").toString() };
+            ScriptCallback c { entry.getProperty ("pattern", "").toString(), entry.getProperty ("callback", "").toString(), nullptr };
+            if (const int kept = previous.indexOf (c); kept >= 0)
+                c.queue = previous.getReference (kept).queue;
             if (OSCScriptFunctions::describeAddressError (c.pattern, true).isEmpty() && OSCScriptFunctions::isValidCallbackName (c.name))
                 scriptCallbacks.addIfNotAlreadyThere (c);
             else

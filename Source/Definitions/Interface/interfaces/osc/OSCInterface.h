@@ -60,16 +60,22 @@ public:
     void feedback (const juce::String& address, const juce::var& value, const juce::String& origin) override;
 
     /** A pattern and script function name recorded by the script function
-        "register"; saved with the interface. No script is called on
-        receipt yet. */
+        "register"; saved with the interface. Bound to the expression whose
+        evaluation registered it: a matching message is queued to that
+        expression's thread, which calls the function with the address and
+        an array of the arguments. A pair loaded from a file stays unbound
+        (does nothing) until an expression registers it again. */
     struct ScriptCallback
     {
         juce::String pattern, name;
+        juce::ScriptCallbackQueue::Ptr queue;
         bool operator== (const ScriptCallback& o) const   { return pattern == o.pattern && name == o.name; }
     };
 
-    /** False when the same pair is already recorded. Any thread. */
-    bool addScriptCallback (const juce::String& pattern, const juce::String& name);
+    /** Records the pair, or binds the recorded one to the queue (when given);
+        false when the pair was recorded already. Any thread. */
+    bool addScriptCallback (const juce::String& pattern, const juce::String& name,
+                            juce::ScriptCallbackQueue::Ptr queue = nullptr);
     juce::Array<ScriptCallback> getScriptCallbacks() const;
 
     /** The name of the script function meant to receive messages. */
@@ -86,6 +92,8 @@ public:
     juce::String getTypeString() const override     { return "OSC"; }
 
 private:
+    /** Queues the message to every bound callback whose pattern it matches. */
+    void postToScriptCallbacks (const juce::OSCMessageData& message);
     void itemWasAdded (OSCOutput* output) override;
     void setPortWarning (const juce::String& message);
     void applyOutputsEnabled();

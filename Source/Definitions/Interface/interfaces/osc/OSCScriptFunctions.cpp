@@ -127,7 +127,14 @@ var OSCScriptFunctions::registerCallback (const var::NativeFunctionArgs& a)
     else if (! isValidCallbackName (name))
         NLOGERROR (osc->getLogName(), "register() function: invalid callback name " << name);
     else
-        osc->addScriptCallback (pattern, name);
+    {
+        // Bound to the expression whose evaluation registers it; called from
+        // anywhere else the pair is only recorded.
+        ScriptCallbackQueue::Ptr queue;
+        if (auto* expression = ScriptExpression::getEvaluatingExpression())
+            queue = expression->getCallbackQueue();
+        osc->addScriptCallback (pattern, name, queue);
+    }
 
     return var::undefined();
 }
