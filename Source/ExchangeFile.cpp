@@ -3,6 +3,7 @@
 #include "LVEngine.h"
 #include "ExchangeIdRemapper.h"
 #include "GDTF/GDTFImporter.h"
+#include "Definitions/Assistant/Assistant.h"
 #include "Definitions/ChannelFamily/ChannelFamily.h"
 #include "Definitions/ChannelFamily/ChannelType.h"
 #include "Definitions/FixtureType/FixtureTypeManager.h"
@@ -145,6 +146,12 @@ bool ExchangeFile::importFile (const File& file)
     {
         GDTFImporter::importGDTF (file);
         CrashDumpUploader::republishRecoveryState();
+        return true;
+    }
+
+    if (ext == ".asc")
+    {
+        Assistant::getInstance()->importAsciiFile (file);
         return true;
     }
 
