@@ -11,6 +11,17 @@ using namespace juce;
 
 namespace
 {
+    /** The target's container; a text set a moment ago may not be linked yet
+        (the link is made on a later message), so the text is looked up too. */
+    ControllableContainer* asciiImportTargetOf (TargetParameter* t)
+    {
+        if (auto* c = t->getLinkedContainer())
+            return c;
+        auto* root = t->rootContainer.get();
+        const String address = t->stringValue();
+        return root != nullptr && address.isNotEmpty() ? root->getContainerForAddress (address, true, false, true) : nullptr;
+    }
+
     bool asciiImportIsOneOf (const String& word, std::initializer_list<const char*> words)
     {
         for (auto* w : words)
@@ -67,8 +78,8 @@ void AsciiImport::readSettings()
     state.eraseMainCuelist = a.asciiEraseMainCuelist->boolValue();
     state.tracking = a.asciiTracking->boolValue();
     state.mainSequenceId = jmax (1, a.asciiMainSequenceId->intValue());
-    state.channelFixtureType = dynamic_cast<FixtureType*> (a.asciiChannelFixtureType->getLinkedContainer());
-    state.intensityChannel = dynamic_cast<ChannelType*> (a.asciiIntensityChannel->getLinkedContainer());
+    state.channelFixtureType = dynamic_cast<FixtureType*> (asciiImportTargetOf (a.asciiChannelFixtureType));
+    state.intensityChannel = dynamic_cast<ChannelType*> (asciiImportTargetOf (a.asciiIntensityChannel));
 }
 
 void AsciiImport::startRun (const String& text)
