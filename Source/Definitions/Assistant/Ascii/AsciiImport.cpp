@@ -6,6 +6,7 @@
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 #include "Definitions/Cuelist/Cuelist.h"
+#include "LVEngine.h"
 
 using namespace juce;
 
@@ -312,6 +313,10 @@ void AsciiImport::finishRun()
     patch.addNewFixtures();
     patch.removeUnusedFixtures();
     if (state.mainCuelist != nullptr)
+    {
+        if (auto* engine = LVEngine::getConsoleEngine())
+            state.undo.aboutToSet (engine->conductorId);
         state.mainCuelist->setAsMainConductor();
+    }
     patch.refreshFixtures();
 }

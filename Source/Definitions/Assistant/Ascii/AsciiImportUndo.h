@@ -44,7 +44,7 @@ public:
             if constexpr (std::is_constructible_v<T, juce::var>)
                 return m->addItem (new T (data), data, false);
             else
-                return m->addItem (nullptr, data, false);
+                return m->addItemFromJSON (data, false);
         };
         created.add (std::move (c));
         known.insert (item);

@@ -441,6 +441,7 @@ TEST_F (AsciiImportTest, TheWholeImportIsOneUndoStepThatPutsEverythingBack)
     UndoMaster::getInstance()->clearUndoHistory();
     const String before = asciiImportCounts();
     const int faderCols = engine.faderCols->intValue();
+    engine.conductorId->setValue (7);
 
     import (R"($PARAMTYPE 1 1 Intens
 $PARAMTYPE 2 1 Glow
@@ -469,6 +470,7 @@ $$DATA 1 0
     ASSERT_NE (before, asciiImportCounts());
     EXPECT_EQ (levels (kept), "1=0.500 2=0.600");
     EXPECT_EQ (asciiImportUndoName(), "Undo Import ASCII file");
+    EXPECT_EQ (engine.conductorId->intValue(), 1);       // the main cuelist is the conductor
 
     asciiImportPerform (OndrelMainComponentCommands::undo);
     EXPECT_EQ (asciiImportCounts(), before);
@@ -481,11 +483,32 @@ $$DATA 1 0
     EXPECT_EQ (fixture (1)->patchs.items.size(), 0);
     EXPECT_EQ (family->channelTypes.items.size(), familyTypes);
     EXPECT_EQ (engine.faderCols->intValue(), faderCols);
+    EXPECT_EQ (engine.conductorId->intValue(), 7);
 
     // Redo brings the import's objects back as it left them.
     asciiImportPerform (OndrelMainComponentCommands::redo);
     EXPECT_EQ (address (fixture (2)), 1);
+    const auto universes = InterfaceManager::getInstance()->getDMXInterfaces();
+    ASSERT_EQ (universes.size(), 2);
+    EXPECT_EQ (patchInterface (fixture (2)), universes[1]);
     EXPECT_EQ (address (fixture (3)), 6);
     EXPECT_EQ (levels (cue (cuelist (1), 2.0f)), "3=0.700");
     EXPECT_EQ (engine.faderCols->intValue(), 10);
+}
+
+TEST_F (AsciiImportTest, Utf8WithAByteOrderMarkAndLatin1FilesAreBothRead)
+{
+    const char utf8[] = "\xef\xbb\xbf" "CUE 1\r\nTEXT Caf\xc3\xa9\r\n";
+    auto f = folder.getChildFile ("utf8.asc");
+    f.replaceWithData (utf8, sizeof (utf8) - 1);
+    assistant.importAsciiFile (f);
+
+    const char latin[] = "CUE 2\rTEXT Caf\xe9\r";
+    auto g = folder.getChildFile ("latin.asc");
+    g.replaceWithData (latin, sizeof (latin) - 1);
+    assistant.importAsciiFile (g);
+
+    const String cafe = String::fromUTF8 ("Caf\xc3\xa9");
+    EXPECT_EQ (cue (cuelist (1), 1.0f)->cueText->stringValue(), cafe);
+    EXPECT_EQ (cue (cuelist (1), 2.0f)->cueText->stringValue(), cafe);
 }
