@@ -20,9 +20,10 @@ public:
     bool undo() override;
     int getSizeInUnits() override  { return 10 + created.size() + touched.size(); }
 
-    /** An item the import added to a manager (which may itself go away later). */
+    /** An item the import added to a manager (which may itself go away later);
+        make builds it again on redo when its kind is not made from its data. */
     template <class T>
-    void wasCreated (juce::BaseManager<T>& manager, T* item)
+    void wasCreated (juce::BaseManager<T>& manager, T* item, std::function<T*()> make = nullptr)
     {
         if (item == nullptr)
             return;
@@ -35,11 +36,13 @@ public:
             if (auto* t = dynamic_cast<T*> (cc); m != nullptr && t != nullptr)
                 m->removeItem (t, false, true, false);
         };
-        c.add = [] (juce::ControllableContainer* list, const juce::var& data) -> juce::ControllableContainer*
+        c.add = [make] (juce::ControllableContainer* list, const juce::var& data) -> juce::ControllableContainer*
         {
             auto* m = dynamic_cast<juce::BaseManager<T>*> (list);
             if (m == nullptr)
                 return nullptr;
+            if (make)
+                return m->addItem (make(), data, false);
             // Made from its data, so it has its own "ID" from the start.
             if constexpr (std::is_constructible_v<T, juce::var>)
                 return m->addItem (new T (data), data, false);

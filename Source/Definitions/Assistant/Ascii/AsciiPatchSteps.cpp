@@ -162,7 +162,7 @@ DMXInterface* AsciiPatchSteps::interfaceForAddress (int address)
         auto* itf = manager->addItem (new DMXInterface(), var(), false);
         if (itf == nullptr)
             return nullptr;
-        state.undo.wasCreated<Interface> (*manager, itf);
+        state.undo.wasCreated<Interface> (*manager, itf, [] { return new DMXInterface(); });
         state.dmxInterfaces = manager->getDMXInterfaces();
     }
     return state.dmxInterfaces[universe];
