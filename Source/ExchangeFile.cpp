@@ -4,6 +4,7 @@
 #include "ExchangeIdRemapper.h"
 #include "GDTF/GDTFImporter.h"
 #include "GDTF/MVRImporter.h"
+#include "Definitions/Assistant/Assistant.h"
 #include "Definitions/ChannelFamily/ChannelFamily.h"
 #include "Definitions/ChannelFamily/ChannelType.h"
 #include "Definitions/FixtureType/FixtureTypeManager.h"
@@ -146,6 +147,12 @@ bool ExchangeFile::importFile (const File& file)
     {
         GDTFImporter::importGDTF (file);
         CrashDumpUploader::republishRecoveryState();
+        return true;
+    }
+
+    if (ext == ".asc")
+    {
+        Assistant::getInstance()->importAsciiFile (file);
         return true;
     }
 

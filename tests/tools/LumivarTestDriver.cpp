@@ -3,7 +3,8 @@
 // checked from the outside. The steps run in the order given:
 //   --new              a new project with the built-in content
 //   --load FILE        opens a project file
-//   --import FILE      imports an exchange (or GDTF, MVR) file
+//   --import FILE      imports an exchange (or GDTF, MVR) file; a USITT ASCII
+//                      file (.asc) with the Assistant's ASCII settings as they are
 //   --select-all       selects every object of every manager
 //   --export FILE      exports the selection as an exchange file
 //   --save FILE        saves the project

@@ -6,6 +6,8 @@
 #include "Definitions/ChannelFamily/ChannelType.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/Interface/InterfaceManager.h"
+#include "Definitions/Assistant/Ascii/AsciiImport.h"
+#include "Definitions/Assistant/Ascii/AsciiImportUndo.h"
 
 using namespace juce;
 using namespace ParameterFactory;
@@ -200,6 +202,15 @@ void Assistant::onDescendantControllableChangedInternal (ControllableContainer*,
                 a->createSoloPoolPalette();
         });
     }
+    else if (c == asciiImport)
+    {
+        WeakReference<ControllableContainer> self (this);
+        MessageManager::callAsync ([self]
+        {
+            if (auto* a = dynamic_cast<Assistant*> (self.get()))
+                a->importAsciiFile();
+        });
+    }
     else if (c == mastersCreate)        request (mastersPending);
     else if (c == swapChange)           request (typeSwapPending);
     else if (c == midiCreate)           request (midiMappingsPending);
@@ -272,4 +283,29 @@ bool Assistant::pauseWorker (int ms)
     if (Thread::getCurrentThread() == this)
         wait (ms);
     return ! threadShouldExit();
+}
+
+//==============================================================================
+void Assistant::importAsciiFile()
+{
+    asciiChooser = std::make_unique<FileChooser> ("Import an ASCII file", File::getCurrentWorkingDirectory(), "*.asc", true);
+    WeakReference<ControllableContainer> self (this);
+    asciiChooser->launchAsync (FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles,
+                               [self] (const FileChooser& chooser)
+    {
+        const File f = chooser.getResult();
+        if (auto* a = dynamic_cast<Assistant*> (self.get()); a != nullptr && f != File())
+            a->importAsciiFile (f);
+    });
+}
+
+void Assistant::importAsciiFile (const File& file)
+{
+    WeakReference<ControllableContainer> self (this);
+    auto* action = new AsciiImportUndo ([self, file] (AsciiImportUndo& undo)
+    {
+        if (auto* a = dynamic_cast<Assistant*> (self.get()))
+            AsciiImport (*a, undo).run (file);
+    });
+    UndoMaster::getInstance()->performAction ("Import ASCII file", action);
 }

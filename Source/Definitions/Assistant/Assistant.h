@@ -131,6 +131,13 @@ public:
     void swapFixtureTypes();
     void createMidiMappings();
 
+    /** "Import": asks for one file ("Import an ASCII file", "*.asc") and
+        imports it; cancelling does nothing. */
+    void importAsciiFile();
+    /** Imports a USITT ASCII file with the section's settings as they are,
+        as the one undo step "Import ASCII file". Message thread. */
+    void importAsciiFile (const juce::File& file);
+
     /** Asks an open inspector editor of the Assistant to rebuild itself. */
     void updateMidiControls();
 
@@ -164,6 +171,9 @@ private:
     // Palette steps
     Cuelist* addPaletteCuelist (int wantedId, const juce::String& name);
     bool keepPaletteCue (Cue* cue, bool keepUnused, bool hasGroup);
+
+    /** Kept while its dialog is open (it is asynchronous). */
+    std::unique_ptr<juce::FileChooser> asciiChooser;
 
     /** Waits on the worker's own event (woken by deletion); does nothing on
         another thread. False when the thread is asked to exit. */
