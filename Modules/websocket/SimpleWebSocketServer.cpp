@@ -7,6 +7,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
+#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <regex>
@@ -23,6 +24,16 @@ using tcp = net::ip::tcp;
 namespace
 {
     constexpr size_t requestSizeLimit = 1000000;
+
+    /** Programs the console starts (a script's "launchFile", a browser)
+        must not inherit its sockets: a listening one would keep the port
+        taken after the server stops. */
+    void closeOnExec (int fd)
+    {
+        const int flags = ::fcntl (fd, F_GETFD);
+        if (flags >= 0)
+            ::fcntl (fd, F_SETFD, flags | FD_CLOEXEC);
+    }
     constexpr auto requestHeadTimeout = std::chrono::seconds (1);
     constexpr auto requestContentTimeout = std::chrono::seconds (300);
     /** Bytes waiting to go to one WebSocket client; one that lets more pile
@@ -424,6 +435,8 @@ void SimpleWebSocketServer::Core::doAccept()
             return;
         }
 
+        closeOnExec (socket.native_handle());
+
         if (countConnections() >= jmax (1, owner.maxConnections))
         {
             refuse (std::move (socket));
@@ -532,6 +545,7 @@ void SimpleWebSocketServer::initServer()
                                               : net::ip::make_address (localAddress.toStdString());
         tcp::endpoint endpoint (address, (unsigned short) port);
         c->acceptor.open (endpoint.protocol());
+        closeOnExec (c->acceptor.native_handle());
         c->acceptor.set_option (net::socket_base::reuse_address (reuseAddress));
         c->acceptor.bind (endpoint);
         c->acceptor.listen (net::socket_base::max_listen_connections);

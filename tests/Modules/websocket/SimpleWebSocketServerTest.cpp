@@ -307,6 +307,22 @@ TEST (SimpleWebSocketServer, BusyPortIsReportedAndStopAfterFailureReturns)
     EXPECT_FALSE (second.isServerConnected());
 }
 
+// A program started while the server runs does not keep its port once it stops.
+TEST (SimpleWebSocketServer, StartedProgramsDoNotInheritTheListeningSocket)
+{
+    auto server = std::make_unique<Server>();
+    const int port = server->port();
+    ASSERT_GT (port, 0);
+    ChildProcess child;
+    ASSERT_TRUE (child.start (StringArray { "sleep", "60" }));
+    server.reset();
+
+    juce::StreamingSocket again;
+    const bool bound = again.createListener (port, "127.0.0.1");
+    child.kill();
+    EXPECT_TRUE (bound) << "a started program still holds port " << port;
+}
+
 TEST (SimpleWebSocketServer, CrossOriginTellsForeignPagesApart)
 {
     struct Case { const char* origin; const char* host; bool foreign; };
