@@ -57,9 +57,10 @@ DashboardServer::DashboardServer (DashboardManager& m)
                      .getChildFile ((JUCEApplicationBase::getInstance() != nullptr ? JUCEApplicationBase::getInstance()->getApplicationName()
                                                                                    : String ("Lumivar"))
                                     + "/dashboard")),
-      manager (m),
-      selfRef (this)
+      manager (m)
 {
+    // Here, not in the list above: the weak-reference master is the last member made.
+    selfRef = this;
 }
 
 DashboardServer::~DashboardServer()
