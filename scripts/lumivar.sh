@@ -130,7 +130,9 @@ case "${1:-}" in
         # program's slow start; they run in the normal stage. So does the
         # manager editor's real header drag: JUCE asserts when it destroys
         # the drag image's window after the drop (its own X11 teardown).
-        timed "ASan/UBSan tests" run_tests build-asan '^$' 'OndrelMainComponentCommandsWindow\.(CopyDelete|PreferencesShow|CtrlAndADigit|CommandKeysWork)|GenericManagerEditorWindow\.DraggingAnItemHeaderBelowTheLastMovesItThere'
+        # The conductor panel's headless edit test opens a label's editor off
+        # screen, where JUCE asserts on the editor taking the focus.
+        timed "ASan/UBSan tests" run_tests build-asan 'ConductorInfosTest\.AnEditWritesIntoTheCueShownWhenItBegan' 'OndrelMainComponentCommandsWindow\.(CopyDelete|PreferencesShow|CtrlAndADigit|CommandKeysWork)|GenericManagerEditorWindow\.DraggingAnItemHeaderBelowTheLastMovesItThere'
 
 
         # Data races and lock-order inversions fail the run: the tree holds

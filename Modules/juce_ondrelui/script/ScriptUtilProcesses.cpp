@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <algorithm>
 #include <csignal>
 #include <unistd.h>
@@ -24,8 +25,13 @@ namespace
             if (! p->start (words, 0))
                 return false;
             programs.add (p.release());
+            forgetAtExit();
             return true;
         }
+
+        /** The programs keep running; only our handles go, before JUCE's leak
+            check of them (which was made with the first of them, after this list). */
+        static void forgetAtExit();
 
         CriticalSection lock;
         OwnedArray<ChildProcess> programs;
@@ -35,6 +41,17 @@ namespace
     {
         static ScriptUtilLaunchedPrograms programs;
         return programs;
+    }
+
+    void ScriptUtilLaunchedPrograms::forgetAtExit()
+    {
+        static const bool registered = std::atexit ([]
+        {
+            auto& launched = scriptUtilLaunchedPrograms();
+            const ScopedLock sl (launched.lock);
+            launched.programs.clear();
+        }) == 0;
+        ignoreUnused (registered);
     }
 
     String scriptUtilProcFileText (int pid, const char* entry)

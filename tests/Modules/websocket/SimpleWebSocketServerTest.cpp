@@ -4,6 +4,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <future>
+#include "helpers/MessageLoop.h"
 #include "helpers/WebSocketTestClient.h"
 
 using namespace juce;
@@ -317,8 +318,9 @@ TEST (SimpleWebSocketServer, StartedProgramsDoNotInheritTheListeningSocket)
     ASSERT_TRUE (child.start (StringArray { "sleep", "60" }));
     server.reset();
 
+    // The server's thread closes the socket after stop returns; the child would hold it for a minute.
     juce::StreamingSocket again;
-    const bool bound = again.createListener (port, "127.0.0.1");
+    const bool bound = lumivar::test::waitFor ([&] { return again.createListener (port, "127.0.0.1"); }, 10000);
     child.kill();
     EXPECT_TRUE (bound) << "a started program still holds port " << port;
 }

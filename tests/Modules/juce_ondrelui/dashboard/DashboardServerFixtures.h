@@ -59,7 +59,9 @@ inline DashboardHttpAnswer dashboardCurl (int port, const juce::String& path, co
                     a.fields.set (name, lines[i].fromFirstOccurrenceOf (":", false, false).trim());
                 }
             body.loadFileAsData (a.bytes);
-            a.body = juce::String::fromUTF8 (static_cast<const char*> (a.bytes.getData()), (int) a.bytes.getSize());
+            // Text bodies only: an image is not UTF-8.
+            if (juce::CharPointer_UTF8::isValidString (static_cast<const char*> (a.bytes.getData()), (int) a.bytes.getSize()))
+                a.body = juce::String::fromUTF8 (static_cast<const char*> (a.bytes.getData()), (int) a.bytes.getSize());
         }
         folder.deleteRecursively();
         return a;
