@@ -121,7 +121,7 @@ void ExchangeFile::exportSelection()
 
 void ExchangeFile::importFiles()
 {
-    auto chooser = std::make_shared<FileChooser> ("Load some files", File::getCurrentWorkingDirectory(), "*.reder,*.gdtf,*.mvr");
+    auto chooser = std::make_shared<FileChooser> ("Load some files", File::getCurrentWorkingDirectory(), "*.reder,*.gdtf,*.mvr,*.asc");
     WeakReference<ControllableContainer> owner (&engine);
     chooser->launchAsync (FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles | FileBrowserComponent::canSelectMultipleItems,
                           [this, owner, chooser] (const FileChooser& fc)
@@ -153,6 +153,7 @@ bool ExchangeFile::importFile (const File& file)
     if (ext == ".asc")
     {
         Assistant::getInstance()->importAsciiFile (file);
+        CrashDumpUploader::republishRecoveryState();
         return true;
     }
 

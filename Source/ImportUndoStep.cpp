@@ -59,6 +59,8 @@ namespace
             {
                 *ran = true;
                 runImport();
+                // What the import captured (its archive, its scene) is gone after this call.
+                import = nullptr;
                 return true;
             }
 

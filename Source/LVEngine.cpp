@@ -716,8 +716,6 @@ void LVEngine::onDescendantControllableChanged (ControllableContainer* cc, Contr
 
     if (cc != &conductorInfosSettings || isLoadingFile || isClearing)
         return;
-    if (auto* infos = ConductorInfos::getInstanceWithoutCreating())
-        infos->updateStyle();
     if (refreshPanels != nullptr)
         refreshPanels (PanelRefresh::conductorStyle);
 }

@@ -265,9 +265,23 @@ bool MVRImporter::importMVR (const File& file)
         MVRImporter importer (zip);
         importer.importScene (*root);
     });
+    finishLikeALoad();
 
     MVR_LOG ("Import done !");
     return true;
+}
+
+void MVRImporter::finishLikeALoad()
+{
+    // The import held the Brain's loading flag, which holds back what a load
+    // redoes at its end: the layouts' data, the patch checks, the output.
+    auto* brain = Brain::getInstanceWithoutCreating();
+    if (brain == nullptr || brain->isLoading)
+        return;
+    for (auto* layout : LayoutManager::getInstance()->getItemsArray())
+        layout->computeData (true);
+    FixtureManager::getInstance()->checkAllPatches();
+    brain->markAllChannelsDirty();
 }
 
 //==============================================================================

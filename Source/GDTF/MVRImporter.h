@@ -25,6 +25,8 @@ public:
     /** The whole import; false when the file is no readable MVR archive (the
         error is logged and nothing is created). */
     static bool importMVR (const juce::File& file);
+    /** What a project load redoes at its end, after an import outside a load. */
+    static void finishLikeALoad();
 
     static constexpr const char* logSource = "LVEngine";
     static constexpr const char* sceneEntryName = "GeneralSceneDescription.xml";

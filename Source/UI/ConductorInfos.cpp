@@ -1,4 +1,5 @@
 #include "ConductorInfos.h"
+#include "ConductorCuelist.h"
 #include "CuelistSheetLine.h"
 #include "LVEngine.h"
 #include "Brain.h"
@@ -104,11 +105,7 @@ void ConductorInfos::nextMode()
 
 Cuelist* ConductorInfos::getConductorCuelist() const
 {
-    if (engine == nullptr || engine->conductorId == nullptr)
-        return nullptr;
-    auto* brain = Brain::getInstanceWithoutCreating();
-    auto* c = brain != nullptr ? brain->getCuelistById (engine->conductorId->intValue()) : nullptr;
-    return c != nullptr && ! c->isDeleting ? c : nullptr;
+    return ConductorCuelist::find (engine);
 }
 
 //==============================================================================
@@ -423,14 +420,7 @@ void ConductorInfos::labelTextChanged (Label* label)
 //==============================================================================
 void ConductorInfos::inspectCue (int offset)
 {
-    auto* cuelist = getConductorCuelist();
-    if (cuelist == nullptr)
-        return;
-    const auto list = cuelist->cues.getItemsArray();
-    auto* current = cuelist->getCurrentCue();
-    const int index = (current != nullptr ? list.indexOf (current) : -1) + offset;
-    if (isPositiveAndBelow (index, list.size()))
-        list[index]->select (false, true);
+    ConductorCuelist::inspectCue (engine, offset);
 }
 
 void ConductorInfos::inspectCuelist()

@@ -1,4 +1,5 @@
 #include "ConsoleCommands.h"
+#include "ConductorCuelist.h"
 
 #include "Brain.h"
 #include "LVEngine.h"
@@ -104,12 +105,7 @@ void ConsoleCommands::toggleBlind()
 
 void ConsoleCommands::goConductorCuelist (bool back)
 {
-    auto* engine = LVEngine::getConsoleEngine();
-    auto* brain = Brain::getInstanceWithoutCreating();
-    if (engine == nullptr || brain == nullptr || engine->conductorId == nullptr)
-        return;
-
-    if (auto* cuelist = brain->getCuelistById (engine->conductorId->intValue()))
+    if (auto* cuelist = ConductorCuelist::find (LVEngine::getConsoleEngine()))
     {
         if (back)
             cuelist->goBack (-1, -1);

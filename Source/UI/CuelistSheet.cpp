@@ -1,4 +1,5 @@
 #include "CuelistSheet.h"
+#include "ConductorCuelist.h"
 #include "LVEngine.h"
 #include "Brain.h"
 #include "UserInputManager.h"
@@ -95,12 +96,7 @@ float CuelistSheet::fontSize()
 void CuelistSheet::followConductor()
 {
     resized();
-    Cuelist* found = nullptr;
-    if (engine != nullptr)
-        if (auto* brain = Brain::getInstanceWithoutCreating())
-            found = brain->getCuelistById (engine->conductorId->intValue());
-    if (found != nullptr && found->isDeleting)
-        found = nullptr;
+    Cuelist* found = ConductorCuelist::find (engine);
     if (found != getCuelist() || found != listenedCuelist)
         showCuelist (found);
 }
@@ -206,17 +202,7 @@ void CuelistSheet::forgetCue (Cue* cue)
 
 void CuelistSheet::inspectCue (int offset)
 {
-    if (engine == nullptr)
-        return;
-    auto* brain = Brain::getInstanceWithoutCreating();
-    auto* c = brain != nullptr ? brain->getCuelistById (engine->conductorId->intValue()) : nullptr;
-    if (c == nullptr)
-        return;
-    const auto list = c->cues.getItemsArray();
-    auto* current = c->getCurrentCue();
-    const int index = (current != nullptr ? list.indexOf (current) : -1) + offset;
-    if (isPositiveAndBelow (index, list.size()))
-        list[index]->select (false, true);
+    ConductorCuelist::inspectCue (engine, offset);
 }
 
 //==============================================================================

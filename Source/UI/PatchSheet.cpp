@@ -58,20 +58,8 @@ PatchSheet::~PatchSheet()
 //==============================================================================
 Array<Fixture*> PatchSheet::getFixturesInOrder()
 {
-    Array<Fixture*> result;
     auto* m = FixtureManager::getInstanceWithoutCreating();
-    if (m == nullptr)
-        return result;
-
-    // One item at a time under the lock: another thread may change the list between reads.
-    for (int i = 0;; ++i)
-    {
-        const ScopedLock sl (m->items.getLock());
-        if (i >= m->items.size())
-            break;
-        result.add (m->items.getUnchecked (i));
-    }
-    return result;
+    return m != nullptr ? m->getItemsArray() : Array<Fixture*>();
 }
 
 void PatchSheet::followPatchLists (const Array<Fixture*>& fixtures)
@@ -114,22 +102,14 @@ void PatchSheet::clearLines()
 
 void PatchSheet::addLinesFor (Fixture* f)
 {
-    auto& patches = f->patchs.items;
     bool any = false;
-    for (int i = 0;; ++i)
+    for (auto* p : f->patchs.getItemsArray())
     {
-        FixturePatch* p = nullptr;
-        {
-            const ScopedLock sl (patches.getLock());
-            if (i >= patches.size())
-                break;
-            p = patches.getUnchecked (i);
-        }
-        content.addAndMakeVisible (lines.add (new PatchSheetLine (f, p, this)));
+        content.addAndMakeVisible (lines.add (new PatchSheetLine (f, p)));
         any = true;
     }
     if (! any)
-        content.addAndMakeVisible (lines.add (new PatchSheetLine (f, nullptr, this)));
+        content.addAndMakeVisible (lines.add (new PatchSheetLine (f, nullptr)));
 }
 
 bool PatchSheet::linesMatch (const Array<Fixture*>& fixtures) const
@@ -215,10 +195,8 @@ void PatchSheet::resized()
     int y = 0;
     for (auto* l : lines)
     {
-        l->setSize (W, l->getHeight());
-        l->resized();
-        l->setBounds (0, y, W, l->lineHeight);
-        y += l->lineHeight;
+        l->setBounds (0, y, W, PatchSheetLine::lineHeight);
+        y += PatchSheetLine::lineHeight;
     }
     content.setBounds (0, 0, jmax (0, W - 10), y);
     updateWidgetsInView();

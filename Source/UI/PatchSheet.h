@@ -15,7 +15,6 @@
     list; any change of them schedules one rebuild. Only the rows in view hold
     widgets. Message thread. */
 class PatchSheet : public juce::Component,
-                   public juce::ChangeListener,
                    private juce::AsyncUpdater,
                    public juce::BaseManager<Fixture>::AsyncListener,
                    public juce::BaseManager<FixturePatch>::AsyncListener,
@@ -35,7 +34,6 @@ public:
     void newMessage (const juce::BaseManager<Fixture>::ManagerEvent&) override         { triggerAsyncUpdate(); }
     void newMessage (const juce::BaseManager<FixturePatch>::ManagerEvent&) override    { triggerAsyncUpdate(); }
     void messagesDropped() override                                                     { triggerAsyncUpdate(); }
-    void changeListenerCallback (juce::ChangeBroadcaster*) override                     { triggerAsyncUpdate(); }
 
     void resized() override;
     void paint (juce::Graphics&) override {}

@@ -5,8 +5,8 @@
 
 using namespace juce;
 
-PatchSheetLine::PatchSheetLine (Fixture* f, FixturePatch* p, PatchSheet* s)
-    : sheet (s), fixtureRef (f), patchRef (p), patchLine (p != nullptr)
+PatchSheetLine::PatchSheetLine (Fixture* f, FixturePatch* p)
+    : fixtureRef (f), patchRef (p), patchLine (p != nullptr)
 {
     jassert (f != nullptr);
     // Hovering any widget of the row counts as hovering the row.
@@ -181,5 +181,4 @@ void PatchSheetLine::resized()
     place (addressUI.get(), 7 * b, 0, 2 * b - 20, 20);
     place (enabledUI.get(), 9 * b - 19, 1, 18, 18);
     place (menuButton.get(), w - b, 0, b, 20);
-    lineHeight = 20;
 }

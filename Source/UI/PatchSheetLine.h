@@ -5,7 +5,6 @@
 
 class Fixture;
 class FixturePatch;
-class PatchSheet;
 
 /** One row of the patch sheet: a patch of a fixture, or a fixture without
     patch. The fixture's first row shows its ID (read only), name and type;
@@ -13,13 +12,10 @@ class PatchSheet;
     the "..." menu. The widgets exist only while the row is in view (the
     sheet asks for them), so a show of thousands of fixtures keeps a
     screenful of widgets. Message thread. */
-class PatchSheetLine : public juce::Component,
-                       public juce::Button::Listener,
-                       public juce::ChangeListener,
-                       public juce::Label::Listener
+class PatchSheetLine : public juce::Component
 {
 public:
-    PatchSheetLine (Fixture* fixture, FixturePatch* patch, PatchSheet* sheet);
+    PatchSheetLine (Fixture* fixture, FixturePatch* patch);
     ~PatchSheetLine() override;
 
     /** Null once deleted (the sheet rebuilds shortly after). */
@@ -40,7 +36,7 @@ public:
     static juce::Colour hoverColour();
 
     bool hovered = false;
-    int lineHeight = 30;
+    static constexpr int lineHeight = 20;
 
     std::unique_ptr<juce::IntParameterLabelUI> idUI;
     std::unique_ptr<juce::StringParameterUI> nameUI;
@@ -55,12 +51,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    void buttonClicked (juce::Button*) override {}
-    void changeListenerCallback (juce::ChangeBroadcaster*) override {}
-    void labelTextChanged (juce::Label*) override {}
 
 private:
-    PatchSheet* sheet = nullptr;
     juce::WeakReference<juce::Inspectable> fixtureRef, patchRef;
     bool patchLine = false;
     bool firstLine = false;

@@ -4,6 +4,7 @@
 #include <juce_ondrelui/dashboard/DashboardManager.h>
 #include "helpers/ChromiumDriver.h"
 #include "helpers/FreePort.h"
+#include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/TestPaths.h"
 #include <future>
@@ -22,14 +23,6 @@ namespace
         if (! p.start (StringArray { "curl", "-s", "--max-time", "10", "127.0.0.1:" + String (port) + address + "?VALUE" }))
             return {};
         return JSON::parse (p.readAllProcessOutput())["VALUE"][0];
-    }
-
-    bool dashboardAppSend (int port, const StringArray& message)
-    {
-        ChildProcess p;
-        StringArray args { "oscsend", "127.0.0.1", String (port) };
-        args.addArray (message);
-        return p.start (args) && p.waitForProcessToFinish (10000) && p.getExitCode() == 0;
     }
 
     struct DashboardWebApp : public ConsoleEngineTest {};
@@ -74,6 +67,7 @@ TEST_F (DashboardWebApp, ABrowserDrivesACuelistThroughTheDashboard)
                                  "--wait-for-file", flag.getFullPathName(), "180", "--print", htp },
                                { "HOME=" + home.getFullPathName() }));
     ASSERT_TRUE (driver.waitForOutput ("Dashboard server is running on port " + String (webPort), dashboardAppBound)) << driver.getOutput();
+    ASSERT_TRUE (driver.waitForOutput ("Server started on port " + String (oscPort), dashboardAppBound)) << driver.getOutput();
 
     ChromiumDriver browser;
     ASSERT_TRUE (browser.start()) << "chromium did not start";
@@ -83,7 +77,8 @@ TEST_F (DashboardWebApp, ABrowserDrivesACuelistThroughTheDashboard)
     EXPECT_TRUE (browser.waitUntil ("document.querySelector('[data-address=\"" + cuelist->goBtn->getControlAddress() + "\"] .button') !== null"));
 
     // OSC to the program: the slider follows.
-    ASSERT_TRUE (waitFor ([&] { return dashboardAppSend (oscPort, { oscAddress, "f", "0.3" }) && std::abs ((double) dashboardAppValue (oscPort, oscAddress) - 0.3) < 1.0e-4; }, dashboardAppBound));
+    ASSERT_TRUE (oscSend (oscPort, { oscAddress, "f", "0.3" }));
+    ASSERT_TRUE (waitFor ([&] { return std::abs ((double) dashboardAppValue (oscPort, oscAddress) - 0.3) < 1.0e-4; }, dashboardAppBound));
     EXPECT_TRUE (browser.waitUntil ("Math.abs(Number(document.querySelector('" + sliderSelector.replace ("\"", "\\\"") + "').dataset.value) - 0.3) < 1e-4", dashboardAppBound));
 
     // A click at three quarters of the slider: the program's level follows.

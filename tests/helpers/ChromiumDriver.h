@@ -3,15 +3,20 @@
 #include <juce_core/juce_core.h>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 #include "helpers/FreePort.h"
 #include "helpers/TempFolder.h"
 #include "helpers/WebSocketTestClient.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 
 extern char** environ;
 
@@ -23,9 +28,10 @@ namespace lumivar::test
 
     It runs in a process group of its own, with a temporary profile and home,
     and is ended (SIGTERM, then SIGKILL after a bound) with its helpers when
-    this object goes. Every call is bounded; none waits on the clock to prove
-    anything but polls a condition. The calls block: a test whose server
-    answers on the message thread makes them from another thread. */
+    this object goes. Every call is bounded and waits on an event: the
+    browser's announcement of its DevTools port, an answer, a change of the
+    page, the process's end. The calls block: a test whose server answers on
+    the message thread makes them from another thread. */
 class ChromiumDriver
 {
 public:
@@ -34,6 +40,7 @@ public:
     ~ChromiumDriver()
     {
         page.reset();
+        browser.reset();
         if (pid > 0)
         {
             ::kill (-pid, SIGTERM);
@@ -42,13 +49,24 @@ public:
             ::kill (-pid, SIGKILL);
             reap (15000);
         }
+        if (drainer.joinable())
+        {
+            // A helper outside the group may still hold the output open: the drainer is told to stop.
+            const uint64_t one = 1;
+            [[maybe_unused]] const auto written = ::write (stopDraining, &one, sizeof (one));
+            drainer.join();
+        }
+        if (stopDraining >= 0)
+            ::close (stopDraining);
+        if (output >= 0)
+            ::close (output);
         if (folder.exists())
             folder.deleteRecursively();
     }
 
     static bool isInstalled()     { return juce::File ("/usr/bin/chromium").existsAsFile(); }
 
-    /** Starts the browser and attaches to its first page; false when it did not come up in time. */
+    /** Starts the browser and opens a page of its own; false when it did not come up in time. */
     bool start (int timeoutMs = 60000)
     {
         debugPort = freePort();
@@ -67,49 +85,29 @@ public:
         if (! spawn (args))
             return false;
 
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (juce::Time::getMillisecondCounter() < deadline && isAlive())
+        try
         {
-            const auto path = findPagePath();
-            if (! path.empty())
-            {
-                try
-                {
-                    page = std::make_unique<WebSocketTestClient> (debugPort, std::string(), "127.0.0.1", path);
-                    return true;
-                }
-                catch (const std::exception&) {}
-            }
-            juce::Thread::sleep (100);   // polling for the browser to listen
+            const auto browserPath = readBrowserPath (timeoutMs);
+            if (browserPath.empty())
+                return false;
+            browser = std::make_unique<WebSocketTestClient> (debugPort, std::string(), "127.0.0.1", browserPath);
+            const auto target = callOn (*browser, "Target.createTarget",
+                                        object ({ { "url", "about:blank" } }), timeoutMs)["targetId"].toString();
+            if (target.isEmpty())
+                return false;
+            page = std::make_unique<WebSocketTestClient> (debugPort, std::string(), "127.0.0.1", "/devtools/page/" + target.toStdString());
+            return true;
         }
-        return false;
+        catch (const std::exception&)
+        {
+            return false;
+        }
     }
 
-    /** The "result" of a command; void when it failed or no answer came in time. */
+    /** The "result" of a command to the page; void when it failed or no answer came in time. */
     juce::var call (const juce::String& method, const juce::var& params = juce::var (new juce::DynamicObject()), int timeoutMs = 30000)
     {
-        if (page == nullptr)
-            return {};
-        const int id = ++lastId;
-        juce::var message (new juce::DynamicObject());
-        message.getDynamicObject()->setProperty ("id", id);
-        message.getDynamicObject()->setProperty ("method", method);
-        message.getDynamicObject()->setProperty ("params", params);
-        page->sendText (juce::JSON::toString (message, true));
-
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        for (;;)
-        {
-            const int left = (int) deadline - (int) juce::Time::getMillisecondCounter();
-            if (left <= 0)
-                return {};
-            boost::beast::flat_buffer buffer;
-            if (page->read (buffer, left))
-                return {};
-            auto answer = juce::JSON::parse (juce::String (boost::beast::buffers_to_string (buffer.data())));
-            if ((int) answer["id"] == id)   // events have no id
-                return answer.hasProperty ("error") ? juce::var() : answer["result"];
-        }
+        return page != nullptr ? callOn (*page, method, params, timeoutMs) : juce::var();
     }
 
     bool navigate (const juce::String& url)
@@ -117,25 +115,27 @@ public:
         return call ("Page.navigate", object ({ { "url", url } })).isObject();
     }
 
-    /** The value of a JavaScript expression in the page (returned by value). */
-    juce::var evaluate (const juce::String& expression)
+    /** The value of a JavaScript expression in the page (returned by value; a promise is awaited). */
+    juce::var evaluate (const juce::String& expression, int timeoutMs = 30000)
     {
-        auto r = call ("Runtime.evaluate", object ({ { "expression", expression }, { "returnByValue", true }, { "awaitPromise", true } }));
+        auto r = call ("Runtime.evaluate", object ({ { "expression", expression }, { "returnByValue", true }, { "awaitPromise", true } }),
+                       timeoutMs);
         return r["result"]["value"];
     }
 
-    /** Polls the expression until it is true, within the bound. */
+    /** True once the expression is true, within the bound: the page checks it
+        at once and again after every change of its document. */
     bool waitUntil (const juce::String& expression, int timeoutMs = 30000)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        for (;;)
-        {
-            if (evaluate (expression).equals (true))
-                return true;
-            if (juce::Time::getMillisecondCounter() >= deadline || ! isAlive())
-                return false;
-            juce::Thread::sleep (50);   // polling the page
-        }
+        const juce::String script = "new Promise ((resolve) => {"
+            " const holds = () => { try { return !! (" + expression + "); } catch (e) { return false; } };"
+            " if (holds ()) return resolve (true);"
+            " let timer = null;"
+            " const observer = new MutationObserver (() => { if (holds ()) { observer.disconnect (); clearTimeout (timer); resolve (true); } });"
+            " observer.observe (document, { subtree: true, childList: true, attributes: true, characterData: true });"
+            " timer = setTimeout (() => { observer.disconnect (); resolve (holds ()); }, " + juce::String (timeoutMs) + ");"
+            " })";
+        return evaluate (script, timeoutMs + 15000).equals (true);
     }
 
     /** A left click at a point of the page's viewport, as a mouse gives it. */
@@ -188,12 +188,17 @@ private:
             envp.push_back (const_cast<char*> (e.c_str()));
         envp.push_back (nullptr);
 
+        // Its error output comes to us: the browser announces its DevTools endpoint there.
+        int pipeEnds[2] = { -1, -1 };
+        if (::pipe2 (pipeEnds, O_CLOEXEC) != 0)
+            return false;
+
         posix_spawn_file_actions_t actions;
         posix_spawnattr_t attributes;
         posix_spawn_file_actions_init (&actions);
         posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2 (&actions, pipeEnds[1], 2);
         // Nothing else of this process: Asio's sockets are inheritable, and a
         // browser holding a server's listening socket keeps its port taken.
         posix_spawn_file_actions_addclosefrom_np (&actions, 3);
@@ -203,9 +208,87 @@ private:
         const int result = ::posix_spawn (&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
         posix_spawn_file_actions_destroy (&actions);
         posix_spawnattr_destroy (&attributes);
+        ::close (pipeEnds[1]);
+        output = pipeEnds[0];
         if (result != 0)
             pid = -1;
         return pid > 0;
+    }
+
+    /** The browser's WebSocket path from its "DevTools listening on" line;
+        empty when the line did not come within the bound. Its later output is
+        drained, so a full pipe never stops the browser. */
+    std::string readBrowserPath (int timeoutMs)
+    {
+        const std::string announcement = "DevTools listening on ws://127.0.0.1:" + std::to_string (debugPort);
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        std::string text;
+        for (;;)
+        {
+            const auto at = text.find (announcement);
+            const auto end = at == std::string::npos ? std::string::npos : text.find ('\n', at);
+            if (end != std::string::npos)
+            {
+                auto path = text.substr (at + announcement.size(), end - at - announcement.size());
+                while (! path.empty() && (path.back() == '\r' || path.back() == ' '))
+                    path.pop_back();
+                stopDraining = ::eventfd (0, EFD_CLOEXEC);
+                if (stopDraining < 0)
+                    return {};
+                drainer = std::thread ([fd = output, stop = stopDraining]
+                {
+                    pollfd watched[2] { { fd, POLLIN, 0 }, { stop, POLLIN, 0 } };
+                    char discarded[4096];
+                    for (;;)
+                    {
+                        const int ready = ::poll (watched, 2, -1);
+                        if (ready < 0 && errno == EINTR)
+                            continue;
+                        if (ready <= 0 || watched[1].revents != 0 || ::read (fd, discarded, sizeof (discarded)) <= 0)
+                            return;
+                    }
+                });
+                return path;
+            }
+
+            const int left = (int) (deadline - juce::Time::getMillisecondCounter());
+            pollfd readable { output, POLLIN, 0 };
+            const int ready = left > 0 ? ::poll (&readable, 1, left) : 0;
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return {};
+            char chunk[4096];
+            const auto n = ::read (output, chunk, sizeof (chunk));
+            if (n <= 0)
+                return {};   // the browser ended
+            text.append (chunk, (size_t) n);
+        }
+    }
+
+    /** The "result" of a command on one connection (page or browser). */
+    juce::var callOn (WebSocketTestClient& client, const juce::String& method, const juce::var& params, int timeoutMs)
+    {
+        const int id = ++lastId;
+        juce::var message (new juce::DynamicObject());
+        message.getDynamicObject()->setProperty ("id", id);
+        message.getDynamicObject()->setProperty ("method", method);
+        message.getDynamicObject()->setProperty ("params", params);
+        client.sendText (juce::JSON::toString (message, true));
+
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        for (;;)
+        {
+            const int left = (int) deadline - (int) juce::Time::getMillisecondCounter();
+            if (left <= 0)
+                return {};
+            boost::beast::flat_buffer buffer;
+            if (client.read (buffer, left))
+                return {};
+            auto answer = juce::JSON::parse (juce::String (boost::beast::buffers_to_string (buffer.data())));
+            if ((int) answer["id"] == id)   // events have no id
+                return answer.hasProperty ("error") ? juce::var() : answer["result"];
+        }
     }
 
     bool isAlive()
@@ -218,54 +301,29 @@ private:
         return ! exited;
     }
 
-    /** Waits for the browser's own process to end, within the bound. */
+    /** Waits for the browser's own process to end (its pidfd turns readable), within the bound. */
     bool reap (int timeoutMs)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (isAlive())
+        if (! isAlive())
+            return true;
+        const int fd = (int) ::syscall (SYS_pidfd_open, pid, 0);
+        if (fd >= 0)
         {
-            if (juce::Time::getMillisecondCounter() >= deadline)
-                return false;
-            juce::Thread::sleep (20);   // polling for the exit
+            pollfd ended { fd, POLLIN, 0 };
+            ::poll (&ended, 1, timeoutMs);
+            ::close (fd);
         }
-        return true;
-    }
-
-    /** The WebSocket path of the first page target; empty until the browser answers. */
-    std::string findPagePath()
-    {
-        namespace http = boost::beast::http;
-        try
-        {
-            boost::asio::io_context ioc;
-            boost::beast::tcp_stream stream (ioc);
-            stream.expires_after (std::chrono::seconds (5));
-            stream.connect (boost::asio::ip::tcp::endpoint (boost::asio::ip::make_address ("127.0.0.1"), (unsigned short) debugPort));
-            http::request<http::empty_body> request (http::verb::get, "/json/list", 11);
-            request.set (http::field::host, "127.0.0.1:" + std::to_string (debugPort));
-            http::write (stream, request);
-            boost::beast::flat_buffer buffer;
-            http::response<http::string_body> response;
-            http::read (stream, buffer, response);
-
-            auto list = juce::JSON::parse (juce::String (response.body()));
-            for (int i = 0; i < list.size(); ++i)
-                if (list[i]["type"].toString() == "page")
-                {
-                    auto url = list[i]["webSocketDebuggerUrl"].toString();
-                    return url.fromFirstOccurrenceOf ("127.0.0.1:" + juce::String (debugPort), false, false).toStdString();
-                }
-        }
-        catch (const std::exception&) {}
-        return {};
+        return ! isAlive();
     }
 
     pid_t pid = -1;
     bool exited = false;
     int debugPort = 0;
     int lastId = 0;
+    int output = -1, stopDraining = -1;
+    std::thread drainer;
     juce::File folder;
-    std::unique_ptr<WebSocketTestClient> page;
+    std::unique_ptr<WebSocketTestClient> browser, page;
 };
 
 } // namespace lumivar::test

@@ -1,5 +1,8 @@
 #include "helpers/MessageLoop.h"
 
+#include <atomic>
+#include <memory>
+
 namespace lumivar::test
 {
 
@@ -16,6 +19,18 @@ bool pumpUntil (const std::function<bool()>& predicate, int timeoutMs)
         if (juce::Time::getMillisecondCounter() >= deadline)
             return predicate();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+bool drainMessages (int generations)
+{
+    for (int i = 0; i < generations; ++i)
+    {
+        auto delivered = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        if (! pumpUntil ([delivered] { return delivered->load(); }, 10000))
+            return false;
     }
     return true;
 }

@@ -13,6 +13,12 @@ void pumpMessagesFor (int milliseconds);
     returns the predicate's last value. */
 bool pumpUntil (const std::function<bool()>& predicate, int timeoutMs = 5000);
 
+/** Delivers every message posted before the call, and what those post in
+    turn, up to the given number of generations: each round posts a marker
+    behind them and pumps until it has run (the queue keeps its order). False
+    when a marker did not run within its bound. */
+bool drainMessages (int generations = 4);
+
 /** Waits on the calling thread, without running the message loop, until the
     predicate (made true by other threads) holds or the timeout passes;
     returns the predicate's last value. */

@@ -500,7 +500,7 @@ void DashboardServer::answerFileData (std::shared_ptr<Response> response, const 
 
     if (file == File() || ! file.existsAsFile())
     {
-        response->write (std::string ("HTTP/1.1 404 Not Found\r\n\r\n"));
+        dashboardServerAnswer (*response, 404, "Not Found", "text/plain", "Not Found");
         return;
     }
     SimpleWebSocketServer::serveFile (file, response);

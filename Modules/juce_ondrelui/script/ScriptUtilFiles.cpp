@@ -181,7 +181,7 @@ var ScriptUtilFiles::readFile (const var::NativeFunctionArgs& a)
     }
 
     if (a.numArguments > 1 && (int) a.arguments[1] != 0)
-        return JSON::parse (f.loadFileAsString());
+        return SafeJSON::parse (f.loadFileAsString());
 
     FileInputStream in (f);
     if (in.failedToOpen())

@@ -1,6 +1,10 @@
 #include <cstdlib>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <vector>
 #include <unistd.h>
 
 namespace juce
@@ -134,35 +138,15 @@ StringArray ScriptUtilProcesses::splitParameters (const String& parameters)
 
 var ScriptUtilProcesses::launchFile (const var::NativeFunctionArgs& a)
 {
-    if (a.numArguments < 1)
+    const File f (ScriptUtilFiles::getPathFromArgs (a));
+    if (f == File() || ! f.existsAsFile())
         return false;
+    return launch (f, a.numArguments > 1 ? a.arguments[1].toString() : String());
+}
 
-    const String text = a.arguments[0].toString();
-    if (text.isEmpty())
-        return false;
-
-    File f;
-    if (File::isAbsolutePath (text))
-    {
-        f = File (text);
-    }
-    else
-    {
-        const File project = ScriptUtilFiles::getProjectFile();
-        if (! project.existsAsFile())
-        {
-            NLOGWARNING (processesLogSource, "Relative path needs a saved project : " << text);
-            return false;
-        }
-        f = project.getParentDirectory().getChildFile (text);
-    }
-
-    if (! f.existsAsFile())
-        return false;
-
-    const String parameters = a.numArguments > 1 ? a.arguments[1].toString() : String();
+bool ScriptUtilProcesses::launch (const File& f, const String& parameters)
+{
     const String path = f.getFullPathName();
-
     if (access (path.toRawUTF8(), X_OK) == 0)
     {
         StringArray words { path };
@@ -216,19 +200,34 @@ bool ScriptUtilProcesses::killProcessesNamed (const String& name, bool force)
         if (kill ((pid_t) pid, force ? SIGKILL : SIGTERM) != 0)
             allSignalled = false;
 
-    // The attempt is waited for, as a command that ends them would be.
+    // The attempt is waited for, as a command that ends them would be: each
+    // process's end wakes the wait (its pidfd turns readable), within a bound.
+    std::vector<pollfd> running;
+    for (auto pid : pids)
+        if (const int fd = (int) ::syscall (SYS_pidfd_open, (pid_t) pid, 0); fd >= 0)
+            running.push_back ({ fd, POLLIN, 0 });
+
+    bool allEnded = true;
     const auto deadline = Time::getMillisecondCounter() + 5000;
-    for (;;)
+    while (! running.empty())
     {
-        bool allEnded = true;
-        for (auto pid : pids)
-            allEnded = allEnded && scriptUtilProcessHasEnded (pid);
-        if (allEnded)
-            return allSignalled;
-        if (Time::getMillisecondCounter() > deadline)
-            return false;
-        Thread::sleep (10);
+        const int left = (int) (deadline - Time::getMillisecondCounter());
+        const int ready = left > 0 ? ::poll (running.data(), (nfds_t) running.size(), left) : 0;
+        if (ready == 0 || (ready < 0 && errno != EINTR))
+        {
+            allEnded = false;
+            break;
+        }
+        for (auto i = running.size(); i-- > 0;)
+            if (running[i].revents != 0)
+            {
+                ::close (running[i].fd);
+                running.erase (running.begin() + (long) i);
+            }
     }
+    for (auto& p : running)
+        ::close (p.fd);
+    return allEnded && allSignalled;
 }
 
 var ScriptUtilProcesses::killApp (const var::NativeFunctionArgs& a)

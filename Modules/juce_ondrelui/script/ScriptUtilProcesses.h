@@ -16,6 +16,9 @@ public:
     /** Hands the path or address to "xdg-open" as one argument; true when
         the opener started. */
     static bool openWithDesktop (const String& target);
+    /** Runs an executable file with its parameters as words (never through a
+        shell), or opens any other file with the desktop's program for it. */
+    static bool launch (const File& f, const String& parameters);
 
     /** The words of a parameter text: split at blanks, a quoted part ("a b"
         or 'a b') kept whole without its quotes. */

@@ -302,10 +302,23 @@ void Assistant::importAsciiFile()
 void Assistant::importAsciiFile (const File& file)
 {
     WeakReference<ControllableContainer> self (this);
-    auto* action = new AsciiImportUndo ([self, file] (AsciiImportUndo& undo)
+    auto ran = std::make_shared<bool> (false);
+    auto* action = new AsciiImportUndo ([self, file, ran] (AsciiImportUndo& undo)
     {
+        *ran = true;
         if (auto* a = dynamic_cast<Assistant*> (self.get()))
             AsciiImport (*a, undo).run (file);
     });
-    UndoMaster::getInstance()->performAction ("Import ASCII file", action);
+    if (auto* um = UndoMaster::getInstance())
+        um->performAction ("Import ASCII file", action);
+    else
+        delete action;
+
+    // No undo master, or a project file is loading (the action is dropped
+    // unperformed): the import runs all the same, without its undo step.
+    if (! *ran)
+    {
+        AsciiImportUndo unrecorded (nullptr);
+        AsciiImport (*this, unrecorded).run (file);
+    }
 }

@@ -172,7 +172,7 @@ void Effect::update (double now)
     currentPosition->setValue (position - std::floor (position));
 
     if (fadeOutEnd > 0 && now > fadeOutEnd)
-        endEffect();
+        kill();
 
     if (noLoop->boolValue() && totalElapsed > runLength && fadeOutEnd == 0)
         stop (-1);

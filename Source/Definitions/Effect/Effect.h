@@ -19,7 +19,7 @@ class CurvePreset;
     (its slot, handed to the channel when the effect registers on it), its
     terms (one per parameter driving it) and, per row and parameter, what the
     cycle reads of their parameters, mirrored once per cycle by update. They
-    are only replaced under valuesLock, which the cycle holds (as `lock`)
+    are only replaced under valuesLock, which the cycle holds
     around the channel phase, where applyToChannelAt reads them without a
     lock. */
 class Effect : public LoopingPlaybackItem
@@ -53,12 +53,7 @@ public:
     /** How many channels the last computation drives. */
     int getNumDrivenChannels();
 
-    /** The flat arrays' lock under the name the cycle code uses. */
-    juce::SpinLock& lock = valuesLock;
-
     //==============================================================================
-    void endEffect()                        { kill(); }
-
     /** The per-cycle work (Brain thread): recompute when asked, advance, end fades and "No loop". */
     void update (double now);
     void computeData();

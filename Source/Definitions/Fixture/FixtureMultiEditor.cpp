@@ -308,15 +308,8 @@ int FixtureMultiEditor::computeAddressStep (FixtureType* type, int intervalValue
     int64 step = std::abs ((int64) intervalValue);
     if (type != nullptr)
     {
-        auto& channels = type->chansManager.items;
-        for (int i = 0;; ++i)
-        {
-            const ScopedLock sl (channels.getLock());
-            if (i >= channels.size())
-                break;
-            auto* c = channels.getUnchecked (i);
+        for (auto* c : type->chansManager.getItemsArray())
             step = jmax (step, (int64) c->dmxChannel->intValue() + (c->is16Bits() ? 1 : 0));
-        }
     }
     return (int) jmin (step, (int64) std::numeric_limits<int>::max());
 }

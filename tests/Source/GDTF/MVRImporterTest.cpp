@@ -302,6 +302,8 @@ TEST_F (MVRImportTest, OneFixtureAtAnOffsetGetsItsPositionAndThreeFittedLayouts)
         ASSERT_EQ (l->paths.items.size(), 1);
         ASSERT_EQ (l->paths.items[0]->selection.items.size(), 1);
         EXPECT_EQ (l->paths.items[0]->selection.items[0]->valueFrom->intValue(), 12);
+        // Placed once the import ends, as a load's end places them.
+        EXPECT_GT (l->subFixturePositions.size(), 0) << name;
     }
 
     EXPECT_TRUE (log.anyLineContains ("Import done !"));
@@ -496,7 +498,7 @@ TEST_F (MVRImportTest, OneImportIsOneUndoStepThatRedoBringsBackWhole)
     EXPECT_EQ (um->getUndoDescriptions().size(), stepsBefore);
 
     ASSERT_TRUE (um->redo());
-    pumpMessagesFor (20);
+    drainMessages();
     ASSERT_EQ (fixtures().size(), 25);
     EXPECT_EQ (mvrUniverses().size(), 2);
     EXPECT_EQ (layouts().size(), 3);

@@ -37,7 +37,7 @@ struct ConductorInfosTest : public ConsoleEngineTest
             cue->setNiceName (names[i]);
             ConductorInfosRig::giveFull (cue, i + 1);
         }
-        pumpMessagesFor (20);
+        drainMessages();
 
         infos = ConductorInfos::getInstance();
         ASSERT_NE (infos, nullptr);
@@ -48,7 +48,7 @@ struct ConductorInfosTest : public ConsoleEngineTest
     {
         CuelistManager::getInstance()->clear();
         rig.reset();
-        pumpMessagesFor (20);
+        drainMessages();
         ConsoleEngineTest::TearDown();
     }
 
@@ -249,7 +249,7 @@ TEST_F (ConductorInfosTest, SettingsLoadsClearsAndTheRegistryRefreshTheRightPart
     const auto file = folder.getChildFile ("conductor.vesk");
     ASSERT_TRUE (engine.saveDocument (file).wasOk());
     engine.clear();
-    pumpMessagesFor (20);
+    drainMessages();
     EXPECT_EQ (infos->getCuelistSlider(), nullptr) << "a clear empties";
     EXPECT_EQ (infos->nextCueName.getText(), "");
     EXPECT_FLOAT_EQ (infos->currentCueName.getFont().getHeight(), 21.0f);
@@ -269,10 +269,10 @@ TEST_F (ConsoleEngineTest, ConductorInfosIsMadeOnlyByItsFirstOpening)
     engine.mainFontSize->setValue (25);
     engine.conductorId->setValue (1);
     cl->userGo();
-    pumpMessagesFor (50);
+    drainMessages();
     EXPECT_EQ (ConductorInfos::getInstanceWithoutCreating(), nullptr);
     CuelistManager::getInstance()->clear();
-    pumpMessagesFor (20);
+    drainMessages();
 }
 
 // A GO during an edit must not move the edit onto the cue that takes the
@@ -312,7 +312,7 @@ TEST_F (ConductorInfosTest, AnEditWritesIntoTheCueShownWhenItBegan)
     EXPECT_EQ (editor->getText(), "rain\nhail");
     // The edited cue is deleted before the edit ends: the edit goes with it.
     cuelist->cues.removeItem (cue (1), false);
-    pumpMessagesFor (20);
+    drainMessages();
     infos->currentCueText.hideEditor (false);
     for (auto* c : cuelist->cues.getItemsArray())
         EXPECT_NE (c->cueText->stringValue(), "rain\nhail") << c->niceName;
@@ -366,7 +366,7 @@ TEST_F (ConductorInfosTest, MergeAndInspectActOnTheCurrentCueOnly)
 
     // No programmer 1: nothing, and none is made.
     ProgrammerManager::getInstance()->clear();
-    pumpMessagesFor (20);
+    drainMessages();
     infos->applyProgrammer (0);
     infos->applyProgrammer (3);
     EXPECT_EQ (Brain::getInstance()->getProgrammerById (1), nullptr);

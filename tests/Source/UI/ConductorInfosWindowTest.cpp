@@ -12,7 +12,7 @@ using namespace juce;
 using lumivar::test::ConsoleEngineTest;
 using lumivar::test::TestWindow;
 using lumivar::test::pumpUntil;
-using lumivar::test::pumpMessagesFor;
+using lumivar::test::drainMessages;
 
 namespace
 {
@@ -50,7 +50,7 @@ TEST_F (ConsoleEngineTest, ConductorInfosDrawsTheNextCueAndTheFilledCrossfadeAft
     cuelist->cues.items[1]->setNiceName ("Storm");
     for (int i = 0; i < 2; ++i)
         lumivar::test::ConductorInfosRig::giveFull (cuelist->cues.items[i], i + 1);
-    pumpMessagesFor (20);
+    drainMessages();
 
     TestWindow window (900, 600);
     auto panel = conductorInfosWindowPanel();
@@ -96,5 +96,5 @@ TEST_F (ConsoleEngineTest, ConductorInfosDrawsTheNextCueAndTheFilledCrossfadeAft
     panel.reset();
     EXPECT_EQ (ConductorInfos::getInstanceWithoutCreating(), infos);
     CuelistManager::getInstance()->clear();
-    pumpMessagesFor (20);
+    drainMessages();
 }

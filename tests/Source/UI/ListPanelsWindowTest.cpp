@@ -347,12 +347,12 @@ TEST_F (ConsoleEngineTest, InterfacesShowTheirOwnViewsAndTheDMXTestingColour)
     EXPECT_EQ (listPanelsTestDMXView (*panel, dmx2)->backgroundColour, listPanelsTestGrey) << "only its own interface's";
     dmx->logIncomingData->setValue (true);
     dmx->dmxType->setNext();
-    lumivar::test::pumpMessagesFor (50);
+    lumivar::test::drainMessages();
     EXPECT_EQ (view->backgroundColour, listPanelsTestPink) << "other parameters leave it";
     dmx->channelTestingMode->setValue (false);
     EXPECT_TRUE (pumpUntil ([&] { return view->backgroundColour == listPanelsTestGrey; }));
     dmx->logIncomingData->setValue (false);
-    lumivar::test::pumpMessagesFor (50);
+    lumivar::test::drainMessages();
     EXPECT_EQ (view->backgroundColour, listPanelsTestGrey);
 
     // From a worker thread, through the item's queued events.

@@ -28,7 +28,7 @@ struct PatchSheetTest : public ConsoleEngineTest
     void settle()
     {
         pumpUntil ([this] { return ! sheet->isRebuildPending(); }, 5000);
-        pumpMessagesFor (20);
+        drainMessages();
     }
 
     Fixture* addFixture (int patches)

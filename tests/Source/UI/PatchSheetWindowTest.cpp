@@ -108,7 +108,7 @@ TEST_F (ConsoleEngineTest, FixtureMultiEditorShowsAboveAFixtureSelection)
         auto* v = patchSheetViewOf (listComponent, fixture);
         ASSERT_NE (v, nullptr);
         w.window.click (w.window.getLocalPoint (v, Point<int> (v->getWidth() / 2, v->getHeight() / 2)), mods);
-        pumpMessagesFor (20);
+        drainMessages();
     };
     const auto ctrl = ModifierKeys (ModifierKeys::leftButtonModifier | ModifierKeys::ctrlModifier);
     clickOn (f[0], ModifierKeys::leftButtonModifier);

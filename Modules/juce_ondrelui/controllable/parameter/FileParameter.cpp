@@ -429,9 +429,10 @@ var FileParameter::launchFileFromScript (const var::NativeFunctionArgs& a)
     if (p == nullptr)
         return var::undefined();
 
+    // JUCE's startAsProcess hands the parameters to a shell: script text must never reach one.
     const File f = p->getExistingFile();
     if (f != File())
-        f.startAsProcess (a.numArguments > 0 ? a.arguments[0].toString() : String());
+        ScriptUtilProcesses::launch (f, a.numArguments > 0 ? a.arguments[0].toString() : String());
 
     return var::undefined();
 }

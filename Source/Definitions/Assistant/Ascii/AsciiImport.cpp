@@ -59,8 +59,6 @@ void AsciiImport::run (const File& file)
     startRun (text);
     for (int i = 0; i < state.lines.size(); ++i)
     {
-        // Each line with the message thread held still, as every edit of the tree.
-        const MessageManagerLock mml;
         readLine (i);
     }
     finishRun();
@@ -93,10 +91,7 @@ void AsciiImport::startRun (const String& text)
     AsciiImportState::info ("importing your ascii... please wait :)");
     state.dmxInterfaces = InterfaceManager::getInstance()->getDMXInterfaces();
 
-    {
-        const MessageManagerLock mml;
-        cues.setUpMainCuelist();
-    }
+    cues.setUpMainCuelist();
 
     if (state.isDLight && state.subs)
         subs.collectMasterPageItems();
@@ -303,7 +298,6 @@ void AsciiImport::route (const AsciiLine& line)
 
 void AsciiImport::finishRun()
 {
-    const MessageManagerLock mml;
     effects.buildObjects();
     effects.flushUses();
     subs.resolveMasterLinks();

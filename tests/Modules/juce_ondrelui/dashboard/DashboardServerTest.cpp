@@ -239,7 +239,7 @@ TEST_F (DashboardServerTest, ControlMessagesSetOnlyWhatAWritableItemShows)
         { "an unknown address", dashboardServerTestObject ({ { "controlAddress", "/box/none" }, { "value", 1 } }), [] { return true; } },
         { "no JSON object", var ("[1,2]"), [] { return true; } },
     };
-    pumpUntil ([&] { return w.dashboards->connectedClients->intValue() == 1; }, dashboardServerBound);
+    ASSERT_TRUE (pumpUntil ([&] { return w.dashboards->connectedClients->intValue() == 1; }, dashboardServerBound));
     float probeValue = 0.1f;
     for (auto& c : refused)
     {

@@ -103,5 +103,5 @@ TEST (CuelistCommandsInEffectConcurrency, CopiesTakenWhileGosRewriteTheList)
     remote.join();
     EXPECT_TRUE (sawCommands);
     CuelistManager::getInstance()->clear();
-    pumpMessagesFor (20);
+    drainMessages();
 }

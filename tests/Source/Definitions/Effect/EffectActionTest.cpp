@@ -145,7 +145,7 @@ TEST_F (EffectActionTest, StartStopFlashAndToggle)
     stop->param ("Force fade")->setValue (2);
     stop->setValue (1, "", 0, false);
     EXPECT_DOUBLE_EQ (effect->fadeOutEnd - effect->fadeOutStart, 2000.0) << "the forced fade";
-    effect->endEffect();
+    effect->kill();
 
     flash->setValue (1, "", 0, false);
     EXPECT_TRUE (effect->isOn.load());

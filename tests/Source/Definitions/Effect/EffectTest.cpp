@@ -477,7 +477,7 @@ TEST_F (EffectTest, FlashSwopAndTheStartButton)
     EXPECT_FALSE (brain->isSwopped (e));
     EXPECT_FALSE (brain->swopActive.load());
     EXPECT_GT (e->fadeOutEnd.load(), clockMs) << "fades out with its \"Fade out\"";
-    e->endEffect();
+    e->kill();
 
     e->startBtn->trigger();
     EXPECT_TRUE (e->userStarted.load());
@@ -557,7 +557,7 @@ TEST_F (EffectTest, DeletingLeavesNoChannelAndNoList)
     ASSERT_TRUE (e->computed.load());
     param->wings->setValue (2);
     EXPECT_FALSE (e->computed.load());
-    e->endEffect();
+    e->kill();
     e->update (clockMs);
     param->wings->setValue (3);
     EXPECT_TRUE (e->computed.load()) << "a stopped effect is not recomputed";

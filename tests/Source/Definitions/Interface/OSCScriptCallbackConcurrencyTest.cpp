@@ -4,6 +4,7 @@
 #include "Definitions/Interface/interfaces/osc/OSCInterface.h"
 #include "UI/InputPanel.h"
 #include "helpers/FreePort.h"
+#include "helpers/OscSend.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -56,13 +57,7 @@ namespace
             return p;
         }
 
-        bool oscsend (const StringArray& message)
-        {
-            ChildProcess p;
-            StringArray args { "oscsend", "127.0.0.1", String (osc->localPort->intValue()) };
-            args.addArray (message);
-            return p.start (args) && p.waitForProcessToFinish (10000) && p.getExitCode() == 0;
-        }
+        bool oscsend (const StringArray& message)      { return oscSend (osc->localPort->intValue(), message); }
 
         OSCInterface* osc = nullptr;
         String oscPath;

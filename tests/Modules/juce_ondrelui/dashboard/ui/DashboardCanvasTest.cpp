@@ -15,7 +15,7 @@ namespace
         {
             w.dashboards->editMode->setValue (true);
             w.dashboards->snapping->setValue (false);
-            pumpMessagesFor (5);
+            drainMessages();
             canvas = std::make_unique<DashboardItemManagerUI> (&w.dashboard->itemManager);
             canvas->animateNewItems = false;
             canvas->setSize (1200, 800);
@@ -110,7 +110,7 @@ TEST (DashboardCanvas, ViewsSitAtTheMappedCornerScaledAroundItAndOnlyOnTheCanvas
 
     // A web page has no view on the canvas; the item stays.
     auto* frame = c.manager().addItem (new DashboardIFrameItem(), var(), false);
-    pumpMessagesFor (20);
+    drainMessages();
     EXPECT_EQ (c.viewOf (frame), nullptr);
     EXPECT_EQ (c.canvas->getItemViewsCopy().size(), 1);
 }

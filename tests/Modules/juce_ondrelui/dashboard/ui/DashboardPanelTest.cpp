@@ -32,7 +32,7 @@ namespace
         DashboardUI* rowOf (Dashboard* d)       { return panel->managerUI.getUIForItem (d); }
 
         /** The flags and events settle through the queued notifiers. */
-        void settle()                           { pumpMessagesFor (20); }
+        void settle()                           { drainMessages(); }
 
         WidgetCleanup cleanup;
         InspectableSelectionManager selection { true };

@@ -48,15 +48,6 @@ public:
         return recorded;
     }
 
-    /** Each frame's values, without the times. */
-    std::vector<std::vector<int>> values() const
-    {
-        std::vector<std::vector<int>> all;
-        for (auto& f : frames())
-            all.push_back (f.values);
-        return all;
-    }
-
     /** The values of one channel (0 is DMX address 1) in every frame. */
     std::vector<int> valuesOf (int channel) const
     {
