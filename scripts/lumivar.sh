@@ -7,9 +7,9 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${LUMIVAR_JOBS:-$(nproc)}"
-# A unity unit takes up to about 2.5 GB to compile: no more compile jobs than
+# A unity unit takes up to about 3 GB to compile: no more compile jobs than
 # the memory holds (the tests run JOBS at once).
-MEM_JOBS=$(( $(awk '/^MemTotal:/ {print $2}' /proc/meminfo) / (2560 * 1024) ))
+MEM_JOBS=$(( $(awk '/^MemTotal:/ {print $2}' /proc/meminfo) / (3072 * 1024) ))
 [ "$MEM_JOBS" -ge 1 ] || MEM_JOBS=1
 BUILD_JOBS=$(( JOBS < MEM_JOBS ? JOBS : MEM_JOBS ))
 # Let ccache share objects between clones in different folders.
@@ -50,6 +50,8 @@ install_missing() {
 # The normal tree: `run` and `test` configure build/ with the same options, so
 # alternating them neither reconfigures nor rebuilds. Warnings in our code fail.
 MAIN_TREE_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR_BUILD_TESTS=ON -DLUMIVAR_WERROR=ON)
+# CI reads no debugger's view of the program: line tables are enough there.
+[ "${CI:-}" = "true" ] && MAIN_TREE_OPTIONS+=(-DLUMIVAR_DEBUG_INFO=lines)
 
 # configure DIR [cmake options...]
 configure() {

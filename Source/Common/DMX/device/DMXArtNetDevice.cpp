@@ -17,12 +17,6 @@ namespace
         static auto* list = new ArtSyncList();
         return *list;
     }
-
-    template <typename ParameterType, typename... Args>
-    ParameterType* addParameter (ControllableContainer& container, Args&&... args)
-    {
-        return static_cast<ParameterType*> (container.addControllable (new ParameterType (std::forward<Args> (args)...)));
-    }
 }
 
 DMXArtNetDevice::DMXArtNetDevice()

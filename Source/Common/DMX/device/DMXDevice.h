@@ -215,6 +215,14 @@ public:
     void run() override;
 
 protected:
+    /** Makes a parameter of the kind's own in one of its sections ("Input",
+        "Output"), which owns it. */
+    template <typename ParameterType, typename... Args>
+    static ParameterType* addParameter (juce::ControllableContainer& section, Args&&... args)
+    {
+        return static_cast<ParameterType*> (section.addControllable (new ParameterType (std::forward<Args> (args)...)));
+    }
+
     /** Starts the send thread when "Always Send" is on and construction has
         finished, stops it otherwise. */
     void updateSendThread();

@@ -15,12 +15,6 @@ namespace
 {
     const String sacnLogSource ("DMXSACNDevice");
 
-    template <typename ParameterType, typename... Args>
-    ParameterType* addParameter (ControllableContainer& container, Args&&... args)
-    {
-        return static_cast<ParameterType*> (container.addControllable (new ParameterType (std::forward<Args> (args)...)));
-    }
-
     bool isDottedIPv4 (const String& text)
     {
         const auto parts = StringArray::fromTokens (text, ".", "");
