@@ -271,7 +271,8 @@ void DashboardServer::connectionError (const String& id, int, const String&)
 void DashboardServer::messageReceived (const String& id, const String& text)
 {
     var message;
-    if (JSON::parse (text, message).failed() || ! message.isObject())
+    // Depth-limited: JUCE's parser recurses per level and a client chooses the depth.
+    if (SafeJSON::parse (text, message).failed() || ! message.isObject())
         return;
 
     WeakReference<DashboardServer> ref (selfRef);

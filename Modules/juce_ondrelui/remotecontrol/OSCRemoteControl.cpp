@@ -1360,7 +1360,7 @@ String OSCRemoteControl::buildHTTPAnswer (const HTTPServerRequest& request, Stri
     }
 
     auto text = toJSON (doc);
-    RemoteNamespaceAnswers::setFields (request, fields, text, contentType, disposition);
+    RemoteNamespaceAnswers::setFields (request, fields, (int64) text.getNumBytesAsUTF8(), contentType, disposition);
     return text;
 }
 

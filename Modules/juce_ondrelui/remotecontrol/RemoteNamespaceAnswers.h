@@ -5,10 +5,10 @@ namespace juce
 
 /** The remote control's answer to "GET /", the whole namespace: built at
     most once at a time, and every request that comes while it is built gets
-    that answer. The tree is read on the message thread, which owns it; the
-    text (the larger part of a big show's answer) is written on a thread of
-    its own, from plain values that nothing else holds, so the message
-    thread answers other requests, OSC and a quit in between.
+    that answer. The tree is read on the message thread, which owns it, in
+    slices of a few milliseconds, so that other requests, OSC and a quit run
+    in between; the text (the larger part of a big show's answer) is written
+    on a thread of its own, from plain values that nothing else holds.
 
     Lock order: its lock is a leaf; nothing is built or written under it. */
 class RemoteNamespaceAnswers
@@ -23,9 +23,14 @@ public:
         owner (a weak reference) still exists. Any thread. */
     static void answer (WeakReference<ControllableContainer> owner, std::shared_ptr<Response>, std::shared_ptr<Request>);
 
-    /** The header fields of a JSON answer of text to the request. */
-    static void setFields (const HTTPServerRequest& request, StringPairArray& fields, const String& text,
+    /** The header fields of a JSON answer of numBytes to the request. */
+    static void setFields (const HTTPServerRequest& request, StringPairArray& fields, int64 numBytes,
                            const String& contentType = "application/json", const String& disposition = {});
+
+    /** One slice of the tree's reading ends after this time or this many
+        containers, whichever comes first. */
+    static constexpr double sliceMs = 5.0;
+    static constexpr int maxContainersPerSlice = 256;
 
     static int getNumWaiting();
     static int getNumBuilt();

@@ -248,6 +248,8 @@ TEST_F (DashboardServerTest, ControlMessagesSetOnlyWhatAWritableItemShows)
         EXPECT_TRUE (c.unchanged()) << c.what;
     }
     client.sendText ("not json {");
+    // Nested deeper than any parser's stack holds: refused, the server goes on.
+    client.sendText (String::repeatedString ("[", 100000));
 
     client.send (control (w.count, 42));
     EXPECT_TRUE (pumpUntil ([&] { return w.count->intValue() == 42; }, dashboardServerBound));

@@ -600,3 +600,71 @@ TEST_F (RemoteFixture, TheWholeNamespaceIsBuiltOnceForEveryRequestWaiting)
     EXPECT_TRUE (curl ({ url }).contains ("\"/show/flag\""));
     EXPECT_EQ (RemoteNamespaceAnswers::getNumBuilt() - builtBefore, 2);
 }
+
+namespace
+{
+    /** Posts a job for the message thread when the namespace is read from it. */
+    struct RemoteNamespaceTrap : ControllableContainer
+    {
+        explicit RemoteNamespaceTrap (std::function<void()> j) : ControllableContainer ("Trap"), job (std::move (j)) {}
+        void fillOSCQueryData (var) override
+        {
+            if (auto j = std::exchange (job, nullptr))
+                MessageManager::callAsync (j);
+        }
+        std::function<void()> job;
+    };
+}
+
+// A large tree is read in slices: work that comes for the message thread
+// meanwhile runs in between, and a container deleted before its turn is left
+// out of the answer rather than read after its deletion.
+TEST_F (RemoteFixture, TheWholeNamespaceIsReadInSlicesBetweenOtherWork)
+{
+    ControllableContainer many ("Many");
+    OwnedArray<ControllableContainer> items;
+    const int numItems = RemoteNamespaceAnswers::maxContainersPerSlice * 4;
+    for (int i = 0; i < numItems; ++i)
+    {
+        items.add (new ControllableContainer ("Item " + String (i)));
+        items.getLast()->addBoolParameter ("On", "", false);
+        many.addChildContainer (items.getLast());
+    }
+    const auto firstName = items[0]->shortName;
+    // The walk takes the last child first: the trap is read before every
+    // item, and its job deletes the item read last.
+    bool jobRan = false;
+    RemoteNamespaceTrap trap ([&]
+    {
+        many.removeChildContainer (items[0]);
+        items.remove (0);
+        jobRan = true;
+    });
+    many.addChildContainer (&trap);
+    cc.addChildContainer (&many);
+    enable();
+
+    const auto answer = curl ({ "http://127.0.0.1:" + String (port) + "/" });
+    ASSERT_TRUE (answer.startsWith ("HTTP/1.1 200")) << answer.substring (0, 300);
+    EXPECT_TRUE (jobRan);
+    const auto body = answer.fromFirstOccurrenceOf ("\r\n\r\n", false, false);
+    // The tree as it is now, read in one go, is what the slices made.
+    EXPECT_EQ (body, JSON::toString (main.engine.getOSCQueryData(), false, 15));
+    const auto doc = SafeJSON::parse (body);
+    const auto contents = doc["CONTENTS"][Identifier (cc.shortName)]["CONTENTS"][Identifier (many.shortName)]["CONTENTS"];
+    ASSERT_NE (contents.getDynamicObject(), nullptr) << answer.substring (0, 300);
+    EXPECT_EQ (contents.getDynamicObject()->getProperties().size(), numItems);   // the other items and the trap
+    EXPECT_FALSE (contents.hasProperty (Identifier (firstName)));
+    for (auto* item : items)
+    {
+        const auto node = contents[Identifier (item->shortName)];
+        EXPECT_EQ (node["FULL_PATH"].toString(), item->getControlAddress());
+        EXPECT_TRUE (node["CONTENTS"].hasProperty (Identifier (item->controllables[0]->shortName))) << item->shortName;
+    }
+    EXPECT_EQ (contents[Identifier (trap.shortName)]["DESCRIPTION"].toString(), "Trap");
+
+    cc.removeChildContainer (&many);
+    many.removeChildContainer (&trap);
+    for (auto* item : items)
+        many.removeChildContainer (item);
+}
