@@ -143,6 +143,16 @@ void Curve2D::updateCurve (bool keepInSegments)
         const bool last = i == keys.size() - 1;
         k->setNextKey (last ? nullptr : keys.getUnchecked (i + 1));
 
+        // A key may hear of its next key's move after the curve does: its
+        // segment is brought up to date before its length is read.
+        if (auto* e = k->easing.get())
+        {
+            const auto p = k->getPosition();
+            const auto end = last ? p : keys.getUnchecked (i + 1)->getPosition();
+            if (e->getStart() != p || e->getEnd() != end)
+                k->updateEasingKeys();
+        }
+
         oldPositions.add (k->curvePosition.load());
         k->curvePosition = sum;
         if (! last)

@@ -407,6 +407,11 @@ void Curve2DUI::newMessage (const Curve2DKey::Curve2DKeyEvent& e)
     else
     {
         refreshAnchorHandles (ui, true);
+        // Keys inserted or removed since may have left another view's handles
+        // shown for a neighbour it no longer has.
+        for (auto* other : getItemViewsCopy())
+            if (other != nullptr && other != ui)
+                refreshAnchorHandles (other, false);
     }
 }
 

@@ -61,7 +61,11 @@ namespace
             return walk (inspector);
         }
 
-        Point<int> onScreen (Point<float> curvePoint)  { return view->localPointToGlobal (view->getPosInView (curvePoint)); }
+        Point<int> onScreen (Point<float> curvePoint)
+        {
+            auto* v = findView();
+            return v->localPointToGlobal (v->getPosInView (curvePoint));
+        }
 
         static void moveTo (Point<int> screen)          { runTool ({ "xdotool", "mousemove", String (screen.x), String (screen.y) }); }
 
@@ -87,15 +91,23 @@ namespace
         /** The view's pixels with the handles, the hover and the selection out of the picture. */
         Image snapshotOfSegments()
         {
+            view = findView();
             moveTo (window.localPointToGlobal (Point<int> (5, 5)));
-            selection.clearSelection();
-            pumpUntil ([this]
+            // Only the keys and segments: clearing the whole selection would empty the Inspector.
+            for (auto* k : curve.getItemsArray())
+            {
+                if (k->isSelected)
+                    selection.deselectInspectable (k);
+                if (k->easing != nullptr && k->easing->isSelected)
+                    selection.deselectInspectable (k->easing.get());
+            }
+            EXPECT_TRUE (pumpUntil ([this]
             {
                 for (auto* ui : view->getItemViewsCopy())
                     if (auto* c = dynamic_cast<CubicEasing2DUI*> (ui->easingUI.get()); c != nullptr && (c->handle1.isVisible() || c->handle2.isVisible()))
                         return false;
                 return ! view->isMouseOver (true);
-            });
+            }));
             drainMessages();
 
             for (auto* ui : view->getItemViewsCopy())
@@ -145,7 +157,7 @@ namespace
 TEST (Curve2DWindow, DoubleClickSplitsASegmentWithoutChangingItAndOneUndoRestoresIt)
 {
     CurveInInspector w;
-    ASSERT_NE (w.view, nullptr);
+    ASSERT_NE (w.findView(), nullptr);
 
     auto* a = addCurveKey (w.curve, { -1.0f, 0.5f }, Easing2D::BEZIER);
     auto* b = addCurveKey (w.curve, { 0.0f, -0.5f }, Easing2D::BEZIER);
@@ -154,7 +166,7 @@ TEST (Curve2DWindow, DoubleClickSplitsASegmentWithoutChangingItAndOneUndoRestore
     cubicOf (a)->anchor2->setPoint (-0.4f, 0.0f);
     cubicOf (b)->anchor1->setPoint (0.4f, 0.0f);
     cubicOf (b)->anchor2->setPoint (0.0f, -0.6f);
-    ASSERT_TRUE (pumpUntil ([&] { return w.view->getItemViewsCopy().size() == 3; }));
+    ASSERT_TRUE (pumpUntil ([&] { return w.findView()->getItemViewsCopy().size() == 3; }));
     ASSERT_TRUE (drainMessages());
 
     const auto before = w.snapshotOfSegments();
@@ -174,7 +186,7 @@ TEST (Curve2DWindow, DoubleClickSplitsASegmentWithoutChangingItAndOneUndoRestore
     EXPECT_EQ (added->easingType->getValueKey(), "Bezier");
     EXPECT_EQ (w.curve.getItemAt (2), b);
     EXPECT_LT (added->getPosition().getDistanceFrom (middlePoint), 0.04f);
-    ASSERT_TRUE (pumpUntil ([&] { return w.view->getItemViewsCopy().size() == 4; }));
+    ASSERT_TRUE (pumpUntil ([&] { return w.findView()->getItemViewsCopy().size() == 4; }));
     ASSERT_TRUE (drainMessages());
 
     const auto after = w.snapshotOfSegments();
@@ -196,7 +208,7 @@ TEST (Curve2DWindow, DoubleClickSplitsASegmentWithoutChangingItAndOneUndoRestore
 TEST (Curve2DWindow, CtrlShiftDragDrawsKeysAsOneStepAndASegmentDragIsOneAnchorStep)
 {
     CurveInInspector w;
-    ASSERT_NE (w.view, nullptr);
+    ASSERT_NE (w.findView(), nullptr);
 
     const auto from = w.onScreen ({ -1.2f, 0.6f }), to = w.onScreen ({ 1.2f, 0.6f });
     CurveInInspector::moveTo (from);
@@ -213,7 +225,7 @@ TEST (Curve2DWindow, CtrlShiftDragDrawsKeysAsOneStepAndASegmentDragIsOneAnchorSt
     CurveInInspector::moveTo (to);
     runTool ({ "xdotool", "mouseup", "1", "keyup", "ctrl+shift" });
     ASSERT_TRUE (pumpUntil ([&] { return w.curve.getNumItems() >= 2; }, 10000));
-    EXPECT_FALSE (w.view->isDrawingPath);
+    EXPECT_FALSE (w.findView()->isDrawingPath);
 
     const auto keys = w.curve.getItemsArray();
     for (int i = 0; i < keys.size(); ++i)
@@ -228,7 +240,7 @@ TEST (Curve2DWindow, CtrlShiftDragDrawsKeysAsOneStepAndASegmentDragIsOneAnchorSt
     // A segment's middle dragged: both anchors follow by half, in one step.
     auto* a = addCurveKey (w.curve, { -1.0f, 0.0f }, Easing2D::BEZIER);
     addCurveKey (w.curve, { 1.0f, 0.0f }, Easing2D::BEZIER);
-    ASSERT_TRUE (pumpUntil ([&] { return w.view->getItemViewsCopy().size() == 2; }));
+    ASSERT_TRUE (pumpUntil ([&] { return w.findView()->getItemViewsCopy().size() == 2; }));
     ASSERT_TRUE (drainMessages());
     const int stepsBefore = w.undoSteps();
 
