@@ -7,7 +7,7 @@ using namespace lumivar::test;
 
 namespace
 {
-    void expectNear (Point<float> actual, Point<float> expected, float tolerance = 1e-4f)
+    void curve2DTestExpectNear (Point<float> actual, Point<float> expected, float tolerance = 1e-4f)
     {
         EXPECT_NEAR (actual.x, expected.x, tolerance) << "expected " << expected.toString() << ", got " << actual.toString();
         EXPECT_NEAR (actual.y, expected.y, tolerance) << "expected " << expected.toString() << ", got " << actual.toString();
@@ -32,9 +32,9 @@ namespace
         return bestLength;
     }
 
-    struct AnimatedCurve
+    struct Curve2DTestAnimated
     {
-        AnimatedCurve()
+        Curve2DTestAnimated()
         {
             curve.keySync->setValue (true);
             curve.position->setControlMode (Parameter::AUTOMATION);
@@ -88,7 +88,7 @@ TEST (Easing2D, LengthsAndValuesOfBothKinds)
         }
         e->updateKeys (c.start, c.end, true);
 
-        expectNear (e->getValue (c.t), c.expected, 0.02f);
+        curve2DTestExpectNear (e->getValue (c.t), c.expected, 0.02f);
         if (c.length >= 0.0f)
         {
             EXPECT_NEAR (e->length.load(), c.length, 1e-3f);
@@ -121,9 +121,9 @@ TEST (Easing2D, BoundsClosestPointAndSplit)
     LinearEasing2D flat;
     flat.updateKeys ({ 0, 1 }, { 2, 1 }, true);
     EXPECT_EQ (flat.getBounds (false), Rectangle<float> (0, 1, 2, 0));
-    expectNear (flat.getClosestPointForPos ({ 1, 5 }), { 1, 1 });
-    expectNear (flat.getClosestPointForPos ({ -3, 0 }), { 0, 1 });
-    expectNear (flat.getClosestPointForPos ({ 9, 0 }), { 2, 1 });
+    curve2DTestExpectNear (flat.getClosestPointForPos ({ 1, 5 }), { 1, 1 });
+    curve2DTestExpectNear (flat.getClosestPointForPos ({ -3, 0 }), { 0, 1 });
+    curve2DTestExpectNear (flat.getClosestPointForPos ({ 9, 0 }), { 2, 1 });
 
     CubicEasing2D bent;
     bent.anchor1->setPoint (0.0f, 3.0f);
@@ -137,7 +137,7 @@ TEST (Easing2D, BoundsClosestPointAndSplit)
     CubicEasing2D empty;
     empty.updateKeys ({ 4, 4 }, { 4, 4 }, true);
     EXPECT_EQ (empty.length.load(), 0.0f);
-    expectNear (empty.getClosestPointForPos ({ 4, 4 }), { 0, 0 });
+    curve2DTestExpectNear (empty.getClosestPointForPos ({ 4, 4 }), { 0, 0 });
 
     // The two halves of the split lie on the original curve.
     const auto q = bent.getClosestPointForPos ({ 0.3f, 2.0f });
@@ -147,8 +147,8 @@ TEST (Easing2D, BoundsClosestPointAndSplit)
     const float t = bent.getClosestParameterForPos (q);
     for (float u : { 0.2f, 0.5f, 0.8f })
     {
-        expectNear (first.valueAt (u), bent.getBezierPoint (u * t), 1e-3f);
-        expectNear (second.valueAt (u), bent.getBezierPoint (t + u * (1.0f - t)), 1e-3f);
+        curve2DTestExpectNear (first.valueAt (u), bent.getBezierPoint (u * t), 1e-3f);
+        curve2DTestExpectNear (second.valueAt (u), bent.getBezierPoint (t + u * (1.0f - t)), 1e-3f);
     }
 }
 
@@ -164,7 +164,7 @@ TEST (Curve2D, ParametersInOrderAndANewKey)
 
     EXPECT_EQ (curve.length->floatValue(), 0.0f);
     EXPECT_EQ (curve.bounds, Rectangle<float>());
-    expectNear (pointOf (curve.value), { 0, 0 });
+    curve2DTestExpectNear (pointOf (curve.value), { 0, 0 });
 
     auto* k = curve.addItem (curve.createItem(), var(), false);
     ASSERT_NE (k, nullptr);
@@ -179,7 +179,7 @@ TEST (Curve2D, DistancesLengthAndValues)
     Curve2D curve;
     auto* a = addCurveKey (curve, { 0, 0 });
     curve.position->setValue (0.3);
-    expectNear (pointOf (curve.value), { 0, 0 });               // one key: its point, whatever Position
+    curve2DTestExpectNear (pointOf (curve.value), { 0, 0 });               // one key: its point, whatever Position
 
     auto* b = addCurveKey (curve, { 3, 4 });
     auto* c = addCurveKey (curve, { 3, 10 });
@@ -197,7 +197,7 @@ TEST (Curve2D, DistancesLengthAndValues)
     for (auto& cs : cases)
     {
         SCOPED_TRACE (cs.distance);
-        expectNear (curve.getValueAtPosition (cs.distance), cs.expected);
+        curve2DTestExpectNear (curve.getValueAtPosition (cs.distance), cs.expected);
     }
 
     EXPECT_EQ (curve.getKeyForPosition (0.0f), a);
@@ -207,7 +207,7 @@ TEST (Curve2D, DistancesLengthAndValues)
     curve.position->setValue (1.0);
     EXPECT_EQ (pointOf (curve.value), Point<float> (3, 10));    // exactly the last key
     curve.position->setValue (0.5);
-    expectNear (pointOf (curve.value), { 3, 4.5f });
+    curve2DTestExpectNear (pointOf (curve.value), { 3, 4.5f });
 
     // Removing the first key: no key becomes first again.
     curve.removeItem (a, false);
@@ -233,7 +233,7 @@ TEST (Curve2D, KeySyncKeepsDistanceOnAddAndSegmentFractionOnMove)
 {
     {
         SCOPED_TRACE ("one key added: the same distance along the path");
-        AnimatedCurve a;
+        Curve2DTestAnimated a;
         addCurveKey (a.curve, { 0, 0 });
         addCurveKey (a.curve, { 10, 0 });
         a.animation()->automation.addKey (0.0f, 0.5f, false);
@@ -251,7 +251,7 @@ TEST (Curve2D, KeySyncKeepsDistanceOnAddAndSegmentFractionOnMove)
     }
 
     {
-        AnimatedCurve a;
+        Curve2DTestAnimated a;
         addCurveKey (a.curve, { 0, 0 });
         addCurveKey (a.curve, { 10, 0 });
         a.animation()->automation.addKey (0.0f, 0.5f, false);
@@ -266,7 +266,7 @@ TEST (Curve2D, KeySyncKeepsDistanceOnAddAndSegmentFractionOnMove)
 
     {
         SCOPED_TRACE ("a key moved: the same fraction of the same segment");
-        AnimatedCurve a;
+        Curve2DTestAnimated a;
         addCurveKey (a.curve, { 0, 0 });
         auto* middle = addCurveKey (a.curve, { 10, 0 });
         addCurveKey (a.curve, { 20, 0 });
@@ -282,7 +282,7 @@ TEST (Curve2D, KeySyncKeepsDistanceOnAddAndSegmentFractionOnMove)
 
     {
         SCOPED_TRACE ("Key Sync off: nothing remapped");
-        AnimatedCurve a;
+        Curve2DTestAnimated a;
         a.curve.keySync->setValue (false);
         addCurveKey (a.curve, { 0, 0 });
         addCurveKey (a.curve, { 10, 0 });
@@ -329,7 +329,7 @@ TEST (Curve2D, KeysFromPointsAreOneUndoStep)
     EXPECT_EQ (keys[0]->niceName, "Key 0");
     EXPECT_NEAR (grown, MathConstants<float>::pi, 0.1f);                    // the half circle's length
     EXPECT_NEAR (curve.length->floatValue(), grown, 1e-4f);
-    expectNear (keys.getLast()->getPosition(), { -1, 0 }, 0.02f);
+    curve2DTestExpectNear (keys.getLast()->getPosition(), { -1, 0 }, 0.02f);
 
     EXPECT_EQ (UndoMaster::getInstance()->getUndoDescriptions().size(), 1);
     UndoMaster::getInstance()->undo();
@@ -376,6 +376,6 @@ TEST (Curve2D, JsonRoundTripKeepsKeysEasingsAndAnchors)
     EXPECT_EQ (pointOf (cubicOf (keys[0])->anchor1), Point<float> (0.5f, 1.0f));
     EXPECT_EQ (pointOf (cubicOf (keys[0])->anchor2), Point<float> (-0.25f, 0.75f));
     EXPECT_FLOAT_EQ (loaded.length->floatValue(), source.length->floatValue());
-    expectNear (pointOf (loaded.value), pointOf (source.value));
+    curve2DTestExpectNear (pointOf (loaded.value), pointOf (source.value));
     EXPECT_EQ (keys[0]->getNextKey(), keys[1]);
 }

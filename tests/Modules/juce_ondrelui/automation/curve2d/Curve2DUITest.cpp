@@ -11,10 +11,10 @@ using namespace lumivar::test;
 namespace
 {
     /** A curve and its view, 600 x 400 pixels: the origin at (300, 200), 128 pixels a unit. */
-    struct CurveView
+    struct Curve2DUITestView
     {
-        CurveView()     { view.setBounds (0, 0, 600, 400); }
-        ~CurveView()    { drainMessages(); }
+        Curve2DUITestView()     { view.setBounds (0, 0, 600, 400); }
+        ~Curve2DUITestView()    { drainMessages(); }
 
         Curve2DKeyUI* uiAt (int i)
         {
@@ -36,7 +36,7 @@ namespace
 
 TEST (Curve2DUI, KeysArePlacedOverTheirSegmentWithFixedSizeHandles)
 {
-    CurveView v;
+    Curve2DUITestView v;
     addCurveKey (v.curve, { 0, 0 });
     addCurveKey (v.curve, { 2, 1 });
 
@@ -55,7 +55,7 @@ TEST (Curve2DUI, KeysArePlacedOverTheirSegmentWithFixedSizeHandles)
 
 TEST (Curve2DUI, ASegmentTakesClicksOnlyNearItsLineAndAwayFromItsEnds)
 {
-    CurveView v;
+    Curve2DUITestView v;
     addCurveKey (v.curve, { 0, 0 });
     addCurveKey (v.curve, { 2, 0 });
     auto* ui = v.uiAt (0);
@@ -89,7 +89,7 @@ TEST (Curve2DUI, ASegmentTakesClicksOnlyNearItsLineAndAwayFromItsEnds)
 
 TEST (Curve2DUI, HandleColoursFollowPlaceSelectionAndPreselection)
 {
-    CurveView v;
+    Curve2DUITestView v;
     auto* a = addCurveKey (v.curve, { 0, 0 });
     auto* b = addCurveKey (v.curve, { 1, 0 });
     auto* c = addCurveKey (v.curve, { 2, 0 });
@@ -110,7 +110,7 @@ TEST (Curve2DUI, HandleColoursFollowPlaceSelectionAndPreselection)
 
 TEST (Curve2DUI, DraggingAnAnchorMirrorsItIntoTheNeighbourUnlessAltIsHeld)
 {
-    CurveView v;
+    Curve2DUITestView v;
     auto* a = addCurveKey (v.curve, { -1, 0 }, Easing2D::BEZIER);
     auto* b = addCurveKey (v.curve, { 0, 0 }, Easing2D::BEZIER);
     addCurveKey (v.curve, { 1, 0 }, Easing2D::BEZIER);
@@ -141,7 +141,7 @@ TEST (Curve2DUI, DraggingAnAnchorMirrorsItIntoTheNeighbourUnlessAltIsHeld)
 
 TEST (Curve2DUI, FocusShowsOnlyTheStretchAroundThePosition)
 {
-    CurveView v;
+    Curve2DUITestView v;
     for (int i = 0; i < 5; ++i)
         addCurveKey (v.curve, { (float) i, 0.0f });        // distances 0, 1, 2, 3, 4
 
@@ -170,7 +170,7 @@ TEST (Curve2DUI, SplittingASegmentKeepsItsShapeAndIsOneUndoStep)
     ScopedMainEngine engine;
     UndoMaster::getInstance()->clearUndoHistory();
     {
-        CurveView v;
+        Curve2DUITestView v;
         auto* a = addCurveKey (v.curve, { 0, 0 }, Easing2D::BEZIER);
         auto* b = addCurveKey (v.curve, { 2, 0 }, Easing2D::BEZIER);
         cubicOf (a)->anchor1->setPoint (0.5f, -1.0f);

@@ -21,9 +21,9 @@ namespace
         bool perform (const InvocationInfo& info) override                        { return OndrelMainComponentCommands::perform (info); }
     };
 
-    struct CurveInInspector
+    struct Curve2DWindowFixture
     {
-        CurveInInspector()
+        Curve2DWindowFixture()
         {
             UndoMaster::getInstance()->clearUndoHistory();
             window.addAndMakeVisible (inspector);
@@ -38,7 +38,7 @@ namespace
             pumpUntil ([this] { return (view = findView()) != nullptr && view->isShowing() && view->getWidth() > 100; });
         }
 
-        ~CurveInInspector()
+        ~Curve2DWindowFixture()
         {
             selection.clearSelection (false);
             inspector.clear();
@@ -156,7 +156,7 @@ namespace
 
 TEST (Curve2DWindow, DoubleClickSplitsASegmentWithoutChangingItAndOneUndoRestoresIt)
 {
-    CurveInInspector w;
+    Curve2DWindowFixture w;
     ASSERT_NE (w.findView(), nullptr);
 
     auto* a = addCurveKey (w.curve, { -1.0f, 0.5f }, Easing2D::BEZIER);
@@ -176,7 +176,7 @@ TEST (Curve2DWindow, DoubleClickSplitsASegmentWithoutChangingItAndOneUndoRestore
     // The middle of the first segment, by distance along it.
     const auto middlePoint = a->easing->getValue (0.5f);
     const auto middle = w.onScreen (middlePoint);
-    CurveInInspector::moveTo (middle);
+    Curve2DWindowFixture::moveTo (middle);
     pumpMessagesFor (50);
     runTool ({ "xdotool", "click", "--repeat", "2", "--delay", "80", "1" });
     ASSERT_TRUE (pumpUntil ([&] { return w.curve.getNumItems() == 4; }, 10000));
@@ -207,11 +207,11 @@ TEST (Curve2DWindow, DoubleClickSplitsASegmentWithoutChangingItAndOneUndoRestore
 
 TEST (Curve2DWindow, CtrlShiftDragDrawsKeysAsOneStepAndASegmentDragIsOneAnchorStep)
 {
-    CurveInInspector w;
+    Curve2DWindowFixture w;
     ASSERT_NE (w.findView(), nullptr);
 
     const auto from = w.onScreen ({ -1.2f, 0.6f }), to = w.onScreen ({ 1.2f, 0.6f });
-    CurveInInspector::moveTo (from);
+    Curve2DWindowFixture::moveTo (from);
     pumpMessagesFor (30);
     runTool ({ "xdotool", "keydown", "ctrl+shift", "mousedown", "1" });
     for (int step = 1; step <= 24; ++step)
@@ -219,10 +219,10 @@ TEST (Curve2DWindow, CtrlShiftDragDrawsKeysAsOneStepAndASegmentDragIsOneAnchorSt
         // An arc up over the middle of the plane.
         const float t = (float) step / 24.0f;
         const Point<float> p (-1.2f + 2.4f * t, 0.6f - 1.2f * std::sin (MathConstants<float>::pi * t));
-        CurveInInspector::moveTo (w.onScreen (p));
+        Curve2DWindowFixture::moveTo (w.onScreen (p));
         pumpMessagesFor (20);
     }
-    CurveInInspector::moveTo (to);
+    Curve2DWindowFixture::moveTo (to);
     runTool ({ "xdotool", "mouseup", "1", "keyup", "ctrl+shift" });
     ASSERT_TRUE (pumpUntil ([&] { return w.curve.getNumItems() >= 2; }, 10000));
     EXPECT_FALSE (w.findView()->isDrawingPath);
@@ -245,12 +245,12 @@ TEST (Curve2DWindow, CtrlShiftDragDrawsKeysAsOneStepAndASegmentDragIsOneAnchorSt
     const int stepsBefore = w.undoSteps();
 
     const auto grab = w.onScreen ({ 0.0f, 0.0f }), release = w.onScreen ({ 0.0f, 1.0f });
-    CurveInInspector::moveTo (grab);
+    Curve2DWindowFixture::moveTo (grab);
     pumpMessagesFor (30);
     runTool ({ "xdotool", "mousedown", "1" });
     for (int step = 1; step <= 10; ++step)
     {
-        CurveInInspector::moveTo (grab + (release - grab) * step / 10);
+        Curve2DWindowFixture::moveTo (grab + (release - grab) * step / 10);
         pumpMessagesFor (20);
     }
     runTool ({ "xdotool", "mouseup", "1" });
