@@ -10,6 +10,7 @@
 #include "Definitions/Effect/EffectManager.h"
 #include "Definitions/Mapper/MapperManager.h"
 #include "Definitions/Programmer/Programmer.h"
+#include "Definitions/Programmer/ProgrammerCommandLine.h"
 #include "Definitions/VirtualButton/VirtualButtonGrid.h"
 #include "Definitions/VirtualButton/VirtualButtonManager.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderAction.h"
