@@ -308,7 +308,10 @@ LVEngine::LVEngine()
         grid->initCells();
     }
     if (auto* faderGrid = VirtualFaderColGrid::getInstance())
+    {
         faderGrid->engine = this;
+        faderGrid->initCells();
+    }
 
     createConductorViews();
 
@@ -689,6 +692,9 @@ void LVEngine::onParameterValueChanged (Parameter* p)
     if (refresh == PanelRefresh::virtualButtonGrid)
         if (auto* grid = VirtualButtonGrid::getInstanceWithoutCreating())
             grid->initCells();
+    if (refresh == PanelRefresh::virtualFaderGrid)
+        if (auto* grid = VirtualFaderColGrid::getInstanceWithoutCreating())
+            grid->initCells();
     refreshConductorViews (refresh);
     if (auto* encoders = Encoders::getInstanceWithoutCreating())
     {
@@ -833,6 +839,8 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
 
     if (buttonGrid != nullptr)
         buttonGrid->rebuildPage();
+    if (faderGrid != nullptr)
+        faderGrid->rebuildPage();
 
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->markAllChannelsDirty();
@@ -895,6 +903,8 @@ void LVEngine::clearProject()
 
     GridViews::refillAll();
     if (auto* grid = VirtualButtonGrid::getInstanceWithoutCreating())
+        grid->initCells();
+    if (auto* grid = VirtualFaderColGrid::getInstanceWithoutCreating())
         grid->initCells();
 
     if (brain != nullptr)

@@ -22,6 +22,7 @@
 #include "Definitions/Bundle/BundleManagerUI.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColManagerUI.h"
 #include "Definitions/VirtualButton/VirtualButtonGridUI.h"
+#include "Definitions/VirtualFaderCol/VirtualFaderColGridUI.h"
 #include "Definitions/VirtualButton/VirtualButtonManagerUI.h"
 #include "Definitions/Encoders/EncodersUI.h"
 #include "GridViewUI.h"
@@ -73,6 +74,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Carousel Grid",      "Grids",    named<CarouselGridViewUI> (CreatorKind::viewWrapper) },
         { "Mapper Grid",        "Grids",    named<MapperGridViewUI> (CreatorKind::viewWrapper) },
         { "Virtual buttons grid", "Playback", named<VirtualButtonGridUI> (CreatorKind::viewWrapper) },
+        { "Virtual faders grid", "Playback", named<VirtualFaderColGridUI> (CreatorKind::viewWrapper) },
         { "Cuelist sheet",      "Panels",   viewWrapper<CuelistSheet>() },
         { "Conductor Infos",    "Panels",   viewWrapper<ConductorInfos>() },
         { "Patch sheet",        "Panels",   viewWrapper<PatchSheet>() },

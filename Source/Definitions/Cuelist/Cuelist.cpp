@@ -1719,6 +1719,13 @@ void Cuelist::onOwnParameterChangedInternal (Parameter* p)
             brain->virtualButtonsChanged = true;
             brain->cuelistGridChanged = true;
         }
+    // Any of its parameters may be what a fader or a column button shows: a
+    // level set elsewhere moves the fader.
+    if (brain != nullptr)
+    {
+        brain->virtualFadersChanged = true;
+        brain->virtualFaderButtonsChanged = true;
+    }
 
     if (p == htpLevel)
     {

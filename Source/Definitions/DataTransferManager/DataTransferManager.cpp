@@ -1,4 +1,5 @@
 #include "DataTransferManager.h"
+#include "SurfaceTransfer.h"
 #include "Brain.h"
 #include "LVEngine.h"
 #include "UserInputManager.h"
@@ -36,14 +37,6 @@ namespace
     bool isMessageThread()
     {
         return MessageManager::getInstanceWithoutCreating() == nullptr || MessageManager::existsAndIsCurrentThread();
-    }
-
-    /** The surface pairs that copy and move between each other. */
-    bool isSurfacePair (const String& s, const String& t)
-    {
-        return (s == "virtualbutton" && (t == "virtualbutton" || t == "virtualfaderelement"))
-               || (s == "virtualfadercol" && t == "virtualfadercol")
-               || (s == "virtualfaderelement" && (t == "virtualfaderelement" || t == "virtualbutton"));
     }
 
     void logIncompatible (const String& s, const String& t)
@@ -183,8 +176,7 @@ void DataTransferManager::execute (const Transfer& t)
         if (k == "cuelist")             recordToCuelist (p, t);
         else if (k == "preset")         recordToPreset (p, t);
         else if (k == "group")          recordToGroup (p, t);
-        // Recording onto a surface cell needs its grid, which does not exist yet: nothing happens.
-        else if (k == "virtualbutton" || k == "virtualfaderelement") {}
+        else if (k == "virtualbutton" || k == "virtualfaderelement") recordToSurface (t);
         else                            logIncompatible (s, k);
         return;
     }
@@ -210,16 +202,37 @@ void DataTransferManager::execute (const Transfer& t)
         }
         if (k == s)
             copyObject (t);
-        // Assigning to a surface cell needs its grid, which does not exist yet.
-        else if (s != "preset" && s != "group" && (k == "virtualbutton" || k == "virtualfadercol" || k == "virtualfaderelement")) {}
+        else if (s != "preset" && s != "group" && SurfaceTransfer::isSurface (k))
+        {
+            if (! SurfaceTransfer::assign (s, t.sourceId, k, t.targetId))
+                logIncompatible (s, k);
+        }
         else
             logIncompatible (s, k);
         return;
     }
 
-    // Surface to surface copies need the grids, which do not exist yet.
-    if (! isSurfacePair (s, k))
+    if (SurfaceTransfer::isCopyPair (s, k))
+        SurfaceTransfer::copy (s, t.sourceId, k, t.targetId);
+    else
         logIncompatible (s, k);
+}
+
+void DataTransferManager::recordToSurface (const Transfer& t)
+{
+    const int cuelistId = SurfaceTransfer::cuelistToRecordInto (t.targetType, t.targetId);
+    if (cuelistId < 0)
+        logIncompatible (t.sourceType, t.targetType);
+    if (cuelistId <= 0)
+        return;
+
+    // The cell stands for its cuelist: recorded there, the manager keeping that target.
+    targetType->setValueWithData ("cuelist");
+    targetId->setValue (cuelistId);
+    auto recorded = t;
+    recorded.targetType = "cuelist";
+    recorded.targetId = cuelistId;
+    execute (recorded);
 }
 
 //==============================================================================
@@ -240,11 +253,6 @@ namespace
         else if (kind == "mapper")      f (brain->getMapperById (id), MapperManager::getInstance());
         else                            return false;
         return true;
-    }
-
-    bool isSurface (const String& kind)
-    {
-        return kind == "virtualbutton" || kind == "virtualfadercol" || kind == "virtualfaderelement";
     }
 
     /** Posts f to the message thread from any other thread; true when posted. */
@@ -286,8 +294,7 @@ void DataTransferManager::moveObject (const String& sourceKind, int s, const Str
         }))
         return;
 
-    // Moves between surface cells wait for their grids.
-    if (! isSurfacePair (sourceKind, targetKind))
+    if (! SurfaceTransfer::move (sourceKind, s, targetKind, t))
         NLOGERROR (source, "copy not allowed");
 }
 
@@ -295,6 +302,9 @@ void DataTransferManager::deleteObject (const String& kind, int id)
 {
     if (postedToMessageThread ([=] { getInstanceWithoutCreating()->deleteObject (kind, id); }))
         return;
+
+    if (SurfaceTransfer::isSurface (kind))
+        return SurfaceTransfer::remove (kind, id);
 
     bool removed = false;
     withObject (kind, id, [&removed] (auto* o, auto* manager)
@@ -325,8 +335,9 @@ void DataTransferManager::editObject (const String& kind, int id)
         return;
     }
 
-    // The surface grids do not exist yet: of their edits only the inspector comes.
-    const bool known = isSurface (kind) || withObject (kind, id, [id] (auto* o, auto* manager)
+    if (SurfaceTransfer::isSurface (kind))
+        SurfaceTransfer::edit (kind, id);
+    const bool known = SurfaceTransfer::isSurface (kind) || withObject (kind, id, [id] (auto* o, auto* manager)
     {
         if (o == nullptr && manager != nullptr)
         {

@@ -47,8 +47,8 @@ public:
     void execute (const Transfer& t);
 
     /** By ID, for the kinds "fixture", "group", "preset", "cuelist",
-        "effect", "carousel" and "mapper" (the surface kinds wait for their
-        grids). Each runs on the message thread, posting itself there.
+        "effect", "carousel" and "mapper", and by cell or column number for the
+        surface kinds. Each runs on the message thread, posting itself there.
         Moving onto a taken ID exchanges the two objects' IDs; deleting is
         undoable; editing selects the object, creating a missing one (a
         missing fixture is only reported). */
@@ -67,6 +67,8 @@ private:
     void recordToPreset (Programmer* p, const Transfer& t);
     void recordToGroup (Programmer* p, const Transfer& t);
     void copyObject (const Transfer& t);
+    /** Records into the cuelist a surface cell plays, made and assigned when it plays none. */
+    void recordToSurface (const Transfer& t);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DataTransferManager)
 };

@@ -172,6 +172,11 @@ Colour VirtualButtonGrid::getCellColour (VirtualButton* button, int status)
         return Colour (32, 32, 32);
     if (button->useCustomColor->boolValue())
         return button->customColor->getColor();
+    return getStatusColour (status);
+}
+
+Colour VirtualButtonGrid::getStatusColour (int status)
+{
     switch (status)
     {
         case 1:         return Colour (64, 80, 64);

@@ -66,6 +66,8 @@ public:
 
     /** The colour of a cell: the button's custom colour, else its status's. */
     static juce::Colour getCellColour (VirtualButton* button, int status);
+    /** A playback button's colour for its status (no target: status 0); the fader grid's too. */
+    static juce::Colour getStatusColour (int status);
 
     /** The integer layout of a w x h grid. */
     struct Layout

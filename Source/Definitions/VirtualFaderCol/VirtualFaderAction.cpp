@@ -60,3 +60,16 @@ void VirtualFaderAction::setValueInternal (const var& value, const String& origi
         default: break;
     }
 }
+
+var VirtualFaderAction::getValue()
+{
+    if (actionType != 0 && actionType != 1)
+        return {};
+    auto* grid = VirtualFaderColGrid::getInstanceWithoutCreating();
+    if (grid == nullptr)
+        return {};
+    const int column = (int) number ("Column", 1);
+    const int rotary = actionType == 1 ? (int) number ("Number", 1) : 0;
+    const auto v = grid->getShownSliderValue (column, rotary);
+    return v.has_value() ? var (*v) : var();
+}

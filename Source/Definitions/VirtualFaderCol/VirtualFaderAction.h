@@ -8,8 +8,7 @@
     arrives). Moves keep the mapping's origin, increment index and relative
     flag; buttons press only for exactly 1; the page turns fire on any value
     above 0. Runs on the delivering thread: the column manager and the page
-    turns post to the message thread. The read-back waits for the fader
-    grid's cells: until then it is void. */
+    turns post to the message thread. */
 class VirtualFaderAction : public ActionKind<VirtualFaderAction>
 {
 public:
@@ -21,6 +20,10 @@ public:
 
     void triggerInternal() override {}
     void setValueInternal (const juce::var& value, const juce::String& origin, int incrementIndex, bool isRelative) override;
+    /** A move's value: what the fader (or rotary "Number") of "Column" on the
+        page the grid shows reads, whatever "Page" names; void for the other
+        types and where no element sits. */
+    juce::var getValue() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VirtualFaderAction)
 };

@@ -45,6 +45,9 @@ VirtualFaderCol::VirtualFaderCol (var params)
 
 VirtualFaderCol::~VirtualFaderCol()
 {
+    // Always, also while clearing: the grid may not keep a deleted column.
+    if (auto* grid = VirtualFaderColGrid::getInstanceWithoutCreating())
+        grid->forget (this);
     auto* engine = Engine::mainEngine;
     if (engine != nullptr && engine->isClearing)
         return;

@@ -41,6 +41,9 @@ VirtualFaderElement::VirtualFaderElement (var params, const ConsoleItemKind& kin
 
 VirtualFaderElement::~VirtualFaderElement()
 {
+    // Always, also while clearing: no widget may keep a deleted element.
+    if (auto* grid = VirtualFaderColGrid::getInstanceWithoutCreating())
+        grid->forget (this);
     auto* engine = Engine::mainEngine;
     if ((engine != nullptr && engine->isClearing) || vfElementBrainIsLoading())
         return;

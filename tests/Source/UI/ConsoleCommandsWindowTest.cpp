@@ -305,7 +305,7 @@ TEST_F (ConsoleCommandsTest, TheMainContentRegistersTheCatalogueAndTheFileMenuIt
     StringArray names;
     for (auto* def : ShapeShifterFactory::getInstance()->defs)
         names.add (def->contentName);
-    EXPECT_TRUE (names.joinIntoString ("|").endsWith ("Trackers|Virtual buttons|Virtual buttons grid|Virtual faders|Inspector|Outliner|Dashboard|Parrots|The Detective|Help|Warnings|Logger"))
+    EXPECT_TRUE (names.joinIntoString ("|").endsWith ("Trackers|Virtual buttons|Virtual buttons grid|Virtual faders|Virtual faders grid|Inspector|Outliner|Dashboard|Parrots|The Detective|Help|Warnings|Logger"))
         << names.joinIntoString ("|");
     EXPECT_EQ (names[0], "Bundles");
 

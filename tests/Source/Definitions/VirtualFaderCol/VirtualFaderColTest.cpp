@@ -1,6 +1,7 @@
 #include "Source/LVEngineFixture.h"
 #include "Source/Definitions/Actions/RecordingAction.h"
 #include "Source/Definitions/Interface/OSCTestPeers.h"
+#include "VirtualFaderFeedback.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderAction.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColGrid.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
@@ -76,33 +77,6 @@ namespace
             c->htpOrigin.setPending (lastOrigin);
             c->htpLevel->setValue (level);
         }
-    };
-
-    /** An OSC interface sending every internal feedback to a sink. */
-    struct VirtualFaderFeedback
-    {
-        VirtualFaderFeedback()
-        {
-            auto* interfaces = InterfaceManager::getInstance();
-            osc = dynamic_cast<OSCInterface*> (interfaces->addItem (interfaces->factory.createByType ("OSC"), var(), false));
-            osc->localPort->setValue (freePort());
-            osc->outputManager->getItemAt (0)->remotePort->setValue (sink.port());
-            osc->sendInternalFeedbacks->setValue (true);
-        }
-
-        ~VirtualFaderFeedback()     { InterfaceManager::getInstance()->removeItem (osc, false); }
-
-        /** Waits for the marker line, then returns every line before it. */
-        StringArray linesUpTo (const String& marker)
-        {
-            EXPECT_TRUE (waitFor ([&] { return sink.lines().contains (marker); }, 10000)) << sink.lines().joinIntoString ("\n");
-            auto lines = sink.lines();
-            lines.removeRange (lines.indexOf (marker), lines.size());
-            return lines;
-        }
-
-        OSCSink sink;
-        OSCInterface* osc = nullptr;
     };
 }
 
