@@ -401,6 +401,7 @@ TEST_F (StampTest, ActionsDriveTheStampFoundByID)
     // Size: the fader that moved it last follows; another must pick it up within 0.05.
     auto size = make (StampAction::SIZE);
     s->autoStartAndStop->setValue (false);
+    s->sizeValue->setValue (0.98f);   // from the inspector: no origin
     size->setValueInternal (1.0, "faderA", 0, false);
     EXPECT_FLOAT_EQ (s->sizeValue->floatValue(), 1.0f);
     size->setValueInternal (0.7, "faderA", 1, false);

@@ -19,10 +19,13 @@ namespace lumivar::test
 struct StampTestFrame
 {
     StampTestFrame (int w, int h, juce::uint8 r, juce::uint8 g, juce::uint8 b, juce::uint8 a = 255, int lineStride = 0)
-        : width (w), height (h), stride (lineStride > 0 ? lineStride : w * 4), bytes ((size_t) (stride * h), 0)
+        : width (w), height (h), stride (lineStride > 0 ? lineStride : w * 4),
+          bytes ((size_t) (stride * (h - 1) + juce::jmax (stride, w * 4)), 0)
     {
+        // Lines shorter than the width hold only their first pixels.
+        const int perLine = juce::jmin (w, stride / 4);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
+            for (int x = 0; x < perLine; ++x)
                 set (x, y, r, g, b, a);
     }
 
