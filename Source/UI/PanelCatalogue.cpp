@@ -12,7 +12,7 @@
 #include "Definitions/Cuelist/CuelistManagerUI.h"
 #include "Definitions/Programmer/ProgrammerManagerUI.h"
 #include "Definitions/Effect/EffectManagerUI.h"
-#include "Definitions/Stamp/StampManager.h"
+#include "Definitions/Stamp/StampManagerUI.h"
 #include "Definitions/Carousel/CarouselManagerUI.h"
 #include "Definitions/Mapper/MapperManagerUI.h"
 #include "Definitions/Tracker/TrackerManagerUI.h"
@@ -55,7 +55,7 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Cuelists",           "Lists",    named<CuelistManagerUI> (CreatorKind::listPanel) },
         { "Programmers",        "Lists",    named<ProgrammerManagerUI> (CreatorKind::listPanel) },
         { "Effects",            "Lists",    named<EffectManagerUI> (CreatorKind::listPanel) },
-        { "Stamps",             "Lists",    listPanel<StampManager>() },
+        { "Stamps",             "Lists",    named<StampManagerUI> (CreatorKind::listPanel) },
         { "Carousels",          "Lists",    named<CarouselManagerUI> (CreatorKind::listPanel) },
         { "Mappers",            "Lists",    named<MapperManagerUI> (CreatorKind::listPanel) },
         { "Trackers",           "Lists",    named<TrackerManagerUI> (CreatorKind::listPanel) },

@@ -40,6 +40,7 @@
 //   --trigger ADDRESS  fires the trigger at the control address
 //   --print ADDRESS    prints the value of the parameter at the address
 //   --wait MS          runs the message loop (the engine keeps running)
+//   --remove ADDRESS   removes the item at the control address, as its delete command does
 //   --remote-control PORT
 //                      turns the OSC remote control (and its OSCQuery server)
 //                      on at PORT, as the preferences would
@@ -446,6 +447,19 @@ namespace
         return false;
     }
 
+    bool removeItem (LVEngine& engine, const String& address)
+    {
+        auto* item = dynamic_cast<BaseItem*> (engine.getContainerForAddress (address));
+        if (item == nullptr)
+        {
+            std::cerr << "no item at " << address << std::endl;
+            return false;
+        }
+        item->remove();
+        pump (50);
+        return true;
+    }
+
     bool exportHTML (int cuelistId, const File& file)
     {
         auto* brain = Brain::getInstanceWithoutCreating();
@@ -521,7 +535,7 @@ namespace
                 pump (50);
                 continue;
             }
-            if (a == "--trigger" || a == "--print" || a == "--wait")
+            if (a == "--trigger" || a == "--print" || a == "--wait" || a == "--remove")
             {
                 if (i + 1 >= args.size())
                 {
@@ -531,6 +545,8 @@ namespace
                 const String arg = args[++i];
                 if (a == "--wait")
                     pump (jmax (0, arg.getIntValue()));
+                else if (a == "--remove")
+                    ok = removeItem (*engine, arg) && ok;
                 else
                     ok = useAddress (*engine, a, arg, {}) && ok;
                 continue;

@@ -86,6 +86,7 @@ SubFixtureChannel::~SubFixtureChannel()
         effects.clear();
         effectSlots.clear();
         stamps.clear();
+        stampSlots.clear();
         carousels.clear();
         carouselSlots.clear();
         mappers.clear();
@@ -171,6 +172,8 @@ void SubFixtureChannel::updateVal (double now, bool underOutputLock)
             carouselSlotsScratch.clearQuick();
             carouselSlotsScratch.addArray (carouselSlots);
             copyInto (stampsScratch, stamps);
+            stampSlotsScratch.clearQuick();
+            stampSlotsScratch.addArray (stampSlots);
             copyInto (effectsScratch, effects);
             effectSlotsScratch.clearQuick();
             effectSlotsScratch.addArray (effectSlots);
@@ -329,14 +332,14 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
         for (auto* list : { &carouselsScratch, &stampsScratch, &effectsScratch })
         {
             const auto* slots = list == &effectsScratch ? &effectSlotsScratch
-                              : list == &carouselsScratch ? &carouselSlotsScratch : nullptr;
+                              : list == &carouselsScratch ? &carouselSlotsScratch : &stampSlotsScratch;
             for (int j = 0; j < list->size(); ++j)
             {
                 auto* r = list->getUnchecked (j);
                 if (r->getLayer() != layer || (swopKilled && ! r->isSwopping()))
                     continue;
                 active = true;
-                v = r->applyToChannelAt (this, slots != nullptr ? slots->getUnchecked (j) : -1, v, now);
+                v = r->applyToChannelAt (this, slots->getUnchecked (j), v, now);
                 if (r->isRunning())
                     isDirty = true;
             }
@@ -374,6 +377,7 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
     carouselsScratch.clearQuick();
     carouselSlotsScratch.clearQuick();
     stampsScratch.clearQuick();
+    stampSlotsScratch.clearQuick();
     effectsScratch.clearQuick();
     effectSlotsScratch.clearQuick();
     selectionMastersScratch.clearQuick();
@@ -546,8 +550,8 @@ void SubFixtureChannel::addProgrammer (ProgrammerChannelSource* p, int slot)    
 void SubFixtureChannel::removeProgrammer (ProgrammerChannelSource* p)            { removeSlotted (programmers, programmerSlots, p); }
 void SubFixtureChannel::addEffect (RunningChannelSource* e, int slot)           { addSlotted (effects, effectSlots, e, slot); }
 void SubFixtureChannel::removeEffect (RunningChannelSource* e)                  { removeSlotted (effects, effectSlots, e); }
-void SubFixtureChannel::addStamp (RunningChannelSource* s)                       { addSource (stamps, s); }
-void SubFixtureChannel::removeStamp (RunningChannelSource* s)                    { removeSource (stamps, s); }
+void SubFixtureChannel::addStamp (RunningChannelSource* s, int slot)            { addSlotted (stamps, stampSlots, s, slot); }
+void SubFixtureChannel::removeStamp (RunningChannelSource* s)                    { removeSlotted (stamps, stampSlots, s); }
 void SubFixtureChannel::addCarousel (RunningChannelSource* c, int slot)          { addSlotted (carousels, carouselSlots, c, slot); }
 void SubFixtureChannel::removeCarousel (RunningChannelSource* c)                 { removeSlotted (carousels, carouselSlots, c); }
 void SubFixtureChannel::addMapper (MapperChannelSource* m, int slot)             { addSlotted (mappers, mapperSlots, m, slot); }

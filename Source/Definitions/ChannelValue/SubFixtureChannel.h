@@ -151,6 +151,8 @@ public:
     /** Per entry of effects, the slot the effect gave the channel. */
     juce::Array<int> effectSlots;
     juce::Array<RunningChannelSource*> stamps;
+    /** Per entry of stamps, the slot the stamp gave the channel. */
+    juce::Array<int> stampSlots;
     juce::Array<RunningChannelSource*> carousels;
     /** Per entry of carousels, the slot the carousel gave the channel. */
     juce::Array<int> carouselSlots;
@@ -197,7 +199,7 @@ public:
     /** slot: where the effect keeps this channel's state, handed back to it each computation. */
     void addEffect (RunningChannelSource* e, int slot = -1);
     void removeEffect (RunningChannelSource* e);
-    void addStamp (RunningChannelSource* s);
+    void addStamp (RunningChannelSource* s, int slot = -1);
     void removeStamp (RunningChannelSource* s);
     void addCarousel (RunningChannelSource* c, int slot = -1);
     void removeCarousel (RunningChannelSource* c);
@@ -222,7 +224,7 @@ private:
 
     template <class S> void addSource (juce::Array<S*>& list, S* source);
     template <class S> void removeSource (juce::Array<S*>& list, S* source);
-    /** Effects, carousels, mappers and trackers: each entry with the slot its source gave the channel. */
+    /** Effects, stamps, carousels, mappers and trackers: each entry with the slot its source gave the channel. */
     template <class S> void addSlotted (juce::Array<S*>& list, juce::Array<int>& slots, S* source, int slot);
     template <class S> void removeSlotted (juce::Array<S*>& list, juce::Array<int>& slots, S* source);
 
@@ -234,6 +236,7 @@ private:
     juce::Array<RunningChannelSource*> effectsScratch;
     juce::Array<int> effectSlotsScratch;
     juce::Array<RunningChannelSource*> stampsScratch;
+    juce::Array<int> stampSlotsScratch;
     juce::Array<RunningChannelSource*> carouselsScratch;
     juce::Array<int> carouselSlotsScratch;
     juce::Array<MapperChannelSource*> mappersScratch;

@@ -175,6 +175,7 @@ void Layout::computeData (bool force)
         const ScopedLock sl (layoutLock);
         subFixturePositions.swapWith (subFixtures);
         fixturePositions.swapWith (fixtures);
+        ++positionsVersion;
     }
     collecting = false;
 }

@@ -3,6 +3,7 @@
 #include "Definitions/Common/ConsoleItem.h"
 #include "Definitions/Common/StructureLockedDestruction.h"
 #include "LVPath.h"
+#include <atomic>
 #include <memory>
 
 class Fixture;
@@ -54,6 +55,9 @@ public:
     juce::CriticalSection layoutLock;
     juce::HashMap<SubFixture*, SharedPoint> subFixturePositions;
     juce::HashMap<Fixture*, SharedPoint> fixturePositions;
+    /** Moves with every rebuild of the maps (under layoutLock): what follows
+        the positions rebuilds when it changed. */
+    std::atomic<juce::uint32> positionsVersion { 0 };
 
     /** Empty when there is no readable "Background image". Message thread. */
     juce::Image backgroundImage;

@@ -1,9 +1,38 @@
 #pragma once
 
-#include "Definitions/Common/ConsolePlaybackItem.h"
+#include "Definitions/Common/FadingPlaybackItem.h"
+#include "Definitions/Command/CommandSelectionManager.h"
+#include "Common/NDI/NDIDeviceParameter.h"
+#include "StampMapping.h"
 #include <atomic>
+#include <vector>
 
-class Stamp : public ConsolePlaybackItem
+class Layout;
+class SubFixture;
+class SubFixtureChannel;
+
+/** Lays the live picture of one NDI source over a rectangle of a layout
+    ("Video position" its centre, "Video size" its extent) and drives, for
+    every sub-fixture of its selection inside that rectangle, the channels
+    its mappings name from the pixel under the sub-fixture. Its masters,
+    fades, flash, swop and solo pool are those of every FadingPlaybackItem.
+
+    The channel phase works from flat arrays built aside by computeData under
+    the structure lock: one entry per driven channel (its slot, handed to the
+    channel when the stamp registers on it) with the sub-fixture's place in
+    the picture, and one term per mapping reaching it with the mapping's
+    settings read once. They are replaced only under valuesLock, which the
+    cycle holds with imageLock around the channel phase; applyToChannelAt
+    reads them and the picture without a lock, a lookup or a parameter read.
+
+    Threads: edited on the message thread; frames arrive on the device's
+    "NDI Input" thread (imageLock); started, stopped and flashed from any
+    thread; updated by the Brain thread. The device is followed under
+    deviceLock, taken after the NDI manager's locks and never inside
+    imageLock. */
+class Stamp : public FadingPlaybackItem,
+              public NDIInputDevice::NDIInputListener,
+              private NDIManager::NDIManagerListener
 {
 public:
     explicit Stamp (juce::var params = juce::var());
@@ -11,22 +40,133 @@ public:
 
     static const ConsoleItemKind kind;
 
-    // No state that the cycle advances or that the computation reads.
-    void updateFromCycle (double) override      {}
-    void lockForCycle() override                {}
-    void unlockAfterCycle() override            {}
+    NDIDeviceParameter* ndiSource = nullptr;
+    juce::IntParameter* layoutId = nullptr;
+    juce::Point2DParameter* videoPosition = nullptr;
+    juce::Point2DParameter* videoSize = nullptr;
+
+    CommandSelectionManager selection;
+    juce::BaseManager<StampMapping> mappings { "PixelMappings" };
 
     //==============================================================================
-    // What solo pools and the engine's global operations ask of a stamp. The
-    // shell has no pool and never runs, so they never reach it yet; the
-    // parameters stay null until it has them.
-    juce::IntParameter* soloPool = nullptr;
-    std::atomic<bool> isOn { false };
-    juce::FloatParameter* sizeValue = nullptr;
+    /** The per-cycle work (Brain thread): rebuild when stale or when the
+        layout moved its positions, stay queued while running, end a fade-out. */
+    void update (double now);
+    /** Rebuilds the flat arrays from the layout, the selection and the
+        mappings and, when running, registers on the channels. */
+    void computeData();
+    /** When running: stale, rebuilt at the next cycle. */
+    void requestCompute();
 
-    void start (float /*fadeTime*/ = -1)            {}
-    void stop (float /*fadeTime*/ = -1)             {}
-    void flash (bool /*on*/, bool /*swop*/ = false) {}
+    /** Follows "NDI Source" (message thread). */
+    void connectToSource();
+    NDIInputDevice* getCurrentDevice() const;
+
+    /** The picture's size now. */
+    juce::Rectangle<int> getImageBounds() const;
+
+    /** Where the last rebuild placed the sub-fixture in the picture, x to
+        the right and y down, each in 0..1; false when it is not placed. */
+    bool getPixelPosition (SubFixture* subFixture, juce::Point<float>& position);
+    /** How many live channels the last rebuild drives (views and tests). */
+    int getNumDrivenChannels();
+    /** How many mappings the last rebuild applies to the channel, in order. */
+    int getNumMappingsFor (SubFixtureChannel* channel);
+
+    // NDIInputDevice::NDIInputListener ("NDI Input" thread)
+    void videoFrameReceived (const NDIVideoFrame& frame) override;
+
+    // RunningChannelSource (the channel phase: valuesLock and imageLock held)
+    float applyToChannel (SubFixtureChannel* channel, float value, double now) override;
+    float applyToChannelAt (SubFixtureChannel* channel, int slot, float value, double now) override;
+    void channelDeleted (SubFixtureChannel* channel) override;
+    void subFixtureDeleted (SubFixture* subFixture) override;
+
+    // BrainCycleClient
+    void updateFromCycle (double now) override  { update (now); }
+    void lockForCycle() override;
+    void unlockAfterCycle() override;
+
+protected:
+    void onOwnParameterChangedInternal (juce::Parameter* p) override;
+    void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
+
+    void switchedOn() override;
+    void detachFromChannels() override;
+    /** A flash release fades out what only the flash started. */
+    void flashEnded() override                  { stop (-1); }
+    void registerWithBrain (Brain& brain, bool swap) override;
+    void soloPoolStarted (Brain& brain) override;
+    void setSwoppedInBrain (Brain& brain, bool swopped) override;
+    void reorderList() override;
+
+private:
+    /** One mapping reaching one channel, its settings read at the rebuild. */
+    struct Term
+    {
+        int component = StampMapping::red;
+        int mode = StampMapping::relative;
+        float baseValue = 0.0f;
+        float inLow = 0.0f, inHigh = 1.0f;
+        float outLow = 0.0f, outHigh = 1.0f;
+    };
+
+    struct Entry
+    {
+        SubFixtureChannel* channel = nullptr;   // null once deleted
+        SubFixture* subFixture = nullptr;       // null once deleted
+        float x = 0.0f, y = 0.0f;               // in the picture, 0..1
+        int firstTerm = 0, numTerms = 0;
+    };
+
+    struct Computation
+    {
+        std::vector<Entry> entries;
+        std::vector<Term> terms;
+    };
+
+    /** The selection's sub-fixtures inside the rectangle with their mappings. */
+    Computation buildComputation (Layout& layout);
+    /** Joins every driven channel with its slot, leaves the others. */
+    void attachToEntries();
+    /** Reads, once, the masters the channel phase applies. */
+    void mirrorLevels();
+    float applyEntry (const Entry& entry, float value, double now) const noexcept;
+    /** The layout of "Layout ID" is another than the one built on, or it moved its positions. */
+    bool layoutChangedSinceBuild();
+
+    /** A cleared ARGB picture of that size (imageLock held). */
+    void resizeImage (int width, int height);
+    void setImage (const juce::Image& newImage);
+    void leaveDevice();
+
+    // NDIManager::NDIManagerListener ("NDI Manager" thread)
+    void deviceInRemoved (NDIInputDevice* d) override;
+
+    /** The installed computation (valuesLock). */
+    std::vector<Entry> entries;
+    std::vector<Term> terms;
+
+    std::atomic<float> sizeLevel { 1.0f }, flashLevel { 1.0f };
+
+    /** One builder at a time (inside the structure lock). */
+    juce::CriticalSection computeLock;
+    /** The channels whose stamp list holds this stamp (structure lock). */
+    juce::Array<SubFixtureChannel*> attachedChannels;
+    /** What the installed computation was built on (compared, never followed). */
+    std::atomic<const Layout*> builtLayout { nullptr };
+    std::atomic<juce::uint32> builtLayoutVersion { 0 };
+
+    /** The picture and the plain fields the channel phase reads it through. */
+    mutable juce::CriticalSection imageLock;
+    juce::Image image;
+    std::unique_ptr<juce::Image::BitmapData> bitmap;
+    juce::uint8* pixels = nullptr;
+    int lineStride = 0, imageWidth = 0, imageHeight = 0;
+
+    mutable juce::CriticalSection deviceLock;
+    NDIInputDevice* currentDevice = nullptr;
+    NDIManager* followedManager = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Stamp)
 };

@@ -3,7 +3,7 @@
 LUMIVAR_IMPLEMENT_SINGLETON (StampManager)
 
 StampManager::StampManager()
-    : ConsoleManager<Stamp> ("Stamp", "Stamp")
+    : ConsoleManager<Stamp> ("Stamp", "Stamp", true)
 {
 }
 

@@ -3,7 +3,7 @@
 #include "Definitions/Common/ConsoleManager.h"
 #include "Stamp.h"
 
-/** The project's list of Stamp items ("Stamp"). */
+/** The project's list of stamps ("Stamp"), in ascending "ID" order. */
 class StampManager : public ConsoleManager<Stamp>
 {
 public:
