@@ -117,12 +117,14 @@ void MIDIDeviceChooser::comboBoxChanged (ComboBox* box)
     {
         currentInputDevice = (m != nullptr && isPositiveAndBelow (id - 1, m->inputs.size())) ? m->inputs.getUnchecked (id - 1) : nullptr;
         auto* d = currentInputDevice;
-        chooserListeners.call ([d] (ChooserListener& l) { l.inputDeviceSelected (d); });
+        for (auto* l : Array<ChooserListener*> (chooserListeners))
+            l->inputDeviceSelected (d);
     }
     else if (box == &outputBox)
     {
         currentOutputDevice = (m != nullptr && isPositiveAndBelow (id - 1, m->outputs.size())) ? m->outputs.getUnchecked (id - 1) : nullptr;
         auto* d = currentOutputDevice;
-        chooserListeners.call ([d] (ChooserListener& l) { l.outputDeviceSelected (d); });
+        for (auto* l : Array<ChooserListener*> (chooserListeners))
+            l->outputDeviceSelected (d);
     }
 }

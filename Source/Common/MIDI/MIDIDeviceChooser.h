@@ -37,8 +37,8 @@ public:
         name, or the "No MIDI ..." texts for an empty name. */
     void setDisconnectedNames (const juce::String& inputName, const juce::String& outputName);
 
-    void addChooserListener (ChooserListener* l)     { chooserListeners.add (l); }
-    void removeChooserListener (ChooserListener* l)  { chooserListeners.remove (l); }
+    void addChooserListener (ChooserListener* l)     { chooserListeners.addIfNotAlreadyThere (l); }
+    void removeChooserListener (ChooserListener* l)  { chooserListeners.removeAllInstancesOf (l); }
 
     void resized() override;
     void comboBoxChanged (juce::ComboBox* box) override;
@@ -49,7 +49,7 @@ public:
     void deviceOutRemoved (MIDIOutputDevice*) override  { updateOutputList(); }
 
 private:
-    juce::ListenerList<ChooserListener> chooserListeners;
+    juce::Array<ChooserListener*> chooserListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDIDeviceChooser)
 };

@@ -87,5 +87,6 @@ void NDIDeviceChooser::comboBoxChanged (ComboBox* box)
     const int id = inputBox.getSelectedId();
     currentDevice = isPositiveAndBelow (id - 1, manager->sources.size()) ? manager->sources.getUnchecked (id - 1) : nullptr;
     auto* d = currentDevice;
-    chooserListeners.call ([d] (ChooserListener& l) { l.inputDeviceSelected (d); });
+    for (auto* l : Array<ChooserListener*> (chooserListeners))
+        l->inputDeviceSelected (d);
 }

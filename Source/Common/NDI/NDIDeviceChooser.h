@@ -34,8 +34,8 @@ public:
     void setSelectedDevice (NDIInputDevice* d);
     void setDisconnectedName (const juce::String& name);
 
-    void addChooserListener (ChooserListener* l)     { chooserListeners.add (l); }
-    void removeChooserListener (ChooserListener* l)  { chooserListeners.remove (l); }
+    void addChooserListener (ChooserListener* l)     { chooserListeners.addIfNotAlreadyThere (l); }
+    void removeChooserListener (ChooserListener* l)  { chooserListeners.removeAllInstancesOf (l); }
 
     void resized() override;
     void comboBoxChanged (juce::ComboBox* box) override;
@@ -50,7 +50,7 @@ private:
 
     NDIManager* const manager;
     const juce::Component::SafePointer<NDIDeviceChooser> self { this };
-    juce::ListenerList<ChooserListener> chooserListeners;
+    juce::Array<ChooserListener*> chooserListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NDIDeviceChooser)
 };
