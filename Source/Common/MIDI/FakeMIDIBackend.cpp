@@ -53,22 +53,22 @@ public:
     const String identifier;
 };
 
-/** Reads DIR/in and turns its bytes into messages of "fake-in". */
+/** Reads DIR/in and turns its bytes into messages of "fake-in". The FIFO
+    removed is "fake-in" unplugged; a FIFO made again at that path is the
+    device plugged back in, read afresh. */
 class FakeMIDIBackend::FifoReader : private Thread
 {
 public:
-    FifoReader (FakeMIDIBackend& o, const File& fifo)
-        : Thread ("Fake MIDI in"), owner (o)
+    FifoReader (FakeMIDIBackend& o, const File& f)
+        : Thread ("Fake MIDI in"), owner (o), fifo (f)
     {
         if (! fifo.exists())
             mkfifo (fifo.getFullPathName().toRawUTF8(), 0600);
 
-        // Held open for writing too, so the FIFO never reads as ended.
-        fd = ::open (fifo.getFullPathName().toRawUTF8(), O_RDWR | O_NONBLOCK);
+        reopen();
         if (fd < 0)
             Logger::writeToLog ("Fake MIDI : cannot open " + fifo.getFullPathName());
-        else
-            startThread();
+        startThread();
     }
 
     ~FifoReader() override
@@ -76,16 +76,52 @@ public:
         signalThreadShouldExit();
         while (isThreadRunning())
             waitForThreadToExit (1000);
-        if (fd >= 0)
-            ::close (fd);
+        closeFifo();
     }
 
+    bool isPresent() const      { return fifo.exists(); }
+
 private:
+    void closeFifo()
+    {
+        if (fd >= 0)
+            ::close (fd);
+        fd = -1;
+    }
+
+    void reopen()
+    {
+        closeFifo();
+        // Held open for writing too, so the FIFO never reads as ended.
+        fd = ::open (fifo.getFullPathName().toRawUTF8(), O_RDWR | O_NONBLOCK);
+    }
+
+    /** The open FIFO is still the one at the path. */
+    bool isCurrent() const
+    {
+        struct stat atPath {}, opened {};
+        return fd >= 0 && ::stat (fifo.getFullPathName().toRawUTF8(), &atPath) == 0
+            && ::fstat (fd, &opened) == 0 && atPath.st_ino == opened.st_ino && atPath.st_dev == opened.st_dev;
+    }
+
     void run() override
     {
         uint8 status = 0;
         while (! threadShouldExit())
         {
+            if (! isCurrent())
+            {
+                closeFifo();
+                status = 0;
+                if (fifo.exists())
+                    reopen();
+                if (fd < 0)
+                {
+                    wait (50);
+                    continue;
+                }
+            }
+
             pollfd p { fd, POLLIN, 0 };
             if (::poll (&p, 1, 100) <= 0)
                 continue;
@@ -107,6 +143,7 @@ private:
     }
 
     FakeMIDIBackend& owner;
+    const File fifo;
     int fd = -1;
 };
 
@@ -156,7 +193,10 @@ void FakeMIDIBackend::removeOutput (const String& identifier)
 Array<MidiDeviceInfo> FakeMIDIBackend::getInputs()
 {
     const ScopedLock sl (lock);
-    return inputs;
+    auto listed = inputs;
+    if (fifoReader != nullptr && ! fifoReader->isPresent())
+        listed.remove (indexOf (listed, fakeIn));
+    return listed;
 }
 
 Array<MidiDeviceInfo> FakeMIDIBackend::getOutputs()

@@ -11,8 +11,8 @@
     In-process: tests add and remove ports, push messages into inputs and
     read the bytes each output was sent. With a directory, it has exactly
     the input "fake-in", fed by whatever is written into the FIFO DIR/in
-    (made when missing), and the output "fake-out", whose bytes are
-    appended to DIR/out. */
+    (made when missing; listed only while the FIFO exists), and the output
+    "fake-out", whose bytes are appended to DIR/out. */
 class FakeMIDIBackend : public MIDIBackend
 {
 public:

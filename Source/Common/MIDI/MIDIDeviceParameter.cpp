@@ -1,4 +1,5 @@
 #include "MIDIDeviceParameter.h"
+#include "MIDIDeviceParameterUI.h"
 
 using namespace juce;
 
@@ -155,4 +156,15 @@ void MIDIDeviceParameter::loadJSONDataInternal (var data)
         rememberedOutputId = outId;
         rememberedOutputName = outName;
     }
+}
+
+ControllableUI* MIDIDeviceParameter::createWidget (Array<Controllable*> controllables)
+{
+    Array<Parameter*> list;
+    for (auto* c : controllables)
+        if (auto* p = dynamic_cast<MIDIDeviceParameter*> (c))
+            list.add (p);
+    if (list.isEmpty())
+        list.add (this);
+    return new MIDIDeviceParameterUI (list);
 }

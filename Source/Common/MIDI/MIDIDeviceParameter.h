@@ -25,6 +25,8 @@ public:
 
     juce::String getRememberedInputId() const   { return rememberedInputId; }
     juce::String getRememberedOutputId() const  { return rememberedOutputId; }
+    juce::String getRememberedInputName() const   { return rememberedInputName; }
+    juce::String getRememberedOutputName() const  { return rememberedOutputName; }
 
     void deviceInAdded (MIDIInputDevice* d) override;
     void deviceOutAdded (MIDIOutputDevice* d) override;
@@ -35,6 +37,9 @@ public:
     void loadJSONDataInternal (juce::var data) override;
 
     juce::String getTypeString() const override     { return "MIDIDevice"; }
+
+    /** A MIDIDeviceParameterUI. */
+    juce::ControllableUI* createWidget (juce::Array<juce::Controllable*> controllables = {}) override;
 
 private:
     juce::var makeValue (const juce::String& in, const juce::String& out) const;

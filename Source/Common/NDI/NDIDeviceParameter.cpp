@@ -1,4 +1,5 @@
 #include "NDIDeviceParameter.h"
+#include "NDIDeviceParameterUI.h"
 
 using namespace juce;
 
@@ -138,4 +139,15 @@ void NDIDeviceParameter::deviceInRemoved (NDIInputDevice* d)
     lastSourceName = d->name;
     setDeviceInternal (nullptr);
     waitingForLostSource = true;
+}
+
+ControllableUI* NDIDeviceParameter::createWidget (Array<Controllable*> controllables)
+{
+    Array<Parameter*> list;
+    for (auto* c : controllables)
+        if (auto* p = dynamic_cast<NDIDeviceParameter*> (c))
+            list.add (p);
+    if (list.isEmpty())
+        list.add (this);
+    return new NDIDeviceParameterUI (list, getManager());
 }

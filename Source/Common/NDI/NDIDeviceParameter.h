@@ -35,6 +35,12 @@ public:
 
     juce::String getTypeString() const override      { return "NDIDevice"; }
 
+    /** The manager it follows; null once the process's manager is gone. */
+    NDIManager* getManager() const;
+
+    /** An NDIDeviceParameterUI over the same manager. */
+    juce::ControllableUI* createWidget (juce::Array<juce::Controllable*> controllables = {}) override;
+
     bool hasDataToSave() override;
     juce::var getJSONDataInternal() override;
     void loadJSONDataInternal (juce::var data) override;
@@ -46,7 +52,6 @@ private:
     void setDeviceInternal (NDIInputDevice* d);
     /** setDevice (null) then setDevice (d). */
     void reattach (NDIInputDevice* d);
-    NDIManager* getManager() const;
 
     NDIManager* const ownManager;
 

@@ -165,22 +165,36 @@ void ZeroconfManager::run()
 
 std::optional<ZeroconfManager::ServiceInfo> ZeroconfManager::showMenuAndGetService (const String& searcherName)
 {
-    const ScopedLock sl (searcherLock);
-    auto* searcher = getSearcher (searcherName);
-    if (searcher == nullptr)
-        return std::nullopt;
-
-    PopupMenu menu;
-    if (searcher->services.isEmpty())
-        menu.addItem (-1, "No service found", false);
-    for (int i = 0; i < searcher->services.size(); ++i)
+    // Copied under the lock and shown without it: a search pass must not
+    // wait for as long as the operator keeps the menu open.
+    Array<ServiceInfo> services;
     {
-        auto* s = searcher->services.getUnchecked (i);
-        menu.addItem (i + 1, s->name + " on " + s->host + " (" + s->ip + ":" + String (s->port) + ")");
+        const ScopedLock sl (searcherLock);
+        auto* searcher = getSearcher (searcherName);
+        if (searcher == nullptr)
+            return std::nullopt;
+        for (auto* s : searcher->services)
+            services.add (*s);
     }
 
-    const int result = menu.show();
-    if (result >= 1 && result <= searcher->services.size())
-        return *searcher->services.getUnchecked (result - 1);
+    PopupMenu menu;
+    if (services.isEmpty())
+        menu.addItem (-1, "No service found", false);
+    for (int i = 0; i < services.size(); ++i)
+    {
+        auto& s = services.getReference (i);
+        menu.addItem (i + 1, s.name + " on " + s.host + " (" + s.ip + ":" + String (s.port) + ")");
+    }
+
+    const int result = menuRunner ? menuRunner (menu) : menu.show();
+    if (result >= 1 && result <= services.size())
+        return services[result - 1];
     return std::nullopt;
+}
+
+void ZeroconfManager::removeSearcher (const String& name)
+{
+    const ScopedLock sl (searcherLock);
+    if (auto* s = getSearcher (name))
+        searchers.removeObject (s);
 }

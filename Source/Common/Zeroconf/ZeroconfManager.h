@@ -2,6 +2,7 @@
 
 #include "ZeroconfService.h"
 #include <juce_ondrelui/juce_ondrelui.h>
+#include <functional>
 #include <optional>
 
 /** Finds the services others announce by zeroconf, one searcher per kind
@@ -59,9 +60,14 @@ public:
     /** Call with searcherLock held. */
     ZeroconfSearcher* getSearcher (const juce::String& name);
     void addSearcher (ZeroconfSearcher* s);
+    void removeSearcher (const juce::String& name);
 
     /** A menu of the searcher's services; nothing (and no menu) without such a searcher. */
     std::optional<ServiceInfo> showMenuAndGetService (const juce::String& searcherName);
+
+    /** Shows the service menu and returns the chosen id (0 for none); the
+        modal PopupMenu::show when empty. Tests answer the menu through it. */
+    std::function<int (juce::PopupMenu&)> menuRunner;
 
     juce::QueuedNotifier<ZeroconfEvent> notifier { 5 };
 

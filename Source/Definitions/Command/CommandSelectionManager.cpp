@@ -1,4 +1,5 @@
 #include "CommandSelectionManager.h"
+#include "CommandSelectionManagerEditor.h"
 #include "SelectionFilters.h"
 #include "Brain.h"
 #include "Definitions/Fixture/Fixture.h"
@@ -260,4 +261,9 @@ void CommandSelectionManager::setInProgrammer()
     command->selection.loadJSONData (getJSONData());
     if (auto* input = UserInputManager::getInstanceWithoutCreating())
         input->commandContentChanged (command);
+}
+
+InspectableEditor* CommandSelectionManager::createEditor (bool isRoot, Array<Inspectable*>)
+{
+    return new CommandSelectionManagerEditor (this, isRoot);
 }

@@ -52,6 +52,9 @@ public:
     void getFromProgrammer();
     void setInProgrammer();
 
+    /** A CommandSelectionManagerEditor, with the hidden triggers as header buttons. */
+    juce::InspectableEditor* createEditor (bool isRoot, juce::Array<juce::Inspectable*> inspectables = {}) override;
+
 protected:
     void onOwnTriggerFired (juce::Trigger* t) override;
 

@@ -1,4 +1,5 @@
 #include "CueTimecodeManager.h"
+#include "CueTimecodeManagerEditor.h"
 #include "Cue.h"
 #include "Definitions/Cuelist/Cuelist.h"
 
@@ -96,3 +97,8 @@ void CueTimecodeManager::onItemRemoved (CueTimecode*)                   { rebuil
 // A paste or a multiple delete changes the map as much as a single edit.
 void CueTimecodeManager::onItemsAdded (Array<CueTimecode*>, var)        { rebuildCuelistMap(); }
 void CueTimecodeManager::onItemsRemoved (Array<CueTimecode*>)           { rebuildCuelistMap(); }
+
+InspectableEditor* CueTimecodeManager::createEditor (bool isRoot, Array<Inspectable*>)
+{
+    return new CueTimecodeManagerEditor (this, isRoot);
+}

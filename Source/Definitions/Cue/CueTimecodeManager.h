@@ -35,6 +35,9 @@ public:
     void onItemsAdded (juce::Array<CueTimecode*>, juce::var) override;
     void onItemsRemoved (juce::Array<CueTimecode*>) override;
 
+    /** A CueTimecodeManagerEditor, with the hidden triggers as header buttons. */
+    juce::InspectableEditor* createEditor (bool isRoot, juce::Array<juce::Inspectable*> inspectables = {}) override;
+
 protected:
     void onOwnTriggerFired (juce::Trigger* t) override     { triggerTriggered (t); }
 

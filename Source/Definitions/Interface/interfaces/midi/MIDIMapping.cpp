@@ -1,4 +1,5 @@
 #include "MIDIMapping.h"
+#include "MIDIMappingEditor.h"
 #include "../../LearnSwitches.h"
 
 using namespace juce;
@@ -186,4 +187,9 @@ void MIDIMapping::onOwnParameterChangedInternal (Parameter* p)
         refreshParameterVisibility();
     else if (p == learnRange)
         rangeLearnFirstValue = learnRange->boolValue();
+}
+
+InspectableEditor* MIDIMapping::createEditor (bool isRoot, Array<Inspectable*>)
+{
+    return new MIDIMappingEditor (this, isRoot);
 }

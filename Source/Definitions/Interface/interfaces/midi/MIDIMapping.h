@@ -45,6 +45,9 @@ public:
     void refreshParameterVisibility();
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
 
+    /** A MIDIMappingEditor, with "Learn" in its header. */
+    juce::InspectableEditor* createEditor (bool isRoot, juce::Array<juce::Inspectable*> inspectables = {}) override;
+
     // Its own type, so a copy pastes back into a mapping list.
     juce::String getTypeString() const override     { return "MIDIMapping"; }
 

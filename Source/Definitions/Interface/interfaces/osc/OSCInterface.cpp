@@ -1,4 +1,5 @@
 #include "OSCInterface.h"
+#include "OSCInputEditor.h"
 #include "OSCScriptFunctions.h"
 #include "UserInputManager.h"
 
@@ -27,6 +28,14 @@ OSCInterface::OSCInterface()
     localPort = static_cast<IntParameter*> (receiveCC.addControllable (
         new IntParameter ("Local Port", "Local Port to bind to receive OSC Messages", 13000, 1024, 65535)));
     addChildContainer (&receiveCC, false);
+    receiveCC.customEditorMaker = [] (bool isRoot, Array<ControllableContainer*> edited) -> InspectableEditor*
+    {
+        Array<EnablingControllableContainer*> list;
+        for (auto* c : edited)
+            if (auto* e = dynamic_cast<EnablingControllableContainer*> (c))
+                list.add (e);
+        return list.isEmpty() ? nullptr : new OSCInputEditor (list, isRoot);
+    };
     // A port it cannot bind shows on the interface's row, not only beside the field.
     showWarningInUI = true;
 

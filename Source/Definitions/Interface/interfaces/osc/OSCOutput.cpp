@@ -1,4 +1,5 @@
 #include "OSCOutput.h"
+#include "OSCOutputEditor.h"
 
 using namespace juce;
 
@@ -15,8 +16,18 @@ OSCOutput::OSCOutput()
     remotePort = static_cast<IntParameter*> (addControllable (
         new IntParameter ("Remote port", "Port on which the remote host is listening to", 9000, 1024, 65535)));
 
+    customEditorMaker = [this] (bool isRoot, Array<ControllableContainer*>) -> InspectableEditor*
+    {
+        return createOutputEditor (isRoot);
+    };
+
     if (! engineIsLoading())
         setupSender();
+}
+
+InspectableEditor* OSCOutput::createOutputEditor (bool isRoot)
+{
+    return new OSCOutputEditor (this, isRoot);
 }
 
 OSCOutput::~OSCOutput()

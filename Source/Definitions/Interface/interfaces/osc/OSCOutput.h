@@ -34,6 +34,9 @@ public:
 
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
 
+    /** Its editor in the inspector: an OSCOutputEditor. */
+    virtual juce::InspectableEditor* createOutputEditor (bool isRoot);
+
     juce::String getTypeString() const override     { return "OSCOutput"; }
 
 private:
