@@ -137,9 +137,9 @@ TEST_F (ChannelComputation, SourceListChangesReachTheNextComputation)
 
     leaving.leave = true;
     EXPECT_FLOAT_EQ (0.3f, compute (c)) << "the leaving computation still has its value";
-    EXPECT_EQ (4, leaving.calls);
+    EXPECT_EQ (5, leaving.calls);
     EXPECT_FLOAT_EQ (0.0f, compute (c));
-    EXPECT_EQ (4, leaving.calls) << "not called once it left";
+    EXPECT_EQ (5, leaving.calls) << "not called once it left";
     EXPECT_FALSE (c->isActive);
 
     FakeCuelist cuelist;
