@@ -148,41 +148,28 @@ void SubFixtureChannel::updateVal (double now, bool underOutputLock)
     }
     currentValue.store (v, std::memory_order_relaxed);
 
-    // Snapshot: sources may come and go while the channel is computed.
-    // Most channels have none; they skip the lock, unless the last
-    // computation had sources whose contributions must be cleared.
+    // Snapshot: sources may come and go while the channel is computed. The
+    // working copies are refreshed only when a list changed (sourcesChanged,
+    // set under the lock by every add and remove); otherwise a channel with
+    // sources takes no lock and copies nothing. Most channels have none and
+    // skip all of it, unless the last computation had sources whose
+    // contributions must be cleared.
     const bool hasSources = numSources.load (std::memory_order_acquire) > 0;
     if (hasSources || hadSources)
     {
+        if (sourcesChanged.exchange (false, std::memory_order_acquire))
+            refreshScratchLists();
+
+        // Only this thread writes contributingValues while the channel is
+        // computed; a GO reads it under the lock.
+        if (! contributingValues.isEmpty())
         {
             const ScopedLock sl (lock);
-            copyInto (cuelistsScratch, cuelists);
-            cuelistSlotsScratch.clearQuick();
-            cuelistSlotsScratch.addArray (cuelistSlots);
-            copyInto (programmersScratch, programmers);
-            programmerSlotsScratch.clearQuick();
-            programmerSlotsScratch.addArray (programmerSlots);
-            copyInto (mappersScratch, mappers);
-            copyInto (trackersScratch, trackers);
-            mapperSlotsScratch.clearQuick();
-            mapperSlotsScratch.addArray (mapperSlots);
-            trackerSlotsScratch.clearQuick();
-            trackerSlotsScratch.addArray (trackerSlots);
-            copyInto (carouselsScratch, carousels);
-            carouselSlotsScratch.clearQuick();
-            carouselSlotsScratch.addArray (carouselSlots);
-            copyInto (stampsScratch, stamps);
-            stampSlotsScratch.clearQuick();
-            stampSlotsScratch.addArray (stampSlots);
-            copyInto (effectsScratch, effects);
-            effectSlotsScratch.clearQuick();
-            effectSlotsScratch.addArray (effectSlots);
-            copyInto (selectionMastersScratch, selectionMasters);
             droppedValues.swapWith (contributingValues);
-            hadSources = hasSources;
-            if (! hasSources)
-                lastCommand = nullptr;
         }
+        hadSources = hasSources;
+        if (! hasSources)
+            lastCommand = nullptr;
         droppedValues.clearQuick();
     }
 
@@ -365,24 +352,37 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
         }
     }
 
-    // The scratch lists hold no source beyond this computation.
-    cuelistsScratch.clearQuick();
-    cuelistSlotsScratch.clearQuick();
-    programmersScratch.clearQuick();
-    programmerSlotsScratch.clearQuick();
-    mappersScratch.clearQuick();
-    mapperSlotsScratch.clearQuick();
-    trackersScratch.clearQuick();
-    trackerSlotsScratch.clearQuick();
-    carouselsScratch.clearQuick();
-    carouselSlotsScratch.clearQuick();
-    stampsScratch.clearQuick();
-    stampSlotsScratch.clearQuick();
-    effectsScratch.clearQuick();
-    effectSlotsScratch.clearQuick();
-    selectionMastersScratch.clearQuick();
-
     return v;
+}
+
+void SubFixtureChannel::refreshScratchLists()
+{
+    // A source leaves the lists before it is deleted, and deletion happens
+    // under the structure lock, outside any computation: the copies never
+    // outlive a source by more than the flag that says they are stale.
+    const ScopedLock sl (lock);
+    copyInto (cuelistsScratch, cuelists);
+    cuelistSlotsScratch.clearQuick();
+    cuelistSlotsScratch.addArray (cuelistSlots);
+    copyInto (programmersScratch, programmers);
+    programmerSlotsScratch.clearQuick();
+    programmerSlotsScratch.addArray (programmerSlots);
+    copyInto (mappersScratch, mappers);
+    copyInto (trackersScratch, trackers);
+    mapperSlotsScratch.clearQuick();
+    mapperSlotsScratch.addArray (mapperSlots);
+    trackerSlotsScratch.clearQuick();
+    trackerSlotsScratch.addArray (trackerSlots);
+    copyInto (carouselsScratch, carousels);
+    carouselSlotsScratch.clearQuick();
+    carouselSlotsScratch.addArray (carouselSlots);
+    copyInto (stampsScratch, stamps);
+    stampSlotsScratch.clearQuick();
+    stampSlotsScratch.addArray (stampSlots);
+    copyInto (effectsScratch, effects);
+    effectSlotsScratch.clearQuick();
+    effectSlotsScratch.addArray (effectSlots);
+    copyInto (selectionMastersScratch, selectionMasters);
 }
 
 void SubFixtureChannel::writeOutValue (float x, double now, bool underOutputLock)
@@ -510,6 +510,7 @@ void SubFixtureChannel::removeSource (Array<S*>& list, S* source)
 
 void SubFixtureChannel::updateNumSources()
 {
+    sourcesChanged.store (true, std::memory_order_release);
     numSources.store (cuelists.size() + programmers.size() + effects.size() + stamps.size() + carousels.size()
                         + mappers.size() + trackers.size() + selectionMasters.size(),
                       std::memory_order_release);

@@ -228,7 +228,11 @@ private:
     template <class S> void addSlotted (juce::Array<S*>& list, juce::Array<int>& slots, S* source, int slot);
     template <class S> void removeSlotted (juce::Array<S*>& list, juce::Array<int>& slots, S* source);
 
-    // Working copies of the source lists for one computation.
+    /** A source list changed since the working copies were taken. */
+    std::atomic<bool> sourcesChanged { false };
+
+    // Working copies of the source lists, read by the computing thread
+    // alone; refreshed when sourcesChanged is set.
     juce::Array<CuelistChannelSource*> cuelistsScratch;
     juce::Array<int> cuelistSlotsScratch;
     juce::Array<ProgrammerChannelSource*> programmersScratch;
@@ -248,7 +252,10 @@ private:
 
     juce::Array<SubFixtureChannel*> virtualChildren;
 
+    /** Under lock: the source counts, and the working copies marked stale. */
     void updateNumSources();
+    /** Copies the source lists into the working copies, under lock. */
+    void refreshScratchLists();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubFixtureChannel)
 };

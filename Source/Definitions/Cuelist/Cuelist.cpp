@@ -1580,11 +1580,14 @@ void Cuelist::update()
         if (ltpLevelChanged.exchange (false))
             markChannelsDirty (2);
 
+        // Once per cycle over every value, so without each value's lock: the
+        // fields read here are written only by the channel phase and by a GO,
+        // and this runs on the engine thread between phases, under the
+        // structure lock a GO takes.
         for (auto& [channel, v] : activeValues)
         {
             if (v == nullptr)
                 continue;
-            const ScopedLock vl (v->lock);
             minProgress = jmin (minProgress, v->progress);
             allEnded = allEnded && v->endReached;
             allOverwritten = allOverwritten && v->overridden;

@@ -97,6 +97,56 @@ TEST_F (ChannelComputation, SourceRegisteredAgainMovesToTheEndAndLastArrivedWins
     EXPECT_FLOAT_EQ (0.7f, compute (c));
 }
 
+namespace
+{
+    /** A programmer that leaves the channel during its own application, as a finished release does. */
+    struct SubFixtureChannelTestLeavingProgrammer : public FakeProgrammer
+    {
+        float applyToChannel (SubFixtureChannel* c, float value, double now, bool& active) override
+        {
+            ++calls;
+            const float v = FakeProgrammer::applyToChannel (c, value, now, active);
+            if (leave)
+                c->removeProgrammer (this);
+            return v;
+        }
+        int calls = 0;
+        bool leave = false;
+    };
+}
+
+TEST_F (ChannelComputation, SourceListChangesReachTheNextComputation)
+{
+    // The channel keeps its working copy of the source lists between
+    // computations: every change must still be seen by the next one.
+    auto* c = channel();
+    SubFixtureChannelTestLeavingProgrammer leaving;
+    leaving.set (c, 0.3f);
+    EXPECT_FLOAT_EQ (0.3f, compute (c));
+    EXPECT_FLOAT_EQ (0.3f, compute (c));
+    EXPECT_EQ (2, leaving.calls);
+
+    {
+        FakeRunning effect;
+        effect.offset = 0.25f;
+        c->addEffect (&effect, 0);
+        EXPECT_FLOAT_EQ (0.55f, compute (c)) << "a source added after a computation";
+        c->removeEffect (&effect);
+    }
+    EXPECT_FLOAT_EQ (0.3f, compute (c)) << "a removed and deleted source is not reached";
+
+    leaving.leave = true;
+    EXPECT_FLOAT_EQ (0.3f, compute (c)) << "the leaving computation still has its value";
+    EXPECT_EQ (5, leaving.calls);
+    EXPECT_FLOAT_EQ (0.0f, compute (c));
+    EXPECT_EQ (5, leaving.calls) << "not called once it left";
+    EXPECT_FALSE (c->isActive);
+
+    FakeCuelist cuelist;
+    cuelist.set (c, 0.6f);
+    EXPECT_FLOAT_EQ (0.6f, compute (c)) << "a source on a channel that had none left";
+}
+
 TEST_F (ChannelComputation, LayersAscendAndKindsFollowTheirOrderWithinALayer)
 {
     auto* c = channel();
