@@ -256,16 +256,13 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsARightClickInAGroupOpensItsOwnMenu)
     DashboardItemViewsWindow::moveTo (inner);
     lumivar::test::pumpMessagesFor (50);
     runTool ({ "xdotool", "click", "3" });
-    Component* menu = nullptr;
-    ASSERT_TRUE (pumpUntil ([&]
+    // The menu opens at the mouse: its first entry is under it.
+    EXPECT_TRUE (pumpUntil ([&]
     {
-        auto& desktop = Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing() && c->getName() == "menu")
-                menu = c;
-        return menu != nullptr;
+        auto* under = Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+        return under != nullptr && String (typeid (*under).name()).contains ("PopupMenu");
     }));
-    PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (PopupMenu::dismissAllActiveMenus());
 
     // The group's add menu puts the new item into the group, where the click was.
     view->innerCanvas->handleAddMenuResult (DashboardItemManagerUI::addCommentId, view->innerCanvas->getLocalPoint (nullptr, inner));

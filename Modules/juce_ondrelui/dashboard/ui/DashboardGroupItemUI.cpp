@@ -17,17 +17,7 @@ DashboardGroupItemUI::InnerCanvas::InnerCanvas (DashboardItemManager* m)
     animateNewItems = false;
     toolsShownInEditMode = false;
     setShowTools (false);
-}
-
-bool DashboardGroupItemUI::InnerCanvas::hitTest (int x, int y)
-{
-    if (! hitOnlyOnItems)
-        return DashboardItemManagerUI::hitTest (x, y);
-
-    for (auto* view : itemViews)
-        if (view != nullptr && view->isVisible() && view->getBounds().contains (x, y))
-            return true;
-    return false;
+    hitWhenEmpty = false;
 }
 
 //==============================================================================
@@ -102,9 +92,19 @@ void DashboardGroupItemUI::paint (Graphics& g)
 //==============================================================================
 bool DashboardGroupItemUI::isOnNestedView (const MouseEvent& e) const
 {
-    if (innerCanvas == nullptr || e.eventComponent == innerCanvas.get())
+    if (innerCanvas == nullptr)
         return false;
-    return innerCanvas->isParentOf (e.eventComponent);
+    for (auto* c = e.eventComponent; c != nullptr && c != innerCanvas.get(); c = c->getParentComponent())
+        if (dynamic_cast<BaseItemMinimalUI<DashboardItem>*> (c) != nullptr)
+            return true;
+    return false;
+}
+
+bool DashboardGroupItemUI::isOnInnerArea (const MouseEvent& e) const
+{
+    return innerCanvas != nullptr
+        && (e.eventComponent == innerCanvas.get() || innerCanvas->isParentOf (e.eventComponent))
+        && ! isOnNestedView (e);
 }
 
 void DashboardGroupItemUI::mouseDown (const MouseEvent& e)
@@ -116,7 +116,7 @@ void DashboardGroupItemUI::mouseDown (const MouseEvent& e)
     {
         if (e.mods.isRightButtonDown() || e.mods.isShiftDown())
         {
-            innerCanvas->pressFromGroup (e);
+            innerCanvas->pressFromGroup (e.getEventRelativeTo (innerCanvas.get()));
             return;
         }
 
@@ -151,7 +151,7 @@ void DashboardGroupItemUI::mouseUp (const MouseEvent& e)
 
 bool DashboardGroupItemUI::isInterestedInDrag (const MouseEvent& e)
 {
-    if (innerCanvas != nullptr && e.originalComponent == innerCanvas.get())
+    if (innerCanvas != nullptr && (e.originalComponent == innerCanvas.get() || innerCanvas->isParentOf (e.originalComponent)))
         return true;
     return e.eventComponent == this && ! ItemViewHelpers::isShiftCtrlOrAltDown (e.mods);
 }

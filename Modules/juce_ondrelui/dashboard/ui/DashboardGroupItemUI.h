@@ -15,19 +15,15 @@ public:
     explicit DashboardGroupItemUI (DashboardGroupItem* item);
     ~DashboardGroupItemUI() override;
 
-    /** The canvas of the group's items, whose own mouse handlers run only when the group passes a press on. */
+    /** The canvas of the group's items, whose own mouse handlers run only when the group passes a press on.
+        Between a plain press on its empty area and the release it hits only on its item views. */
     class InnerCanvas : public DashboardItemManagerUI
     {
     public:
         explicit InnerCanvas (DashboardItemManager* manager);
 
-        /** Between a plain press on the empty area and its release: hit only on item views. */
-        bool hitOnlyOnItems = false;
-
         /** The canvas's own press handling (its add menu on a right click). */
         void pressFromGroup (const MouseEvent& e)       { DashboardItemManagerUI::mouseDown (e); }
-
-        bool hitTest (int x, int y) override;
 
         void mouseEnter (const MouseEvent&) override {}
         void mouseExit (const MouseEvent&) override {}
@@ -59,7 +55,8 @@ public:
     bool isInterestedInDrag (const MouseEvent& e) override;
 
 private:
-    bool isOnInnerArea (const MouseEvent& e) const      { return innerCanvas != nullptr && e.eventComponent == innerCanvas.get(); }
+    /** On the inner canvas or its own parts, but on none of its item views. */
+    bool isOnInnerArea (const MouseEvent& e) const;
     /** Presses on the views nested in the group are theirs alone. */
     bool isOnNestedView (const MouseEvent& e) const;
 

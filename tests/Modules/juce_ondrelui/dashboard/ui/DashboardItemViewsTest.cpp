@@ -56,12 +56,13 @@ namespace
             drainMessages();
         }
 
+        /** Whether the view draws the colour anywhere, at any opacity. */
         static bool hasPixel (Component& c, Colour colour)
         {
             const auto image = c.createComponentSnapshot (c.getLocalBounds());
             for (int y = 0; y < image.getHeight(); ++y)
                 for (int x = 0; x < image.getWidth(); ++x)
-                    if (image.getPixelAt (x, y) == colour)
+                    if (const auto c = image.getPixelAt (x, y); c.getAlpha() > 0 && c.withAlpha (1.0f) == colour)
                         return true;
             return false;
         }
