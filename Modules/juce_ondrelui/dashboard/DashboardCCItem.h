@@ -18,6 +18,7 @@ public:
 
     String getTypeString() const override       { return "DashboardCCItem"; }
     var getServerData() override;
+    DashboardItemUI* createUI() override;
     var getJSONData (bool includeNonOverriden = false) override;
     void loadItemData (var data) override;
 

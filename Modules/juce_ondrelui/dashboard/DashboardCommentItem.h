@@ -18,6 +18,7 @@ public:
 
     String getTypeString() const override       { return "DashboardCommentItem"; }
     var getServerData() override;
+    DashboardItemUI* createUI() override;
     var getFeedbackData (Parameter* p) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DashboardCommentItem)

@@ -25,6 +25,7 @@ public:
 
     String getTypeString() const override       { return "DashboardGroupItem"; }
     var getServerData() override;
+    DashboardItemUI* createUI() override;
     var getJSONData (bool includeNonOverriden = false) override;
     void loadItemData (var data) override;
     /** Into the group's own list; true in every case. */

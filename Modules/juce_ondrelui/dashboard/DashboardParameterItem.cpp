@@ -119,6 +119,15 @@ void DashboardParameterItem::updateStyleOptions()
 
     if (! remembered.isVoid() && (int) remembered != (int) defaultStyle)
         style->setValueWithData (remembered);
+
+    // The colour styles read the target's colour table, which the style's row edits.
+    bool offersColours = false;
+    for (auto& o : options)
+        offersColours = offersColours || o.second == (int) colorCircle;
+    if (offersColours)
+        style->customEditorFunction = [this] (bool isRoot, Array<Inspectable*> list) { return createStyleEditor (isRoot, list); };
+    else
+        style->customEditorFunction = nullptr;
 }
 
 //==============================================================================

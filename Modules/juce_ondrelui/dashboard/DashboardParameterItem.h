@@ -36,6 +36,10 @@ public:
 
     String getTypeString() const override       { return "DashboardParameterItem"; }
     var getServerData() override;
+    DashboardItemUI* createUI() override;
+    /** The inspector row of "Style" while the colour styles are offered: the
+        chooser with the colour table's "Edit..." button. */
+    InspectableEditor* createStyleEditor (bool isRoot, Array<Inspectable*> inspectables);
     void setInspectableInternal (Inspectable* i) override;
     void onOwnParameterChangedInternal (Parameter* q) override;
     void onListenedParameterChanged (Parameter* q) override;

@@ -22,6 +22,7 @@ public:
 
     String getTypeString() const override       { return "DashboardTriggerItem"; }
     var getServerData() override;
+    DashboardItemUI* createUI() override;
     void setInspectableInternal (Inspectable* i) override;
 
     /** The "targetFeedback" of a firing of the bound trigger, on the firing thread. */
