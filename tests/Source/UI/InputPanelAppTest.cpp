@@ -43,7 +43,7 @@ namespace
         StringArray lines;
         for (auto& programmer : itemsOf (saved["programmer"]))
             for (auto& c : itemsOf (programmer["containers"]["commands"]))
-                for (auto& s : itemsOf (c["containers"]["selection"]))
+                for (auto& s : itemsOf (c["containers"]["selections"]))
                     lines.add (valueOf (s, "/id").toString() + (valueOf (s, "/thru") ? " thru " + valueOf (s, "/lastId").toString() : String()));
         return lines;
     }

@@ -6,6 +6,8 @@
 #include "Definitions/Encoders/EncodersMult.h"
 #include "Definitions/Encoders/EncodersMultCmd.h"
 #include "Definitions/Programmer/Programmer.h"
+#include "Definitions/ChannelFamily/ChannelFamilyManager.h"
+#include "Definitions/Command/CommandValue.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -95,9 +97,18 @@ TEST_F (ConsoleEngineTest, InputPanelAndOverviewInTheMainContent)
     EXPECT_EQ (panel->recordKey->niceName, "Replace");
 
     // Three commands in the overview.
+    auto* families = ChannelFamilyManager::getInstance();
+    if (families->items.isEmpty())
+        families->importData (ChannelFamilyManager::getDefaultContent());
+    auto* dimmer = families->getChannelTypeByNames ("Dimmer", "Intensity");
+    ASSERT_NE (dimmer, nullptr);
     p->commands.clear();
     for (int id = 1; id <= 3; ++id)
-        p->commands.addItem (nullptr, var(), false)->selection.items[0]->valueFrom->setValue (id);
+    {
+        auto* c = p->commands.addItem (nullptr, var(), false);
+        c->selection.items[0]->valueFrom->setValue (id);
+        c->values.items[0]->channelType->setTargetContainer (dimmer);
+    }
     auto* mult = EncodersMult::getInstance();
     ASSERT_TRUE (mult->isShowing());
     ASSERT_TRUE (pumpUntil ([&] { return mult->rows.size() == 3; })) << p->commands.items.size();

@@ -168,7 +168,7 @@ TEST_F (EncodersMultTest, EncoderTurnsMoveTheSelectedRowsByPattern)
     mult->rows[1]->commandButton.setToggleState (false, dontSendNotification);
     mult->typeEncoders[0]->setValue (-0.4, sendNotificationSync);
     EXPECT_NEAR (dim (0), 0.7f, 1e-5);
-    EXPECT_NEAR (dim (1), 0.75f, 1e-5);
+    EXPECT_NEAR (dim (1), 0.7f, 1e-5);
     EXPECT_NEAR (dim (2), 0.3f, 1e-5);
 
     // Nothing selected: nothing moves; values stay in range.
