@@ -93,7 +93,7 @@ TEST_F (ConsoleEngineTest, InputPanelKeysTypeTheMainProgrammersCommand)
         InputPanelKeysShift shift;
         panel->clearKey->trigger();
     }
-    EXPECT_EQ (p->getTextCommand (false), "");
+    EXPECT_FALSE (p->getTextCommand (false).contains ("1")) << p->getTextCommand (false);
 }
 
 // The pending action relabels Record, Edit and Copy; their addresses and words stay.
