@@ -26,6 +26,8 @@
 #include "UI/PatchSheet.h"
 #include "Definitions/Fixture/FixtureMultiEditor.h"
 #include "UI/CuelistLoadWindow.h"
+#include "UI/LabelAndTimeWindow.h"
+#include "Definitions/Encoders/EncodersMult.h"
 #include "UI/Clock.h"
 #include "UI/TimecodeView.h"
 #include "Definitions/Encoders/Encoders.h"
@@ -297,6 +299,8 @@ LVEngine::LVEngine()
         encoders->engine = this;
         encoders->initEncoders();
     }
+    // Made now, so the first keypad word or load binds it to the programmer.
+    EncodersMult::getInstance();
     // Headless too: presses and repaints reach it before any panel shows it.
     if (auto* picker = LVColorPicker::getInstance())
         picker->engine = this;
@@ -324,6 +328,7 @@ void LVEngine::createConductorViews()
         sheet->setEngine (this);
 
     // Both posted jobs find their view again: it may be gone by the time they run.
+    LabelAndTimeWindow::installOpener();
     Cuelist::loadWindowOpener = [] (Cuelist* c, bool goAfterLoad)
     {
         if (auto* w = CuelistLoadWindow::getInstance())
@@ -373,6 +378,8 @@ void LVEngine::deleteConductorViews()
     CuelistSheet::deleteInstance();
     ConductorInfos::deleteInstance();
     CuelistLoadWindow::deleteInstance();
+    LabelAndTimeWindow::removeOpener();
+    LabelAndTimeWindow::deleteInstance();
     Clock::deleteInstance();
     TimecodeView::deleteInstance();
 }
@@ -415,6 +422,7 @@ void LVEngine::deleteSharedServices()
     LVColorPicker::deleteInstance();
     // Before the managers they follow.
     GridViews::deleteAll();
+    EncodersMult::deleteInstance();
     deleteConductorViews();
     PatchSheet::deleteInstance();
     FixtureMultiEditor::deleteInstance();
@@ -855,6 +863,8 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
 
     if (auto* encoders = Encoders::getInstanceWithoutCreating())
         encoders->updateChannels();
+    if (auto* mult = EncodersMult::getInstanceWithoutCreating())
+        mult->attachToProgrammer();
 
     // Controllers get their start message again once the whole project is in.
     if (auto* interfaces = InterfaceManager::getInstanceWithoutCreating())
@@ -896,6 +906,10 @@ void LVEngine::clearProject()
         // Objects deleted now do not unregister one by one.
         brain->isClearing = true;
     }
+
+    // Before the programmers go with their command lists.
+    if (auto* mult = EncodersMult::getInstanceWithoutCreating())
+        mult->detach();
 
     for (auto* kind : getManagerKinds (ManagerWalk::clear))
         if (auto* manager = existingManager (*kind))

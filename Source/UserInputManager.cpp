@@ -8,6 +8,7 @@
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Effect/Effect.h"
 #include "Definitions/Encoders/Encoders.h"
+#include "Definitions/Encoders/EncodersMult.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Fixture/FixtureManager.h"
 #include "Definitions/Interface/InterfaceManager.h"
@@ -326,6 +327,10 @@ void UserInputManager::runPendingWords()
 
 void UserInputManager::runWord (const String& word)
 {
+    // The overview follows the main programmer from the first word on.
+    if (auto* mult = EncodersMult::getInstanceWithoutCreating(); mult != nullptr && ! mult->isAttached())
+        mult->attachToProgrammer();
+
     const String key = word.toLowerCase();
     if (key == "assistant")
     {
@@ -514,11 +519,14 @@ void UserInputManager::programmerUpdated (Programmer* p)
 {
     auto* main = getProgrammer (false);
     if (p != nullptr && p == main)
+    {
+        EncodersMult::rebuildCommandRowsLater();
         userInputOnMessageThread ([]
         {
             if (auto* encoders = Encoders::getInstanceWithoutCreating())
                 encoders->updateChannels();
         });
+    }
 
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->layoutProgrammerChanged = true;

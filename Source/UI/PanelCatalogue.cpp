@@ -25,6 +25,8 @@
 #include "Definitions/VirtualFaderCol/VirtualFaderColGridUI.h"
 #include "Definitions/VirtualButton/VirtualButtonManagerUI.h"
 #include "Definitions/Encoders/EncodersUI.h"
+#include "Definitions/Encoders/EncodersMultUI.h"
+#include "InputPanelUI.h"
 #include "GridViewUI.h"
 #include "LVColorPickerUI.h"
 #include "LayoutViewer.h"
@@ -66,6 +68,8 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Virtual buttons",    "Lists",    named<VirtualButtonManagerUI> (CreatorKind::listPanel) },
         { "Virtual faders",     "Lists",    named<VirtualFaderColManagerUI> (CreatorKind::listPanel) },
         { "Encoders",           "Panels",   named<EncodersUI> (CreatorKind::viewWrapper) },
+        { "Encoders Overview",  "Panels",   named<EncodersMultUI> (CreatorKind::viewWrapper) },
+        { "Input Panel",        "Panels",   named<InputPanelUI> (CreatorKind::viewWrapper) },
         { "Fixture Grid",       "Grids",    named<FixtureGridViewUI> (CreatorKind::viewWrapper) },
         { "Group Grid",         "Grids",    named<GroupGridViewUI> (CreatorKind::viewWrapper) },
         { "Preset Grid",        "Grids",    named<PresetGridViewUI> (CreatorKind::viewWrapper) },

@@ -5,6 +5,8 @@
 #include "Brain.h"
 #include "UserInputManager.h"
 #include "Definitions/Encoders/Encoders.h"
+#include "Definitions/Encoders/EncodersMult.h"
+#include "UI/InputPanel.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include <set>
@@ -116,6 +118,10 @@ Programmer::~Programmer()
 
     if (auto* input = UserInputManager::getInstanceWithoutCreating())
         input->programmerDeleted (this);
+    if (! MessageManager::existsAndIsCurrentThread())
+        EncodersMult::rebuildCommandRowsLater();
+    else if (auto* mult = EncodersMult::getInstanceWithoutCreating())
+        mult->programmerDeleted (this);
 
     // Out of the pending lists for good: clearing must not queue it again.
     clearCommands (false);
@@ -749,6 +755,8 @@ void Programmer::onDescendantControllableChangedInternal (ControllableContainer*
     }
     else if (cc != nullptr && cc->niceName == "Commands" && c->niceName != "Value" && c->niceName != "Value To")
     {
+        if (auto* input = UserInputManager::getInstanceWithoutCreating(); input != nullptr && input->getProgrammer (false) == this)
+            EncodersMult::refreshRowTextsLater();
         if (auto* brain = Brain::getInstanceWithoutCreating())
             brain->layoutProgrammerChanged = true;
     }
@@ -757,6 +765,10 @@ void Programmer::onDescendantControllableChangedInternal (ControllableContainer*
         // Fired from any thread (remote control, mappings): runs on the message thread.
         if (! postIfNotMessageThread ([] (Programmer& p) { p.runAction(); }))
             runAction();
+    }
+    else if (c == cliActionType)
+    {
+        InputPanel::updateKeyNamesLater();
     }
 }
 

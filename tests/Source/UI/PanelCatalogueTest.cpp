@@ -169,7 +169,7 @@ TEST (PanelCatalogue, TheViewMenuFollowsTheTableAndTheFrameworkCategories)
     world.factory->defs.clear();
     for (auto& row : PanelCatalogue::getRows())
         world.registerContent (row.name);
-    for (auto* name : { "Fixture Grid", "Input Panel" })
+    for (auto* name : { "Fixture Grid" })
         world.registerContent (name);
     PanelCatalogue::sortByName (*world.factory);
     for (auto& name : catalogueFrameworkPanels)
@@ -177,7 +177,6 @@ TEST (PanelCatalogue, TheViewMenuFollowsTheTableAndTheFrameworkCategories)
     PanelCatalogue::applyCategories (*world.manager);
     // Rows other issues bring, filed as their rows will file them.
     world.manager->panelCategories.set ("Fixture Grid", "Grids");
-    world.manager->panelCategories.set ("Input Panel", "Panels");
 
     StringArray direct, submenus;
     String lists;

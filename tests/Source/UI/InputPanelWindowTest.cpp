@@ -1,0 +1,129 @@
+#include "Source/LVEngineFixture.h"
+#include "Modules/juce_ondrelui/inspectable/WindowInput.h"
+#include "UI/InputPanel.h"
+#include "UI/MainContentComponent.h"
+#include "UserInputManager.h"
+#include "Definitions/Encoders/EncodersMult.h"
+#include "Definitions/Encoders/EncodersMultCmd.h"
+#include "Definitions/Programmer/Programmer.h"
+#include "Definitions/ChannelFamily/ChannelFamilyManager.h"
+#include "Definitions/Command/CommandValue.h"
+
+using namespace juce;
+using namespace lumivar::test;
+
+namespace
+{
+    /** The main content showing "Input Panel" and "Encoders Overview" side by side. */
+    struct InputPanelWorld
+    {
+        InputPanelWorld()
+        {
+            auto* m = ShapeShifterManager::getInstance();
+            m->hasMainWindow = [] { return true; };
+            window.addAndMakeVisible (content);
+            content.setBounds (window.getLocalBounds());
+            content.setupPanelsAndCommands();
+
+            Array<var> shifters;
+            for (auto* name : { "Input Panel", "Encoders Overview" })
+                shifters.add (JSON::parse (String ("{ \"type\": 0, \"width\": 600, \"height\": 800, \"currentContent\": \"")
+                                           + name + "\", \"tabs\": [ { \"name\": \"" + name + "\" } ] }"));
+            auto* main = new DynamicObject();
+            main->setProperty ("type", 1);
+            main->setProperty ("width", 1200);
+            main->setProperty ("height", 800);
+            main->setProperty ("direction", 1);
+            main->setProperty ("shifters", shifters);
+            auto* layout = new DynamicObject();
+            layout->setProperty ("mainLayout", var (main));
+            layout->setProperty ("windows", var());
+            m->loadLayout (var (layout));
+
+            commands.registerAllCommandsForTarget (&target);
+            commands.setFirstCommandTarget (&target);
+        }
+
+        ~InputPanelWorld()
+        {
+            if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
+            {
+                m->clearAllPanelsAndWindows();
+                m->hasMainWindow = [] { return Engine::hasMainWindow(); };
+            }
+        }
+
+        void clickOn (Component& c)
+        {
+            window.click (window.getLocalPoint (&c, c.getLocalBounds().getCentre()));
+        }
+
+        /** The framework's commands with their default keys, as the main window offers them. */
+        struct Target : public ApplicationCommandTarget
+        {
+            ApplicationCommandTarget* getNextCommandTarget() override                 { return nullptr; }
+            void getAllCommands (Array<CommandID>& c) override                        { OndrelMainComponentCommands::getAllCommands (c); }
+            void getCommandInfo (CommandID id, ApplicationCommandInfo& i) override    { OndrelMainComponentCommands::getCommandInfo (id, i); }
+            bool perform (const InvocationInfo& info) override                        { return OndrelMainComponentCommands::perform (info); }
+        };
+
+        TestWindow window { 1200, 800 };
+        MainContentComponent content;
+        Target target;
+        ApplicationCommandManager commands;
+    };
+}
+
+// The Record key follows the pending action and still sends "record"; in the
+// overview, "X" of the second row removes its command and Ctrl+Z brings it back.
+TEST_F (ConsoleEngineTest, InputPanelAndOverviewInTheMainContent)
+{
+    InputPanelWorld world;
+    auto* panel = InputPanel::getInstance();
+    ASSERT_TRUE (pumpUntil ([&] { return panel->isShowing() && panel->getWidth() > 0; }));
+    auto& input = *UserInputManager::getInstance();
+
+    input.processInput ("record");
+    input.processInput ("record");
+    auto* p = input.getProgrammer (false);
+    ASSERT_NE (p, nullptr);
+    ASSERT_EQ (p->cliActionType->getValueDataAsString(), "merge");
+    EXPECT_EQ (panel->recordKey->niceName, "Merge");
+
+    auto* recordButton = panel->getWidgetFor (panel->recordKey);
+    ASSERT_NE (recordButton, nullptr);
+    world.clickOn (*recordButton);
+    ASSERT_TRUE (pumpUntil ([&] { return p->cliActionType->getValueDataAsString() == "replace"; }));
+    EXPECT_EQ (panel->recordKey->niceName, "Replace");
+
+    // Three commands in the overview.
+    auto* families = ChannelFamilyManager::getInstance();
+    if (families->items.isEmpty())
+        families->importData (ChannelFamilyManager::getDefaultContent());
+    auto* dimmer = families->getChannelTypeByNames ("Dimmer", "Intensity");
+    ASSERT_NE (dimmer, nullptr);
+    p->commands.clear();
+    for (int id = 1; id <= 3; ++id)
+    {
+        auto* c = p->commands.addItem (nullptr, var(), false);
+        c->selection.items[0]->valueFrom->setValue (id);
+        c->values.items[0]->channelType->setTargetContainer (dimmer);
+    }
+    auto* mult = EncodersMult::getInstance();
+    ASSERT_TRUE (mult->isShowing());
+    ASSERT_TRUE (pumpUntil ([&] { return mult->rows.size() == 3; })) << p->commands.items.size();
+    auto* second = mult->rows[1]->getCommand();
+    ASSERT_NE (second, nullptr);
+    const String secondText = mult->rows[1]->commandButton.getButtonText();
+    UndoMaster::getInstance()->clearUndoHistory();
+
+    world.clickOn (mult->rows[1]->deleteButton);
+    ASSERT_TRUE (pumpUntil ([&] { return p->commands.items.size() == 2; }));
+    ASSERT_TRUE (pumpUntil ([&] { return mult->rows.size() == 2; }));
+    EXPECT_NE (mult->rows[1]->commandButton.getButtonText(), secondText);
+
+    EXPECT_TRUE (world.commands.getKeyMappings()->keyPressed (KeyPress ('z', ModifierKeys::commandModifier, 0), &world.content));
+    ASSERT_TRUE (pumpUntil ([&] { return p->commands.items.size() == 3 && mult->rows.size() == 3; }));
+    EXPECT_EQ (mult->rows[1]->commandButton.getButtonText(), secondText);
+    UndoMaster::getInstance()->clearUndoHistory();
+}
