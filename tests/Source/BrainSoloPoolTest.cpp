@@ -188,7 +188,8 @@ TEST (BrainSoloPool, StopFadesWithTheForcedTime)
 
 // Levels, speeds and fades reach the running members only, each kind in
 // the parameters its flags select. The set forms refresh the fader page
-// (an effect's size or speed refreshes it by itself too).
+// (an effect's size or speed, and any change of a cuelist, refresh it by
+// themselves too).
 TEST (BrainSoloPool, LevelSpeedAndFadeChangesReachRunningMembers)
 {
     struct Case
@@ -216,7 +217,7 @@ TEST (BrainSoloPool, LevelSpeedAndFadeChangesReachRunningMembers)
         { "fade in", [] (Brain& b) { b.soloPoolSetFadeIn (1, 3); },
           0.5f, 0.5f, 0.5f, 60, 0,  0.5f, 0.5f, 30, 3, 0, false },
         { "fade out", [] (Brain& b) { b.soloPoolSetFadeOut (1, 4); },
-          0.5f, 0.5f, 0.5f, 60, 4,  0.5f, 0.5f, 30, 0, 4, false },
+          0.5f, 0.5f, 0.5f, 60, 4,  0.5f, 0.5f, 30, 0, 4, true },   // any change of a cuelist refreshes the page
         { "pool 0 does nothing", [] (Brain& b) { b.soloPoolSetSize (0, 0.1f, true, true, true, true); },
           0.5f, 0.5f, 0.5f, 60, 0,  0.5f, 0.5f, 30, 0, 0, false },
     };

@@ -6,7 +6,7 @@ using namespace juce;
 
 namespace
 {
-    constexpr int maxInt = std::numeric_limits<int>::max();
+    constexpr int selectionMaxId = std::numeric_limits<int>::max();
 }
 
 template <class P>
@@ -27,14 +27,14 @@ CommandSelection::CommandSelection (var creationData)
     targetType = add (*this, new EnumParameter ("Target type", "What kinf of element are you targetting ?"));
     targetType->addOption ("Fixture", "fixture")->addOption ("Group", "group");
 
-    valueFrom = add (*this, new IntParameter ("ID", "ID of the first element", 0, 0, maxInt));
+    valueFrom = add (*this, new IntParameter ("ID", "ID of the first element", 0, 0, selectionMaxId));
     thru = add (*this, new BoolParameter ("Thru", "Do you want to add multiple elements ?", false));
-    valueTo = add (*this, new IntParameter ("Last ID", "ID of the last element (only if thru checked)", 0, 0, maxInt));
+    valueTo = add (*this, new IntParameter ("Last ID", "ID of the last element (only if thru checked)", 0, 0, selectionMaxId));
 
     subSel = add (*this, new BoolParameter ("SubFixtures", "select only some subfixtures ?", false));
-    subFrom = add (*this, new IntParameter ("SubFixtures From", "First id of subFixture", 0, 0, maxInt));
+    subFrom = add (*this, new IntParameter ("SubFixtures From", "First id of subFixture", 0, 0, selectionMaxId));
     subThru = add (*this, new BoolParameter ("SubFixtures Thru", "select multiple subfixture ?", false));
-    subTo = add (*this, new IntParameter ("SubFixtures To", "Last id of subFixture", 0, 0, maxInt));
+    subTo = add (*this, new IntParameter ("SubFixtures To", "Last id of subFixture", 0, 0, selectionMaxId));
 
     filter = add (*this, new EnumParameter ("Filter", "What kind of filter do you want to apply to selection ?"));
     filter->addOption ("None", "none")->addOption ("Reverse", "reverse")->addOption ("Divide", "divide")
@@ -46,11 +46,11 @@ CommandSelection::CommandSelection (var creationData)
 
     pattern = add (*this, new StringParameter ("Pattern", "type 1 to select SubFixtures and 0 to skip them, for example, 100 will select every first SubFixture of three in pattern mode, and the first third of all SubFixtures in divide mode", ""));
     symmetry = add (*this, new BoolParameter ("Symmetry", "Apply this pattern with symmetry", false));
-    randomSeed = add (*this, new IntParameter ("Seed", "Seed used to generate random, if 0, selection will change each call, if not, the random selection will alway be the same", 0, 0, maxInt));
-    randomNumber = add (*this, new IntParameter ("Number of subfixtures", "Number of subfixtures to take randomly", 1, 1, maxInt));
-    randomBuddy = add (*this, new IntParameter ("Buddying", "They stay together", 1, 1, maxInt));
-    randomBlock = add (*this, new IntParameter ("Block", "Repetitions", 1, 1, maxInt));
-    randomWing = add (*this, new IntParameter ("Wings", "Symmetries", 1, 1, maxInt));
+    randomSeed = add (*this, new IntParameter ("Seed", "Seed used to generate random, if 0, selection will change each call, if not, the random selection will alway be the same", 0, 0, selectionMaxId));
+    randomNumber = add (*this, new IntParameter ("Number of subfixtures", "Number of subfixtures to take randomly", 1, 1, selectionMaxId));
+    randomBuddy = add (*this, new IntParameter ("Buddying", "They stay together", 1, 1, selectionMaxId));
+    randomBlock = add (*this, new IntParameter ("Block", "Repetitions", 1, 1, selectionMaxId));
+    randomWing = add (*this, new IntParameter ("Wings", "Symmetries", 1, 1, selectionMaxId));
 
     conditionChannel = add (*this, new TargetParameter ("Channel type", "Type of Channel", "", ChannelFamilyManager::getInstance()));
     conditionChannel->targetType = TargetParameter::CONTAINER;
@@ -62,13 +62,13 @@ CommandSelection::CommandSelection (var creationData)
                  ->addOption ("greater than", 2)->addOption ("less or equal to", 5)->addOption ("greater or equal to", 4);
     conditionValue = add (*this, new FloatParameter ("Value", "", 0, 0, 1));
 
-    layoutId = add (*this, new IntParameter ("Layout ID", "Id ot desired layout", 0, 0, maxInt));
+    layoutId = add (*this, new IntParameter ("Layout ID", "Id ot desired layout", 0, 0, selectionMaxId));
     layoutDirection = add (*this, new FloatParameter ("Direction angle", "angle of selection direction", 0, -360, 360));
     layoutCircleOrigin = add (*this, new Point2DParameter ("Circle Origin", ""));
     layoutCircleStartAngle = add (*this, new FloatParameter ("Start angle", "", 0, -360, 360));
     layoutCircleCompleteRevolution = add (*this, new BoolParameter ("Complete revolution", "", false));
     layoutCircleCCW = add (*this, new BoolParameter ("Counter Clockwise", "", false));
-    layoutPerlinSeed = add (*this, new IntParameter ("Perlin Seed", "If 0, a new seed will be generated each time", 0, 0, maxInt));
+    layoutPerlinSeed = add (*this, new IntParameter ("Perlin Seed", "If 0, a new seed will be generated each time", 0, 0, selectionMaxId));
     layoutPerlinScale = add (*this, new FloatParameter ("Perlin scale", "", 1, 0, 2147483647.0));
     layoutWakeAnchor = add (*this, new Point2DParameter ("Wake anchor", ""));
     layoutWakeAngle = add (*this, new FloatParameter ("Wake angle", "", 45, 1, 179));

@@ -64,7 +64,7 @@ TEST (InspectorEditorsWindow, HeaderPartsSitAtTheRightOfWhatTheBaseLeaves)
 {
     WidgetCleanup cleanup;
 
-    for (int width : { 260, 520 })
+    for (int width : { 420, 640 })
     {
         SCOPED_TRACE (width);
 

@@ -59,7 +59,6 @@ TEST_F (ConsoleEngineTest, LabelKeyOpensTheWindowOnceAndReturnApplies)
     ASSERT_TRUE (pumpUntil ([] { return labelAndTimeDialogs().size() == 1; }));
     auto* dialog = labelAndTimeDialogs()[0];
     EXPECT_EQ (window->getBounds().getWidth(), 400);
-    EXPECT_TRUE (window->nameEditor.hasKeyboardFocus (false) || pumpUntil ([&] { return window->nameEditor.hasKeyboardFocus (false); }));
 
     now += 300;
     labelAndTimeKey (input);

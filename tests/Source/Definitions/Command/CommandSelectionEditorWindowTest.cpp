@@ -35,8 +35,8 @@ namespace
         StringArray lines;
         if (auto* items = selectionData["items"].getArray())
             for (auto& line : *items)
-                lines.add (commandSelectionEditorParameter (line, "/valueFrom").toString() + "-"
-                           + commandSelectionEditorParameter (line, "/valueTo").toString());
+                lines.add (commandSelectionEditorParameter (line, "/id").toString() + "-"
+                           + commandSelectionEditorParameter (line, "/lastID").toString());
         return lines.joinIntoString (" ");
     }
 }
@@ -73,6 +73,12 @@ TEST (CommandSelectionEditorWindow, SetInProgPutsTheGroupsLinesIntoTheSavedProgr
 
         set->createComponentSnapshot (set->getLocalBounds());   // painted: it knows its button area
         window.click (set->getBounds().getCentre());
+        // The trigger reaches its manager through the message queue.
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            auto* p = UserInputManager::getInstance()->getProgrammer (false);
+            return p != nullptr && p->getCurrentCommand() != nullptr && p->getCurrentCommand()->selection.items.size() == 2;
+        }));
 
         auto* programmer = UserInputManager::getInstance()->getProgrammer (false);
         ASSERT_NE (programmer, nullptr) << "the click made the main programmer";
@@ -89,7 +95,7 @@ TEST (CommandSelectionEditorWindow, SetInProgPutsTheGroupsLinesIntoTheSavedProgr
                     savedProgrammer = p;
         ASSERT_TRUE (savedProgrammer.isObject()) << JSON::toString (saved);
         const var savedCommand = commandSelectionEditorChild (savedProgrammer, "commands")["items"][commandIndex];
-        EXPECT_EQ (commandSelectionEditorLines (commandSelectionEditorChild (savedCommand, "selection")), "2-4 6-6")
+        EXPECT_EQ (commandSelectionEditorLines (commandSelectionEditorChild (savedCommand, "selections")), "2-4 6-6")
             << JSON::toString (savedCommand);
         EXPECT_EQ (g->selection.items.size(), 2) << "the group keeps its own lines";
         window.removeChildComponent (editor);

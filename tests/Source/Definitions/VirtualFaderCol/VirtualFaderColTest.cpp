@@ -427,7 +427,7 @@ TEST_F (VirtualFaderColTest, ActionsAndOSCCommandsReachTheElements)
     EXPECT_EQ (rotary->getCalls()[0].origin, "VirtualFaders");
     EXPECT_EQ (received (above), "1,0");
     EXPECT_EQ (received (below), "1");
-    EXPECT_TRUE (move->getValue().isVoid());
+    EXPECT_TRUE (up->getValue().isVoid()) << "only faders and rotaries show a value";
 
     auto* input = UserInputManager::getInstance();
     auto osc = [input] (const String& address, float v)

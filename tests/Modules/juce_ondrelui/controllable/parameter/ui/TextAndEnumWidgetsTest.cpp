@@ -15,7 +15,7 @@ using namespace lumivar::test;
 
 namespace
 {
-    int undoSteps()     { return UndoMaster::getInstance()->getUndoDescriptions().size(); }
+    int textAndEnumUndoSteps()     { return UndoMaster::getInstance()->getUndoDescriptions().size(); }
 
     struct TextAndEnumWidgetWorld
     {
@@ -90,7 +90,7 @@ TEST (TextAndEnumWidgets, TextEditorFollowsKeysAndRecordsOneStepOnReturn)
     } recorder;
     w.note->addParameterListener (&recorder);
 
-    const int steps = undoSteps();
+    const int steps = textAndEnumUndoSteps();
     ui.editor.setText ({}, false);
     ui.editor.setCaretPosition (0);
     String typed;
@@ -102,13 +102,13 @@ TEST (TextAndEnumWidgets, TextEditorFollowsKeysAndRecordsOneStepOnReturn)
         ASSERT_TRUE (pumpUntil ([&] { return w.note->stringValue() == typed; })) << typed;
     }
     EXPECT_EQ (recorder.values, (StringArray { "a", "ab", "abc" }));
-    EXPECT_EQ (undoSteps(), steps);
+    EXPECT_EQ (textAndEnumUndoSteps(), steps);
 
     ui.editor.keyPressed (KeyPress (KeyPress::returnKey));
-    ASSERT_TRUE (pumpUntil ([&] { return undoSteps() == steps + 1; }));
+    ASSERT_TRUE (pumpUntil ([&] { return textAndEnumUndoSteps() == steps + 1; }));
     ui.editor.keyPressed (KeyPress (KeyPress::returnKey));
     pumpMessagesFor (50);
-    EXPECT_EQ (undoSteps(), steps + 1) << "a second Return records nothing";
+    EXPECT_EQ (textAndEnumUndoSteps(), steps + 1) << "a second Return records nothing";
 
     UndoMaster::getInstance()->undo();
     EXPECT_EQ (w.note->stringValue(), "old");
@@ -141,10 +141,10 @@ TEST (TextAndEnumWidgets, FileChoicesAndStartFolders)
         w.file->saveMode = c.saveMode;
         w.file->setValue (kept.getFullPathName());
         StringParameterFileUI::lastChosenFolder = File();
-        const int steps = undoSteps();
+        const int steps = textAndEnumUndoSteps();
         ui.fileChosen (c.chosen);
         EXPECT_EQ (w.file->getFile(), c.taken ? c.chosen : kept) << c.what;
-        EXPECT_EQ (undoSteps(), steps + (c.taken ? 1 : 0)) << c.what;
+        EXPECT_EQ (textAndEnumUndoSteps(), steps + (c.taken ? 1 : 0)) << c.what;
         EXPECT_EQ (StringParameterFileUI::lastChosenFolder, c.taken ? w.folder : File()) << c.what;
     }
 
@@ -223,10 +223,10 @@ TEST (TextAndEnumWidgets, ButtonBarChoosesInOneStepAndFollowsTheOptions)
     EXPECT_TRUE (bar.buttons[0]->getToggleState());
     EXPECT_EQ (bar.buttons[0]->findColour (TextButton::buttonOnColourId), Colour (0xFFFF922F));
 
-    const int steps = undoSteps();
+    const int steps = textAndEnumUndoSteps();
     bar.buttons[2]->triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return w.mode->getValueKey() == "C"; }));
-    EXPECT_EQ (undoSteps(), steps + 1);
+    EXPECT_EQ (textAndEnumUndoSteps(), steps + 1);
     EXPECT_FALSE (bar.buttons[0]->getToggleState());
 
     UndoMaster::getInstance()->undo();
