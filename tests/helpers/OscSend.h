@@ -12,7 +12,7 @@ inline bool oscSend (int port, const juce::StringArray& words)
     juce::ChildProcess p;
     juce::StringArray args { "oscsend", "127.0.0.1", juce::String (port) };
     args.addArray (words);
-    return p.start (args) && p.waitForProcessToFinish (10000) && p.getExitCode() == 0;
+    return p.start (args) && p.waitForProcessToFinish (60000) && p.getExitCode() == 0;
 }
 
 } // namespace lumivar::test

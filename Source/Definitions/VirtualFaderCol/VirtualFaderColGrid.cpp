@@ -122,7 +122,8 @@ void VirtualFaderColGrid::readDimensions()
     numColumns = (int) jmin<int64> (cols, maxCells / cellsPerColumn());
     faderSize = (int) jmin<int64> (size, maxCells);
 
-    if (cols * (rotaries + above + 1 + below) > maxCells || size > maxCells)
+    // Divided, not multiplied: the sizes' product may not fit in 64 bits.
+    if (cols > maxCells / (rotaries + above + 1 + below) || size > maxCells)
         LOGWARNING ("The fader grid asks for " + String (cols) + " columns of " + String (rotaries + above + 1 + below)
                     + " cells: " + String (numColumns) + " of " + String (cellsPerColumn()) + " are shown");
 }

@@ -92,7 +92,10 @@ void DashboardCommentItemUI::startEditing()
     editor.setInterceptsMouseClicks (true, true);
     editor.setReadOnly (false);
     editor.setCaretPosition (0);
-    editor.grabKeyboardFocus();
+    // Only a view on the screen can take the focus (an off-screen one is
+    // edited by its keys alone).
+    if (editor.isShowing())
+        editor.grabKeyboardFocus();
 }
 
 void DashboardCommentItemUI::stopEditing()

@@ -81,8 +81,16 @@ TEST_F (OSCScriptCallbackConcurrencyTest, AMatchingMessageCallsTheRegisteredFunc
     addExpression ("SeenHook", "(function(){ seen = function(a, v) { root.scripts.seen.set(v.length * 100 + v[1]); "
                                "root.scripts.address.set(a == '/fader/7' ? 1 : -1); }; "
                                + oscPath + ".register('/fader/*', 'seen'); return 0; })()");
-    ASSERT_TRUE (oscsend ({ "/fader/7", "ii", "3", "42" }));
-    EXPECT_TRUE (pumpUntil ([&] { return seen->floatValue() == 242.0f; }, 20000));
+    // A datagram on a loaded machine may be dropped: sent again until one arrives.
+    bool arrived = false;
+    for (int attempt = 0; attempt < 4 && ! arrived; ++attempt)
+    {
+        ASSERT_TRUE (oscsend ({ "/fader/7", "ii", "3", "42" }));
+        // The callback sets "Seen" then "Address" on its own thread: wait for both.
+        arrived = pumpUntil ([&] { return seen->floatValue() == 242.0f && address->floatValue() != 0.0f; }, 10000);
+    }
+    EXPECT_TRUE (arrived);
+    EXPECT_EQ (seen->floatValue(), 242.0f);
     EXPECT_EQ (address->floatValue(), 1.0f);
     EXPECT_EQ (osc->getScriptCallbacks().size(), 2);
 }

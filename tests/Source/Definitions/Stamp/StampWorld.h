@@ -2,6 +2,7 @@
 
 #include "../Command/CommandWorld.h"
 #include "../Layout/LayoutPlacing.h"
+#include "Brain.h"
 #include "Definitions/Layout/LayoutManager.h"
 #include "Definitions/Stamp/Stamp.h"
 #include "Definitions/Stamp/StampManager.h"
@@ -72,8 +73,13 @@ struct StampWorld : public CommandWorld
     /** A stamp on layout 1, centre (0, 0), size (2, 2), selecting every fixture. */
     Stamp* addStamp()
     {
-        auto* s = StampManager::getInstance()->addItem (nullptr, juce::var(), false);
-        s->clock = [this] { return clockMs; };
+        Stamp* s = nullptr;
+        {
+            // Other threads find the stamp as soon as it is added: its clock is set before they can.
+            const BrainStructureLock structure;
+            s = StampManager::getInstance()->addItem (nullptr, juce::var(), false);
+            s->clock = [this] { return clockMs; };
+        }
         s->layoutId->setValue (layout->id->intValue());
         s->videoSize->setPoint (2, 2);
         auto* line = s->selection.addItem (nullptr, juce::var(), false);

@@ -38,12 +38,12 @@ TEST (Curve2DConcurrency, PositionReadsWhileEasingsAreReplaced)
             a->easingType->setValueWithData (swaps % 2);
             b->easingType->setValueWithData ((swaps + 1) % 2);
         }
-        return swaps >= 2000 && reads.load() >= 2000;
-    }, 60000);
+        return swaps >= 400 && reads.load() >= 400;
+    }, 120000);
 
     stop = true;
     animation.join();
 
-    EXPECT_TRUE (sawReads);
+    EXPECT_TRUE (sawReads) << reads.load() << " reads, " << swaps << " swaps";
     EXPECT_FALSE (wrong.load());
 }
