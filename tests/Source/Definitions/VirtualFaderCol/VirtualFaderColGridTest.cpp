@@ -469,14 +469,14 @@ TEST_F (VirtualFaderColGridTest, DataTransfersReachTheSurfaces)
     {
         SCOPED_TRACE (c.what);
         engine.clear();
-        pumpMessagesFor (20);
+        ASSERT_TRUE (drainMessages());
         logMark = log.getLines().size();
         addCuelist (1, "One");
         addCuelist (5, "Five");
         EffectManager::getInstance()->addItem (nullptr, var(), false)->id->setValue (4);
         MapperManager::getInstance()->addItem (nullptr, var(), false)->id->setValue (2);
         c.run();
-        pumpMessagesFor (20);
+        ASSERT_TRUE (drainMessages());
         c.check (*this);
     }
 }
@@ -549,13 +549,13 @@ TEST_F (VirtualFaderColGridTest, ALoadShowsPageOneAndAClearEmptiesTheGrid)
     const auto file = folder.getChildFile ("faders.vesk");
     ASSERT_TRUE (engine.saveDocument (file).wasOk());
     ASSERT_TRUE (engine.loadDocument (file).wasOk());
-    pumpMessagesFor (50);
+    ASSERT_TRUE (drainMessages());
     EXPECT_EQ (grid.getCurrentPage(), 1);
     EXPECT_NE (grid.getShownColumn (1), nullptr);
     EXPECT_EQ (grid.pageDisplayButton.getButtonText(), "Page 1");
 
     engine.clear();
-    pumpMessagesFor (20);
+    ASSERT_TRUE (drainMessages());
     EXPECT_EQ (grid.getShownColumn (1), nullptr);
     EXPECT_EQ (grid.columns.size(), 8) << "the defaults again";
 }
