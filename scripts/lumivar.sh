@@ -133,11 +133,8 @@ case "${1:-}" in
         # manager editor's real header drag: JUCE asserts when it destroys
         # the drag image's window after the drop (its own X11 teardown).
         # The conductor panel's headless edit test opens a label's editor off
-        # screen, where JUCE asserts on the editor taking the focus. The fader
-        # grid's recording test waits for a programmer's first value on the
-        # wire, which the sanitised engine under load sometimes never sends
-        # (an open fault; the normal stage runs it).
-        timed "ASan/UBSan tests" run_tests build-asan 'ConductorInfosTest\.AnEditWritesIntoTheCueShownWhenItBegan|VirtualFaderColGridTest\.RecordingOntoAnEmptyFaderMakesAColumnPlayingANewCuelist' 'OndrelMainComponentCommandsWindow\.(CopyDelete|PreferencesShow|CtrlAndADigit|CommandKeysWork)|GenericManagerEditorWindow\.DraggingAnItemHeaderBelowTheLastMovesItThere'
+        # screen, where JUCE asserts on the editor taking the focus.
+        timed "ASan/UBSan tests" run_tests build-asan 'ConductorInfosTest\.AnEditWritesIntoTheCueShownWhenItBegan' 'OndrelMainComponentCommandsWindow\.(CopyDelete|PreferencesShow|CtrlAndADigit|CommandKeysWork)|GenericManagerEditorWindow\.DraggingAnItemHeaderBelowTheLastMovesItThere'
 
 
         # Data races and lock-order inversions fail the run: the tree holds

@@ -772,6 +772,15 @@ void Programmer::onDescendantControllableChangedInternal (ControllableContainer*
     }
 }
 
+void Programmer::childStructureChanged (ControllableContainer* child)
+{
+    ConsolePlaybackItem::childStructureChanged (child);
+    // A command, selection line or value that joins or leaves whole (made
+    // ready before it was added, pasted, undone) changes no parameter here:
+    // the output must follow all the same.
+    queueUpdate();
+}
+
 void Programmer::onOwnTriggerFired (Trigger* t)
 {
     if (t == goBtn)

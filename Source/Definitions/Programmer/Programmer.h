@@ -125,6 +125,7 @@ public:
     /** "Layer" as the channel phase reads it, mirrored when it changes. */
     std::atomic<int> layerMirror { 1 };
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
+    void childStructureChanged (juce::ControllableContainer* child) override;
     void onOwnTriggerFired (juce::Trigger* t) override;
 
     //==============================================================================

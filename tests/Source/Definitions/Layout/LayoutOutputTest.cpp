@@ -9,6 +9,16 @@ using namespace lumivar::test;
 
 namespace
 {
+    bool layoutOutputNear (const std::vector<int>& frame, std::vector<int> expected)
+    {
+        if (frame.size() != expected.size())
+            return false;
+        for (size_t i = 0; i < frame.size(); ++i)
+            if (std::abs (frame[i] - expected[i]) > 1)
+                return false;
+        return true;
+    }
+
     /** Fixtures 1-3 on a Line path of layout 1 from (0, 0) to (10, 0), and
         cuelist 1 whose cue sets Intensity 0 thru 1 over them, ordered by the
         distance from an origin on layout 1. */
@@ -38,8 +48,9 @@ namespace
             LayoutManager::getInstance()->clear();
         }
 
-        /** The last frame's first three addresses after a GO. */
-        std::vector<int> afterGo()
+        /** The last frame's first three addresses after a GO. The program runs
+            until a few frames near the expected values came, or a minute. */
+        std::vector<int> afterGo (const std::vector<int>& expected)
         {
             LoopbackReceiver receiver;
             auto* di = addLoopbackArtNetInterface (receiver.getPort());
@@ -52,6 +63,8 @@ namespace
             parts.push_back ({ "cuelist", CuelistManager::getInstance()->getJSONData() });
             const auto project = writeProjectFile (folder, "layout.vesk", mainEngine.engine.getJSONData()["metaData"], parts, di);
             InterfaceManager::getInstance()->clear();
+            const auto seen = folder.getChildFile ("seen");
+            seen.deleteFile();
 
             std::vector<int> last;
             std::atomic<bool> stop { false };
@@ -59,18 +72,23 @@ namespace
             std::thread reader ([&]
             {
                 Bytes d;
+                int near = 0;
                 while (! stop)
                     if (receiver.receive (d, 100) && d.size() >= 21 && String ((const char*) d.data(), 7) == "Art-Net")
                     {
                         const std::lock_guard<std::mutex> g (lastLock);
                         last.assign (d.begin() + 18, d.begin() + 21);
+                        near = layoutOutputNear (last, expected) ? near + 1 : 0;
+                        if (near == 3)
+                            seen.create();
                     }
             });
 
             ProcessRunner driver;
             EXPECT_TRUE (driver.start ({ LUMIVAR_TEST_DRIVER_PATH, "--load", project.getFullPathName(), "--wait", "300",
-                                         "--trigger", address (cuelist, cuelist->goBtn->shortName), "--wait", "800" }));
-            EXPECT_EQ (driver.waitForExit (60000), 0) << driver.getOutput();
+                                         "--trigger", address (cuelist, cuelist->goBtn->shortName),
+                                         "--wait-for-file", seen.getFullPathName(), "60" }));
+            EXPECT_EQ (driver.waitForExit (90000), 0) << driver.getOutput();
             stop = true;
             reader.join();
             return last;
@@ -81,15 +99,6 @@ namespace
         Point2DParameter* origin = nullptr;
     };
 
-    bool layoutOutputNear (const std::vector<int>& frame, std::vector<int> expected)
-    {
-        if (frame.size() != expected.size())
-            return false;
-        for (size_t i = 0; i < frame.size(); ++i)
-            if (std::abs (frame[i] - expected[i]) > 1)
-                return false;
-        return true;
-    }
 }
 
 // The program plays a cue whose selection spreads by the distance from a
@@ -97,11 +106,11 @@ namespace
 // and the other way round from the line's end.
 TEST_F (LayoutOutputRig, DropletOrderFromTheLayoutDrivesTheCue)
 {
-    auto frame = afterGo();
+    auto frame = afterGo ({ 0, 128, 255 });
     EXPECT_TRUE (layoutOutputNear (frame, { 0, 128, 255 })) << frame.size();
     EXPECT_EQ (frame.size() == 3 ? frame[1] : -1, 128);
 
     origin->setPoint (10, 0);
-    frame = afterGo();
+    frame = afterGo ({ 255, 128, 0 });
     EXPECT_TRUE (layoutOutputNear (frame, { 255, 128, 0 })) << frame.size();
 }

@@ -249,6 +249,36 @@ TEST (Programmer, BlindReleasesAndSwitchingBackAppliesAgain)
     EXPECT_FLOAT_EQ (w.at (c, w.brain->now + 1), 1.0f);
 }
 
+// A value or selection line made ready before it joins a command changes no
+// parameter of the programmer's: joining or leaving still reaches the output.
+TEST (Programmer, ValuesAndSelectionsThatJoinOrLeaveWholeReachTheOutput)
+{
+    ProgrammerWorld w (1);
+    auto* c = w.channel (1);
+    w.brain->runCycle();
+    EXPECT_FALSE (w.holds (c));
+
+    auto* v = ProgrammerWorld::value (w.command, "Intensity", 1.0f);
+    w.brain->runCycle();
+    EXPECT_TRUE (w.holds (c));
+    EXPECT_FLOAT_EQ (w.at (c, w.brain->now + 1), 1.0f);
+
+    w.command->values.removeItem (v, false);
+    w.brain->runCycle();
+    w.brain->runCycle();
+    EXPECT_FALSE (w.holds (c));
+
+    // The same with a value in place and the selection line coming last.
+    w.command->selection.clear();
+    ProgrammerWorld::value (w.command, "Intensity", 0.5f);
+    w.brain->runCycle();
+    EXPECT_FALSE (w.holds (c));
+    ProgrammerWorld::select (w.command, 1, 1);
+    w.brain->runCycle();
+    EXPECT_TRUE (w.holds (c));
+    EXPECT_FLOAT_EQ (w.at (c, w.brain->now + 1), 0.5f);
+}
+
 TEST (Programmer, HighlightEndsTheCurrentCommandsChannelsAtTheirHighlightValue)
 {
     ProgrammerWorld w (2);

@@ -11,7 +11,15 @@ namespace lumivar::test
 class LoopbackReceiver
 {
 public:
-    LoopbackReceiver()          { socket.bindToPort (0, "127.0.0.1"); }
+    LoopbackReceiver()
+    {
+        // JUCE's sockets reuse addresses, and Linux gives a port the kernel
+        // picks to two such sockets at once: another test's socket on this
+        // port would take some of the datagrams meant for this one. Without
+        // the option, no other socket can share the port.
+        socket.setEnablePortReuse (false);
+        socket.bindToPort (0, "127.0.0.1");
+    }
 
     int getPort() const         { return socket.getBoundPort(); }
 
