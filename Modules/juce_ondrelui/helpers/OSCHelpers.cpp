@@ -194,6 +194,8 @@ void OSCHelpers::setControllableValueFromMessage (Controllable* c, const OSCMess
                 return set (true);
             return set (getIntArg (m[0]) > 0);
         case Controllable::STRING:
+        case Controllable::TARGET:
+            // A target takes the address of what it points at, as its saved form does.
             if (m.size() < 1) return missing (" requires 1 argument");
             return set (getStringArg (m[0]));
         case Controllable::ENUM:

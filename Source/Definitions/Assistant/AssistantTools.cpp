@@ -215,8 +215,9 @@ void Assistant::addFixtures()
     }
 
     FixtureManager::getInstance()->addItems (made, var(), true);
+    const bool withGroup = ! made.isEmpty() && patchCreateGroup->boolValue();
 
-    if (! made.isEmpty() && patchCreateGroup->boolValue())
+    if (withGroup)
     {
         if (auto* g = GroupManager::getInstance()->addItem (nullptr, var(), true))
         {
@@ -232,6 +233,9 @@ void Assistant::addFixtures()
             }
         }
     }
+    // The end of the wait announced above: what came of it.
+    assistantInfo (String (made.size()) + (made.size() == 1 ? " fixture" : " fixtures") + " added"
+                   + (withGroup ? ", with group " + name : String()));
 }
 
 //==============================================================================

@@ -91,6 +91,19 @@ TEST (OSCHelpers, MessagesSetParametersByKind)
     apply ("/test/t", { OSCArg::fromInt (0) });
     EXPECT_EQ (fired, 1);
 
+    // A target points at the container its address names (the root's own
+    // address, as saved), and lets go at an empty one.
+    ControllableContainer pointed ("Pointed");
+    main.engine.addChildContainer (&pointed);
+    auto* target = new TargetParameter ("Target", "", "");
+    target->targetType = TargetParameter::CONTAINER;
+    cc.addControllable (target);
+    apply ("/test/target", { OSCArg::fromString ("/pointed") });
+    EXPECT_EQ (target->targetContainer.get(), &pointed);
+    apply ("/test/target", { OSCArg::fromString ("") });
+    EXPECT_EQ (target->targetContainer.get(), nullptr);
+    EXPECT_FALSE (log.anyLineContains ("Type not handled"));
+
     apply ("/test/p", { OSCArg::fromInt (1) });
     EXPECT_TRUE (log.anyLineContains ("Parameter P requires at least 2 arguments"));
     EXPECT_EQ (p2->getValue()[0], var (1.0));
@@ -107,6 +120,7 @@ TEST (OSCHelpers, MessagesSetParametersByKind)
     EXPECT_EQ (OSCHelpers::messageToString (OSCMessageData ("/a", { OSCArg::fromInt (1), OSCArg::fromString ("x") })), "/a\n1\nx");
 
     t->removeTriggerListener (&counter);
+    main.engine.removeChildContainer (&pointed);
     main.engine.removeChildContainer (&cc);
 }
 

@@ -147,6 +147,7 @@ TEST_F (AssistantTest, PatchNamesNumberFromOneAndTheGroupSpansTheIds)
     EXPECT_TRUE (g->selection.getItemAt (0)->thru->boolValue());
     EXPECT_EQ (g->selection.getItemAt (0)->valueTo->intValue(), 12);
     EXPECT_TRUE (loggedLine ("Patching your fixtures, please wait"));
+    EXPECT_TRUE (loggedLine ("3 fixtures added, with group Spot"));
 
     // One more, alone: no number, no "Thru"; the fixtures of the batch undo together.
     GroupManager::getInstance()->clear();
@@ -157,6 +158,7 @@ TEST_F (AssistantTest, PatchNamesNumberFromOneAndTheGroupSpansTheIds)
     ASSERT_NE (alone, nullptr);
     EXPECT_EQ (alone->userName->stringValue(), "Wash");
     EXPECT_EQ (alone->patchs.items.size(), 0);
+    EXPECT_TRUE (loggedLine ("1 fixture added, with group Wash"));
     EXPECT_FALSE (GroupManager::getInstance()->items.getFirst()->selection.getItemAt (0)->thru->boolValue());
 }
 
