@@ -59,7 +59,11 @@ namespace
                 lumivar::test::pumpMessagesFor (100);
                 auto* menu = openMenu();
                 if (menu == nullptr)
+                {
+                    // The bar hears of the last menu's end later: until then it keeps that one as open.
+                    bar.showMenu (2);
                     return false;
+                }
                 shown = lumivar::test::grabScreenArea (menu->getScreenBounds());
                 const bool settled = last.isValid() && lumivar::test::differingPixels (last, shown, shown.getBounds()) == 0;
                 last = shown;
@@ -135,5 +139,7 @@ TEST_F (ConsoleEngineTest, MenuTracesTheViewMenuOpenedAgainDrawsTheSamePixelsWit
 
 TEST_F (ConsoleEngineTest, MenuTracesTheViewMenuOpenedAgainDrawsTheSamePixelsWithOpenGL)
 {
+    if (SystemStats::getEnvironmentVariable ("LUMIVAR_FORCE_NO_GL", {}) == "1")
+        GTEST_SKIP() << "LUMIVAR_FORCE_NO_GL keeps the software renderer (the sanitised stage)";
     menuTracesOpenedAgainDrawsTheSame (true);
 }
