@@ -1177,11 +1177,6 @@ bool LayoutViewer::writePNG (const File& file)
 {
     if (file.getFullPathName().isEmpty())
         return false;
-    if (file.existsAsFile() && ! file.deleteFile())
-    {
-        LOGERROR ("Layout export: cannot replace " + file.getFullPathName());
-        return false;
-    }
 
     Image image (Image::RGB, jmax (1, lastSize.x), jmax (1, lastSize.y), true);
     {
@@ -1189,13 +1184,21 @@ bool LayoutViewer::writePNG (const File& file)
         paint (g);
     }
 
-    FileOutputStream out (file, 16384);
-    bool written = out.openedOk() && PNGImageFormat().writeImageToStream (image, out);
+    MemoryOutputStream png;
+    bool written = PNGImageFormat().writeImageToStream (image, png);
+
+    // Written beside the file and moved over it once whole: a failed write
+    // leaves what was there, never half an image. A short write (a full
+    // disk) can pass the stream's checks, so the size on disk decides.
+    TemporaryFile temp (file);
     if (written)
     {
+        FileOutputStream out (temp.getFile());
+        written = out.openedOk() && out.write (png.getData(), png.getDataSize());
         out.flush();
-        written = out.getStatus().wasOk();
+        written = written && out.getStatus().wasOk();
     }
+    written = written && temp.getFile().getSize() == (int64) png.getDataSize() && temp.overwriteTargetFileWithTemporary();
     if (! written)
         LOGERROR ("Layout export: cannot write " + file.getFullPathName());
     return written;

@@ -35,6 +35,24 @@ static bool engineIsLoadingFile()
     return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
 }
 
+/** Whether the object lies inside an item that is in no list: one still being
+    made, whose constructor adds its default children. The user cannot reach
+    it, and the selection must not move there: the inspector would rebuild in
+    the middle of the item's making, under the editor whose menu made it. */
+static bool selectionTargetIsInsideALooseItem (Inspectable* i)
+{
+    ControllableContainer* parent = nullptr;
+    if (auto* cc = dynamic_cast<ControllableContainer*> (i))
+        parent = cc->parentContainer.get();
+    else if (auto* c = dynamic_cast<Controllable*> (i))
+        parent = c->parentContainer.get();
+
+    for (; parent != nullptr; parent = parent->parentContainer.get())
+        if (parent->parentContainer.get() == nullptr && dynamic_cast<BaseItem*> (parent) != nullptr)
+            return true;
+    return false;
+}
+
 void InspectableSelectionManager::addToSelection (Inspectable* i)
 {
     if (i == nullptr || ! i->isSelectable || i->isBeingDestroyed || isSelected (i))
@@ -47,7 +65,7 @@ void InspectableSelectionManager::addToSelection (Inspectable* i)
 
 void InspectableSelectionManager::selectInspectable (Inspectable* i, bool clearFirst, bool notify)
 {
-    if (! enabled || engineIsLoadingFile())
+    if (! enabled || engineIsLoadingFile() || selectionTargetIsInsideALooseItem (i))
         return;
 
     activeSelectionManager = this;
@@ -67,6 +85,11 @@ void InspectableSelectionManager::selectInspectable (Inspectable* i, bool clearF
 void InspectableSelectionManager::selectInspectables (Array<Inspectable*> list, bool clearFirst, bool notify)
 {
     if (! enabled || engineIsLoadingFile())
+        return;
+
+    const bool asked = ! list.isEmpty();
+    list.removeIf ([] (Inspectable* i) { return selectionTargetIsInsideALooseItem (i); });
+    if (asked && list.isEmpty())
         return;
 
     activeSelectionManager = this;

@@ -2,6 +2,7 @@
 #include "Source/UI/ListsMenuWindow.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "helpers/X11Tools.h"
+#include "helpers/ScreenGrab.h"
 #include <juce_ondrelui/dashboard/ui/DashboardManagerView.h>
 #include <juce_ondrelui/dashboard/ui/DashboardParameterItemUI.h>
 #include <juce_ondrelui/dashboard/ui/DashboardCommentItemUI.h>
@@ -92,19 +93,7 @@ namespace
         static void keys (const String& combo)     { runTool ({ "xdotool", "key", "--clearmodifiers", combo }); }
 
         /** What the screen shows of a component: a grab of the X display. */
-        Image screenOf (Component& c)
-        {
-            const auto r = c.getScreenBounds();
-            const File shot = File::getSpecialLocation (File::tempDirectory)
-                                  .getChildFile ("dashboard-item-views-" + Uuid().toString() + ".png");
-            shot.deleteFile();
-            runTool ({ "import", "-window", "root", "-crop",
-                       String (r.getWidth()) + "x" + String (r.getHeight()) + "+" + String (r.getX()) + "+" + String (r.getY()),
-                       shot.getFullPathName() });
-            auto image = ImageFileFormat::loadFrom (shot);
-            shot.deleteFile();
-            return image;
-        }
+        static Image screenOf (Component& c)     { return lumivar::test::grabScreenArea (c.getScreenBounds()); }
 
         static bool hasPixel (const Image& image, Colour colour)
         {

@@ -14,13 +14,7 @@ namespace
     /** The main content with the built-in layout loaded, as at a first start. */
     struct DefaultLayoutWindow : ListsMenuWindow
     {
-        DefaultLayoutWindow()
-        {
-            window.setBounds (0, 0, 1920, 1000);
-            content.setBounds (window.getLocalBounds());
-            ShapeShifterManager::getInstance()->loadLayout (DefaultLayout::create());
-            lumivar::test::pumpMessagesFor (50);
-        }
+        DefaultLayoutWindow()     { showDefaultLayout(); }
     };
 
     bool showsOnlyItsCurrentContent (ShapeShifterPanel& panel)

@@ -1,82 +1,166 @@
-#include "Source/LVEngineFixture.h"
-#include "Source/Definitions/Command/SelectionWorld.h"
-#include "Source/Definitions/Layout/LayoutPlacing.h"
-#include "Modules/juce_ondrelui/inspectable/WindowInput.h"
-#include "LVEngine.h"
+#include "LayoutViewerWorld.h"
 #include "UserInputManager.h"
-#include "UI/LayoutViewer.h"
 #include "Definitions/Programmer/Programmer.h"
-#include "Definitions/Programmer/ProgrammerManager.h"
+#include "Source/UI/ListsMenuWindow.h"
+#include "helpers/ScreenGrab.h"
 
 using namespace juce;
 using namespace lumivar::test;
 
 namespace
 {
-    /** Layout 1 (-10..10 on both axes) with a Point path for each of fixtures
-        1-3 at (-5, 0), (0, 0) and (5, 0), in a viewer filling a 420 x 420 window. */
-    struct LayoutViewerWorld
+    bool layoutViewerSameRGB (Colour a, Colour b)     { return LayoutViewerWorld::sameRGB (a, b); }
+
+    /** What -forceNoGL chooses, set before the console's window sets up its renderer. */
+    struct LayoutViewerSoftwareRenderer
     {
-        explicit LayoutViewerWorld (LVEngine& e) : engine (e)
-        {
-            // The fixture world stands in its own engine; the viewer reads the console's.
-            Engine::mainEngine = &engine;
-            for (int id = 1; id <= 3; ++id)
-                world.fixture (id);
-            layout = LayoutManager::getInstance()->addItem (nullptr, var(), false);
-            for (int id = 1; id <= 3; ++id)
-                placeOnLayout (*layout, world.brain->getFixtureById (id), { (float) (id - 2) * 5.0f, 0 });
-            // The list's events of the project's clear come first: a removal resets the setting.
-            pumpMessagesFor (30);
-            engine.layoutViewerLayout->setTargetContainer (layout);
-
-            viewer = std::make_unique<LayoutViewer>();
-            window.addAndMakeVisible (viewer.get());
-            viewer->setBounds (window.getLocalBounds());
-            settle();
-        }
-
-        ~LayoutViewerWorld()
-        {
-            engine.layoutViewerLayout->setTargetContainer (nullptr);
-            ProgrammerManager::getInstance()->clear();
-        }
-
-        void settle()
-        {
-            viewer->repaint();
-            pumpMessagesFor (60);
-            snapshot = viewer->createComponentSnapshot (viewer->getLocalBounds());
-        }
-
-        /** Where a layout point lies in the window. */
-        Point<int> at (Point<float> layoutPoint)
-        {
-            const auto& m = viewer->getMapping();
-            return (m.area.getPosition() + m.toPlan (layoutPoint)).roundToInt();
-        }
-
-        Colour pixel (Point<int> p)     { return snapshot.getPixelAt (p.x, p.y); }
-
-        LVEngine& engine;
-        SelectionWorld world;
-        Layout* layout = nullptr;
-        TestWindow window { 420, 420 };
-        std::unique_ptr<LayoutViewer> viewer;
-        Image snapshot;
+        LayoutViewerSoftwareRenderer()      { GlobalSettings::getInstance()->useGLRenderer->setValue (false); }
     };
 
-    bool layoutViewerSameRGB (Colour a, Colour b)
+    /** The console's window as "Lumivar -forceNoGL" shows it at a first start, the layout viewer's tab chosen. */
+    struct LayoutViewerConsoleWindow : LayoutViewerSoftwareRenderer, ListsMenuWindow
     {
-        return a.getRed() == b.getRed() && a.getGreen() == b.getGreen() && a.getBlue() == b.getBlue();
+        LayoutViewerConsoleWindow()
+        {
+            // The pointer below the window: no hover of its own on the plan.
+            runTool ({ "xdotool", "mousemove", "1910", "1070" });
+            showDefaultLayout();
+            viewer = showPanel<LayoutViewer> ("Layout Viewer");
+        }
+
+        /** The viewer as the screen shows it, once it shows the plan's colour at p (in the viewer). */
+        Image screenShowing (Point<int> p, Colour expected)
+        {
+            Image shown;
+            pumpUntil ([&]
+            {
+                shown = grabScreenArea (viewer->getScreenBounds());
+                return shown.isValid() && layoutViewerSameRGB (shown.getPixelAt (p.x, p.y), expected);
+            }, 30000);
+            return shown;
+        }
+
+        LayoutViewer* viewer = nullptr;
+    };
+
+    /** The saved "Position" of the path of that name, found anywhere in a saved project. */
+    var layoutViewerSavedPosition (const var& node, const String& pathName)
+    {
+        if (node.isArray())
+        {
+            for (auto& child : *node.getArray())
+                if (auto found = layoutViewerSavedPosition (child, pathName); ! found.isVoid())
+                    return found;
+            return {};
+        }
+        auto* o = node.getDynamicObject();
+        if (o == nullptr)
+            return {};
+        if (o->getProperty ("niceName").toString() == pathName && o->getProperty ("parameters").isArray())
+            for (auto& p : *o->getProperty ("parameters").getArray())
+                if (p.getProperty ("controlAddress", {}).toString() == "/position")
+                    return p.getProperty ("value", {});
+        for (auto& property : o->getProperties())
+            if (auto found = layoutViewerSavedPosition (property.value, pathName); ! found.isVoid())
+                return found;
+        return {};
     }
+}
+
+// The three checks in the console's window with the software
+// renderer, on the pixels the X display shows: the plan and its tiles, then
+// "No Layout selected"; the export matching the screen; a click typing fixture
+// 2 and an edit-mode drag moving its path, as the saved project has it.
+TEST_F (ConsoleEngineTest, LayoutViewerInTheConsoleWindowPassesItsChecksOnScreen)
+{
+    LayoutViewerWorld w (engine, LayoutViewerWorld::shownElsewhere);
+    LayoutViewerConsoleWindow console;
+    ASSERT_NE (console.viewer, nullptr);
+    EXPECT_EQ (OpenGLContext::getContextAttachedTo (console.content), nullptr) << "the software renderer";
+    w.viewer = console.viewer;
+    ASSERT_TRUE (pumpUntil ([&] { return w.viewer->getLayout() == w.layout; }));
+    w.settle();
+
+    // 1. A centred square plan on black, the three tiles outlined in their fixtures' colour.
+    const auto& m = w.viewer->getMapping();
+    ASSERT_TRUE (m.valid);
+    EXPECT_FLOAT_EQ (m.area.getWidth(), m.area.getHeight());
+    EXPECT_NEAR (m.area.getCentreX(), w.viewer->getWidth() / 2.0f, 1.0f);
+    const Colour plan (32, 32, 32);
+    const auto screen = console.screenShowing (w.at ({ -5, 5 }), plan);
+    ASSERT_TRUE (screen.isValid());
+    EXPECT_TRUE (layoutViewerSameRGB (screen.getPixelAt (w.at ({ -5, 5 }).x, w.at ({ -5, 5 }).y), plan));
+    const int besideX = (int) m.area.getX() - 3, besideY = (int) m.area.getY() - 3;
+    ASSERT_TRUE (besideX >= 0 || besideY >= LayoutPlanMapping::toolbarHeight) << "room beside the plan";
+    if (besideX >= 0)
+    {
+        EXPECT_TRUE (layoutViewerSameRGB (screen.getPixelAt (besideX, (int) m.area.getCentreY()), Colours::black)) << "left of the plan";
+    }
+    if (besideY >= LayoutPlanMapping::toolbarHeight)
+    {
+        EXPECT_TRUE (layoutViewerSameRGB (screen.getPixelAt ((int) m.area.getCentreX(), besideY), Colours::black)) << "above the plan";
+    }
+    for (int id = 1; id <= 3; ++id)
+    {
+        // Tiles are sized in pixels: the same 20 x 20 whatever the plan's scale.
+        const int halfTile = roundToInt (w.layout->paths.items[id - 1]->tilesSize->y * w.layout->tilesScale->y / 2);
+        const auto edge = w.at ({ (float) (id - 2) * 5.0f, 0 }) + Point<int> (0, -halfTile);
+        bool outlined = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            outlined = outlined || ! layoutViewerSameRGB (screen.getPixelAt (edge.x, edge.y + dy), plan);
+        EXPECT_TRUE (outlined) << "tile " << id;
+    }
+
+    // 3. The export: the panel's size, and below the toolbar the pixels on screen.
+    const auto file = folder.getChildFile ("typed.png");
+    ASSERT_TRUE (w.viewer->writePNG (file));
+    const auto exported = ImageFileFormat::loadFrom (file);
+    ASSERT_TRUE (exported.isValid());
+    EXPECT_EQ (exported.getBounds(), w.viewer->getLocalBounds());
+    const auto below = w.viewer->getLocalBounds().withTrimmedTop (LayoutPlanMapping::toolbarHeight);
+    EXPECT_EQ (differingPixels (exported, screen, below), 0);
+
+    // 2. Select mode: a click on fixture 2's tile into the main programmer's command.
+    const auto tile = console.window.getLocalPoint (w.viewer, w.at ({ 0, 0 }));
+    console.window.click (tile);
+    pumpMessagesFor (30);
+    auto* programmer = UserInputManager::getInstance()->getProgrammer (false);
+    ASSERT_NE (programmer, nullptr);
+    ASSERT_NE (programmer->getCurrentCommand(), nullptr);
+    EXPECT_EQ (SelectionWorld::names (programmer->getCurrentCommand()->selection), "2.0");
+
+    // Edit mode: the tile dragged 3 units up moves its path, and the project saves it there.
+    w.viewer->editModeButton.setToggleState (true, sendNotificationSync);
+    w.settle();
+    console.window.drag (tile, console.window.getLocalPoint (w.viewer, w.at ({ 0, 3 })));
+    auto* second = w.layout->paths.items[1];
+    EXPECT_NEAR (second->position->x, 0.0f, 0.1f);
+    EXPECT_NEAR (second->position->y, 3.0f, 0.1f);
+    const auto project = folder.getChildFile ("moved.lumivar");
+    ASSERT_TRUE (engine.saveDocument (project).wasOk());
+    const auto saved = layoutViewerSavedPosition (JSON::parse (project), second->niceName);
+    ASSERT_TRUE (saved.isArray()) << second->niceName;
+    EXPECT_NEAR ((float) saved[0], 0.0f, 0.1f);
+    EXPECT_NEAR ((float) saved[1], 3.0f, 0.1f);
+
+    // 1, end: "No Layout selected" leaves only the message, in the middle.
+    w.viewer->layoutSelector.setSelectedId (-1, sendNotificationSync);
+    const auto empty = console.screenShowing (w.at ({ -5, 5 }), Colours::black);
+    ASSERT_TRUE (empty.isValid());
+    EXPECT_TRUE (layoutViewerSameRGB (empty.getPixelAt (w.at ({ -5, 5 }).x, w.at ({ -5, 5 }).y), Colours::black)) << "no plan";
+    bool message = false;
+    const int middle = w.viewer->getHeight() / 2;
+    for (int y = middle - 8; y <= middle + 8 && ! message; ++y)
+        for (int x = 0; x < empty.getWidth() && ! message; ++x)
+            message = ! layoutViewerSameRGB (empty.getPixelAt (x, y), Colours::black);
+    EXPECT_TRUE (message) << "the message";
 }
 
 // A square plan centred below the toolbar, black beside it, the three tiles
 // outlined on it; "No Layout selected" leaves only the message.
 TEST_F (ConsoleEngineTest, LayoutViewerDrawsTheSettingsLayoutAndItsTiles)
 {
-    LayoutViewerWorld w (engine);
+    LayoutViewerWorld w (engine, LayoutViewerWorld::onScreen);
     ASSERT_EQ (engine.layoutViewerLayout->targetContainer.get(), w.layout) << engine.layoutViewerLayout->stringValue();
     ASSERT_EQ (w.viewer->getLayout(), w.layout);
     const auto& m = w.viewer->getMapping();
@@ -111,8 +195,8 @@ TEST_F (ConsoleEngineTest, LayoutViewerDrawsTheSettingsLayoutAndItsTiles)
 // Edit mode: dragging the tile moves its path.
 TEST_F (ConsoleEngineTest, LayoutViewerClickSelectsAndEditDragMoves)
 {
-    LayoutViewerWorld w (engine);
-    w.window.click (w.at ({ 0, 0 }));
+    LayoutViewerWorld w (engine, LayoutViewerWorld::onScreen);
+    w.window->click (w.at ({ 0, 0 }));
     pumpMessagesFor (30);
     auto* programmer = UserInputManager::getInstance()->getProgrammer (false);
     ASSERT_NE (programmer, nullptr);
@@ -123,22 +207,52 @@ TEST_F (ConsoleEngineTest, LayoutViewerClickSelectsAndEditDragMoves)
     w.viewer->editModeButton.setToggleState (true, sendNotificationSync);
     w.settle();
     auto* second = w.layout->paths.items[1];
-    w.window.drag (w.at ({ 0, 0 }), w.at ({ 0, 5 }));
+    w.window->drag (w.at ({ 0, 0 }), w.at ({ 0, 5 }));
     EXPECT_NEAR (second->position->x, 0.0f, 0.1f);
     EXPECT_NEAR (second->position->y, 5.0f, 0.1f);
 
     // With a snap size the dragged path lands on the grid.
     w.layout->gridSnapSize->setValue (2.0f);
     w.settle();
-    w.window.drag (w.at ({ 0, 5 }), w.at ({ 3.1f, 5 }));
+    w.window->drag (w.at ({ 0, 5 }), w.at ({ 3.1f, 5 }));
     EXPECT_FLOAT_EQ (second->position->x, 4.0f);
     EXPECT_FLOAT_EQ (second->position->y, 6.0f);
+}
+
+// A press or a drag on empty plan steers the layout's tracker; a press on a
+// tile selects the fixture and leaves the tracker where it is.
+TEST_F (ConsoleEngineTest, LayoutViewerPointerSteersTheTrackerOnEmptyPlanOnly)
+{
+    LayoutViewerWorld w (engine, LayoutViewerWorld::onScreen);
+    auto* tracker = w.steeredTracker ({ 1, 2, 3 }, "XY");
+    w.layout->trackerThirdValue->setValue (7.0f);
+    w.layout->trackerThirdValue->setEnabled (true);
+    w.settle();
+    const auto target = [&] { return tracker->targetPosition->getVector(); };
+
+    w.window->click (w.at ({ -5, 5 }));
+    EXPECT_FLOAT_EQ (target().x, -5.0f);
+    EXPECT_FLOAT_EQ (target().y, 5.0f);
+    EXPECT_FLOAT_EQ (target().z, 7.0f);
+
+    w.window->drag (w.at ({ -5, 5 }), w.at ({ 4, -6 }));
+    EXPECT_FLOAT_EQ (target().x, 4.0f);
+    EXPECT_FLOAT_EQ (target().y, -6.0f);
+
+    w.window->click (w.at ({ 0, 0 }));
+    pumpMessagesFor (30);
+    EXPECT_FLOAT_EQ (target().x, 4.0f) << "the tile takes the press";
+    EXPECT_FLOAT_EQ (target().y, -6.0f);
+    auto* programmer = UserInputManager::getInstance()->getProgrammer (false);
+    ASSERT_NE (programmer, nullptr);
+    ASSERT_NE (programmer->getCurrentCommand(), nullptr);
+    EXPECT_EQ (SelectionWorld::names (programmer->getCurrentCommand()->selection), "2.0");
 }
 
 // A rod's end handle sets its size and angle; a grid corner resizes it about the opposite one.
 TEST_F (ConsoleEngineTest, LayoutViewerRodAndGridDrags)
 {
-    LayoutViewerWorld w (engine);
+    LayoutViewerWorld w (engine, LayoutViewerWorld::onScreen);
     w.layout->paths.clear();
     auto* rod = w.layout->paths.addItem (nullptr, var(), false);
     rod->pathType->setValueWithKey ("Rod");
@@ -150,14 +264,14 @@ TEST_F (ConsoleEngineTest, LayoutViewerRodAndGridDrags)
     w.layout->computeData (true);
     w.settle();
 
-    w.window.drag (w.at ({ 2, 0 }), w.at ({ 0, 3 }));
+    w.window->drag (w.at ({ 2, 0 }), w.at ({ 0, 3 }));
     EXPECT_NEAR (rod->rodSize->floatValue(), 6.0f, 0.15f);
     EXPECT_NEAR (rod->rodAngle->floatValue(), -90.0f, 2.0f) << "pointing up turns the other way from +x";
 
     // Corner 2 (top right, at (-3, -3)) dragged to (-1, -1): the anchor (-7, -7) stays.
     w.layout->computeData (true);
     w.settle();
-    w.window.drag (w.at ({ -3, -3 }), w.at ({ -1, -1 }));
+    w.window->drag (w.at ({ -3, -3 }), w.at ({ -1, -1 }));
     EXPECT_NEAR (grid->gridSize->x, 6.0f, 0.15f);
     EXPECT_NEAR (grid->gridSize->y, 6.0f, 0.15f);
     EXPECT_NEAR (grid->position->x, -4.0f, 0.1f);
@@ -167,7 +281,7 @@ TEST_F (ConsoleEngineTest, LayoutViewerRodAndGridDrags)
 // A fixture or group button from a pool grid becomes a Point path at the drop point.
 TEST_F (ConsoleEngineTest, LayoutViewerTakesGridButtonDrops)
 {
-    LayoutViewerWorld w (engine);
+    LayoutViewerWorld w (engine, LayoutViewerWorld::onScreen);
     var description (new DynamicObject());
     description.getDynamicObject()->setProperty ("type", "GridViewButton");
     description.getDynamicObject()->setProperty ("targetType", "Group");
@@ -193,7 +307,7 @@ TEST_F (ConsoleEngineTest, LayoutViewerTakesGridButtonDrops)
 // that cannot be written is reported.
 TEST_F (ConsoleEngineTest, LayoutViewerExportsWhatItShows)
 {
-    LayoutViewerWorld w (engine);
+    LayoutViewerWorld w (engine, LayoutViewerWorld::onScreen);
     const auto file = folder.getChildFile ("plan.png");
     ASSERT_TRUE (file.replaceWithText ("old"));
     ASSERT_TRUE (w.viewer->writePNG (file));

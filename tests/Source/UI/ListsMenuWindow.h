@@ -46,6 +46,29 @@ struct ListsMenuWindow
         return 0;
     }
 
+    /** The built-in layout in a 1920 x 1000 window at the screen's corner, as at a first start. */
+    void showDefaultLayout()
+    {
+        window.setBounds (0, 0, 1920, 1000);
+        content.setBounds (window.getLocalBounds());
+        ShapeShifterManager::getInstance()->loadLayout (DefaultLayout::create());
+        pumpMessagesFor (50);
+    }
+
+    /** The panel's content of that name, made the current tab of its frame and showing; null when it does not show. */
+    template <class T>
+    T* showPanel (const String& name)
+    {
+        auto* m = ShapeShifterManager::getInstance();
+        auto* t = dynamic_cast<T*> (m->showContent (name));
+        if (t == nullptr)
+            return nullptr;
+        for (auto* p : m->openPanels)
+            if (p->contents.contains (t))
+                p->setCurrentContent (t);
+        return pumpUntil ([&] { return t->isShowing(); }) ? t : nullptr;
+    }
+
     template <class T>
     T* openContent()
     {
