@@ -38,6 +38,8 @@ LabelAndTimeWindow::LabelAndTimeWindow()
         editor->onReturnKey = [this] { applyButton.triggerClick(); };
         addAndMakeVisible (editor);
     }
+    // The first field a newly shown dialog gives the focus to.
+    nameEditor.setExplicitFocusOrder (1);
 
     followBox.addItem ("Keep actual mode", 1);
     followBox.addItem ("Wait for go", 2);
@@ -114,9 +116,17 @@ bool LabelAndTimeWindow::showWindow()
     options.resizable = false;
     options.useNativeTitleBar = false;
     auto* dialog = options.launchAsync();
-    if (dialog != nullptr && lastDialogPosition.x != 0 && lastDialogPosition.y != 0)
-        dialog->setBounds (lastDialogPosition.x, lastDialogPosition.y, 400, 300);
+    if (dialog != nullptr)
+    {
+        // A window takes the focus only once the window system has shown and
+        // activated it, on X11 well after this returns, and the dialog would
+        // then keep it itself: it hands it on to its first field instead.
+        dialog->setWantsKeyboardFocus (false);
+        if (lastDialogPosition.x != 0 && lastDialogPosition.y != 0)
+            dialog->setBounds (lastDialogPosition.x, lastDialogPosition.y, 400, 300);
+    }
 
+    // At once where the window is active already.
     nameEditor.grabKeyboardFocus();
     return true;
 }

@@ -76,9 +76,8 @@ namespace
 
 // The Record key follows the pending action and still sends "record"; in the
 // overview, "X" of the second row removes its command and Ctrl+Z brings it back.
-// Disabled: under Xvfb the click on the Record key does not reach its
-// trigger yet.
-TEST_F (ConsoleEngineTest, DISABLED_InputPanelAndOverviewInTheMainContent)
+// The click may come before the panel's first paint: the key takes it all the same.
+TEST_F (ConsoleEngineTest, InputPanelAndOverviewInTheMainContent)
 {
     InputPanelWorld world;
     auto* panel = InputPanel::getInstance();

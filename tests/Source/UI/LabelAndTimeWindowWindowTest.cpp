@@ -59,6 +59,7 @@ TEST_F (ConsoleEngineTest, LabelKeyOpensTheWindowOnceAndReturnApplies)
     ASSERT_TRUE (pumpUntil ([] { return labelAndTimeDialogs().size() == 1; }));
     auto* dialog = labelAndTimeDialogs()[0];
     EXPECT_EQ (window->getBounds().getWidth(), 400);
+    EXPECT_TRUE (pumpUntil ([&] { return window->nameEditor.hasKeyboardFocus (false); }));
 
     now += 300;
     labelAndTimeKey (input);

@@ -12,7 +12,8 @@ bool BoolButtonToggleUI::hitTest (int x, int y)
 {
     bool clicksSelf = false, clicksChildren = false;
     getInterceptsMouseClicks (clicksSelf, clicksChildren);
-    return clicksSelf && drawRect.contains ((float) x, (float) y);
+    // As for the trigger's button: from the current size, not the last paint.
+    return clicksSelf && ButtonPainting::buttonArea (*this, showLabel).contains ((float) x, (float) y);
 }
 
 void BoolButtonToggleUI::paint (Graphics& g)

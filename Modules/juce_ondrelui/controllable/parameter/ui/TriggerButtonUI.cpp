@@ -17,7 +17,9 @@ TriggerButtonUI::~TriggerButtonUI()
 
 bool TriggerButtonUI::hitTest (int x, int y)
 {
-    return Component::hitTest (x, y) && drawRect.contains ((float) x, (float) y);
+    // The area as drawn at the current size: drawRect is only as fresh as the
+    // last paint, and empty until the first one.
+    return Component::hitTest (x, y) && ButtonPainting::buttonArea (*this, showLabel).contains ((float) x, (float) y);
 }
 
 void TriggerButtonUI::paint (Graphics& g)

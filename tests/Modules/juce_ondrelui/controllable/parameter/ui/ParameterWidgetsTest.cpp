@@ -346,3 +346,34 @@ TEST (ParameterWidgets, BlinkFadesInTwoStepsAndStops)
     EXPECT_FLOAT_EQ (blink.intensity, 0.0f);
     EXPECT_FALSE (blink.isTimerRunning());
 }
+
+// The push buttons take the mouse inside the area they draw at their current
+// size, before any paint and after a resize not yet painted; with the label
+// hidden only the square part at the left (three heights wide) reacts.
+TEST (ParameterWidgets, PushButtonsHitInsideTheirAreaBeforeAnyPaint)
+{
+    Trigger go ("Go", "");
+    BoolParameter on ("On", "", false);
+    TriggerButtonUI trigger (Array<Trigger*> { &go });
+    BoolButtonToggleUI toggle (&on);
+
+    for (ControllableUI* button : { (ControllableUI*) &trigger, (ControllableUI*) &toggle })
+    {
+        SCOPED_TRACE (button->controllable->niceName.toStdString());
+        button->showLabel = false;
+        button->setSize (200, 20);
+        const struct { int x, y; bool hit; } cases[] = {
+            { 0, 0, true }, { 59, 19, true }, { 60, 10, false }, { 150, 10, false }, { 10, 20, false },
+        };
+        for (auto& c : cases)
+            EXPECT_EQ (button->hitTest (c.x, c.y), c.hit) << c.x << ", " << c.y;
+
+        // Taller: the square part widens at once.
+        button->setSize (200, 40);
+        EXPECT_TRUE (button->hitTest (100, 30));
+        EXPECT_FALSE (button->hitTest (120, 30));
+
+        button->showLabel = true;
+        EXPECT_TRUE (button->hitTest (199, 39));
+    }
+}
