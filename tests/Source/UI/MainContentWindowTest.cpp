@@ -51,13 +51,13 @@ namespace
     }
 
     template <class T>
-    T* findChild (Component& parent)
+    T* findChildOfType (Component& parent)
     {
         for (auto* c : parent.getChildren())
         {
             if (auto* t = dynamic_cast<T*> (c); t != nullptr && t->isShowing())
                 return t;
-            if (auto* t = findChild<T> (*c))
+            if (auto* t = findChildOfType<T> (*c))
                 return t;
         }
         return nullptr;
@@ -105,7 +105,7 @@ TEST_F (ConsoleEngineTest, AProjectLayoutOfOutlinerAndInspectorSelectsAndEditsTh
         outliner->treeView.scrollToKeepItemVisible (row);
         return outliner->treeView.getItemComponent (row) != nullptr;
     }));
-    auto* rowComponent = findChild<OutlinerItemComponent> (*outliner->treeView.getItemComponent (row));
+    auto* rowComponent = findChildOfType<OutlinerItemComponent> (*outliner->treeView.getItemComponent (row));
     ASSERT_NE (rowComponent, nullptr);
 
     const auto rowCentre = world.window.getLocalPoint (rowComponent, Point<int> (10, rowComponent->getHeight() / 2));
@@ -124,7 +124,7 @@ TEST_F (ConsoleEngineTest, AProjectLayoutOfOutlinerAndInspectorSelectsAndEditsTh
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->inspectable.get(), universe);
 
-    auto* toggle = findChild<BoolToggleUI> (*editor);
+    auto* toggle = findChildOfType<BoolToggleUI> (*editor);
     ASSERT_NE (toggle, nullptr);
     ASSERT_TRUE (toggle->isShowing());
     const bool before = toggle->parameter->boolValue();

@@ -9,7 +9,7 @@ using namespace lumivar::test;
 
 namespace
 {
-    struct FireCounter : public Trigger::TriggerListener
+    struct ParrotFireCounter : public Trigger::TriggerListener
     {
         void onTriggerFired (Trigger*) override
         {
@@ -67,7 +67,7 @@ TEST (ParrotPlayback, PauseKeepsThePlaceAndStopStartsOver)
 {
     ParrotWorld world;
     auto& p = *world.parrot;
-    FireCounter counter;
+    ParrotFireCounter counter;
     world.go->addTriggerListener (&counter);
     p.addTarget (world.level);
     p.addTarget (world.go);

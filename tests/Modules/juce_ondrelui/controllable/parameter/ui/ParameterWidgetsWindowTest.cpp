@@ -13,14 +13,14 @@ using lumivar::test::pumpMessagesFor;
 namespace
 {
     template <class T>
-    T* findChild (Component* root, const std::function<bool (T&)>& match = nullptr)
+    T* findWidget (Component* root, const std::function<bool (T&)>& match = nullptr)
     {
         if (root == nullptr)
             return nullptr;
         if (auto* t = dynamic_cast<T*> (root); t != nullptr && (match == nullptr || match (*t)))
             return t;
         for (auto* child : root->getChildren())
-            if (auto* found = findChild<T> (child, match))
+            if (auto* found = findWidget<T> (child, match))
                 return found;
         return nullptr;
     }
@@ -30,7 +30,7 @@ namespace
     {
         auto& desktop = Desktop::getInstance();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* found = findChild<T> (desktop.getComponent (i)))
+            if (auto* found = findWidget<T> (desktop.getComponent (i)))
                 return found;
         return nullptr;
     }
@@ -112,7 +112,7 @@ namespace
             auto* target = GlobalSettings::getInstance()->altScaleFactor;
             pumpUntil ([&]
             {
-                slider = findChild<FloatSliderUI> (&inspector, [target] (FloatSliderUI& s) { return s.parameter == target; });
+                slider = findWidget<FloatSliderUI> (&inspector, [target] (FloatSliderUI& s) { return s.parameter == target; });
                 return slider != nullptr && slider->isShowing();
             });
             if (slider == nullptr)
@@ -241,15 +241,15 @@ TEST (ParameterWidgetsWindow, CtrlClickResetsInOneStepAndThePreferencesHoldTheDe
 
 namespace
 {
-    struct Fixture
+    struct WidgetFixture
     {
-        Fixture()
+        WidgetFixture()
         {
             for (auto* p : { (Parameter*) level, (Parameter*) count, (Parameter*) time, (Parameter*) on, (Parameter*) steps })
                 root.addControllable (p);
         }
 
-        ~Fixture()
+        ~WidgetFixture()
         {
             UndoMaster::deleteInstance();
             GlobalSettings::deleteInstance();
@@ -268,7 +268,7 @@ namespace
 
 TEST (ParameterWidgetsWindow, DragsAreOneUndoStepEach)
 {
-    Fixture f;
+    WidgetFixture f;
     TestWindow window (400, 300);
     GlobalSettings::getInstance()->altScaleFactor->setValue (0.5);
 
@@ -320,7 +320,7 @@ TEST (ParameterWidgetsWindow, DragsAreOneUndoStepEach)
 
 TEST (ParameterWidgetsWindow, AltOrMomentaryToggleLeavesNoUndoStep)
 {
-    Fixture f;
+    WidgetFixture f;
     TestWindow window (400, 100);
     BoolToggleUI toggle (Array<BoolParameter*> { f.on });
     BoolButtonToggleUI button (f.on);
@@ -354,7 +354,7 @@ TEST (ParameterWidgetsWindow, AltOrMomentaryToggleLeavesNoUndoStep)
 
 TEST (ParameterWidgetsWindow, TypedLabelValuesAreSetOnce)
 {
-    Fixture f;
+    WidgetFixture f;
     TestWindow window (400, 100);
     lumivar::test::LogCapture log;
     f.count->hexMode = true;
@@ -400,7 +400,7 @@ TEST (ParameterWidgetsWindow, TypedLabelValuesAreSetOnce)
 
 TEST (ParameterWidgetsWindow, OffThreadBurstRepaintsOncePerTick)
 {
-    Fixture f;
+    WidgetFixture f;
     TestWindow window (400, 100);
 
     struct Counting : public FloatSliderUI
@@ -473,7 +473,7 @@ TEST (ParameterWidgetsWindow, ExpressionModeAddsItsRowAndManualTakesItAway)
 
 TEST (ParameterWidgetsWindow, ColourSelectorEditsLiveAndRecordsOneStepWhenClosed)
 {
-    Fixture f;
+    WidgetFixture f;
     auto* tint = new ColorParameter ("Tint", "", Colour (0xFF336699));
     f.root.addControllable (tint);
     // The call-out closes itself whenever the program seems to be in the
@@ -556,7 +556,7 @@ TEST (ParameterWidgetsWindow, ColourSelectorEditsLiveAndRecordsOneStepWhenClosed
 
 TEST (ParameterWidgetsWindow, ButtonBarClicksChooseInOneStep)
 {
-    Fixture f;
+    WidgetFixture f;
     auto* mode = new EnumParameter ("Mode", "");
     for (auto key : { "Off", "Slow", "Fast" })
         mode->addOption (key, key);
