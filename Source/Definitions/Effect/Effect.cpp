@@ -516,16 +516,18 @@ float Effect::applyEntry (const ChannelEntry& entry, float incoming, double now)
             u = u - std::floor (u);
 
         // Positions stay 64-bit: 32-bit steps visibly after about a million cycles.
+        // u is not negative here, where u - 2 floor (u / 2) and u - floor (u)
+        // are exact, as std::fmod is, and cost a fraction of it.
         if (dir == EffectRow::bounce)
         {
-            u = std::fmod (u, 2.0);
+            u -= 2.0 * std::floor (u * 0.5);
             if (u > 1)
                 u = 2 - u;
         }
         else if (dir == EffectRow::backward)
         {
             if (! once)
-                u = std::fmod (u, 1.0);
+                u -= std::floor (u);
             u = 1 - u;
         }
 
