@@ -391,6 +391,23 @@ float SubFixtureChannel::applyRunningOnly (float v, double now, bool& active, bo
     if (n == 0)
         return v;
 
+    auto* brain = Brain::getInstanceWithoutCreating();
+    const bool swopKilled = killedBySwop && brain != nullptr && brain->swopActive;
+
+    if (n == 1)
+    {
+        // One source (most channels): its layer decides nothing.
+        currentValue.store (v, std::memory_order_relaxed);
+        auto* r = quickRunning[0].source;
+        if (swopKilled && ! r->isSwopping())
+            return v;
+        active = true;
+        v = r->applyToChannelAt (this, quickRunning[0].slot, v, now);
+        if (r->isRunning())
+            again = true;
+        return v;
+    }
+
     // As applySources: lower layer first, then in list order; the value
     // before a layer's running sources is the channel's current value.
     int layers[maxQuickRunning];
@@ -402,9 +419,6 @@ float SubFixtureChannel::applyRunningOnly (float v, double now, bool& active, bo
     }
     if (n == 2 && layers[1] < layers[0])
         std::swap (order[0], order[1]);
-
-    auto* brain = Brain::getInstanceWithoutCreating();
-    const bool swopKilled = killedBySwop && brain != nullptr && brain->swopActive;
 
     for (int k = 0; k < n; ++k)
     {
