@@ -461,23 +461,46 @@ void Brain::computeChannels()
             for (int k = 0; k < jmin (ahead, count); ++k)
                 prefetchChannel (list->getUnchecked (indices[k]));
 
+            // Channels that stay dirty (a running effect's) get their bits
+            // back a word at a time: the indices rise.
+            int againWord = -1;
+            uint64 againBits = 0;
+
             for (int k = 0; k < count; ++k)
             {
                 if (k + ahead < count)
                     prefetchChannel (list->getUnchecked (indices[k + ahead]));
                 if (k + physicalAhead < count)
-                    if (auto* next = list->getUnchecked (indices[k + physicalAhead]); next != nullptr && next->directTarget == nullptr)
-                        __builtin_prefetch (next->physicalChannel, 1);
+                    if (auto* next = list->getUnchecked (indices[k + physicalAhead]); next != nullptr)
+                    {
+                        if (next->directTarget == nullptr)
+                            __builtin_prefetch (next->physicalChannel, 1);
+                        // A channel with sources reads its third line too.
+                        if (next->mayHaveSources())
+                            __builtin_prefetch (reinterpret_cast<const char*> (next) + 128, 1);
+                    }
 
                 auto* c = list->getUnchecked (indices[k]);
                 if (c != nullptr && c->isDirty.exchange (false))
                 {
-                    c->updateVal (cycleNow, true);
+                    if (c->updateValInCycle (cycleNow))
+                    {
+                        c->isDirty.setByCycle();
+                        const int w = indices[k] / 64;
+                        if (w != againWord)
+                        {
+                            list->orBits (againWord, againBits);
+                            againWord = w;
+                            againBits = 0;
+                        }
+                        againBits |= (uint64) 1 << (indices[k] % 64);
+                    }
                     // Where a deleted channel finds itself to leave the list.
                     c->recomputedSlot = chunkIndex * channelsPerChunk + r.recomputed.size();
                     r.recomputed.add (c);
                 }
             }
+            list->orBits (againWord, againBits);
             currentJobOutputQueue = nullptr;
         });
 

@@ -136,6 +136,15 @@ void ChannelComputeList::setBit (int i) noexcept
         ch->words[(size_t) (w % wordsPerChunk)].fetch_or ((uint64) 1 << (i % 64), std::memory_order_acq_rel);
 }
 
+void ChannelComputeList::orBits (int w, uint64 bits) noexcept
+{
+    const int chunk = w / wordsPerChunk;
+    if (bits == 0 || chunk >= maxChunks)
+        return;
+    if (auto* ch = chunks[(size_t) chunk].load (std::memory_order_acquire))
+        ch->words[(size_t) (w % wordsPerChunk)].fetch_or (bits, std::memory_order_acq_rel);
+}
+
 bool ChannelComputeList::takeDirty (SubFixtureChannel* c) noexcept
 {
     return c->isDirty.flag.exchange (false);

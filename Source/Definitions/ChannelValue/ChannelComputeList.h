@@ -22,6 +22,12 @@ public:
     operator bool() const noexcept                       { return flag.load(); }
     bool load() const noexcept                           { return flag.load(); }
     void store (bool dirty) noexcept;
+    /** The cycle's mark on a channel it has just computed and that must be
+        computed again (SubFixtureChannel::updateValInCycle): the flag alone,
+        the cycle sets the bit (ChannelComputeList::orBits). A setter on
+        another thread meanwhile either finds the flag set and leaves the bit
+        to the cycle, or set it first and sets the bit itself. */
+    void setByCycle() noexcept                          { flag.store (true, std::memory_order_relaxed); }
     /** The cycle's test-and-clear. */
     bool exchange (bool dirty) noexcept
     {
@@ -73,6 +79,8 @@ public:
     /** The dirty bits of channels 64 w to 64 w + 63, cleared as they are taken. */
     juce::uint64 takeWord (int w) noexcept;
     void setBit (int index) noexcept;
+    /** Sets bits of word w at once. */
+    void orBits (int w, juce::uint64 bits) noexcept;
 
     /** Calls f (channel) for each channel of words [firstWord, endWord) whose
         bit and flag were set, clearing both first. */

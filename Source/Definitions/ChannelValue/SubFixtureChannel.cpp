@@ -20,6 +20,7 @@ LUMIVAR_ARENA_ALLOCATED (SubFixtureChannel)
 static_assert (offsetof (SubFixtureChannel, direct) + sizeof (SubFixtureChannel::DirectOutput) <= 64);
 static_assert (offsetof (SubFixtureChannel, testValue) == 64);
 static_assert (offsetof (SubFixtureChannel, directTarget) + sizeof (void*) <= 128);
+static_assert (offsetof (SubFixtureChannel, subId) + sizeof (int) <= 192);
 #pragma GCC diagnostic pop
 
 namespace
@@ -127,6 +128,21 @@ void SubFixtureChannel::removeVirtualChild (SubFixtureChannel* child)
 //==============================================================================
 void SubFixtureChannel::updateVal (double now, bool underOutputLock)
 {
+    bool again = false;
+    compute (now, underOutputLock, again);
+    if (again)
+        isDirty = true;
+}
+
+bool SubFixtureChannel::updateValInCycle (double now)
+{
+    bool again = false;
+    compute (now, true, again);
+    return again;
+}
+
+void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
+{
     // Start value: a test value beats direct input, which beats the default
     // preset, which beats the channel's own default.
     float v = defaultValue;
@@ -157,30 +173,43 @@ void SubFixtureChannel::updateVal (double now, bool underOutputLock)
     const bool hasSources = numSources.load (std::memory_order_acquire) > 0;
     if (hasSources || hadSources)
     {
-        if (sourcesChanged.exchange (false, std::memory_order_acquire))
+        const bool refreshed = sourcesChanged.exchange (false, std::memory_order_acquire);
+        if (refreshed)
             refreshScratchLists();
 
         // Only this thread writes contributingValues while the channel is
-        // computed; a GO reads it under the lock.
-        if (! contributingValues.isEmpty())
+        // computed; a GO reads it under the lock. Only cuelists add to it:
+        // with running sources alone it stays empty once emptied here.
+        if (refreshed || ! runningOnly)
         {
-            const ScopedLock sl (lock);
-            droppedValues.swapWith (contributingValues);
+            if (! contributingValues.isEmpty())
+            {
+                const ScopedLock sl (lock);
+                droppedValues.swapWith (contributingValues);
+            }
+            droppedValues.clearQuick();
         }
         hadSources = hasSources;
         if (! hasSources)
             lastCommand = nullptr;
-        droppedValues.clearQuick();
     }
 
     // A channel without sources (most of them) touches nothing of the
     // source machinery: its lists and scratch copies lie beyond the cache
-    // lines the cycle fetches for it.
+    // lines the cycle fetches for it. One driven by effects, carousels or
+    // stamps alone reads its third line and the sources' own arrays.
     float excluded = 0.0f;
     if (hadSources)
     {
-        v = applySources (v, now, active, excluded);
-        droppedValues.clearQuick();   // what the sources replaced, released outside the lock
+        if (runningOnly)
+        {
+            v = applyRunningOnly (v, now, active, again);
+        }
+        else
+        {
+            v = applySources (v, now, active, excluded, again);
+            droppedValues.clearQuick();   // what the sources replaced, released outside the lock
+        }
     }
 
     isActive.store (active, std::memory_order_relaxed);
@@ -205,7 +234,7 @@ void SubFixtureChannel::updateVal (double now, bool underOutputLock)
     writeOutValue (v, now, underOutputLock);
 }
 
-float SubFixtureChannel::applySources (float v, double now, bool& active, float& excluded)
+float SubFixtureChannel::applySources (float v, double now, bool& active, float& excluded, bool& again)
 {
     auto* brain = Brain::getInstanceWithoutCreating();
 
@@ -328,7 +357,7 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
                 active = true;
                 v = r->applyToChannelAt (this, slots->getUnchecked (j), v, now);
                 if (r->isRunning())
-                    isDirty = true;
+                    again = true;
             }
         }
 
@@ -352,6 +381,59 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
         }
     }
 
+    return v;
+}
+
+float SubFixtureChannel::applyRunningOnly (float v, double now, bool& active, bool& again)
+{
+    lastCommand = nullptr;
+    const int n = numQuickRunning;
+    if (n == 0)
+        return v;
+
+    auto* brain = Brain::getInstanceWithoutCreating();
+    const bool swopKilled = killedBySwop && brain != nullptr && brain->swopActive;
+
+    if (n == 1)
+    {
+        // One source (most channels): its layer decides nothing.
+        currentValue.store (v, std::memory_order_relaxed);
+        auto* r = quickRunning[0].source;
+        if (swopKilled && ! r->isSwopping())
+            return v;
+        active = true;
+        v = r->applyToChannelAt (this, quickRunning[0].slot, v, now);
+        if (r->isRunning())
+            again = true;
+        return v;
+    }
+
+    // As applySources: lower layer first, then in list order; the value
+    // before a layer's running sources is the channel's current value.
+    int layers[maxQuickRunning];
+    int order[maxQuickRunning];
+    for (int i = 0; i < n; ++i)
+    {
+        layers[i] = quickRunning[i].source->getLayer();
+        order[i] = i;
+    }
+    if (n == 2 && layers[1] < layers[0])
+        std::swap (order[0], order[1]);
+
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = order[k];
+        if (k == 0 || layers[i] != layers[order[k - 1]])
+            currentValue.store (v, std::memory_order_relaxed);
+
+        auto* r = quickRunning[i].source;
+        if (swopKilled && ! r->isSwopping())
+            continue;
+        active = true;
+        v = r->applyToChannelAt (this, quickRunning[i].slot, v, now);
+        if (r->isRunning())
+            again = true;
+    }
     return v;
 }
 
@@ -383,6 +465,23 @@ void SubFixtureChannel::refreshScratchLists()
     effectSlotsScratch.clearQuick();
     effectSlotsScratch.addArray (effectSlots);
     copyInto (selectionMastersScratch, selectionMasters);
+
+    // The order applySources gives them within a layer: carousels, stamps, effects.
+    const int running = carousels.size() + stamps.size() + effects.size();
+    runningOnly = cuelists.isEmpty() && programmers.isEmpty() && mappers.isEmpty() && trackers.isEmpty()
+                  && selectionMasters.isEmpty() && running <= maxQuickRunning;
+    numQuickRunning = 0;
+    if (runningOnly)
+    {
+        auto addQuick = [this] (const Array<RunningChannelSource*>& list, const Array<int>& slots)
+        {
+            for (int j = 0; j < list.size(); ++j)
+                quickRunning[numQuickRunning++] = { list.getUnchecked (j), slots[j] };
+        };
+        addQuick (carousels, carouselSlots);
+        addQuick (stamps, stampSlots);
+        addQuick (effects, effectSlots);
+    }
 }
 
 void SubFixtureChannel::writeOutValue (float x, double now, bool underOutputLock)
@@ -522,6 +621,10 @@ void SubFixtureChannel::addSlotted (Array<S*>& list, Array<int>& slots, S* sourc
     if (source == nullptr)
         return;
     const ScopedLock sl (lock);
+    // Already last with the same slot (a chaser's next step): nothing moves,
+    // and the working copies stay valid.
+    if (! list.isEmpty() && list.getLast() == source && slots.getLast() == slot)
+        return;
     if (const int i = list.indexOf (source); i >= 0)
     {
         list.remove (i);

@@ -100,18 +100,39 @@ public:
     juce::Automation* activeOutCurve = nullptr;
     DMXInterface* directTarget = nullptr;
 
-    // Beyond the two lines.
-    Fixture* parentFixture = nullptr;
+    // The third line: all that a channel whose sources are only running
+    // ones (effects, carousels, stamps) reads beyond the first two; the
+    // cycle fetches it for channels with sources.
+private:
+    /** A source list changed since the working copies were taken. */
+    std::atomic<bool> sourcesChanged { false };
+    /** The working copies hold running sources alone, at most
+        maxQuickRunning of them, listed in quickRunning in the order they
+        apply within a layer: the computation reads nothing else. */
+    bool runningOnly = false;
+    juce::uint8 numQuickRunning = 0;
+public:
     bool killedBySwop = false;
     int logicalPriority = 0;
-    int subId = 0;
-
-    const juce::uint64 creationOrder;
-
-    ChannelType* channelType = nullptr;
     /** Set only while the channel has sources (a channel without any
         leaves it null). */
     Command* lastCommand = nullptr;
+private:
+    struct QuickRunning
+    {
+        RunningChannelSource* source = nullptr;
+        int slot = -1;
+    };
+    static constexpr int maxQuickRunning = 2;
+    QuickRunning quickRunning[maxQuickRunning];
+public:
+    Fixture* parentFixture = nullptr;
+    int subId = 0;
+
+    // Beyond the three lines.
+    const juce::uint64 creationOrder;
+
+    ChannelType* channelType = nullptr;
 
     /** The channels this virtual channel masters; changed under the
         structure lock through addVirtualChild and removeVirtualChild. */
@@ -170,6 +191,9 @@ public:
     struct HeldSlot { DMXInterface* interface; int slot; };
     juce::Array<HeldSlot> heldSlots;
 
+    /** The cycle fetches the third line only for channels that may compute sources. */
+    bool mayHaveSources() const noexcept    { return hadSources || numSources.load (std::memory_order_relaxed) > 0; }
+
     /** Whether this channel's last write came after the other's. */
     bool wroteAfter (const SubFixtureChannel& other) const;
 
@@ -178,6 +202,11 @@ public:
         output lock for the whole computation (the engine cycle), so a
         channel with a direct output writes its bytes at once. */
     void updateVal (double now, bool underOutputLock = false);
+    /** The engine cycle's computation, under its output lock. A channel that
+        a running source keeps moving returns true instead of marking itself
+        dirty: the cycle sets its flag (ChannelDirtyFlag::setByCycle) and its
+        bit with the others of its word, one atomic operation per word. */
+    bool updateValInCycle (double now);
     /** Stores and hands on the computed value; now is the computation's
         time, the physical channel's write time. */
     void writeOutValue (float value, double now, bool underOutputLock = false);
@@ -220,16 +249,15 @@ private:
 
     /** The layers of the snapshot's sources applied to v; excluded gets the
         value of the cuelists that the grand master leaves alone. */
-    float applySources (float v, double now, bool& active, float& excluded);
+    float applySources (float v, double now, bool& active, float& excluded, bool& again);
+    /** updateVal's steps; again: a running source keeps the channel moving. */
+    void compute (double now, bool underOutputLock, bool& again);
 
     template <class S> void addSource (juce::Array<S*>& list, S* source);
     template <class S> void removeSource (juce::Array<S*>& list, S* source);
     /** Effects, stamps, carousels, mappers and trackers: each entry with the slot its source gave the channel. */
     template <class S> void addSlotted (juce::Array<S*>& list, juce::Array<int>& slots, S* source, int slot);
     template <class S> void removeSlotted (juce::Array<S*>& list, juce::Array<int>& slots, S* source);
-
-    /** A source list changed since the working copies were taken. */
-    std::atomic<bool> sourcesChanged { false };
 
     // Working copies of the source lists, read by the computing thread
     // alone; refreshed when sourcesChanged is set.
@@ -256,6 +284,8 @@ private:
     void updateNumSources();
     /** Copies the source lists into the working copies, under lock. */
     void refreshScratchLists();
+    /** applySources for a channel whose sources are running ones alone (runningOnly). */
+    float applyRunningOnly (float v, double now, bool& active, bool& again);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubFixtureChannel)
 };

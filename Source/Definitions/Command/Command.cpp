@@ -12,6 +12,7 @@
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Group/Group.h"
+#include <algorithm>
 #include <unordered_set>
 #include <sstream>
 #include <locale>
@@ -269,6 +270,15 @@ void Command::computeValues (const CommandCaller& caller)
     const Positions positions (std::move (mappedPositions), n);
     const bool tracked = ! doNotTrack->boolValue();
 
+    struct TypeTarget
+    {
+        ChannelType* type;
+        float from, to;
+    };
+    std::vector<TypeTarget> targets;
+    channelValues.reserve ((size_t) n * (size_t) commandValues.size());
+    valueOrigins.reserve ((size_t) n * (size_t) commandValues.size());
+
     for (auto* cv : commandValues)
     {
         if (cv == nullptr || ! cv->enabled->boolValue())
@@ -282,14 +292,19 @@ void Command::computeValues (const CommandCaller& caller)
         const bool symmetry = cv->symmetry->boolValue();
         const bool randomize = cv->randomize->boolValue();
         const bool thru = cv->thru->boolValue();
-        const String valueKind = cv->getKind();
+        // The kind compared once per value, not once per sub-fixture.
+        const String kindName = cv->getKind();
+        enum class Kind { other, value, preset, release };
+        const Kind valueKind = kindName == "value" ? Kind::value
+                             : kindName == "preset" ? Kind::preset
+                             : kindName == "release" ? Kind::release : Kind::other;
         auto* target = cv->channelType->getLinkedContainer();
         auto* targetType = dynamic_cast<ChannelType*> (target);
         auto* targetFamily = dynamic_cast<ChannelFamily*> (target);
 
         Preset* presetFrom = nullptr;
         Preset* presetTo = nullptr;
-        if (valueKind == "preset" && brain != nullptr)
+        if (valueKind == Kind::preset && brain != nullptr)
         {
             presetFrom = brain->getPresetById (cv->presetIdFrom->intValue(), true);
             presetTo = brain->getPresetById (cv->presetIdTo->intValue(), true);
@@ -310,25 +325,29 @@ void Command::computeValues (const CommandCaller& caller)
             if (sf == nullptr)
                 continue;
 
-            std::unordered_map<ChannelType*, float> fromValues, toValues;
-            if (valueKind == "preset")
+            // The sub-fixture's types with their two ends, one entry per type;
+            // the list is reused, so a sub-fixture allocates nothing.
+            targets.clear();
+            if (valueKind == Kind::preset)
             {
-                if (presetFrom != nullptr)
-                    if (auto m = presetFrom->getSubFixtureValues (sf))
-                        fromValues = *m;
-                if (presetTo != nullptr)
-                    if (auto m = presetTo->getSubFixtureValues (sf))
-                        toValues = *m;
+                const auto fromMap = presetFrom != nullptr ? presetFrom->getSubFixtureValues (sf) : nullptr;
+                const auto toMap = presetTo != nullptr ? presetTo->getSubFixtureValues (sf) : nullptr;
+                if (fromMap != nullptr)
+                    for (const auto& [type, from] : *fromMap)
+                    {
+                        float to = from;
+                        if (toMap != nullptr)
+                            if (auto it = toMap->find (type); it != toMap->end())
+                                to = it->second;
+                        targets.push_back ({ type, from, to });
+                    }
             }
-            else if (valueKind == "value")
+            else if (valueKind == Kind::value)
             {
                 if (targetType != nullptr)
-                {
-                    fromValues[targetType] = rawFrom;
-                    toValues[targetType] = rawTo;
-                }
+                    targets.push_back ({ targetType, rawFrom, rawTo });
             }
-            else if (valueKind == "release")
+            else if (valueKind == Kind::release)
             {
                 for (auto* ch : sf->channelsList)
                 {
@@ -339,8 +358,9 @@ void Command::computeValues (const CommandCaller& caller)
                         || (targetFamily != nullptr && t->family == targetFamily)
                         || target == nullptr)
                     {
-                        fromValues[t] = -1.0f;
-                        toValues[t] = -1.0f;
+                        const bool listed = std::any_of (targets.begin(), targets.end(), [t] (const TypeTarget& e) { return e.type == t; });
+                        if (! listed)
+                            targets.push_back ({ t, -1.0f, -1.0f });
                     }
                 }
             }
@@ -348,14 +368,11 @@ void Command::computeValues (const CommandCaller& caller)
             const float plainPosition = positions.plain (sf, j);
             const float symmetricPosition = positions.symmetric (sf, j);
 
-            for (const auto& [type, from] : fromValues)
+            for (const auto& [type, from, to] : targets)
             {
                 auto* channel = sf->getChannel (type);
                 if (channel == nullptr)
                     continue;
-
-                const auto toIt = toValues.find (type);
-                const float to = toIt != toValues.end() ? toIt->second : from;
 
                 auto& record = channelValues[channel];
                 if (record == nullptr)
@@ -402,8 +419,9 @@ void Command::computeValues (const CommandCaller& caller)
 
                 const bool htp = channel->isHTP;
                 bool rising = true;
+                // Only an HTP channel's timing depends on the cuelist's value.
                 ChannelValuePtr cuelistValue;
-                if (caller.hasCuelist && caller.cuelistValueFor)
+                if (htp && caller.hasCuelist && caller.cuelistValueFor)
                     cuelistValue = caller.cuelistValueFor (channel);
                 if (htp && cuelistValue != nullptr)
                 {

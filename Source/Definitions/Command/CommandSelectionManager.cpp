@@ -142,6 +142,11 @@ void CommandSelectionManager::addLineTo (CommandSelection* line, Array<SubFixtur
 
     if (line->targetType->getValueDataAsString() == "fixture")
     {
+        // One allocation for the range, not one growth per fixture (a range
+        // typed far beyond the patch reserves no more than a large show needs).
+        const auto span = (int) jmin ((int64) 65536, std::abs ((int64) last - (int64) first) + 1);
+        working.ensureStorageAllocated (working.size() + span);
+        Array<int> numbers;
         forRange (first, last, [&] (int id)
         {
             auto* f = brain->getFixtureById (id, true);
@@ -158,7 +163,7 @@ void CommandSelectionManager::addLineTo (CommandSelection* line, Array<SubFixtur
             }
             else
             {
-                Array<int> numbers;
+                numbers.clearQuick();
                 for (HashMap<int, SubFixture*>::Iterator it (f->subFixtures); it.next();)
                     numbers.add (it.getKey());
                 numbers.sort();

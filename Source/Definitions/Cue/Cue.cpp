@@ -216,12 +216,18 @@ void Cue::computeValues (Array<Cue*>& visited, Cue* callingCue)
         history.removeAllInstancesOf (c);
         history.add (c);
         c->computeValues (caller);
-        for (auto& [channel, value] : c->getChannelValues())
         {
-            if (channel == nullptr)
-                continue;
-            values[channel] = value;
-            origins[channel] = c;
+            // Read in place: a copy of the command's map costs a node per channel.
+            const ScopedLock commandLock (c->computeLock);
+            values.reserve (values.size() + c->channelValues.size());
+            origins.reserve (origins.size() + c->channelValues.size());
+            for (const auto& [channel, value] : c->channelValues)
+            {
+                if (channel == nullptr)
+                    continue;
+                values[channel] = value;
+                origins[channel] = c;
+            }
         }
         const ScopedLock sel (CommandSelectionManager::getSelectionLock());
         for (auto* sf : c->selection.computedSelectedSubFixtures)

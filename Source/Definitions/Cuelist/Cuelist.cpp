@@ -1164,6 +1164,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
             cue->computeValues();
             addCommandsOf (cue);
             const ScopedLock cueLock (cue->computeLock);
+            newValues.reserve (newValues.size() + cue->channelValues.size());
             for (auto& [channel, v] : cue->channelValues)
             {
                 float start = -1;
@@ -1371,14 +1372,23 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
         // only commands that a value still comes from (a release gives none).
         std::unordered_set<SubFixture*> live;
         std::unordered_set<Command*> giving;
+        // Neighbouring values mostly share both: each is inserted once per run.
+        SubFixture* lastLive = nullptr;
+        Command* lastGiving = nullptr;
         for (auto& [channel, v] : activeValues)
         {
             if (v == nullptr)
                 continue;
-            if (v->subFixture != nullptr)
-                live.insert (v->subFixture);
-            if (v->parentCommand != nullptr && ! v->isRelease)
-                giving.insert (v->parentCommand);
+            if (v->subFixture != nullptr && v->subFixture != lastLive)
+            {
+                lastLive = v->subFixture;
+                live.insert (lastLive);
+            }
+            if (v->parentCommand != nullptr && ! v->isRelease && v->parentCommand != lastGiving)
+            {
+                lastGiving = v->parentCommand;
+                giving.insert (lastGiving);
+            }
         }
         for (int i = subFixtures.size(); --i >= 0;)
             if (live.count (subFixtures.getUnchecked (i)) == 0)

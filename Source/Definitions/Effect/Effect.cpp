@@ -9,10 +9,42 @@
 #include "Definitions/Common/IdTitle.h"
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_set>
 
 using namespace juce;
 using namespace ParameterFactory;
+
+namespace
+{
+    /** The built entries in the channels' creation order, then their terms flattened. */
+    template <class Built>
+    void flattenEffectComputation (Built& c)
+    {
+        // Entries in the channels' creation order, the order the cycle computes
+        // them in: the channel phase then reads both arrays forward instead of
+        // missing the cache once or twice per channel. An entry's terms stay in
+        // row and parameter order.
+        std::vector<int> order (c.termsOfEntry.size());
+        std::iota (order.begin(), order.end(), 0);
+        const auto created = [&c] (int e) -> juce::uint64
+        {
+            const auto* ch = c.entryChannels[(size_t) e];
+            return ch != nullptr ? ch->creationOrder : 0;
+        };
+        std::stable_sort (order.begin(), order.end(), [&created] (int a, int b) { return created (a) < created (b); });
+
+        c.entries.clear();
+        c.terms.clear();
+        c.entries.reserve (order.size());
+        for (const int e : order)
+        {
+            const auto& terms = c.termsOfEntry[(size_t) e];
+            c.entries.push_back ({ c.entryChannels[(size_t) e], (int) c.terms.size(), (int) terms.size() });
+            c.terms.insert (c.terms.end(), terms.begin(), terms.end());
+        }
+    }
+}
 
 const ConsoleItemKind Effect::kind { "Effect", "ID of this Effect", "Name of this effect", "New effect" };
 
@@ -208,6 +240,7 @@ void Effect::computeData()
             d /= rowSpeed;
         length = jmax (length, d);
     }
+    flattenEffectComputation (built);
 
     {
         // The engine never waits for a computation: only the results change hands here.
@@ -262,15 +295,8 @@ void Effect::addRowToComputation (Computation& c, EffectRow& row, std::vector<Ef
         }
     }
 
-    // Flattened after every row: an entry's terms in row and parameter order.
-    c.entries.clear();
-    c.terms.clear();
-    for (size_t e = 0; e < c.termsOfEntry.size(); ++e)
-    {
-        c.entries.push_back ({ c.entryChannels[e], (int) c.terms.size(), (int) c.termsOfEntry[e].size() });
-        c.terms.insert (c.terms.end(), c.termsOfEntry[e].begin(), c.termsOfEntry[e].end());
-    }
 }
+
 
 void Effect::attachToEntries()
 {
@@ -516,16 +542,18 @@ float Effect::applyEntry (const ChannelEntry& entry, float incoming, double now)
             u = u - std::floor (u);
 
         // Positions stay 64-bit: 32-bit steps visibly after about a million cycles.
+        // u is not negative here, where u - 2 floor (u / 2) and u - floor (u)
+        // are exact, as std::fmod is, and cost a fraction of it.
         if (dir == EffectRow::bounce)
         {
-            u = std::fmod (u, 2.0);
+            u -= 2.0 * std::floor (u * 0.5);
             if (u > 1)
                 u = 2 - u;
         }
         else if (dir == EffectRow::backward)
         {
             if (! once)
-                u = std::fmod (u, 1.0);
+                u -= std::floor (u);
             u = 1 - u;
         }
 

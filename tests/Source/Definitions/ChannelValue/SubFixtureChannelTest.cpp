@@ -317,6 +317,96 @@ TEST_F (ChannelComputation, SwopKilledChannelsTakeOnlySwoppingSources)
     EXPECT_FLOAT_EQ (0.95f, compute (killed));
 }
 
+namespace
+{
+    /** A running source whose step does not commute: v * scale + offset. */
+    struct SubFixtureChannelTestAffine : public FakeRunning
+    {
+        SubFixtureChannelTestAffine (int l, float s, float o)  { layer = l; scale = s; offset = o; running = true; }
+        float applyToChannel (SubFixtureChannel*, float v, double) override   { return v * scale + offset; }
+        float scale = 1;
+    };
+}
+
+TEST_F (ChannelComputation, RunningSourcesAloneKeepTheOrderOfLayersAndKinds)
+{
+    // A channel driven by effects, carousels or stamps alone takes a path of
+    // its own: it must give what the full computation gives.
+    struct Case
+    {
+        const char* name;
+        int carouselLayer, stampLayer, effectLayer;   // 0: none of the kind
+        float expected, current, withCuelist;
+    };
+    // From 0.2 (0.6 under the cuelist): the carousel doubles, the stamp adds
+    // 0.05, the effect halves and adds 0.15. current: the value before the
+    // highest layer's running sources.
+    const Case cases[] = {
+        { "effect alone",                       0, 0, 1, 0.25f,  0.2f,  0.45f },
+        { "carousel before effect in a layer",  1, 0, 1, 0.35f,  0.2f,  0.75f },
+        { "effect first from a lower layer",    2, 0, 1, 0.5f,   0.25f, 0.9f },
+        { "three kinds in one layer",           1, 1, 1, 0.375f, 0.2f,  0.775f },
+        { "stamp above the others",             1, 3, 1, 0.4f,   0.35f, 0.8f },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        auto* c = channel();
+        c->hasDefaultValue = true;
+        c->defaultValue = 0.2f;
+        SubFixtureChannelTestAffine carousel (k.carouselLayer, 2.0f, 0.0f), stamp (k.stampLayer, 1.0f, 0.05f),
+                                    effect (k.effectLayer, 0.5f, 0.15f);
+        if (k.carouselLayer > 0)
+            c->addCarousel (&carousel, 0);
+        if (k.stampLayer > 0)
+            c->addStamp (&stamp, 0);
+        if (k.effectLayer > 0)
+            c->addEffect (&effect, 0);
+
+        EXPECT_FLOAT_EQ (k.expected, compute (c));
+        EXPECT_FLOAT_EQ (k.current, c->currentValue.load());
+        EXPECT_TRUE (c->isActive);
+        EXPECT_TRUE (c->isDirty) << "running sources keep the channel moving";
+
+        effect.running = carousel.running = stamp.running = false;
+        compute (c);
+        EXPECT_FALSE (c->isDirty) << "stopped, they leave it clean";
+
+        // A cuelist joining takes the channel to the full computation and back.
+        FakeCuelist cuelist;
+        cuelist.set (c, 0.6f);
+        effect.running = carousel.running = stamp.running = true;
+        EXPECT_FLOAT_EQ (k.withCuelist, compute (c));
+        c->removeCuelist (&cuelist);
+        EXPECT_FLOAT_EQ (k.expected, compute (c));
+
+        c->removeCarousel (&carousel);
+        c->removeStamp (&stamp);
+        c->removeEffect (&effect);
+        EXPECT_FLOAT_EQ (0.2f, compute (c)) << "no source left";
+    }
+}
+
+TEST_F (ChannelComputation, RunningSourcesAloneOnASwopKilledChannel)
+{
+    auto* killed = channel();
+    killed->killedBySwop = true;
+    SubFixtureChannelTestAffine swopping (1, 2.0f, 0.0f), plain (1, 1.0f, 0.1f);
+    swopping.swopping = true;
+    killed->hasDefaultValue = true;
+    killed->defaultValue = 0.2f;
+    killed->addCarousel (&swopping, 0);
+    killed->addEffect (&plain, 0);
+
+    brain->swopActive = true;
+    EXPECT_FLOAT_EQ (0.4f, compute (killed)) << "only the swopping source";
+    brain->swopActive = false;
+    EXPECT_FLOAT_EQ (0.5f, compute (killed));
+    killed->removeCarousel (&swopping);
+    killed->removeEffect (&plain);
+}
+
 TEST_F (ChannelComputation, VirtualMasterScalesItsChildren)
 {
     auto* master = channel();

@@ -210,8 +210,10 @@ TEST_F (EncodersMultTest, DeleteButtonRemovesItsCommandUndoably)
     programmer->commands.clear();
     auto* only = addCommand (1, { { dimmer, 0.1f, -1 } });
     programmer->selectCommand (only);
+    // The fresh command may take the deleted one's address: gone is told by a weak reference.
+    const WeakReference<ControllableContainer> onlyRef ((ControllableContainer*) only);
     mult->rows[0]->deleteButton.triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return ! programmer->commands.containsItem (only); }));
+    ASSERT_TRUE (pumpUntil ([&] { return onlyRef == nullptr || ! programmer->commands.containsItem (only); }));
     EXPECT_EQ (programmer->commands.items.size(), 1);
     EXPECT_NE (programmer->getCurrentCommand(), nullptr);
     UndoMaster::getInstance()->clearUndoHistory();
