@@ -3,7 +3,7 @@
 namespace juce
 {
 
-void HTTPServerResponse::writeResponse (int status, const String& reason, const StringPairArray& fields, const void* body, size_t bodySize)
+void HTTPServerResponse::writeHead (int status, const String& reason, const StringPairArray& fields, size_t bodySize)
 {
     String head = "HTTP/1.1 " + String (status) + " " + reason + "\r\n";
     bool hasLength = false;
@@ -17,6 +17,11 @@ void HTTPServerResponse::writeResponse (int status, const String& reason, const 
         head << "Content-Length: " << String ((int64) bodySize) << "\r\n";
     head << "\r\n";
     write (head);
+}
+
+void HTTPServerResponse::writeResponse (int status, const String& reason, const StringPairArray& fields, const void* body, size_t bodySize)
+{
+    writeHead (status, reason, fields, bodySize);
     if (bodySize > 0)
         write (body, bodySize);
 }
@@ -25,6 +30,13 @@ void HTTPServerResponse::writeResponse (int status, const String& reason, const 
 {
     auto utf8 = body.toStdString();
     writeResponse (status, reason, fields, utf8.data(), utf8.size());
+}
+
+void HTTPServerResponse::writeResponse (int status, const String& reason, const StringPairArray& fields, std::shared_ptr<const std::string> body)
+{
+    writeHead (status, reason, fields, body != nullptr ? body->size() : 0);
+    if (body != nullptr && ! body->empty())
+        sharedBody = std::move (body);
 }
 
 } // namespace juce

@@ -6,6 +6,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <array>
 #include <deque>
 #include <fcntl.h>
 #include <map>
@@ -301,17 +302,21 @@ public:
         http::async_read_header (stream, buffer, *parser, [self] (beast::error_code ec, size_t) { self->onHeader (ec); });
     }
 
-    /** Writes an answer built on any thread; runs on the server thread. */
-    void writeAnswer (std::string bytes)
+    /** Writes an answer built on any thread, then its shared body when it
+        has one; runs on the server thread. */
+    void writeAnswer (std::string bytes, std::shared_ptr<const std::string> sharedBody = nullptr)
     {
-        if (bytes.empty() || core.stopping)
+        if ((bytes.empty() && sharedBody == nullptr) || core.stopping)
             return close();
 
         auto keep = keepAlive && statesContentLength (bytes);
         auto payload = std::make_shared<std::string> (std::move (bytes));
+        // The shared body is only referred to: every client of it sends the same bytes.
+        const std::array<net::const_buffer, 2> buffers { net::buffer (*payload),
+                                                         sharedBody != nullptr ? net::buffer (*sharedBody) : net::const_buffer() };
         stream.expires_after (std::chrono::milliseconds (jmax (1, core.owner.answerWriteTimeoutMs)));
         auto self = shared_from_this();
-        net::async_write (stream, net::buffer (*payload), [self, payload, keep] (beast::error_code ec, size_t)
+        net::async_write (stream, buffers, [self, payload, sharedBody, keep] (beast::error_code ec, size_t)
         {
             if (ec || ! keep)
                 return self->close();
@@ -378,9 +383,12 @@ private:
         // the io_context, which the delivery keeps alive until then.
         auto coreRef = core.shared_from_this();
         auto self = shared_from_this();
-        auto response = std::make_shared<HTTPServerResponse> ([coreRef, self] (std::string&& bytes) mutable
+        auto response = std::make_shared<HTTPServerResponse> ([coreRef, self] (std::string&& bytes, std::shared_ptr<const std::string> body) mutable
         {
-            net::post (coreRef->ioc, [self, b = std::move (bytes)]() mutable { self->writeAnswer (std::move (b)); });
+            net::post (coreRef->ioc, [self, b = std::move (bytes), shared = std::move (body)]() mutable
+            {
+                self->writeAnswer (std::move (b), std::move (shared));
+            });
             self.reset();   // before the core: a session needs the io_context it runs on
         });
         core.handleRequest (std::move (response), std::move (request));

@@ -13,6 +13,8 @@ namespace
         bool building = false;
         std::vector<Waiting> waiting;
         std::atomic<int> built { 0 };
+        /** The last body handed out; alive while an answer still holds it (lock). */
+        std::weak_ptr<const std::string> lastBody;
 
         /** The waiting requests, taken over; the next request starts a new build. */
         std::vector<Waiting> takeWaiting()
@@ -141,18 +143,25 @@ namespace
     {
         const bool launched = Thread::launch ([state, doc]() mutable
         {
-            std::string body;
+            auto text = std::make_shared<std::string>();
             {
-                NamespaceAnswerTextStream out (body);
+                NamespaceAnswerTextStream out (*text);
                 JSON::writeToStream (out, doc, false, 15);
             }
             doc = var();   // the tree's copy goes before the answers are sent
+
+            // One immutable body for every client waiting: each answer refers to it.
+            std::shared_ptr<const std::string> body = std::move (text);
+            {
+                const ScopedLock sl (state->lock);
+                state->lastBody = body;
+            }
             ++state->built;
             for (auto& [waitingResponse, waitingRequest] : state->takeWaiting())
             {
                 StringPairArray fields;
-                RemoteNamespaceAnswers::setFields (*waitingRequest, fields, (int64) body.size());
-                waitingResponse->writeResponse (200, "OK", fields, body.data(), body.size());
+                RemoteNamespaceAnswers::setFields (*waitingRequest, fields, (int64) body->size());
+                waitingResponse->writeResponse (200, "OK", fields, body);
                 waitingResponse.reset();   // handed to the server now, not after the last one
             }
         });
@@ -205,6 +214,13 @@ int RemoteNamespaceAnswers::getNumWaiting()
 int RemoteNamespaceAnswers::getNumBuilt()
 {
     return namespaceAnswerState()->built.load();
+}
+
+std::weak_ptr<const std::string> RemoteNamespaceAnswers::getLastBody()
+{
+    auto state = namespaceAnswerState();
+    const ScopedLock sl (state->lock);
+    return state->lastBody;
 }
 
 void RemoteNamespaceAnswers::answer (WeakReference<ControllableContainer> owner, std::shared_ptr<Response> response,

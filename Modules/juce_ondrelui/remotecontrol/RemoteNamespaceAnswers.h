@@ -8,7 +8,8 @@ namespace juce
     that answer. The tree is read on the message thread, which owns it, in
     slices of a few milliseconds, so that other requests, OSC and a quit run
     in between; the text (the larger part of a big show's answer) is written
-    on a thread of its own, from plain values that nothing else holds.
+    on a thread of its own, from plain values that nothing else holds. The
+    text is kept once, immutable, and every waiting answer sends that copy.
 
     Lock order: its lock is a leaf; nothing is built or written under it. */
 class RemoteNamespaceAnswers
@@ -34,6 +35,9 @@ public:
 
     static int getNumWaiting();
     static int getNumBuilt();
+    /** The body of the last answer, one for every client it went to; it
+        lives while one of their answers is still being sent. */
+    static std::weak_ptr<const std::string> getLastBody();
 };
 
 } // namespace juce

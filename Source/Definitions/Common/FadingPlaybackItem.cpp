@@ -103,6 +103,10 @@ void FadingPlaybackItem::start (float fadeTime)
         isOnParam->setValue (true);
         switchedOn();
     }
+    else
+    {
+        startedAgain();
+    }
 
     if (soloPool->intValue() > 0)
         if (auto* brain = Brain::getInstanceWithoutCreating())

@@ -108,6 +108,9 @@ protected:
     // What each kind does its own way
     /** Switched on from off: start the position at 0 and compute. */
     virtual void switchedOn() = 0;
+    /** Started again while on (structure lock held): a kind whose channels
+        take the latest source last moves itself to the end of their lists. */
+    virtual void startedAgain() {}
     /** Leave every channel the kind registered on (structure lock held). */
     virtual void detachFromChannels() = 0;
     /** A flash released what only it started. */

@@ -19,13 +19,13 @@ namespace
     constexpr uint32 stampFourCCBGRX = NDIVideoFrame::makeFourCC ('B', 'G', 'R', 'X');
 }
 
-Stamp::Stamp (var params)
+Stamp::Stamp (var params, NDIManager* ndiManager)
     : FadingPlaybackItem (params, kind)
 {
     addLayerParameter();
     updateNiceName();
 
-    ndiSource = new NDIDeviceParameter ("NDI Source");
+    ndiSource = new NDIDeviceParameter ("NDI Source", ndiManager);
     addControllable (ndiSource);
 
     layoutId = addInteger (*this, "Layout ID", "Wich layout do you want to use for placing pixels ?", 0, 0);
@@ -52,7 +52,7 @@ Stamp::Stamp (var params)
     resizeImage (10, 10);
     mirrorLevels();
 
-    if (auto* manager = NDIManager::getInstance())
+    if (auto* manager = ndiManager != nullptr ? ndiManager : NDIManager::getInstance())
     {
         followedManager = manager;
         manager->addNDIManagerListener (this);

@@ -35,7 +35,9 @@ class Stamp : public FadingPlaybackItem,
               private NDIManager::NDIManagerListener
 {
 public:
-    explicit Stamp (juce::var params = juce::var());
+    /** Follows the sources of ndiManager, which must outlive the stamp, or
+        of the process's NDIManager when it is null. */
+    explicit Stamp (juce::var params = juce::var(), NDIManager* ndiManager = nullptr);
     ~Stamp() override;
 
     static const ConsoleItemKind kind;
@@ -92,6 +94,8 @@ protected:
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
 
     void switchedOn() override;
+    /** The latest start wins: back to the end of each channel's stamp list. */
+    void startedAgain() override                { attachToEntries(); }
     void detachFromChannels() override;
     /** A flash release fades out what only the flash started. */
     void flashEnded() override                  { stop (-1); }

@@ -601,6 +601,54 @@ TEST_F (RemoteFixture, TheWholeNamespaceIsBuiltOnceForEveryRequestWaiting)
     EXPECT_EQ (RemoteNamespaceAnswers::getNumBuilt() - builtBefore, 2);
 }
 
+// Clients that ask for the whole namespace and never read the answer: one
+// body is built for all of them and every answer only refers to it, so what
+// the answers hold does not grow with the clients; it goes with the last one.
+TEST_F (RemoteFixture, ClientsThatDoNotReadShareOneNamespaceBody)
+{
+    // More than the socket buffers of a client that never reads can take, so
+    // each answer is still being sent while the test looks.
+    auto* big = new StringParameter ("Big", "", String::repeatedString ("x", 16 << 20));
+    cc.addControllable (big);
+    enable();
+    const int builtBefore = RemoteNamespaceAnswers::getNumBuilt();
+    const int numClients = 24;
+
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<tcp::socket>> clients;
+    const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string (port) + "\r\n\r\n";
+    for (int i = 0; i < numClients; ++i)
+    {
+        auto socket = std::make_unique<tcp::socket> (io);
+        boost::system::error_code ec;
+        socket->open (tcp::v4(), ec);
+        socket->set_option (boost::asio::socket_base::receive_buffer_size (4096), ec);
+        socket->connect ({ boost::asio::ip::make_address ("127.0.0.1"), (unsigned short) port }, ec);
+        ASSERT_FALSE (ec) << ec.message();
+        boost::asio::write (*socket, boost::asio::buffer (request), ec);
+        ASSERT_FALSE (ec) << ec.message();
+        clients.push_back (std::move (socket));
+    }
+
+    // This thread is the message thread: every request waits for the one build.
+    EXPECT_TRUE (lumivar::test::waitFor ([&] { return RemoteNamespaceAnswers::getNumWaiting() >= numClients; }, bound));
+    const auto holders = [] { return (int) RemoteNamespaceAnswers::getLastBody().use_count(); };
+    EXPECT_TRUE (pumpUntil ([&] { return RemoteNamespaceAnswers::getNumBuilt() - builtBefore == 1 && holders() == numClients; }, bound))
+        << "built " << RemoteNamespaceAnswers::getNumBuilt() - builtBefore << ", held by " << holders();
+    EXPECT_EQ (RemoteNamespaceAnswers::getNumWaiting(), 0);
+    {
+        const auto body = RemoteNamespaceAnswers::getLastBody().lock();
+        ASSERT_NE (body, nullptr);
+        EXPECT_GT (body->size(), (size_t) 16 << 20);
+    }
+
+    // The clients go: their answers are dropped, and the body with them.
+    clients.clear();
+    EXPECT_TRUE (pumpUntil ([&] { return holders() == 0; }, bound)) << holders();
+    EXPECT_EQ (RemoteNamespaceAnswers::getNumBuilt() - builtBefore, 1);
+    cc.removeControllable (big);
+}
+
 namespace
 {
     /** Posts a job for the message thread when the namespace is read from it. */

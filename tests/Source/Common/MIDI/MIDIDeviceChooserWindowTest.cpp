@@ -150,11 +150,21 @@ TEST (MIDIDeviceChooserWindow, PickUnplugAndComeBackThroughTheFakeSystem)
     EXPECT_EQ (in.getSelectedId(), 0);
     EXPECT_EQ (out.getSelectedId(), 1) << "the output stays";
 
-    // Back: taken up by itself and shown as selected. (Reading the FIFO made
-    // again is not checked yet: the fake backend does not read it.)
+    // Back: taken up by itself, shown as selected, and the FIFO made again
+    // is read through the port the interface opened anew.
     system.plugBackIn();
     ASSERT_NE (midi.deviceParam->inputDevice, nullptr);
     EXPECT_TRUE (pumpUntil ([&] { return in.getSelectedId() == 1; }));
+    const auto notesOn = [&]
+    {
+        int n = 0;
+        for (auto& line : log.getLines())
+            n += line.contains (noteOn) ? 1 : 0;
+        return n;
+    };
+    const int before = notesOn();
+    system.write ({ 0x90, 0x3C, 0x64 });
+    EXPECT_TRUE (pumpUntil ([&] { return notesOn() > before; }, 10000)) << joined (log.getLines());
 
     // "Don't use input" lets go for good.
     in.setSelectedId (-1, sendNotificationSync);

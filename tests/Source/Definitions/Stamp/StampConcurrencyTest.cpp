@@ -1,7 +1,10 @@
+#include "helpers/LogCapture.h"
 #include "helpers/MessageLoop.h"
 #include "StampWorld.h"
+#include "Common/NDI/NDITestPatternBackend.h"
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 using namespace lumivar::test;
@@ -118,4 +121,91 @@ TEST (StampConcurrency, FramesStartsStopsAndDeletedFixturesWhileTheEngineCompute
             const juce::ScopedLock sl (ch->lock);
             EXPECT_TRUE (ch->stamps.isEmpty()) << "fixture " << id << " " << typeName;
         }
+}
+
+namespace
+{
+    /** The built-in test pattern, listed only while the test says so. */
+    struct StampComingAndGoingPattern : public NDITestPatternBackend
+    {
+        std::vector<NDISourceDescription> getCurrentSources() override
+        {
+            if (! listed)
+                return {};
+            return NDITestPatternBackend::getCurrentSources();
+        }
+
+        std::unique_ptr<NDIReceiver> createReceiver (const NDISourceDescription& source) override
+        {
+            ++receivers;
+            return NDITestPatternBackend::createReceiver (source);
+        }
+
+        std::atomic<bool> listed { true };
+        std::atomic<int> receivers { 0 };
+    };
+}
+
+// The stamp's source leaves the network and comes back, as a new device of
+// the same name: the stamp lets go of the old device, takes up the new one
+// by itself and samples its frames again.
+TEST (StampConcurrency, ASourceThatLeavesAndComesBackIsTakenUpAgain)
+{
+    using Pattern = NDITestPatternBackend;
+    const juce::String listening = juce::String ("Now listening to NDI Device : ") + Pattern::sourceName;
+    LogCapture log;
+    const auto linesListening = [&]
+    {
+        int n = 0;
+        for (auto& line : log.getLines())
+            n += line.contains (listening) ? 1 : 0;
+        return n;
+    };
+
+    auto* pattern = new StampComingAndGoingPattern();
+    std::vector<std::unique_ptr<NDIBackend>> backends;
+    backends.emplace_back (pattern);
+    NDIManager ndi (std::move (backends), 2);   // made first: outlives the world's stamps
+
+    StampWorld world (1);
+    world.place (1, { 0, 0 });
+    auto* s = world.addStamp (new Stamp (juce::var(), &ndi));
+    StampWorld::addMapping (s, "Intensity", "Red");
+    s->start (0);
+
+    // The centre of the 64 x 32 pattern: column 31, whose red is 124.
+    const float red31 = 124.0f / 255.0f;
+    const auto samplesThePattern = [&] { return std::abs (world.apply (s, 1, "Intensity") - red31) < 1e-5f; };
+
+    ASSERT_TRUE (waitFor ([&] { return ndi.getDeviceWithName (Pattern::sourceName) != nullptr; }));
+    s->ndiSource->setDevice (ndi.getDeviceWithName (Pattern::sourceName));
+    ASSERT_TRUE (pumpUntil ([&] { return s->getCurrentDevice() != nullptr; }, 10000));
+    EXPECT_EQ (linesListening(), 1);
+    EXPECT_TRUE (waitFor (samplesThePattern)) << world.apply (s, 1, "Intensity");
+
+    // Gone: the stamp has left the device before the manager destroys it.
+    pattern->listed = false;
+    ASSERT_TRUE (pumpUntil ([&] { return s->getCurrentDevice() == nullptr && s->ndiSource->getDevice() == nullptr; }, 10000));
+    EXPECT_EQ (s->ndiSource->getRememberedSourceName(), Pattern::sourceName);
+    // A black picture now, so only frames of the device to come can bring the red back.
+    s->videoFrameReceived (StampTestFrame (Pattern::width, Pattern::height, 0, 0, 0).frame());
+    EXPECT_FLOAT_EQ (world.apply (s, 1, "Intensity"), 0.0f);
+
+    // Back: taken up without the user (the parameter's change reaches the
+    // stamp on the message thread), logged again, sampled again.
+    pattern->listed = true;
+    ASSERT_TRUE (pumpUntil ([&] { return s->getCurrentDevice() != nullptr; }, 10000));
+    auto* current = s->getCurrentDevice();
+    EXPECT_EQ (s->ndiSource->getDevice(), current);
+    EXPECT_EQ (ndi.getDeviceWithName (Pattern::sourceName), current);
+    EXPECT_TRUE (waitFor (samplesThePattern)) << world.apply (s, 1, "Intensity");
+    EXPECT_EQ (linesListening(), 2);
+    EXPECT_EQ (pattern->receivers.load(), 2);
+
+    // Listed as long as the test says: the pointer stays valid.
+    auto* device = ndi.getDeviceWithName (Pattern::sourceName);
+    ASSERT_NE (device, nullptr);
+    StampManager::getInstance()->removeItem (s, false);
+    EXPECT_TRUE (waitFor ([&] { return ! device->isConnected(); })) << "the last listener gone, the receiver is closed";
+    drainMessages();
 }

@@ -275,6 +275,54 @@ TEST_F (StampTest, RunningStampRebuildsWhenItsPlaceOrTheLayoutChanges)
     EXPECT_NEAR (apply (s, 1, "Intensity", 0.9f), 0.4f, 1e-5);
 }
 
+// Two absolute stamps on one layer and one channel: the one started last is
+// at the end of the channel's list and sets the value, also when it was
+// already running.
+TEST_F (StampTest, AStampStartedAgainBecomesTheLatestOnItsChannels)
+{
+    place (1, { 0, 0 });
+    auto* first = addStamp();
+    auto* second = addStamp();
+    addMapping (first, "Intensity", "Red", "absolute")->baseValue->setValue (0.2f);
+    addMapping (second, "Intensity", "Red", "absolute")->baseValue->setValue (0.7f);
+    auto* ch = channel (1, "Intensity");
+    ASSERT_NE (ch, nullptr);
+
+    const auto listed = [ch]
+    {
+        const ScopedLock sl (ch->lock);
+        return ch->stamps;
+    };
+    const auto computed = [&]
+    {
+        first->lockForCycle();
+        second->lockForCycle();
+        ch->updateVal (clockMs);
+        second->unlockAfterCycle();
+        first->unlockAfterCycle();
+        return ch->outputValue.load();
+    };
+
+    struct Step { const char* what; std::function<void()> act; int numListed; Stamp* latest; float value; };
+    const std::vector<Step> steps {
+        { "first started",                [&] { first->start (0); },             1, first,  0.2f },
+        { "second started",               [&] { second->start (0); },            2, second, 0.7f },
+        { "first started again",          [&] { first->start (0); },             2, first,  0.2f },
+        { "second's \"Start\" while on",  [&] { second->startBtn->trigger(); }, 2, second, 0.7f },
+        { "first again, with a fade",     [&] { first->start (2); },             2, first,  0.2f },
+        { "second flashed while on",      [&] { second->flash (true); },         2, first,  0.2f },
+    };
+    for (auto& step : steps)
+    {
+        step.act();
+        const auto stamps = listed();
+        ASSERT_EQ (stamps.size(), step.numListed) << step.what;
+        EXPECT_EQ (stamps.getLast(), step.latest) << step.what;
+        clockMs += 5000;   // past any fade
+        EXPECT_NEAR (computed(), step.value, 1e-5) << step.what;
+    }
+}
+
 TEST_F (StampTest, FixturesDeletedOrRetypedUnderARunningStamp)
 {
     auto* s = addStamp();

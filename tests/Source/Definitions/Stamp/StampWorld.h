@@ -70,14 +70,15 @@ struct StampWorld : public CommandWorld
         LayoutManager::getInstance()->clear();
     }
 
-    /** A stamp on layout 1, centre (0, 0), size (2, 2), selecting every fixture. */
-    Stamp* addStamp()
+    /** A stamp on layout 1, centre (0, 0), size (2, 2), selecting every
+        fixture: the one given (made by the test), else a new one. */
+    Stamp* addStamp (Stamp* made = nullptr)
     {
         Stamp* s = nullptr;
         {
             // Other threads find the stamp as soon as it is added: its clock is set before they can.
             const BrainStructureLock structure;
-            s = StampManager::getInstance()->addItem (nullptr, juce::var(), false);
+            s = StampManager::getInstance()->addItem (made, juce::var(), false);
             s->clock = [this] { return clockMs; };
         }
         s->layoutId->setValue (layout->id->intValue());
