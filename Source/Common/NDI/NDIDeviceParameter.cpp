@@ -25,6 +25,12 @@ NDIManager* NDIDeviceParameter::getManager() const
 //==============================================================================
 void NDIDeviceParameter::setDevice (NDIInputDevice* d)
 {
+    // On the message thread the listeners hear the change before this
+    // returns, and a stamp's takes the manager's list lock: taken first here,
+    // as everywhere, so it never waits behind the discovery thread's callback
+    // that holds the list and waits for stateLock.
+    auto* manager = getManager();
+    const ScopedLock listLock (manager != nullptr ? manager->sourcesLock : stateLock);
     const ScopedLock sl (stateLock);
     waitingForLostSource = false;
     setDeviceInternal (d);
