@@ -17,14 +17,13 @@ using namespace ParameterFactory;
 
 namespace
 {
-    /** The built entries in the channels' creation order, then their terms flattened. */
+    /** Flattens the built entries and their terms in the channels' creation
+        order, the order the cycle computes them in: the channel phase then
+        reads both arrays forward instead of missing the cache once or twice
+        per channel. An entry's terms stay in row and parameter order. */
     template <class Built>
     void flattenEffectComputation (Built& c)
     {
-        // Entries in the channels' creation order, the order the cycle computes
-        // them in: the channel phase then reads both arrays forward instead of
-        // missing the cache once or twice per channel. An entry's terms stay in
-        // row and parameter order.
         std::vector<int> order (c.termsOfEntry.size());
         std::iota (order.begin(), order.end(), 0);
         const auto created = [&c] (int e) -> juce::uint64
@@ -294,9 +293,7 @@ void Effect::addRowToComputation (Computation& c, EffectRow& row, std::vector<Ef
             c.termsOfEntry[(size_t) it->second].push_back ({ phase.offset, phase.speedFactor, paramIndex, phase.inWing, phase.centered });
         }
     }
-
 }
-
 
 void Effect::attachToEntries()
 {
