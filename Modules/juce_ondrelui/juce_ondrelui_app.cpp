@@ -1,6 +1,7 @@
 #include "juce_ondrelui.h"
 #include "detective/ui/DetectivePanel.h"
 #include "dashboard/DashboardManager.h"
+#include "app/QueuedXEventsDispatcher.h"
 
 #include "app/QuitSignalWatcher.cpp"
 #include "app/CrashSignalHandler.cpp"

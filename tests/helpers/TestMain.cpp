@@ -3,6 +3,7 @@
 #include <juce_ondrelui/help/HelpBox.h>
 #include <juce_ondrelui/parrot/ParrotManager.h>
 #include <juce_ondrelui/dashboard/DashboardManager.h>
+#include <juce_ondrelui/app/QueuedXEventsDispatcher.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -71,6 +72,7 @@ namespace
         juce::HelpBox::deleteInstance();
         juce::AssetManager::deleteInstance();
         juce::OndrelUITimers::deleteInstance();
+        juce::QueuedXEventsDispatcher::deleteInstance();
         juce::ProjectSettings::deleteInstance();
         juce::GlobalSettings::deleteInstance();
         juce::OSCRemoteControl::deleteInstance();

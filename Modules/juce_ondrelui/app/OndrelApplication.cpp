@@ -106,6 +106,7 @@ OndrelApplication::~OndrelApplication()
     mainComponent.reset();
     engine.reset();
     OndrelUITimers::deleteInstance();
+    QueuedXEventsDispatcher::deleteInstance();
     ProjectSettings::deleteInstance();
     GlobalSettings::deleteInstance();
     appProperties.reset();

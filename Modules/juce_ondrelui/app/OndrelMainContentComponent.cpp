@@ -300,6 +300,10 @@ void OndrelMainContentComponent::setupOpenGL()
         openGLContext = std::make_unique<OpenGLContext>();
     if (! openGLContext->isAttached())
         openGLContext->attachTo (*this);
+    // The renderer's thread makes X calls on JUCE's connection, which leaves
+    // events in Xlib's queue where the message loop does not look.
+    if (auto* dispatcher = QueuedXEventsDispatcher::getInstance())
+        dispatcher->setWatching (true);
     setupOpenGLInternal();
 }
 
@@ -307,6 +311,8 @@ void OndrelMainContentComponent::clearOpenGL()
 {
     if (openGLContext != nullptr)
         openGLContext->detach();
+    if (auto* dispatcher = QueuedXEventsDispatcher::getInstanceWithoutCreating())
+        dispatcher->setWatching (false);
 }
 
 //==============================================================================

@@ -226,13 +226,10 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsACommentTakesTypedTextAndFitsIt)
     EXPECT_EQ (view->getHeight(), (int) comment->getViewUISize().y);
 }
 
-// Disabled: with the OpenGL renderer attached (the normal stage; the ASan
-// stage runs without it) the click is left unread about one run in three.
-// The renderer's thread reads the display connection and so moves the press
-// into Xlib's queue, where the message thread, which wakes only when the
-// connection's socket is readable, does not see it until the next X event.
-// An open fault of the renderer's use of the display, not of the group view.
-TEST_F (ConsoleEngineTest, DISABLED_DashboardItemViewsARightClickInAGroupOpensItsOwnMenu)
+// With the OpenGL renderer attached (the normal stage) this lone click is
+// what its thread's X calls would leave in Xlib's queue, unseen by the
+// message loop, but for the main content's QueuedXEventsDispatcher.
+TEST_F (ConsoleEngineTest, DashboardItemViewsARightClickInAGroupOpensItsOwnMenu)
 {
     DashboardItemViewsWindow w;
     Dashboard* dashboard = nullptr;
