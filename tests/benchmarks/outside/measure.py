@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""Measures the running program from outside, in a network namespace of its
+own (unshare --net, loopback up: only the program's packets exist there and
+nothing leaves), with the Art-Net captured by dumpcap. Needs root (or a
+user namespace) for unshare; projects from shows.py.
+
+  measure.py cpu DRIVER SHOW [--seconds S] [--jobs N]
+      Starts `DRIVER --load SHOW --remote-control PORT`, starts effect 1 over
+      OSC ("/effect/1/start"), waits 3 s, then over S seconds (default 20)
+      reads the process's CPU (utime + stime of /proc/PID/stat) and counts per
+      universe the ArtDmx frames sent and those that carry new values (data
+      different from the universe's previous frame). Prints one JSON line.
+
+  measure.py latency DRIVER SHOW [--count N]
+      Sends N (default 300) OSC messages "/grandmaster" alternating 1.0 and
+      0.5, 100 to 200 ms apart at random, and takes for each the time from
+      the OSC packet to the first ArtDmx frame of universe 0 whose first
+      channel differs from the frame before the message (capture timestamps
+      of the same loopback). Prints p50, p90, p99 and max in ms, and the
+      frame rate of the universe between changes.
+
+The program's HOME and XDG_RUNTIME_DIR are a fresh temporary folder, so no
+settings file and no other instance is touched.
+"""
+
+import argparse
+import json
+import os
+import random
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+ARTNET_PORT = 6454
+OSC_PORT = 42123
+
+
+def osc_message(address, *floats):
+    def pad(b):
+        return b + b"\0" * (4 - len(b) % 4)
+    tags = "," + "f" * len(floats)
+    return pad(address.encode()) + pad(tags.encode()) + b"".join(struct.pack(">f", f) for f in floats)
+
+
+def read_pcap(path):
+    """(timestamp, dst port, udp payload) of every UDP/IPv4 packet."""
+    with open(path, "rb") as f:
+        data = f.read()
+    magic = struct.unpack("<I", data[:4])[0]
+    endian = "<" if magic in (0xa1b2c3d4, 0xa1b23c4d) else ">"
+    nano = magic in (0xa1b23c4d, 0x4d3cb2a1)
+    linktype = struct.unpack(endian + "I", data[20:24])[0]
+    pos, out = 24, []
+    while pos + 16 <= len(data):
+        sec, frac, incl, _ = struct.unpack(endian + "IIII", data[pos:pos + 16])
+        pkt = data[pos + 16:pos + 16 + incl]
+        pos += 16 + incl
+        ts = sec + frac / (1e9 if nano else 1e6)
+        off = 14 if linktype == 1 else 16 if linktype == 113 else 0
+        ip = pkt[off:]
+        if len(ip) < 20 or ip[0] >> 4 != 4 or ip[9] != 17:
+            continue
+        udp = ip[(ip[0] & 15) * 4:]
+        if len(udp) < 8:
+            continue
+        out.append((ts, struct.unpack(">H", udp[2:4])[0], udp[8:]))
+    return out
+
+
+def artdmx(payload):
+    """(port-address, data) of an ArtDmx packet, or None."""
+    if len(payload) < 18 or payload[:8] != b"Art-Net\0" or struct.unpack("<H", payload[8:10])[0] != 0x5000:
+        return None
+    address = payload[14] | (payload[15] << 8)
+    length = struct.unpack(">H", payload[16:18])[0]
+    return address, payload[18:18 + length]
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class Run:
+    """The driver and dumpcap in this (new) network namespace."""
+
+    def __init__(self, exe, show, extra, idle=0.0):
+        self.home = tempfile.mkdtemp(prefix="lvoutside-")
+        os.mkdir(os.path.join(self.home, "run"), 0o700)
+        self.pcap = os.path.join(self.home, "capture.pcap")
+        self.flag = os.path.join(self.home, "done")
+        self.log = open(os.path.join(self.home, "driver.log"), "w+")
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        self.dumpcap = subprocess.Popen(["dumpcap", "-q", "-i", "lo", "-f", "udp", "-P", "-B", "64", "-w", self.pcap],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        env = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=os.path.join(self.home, "run"))
+        env.pop("DISPLAY", None)
+        time.sleep(1.0)   # dumpcap has opened the interface
+        self.program = subprocess.Popen([exe, "--load", os.path.abspath(show)] + extra
+                                        + ["--remote-control", str(OSC_PORT), "--wait-for-file", self.flag, "3600"]
+                                        + (["--idle", str(idle)] if idle else []),
+                                        stdout=self.log, stderr=subprocess.STDOUT, env=env, cwd=self.home)
+        self.osc = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+
+    def wait_for_log(self, text, timeout):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            self.log.seek(0)
+            if text in self.log.read():
+                return True
+            if self.program.poll() is not None:
+                break
+            time.sleep(0.2)
+        self.log.seek(0)
+        sys.exit("the program did not log %r:\n%s" % (text, self.log.read()[-3000:]))
+
+    def send(self, address, *floats):
+        self.osc.sendto(osc_message(address, *floats), ("127.0.0.1", OSC_PORT))
+
+    def finish(self):
+        open(self.flag, "w").close()
+        try:
+            self.program.wait(timeout=600)
+        except subprocess.TimeoutExpired:
+            self.program.send_signal(signal.SIGKILL)
+            self.program.wait()
+        time.sleep(0.5)
+        self.dumpcap.send_signal(signal.SIGINT)
+        self.dumpcap.wait(timeout=30)
+        packets = read_pcap(self.pcap)
+        self.log.seek(0)
+        log = self.log.read()
+        shutil.rmtree(self.home, ignore_errors=True)
+        return packets, log
+
+
+def measure_cpu(a):
+    # The driver's own --idle runs meanwhile (its settling second, then the
+    # window): it reports the engine's cycles per second.
+    run = Run(a.driver, a.show, ["--jobs", str(a.jobs)], idle=a.seconds + 1.0)
+    run.wait_for_log("receiving on port : %d" % OSC_PORT, 600)
+    time.sleep(2.0)
+    run.send("/effect/1/start")
+    time.sleep(3.0)
+    open(run.flag, "w").close()
+    time.sleep(1.5)
+    t0, c0 = time.time(), cpu_seconds(run.program.pid)
+    time.sleep(a.seconds)
+    t1, c1 = time.time(), cpu_seconds(run.program.pid)
+    packets, log = run.finish()
+    driver_line = next((l for l in log.splitlines() if l.startswith("idle:")), "")
+
+    frames, fresh, last = {}, {}, {}
+    for ts, port, payload in packets:
+        if port != ARTNET_PORT:
+            continue
+        d = artdmx(payload)
+        if d is None:
+            continue
+        u, data = d
+        if t0 <= ts < t1:
+            frames[u] = frames.get(u, 0) + 1
+            if last.get(u) is not None and last[u] != data:
+                fresh[u] = fresh.get(u, 0) + 1
+        last[u] = data
+    wall = t1 - t0
+    universes = len(frames)
+    cpu = 100.0 * (c1 - c0) / wall
+    fresh_rate = sum(fresh.values()) / wall / max(1, universes)
+    print(json.dumps({
+        "show": os.path.basename(a.show), "jobs": a.jobs, "seconds": round(wall, 2),
+        "cpu_percent_of_core": round(cpu, 2), "universes": universes,
+        "cpu_per_universe": round(cpu / max(1, universes), 3),
+        "artdmx_per_s_per_universe": round(sum(frames.values()) / wall / max(1, universes), 2),
+        "new_frames_per_s_per_universe": round(fresh_rate, 2),
+        "min_new_frames_per_s": round(min(fresh.values(), default=0) / wall, 2),
+        "cpu_per_universe_at_50_new_frames": round(cpu / max(1, universes) * 50.0 / fresh_rate, 3) if fresh_rate else None,
+        "load_average": os.getloadavg()[0],
+        "driver": driver_line,
+    }))
+
+
+def percentile(values, p):
+    s = sorted(values)
+    return s[min(len(s) - 1, int(round(p / 100.0 * (len(s) - 1))))]
+
+
+def measure_latency(a):
+    run = Run(a.driver, a.show, [])
+    run.wait_for_log("receiving on port : %d" % OSC_PORT, 600)
+    time.sleep(2.0)
+    rng = random.Random(67)
+    for i in range(a.count):
+        run.send("/grandmaster", 0.5 if i % 2 == 0 else 1.0)
+        time.sleep(rng.uniform(0.1, 0.2))
+    time.sleep(0.5)
+    packets, _ = run.finish()
+
+    sends = [ts for ts, port, _ in packets if port == OSC_PORT]
+    universe0 = [(ts, d[1]) for ts, port, p in packets if port == ARTNET_PORT for d in [artdmx(p)] if d and d[0] == 0]
+    latencies, gaps, j, before = [], [], 0, None
+    for s in sends:
+        while j < len(universe0) and universe0[j][0] < s:
+            before = universe0[j][1][:1]
+            j += 1
+        k = j
+        while k < len(universe0) and universe0[k][1][:1] == before:
+            k += 1
+        if before is not None and k < len(universe0):
+            latencies.append(1000.0 * (universe0[k][0] - s))
+    # The frames between changes: keep-alives ("Always Send" on) or none.
+    steady = [1000.0 * (universe0[i + 1][0] - universe0[i][0]) for i in range(len(universe0) - 1)
+              if universe0[i + 1][1] == universe0[i][1]]
+    span = universe0[-1][0] - universe0[0][0] if len(universe0) > 1 else 0
+    print(json.dumps({
+        "show": os.path.basename(a.show), "messages": len(sends), "changes_seen": len(latencies),
+        "p50_ms": round(percentile(latencies, 50), 1), "p90_ms": round(percentile(latencies, 90), 1),
+        "p99_ms": round(percentile(latencies, 99), 1), "max_ms": round(max(latencies), 1),
+        "min_ms": round(min(latencies), 1),
+        "artdmx_per_s": round(len(universe0) / span, 1) if span else 0,
+        "median_gap_between_equal_frames_ms": round(percentile(steady, 50), 1) if steady else None,
+        "load_average": os.getloadavg()[0],
+    }))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    sub = ap.add_subparsers(dest="cmd", required=True)
+    c = sub.add_parser("cpu")
+    c.add_argument("driver")
+    c.add_argument("show")
+    c.add_argument("--seconds", type=float, default=20)
+    c.add_argument("--jobs", type=int, default=0)
+    l = sub.add_parser("latency")
+    l.add_argument("driver")
+    l.add_argument("show")
+    l.add_argument("--count", type=int, default=300)
+    a = ap.parse_args()
+
+    if os.environ.get("LV_OUTSIDE_NETNS") != "1":
+        # Again, in a network namespace of its own.
+        env = dict(os.environ, LV_OUTSIDE_NETNS="1")
+        sys.exit(subprocess.call(["unshare", "--net", sys.executable, os.path.abspath(__file__)] + sys.argv[1:], env=env))
+
+    (measure_cpu if a.cmd == "cpu" else measure_latency)(a)
+
+
+if __name__ == "__main__":
+    main()
