@@ -30,6 +30,7 @@
 // Headers in dependency order.
 #include "helpers/StringHelpers.h"
 #include "helpers/SharedStrings.h"
+#include "helpers/LazyFunction.h"
 #include "helpers/MessageThreadCall.h"
 #include "helpers/SafeJSON.h"
 #include "helpers/FileReplacer.h"
@@ -52,6 +53,7 @@
 #include "app/InstanceChannel.h"
 #include "app/AutostartEntry.h"
 #include "controllable/QueuedNotifier.h"
+#include "controllable/LazyQueuedNotifier.h"
 #include "controllable/ListenerPair.h"
 #include "engine/OnceSingletonHolder.h"
 #include "logger/LogElement.h"

@@ -55,6 +55,8 @@ public:
 
     //==============================================================================
     const Type type;
+    /** How many container levels up getDisplayName takes its name from; never negative. */
+    int labelLevel = 0;
     String niceName;
     String shortName;
     String description;
@@ -78,8 +80,6 @@ public:
         Widgets show it with a tint. */
     std::atomic<bool> isPlayedByParrot { false };
 
-    /** How many container levels up getDisplayName takes its name from; never negative. */
-    int labelLevel = 0;
     bool labelWithOwnName = false;
 
     WeakReference<ControllableContainer> parentContainer;

@@ -621,10 +621,7 @@ Controllable* ControllableContainer::addControllable (Controllable* c, int index
             controllables.insert (index, c);
         }
         if (auto* p = dynamic_cast<Parameter*> (c))
-        {
             p->addParameterListener (this);
-            p->addAsyncParameterListener (this);
-        }
     }
 
     onControllableAdded (c);
@@ -656,10 +653,7 @@ void ControllableContainer::removeControllable (WeakReference<Controllable> ref,
     c->removeAsyncWarningTargetListener (this);
     c->removeControllableListener (this);
     if (auto* p = dynamic_cast<Parameter*> (c))
-    {
         p->removeParameterListener (this);
-        p->removeAsyncParameterListener (this);
-    }
     else if (auto* t = dynamic_cast<Trigger*> (c))
     {
         t->removeTriggerListener (this);
@@ -897,12 +891,6 @@ void ControllableContainer::controllableRemoveRequested (Controllable* c, bool /
 
     // A request removes the controllable at once, without an undo step.
     removeControllable (c, true);
-}
-
-void ControllableContainer::newMessage (const Parameter::ParameterEvent& e)
-{
-    if (e.type == Parameter::ParameterEvent::VALUE_CHANGED)
-        onOwnParameterChangedAsync (e.parameter, e.value);
 }
 
 void ControllableContainer::newMessage (const WarningTarget::WarningTargetEvent& e)

@@ -8,7 +8,6 @@ namespace juce
     listens to its own members and relays their changes up the tree. */
 class ControllableContainer : public ParameterListener,
                               public Controllable::ControllableListener,
-                              public QueuedNotifier<Parameter::ParameterEvent, CriticalSection>::Listener,
                               public Trigger::TriggerListener,
                               public ControllableContainerListener,
                               public Inspectable,
@@ -39,9 +38,9 @@ public:
     bool skipInTargetLabel = false;
     bool userCanAddControllables = false;
     bool removable = false;
-    std::function<void (ControllableContainer*)> customAddFunction;
+    LazyFunction<void (ControllableContainer*)> customAddFunction;
     StringArray userAddableTypes;
-    std::function<InspectableEditor* (bool, Array<ControllableContainer*>)> customEditorMaker;
+    LazyFunction<InspectableEditor* (bool, Array<ControllableContainer*>)> customEditorMaker;
     bool saveAndLoadRecursiveData = false;
     bool saveAndLoadName = false;
     bool includeInRecursiveSave = true;
@@ -73,7 +72,6 @@ public:
     virtual void onListenedTriggerFired (Trigger*) {}
     virtual void onControllableAdded (Controllable*) {}
     virtual void onControllableRemoved (Controllable*) {}
-    virtual void onOwnParameterChangedAsync (Parameter*, const var&) {}
     virtual void onWarningChanged (WarningTarget*) {}
     virtual void onChildContainerAdded (ControllableContainer*) {}
     virtual void onChildContainerRemoved (ControllableContainer*) {}
@@ -202,7 +200,6 @@ public:
     void controllableStateChanged (Controllable* c) override;
     void controllableNameChanged (Controllable* c) override;
     void controllableRemoveRequested (Controllable* c, bool addToUndo) override;
-    void newMessage (const Parameter::ParameterEvent& e) override;
     void newMessage (const WarningTarget::WarningTargetEvent& e) override;
     void controllableFeedbackUpdate (ControllableContainer* source, Controllable* c) override;
     void childStructureChanged (ControllableContainer* child) override;

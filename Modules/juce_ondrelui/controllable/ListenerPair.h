@@ -5,7 +5,8 @@ namespace juce
 
 /** An object's two ways of telling about one kind of change: synchronous
     listeners, called on the changing thread with no lock held, and a queued
-    notifier whose listeners hear on the message thread. A SyncArray without
+    notifier whose listeners hear on the message thread, made by the first of
+    them. A SyncArray without
     a lock (one thread only) keeps juce::ListenerList.
 
     Removals are ignored once the owner is being destroyed: its destructor is
@@ -59,7 +60,7 @@ public:
                                         ListenerList<SyncListener, SyncArray>,
                                         SafeListenerList<SyncListener>>;
     SyncList listeners;
-    QueuedNotifier<Event, CriticalSection> notifier;
+    LazyQueuedNotifier<Event> notifier;
 
 private:
     const std::atomic<bool>& ownerGone;

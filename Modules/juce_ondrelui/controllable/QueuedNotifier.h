@@ -310,12 +310,13 @@ private:
             delete &s;
     }
 
+    // The flags beside the size: every object of the tree has a notifier.
     const bool canDropMessages;
+    std::atomic<bool> beingDestroyed { false };
+    std::atomic<bool> droppedSinceLastDelivery { false };
     const int fifoSize;
     std::atomic<State*> state { nullptr };
     SafeListenerList<Listener, true> listeners;
-    std::atomic<bool> beingDestroyed { false };
-    std::atomic<bool> droppedSinceLastDelivery { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QueuedNotifier)
 };

@@ -35,7 +35,7 @@ struct SafeListenerListLock
 
     Walks go from the last added listener to the first, as juce::ListenerList
     does, or in the order of addition with FirstAddedFirst. One listener
-    needs no allocation. */
+    needs no allocation: the list is three words until a second one comes. */
 template <class ListenerClass, bool FirstAddedFirst = false>
 class SafeListenerList
 {
@@ -49,6 +49,7 @@ public:
         for (auto* w = walks; w != nullptr; w = w->next)
             w->listGone = true;
         walks = nullptr;
+        delete arrayLocked();
     }
 
     void add (ListenerClass* l)
@@ -60,13 +61,21 @@ public:
         if (indexOfLocked (l) >= 0)
             return;
 
-        if (single == nullptr && more.isEmpty())
-            single = l;
+        jassert ((reinterpret_cast<std::uintptr_t> (l) & arrayTag) == 0);
+        if (slot == 0)
+        {
+            slot = reinterpret_cast<std::uintptr_t> (l);
+        }
         else
         {
-            if (single != nullptr)
-                more.add (std::exchange (single, nullptr));
-            more.add (l);
+            auto* all = arrayLocked();
+            if (all == nullptr)
+            {
+                all = new Array<ListenerClass*>();
+                all->add (reinterpret_cast<ListenerClass*> (slot));
+                slot = reinterpret_cast<std::uintptr_t> (all) | arrayTag;
+            }
+            all->add (l);
         }
         count.store (sizeLocked(), std::memory_order_release);
     }
@@ -80,10 +89,10 @@ public:
         const int index = indexOfLocked (l);
         if (index >= 0)
         {
-            if (single != nullptr)
-                single = nullptr;
+            if (auto* all = arrayLocked())
+                all->remove (index);
             else
-                more.remove (index);
+                slot = 0;
             count.store (sizeLocked(), std::memory_order_release);
 
             for (auto* w = walks; w != nullptr; w = w->next)
@@ -111,8 +120,10 @@ public:
     void clear()
     {
         const std::lock_guard<std::mutex> sl (lock().mutex);
-        single = nullptr;
-        more.clearQuick();
+        if (auto* all = arrayLocked())
+            all->clearQuick();
+        else
+            slot = 0;
         count.store (0, std::memory_order_release);
         for (auto* w = walks; w != nullptr; w = w->next)
             w->stop();
@@ -134,10 +145,10 @@ public:
     {
         const std::lock_guard<std::mutex> sl (lock().mutex);
         Array<ListenerClass*> copy;
-        if (single != nullptr)
-            copy.add (single);
-        else
-            copy.addArray (more);
+        if (auto* all = arrayLocked())
+            copy.addArray (*all);
+        else if (slot != 0)
+            copy.add (reinterpret_cast<ListenerClass*> (slot));
         return copy;
     }
 
@@ -295,20 +306,39 @@ private:
         JUCE_DECLARE_NON_COPYABLE (Walk)
     };
 
-    int sizeLocked() const noexcept                     { return single != nullptr ? 1 : more.size(); }
-    ListenerClass* atLocked (int i) const noexcept      { return single != nullptr ? single : more.getUnchecked (i); }
+    static constexpr std::uintptr_t arrayTag = 1;
+
+    /** Every listener, once there were two; null before. */
+    Array<ListenerClass*>* arrayLocked() const noexcept
+    {
+        return (slot & arrayTag) != 0 ? reinterpret_cast<Array<ListenerClass*>*> (slot & ~arrayTag) : nullptr;
+    }
+
+    int sizeLocked() const noexcept
+    {
+        if (auto* all = arrayLocked())
+            return all->size();
+        return slot != 0 ? 1 : 0;
+    }
+
+    ListenerClass* atLocked (int i) const noexcept
+    {
+        if (auto* all = arrayLocked())
+            return all->getUnchecked (i);
+        return reinterpret_cast<ListenerClass*> (slot);
+    }
 
     int indexOfLocked (ListenerClass* l) const noexcept
     {
-        if (single != nullptr)
-            return single == l ? 0 : -1;
-        return more.indexOf (l);
+        if (auto* all = arrayLocked())
+            return all->indexOf (l);
+        return l != nullptr && slot == reinterpret_cast<std::uintptr_t> (l) ? 0 : -1;
     }
 
     // Found from the address each time rather than stored: lists are many.
     SafeListenerListLock& lock() const noexcept   { return SafeListenerListLock::forList (reinterpret_cast<std::uintptr_t> (this)); }
-    ListenerClass* single = nullptr;     // the only listener, while there is one
-    Array<ListenerClass*> more;          // every listener, once there were two
+    /** The only listener, or (with arrayTag set) the array of all of them once there were two. */
+    std::uintptr_t slot = 0;
     Walk* walks = nullptr;
     std::atomic<int> count { 0 };        // sizeLocked(), stored under the lock
 

@@ -101,11 +101,12 @@ public:
     std::atomic<bool> isBeingDestroyed { false };
 
     bool highlightLinkedInspectablesOnSelect = true;
+    bool saveCustomData = true;
     Array<WeakReference<Inspectable>> linkedInspectables;
 
     var customData;
-    bool saveCustomData = true;
-    std::function<InspectableEditor* (bool isRoot, Array<Inspectable*>)> customEditorFunction;
+    /** Set on few objects: held on the heap once set. */
+    LazyFunction<InspectableEditor* (bool isRoot, Array<Inspectable*>)> customEditorFunction;
     String helpID;
 
 protected:

@@ -10,10 +10,11 @@ WarningTarget::WarningTarget()
 
 WarningTarget::~WarningTarget()
 {
-    bool hadWarnings;
+    bool hadWarnings = false;
+    if (auto* w = getWarningsIfMade())
     {
-        const ScopedLock sl (warningLock);
-        hadWarnings = warnings != nullptr && warnings->size() > 0;
+        const ScopedLock sl (w->lock);
+        hadWarnings = w->byId.size() > 0;
     }
 
     // The reporter keeps weak references only, but its panel must hear that
@@ -23,25 +24,39 @@ WarningTarget::~WarningTarget()
             if (reporter->isRegistered (this))
                 reporter->unregisterTarget (this, "*");
 
+    if (std::unique_ptr<Warnings> gone { warnings.exchange (nullptr, std::memory_order_acq_rel) })
     {
-        const ScopedLock sl (warningLock);
-        warnings.reset();
+        // A reader that found them before they were unhooked leaves first.
+        const ScopedLock sl (gone->lock);
     }
     masterReference.clear();
 }
 
+WarningTarget::Warnings& WarningTarget::getOrMakeWarnings()
+{
+    if (auto* w = getWarningsIfMade())
+        return *w;
+
+    auto fresh = std::make_unique<Warnings>();
+    Warnings* expected = nullptr;
+    if (warnings.compare_exchange_strong (expected, fresh.get(), std::memory_order_acq_rel))
+        return *fresh.release();
+    return *expected;    // another thread made them first
+}
+
 String WarningTarget::getWarningText (const String& id)
 {
-    const ScopedLock sl (warningLock);
-
-    if (warnings == nullptr)
+    auto* w = getWarningsIfMade();
+    if (w == nullptr)
         return {};
 
+    const ScopedLock sl (w->lock);
+
     if (id != "*")
-        return warnings->contains (id) ? (*warnings)[id] : String();
+        return w->byId.contains (id) ? w->byId[id] : String();
 
     StringArray lines;
-    for (HashMap<String, String>::Iterator it (*warnings); it.next();)
+    for (HashMap<String, String>::Iterator it (w->byId); it.next();)
         lines.add (it.getKey().isEmpty() ? it.getValue() : "[" + it.getKey() + "] " + it.getValue());
 
     return lines.joinIntoString ("\n");
@@ -53,17 +68,22 @@ void WarningTarget::setWarningText (const String& message, const String& id, boo
     if (engine != nullptr && engine->isClearing)
         return;
 
+    // Nothing to remove from an object that never had a warning.
+    if (message.isEmpty() && getWarningsIfMade() == nullptr)
+        return;
+
     // Read, never made here: the application makes the reporter at start-up.
     auto* reporter = WarningReporter::getInstanceWithoutCreating();
+    auto& w = getOrMakeWarnings();
 
     {
-        const ScopedLock sl (warningLock);
+        const ScopedLock sl (w.lock);
 
-        if (warnings != nullptr && warnings->contains (id))
+        if (w.byId.contains (id))
         {
-            if ((*warnings)[id] == message)
+            if (w.byId[id] == message)
                 return;
-            warnings->remove (id);
+            w.byId.remove (id);
         }
         else if (message.isEmpty())
         {
@@ -71,7 +91,7 @@ void WarningTarget::setWarningText (const String& message, const String& id, boo
         }
 
         // The panel drops the old row first and re-creates it with the new text.
-        if ((warnings == nullptr || warnings->size() == 0) && reporter != nullptr)
+        if (w.byId.size() == 0 && reporter != nullptr)
             reporter->unregisterTarget (this, id);
 
         if (log && message.isNotEmpty() && engine != nullptr && ! engine->isLoadingFile)
@@ -87,9 +107,7 @@ void WarningTarget::setWarningText (const String& message, const String& id, boo
 
         if (message.isNotEmpty())
         {
-            if (warnings == nullptr)
-                warnings = std::make_unique<HashMap<String, String>> (1);
-            warnings->set (id, message);
+            w.byId.set (id, message);
             if (reporter != nullptr)
                 reporter->registerTarget (this, id, message);
         }
@@ -101,10 +119,12 @@ void WarningTarget::setWarningText (const String& message, const String& id, boo
 Array<std::pair<String, String>> WarningTarget::getWarnings()
 {
     Array<std::pair<String, String>> result;
-    const ScopedLock sl (warningLock);
-    if (warnings != nullptr)
-        for (HashMap<String, String>::Iterator it (*warnings); it.next();)
+    if (auto* w = getWarningsIfMade())
+    {
+        const ScopedLock sl (w->lock);
+        for (HashMap<String, String>::Iterator it (w->byId); it.next();)
             result.add ({ it.getKey(), it.getValue() });
+    }
     return result;
 }
 
@@ -117,11 +137,11 @@ void WarningTarget::clearWarningText (const String& id)
     }
 
     StringArray ids;
+    if (auto* w = getWarningsIfMade())
     {
-        const ScopedLock sl (warningLock);
-        if (warnings != nullptr)
-            for (HashMap<String, String>::Iterator it (*warnings); it.next();)
-                ids.add (it.getKey());
+        const ScopedLock sl (w->lock);
+        for (HashMap<String, String>::Iterator it (w->byId); it.next();)
+            ids.add (it.getKey());
     }
 
     for (auto& i : ids)

@@ -53,9 +53,17 @@ public:
     QueuedNotifier<WarningTargetEvent, CriticalSection> warningNotifier { 10 };
 
 private:
-    CriticalSection warningLock;
-    /** Made with the first warning: most objects never get one. */
-    std::unique_ptr<HashMap<String, String>> warnings;
+    /** The warnings and their lock, made with the first warning: most objects never get one. */
+    struct Warnings
+    {
+        CriticalSection lock;
+        HashMap<String, String> byId { 1 };
+    };
+
+    Warnings* getWarningsIfMade() const noexcept     { return warnings.load (std::memory_order_acquire); }
+    Warnings& getOrMakeWarnings();
+
+    std::atomic<Warnings*> warnings { nullptr };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (WarningTarget)
     JUCE_DECLARE_NON_COPYABLE (WarningTarget)

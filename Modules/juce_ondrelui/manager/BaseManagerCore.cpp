@@ -410,8 +410,8 @@ bool BaseManagerCore::childNameClashes (const String& candidate)
     {
         const ScopedLock sl (namesLock);
         if (indexCoversChildren())
-            return hasLiveEntry (byShortName, candidate, nullptr, this) || hasLiveEntry (byNiceName, candidate, nullptr, this)
-                || hasLiveEntry (byLowerShortName, candidate.toLowerCase(), nullptr, this);
+            return hasLiveEntry (nameIndexes->byShortName, candidate, nullptr, this) || hasLiveEntry (nameIndexes->byNiceName, candidate, nullptr, this)
+                || hasLiveEntry (nameIndexes->byLowerShortName, candidate.toLowerCase(), nullptr, this);
     }
 
     return EnablingControllableContainer::childNameClashes (candidate);
@@ -430,7 +430,7 @@ bool BaseManagerCore::hasOtherChildNamed (const String& name, bool isNiceName, C
     {
         const ScopedLock sl (namesLock);
         if (indexCoversChildren())
-            return hasLiveEntry (isNiceName ? byNiceName : byShortName, name, exceptContainer, this);
+            return hasLiveEntry (isNiceName ? nameIndexes->byNiceName : nameIndexes->byShortName, name, exceptContainer, this);
     }
 
     return EnablingControllableContainer::hasOtherChildNamed (name, isNiceName, exceptControllable, exceptContainer);
@@ -459,11 +459,11 @@ ControllableContainer* BaseManagerCore::getControllableContainerByName (const St
                 }
             };
 
-            collect (byShortName, name);
+            collect (nameIndexes->byShortName, name);
             if (searchNiceNameToo)
-                collect (byNiceName, name);
+                collect (nameIndexes->byNiceName, name);
             if (searchLowerCaseToo)
-                collect (byLowerShortName, name.toLowerCase());
+                collect (nameIndexes->byLowerShortName, name.toLowerCase());
 
             // The only match is the first one; of several, the list order decides.
             if (! several)
@@ -487,10 +487,10 @@ bool BaseManagerCore::hasLiveEntry (const NameIndex& index, const String& name, 
 
 bool BaseManagerCore::indexCoversChildren() const
 {
-    return indexing;
+    return nameIndexes != nullptr;
 }
 
-void BaseManagerCore::indexNames (ControllableContainer* child, const ChildNames& names, bool add)
+void BaseManagerCore::indexNames (ControllableContainer* child, const ChildNames& childNames, bool add)
 {
     auto file = [child, add] (NameIndex& index, const String& key)
     {
@@ -508,22 +508,23 @@ void BaseManagerCore::indexNames (ControllableContainer* child, const ChildNames
         }
     };
 
-    file (byShortName, names.shortName);
-    file (byNiceName, names.niceName);
-    file (byLowerShortName, names.lowerShortName);
+    file (nameIndexes->byShortName, childNames.shortName);
+    file (nameIndexes->byNiceName, childNames.niceName);
+    file (nameIndexes->byLowerShortName, childNames.lowerShortName);
 }
 
 void BaseManagerCore::indexAllChildren (const Array<ControllableContainer*>& children)
 {
-    indexing = true;
+    if (nameIndexes == nullptr)
+        nameIndexes = std::make_unique<NameIndexes>();
     for (auto* c : children)
     {
-        if (childNames.find (c) != childNames.end())
+        if (nameIndexes->childNames.find (c) != nameIndexes->childNames.end())
             continue;
 
-        ChildNames names { c->shortName, c->niceName, c->shortName.toLowerCase() };
-        childNames.emplace (c, names);
-        indexNames (c, names, true);
+        ChildNames childNames { c->shortName, c->niceName, c->shortName.toLowerCase() };
+        nameIndexes->childNames.emplace (c, childNames);
+        indexNames (c, childNames, true);
     }
 }
 
@@ -532,9 +533,9 @@ void BaseManagerCore::recordChildNames (ControllableContainer* child, bool isNew
     bool startIndex = false;
     {
         const ScopedLock sl (namesLock);
-        if (! indexing && ! (isNewChild && controllableContainers.size() >= childrenToIndex))
+        if (nameIndexes == nullptr && ! (isNewChild && controllableContainers.size() >= childrenToIndex))
             return;
-        startIndex = ! indexing;
+        startIndex = nameIndexes == nullptr;
     }
 
     // The list grew long enough: every child is filed, taken from the list
@@ -549,33 +550,33 @@ void BaseManagerCore::recordChildNames (ControllableContainer* child, bool isNew
     }
 
     const ScopedLock sl (namesLock);
-    if (! indexing)
+    if (nameIndexes == nullptr)
     {
         indexAllChildren (children);
         return;
     }
 
-    ChildNames names { child->shortName, child->niceName, child->shortName.toLowerCase() };
-    auto found = childNames.find (child);
-    if (found == childNames.end())
+    ChildNames current { child->shortName, child->niceName, child->shortName.toLowerCase() };
+    auto found = nameIndexes->childNames.find (child);
+    if (found == nameIndexes->childNames.end())
     {
         // A rename reported by a descendant, or by a child already removed.
         if (! isNewChild)
             return;
 
-        childNames.emplace (child, names);
+        nameIndexes->childNames.emplace (child, current);
     }
     else
     {
         auto& old = found->second;
-        if (old.shortName == names.shortName && old.niceName == names.niceName)
+        if (old.shortName == current.shortName && old.niceName == current.niceName)
             return;
 
         indexNames (child, old, false);
-        old = names;
+        old = current;
     }
 
-    indexNames (child, names, true);
+    indexNames (child, current, true);
 }
 
 void BaseManagerCore::onChildContainerAdded (ControllableContainer* child)
@@ -588,11 +589,14 @@ void BaseManagerCore::onChildContainerRemoved (ControllableContainer* child)
 {
     {
         const ScopedLock sl (namesLock);
-        auto found = childNames.find (child);
-        if (found != childNames.end())
+        if (nameIndexes != nullptr)
         {
-            indexNames (child, found->second, false);
-            childNames.erase (found);
+            auto found = nameIndexes->childNames.find (child);
+            if (found != nameIndexes->childNames.end())
+            {
+                indexNames (child, found->second, false);
+                nameIndexes->childNames.erase (found);
+            }
         }
     }
 

@@ -157,7 +157,7 @@ private:
     static constexpr int childrenToIndex = 16;
 
     /** Files the child under its names, or takes it out. Under namesLock. */
-    void indexNames (ControllableContainer* child, const ChildNames& names, bool add);
+    void indexNames (ControllableContainer* child, const ChildNames& childNames, bool add);
     void recordChildNames (ControllableContainer* child, bool isNewChild);
     /** Files every child of the list: it just grew long enough. Under namesLock. */
     void indexAllChildren (const Array<ControllableContainer*>& children);
@@ -170,10 +170,15 @@ private:
         base does). Under namesLock. */
     bool indexCoversChildren() const;
 
+    struct NameIndexes
+    {
+        std::unordered_map<const ControllableContainer*, ChildNames> childNames;
+        NameIndex byShortName, byNiceName, byLowerShortName;
+    };
+
     CriticalSection namesLock;
-    bool indexing = false;
-    std::unordered_map<const ControllableContainer*, ChildNames> childNames;
-    NameIndex byShortName, byNiceName, byLowerShortName;
+    /** Made when the index is built; null while the lookups walk the list. */
+    std::unique_ptr<NameIndexes> nameIndexes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseManagerCore)
 };

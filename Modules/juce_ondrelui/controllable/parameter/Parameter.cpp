@@ -44,6 +44,7 @@ Parameter::~Parameter()
     paramAutomation.reset();
     stopFollowingReference();
     delete pendingNotifications.exchange (nullptr);
+    delete notificationLock.exchange (nullptr);
     parameterListeners.notifier.discardPendingMessages();
     masterReference.clear();
 }
@@ -495,7 +496,7 @@ void Parameter::notifyValueChanged()
     if (mm == nullptr)
     {
         // No message thread to hand the change to: deliver here, one thread at a time.
-        const ScopedLock sl (notificationLock);
+        const ScopedLock sl (getNotificationLock());
         deliverValueChange();
         return;
     }
@@ -588,6 +589,18 @@ void Parameter::deliverRangeChange()
     if (callParameterListeners ([this] (ParameterListener& l) { l.onParameterRangeChanged (this); })
         && ! isBeingDestroyed)
         postParameterEvent (ParameterEvent::RANGE_CHANGED, range);
+}
+
+CriticalSection& Parameter::getNotificationLock()
+{
+    if (auto* l = notificationLock.load (std::memory_order_acquire))
+        return *l;
+
+    auto fresh = std::make_unique<CriticalSection>();
+    CriticalSection* expected = nullptr;
+    if (notificationLock.compare_exchange_strong (expected, fresh.get(), std::memory_order_acq_rel))
+        return *fresh.release();
+    return *expected;    // another thread made it first
 }
 
 Parameter::PendingNotifications& Parameter::getPendingNotifications()

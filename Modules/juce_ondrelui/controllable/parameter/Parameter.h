@@ -53,19 +53,24 @@ public:
     /** Whether the value was overridden when the edit started, so undo gives it back. */
     bool editStartOverridden = false;
 
+    bool rangeSupported = false;
+    bool editorRebuildsOnRange = true;
+
     /** Guards value, defaultValue and both bounds; held only to copy, compare and store. */
     SpinLock valueLock;
 
-    bool rangeSupported = false;
-    bool editorRebuildsOnRange = true;
     var minimumValue;
     var maximumValue;
 
-    bool controlModeLocked = false;
+    // Small members side by side: a show holds hundreds of thousands of parameters.
     ControlMode controlMode = MANUAL;
+    bool controlModeLocked = false;
     bool alwaysNotify = false;
-    String expressionText;
     bool automationAvailable = false;
+    /** Set away from the default, forced, loaded or defined: the value is saved. */
+    std::atomic<bool> valueOverridden { false };
+    bool alwaysSaveValue = false;
+    String expressionText;
 
     /** Chooses the followed parameter; exists only in REFERENCE mode. */
     std::unique_ptr<TargetParameter> referenceTarget;
@@ -81,10 +86,6 @@ public:
     /** Status colours by value; made on first use, as most parameters have none. */
     HashMap<var, StatusColour>& getColorStatusMap();
     bool hasColorStatus() const             { return colorStatusMap != nullptr && colorStatusMap->size() > 0; }
-
-    /** Set away from the default, forced, loaded or defined: the value is saved. */
-    std::atomic<bool> valueOverridden { false };
-    bool alwaysSaveValue = false;
 
     //==============================================================================
     void setEnabled (bool value, bool silentSet = false, bool force = false) override;
@@ -273,12 +274,14 @@ private:
     bool referenceLeadsBackHere (Parameter* p);
     /** Set while a referenced value is being copied in, so a loop of references stops here. */
     bool isFollowingReference = false;
-
-    /** Serialises deliveries made without a message manager. With one, only
-        the message thread delivers, guarded against re-entry by the flags. */
-    CriticalSection notificationLock;
     bool isNotifyingValue = false;
     bool valueChangedWhileNotifying = false;
+
+    /** Serialises deliveries made without a message manager, made by the
+        first of them. With one, only the message thread delivers, guarded
+        against re-entry by the flags. */
+    std::atomic<CriticalSection*> notificationLock { nullptr };
+    CriticalSection& getNotificationLock();
     std::unique_ptr<HashMap<var, StatusColour>> colorStatusMap;
 
     /** Made by the first change from another thread. */

@@ -39,7 +39,6 @@ struct HookedContainer : public ControllableContainer,
         if (e.type == ContainerAsyncEvent::CONTAINER_LOADED)
             journal.add ("event loaded");
     }
-    void newMessage (const Parameter::ParameterEvent& e) override          { ControllableContainer::newMessage (e); }
     void newMessage (const WarningTarget::WarningTargetEvent& e) override  { ControllableContainer::newMessage (e); }
 
     StringArray& journal;

@@ -33,7 +33,6 @@ struct RecordingContainer : public ControllableContainer,
     }
 
     void newMessage (const ContainerAsyncEvent& e) override        { journal.add ("event " + String ((int) e.type)); }
-    void newMessage (const Parameter::ParameterEvent& e) override  { ControllableContainer::newMessage (e); }
     void newMessage (const WarningTarget::WarningTargetEvent& e) override { ControllableContainer::newMessage (e); }
 
     StringArray& journal;

@@ -40,6 +40,64 @@ std::string names (const List& list)
 }
 } // namespace
 
+// A list holds its only listener in place and moves to an array with the
+// second; every step of the way in and back out keeps size, order and lookups.
+TEST (SafeListenerList, GrowsFromOneListenerToManyAndBack)
+{
+    Named a ("a"), b ("b"), c ("c"), d ("d");
+    LastFirst last;
+    FirstFirst first;
+    auto noop = [] (Named&) {};
+
+    auto check = [&] (const char* step, int size, const char* lastOrder, const char* firstOrder, const char* added)
+    {
+        SCOPED_TRACE (step);
+        EXPECT_EQ (last.size(), size);
+        EXPECT_EQ (first.size(), size);
+        EXPECT_EQ (walk (last, noop), lastOrder);
+        EXPECT_EQ (walk (first, noop), firstOrder);
+        EXPECT_EQ (names (last), added);
+        EXPECT_EQ (names (first), added);
+    };
+    auto both = [&] (auto&& edit) { edit (last); edit (first); };
+
+    check ("empty", 0, "", "", "");
+    EXPECT_FALSE (last.contains (&a));
+
+    both ([&] (auto& l) { l.add (&a); l.add (&a); l.remove (&b); });
+    check ("one, added twice, a stranger removed", 1, "a", "a", "a");
+    EXPECT_TRUE (last.contains (&a));
+    EXPECT_FALSE (first.contains (&b));
+
+    both ([&] (auto& l) { l.add (&b); l.add (&c); l.add (&b); });
+    check ("three", 3, "c b a", "a b c", "a b c");
+    EXPECT_TRUE (first.contains (&c));
+
+    both ([&] (auto& l) { l.remove (&a); });
+    check ("the first gone", 2, "c b", "b c", "b c");
+
+    both ([&] (auto& l) { l.remove (&b); l.remove (&c); });
+    check ("all gone", 0, "", "", "");
+    EXPECT_FALSE (last.contains (&c));
+
+    both ([&] (auto& l) { l.add (&d); l.add (&a); });
+    check ("again after emptying", 2, "a d", "d a", "d a");
+
+    both ([&] (auto& l) { l.clear(); });
+    check ("cleared", 0, "", "", "");
+
+    both ([&] (auto& l) { l.add (&c); });
+    check ("one after a clear", 1, "c", "c", "c");
+
+    // The single-listener form again, from a fresh list.
+    LastFirst lone;
+    lone.add (&d);
+    lone.remove (&d);
+    EXPECT_EQ (lone.size(), 0);
+    lone.add (&b);
+    EXPECT_EQ (walk (lone, noop), "b");
+}
+
 // Edits made by a listener from inside its own call: the walk goes on over
 // what is left, never calls a removed listener nor one added after it began.
 TEST (SafeListenerList, ListenersMayEditTheListDuringTheirCall)
