@@ -171,26 +171,28 @@ void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
     // skip all of it, unless the last computation had sources whose
     // contributions must be cleared.
     const bool hasSources = numSources.load (std::memory_order_acquire) > 0;
+    bool dropping = false;
     if (hasSources || hadSources)
     {
-        const bool refreshed = sourcesChanged.exchange (false, std::memory_order_acquire);
+        // Read before it is cleared: an exchange would write the third line
+        // at every computation, and a running source's channel only reads it.
+        const bool refreshed = sourcesChanged.load (std::memory_order_acquire)
+                               && sourcesChanged.exchange (false, std::memory_order_acquire);
         if (refreshed)
             refreshScratchLists();
 
-        // Only this thread writes contributingValues while the channel is
-        // computed; a GO reads it under the lock. Only cuelists add to it:
-        // with running sources alone it stays empty once emptied here.
-        if (refreshed || ! runningOnly)
-        {
-            if (! contributingValues.isEmpty())
-            {
-                const ScopedLock sl (lock);
-                droppedValues.swapWith (contributingValues);
-            }
-            droppedValues.clearQuick();
-        }
+        // Only this thread touches contributingValues while the channel is
+        // computed, and without the lock: a GO, which reads it, holds its
+        // cuelist's lock, which the cycle holds around the channel phase.
+        // Last computation's values wait in droppedValues, where a cuelist
+        // applying one of them again takes it back (no count changes); the
+        // rest is released at the end. Only cuelists add to the list: with
+        // running sources alone it stays empty once emptied here.
+        dropping = refreshed || ! runningOnly;
+        if (dropping && ! contributingValues.isEmpty())
+            droppedValues.swapWith (contributingValues);
         hadSources = hasSources;
-        if (! hasSources)
+        if (! hasSources && lastCommand != nullptr)
             lastCommand = nullptr;
     }
 
@@ -208,9 +210,10 @@ void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
         else
         {
             v = applySources (v, now, active, excluded, again);
-            droppedValues.clearQuick();   // what the sources replaced, released outside the lock
         }
     }
+    if (dropping && ! droppedValues.isEmpty())
+        droppedValues.clearQuick();   // what no source applied again
 
     isActive.store (active, std::memory_order_relaxed);
 
@@ -237,6 +240,36 @@ void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
 float SubFixtureChannel::applySources (float v, double now, bool& active, float& excluded, bool& again)
 {
     auto* brain = Brain::getInstanceWithoutCreating();
+    const bool swopKilled = killedBySwop && brain != nullptr && brain->swopActive;
+
+    // One cuelist and nothing else (a cue's channels, most of a show's): the
+    // loop below for one layer, without collecting and ordering layers.
+    if (cuelistsScratch.size() == 1 && programmersScratch.isEmpty() && mappersScratch.isEmpty()
+        && trackersScratch.isEmpty() && carouselsScratch.isEmpty() && stampsScratch.isEmpty()
+        && effectsScratch.isEmpty() && selectionMastersScratch.isEmpty())
+    {
+        lastCommand = nullptr;
+        auto* c = cuelistsScratch.getUnchecked (0);
+        if (! (swopKilled && ! (c->isSwopping() || c->isExcludedFromSwop())))
+        {
+            const int slot = cuelistSlotsScratch.getUnchecked (0);
+            bool cuelistActive = false;
+            v = c->applyToChannelAt (this, slot, v, now, cuelistActive);
+            active = active || cuelistActive;
+
+            if (c->isExcludedFromGrandMaster())
+            {
+                bool ignored = false;
+                excluded = c->applyToChannelAt (this, slot, excluded, now, ignored);
+            }
+
+            if (cuelistActive)
+                if (auto* cv = c->getChannelValueAt (this, slot))
+                    lastCommand = cv->parentCommand;
+        }
+        currentValue.store (v, std::memory_order_relaxed);
+        return v;
+    }
 
     // The layers present, lowest first.
     layersScratch.clearQuick();
@@ -253,7 +286,6 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
 
     // SWOP and the grand-master exclusion are decided afresh each time: a
     // SWOP or a cuelist's exclusion may have changed since the last cycle.
-    const bool swopKilled = killedBySwop && brain != nullptr && brain->swopActive;
     lastCommand = nullptr;
 
     // Layer by layer, lowest first, so a higher layer has the last word.
@@ -297,16 +329,12 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
             auto* c = cuelistsScratch.getUnchecked (j);
             if (c->getLayer() != layer)
                 continue;
-            if (auto* cv = c->getChannelValueAt (this, cuelistSlotsScratch.getUnchecked (j)))
+            // The value is this channel's alone, and the cycle holds every
+            // cuelist's lock: nothing else writes it meanwhile.
+            if (auto* cv = c->getChannelValueAt (this, cuelistSlotsScratch.getUnchecked (j)); cv != nullptr && ! cv->overridden)
             {
-                bool newlyOverridden = false;
-                {
-                    const ScopedLock vl (cv->lock);
-                    newlyOverridden = ! cv->overridden;
-                    cv->overridden = true;
-                }
-                if (newlyOverridden)
-                    c->queueUpdate();
+                cv->overridden = true;
+                c->queueUpdate();
             }
         }
 
@@ -386,7 +414,9 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
 
 float SubFixtureChannel::applyRunningOnly (float v, double now, bool& active, bool& again)
 {
-    lastCommand = nullptr;
+    // Tested first: a store would write the third line back at every computation.
+    if (lastCommand != nullptr)
+        lastCommand = nullptr;
     const int n = numQuickRunning;
     if (n == 0)
         return v;

@@ -1465,8 +1465,11 @@ float Cuelist::applyValue (SubFixtureChannel* channel, const ChannelValuePtr& v,
     float r, w;
     float result;
     {
-        const ScopedLock vl (v->lock);
-
+        // No lock of the value's own: the channel phase holds every
+        // cuelist's lock, and what else writes a value held here (a GO, a
+        // command's computation under the structure lock) is kept out by it.
+        // Within the phase only the thread computing the value's channel
+        // reaches it.
         double t = now;
         if (manualFadeActive)
             t = transitionStart + transitionDuration * (v->isRelease ? manualDownPosition : manualUpPosition);
@@ -1547,14 +1550,26 @@ float Cuelist::applyValue (SubFixtureChannel* channel, const ChannelValuePtr& v,
 
         if (onStack)
         {
-            const bool covers = v->endReached || (! htp && B < 1.0f);
-            const ScopedLock cl (channel->lock);
-            if (covers)
+            // The channel's lists are its computing thread's (see
+            // SubFixtureChannel::compute): no lock, and the value that wrote
+            // the channel last time is moved back rather than copied.
+            auto& contributing = channel->contributingValues;
+            auto& dropped = channel->droppedValues;
+            if (v->endReached || (! htp && B < 1.0f))
             {
-                channel->droppedValues.addArray (channel->contributingValues);   // released after both locks
-                channel->contributingValues.clearQuick();
+                for (auto& c : contributing)
+                    dropped.add (std::move (c));
+                contributing.clearQuick();
             }
-            channel->contributingValues.add (v);
+            if (const int i = dropped.indexOf (v); i >= 0)
+            {
+                contributing.add (ChannelValuePtr());
+                std::swap (contributing.getReference (contributing.size() - 1), dropped.getReference (i));
+            }
+            else
+            {
+                contributing.add (v);
+            }
         }
 
         if (htp && ! v->htpOverride)
@@ -1583,6 +1598,9 @@ void Cuelist::update()
 
     float minProgress = 1;
     bool allEnded = true, allOverwritten = true, anyLive = false;
+    // Only then does a value's list matter here: it lies apart from the
+    // value, one more memory fetch per value and cycle.
+    const bool offWhenOverwritten = offIfOverwritten->boolValue();
     {
         const ScopedLock sl (lock);
         if (htpLevelChanged.exchange (false))
@@ -1600,6 +1618,8 @@ void Cuelist::update()
                 continue;
             minProgress = jmin (minProgress, v->progress);
             allEnded = allEnded && v->endReached;
+            if (! offWhenOverwritten)
+                continue;
             allOverwritten = allOverwritten && v->overridden;
             if (! (v->endReached && ! v->values.isEmpty() && v->getEndValue() == -1))
                 anyLive = true;
@@ -1615,7 +1635,7 @@ void Cuelist::update()
             currentCue->transitionsEnded();
     }
 
-    if ((allOverwritten || ! anyLive) && offIfOverwritten->boolValue())
+    if (offWhenOverwritten && (allOverwritten || ! anyLive))
     {
         kill();
         return;

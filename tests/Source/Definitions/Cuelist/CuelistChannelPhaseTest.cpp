@@ -148,6 +148,36 @@ TEST_F (CuelistChannelPhase, TwoCuelistsMergeHTPAndLTPAndReusedSlotsStayTheirCha
     EXPECT_FALSE (channel (3)->cuelists.contains (narrow));
 }
 
+// A GO on an LTP channel that a later cuelist is fading over this one starts
+// from what the channel shows (this cuelist still one of its writers, not the
+// last); one on a channel this cuelist alone writes, from its own value.
+TEST_F (CuelistChannelPhase, AGoStartsFromWhatTheChannelShowsWhileAnotherCuelistFadesOverIt)
+{
+    auto* under = addList();
+    auto* over = addList();
+    auto* held = addCue (under, { { 1, "Pan", 0.2f }, { 2, "Pan", 0.2f } });
+    auto* moved = addCue (under, { { 1, "Pan", 1.0f }, { 2, "Pan", 1.0f } });
+    moved->ltpFade->setValue (2);
+    auto* fading = addCue (over, { { 1, "Pan", 0.8f } });
+    fading->ltpFade->setValue (2);
+
+    under->go (held, -1, -1);
+    computeAt (0);
+    over->go (fading, -1, -1);
+    computeAt (500);
+    computeAt (1000);
+    EXPECT_NEAR (out (1, "Pan"), 0.5f, 1e-3);
+    EXPECT_NEAR (out (2, "Pan"), 0.2f, 1e-4);
+
+    // Now on top: fixture 1 from 0.5, fixture 2 from 0.2, to 1.0 over 2 s.
+    under->go (moved, -1, -1);
+    computeAt (1500);
+    EXPECT_NEAR (out (1, "Pan"), 0.625f, 1e-3);
+    EXPECT_NEAR (out (2, "Pan"), 0.4f, 1e-3);
+    computeAt (3000);
+    EXPECT_NEAR (out (1, "Pan"), 1.0f, 1e-4);
+}
+
 // Levels, size and layer changed while the cuelists run reach the output at
 // the next cycle, read from their mirrors.
 TEST_F (CuelistChannelPhase, LevelSizeAndLayerChangesReachTheNextCycle)
