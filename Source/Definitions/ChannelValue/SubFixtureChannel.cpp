@@ -242,6 +242,33 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
     auto* brain = Brain::getInstanceWithoutCreating();
     const bool swopKilled = killedBySwop && brain != nullptr && brain->swopActive;
 
+    // Applies cuelist j of the scratch lists (its level and the grand-master
+    // exclusion's); the value it holds here when it is active, else null.
+    auto applyCuelist = [&] (int j) -> ChannelValue*
+    {
+        auto* c = cuelistsScratch.getUnchecked (j);
+        if (swopKilled && ! (c->isSwopping() || c->isExcludedFromSwop()))
+            return nullptr;
+
+        const int slot = cuelistSlotsScratch.getUnchecked (j);
+        bool cuelistActive = false;
+        v = c->applyToChannelAt (this, slot, v, now, cuelistActive);
+        active = active || cuelistActive;
+
+        if (c->isExcludedFromGrandMaster())
+        {
+            bool ignored = false;
+            excluded = c->applyToChannelAt (this, slot, excluded, now, ignored);
+        }
+
+        if (! cuelistActive)
+            return nullptr;
+        auto* cv = c->getChannelValueAt (this, slot);
+        if (cv != nullptr)
+            lastCommand = cv->parentCommand;
+        return cv;
+    };
+
     // One cuelist and nothing else (a cue's channels, most of a show's): the
     // loop below for one layer, without collecting and ordering layers.
     if (cuelistsScratch.size() == 1 && programmersScratch.isEmpty() && mappersScratch.isEmpty()
@@ -249,24 +276,7 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
         && effectsScratch.isEmpty() && selectionMastersScratch.isEmpty())
     {
         lastCommand = nullptr;
-        auto* c = cuelistsScratch.getUnchecked (0);
-        if (! (swopKilled && ! (c->isSwopping() || c->isExcludedFromSwop())))
-        {
-            const int slot = cuelistSlotsScratch.getUnchecked (0);
-            bool cuelistActive = false;
-            v = c->applyToChannelAt (this, slot, v, now, cuelistActive);
-            active = active || cuelistActive;
-
-            if (c->isExcludedFromGrandMaster())
-            {
-                bool ignored = false;
-                excluded = c->applyToChannelAt (this, slot, excluded, now, ignored);
-            }
-
-            if (cuelistActive)
-                if (auto* cv = c->getChannelValueAt (this, slot))
-                    lastCommand = cv->parentCommand;
-        }
+        applyCuelist (0);
         currentValue.store (v, std::memory_order_relaxed);
         return v;
     }
@@ -297,29 +307,9 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
             auto* c = cuelistsScratch.getUnchecked (j);
             if (c->getLayer() != layer)
                 continue;
-            if (swopKilled && ! (c->isSwopping() || c->isExcludedFromSwop()))
-                continue;
 
-            const int slot = cuelistSlotsScratch.getUnchecked (j);
-            bool cuelistActive = false;
-            v = c->applyToChannelAt (this, slot, v, now, cuelistActive);
-            active = active || cuelistActive;
-
-            if (c->isExcludedFromGrandMaster())
-            {
-                bool ignored = false;
-                excluded = c->applyToChannelAt (this, slot, excluded, now, ignored);
-            }
-
-            if (cuelistActive)
-            {
-                if (auto* cv = c->getChannelValueAt (this, slot))
-                {
-                    lastCommand = cv->parentCommand;
-                    if (cv->endReached && ! c->isFlashing())
-                        last = j - 1;
-                }
-            }
+            if (auto* cv = applyCuelist (j); cv != nullptr && cv->endReached && ! c->isFlashing())
+                last = j - 1;
         }
 
         // A later cuelist of the layer has completed its fade here: the
