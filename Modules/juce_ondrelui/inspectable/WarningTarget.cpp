@@ -1,3 +1,5 @@
+#include "../helpers/MadeOnce.h"
+
 namespace juce
 {
 
@@ -34,14 +36,7 @@ WarningTarget::~WarningTarget()
 
 WarningTarget::Warnings& WarningTarget::getOrMakeWarnings()
 {
-    if (auto* w = getWarningsIfMade())
-        return *w;
-
-    auto fresh = std::make_unique<Warnings>();
-    Warnings* expected = nullptr;
-    if (warnings.compare_exchange_strong (expected, fresh.get(), std::memory_order_acq_rel))
-        return *fresh.release();
-    return *expected;    // another thread made them first
+    return madeOnce (warnings, [] { return std::make_unique<Warnings>(); });
 }
 
 String WarningTarget::getWarningText (const String& id)

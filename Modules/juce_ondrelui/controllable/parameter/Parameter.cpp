@@ -1,3 +1,5 @@
+#include "../../helpers/MadeOnce.h"
+
 namespace juce
 {
 
@@ -593,26 +595,12 @@ void Parameter::deliverRangeChange()
 
 CriticalSection& Parameter::getNotificationLock()
 {
-    if (auto* l = notificationLock.load (std::memory_order_acquire))
-        return *l;
-
-    auto fresh = std::make_unique<CriticalSection>();
-    CriticalSection* expected = nullptr;
-    if (notificationLock.compare_exchange_strong (expected, fresh.get(), std::memory_order_acq_rel))
-        return *fresh.release();
-    return *expected;    // another thread made it first
+    return madeOnce (notificationLock, [] { return std::make_unique<CriticalSection>(); });
 }
 
 Parameter::PendingNotifications& Parameter::getPendingNotifications()
 {
-    if (auto* p = pendingNotifications.load (std::memory_order_acquire))
-        return *p;
-
-    auto fresh = std::make_unique<PendingNotifications> (*this);
-    PendingNotifications* expected = nullptr;
-    if (pendingNotifications.compare_exchange_strong (expected, fresh.get(), std::memory_order_acq_rel))
-        return *fresh.release();
-    return *expected;    // another thread made it first
+    return madeOnce (pendingNotifications, [this] { return std::make_unique<PendingNotifications> (*this); });
 }
 
 void Parameter::PendingNotifications::handleAsyncUpdate()
