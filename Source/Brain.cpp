@@ -4,6 +4,7 @@
 #include "Definitions/Group/Group.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Preset/Preset.h"
+#include "Definitions/Command/ShowContentStamp.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Programmer/Programmer.h"
@@ -110,6 +111,8 @@ Brain::Brain()
       grandMasterChannels ([] (SubFixtureChannel* o) -> int& { return o->grandMasterSlot; })
 {
     phaseRunner.startWorkers();
+    // Every change that reaches the top of a tree counts for the cues' kept values.
+    ControllableContainer::treeChangeObserver = &ShowContentStamp::treeChanged;
 
     // Kinds whose (un)registration other objects follow through registryChangeTime.
     auto touchTime = [this] (auto*) { touchRegistryChangeTime(); };
@@ -613,18 +616,18 @@ void Brain::markAllChannelsDirty()
 //==============================================================================
 // Registries
 #define LUMIVAR_BRAIN_REGISTRY(Type, Name, member) \
-    void Brain::register##Name (Type* o, int id, bool swap)  { member.registerObject (o, id, swap); } \
-    void Brain::unregister##Name (Type* o)                   { member.unregisterObject (o); } \
+    void Brain::register##Name (Type* o, int id, bool swap)  { member.registerObject (o, id, swap); ShowContentStamp::bump(); } \
+    void Brain::unregister##Name (Type* o)                   { member.unregisterObject (o); ShowContentStamp::bump(); } \
     Type* Brain::get##Name##ById (int id)                    { return member.get (id); }
 
 #define LUMIVAR_BRAIN_FOLLOWING_REGISTRY(Type, Name, member) \
-    void Brain::register##Name (Type* o, int id, bool swap)  { member.registerObject (o, id, swap); } \
-    void Brain::unregister##Name (Type* o)                   { member.unregisterObject (o); } \
+    void Brain::register##Name (Type* o, int id, bool swap)  { member.registerObject (o, id, swap); ShowContentStamp::bump(); } \
+    void Brain::unregister##Name (Type* o)                   { member.unregisterObject (o); ShowContentStamp::bump(); } \
     Type* Brain::get##Name##ById (int id, bool follow)       { return member.get (id, follow); }
 
 #define LUMIVAR_BRAIN_SLIDING_REGISTRY(Type, Name, member) \
-    void Brain::register##Name (Type* o, int id)             { member.registerObject (o, id); } \
-    void Brain::unregister##Name (Type* o)                   { member.unregisterObject (o); } \
+    void Brain::register##Name (Type* o, int id)             { member.registerObject (o, id); ShowContentStamp::bump(); } \
+    void Brain::unregister##Name (Type* o)                   { member.unregisterObject (o); ShowContentStamp::bump(); } \
     Type* Brain::get##Name##ById (int id, bool follow)       { return member.get (id, follow); }
 
 LUMIVAR_BRAIN_SLIDING_REGISTRY (Group, Group, groups)
@@ -824,6 +827,7 @@ void Brain::addSubFixture (SubFixture* s)
         return;
     const ScopedLock structure (structureLock);
     const ScopedLock cl (channelListLock);
+    ShowContentStamp::bump();   // a cue's values point at sub-fixtures and channels
     allSubFixtures.add (s);
 }
 
@@ -833,6 +837,7 @@ void Brain::removeSubFixture (SubFixture* s)
         return;
     const ScopedLock structure (structureLock);
     const ScopedLock cl (channelListLock);
+    ShowContentStamp::bump();   // a cue's values point at sub-fixtures and channels
     allSubFixtures.remove (s);
 }
 
@@ -864,6 +869,7 @@ void Brain::addChannel (SubFixtureChannel* c)
         return;
     const ScopedLock structure (structureLock);
     const ScopedLock cl (channelListLock);
+    ShowContentStamp::bump();   // a cue's values point at sub-fixtures and channels
     allChannels.add (c);
 }
 
@@ -873,6 +879,7 @@ void Brain::removeChannel (SubFixtureChannel* c)
         return;
     const ScopedLock structure (structureLock);
     const ScopedLock cl (channelListLock);
+    ShowContentStamp::bump();   // a cue's values point at sub-fixtures and channels
     allChannels.remove (c);
     swopKilledChannels.remove (c);
     grandMasterChannels.remove (c);
@@ -915,12 +922,12 @@ int Brain::getNumQueuedPhysicalChannels()
 
 //==============================================================================
 // Commands
-void Brain::addCommand (Command* c)                       { const ScopedLock s (structureLock); allCommands.addIfNotAlreadyThere (c); }
-void Brain::removeCommand (Command* c)                    { const ScopedLock s (structureLock); allCommands.removeAllInstancesOf (c); }
-void Brain::addCommandSelection (CommandSelection* c)     { const ScopedLock s (structureLock); allCommandSelections.addIfNotAlreadyThere (c); }
-void Brain::removeCommandSelection (CommandSelection* c)  { const ScopedLock s (structureLock); allCommandSelections.removeAllInstancesOf (c); }
-void Brain::addCommandValue (CommandValue* c)             { const ScopedLock s (structureLock); allCommandValues.addIfNotAlreadyThere (c); }
-void Brain::removeCommandValue (CommandValue* c)          { const ScopedLock s (structureLock); allCommandValues.removeAllInstancesOf (c); }
+void Brain::addCommand (Command* c)                       { const ScopedLock s (structureLock); allCommands.addIfNotAlreadyThere (c); ShowContentStamp::bump(); }
+void Brain::removeCommand (Command* c)                    { const ScopedLock s (structureLock); allCommands.removeAllInstancesOf (c); ShowContentStamp::bump(); }
+void Brain::addCommandSelection (CommandSelection* c)     { const ScopedLock s (structureLock); allCommandSelections.addIfNotAlreadyThere (c); ShowContentStamp::bump(); }
+void Brain::removeCommandSelection (CommandSelection* c)  { const ScopedLock s (structureLock); allCommandSelections.removeAllInstancesOf (c); ShowContentStamp::bump(); }
+void Brain::addCommandValue (CommandValue* c)             { const ScopedLock s (structureLock); allCommandValues.addIfNotAlreadyThere (c); ShowContentStamp::bump(); }
+void Brain::removeCommandValue (CommandValue* c)          { const ScopedLock s (structureLock); allCommandValues.removeAllInstancesOf (c); ShowContentStamp::bump(); }
 
 void Brain::updatePresetReferences (int oldId, int newId)
 {

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "Brain.h"
+#include "Definitions/Command/ShowContentStamp.h"
 
 #include "Common/DMX/DMXManager.h"
 #include "Common/DMX/device/ArtnetSocket.h"
@@ -888,10 +889,13 @@ void LVEngine::loadProjectData (var data, ProgressTask* loadingTask)
 
     refreshConductorViews (PanelRefresh::conductorCuelist);
     refreshConductorViews (PanelRefresh::conductorStyle);
+    // Loading items announces no structure change.
+    ShowContentStamp::bump();
 }
 
 void LVEngine::clearProject()
 {
+    ShowContentStamp::bump();
     // The testers let go of their interfaces, the bytes they sent stay.
     DMXChannelView::detachAll (false);
     holdBrainStill (false);

@@ -61,7 +61,9 @@ namespace
             return c->applyToChannel (intensity (fixture), 0, t, keep);
         }
 
-        static constexpr double t0 = 1000000.0;
+        // Before the real clock of any machine up for ten seconds: brain->runCycle()
+        // takes the real clock, and must find the values a GO at t0 started.
+        static constexpr double t0 = 10000.0;
     };
 
     bool running (Cuelist* c)   { return c->getCurrentCue() != nullptr; }

@@ -443,6 +443,8 @@ void ControllableContainer::refreshControlAddresses()
             cc->refreshControlAddresses();
 }
 
+void (*ControllableContainer::treeChangeObserver) (Controllable*) = nullptr;
+
 void ControllableContainer::announceStructureChange()
 {
     if (isCurrentlyLoadingData && ! notifyStructureChangeWhenLoadingData)
@@ -456,6 +458,9 @@ void ControllableContainer::announceStructureChange()
 
     if (isNotifyingStructureChange)
         return;
+
+    if (parentContainer == nullptr && treeChangeObserver != nullptr)
+        treeChangeObserver (nullptr);
 
     isNotifyingStructureChange = true;
     controllableContainerListeners.call ([this] (ControllableContainerListener& l) { l.childStructureChanged (this); });
@@ -522,6 +527,8 @@ void ControllableContainer::propagateControllableFeedbackUpdate (Controllable* c
 
     if (auto* parent = parentContainer.get())
         parent->propagateControllableFeedbackUpdate (c);
+    else if (treeChangeObserver != nullptr)
+        treeChangeObserver (c);
 }
 
 void ControllableContainer::propagateControllableStateUpdate (Controllable* c)

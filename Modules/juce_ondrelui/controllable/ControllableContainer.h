@@ -168,6 +168,12 @@ public:
 
     void propagateControllableFeedbackUpdate (Controllable* c);
     void propagateControllableStateUpdate (Controllable* c);
+
+    /** Told, on the thread of the change, of every value change (with the
+        controllable) and structure change (with null) that reaches the top
+        of a tree: the engine, or a container without a parent. Lets the
+        application keep one count of its content's changes; null: nobody. */
+    static void (*treeChangeObserver) (Controllable* changedOrNull);
     void propagateWarningChange (WarningTarget* source);
 
     /** This container followed by its equivalents among the selected objects

@@ -68,3 +68,56 @@ const ChannelValuePtr* ChannelValueSlots::lookUp (SubFixtureChannel* channel) co
     const auto it = slots.find (channel);
     return it != slots.end() ? &entries[(size_t) it->second].second : nullptr;
 }
+
+//==============================================================================
+void ChannelValueSlots::beginStaging()
+{
+    ++stagingGeneration;
+    staged.clear();
+    madeForStaging.clear();
+}
+
+int ChannelValueSlots::stagingSlotFor (SubFixtureChannel* channel)
+{
+    if (const auto it = slots.find (channel); it != slots.end())
+        return it->second;
+    operator[] (channel);
+    const int slot = slots[channel];
+    madeForStaging.push_back (slot);
+    return slot;
+}
+
+void ChannelValueSlots::stageAt (int slot, ChannelValuePtr value)
+{
+    if (stagedIn.size() < entries.size())
+    {
+        stagedIn.resize (entries.size(), 0);
+        stagedAt.resize (entries.size(), -1);
+    }
+    const auto s = (size_t) slot;
+    if (stagedIn[s] == stagingGeneration)
+    {
+        staged[(size_t) stagedAt[s]].second = std::move (value);
+        return;
+    }
+    stagedIn[s] = stagingGeneration;
+    stagedAt[s] = (int) staged.size();
+    staged.emplace_back (slot, std::move (value));
+}
+
+bool ChannelValueSlots::isStagedAt (int slot) const noexcept
+{
+    return slot >= 0 && (size_t) slot < stagedIn.size() && stagedIn[(size_t) slot] == stagingGeneration;
+}
+
+const ChannelValuePtr* ChannelValueSlots::stagedValue (SubFixtureChannel* channel) const noexcept
+{
+    const int slot = slotOf (channel);
+    return isStagedAt (slot) ? &staged[(size_t) stagedAt[(size_t) slot]].second : nullptr;
+}
+
+void ChannelValueSlots::clearStaged() noexcept
+{
+    ++stagingGeneration;
+    staged.clear();
+}

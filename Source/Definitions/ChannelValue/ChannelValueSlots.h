@@ -54,6 +54,50 @@ public:
 
     /** The channel's slot, -1 when it holds none. */
     int slotOf (SubFixtureChannel* channel) const noexcept;
+    /** The slot of a held entry this container's iteration gave. */
+    int slotOf (const Entry& e) const noexcept                  { return (int) (&e - entries.data()); }
+
+    //==============================================================================
+    // Staging: a GO collects the values it gives while the held ones are
+    // still read, then commits them at once. One lookup per staged channel,
+    // no allocation per value once the lists have grown.
+
+    /** Starts an empty staging (the previous one is forgotten). */
+    void beginStaging();
+    /** The channel's slot, made when it has none (holding null until the
+        commit), for heldAt and stageAt. */
+    int stagingSlotFor (SubFixtureChannel* channel);
+    /** What the slot holds now, staged values aside. */
+    const ChannelValuePtr& heldAt (int slot) const noexcept    { return entries[(size_t) slot].second; }
+    /** Stages the value for the slot's channel; a later one replaces it. */
+    void stageAt (int slot, ChannelValuePtr value);
+    void stage (SubFixtureChannel* channel, ChannelValuePtr value) { stageAt (stagingSlotFor (channel), std::move (value)); }
+    bool isStagedAt (int slot) const noexcept;
+    bool isStaged (SubFixtureChannel* channel) const noexcept  { const int s = slotOf (channel); return s >= 0 && isStagedAt (s); }
+    /** The staged value of the channel, null when none is staged. */
+    const ChannelValuePtr* stagedValue (SubFixtureChannel* channel) const noexcept;
+    /** Forgets what was staged (slots made for it go at the commit). */
+    void clearStaged() noexcept;
+    void reserveStaging (size_t n)                              { staged.reserve (n); }
+    /** Writes the staged values into their slots, in staging order, and
+        frees the slots made for values no longer staged; given (channel,
+        slot) is called for each value written. */
+    template <typename Given>
+    void commitStaged (Given&& given)
+    {
+        for (auto& [slot, value] : staged)
+        {
+            auto& e = entries[(size_t) slot];
+            e.second = std::move (value);
+            given (e.first, slot);
+        }
+        staged.clear();
+        for (int slot : madeForStaging)
+            if (! isStagedAt (slot))
+                erase (entries[(size_t) slot].first);
+        madeForStaging.clear();
+        ++stagingGeneration;
+    }
 
     /** The channel phase's read: the value the slot holds for the channel, or
         null. A slot of -1 or one since given to another channel falls back to
@@ -75,4 +119,11 @@ private:
     std::vector<Entry> entries;
     std::unordered_map<SubFixtureChannel*, int> slots;
     std::vector<int> freeSlots;
+
+    // Per slot: the staging that listed it and its place in staged.
+    std::vector<unsigned long long> stagedIn;
+    std::vector<int> stagedAt;
+    std::vector<std::pair<int, ChannelValuePtr>> staged;
+    std::vector<int> madeForStaging;
+    unsigned long long stagingGeneration = 1;
 };

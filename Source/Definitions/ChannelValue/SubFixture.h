@@ -23,6 +23,8 @@ public:
 
     /** Its place in the Brain's sub-fixture list (structure lock). */
     int brainSlot = -1;
+    /** A cuelist GO's scratch mark while it sorts its sub-fixtures (structure lock). */
+    juce::uint64 goMark = 0;
 
     /** The channel types that name each colour role; null where a role names none. */
     struct ColorRoles

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "ShowContentStamp.h"
 #include "Brain.h"
 #include "UserInputManager.h"
 #include "Definitions/ChannelFamily/ChannelType.h"
@@ -62,6 +63,7 @@ namespace
 
     float randomPosition()
     {
+        ShowContentStamp::markVolatile();   // a new draw at every computation
         if (auto* brain = Brain::getInstanceWithoutCreating())
             return brain->withRandom ([] (Random& r) { return r.nextFloat(); });
         return 0.0f;
@@ -266,6 +268,8 @@ void Command::computeValues (const CommandCaller& caller)
     applyTiming (caller.programmerTiming);
     applyTiming (&timing);
     const bool cueMode = timing.timingType->getValueDataAsString() == "cue" && caller.hasCuelist;
+    const bool cueInOutTimesDiffer = cueMode && (defaultTiming.htpInDelay != defaultTiming.htpOutDelay
+                                                 || defaultTiming.htpInFade != defaultTiming.htpOutFade);
 
     const Positions positions (std::move (mappedPositions), n);
     const bool tracked = ! doNotTrack->boolValue();
@@ -425,6 +429,10 @@ void Command::computeValues (const CommandCaller& caller)
                     cuelistValue = caller.cuelistValueFor (channel);
                 if (htp && cuelistValue != nullptr)
                 {
+                    // Rising or falling against what the cuelist plays now
+                    // picks the cue's in or out time.
+                    if (cueInOutTimesDiffer)
+                        ShowContentStamp::markVolatile();
                     const ScopedLock valueLock (cuelistValue->lock);
                     rising = v > cuelistValue->getEndValue();
                 }

@@ -1,4 +1,5 @@
 #include "SelectionFilters.h"
+#include "ShowContentStamp.h"
 #include "CommandSelectionManager.h"
 #include "Brain.h"
 #include "Definitions/ChannelFamily/ChannelType.h"
@@ -70,6 +71,7 @@ void SelectionFilters::withGenerator (int seed, bool discardFirst, const std::fu
         return;
     }
 
+    ShowContentStamp::markVolatile();   // no seed: a new pick at every computation
     if (auto* brain = Brain::getInstance())
         brain->withRandom ([&] (Random& r) { draw (r); return 0; });
 }
@@ -170,6 +172,7 @@ void SelectionFilters::pickRandom (CommandSelection& line, Array<SubFixture*>& w
 
 void SelectionFilters::outputCondition (CommandSelection& line, Array<SubFixture*>& working)
 {
+    ShowContentStamp::markVolatile();   // reads what the output shows now
     auto* type = dynamic_cast<ChannelType*> (line.conditionChannel->getLinkedContainer());
     Array<SubFixture*> kept;
     if (type != nullptr)

@@ -1,4 +1,5 @@
 #include "Cue.h"
+#include "Definitions/Command/ShowContentStamp.h"
 #include <unordered_set>
 #include "Brain.h"
 #include "LVEngine.h"
@@ -135,6 +136,14 @@ void Cue::computeValues()
     computeValues (visited, this);
 }
 
+void Cue::computeValuesIfChanged()
+{
+    const auto at = computedAtStamp.load();
+    if (at != 0 && at == ShowContentStamp::current())
+        return;
+    computeValues();
+}
+
 String Cue::getCommandsText (bool useNames)
 {
     Array<Cue*> visited;
@@ -183,6 +192,9 @@ void Cue::computeValues (Array<Cue*>& visited, Cue* callingCue)
 
     const BrainStructureLock structure;   // commands compute under it; take it before our lock
     computing = true;
+    // Read before anything is computed: a change made meanwhile counts as newer.
+    const auto stampBefore = ShowContentStamp::current();
+    const ShowContentStamp::VolatileScope volatileReads;
 
     ValueMap values;
     std::unordered_map<SubFixtureChannel*, Command*> origins;
@@ -241,6 +253,8 @@ void Cue::computeValues (Array<Cue*>& visited, Cue* callingCue)
         channelCommands = std::move (origins);
         commandHistory = std::move (history);
         subFixtures = std::move (reached);
+        // Computed for another cue that uses this one, the values carry that cue's times.
+        computedAtStamp = callingCue == this && ! volatileReads.sawVolatile() ? stampBefore : 0;
     }
     computing = false;
     visited.clear();

@@ -85,6 +85,8 @@ public:
     /** The sub-fixtures the commands reached, in command order, each once. */
     juce::Array<SubFixture*> subFixtures;
     std::atomic<bool> computing { false };
+    /** The show's content stamp the values were computed at; 0: not reusable. */
+    std::atomic<juce::uint64> computedAtStamp { 0 };
 
     /** Milliseconds of the Brain's clock; goTime 0: no wait running. */
     std::atomic<double> timerStart { 0 }, goTime { 0 };
@@ -97,6 +99,10 @@ public:
         channelValues. visited carries the chain, so a loop of cues ends. */
     void computeValues();
     void computeValues (juce::Array<Cue*>& visited, Cue* callingCue);
+    /** computeValues() unless the show is unchanged since the last computation
+        made for this cue itself and that one read nothing that moves by itself:
+        a GO then plays the values it already has. */
+    void computeValuesIfChanged();
     /** One line per command, those of "Use cue commands" first, each the command's words joined by spaces;
         no trailing line break. A chain that comes back to a visited cue ends there. */
     juce::String getCommandsText (bool useNames = true);

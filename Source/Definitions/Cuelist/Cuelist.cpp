@@ -1021,6 +1021,17 @@ void Cuelist::generateChaser()
 }
 
 //==============================================================================
+namespace
+{
+    /** A new mark for SubFixture::goMark. GOs hold the structure lock, so
+        one marks at a time, and nothing between marking and reading GOs. */
+    uint64 nextSubFixtureMark()
+    {
+        static uint64 last = 0;
+        return ++last;
+    }
+}
+
 void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
 {
     // Commands compute under the structure lock: it comes before our locks.
@@ -1111,7 +1122,8 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
         }
         ignoreUnused (previous);
 
-        std::unordered_map<SubFixtureChannel*, ChannelValuePtr> newValues;
+        // The values this GO gives, staged by slot while the held ones are read.
+        activeValues.beginStaging();
         // The commands this go plays, in the order they compute.
         Array<Command*> arriving;
         auto addCommandsOf = [&arriving] (Cue* c)
@@ -1136,22 +1148,23 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
             {
                 auto* c = list[i];
                 if (c->releaseCurrentTracking->boolValue())
-                    newValues.clear();
-                c->computeValues();
+                    activeValues.clearStaged();
+                c->computeValuesIfChanged();
                 addCommandsOf (c);
                 for (auto& [channel, v] : c->getChannelValues())
                 {
                     const ScopedLock vl (v->lock);
                     v->startTime = v->fadeStartTime = v->fadeEndTime = (int64) now;
                     v->endReached = true;
+                    v->overridden = false;
                     float start = -1;
-                    if (newValues.count (channel) > 0)
+                    if (activeValues.isStaged (channel))
                         start = jmax (0.0f, v->getEndValue());
                     if (v->values.isEmpty())
                         v->values.add (start);
                     else
                         v->values.set (0, start);
-                    newValues[channel] = v;
+                    activeValues.stage (channel, v);
                 }
                 // A replayed cue's tasks take effect at once, as its values do.
                 c->runTasks (0, 0);
@@ -1161,18 +1174,18 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
 
         if (cue != nullptr)
         {
-            cue->computeValues();
+            cue->computeValuesIfChanged();
             addCommandsOf (cue);
             const ScopedLock cueLock (cue->computeLock);
-            newValues.reserve (newValues.size() + cue->channelValues.size());
+            activeValues.reserveStaging (cue->channelValues.size());
             for (auto& [channel, v] : cue->channelValues)
             {
+                // Held values and the channels' lists are written only by the
+                // channel phase and by a GO, both under the structure lock we hold.
+                const int slot = activeValues.stagingSlotFor (channel);
                 float start = -1;
-                if (auto it = activeValues.find (channel); it != activeValues.end() && it->second != nullptr)
+                if (const auto& a = activeValues.heldAt (slot); a != nullptr)
                 {
-                    auto& a = it->second;
-                    const ScopedLock al (a->lock);
-                    const ScopedLock cl (channel->lock);
                     if (channel->isHTP)
                         start = a->currentValue;
                     else if (channel->contributingValues.contains (a))
@@ -1199,10 +1212,13 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
                     v->fadeEndTime = (int64) (now + d * m + f * m);
                 }
                 v->endReached = false;
+                // Values kept from an earlier GO start over as freshly computed ones.
+                v->overridden = false;
+                v->progress = 0;
                 v->isRelease = false;
                 v->subFixture = channel->parentSubFixture;
                 transitionEnd = jmax (transitionEnd, (double) v->fadeEndTime);
-                newValues[channel] = v;
+                activeValues.stageAt (slot, v);
             }
         }
 
@@ -1210,20 +1226,23 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
         {
             cue->start (forcedDelay, forcedFade);
             // The cue's sub-fixtures move to the end, in its order, in one pass.
+            // (A cue lists each of its sub-fixtures once.)
             const auto incoming = cue->getSubFixtures();
-            std::unordered_set<SubFixture*> arriving (incoming.begin(), incoming.end());
-            subFixtures.removeIf ([&arriving] (SubFixture* sf) { return arriving.count (sf) > 0; });
+            const auto arriving = nextSubFixtureMark();
             for (auto* sf : incoming)
-                if (arriving.erase (sf) > 0)
-                    subFixtures.add (sf);
+                sf->goMark = arriving;
+            subFixtures.removeIf ([arriving] (SubFixture* sf) { return sf->goMark == arriving; });
+            subFixtures.addArray (incoming);
         }
 
         // Releases of what the new cue does not hold.
         const bool releaseAll = mode == "none" || cue == nullptr || jump
                                 || chaser || cue->releaseCurrentTracking->boolValue();
-        for (auto& [channel, a] : activeValues)
+        for (auto& entry : activeValues)
         {
-            if (a == nullptr || newValues.count (channel) > 0)
+            auto* channel = entry.first;
+            auto& a = entry.second;
+            if (a == nullptr || activeValues.isStagedAt (activeValues.slotOf (entry)))
                 continue;
 
             const ScopedLock al (a->lock);
@@ -1285,7 +1304,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
             r->currentValue = a->currentValue;
             r->endReached = false;
             transitionEnd = jmax (transitionEnd, (double) r->fadeEndTime);
-            newValues[channel] = r;
+            activeValues.stageAt (activeValues.slotOf (entry), std::move (r));
         }
 
         // Move in black: the next cue's values pre-set where the intensity ends dark.
@@ -1301,7 +1320,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
                                   ? dynamic_cast<ChannelType*> (engine->trackerIntensityChannel->getLinkedContainer()) : nullptr;
         if (following != nullptr && following != cue && intensityType != nullptr)
         {
-            following->computeValues();
+            following->computeValuesIfChanged();
             for (auto& [channel, w] : following->getChannelValues())
             {
                 auto* sf = channel->parentSubFixture;
@@ -1314,11 +1333,11 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
 
                 double base = now;
                 bool dark = false;
-                if (auto it = newValues.find (intensity); it != newValues.end())
+                if (auto* staged = activeValues.stagedValue (intensity))
                 {
-                    const ScopedLock il (it->second->lock);
-                    dark = it->second->getEndValue() <= 0;
-                    base = (double) it->second->fadeEndTime;
+                    const ScopedLock il ((*staged)->lock);
+                    dark = (*staged)->getEndValue() <= 0;
+                    base = (double) (*staged)->fadeEndTime;
                 }
                 else
                 {
@@ -1331,7 +1350,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
                         dark = at->second->values.isEmpty() || at->second->getEndValue() < 0;
                     }
                 }
-                if (! dark || newValues.count (channel) > 0)
+                if (! dark || activeValues.isStaged (channel))
                     continue;
 
                 auto mib = std::make_shared<ChannelValue>();
@@ -1355,24 +1374,23 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
                     else
                         mib->values.set (0, prior);
                 }
-                newValues[channel] = mib;
+                activeValues.stage (channel, mib);
             }
         }
 
         transitionDuration = transitionEnd - transitionStart;
 
-        for (auto& [channel, v] : newValues)
+        activeValues.commitStaged ([&] (SubFixtureChannel* channel, int slot)
         {
-            activeValues[channel] = v;
             touched.add (channel);
-            touchedSlots.add (activeValues.slotOf (channel));
-        }
+            touchedSlots.add (slot);
+        });
 
         // Only sub-fixtures that still hold a live value stay listed, and
         // only commands that a value still comes from (a release gives none).
-        std::unordered_set<SubFixture*> live;
+        const auto live = nextSubFixtureMark();
         std::unordered_set<Command*> giving;
-        // Neighbouring values mostly share both: each is inserted once per run.
+        // Neighbouring values mostly share both: each is taken once per run.
         SubFixture* lastLive = nullptr;
         Command* lastGiving = nullptr;
         for (auto& [channel, v] : activeValues)
@@ -1382,7 +1400,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
             if (v->subFixture != nullptr && v->subFixture != lastLive)
             {
                 lastLive = v->subFixture;
-                live.insert (lastLive);
+                lastLive->goMark = live;
             }
             if (v->parentCommand != nullptr && ! v->isRelease && v->parentCommand != lastGiving)
             {
@@ -1390,9 +1408,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
                 giving.insert (lastGiving);
             }
         }
-        for (int i = subFixtures.size(); --i >= 0;)
-            if (live.count (subFixtures.getUnchecked (i)) == 0)
-                subFixtures.remove (i);
+        subFixtures.removeIf ([live] (SubFixture* sf) { return sf->goMark != live; });
         keepCommandsInEffect (arriving, giving);
     }
 
@@ -1424,22 +1440,48 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
 void Cuelist::postAfterGo (Cue* cue)
 {
     const String when = Cue::formatTriggerTime (Time::getCurrentTime());
-    WeakReference<ControllableContainer> weakCue;
-    if (cue != nullptr)
-        weakCue = cue->getWeakRef();
-    MessageManager::callAsync ([self = selfRef, weakCue, when]
     {
-        if (auto* q = dynamic_cast<Cue*> (weakCue.get()))
-            q->lastTriggered->setValue (when);
-        if (auto* c = dynamic_cast<Cuelist*> (self.get()))
+        const ScopedLock sl (afterGoLock);
+        if (cue != nullptr)
         {
-            c->nextCue->resetValue();
-            c->nextCueId->resetValue();
-            c->updateConductorTexts();
-            if (afterGoShown)
-                afterGoShown (c);
+            auto weakCue = cue->getWeakRef();
+            auto same = std::find_if (afterGoCues.begin(), afterGoCues.end(),
+                                      [&weakCue] (const auto& e) { return e.first == weakCue; });
+            if (same != afterGoCues.end())
+                same->second = when;
+            else
+                afterGoCues.emplace_back (weakCue, when);
         }
+        if (afterGoPosted)
+            return;
+        afterGoPosted = true;
+    }
+
+    const bool posted = MessageManager::callAsync ([self = selfRef]
+    {
+        auto* c = dynamic_cast<Cuelist*> (self.get());
+        if (c == nullptr)
+            return;
+        std::vector<std::pair<WeakReference<ControllableContainer>, String>> shown;
+        {
+            const ScopedLock sl (c->afterGoLock);
+            shown.swap (c->afterGoCues);
+            c->afterGoPosted = false;
+        }
+        for (auto& [weakCue, time] : shown)
+            if (auto* q = dynamic_cast<Cue*> (weakCue.get()))
+                q->lastTriggered->setValue (time);
+        c->nextCue->resetValue();
+        c->nextCueId->resetValue();
+        c->updateConductorTexts();
+        if (afterGoShown)
+            afterGoShown (c);
     });
+    if (! posted)
+    {
+        const ScopedLock sl (afterGoLock);
+        afterGoPosted = false;
+    }
 }
 
 //==============================================================================
@@ -1690,6 +1732,12 @@ void Cuelist::channelDeleted (SubFixtureChannel* channel)
 {
     const ScopedLock sl (lock);
     activeValues.erase (channel);
+}
+
+void Cuelist::subFixtureDeleted (SubFixture* subFixture)
+{
+    const ScopedLock sl (lock);
+    subFixtures.removeAllInstancesOf (subFixture);
 }
 
 //==============================================================================

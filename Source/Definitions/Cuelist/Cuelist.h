@@ -285,6 +285,8 @@ public:
     bool isExcludedFromGrandMaster() override;
     bool isExcludedFromSwop() override;
     void channelDeleted (SubFixtureChannel* channel) override;
+    /** Drops it from the sub-fixtures the cuelist drives: a GO reads their marks. */
+    void subFixtureDeleted (SubFixture* subFixture) override;
 
     // BrainCycleClient
     void updateFromCycle (double) override      { update(); }
@@ -372,7 +374,14 @@ private:
     int lastFiredTimecode = -1;
     juce::WeakReference<juce::ControllableContainer> timecodeInterface;
     std::atomic<bool> timecodeEnabled { true };
+    /** Shows a GO on the message thread: the cue's trigger time, the next cue,
+        the conductor texts. GOs that come faster than the message thread runs
+        share one pending message, so a flood of GOs queues no backlog. */
     void postAfterGo (Cue* cue);
+    juce::CriticalSection afterGoLock;
+    /** The cues GOne since the pending message was posted, with their times. */
+    std::vector<std::pair<juce::WeakReference<juce::ControllableContainer>, juce::String>> afterGoCues;
+    bool afterGoPosted = false;
 
     /** A command of the go's cues, with its reference for the message thread. */
     struct CommandInEffect

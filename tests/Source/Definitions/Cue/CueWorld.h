@@ -67,7 +67,9 @@ struct CueWorld : public ProgrammerWorld
         return r;
     }
 
-    static constexpr double t0 = 1000000.0;
+    // Before the real clock of any machine up for ten seconds: brain->runCycle()
+    // takes the real clock, and must find the values a GO at t0 started.
+    static constexpr double t0 = 10000.0;
     Cuelist* cuelist = nullptr;
 };
 

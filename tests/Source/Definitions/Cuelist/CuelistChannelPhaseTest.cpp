@@ -80,7 +80,9 @@ namespace
                 cue->updateFromCycle (t0 + ms);
         }
 
-        static constexpr double t0 = 2000000.0;
+        // Before the real clock of any machine up for ten seconds: brain->runCycle()
+        // takes the real clock, and must find the values a GO at t0 started.
+        static constexpr double t0 = 10000.0;
     };
 
     struct CuelistChannelPhase : public ::testing::Test, public PhaseWorld {};

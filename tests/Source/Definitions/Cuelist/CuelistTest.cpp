@@ -1,7 +1,10 @@
+#include <thread>
 #include "../Command/CommandWorld.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
+#include "Definitions/Fixture/FixtureManager.h"
+#include "Definitions/Group/GroupManager.h"
 #include "../Command/SelectionWorld.h"
 #include "helpers/LogCapture.h"
 #include "helpers/MessageLoop.h"
@@ -26,6 +29,7 @@ namespace
         ~CuelistWorld()
         {
             CuelistManager::getInstance()->clear();
+            GroupManager::getInstance()->clear();
             brain->now = 0;
             brain->clearPendingLists();
         }
@@ -73,7 +77,9 @@ namespace
             return r;
         }
 
-        static constexpr double t0 = 1000000.0;
+        // Before the real clock of any machine up for ten seconds: brain->runCycle()
+        // takes the real clock, and must find the values a GO at t0 started.
+        static constexpr double t0 = 10000.0;
         Cuelist* cuelist = nullptr;
     };
 
@@ -305,6 +311,115 @@ TEST_F (CuelistTest, CommandsInEffectAreThoseTheValuesComeFrom)
     EXPECT_EQ (cuelist->getCommandsInEffect(), (Commands { a, b })) << "a deleted command leaves the copy";
     cuelist->kill();
     EXPECT_TRUE (cuelist->getCommandsInEffect().isEmpty());
+}
+
+// A GO plays the values the cue already has while nothing they come from
+// changed; any such change between two GOs reaches the second one.
+TEST_F (CuelistTest, AGoReusesTheCuesValuesUntilWhatTheyComeFromChanges)
+{
+    auto* one = cueWith ({ { 1, "Intensity", 0.5f } }, cuelist->cues.items[0]);
+    auto* two = cueWith ({ { 2, "Intensity", 1.0f } });
+    auto valueOf = [this] (int fixture)
+    {
+        const juce::ScopedLock sl (cuelist->lock);
+        return cuelist->getChannelValueForChannel (channel (fixture));
+    };
+    auto goOneAgain = [&]
+    {
+        cuelist->go (two, -1, -1);
+        cuelist->go (one, -1, -1);
+    };
+
+    cuelist->go (one, -1, -1);
+    const auto first = valueOf (1);
+    ASSERT_NE (first, nullptr);
+    goOneAgain();
+    EXPECT_EQ (valueOf (1), first) << "nothing changed: the same values play";
+
+    auto* command = one->commands.items[0];
+    auto endOf = [&] (int fixture) { auto v = valueOf (fixture); return v != nullptr ? v->getEndValue() : -2.0f; };
+    struct Change { const char* what; std::function<void()> make; std::function<void()> check; };
+    const Change changes[] = {
+        { "the command's value", [&] { command->values.items[0]->valueFrom->setValue (0.8f); },
+          [&] { EXPECT_FLOAT_EQ (endOf (1), 0.8f); } },
+        { "the command's selection", [&] { command->selection.items[0]->valueFrom->setValue (3); },
+          [&] { EXPECT_FLOAT_EQ (endOf (3), 0.8f);
+                const auto values = one->getChannelValues();
+                EXPECT_EQ (values.size(), 1u);
+                EXPECT_EQ (values.count (channel (3)), 1u); } },
+        { "the cue's default fade", [&] { one->htpInFade->setValue (2.0f); },
+          [&] { auto v = valueOf (3); ASSERT_NE (v, nullptr); EXPECT_FLOAT_EQ (v->fade, 2000.0f); } },
+        { "the cuelist's move-in-black delay", [&] { cuelist->mibDelay->setValue (1.5f); },
+          [&] { auto v = valueOf (3); ASSERT_NE (v, nullptr); EXPECT_FLOAT_EQ (v->moveInBlackDelay, 1.5f); } },
+        { "the selected group's content", [&] {
+              auto* g = GroupManager::getInstance()->addItem (nullptr, juce::var(), false);
+              g->id->setValue (1);
+              g->selection.clear();
+              g->selection.addItem (nullptr, juce::var(), false)->valueFrom->setValue (2);
+              auto* l = command->selection.items[0];
+              l->targetType->setValueWithData ("group");
+              l->valueFrom->setValue (1);
+              goOneAgain();
+              ASSERT_EQ (one->getChannelValues().count (channel (2)), 1u);
+              g->selection.items[0]->valueFrom->setValue (3); },
+          [&] { EXPECT_FLOAT_EQ (endOf (3), 0.8f); EXPECT_EQ (one->getChannelValues().count (channel (2)), 0u); } },
+        { "the fixture deleted", [&] { FixtureManager::getInstance()->removeItem (brain->getFixtureById (3), false); },
+          [&] { EXPECT_TRUE (one->getChannelValues().empty()); } },
+    };
+    for (auto& change : changes)
+    {
+        SCOPED_TRACE (change.what);
+        change.make();
+        goOneAgain();
+        change.check();
+    }
+}
+
+// GOs that come faster than the message thread shows them share one pending
+// message: a flood leaves no backlog, and every cue GOne shows its time.
+TEST_F (CuelistTest, GosFasterThanTheMessageThreadShareOnePendingMessage)
+{
+    auto* one = cueWith ({ { 1, "Intensity", 1.0f } }, cuelist->cues.items[0]);
+    auto* two = cueWith ({ { 2, "Intensity", 1.0f } });
+    drainMessages();
+    int shown = 0;
+    const auto before = Cuelist::afterGoShown;
+    Cuelist::afterGoShown = [&shown] (Cuelist*) { ++shown; };
+
+    std::thread remote ([&] { for (int i = 0; i < 500; ++i) cuelist->go (i % 2 == 0 ? one : two, -1, -1); });
+    remote.join();
+    drainMessages();
+    EXPECT_EQ (shown, 1);
+    EXPECT_TRUE (one->lastTriggered->stringValue().isNotEmpty());
+    EXPECT_TRUE (two->lastTriggered->stringValue().isNotEmpty());
+
+    cuelist->go (one, -1, -1);
+    drainMessages();
+    EXPECT_EQ (shown, 2) << "a GO after the message ran posts again";
+    Cuelist::afterGoShown = before;
+}
+
+// Values drawn at random are drawn again at every GO.
+TEST_F (CuelistTest, AGoDrawsRandomValuesAgain)
+{
+    auto* one = cuelist->cues.items[0];
+    one->commands.clear();
+    auto* c = one->commands.addItem (nullptr, juce::var(), false);
+    c->selection.clear();
+    auto* line = c->selection.addItem (nullptr, juce::var(), false);
+    line->valueFrom->setValue (1);
+    line->thru->setValue (true);
+    line->valueTo->setValue (3);
+    c->values.clear();
+    auto* v = value ("Intensity", 0.0f, 1.0f, c);
+    v->randomize->setValue (true);
+    auto* two = cueWith ({ { 1, "Pan", 1.0f } });
+
+    cuelist->go (one, -1, -1);
+    const auto drawn = activeEnds (3);
+    cuelist->go (two, -1, -1);
+    cuelist->go (one, -1, -1);
+    EXPECT_NE (activeEnds (3), drawn);
 }
 
 TEST_F (CuelistTest, ChaserRepetitions)

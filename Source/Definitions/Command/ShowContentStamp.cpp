@@ -1,0 +1,101 @@
+#include "ShowContentStamp.h"
+
+#include "Definitions/Cue/Cue.h"
+#include "Definitions/Cuelist/Cuelist.h"
+
+using namespace juce;
+
+namespace
+{
+    std::atomic<uint64> stamp { 1 };
+    thread_local bool volatileSeen = false;
+
+    bool isWithin (ControllableContainer* cc, ControllableContainer* ancestor)
+    {
+        for (; cc != nullptr; cc = cc->parentContainer.get())
+            if (cc == ancestor)
+                return true;
+        return false;
+    }
+
+    /** Under a cue, only what its commands compute from counts: the commands,
+        the default timing, move in black and the reused cue. */
+    bool cueContentChanged (Cue& cue, ControllableContainer* owner, Controllable* c)
+    {
+        if (owner == &cue)
+            return c == cue.mibDelay || c == cue.reuseCue;
+        return isWithin (owner, &cue.commands) || isWithin (owner, &cue.timingContainer)
+               || isWithin (owner, &cue.moveInBlack);
+    }
+
+    /** A cuelist's own parameters are mostly playback state. Its timing and
+        move in black reach its cues' commands; the chaser switch decides
+        which fade shape a GO leaves on the cue's values. */
+    bool cuelistContentChanged (Cuelist& cuelist, ControllableContainer* owner, Controllable* c)
+    {
+        if (owner == &cuelist)
+            return c == cuelist.mibDelay || c == cuelist.isChaser;
+        return isWithin (owner, &cuelist.timing) || isWithin (owner, &cuelist.moveInBlack);
+    }
+}
+
+uint64 ShowContentStamp::current() noexcept
+{
+    return stamp.load (std::memory_order_acquire);
+}
+
+void ShowContentStamp::bump() noexcept
+{
+    stamp.fetch_add (1, std::memory_order_acq_rel);
+}
+
+void ShowContentStamp::treeChanged (Controllable* c)
+{
+    if (c == nullptr)
+    {
+        bump();
+        return;
+    }
+    if (c->feedbackOnly || ! c->savable || dynamic_cast<Parameter*> (c) == nullptr)
+        return;
+
+    auto* owner = c->parentContainer.get();
+    for (auto* cc = owner; cc != nullptr; cc = cc->parentContainer.get())
+    {
+        if (auto* cue = dynamic_cast<Cue*> (cc))
+        {
+            if (cueContentChanged (*cue, owner, c))
+                bump();
+            return;
+        }
+        if (auto* cuelist = dynamic_cast<Cuelist*> (cc))
+        {
+            if (cuelistContentChanged (*cuelist, owner, c))
+                bump();
+            return;
+        }
+    }
+    // Anything else may be read by a selection, a value or a timing.
+    bump();
+}
+
+void ShowContentStamp::markVolatile() noexcept
+{
+    volatileSeen = true;
+}
+
+ShowContentStamp::VolatileScope::VolatileScope() noexcept
+    : enclosing (volatileSeen)
+{
+    volatileSeen = false;
+}
+
+ShowContentStamp::VolatileScope::~VolatileScope()
+{
+    volatileSeen = enclosing || volatileSeen;
+}
+
+bool ShowContentStamp::VolatileScope::sawVolatile() const noexcept
+{
+    return volatileSeen;
+}
