@@ -1,7 +1,21 @@
 #include "ShowContentStamp.h"
 
+#include "Definitions/Carousel/CarouselManager.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Effect/EffectManager.h"
+#include "Definitions/Encoders/Encoders.h"
+#include "Definitions/Interface/InterfaceManager.h"
+#include "Definitions/Mapper/MapperManager.h"
+#include "Definitions/Multiplicator/MultiplicatorManager.h"
+#include "Definitions/Programmer/ProgrammerManager.h"
+#include "Definitions/SelectionMaster/SelectionMasterManager.h"
+#include "Definitions/Stamp/StampManager.h"
+#include "Definitions/Tracker/TrackerManager.h"
+#include "Definitions/VirtualButton/VirtualButtonGrid.h"
+#include "Definitions/VirtualButton/VirtualButtonManager.h"
+#include "Definitions/VirtualFaderCol/VirtualFaderColGrid.h"
+#include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
 
 using namespace juce;
 
@@ -26,6 +40,29 @@ namespace
             return c == cue.mibDelay || c == cue.reuseCue;
         return isWithin (owner, &cue.commands) || isWithin (owner, &cue.timingContainer)
                || isWithin (owner, &cue.moveInBlack);
+    }
+
+    template <typename T>
+    ControllableContainer* existing()
+    {
+        return dynamic_cast<ControllableContainer*> (T::getInstanceWithoutCreating());
+    }
+
+    /** Playback objects, surfaces and interfaces: no command reads them, and
+        they move while a show runs (faders, encoders, effect speeds). */
+    bool isPlaybackSurface (ControllableContainer* cc)
+    {
+        ControllableContainer* const surfaces[] = {
+            existing<EffectManager>(), existing<CarouselManager>(), existing<MapperManager>(),
+            existing<TrackerManager>(), existing<StampManager>(), existing<ProgrammerManager>(),
+            existing<MultiplicatorManager>(), existing<SelectionMasterManager>(), existing<VirtualButtonManager>(),
+            existing<VirtualButtonGrid>(), existing<VirtualFaderColManager>(), existing<VirtualFaderColGrid>(),
+            existing<InterfaceManager>(), existing<Encoders>()
+        };
+        for (auto* s : surfaces)
+            if (s != nullptr && s == cc)
+                return true;
+        return false;
     }
 
     /** A cuelist's own parameters are mostly playback state. Its timing and
@@ -74,6 +111,8 @@ void ShowContentStamp::treeChanged (Controllable* c)
                 bump();
             return;
         }
+        if (isPlaybackSurface (cc))
+            return;
     }
     // Anything else may be read by a selection, a value or a timing.
     bump();
