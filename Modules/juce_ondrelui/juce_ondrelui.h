@@ -36,6 +36,7 @@
 #include "helpers/FileReplacer.h"
 #include "helpers/PacketLogLimiter.h"
 #include "helpers/SafeListenerList.h"
+#include "helpers/LazyWeakReferenceMaster.h"
 #include "helpers/OSCQueryHelpers.h"
 #include "helpers/RegexHelpers.h"
 #include "helpers/PerlinNoise.h"

@@ -59,9 +59,6 @@ namespace
 Controllable::Controllable (Type t, const String& name, const String& desc, bool isEnabled)
     : ScriptTarget ({}, this, controllableTypeName()), type (t), description (SharedStrings::share (desc))
 {
-    // Weak references may later be taken on other threads; make the shared part now.
-    WeakReference<Controllable> ref (this);
-
     if (! isEnabled)
     {
         enabled = false;

@@ -66,8 +66,6 @@ namespace
 ControllableContainer::ControllableContainer (const String& name)
     : ScriptTarget ({}, this, containerTypeName())
 {
-    // Weak references may later be taken on other threads; make the shared part now.
-    WeakReference<ControllableContainer> ref (this);
     // The names code gives are the same in every object of a kind; later
     // (user) names are not shared.
     setNiceName (SharedStrings::share (name));

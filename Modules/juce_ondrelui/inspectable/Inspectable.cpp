@@ -4,7 +4,6 @@ namespace juce
 Inspectable::Inspectable()
     : selectionManager (InspectableSelectionManager::mainSelectionManager)
 {
-    WeakReference<Inspectable> ref (this);
 }
 
 Inspectable::~Inspectable()

@@ -124,7 +124,7 @@ private:
     InspectableListeners& getInspectableListeners();
     std::atomic<InspectableListeners*> inspectableListeners { nullptr };
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (Inspectable)
+    ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (Inspectable)
     JUCE_DECLARE_NON_COPYABLE (Inspectable)
 };
 

@@ -65,7 +65,7 @@ private:
 
     std::atomic<Warnings*> warnings { nullptr };
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (WarningTarget)
+    ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (WarningTarget)
     JUCE_DECLARE_NON_COPYABLE (WarningTarget)
 };
 

@@ -288,7 +288,7 @@ private:
     std::atomic<PendingNotifications*> pendingNotifications { nullptr };
     PendingNotifications& getPendingNotifications();
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (Parameter)
+    ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (Parameter)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Parameter)
 };
 

@@ -376,3 +376,48 @@ TEST (Parameter, JlimitVarComparesOnlyComparableKinds)
     for (auto& c : cases)
         EXPECT_EQ (jlimitVar (c.lower, c.upper, c.value), c.expected) << c.value.toString();
 }
+
+TEST (Parameter, WeakReferencesFirstTakenOnManyThreadsAllGoNullWithTheParameter)
+{
+    // Each level's shared block is made by the first reference: threads that
+    // race to take it must end up on one block, the one cleared on deletion.
+    constexpr int numThreads = 8;
+    for (int round = 0; round < 20; ++round)
+    {
+        auto* p = new Parameter (Controllable::FLOAT, "Level", "", 0);
+        std::vector<WeakReference<Parameter>> asParameter (numThreads);
+        std::vector<WeakReference<Controllable>> asControllable (numThreads);
+        std::vector<WeakReference<Inspectable>> asInspectable (numThreads);
+        std::vector<WeakReference<WarningTarget>> asWarningTarget (numThreads);
+
+        std::atomic<int> ready { 0 };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < numThreads; ++t)
+            threads.emplace_back ([&, t]
+            {
+                ++ready;
+                while (ready.load() < numThreads) {}
+                asParameter[(size_t) t] = p;
+                asControllable[(size_t) t] = p;
+                asInspectable[(size_t) t] = p;
+                asWarningTarget[(size_t) t] = p;
+            });
+        for (auto& t : threads)
+            t.join();
+
+        for (int t = 0; t < numThreads; ++t)
+        {
+            ASSERT_EQ (asParameter[(size_t) t].get(), p);
+            ASSERT_EQ (asControllable[(size_t) t].get(), p);
+        }
+
+        delete p;
+        for (int t = 0; t < numThreads; ++t)
+        {
+            EXPECT_EQ (asParameter[(size_t) t].get(), nullptr);
+            EXPECT_EQ (asControllable[(size_t) t].get(), nullptr);
+            EXPECT_EQ (asInspectable[(size_t) t].get(), nullptr);
+            EXPECT_EQ (asWarningTarget[(size_t) t].get(), nullptr);
+        }
+    }
+}
