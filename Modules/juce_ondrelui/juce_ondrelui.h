@@ -37,6 +37,7 @@
 #include "helpers/PacketLogLimiter.h"
 #include "helpers/SafeListenerList.h"
 #include "helpers/LazyWeakReferenceMaster.h"
+#include "helpers/CompactListenerArray.h"
 #include "helpers/OSCQueryHelpers.h"
 #include "helpers/RegexHelpers.h"
 #include "helpers/PerlinNoise.h"

@@ -243,7 +243,7 @@ public:
     void removeAsyncParameterListener (AsyncListener* l)        { parameterListeners.removeAsync (l); }
 
 protected:
-    ListenerPair<ParameterListener, ParameterEvent, Array<ParameterListener*>> parameterListeners { isBeingDestroyed, 100 };
+    ListenerPair<ParameterListener, ParameterEvent, CompactListenerArray<ParameterListener>> parameterListeners { isBeingDestroyed, 100 };
 
     void postParameterEvent (ParameterEvent::Type t, var v = var());
 

@@ -377,6 +377,63 @@ TEST (Parameter, JlimitVarComparesOnlyComparableKinds)
         EXPECT_EQ (jlimitVar (c.lower, c.upper, c.value), c.expected) << c.value.toString();
 }
 
+TEST (Parameter, ListenersLeavingAndJoiningAroundTheFirstOneAreHeardAsBefore)
+{
+    // One listener is held in place and a second one makes a list: every
+    // step between the two shapes must keep who hears a change.
+    Parameter p (Controllable::FLOAT, "Level", "", 0);
+    ParameterValueRecorder a, b, c;
+
+    p.addParameterListener (&a);
+    p.addParameterListener (&a);        // listed once
+    p.setValue (1);
+    EXPECT_EQ (a.values, Array<var> ({ 1 }));
+
+    p.addParameterListener (&b);
+    p.removeParameterListener (&a);     // the first one leaves the list
+    p.setValue (2);
+    EXPECT_EQ (a.values, Array<var> ({ 1 }));
+    EXPECT_EQ (b.values, Array<var> ({ 2 }));
+
+    p.removeParameterListener (&b);
+    p.removeParameterListener (&c);     // never listening: nothing happens
+    p.setValue (3);
+    EXPECT_EQ (b.values.size(), 1);
+
+    p.addParameterListener (&c);
+    p.addParameterListener (&a);
+    p.setValue (4);
+    EXPECT_EQ (c.values.getLast(), var (4));
+    EXPECT_EQ (a.values.getLast(), var (4));
+    EXPECT_EQ (b.values.size(), 1);
+
+    // A listener that leaves and brings another in during its call: the
+    // leaver is not called again, the newcomer only from the next change.
+    struct Swapper : public ParameterListener
+    {
+        void onParameterValueChanged (Parameter* param) override
+        {
+            ++calls;
+            param->removeParameterListener (this);
+            param->addParameterListener (newcomer);
+        }
+        ParameterListener* newcomer = nullptr;
+        int calls = 0;
+    } swapper;
+    swapper.newcomer = &b;
+
+    p.removeParameterListener (&a);
+    p.removeParameterListener (&c);
+    p.addParameterListener (&swapper);
+    p.setValue (5);
+    EXPECT_EQ (swapper.calls, 1);
+    EXPECT_EQ (b.values.size(), 1);
+    p.setValue (6);
+    EXPECT_EQ (swapper.calls, 1);
+    EXPECT_EQ (b.values.getLast(), var (6));
+    p.removeParameterListener (&b);
+}
+
 TEST (Parameter, WeakReferencesFirstTakenOnManyThreadsAllGoNullWithTheParameter)
 {
     // Each level's shared block is made by the first reference: threads that
