@@ -622,7 +622,7 @@ bool Controllable::hasDataToSave()
     if (! saveValueOnly)
         return true;
     if (saveCustomData)
-        return ! customData.isVoid();
+        return hasCustomData();
     return false;
 }
 
@@ -641,8 +641,8 @@ var Controllable::getJSONData (ControllableContainer* relativeTo)
         d->setProperty ("hideInRemoteControl", hideInRemoteControl);
     if (userCanSetReadOnly)
         d->setProperty ("feedbackOnly", feedbackOnly);
-    if (saveCustomData && ! customData.isVoid())
-        d->setProperty ("customData", customData);
+    if (saveCustomData && hasCustomData())
+        d->setProperty ("customData", getCustomData());
 
     if (! saveValueOnly)
     {
@@ -702,7 +702,7 @@ void Controllable::loadJSONData (var data)
         setFeedbackOnly ((bool) d->getProperty (feedbackOnlyKey));
 
     if (d->hasProperty (customDataKey))
-        customData = d->getProperty (customDataKey);
+        setCustomData (d->getProperty (customDataKey));
 
     loadJSONDataInternal (data);
 

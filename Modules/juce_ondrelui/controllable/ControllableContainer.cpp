@@ -1069,8 +1069,8 @@ var ControllableContainer::getJSONData (bool)
         d->setProperty ("hideInEditor", true);
     if (hideInRemoteControl != defaultHideInRemoteControl)
         d->setProperty ("hideInRemoteControl", hideInRemoteControl);
-    if (saveCustomData && ! customData.isVoid())
-        d->setProperty ("customData", customData);
+    if (saveCustomData && hasCustomData())
+        d->setProperty ("customData", getCustomData());
 
     if (auto* parent = parentContainer.get())
     {

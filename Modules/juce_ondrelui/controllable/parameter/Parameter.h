@@ -70,6 +70,15 @@ public:
     /** Set away from the default, forced, loaded or defined: the value is saved. */
     std::atomic<bool> valueOverridden { false };
     bool alwaysSaveValue = false;
+
+private:
+    // Beside the flags above, in the same word.
+    /** Set while a referenced value is being copied in, so a loop of references stops here. */
+    bool isFollowingReference = false;
+    bool isNotifyingValue = false;
+    bool valueChangedWhileNotifying = false;
+
+public:
     String expressionText;
 
     /** Chooses the followed parameter; exists only in REFERENCE mode. */
@@ -272,11 +281,6 @@ private:
     void updateReferencedParameter();
     /** Whether following p would make a loop back to this parameter. */
     bool referenceLeadsBackHere (Parameter* p);
-    /** Set while a referenced value is being copied in, so a loop of references stops here. */
-    bool isFollowingReference = false;
-    bool isNotifyingValue = false;
-    bool valueChangedWhileNotifying = false;
-
     /** Serialises deliveries made without a message manager, made by the
         first of them. With one, only the message thread delivers, guarded
         against re-entry by the flags. */
