@@ -36,6 +36,8 @@
 #include "helpers/FileReplacer.h"
 #include "helpers/PacketLogLimiter.h"
 #include "helpers/SafeListenerList.h"
+#include "helpers/LazyWeakReferenceMaster.h"
+#include "helpers/CompactListenerArray.h"
 #include "helpers/OSCQueryHelpers.h"
 #include "helpers/RegexHelpers.h"
 #include "helpers/PerlinNoise.h"

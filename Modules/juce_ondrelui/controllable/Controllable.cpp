@@ -59,9 +59,6 @@ namespace
 Controllable::Controllable (Type t, const String& name, const String& desc, bool isEnabled)
     : ScriptTarget ({}, this, controllableTypeName()), type (t), description (SharedStrings::share (desc))
 {
-    // Weak references may later be taken on other threads; make the shared part now.
-    WeakReference<Controllable> ref (this);
-
     if (! isEnabled)
     {
         enabled = false;
@@ -625,7 +622,7 @@ bool Controllable::hasDataToSave()
     if (! saveValueOnly)
         return true;
     if (saveCustomData)
-        return ! customData.isVoid();
+        return hasCustomData();
     return false;
 }
 
@@ -644,8 +641,8 @@ var Controllable::getJSONData (ControllableContainer* relativeTo)
         d->setProperty ("hideInRemoteControl", hideInRemoteControl);
     if (userCanSetReadOnly)
         d->setProperty ("feedbackOnly", feedbackOnly);
-    if (saveCustomData && ! customData.isVoid())
-        d->setProperty ("customData", customData);
+    if (saveCustomData && hasCustomData())
+        d->setProperty ("customData", getCustomData());
 
     if (! saveValueOnly)
     {
@@ -705,7 +702,7 @@ void Controllable::loadJSONData (var data)
         setFeedbackOnly ((bool) d->getProperty (feedbackOnlyKey));
 
     if (d->hasProperty (customDataKey))
-        customData = d->getProperty (customDataKey);
+        setCustomData (d->getProperty (customDataKey));
 
     loadJSONDataInternal (data);
 

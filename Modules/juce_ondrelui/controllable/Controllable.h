@@ -214,7 +214,7 @@ protected:
     void postControllableEvent (ControllableEvent::Type eventType);
 
 private:
-    JUCE_DECLARE_WEAK_REFERENCEABLE (Controllable)
+    ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (Controllable)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controllable)
 };
 

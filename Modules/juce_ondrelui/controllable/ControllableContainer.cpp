@@ -66,8 +66,6 @@ namespace
 ControllableContainer::ControllableContainer (const String& name)
     : ScriptTarget ({}, this, containerTypeName())
 {
-    // Weak references may later be taken on other threads; make the shared part now.
-    WeakReference<ControllableContainer> ref (this);
     // The names code gives are the same in every object of a kind; later
     // (user) names are not shared.
     setNiceName (SharedStrings::share (name));
@@ -1078,8 +1076,8 @@ var ControllableContainer::getJSONData (bool)
         d->setProperty ("hideInEditor", true);
     if (hideInRemoteControl != defaultHideInRemoteControl)
         d->setProperty ("hideInRemoteControl", hideInRemoteControl);
-    if (saveCustomData && ! customData.isVoid())
-        d->setProperty ("customData", customData);
+    if (saveCustomData && hasCustomData())
+        d->setProperty ("customData", getCustomData());
 
     if (auto* parent = parentContainer.get())
     {

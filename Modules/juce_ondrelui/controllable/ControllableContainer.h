@@ -259,7 +259,7 @@ protected:
 private:
     void afterShortNameChanged();
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (ControllableContainer)
+    ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (ControllableContainer)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControllableContainer)
 };
 

@@ -1,21 +1,25 @@
+#include "../helpers/MadeOnce.h"
+
 namespace juce
 {
 
 Inspectable::Inspectable()
     : selectionManager (InspectableSelectionManager::mainSelectionManager)
 {
-    WeakReference<Inspectable> ref (this);
 }
 
 Inspectable::~Inspectable()
 {
-    for (auto& ref : linkedInspectables)
+    if (auto* e = getExtrasIfMade())
     {
-        if (auto* other = ref.get())
+        for (auto& ref : e->linkedInspectables)
         {
-            if (isHighlighted)
-                other->setHighlighted (false);
-            other->removeLinkedInspectable (this, false);
+            if (auto* other = ref.get())
+            {
+                if (isHighlighted)
+                    other->setHighlighted (false);
+                other->removeLinkedInspectable (this, false);
+            }
         }
     }
 
@@ -24,6 +28,8 @@ Inspectable::~Inspectable()
 
     if (std::unique_ptr<InspectableListeners> l { inspectableListeners.exchange (nullptr) })
         l->call ([this] (InspectableListener& listener) { listener.onInspectableGone (this); });
+
+    delete extras.exchange (nullptr, std::memory_order_acq_rel);
 }
 
 Inspectable::InspectableListeners& Inspectable::getInspectableListeners()
@@ -111,9 +117,10 @@ void Inspectable::setHighlighted (bool value)
 
 void Inspectable::highlightLinkedInspectables (bool value)
 {
-    for (auto& ref : linkedInspectables)
-        if (auto* other = ref.get())
-            other->setHighlighted (value);
+    if (auto* e = getExtrasIfMade())
+        for (auto& ref : e->linkedInspectables)
+            if (auto* other = ref.get())
+                other->setHighlighted (value);
 }
 
 void Inspectable::addLinkedInspectable (WeakReference<Inspectable> other, bool setAlsoInOther)
@@ -122,8 +129,9 @@ void Inspectable::addLinkedInspectable (WeakReference<Inspectable> other, bool s
     if (o == nullptr)
         return;
 
-    if (! linkedInspectables.contains (other))
-        linkedInspectables.add (other);
+    auto& linked = getOrMakeExtras().linkedInspectables;
+    if (! linked.contains (other))
+        linked.add (other);
 
     if (setAlsoInOther)
         o->addLinkedInspectable (this, false);
@@ -137,7 +145,8 @@ void Inspectable::removeLinkedInspectable (WeakReference<Inspectable> other, boo
         return;
     }
 
-    linkedInspectables.removeAllInstancesOf (other);
+    if (auto* e = getExtrasIfMade())
+        e->linkedInspectables.removeAllInstancesOf (other);
     if (setAlsoInOther)
         if (auto* o = other.get())
             o->removeLinkedInspectable (this, false);
@@ -145,7 +154,39 @@ void Inspectable::removeLinkedInspectable (WeakReference<Inspectable> other, boo
 
 void Inspectable::removeDeadLinkedInspectables()
 {
-    linkedInspectables.removeIf ([] (const WeakReference<Inspectable>& r) { return r.get() == nullptr; });
+    if (auto* e = getExtrasIfMade())
+        e->linkedInspectables.removeIf ([] (const WeakReference<Inspectable>& r) { return r.get() == nullptr; });
+}
+
+Array<WeakReference<Inspectable>> Inspectable::getLinkedInspectables() const
+{
+    auto* e = getExtrasIfMade();
+    return e != nullptr ? e->linkedInspectables : Array<WeakReference<Inspectable>>();
+}
+
+var Inspectable::getCustomData() const
+{
+    auto* e = getExtrasIfMade();
+    return e != nullptr ? e->customData : var();
+}
+
+bool Inspectable::hasCustomData() const noexcept
+{
+    auto* e = getExtrasIfMade();
+    return e != nullptr && ! e->customData.isVoid();
+}
+
+void Inspectable::setCustomData (const var& data)
+{
+    // Clearing what was never set makes nothing.
+    if (data.isVoid() && getExtrasIfMade() == nullptr)
+        return;
+    getOrMakeExtras().customData = data;
+}
+
+Inspectable::Extras& Inspectable::getOrMakeExtras()
+{
+    return madeOnce (extras, [] { return std::make_unique<Extras>(); });
 }
 
 void Inspectable::setSelectionManager (InspectableSelectionManager* manager)

@@ -87,7 +87,7 @@ public:
             l->removeAsync (listener);
     }
 
-    InspectableSelectionManager* selectionManager = nullptr;
+    // The flags first: they fill the padding after WarningTarget's last flag.
     bool isSelected = false;
     bool isSelectable = true;
     bool showInspectorOnSelect = true;
@@ -102,9 +102,16 @@ public:
 
     bool highlightLinkedInspectablesOnSelect = true;
     bool saveCustomData = true;
-    Array<WeakReference<Inspectable>> linkedInspectables;
 
-    var customData;
+    InspectableSelectionManager* selectionManager = nullptr;
+
+    /** The inspectables that light up with this one. */
+    Array<WeakReference<Inspectable>> getLinkedInspectables() const;
+
+    /** Data a user or a script keeps on the object, saved with it; void when none. */
+    var getCustomData() const;
+    bool hasCustomData() const noexcept;
+    void setCustomData (const var& data);
     /** Set on few objects: held on the heap once set. */
     LazyFunction<InspectableEditor* (bool isRoot, Array<Inspectable*>)> customEditorFunction;
     String helpID;
@@ -124,7 +131,18 @@ private:
     InspectableListeners& getInspectableListeners();
     std::atomic<InspectableListeners*> inspectableListeners { nullptr };
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (Inspectable)
+    /** What few objects have, made when first set (from any thread). */
+    struct Extras
+    {
+        var customData;
+        Array<WeakReference<Inspectable>> linkedInspectables;
+    };
+
+    Extras* getExtrasIfMade() const noexcept     { return extras.load (std::memory_order_acquire); }
+    Extras& getOrMakeExtras();
+    std::atomic<Extras*> extras { nullptr };
+
+    ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (Inspectable)
     JUCE_DECLARE_NON_COPYABLE (Inspectable)
 };
 

@@ -5,9 +5,6 @@ namespace juce
 
 WarningTarget::WarningTarget()
 {
-    // Made here, on the constructing thread, so that weak references taken
-    // later on other threads only share it.
-    WeakReference<WarningTarget> ref (this);
 }
 
 WarningTarget::~WarningTarget()

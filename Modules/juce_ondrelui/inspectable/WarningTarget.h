@@ -44,9 +44,6 @@ public:
     void addAsyncWarningTargetListener (AsyncWarningListener* listener);
     void removeAsyncWarningTargetListener (AsyncWarningListener* listener);
 
-    /** Set by kinds whose warnings are shown where they are edited. */
-    bool showWarningInUI = false;
-
     /** What the Warnings panel reveals instead of this object, when set. */
     WeakReference<Inspectable> warningResolveInspectable;
 
@@ -65,7 +62,13 @@ private:
 
     std::atomic<Warnings*> warnings { nullptr };
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (WarningTarget)
+    ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (WarningTarget)
+
+public:
+    /** Set by kinds whose warnings are shown where they are edited. Last, so
+        that the derived flags fill the padding after it (objects are many). */
+    bool showWarningInUI = false;
+
     JUCE_DECLARE_NON_COPYABLE (WarningTarget)
 };
 

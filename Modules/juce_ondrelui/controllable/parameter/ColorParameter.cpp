@@ -1,3 +1,5 @@
+#include "FittedComponents.h"
+
 namespace juce
 {
 
@@ -8,14 +10,14 @@ ColorParameter::ColorParameter (const String& name, const String& desc, Colour i
     automationAvailable = true;
 
     defaultValue = toComponents (initialColor);
-    value = defaultValue.clone();
+    value = fittedComponents (*defaultValue.getArray());
     clearRange();
 }
 
 var ColorParameter::toComponents (Colour c)
 {
-    return Array<var> { (double) c.getFloatRed(), (double) c.getFloatGreen(),
-                        (double) c.getFloatBlue(), (double) c.getFloatAlpha() };
+    return fittedComponents ({ (double) c.getFloatRed(), (double) c.getFloatGreen(),
+                                            (double) c.getFloatBlue(), (double) c.getFloatAlpha() });
 }
 
 Colour ColorParameter::getColor()

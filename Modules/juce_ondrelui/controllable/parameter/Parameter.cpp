@@ -35,7 +35,6 @@ Parameter::Parameter (Type t, const String& name, const String& desc, var initia
       minimumValue (minValue),
       maximumValue (maxValue)
 {
-    WeakReference<Parameter> ref (this);
 }
 
 Parameter::~Parameter()

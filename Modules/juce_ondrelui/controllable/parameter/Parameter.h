@@ -70,6 +70,15 @@ public:
     /** Set away from the default, forced, loaded or defined: the value is saved. */
     std::atomic<bool> valueOverridden { false };
     bool alwaysSaveValue = false;
+
+private:
+    // Beside the flags above, in the same word.
+    /** Set while a referenced value is being copied in, so a loop of references stops here. */
+    bool isFollowingReference = false;
+    bool isNotifyingValue = false;
+    bool valueChangedWhileNotifying = false;
+
+public:
     String expressionText;
 
     /** Chooses the followed parameter; exists only in REFERENCE mode. */
@@ -243,7 +252,7 @@ public:
     void removeAsyncParameterListener (AsyncListener* l)        { parameterListeners.removeAsync (l); }
 
 protected:
-    ListenerPair<ParameterListener, ParameterEvent, Array<ParameterListener*>> parameterListeners { isBeingDestroyed, 100 };
+    ListenerPair<ParameterListener, ParameterEvent, CompactListenerArray<ParameterListener>> parameterListeners { isBeingDestroyed, 100 };
 
     void postParameterEvent (ParameterEvent::Type t, var v = var());
 
@@ -272,11 +281,6 @@ private:
     void updateReferencedParameter();
     /** Whether following p would make a loop back to this parameter. */
     bool referenceLeadsBackHere (Parameter* p);
-    /** Set while a referenced value is being copied in, so a loop of references stops here. */
-    bool isFollowingReference = false;
-    bool isNotifyingValue = false;
-    bool valueChangedWhileNotifying = false;
-
     /** Serialises deliveries made without a message manager, made by the
         first of them. With one, only the message thread delivers, guarded
         against re-entry by the flags. */
@@ -288,7 +292,7 @@ private:
     std::atomic<PendingNotifications*> pendingNotifications { nullptr };
     PendingNotifications& getPendingNotifications();
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (Parameter)
+    ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (Parameter)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Parameter)
 };
 

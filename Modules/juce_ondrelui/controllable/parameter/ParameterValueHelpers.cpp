@@ -1,3 +1,5 @@
+#include "FittedComponents.h"
+
 namespace juce
 {
 
@@ -44,7 +46,7 @@ var ParameterValueHelpers::limitComponents (const var& v, const var& minimum, co
         result.add (jlimitVar (componentAt (minimum, k), componentAt (maximum, k), component));
     }
 
-    return result;
+    return fittedComponents (std::move (result));
 }
 
 var ParameterValueHelpers::componentAt (const var& v, int k)

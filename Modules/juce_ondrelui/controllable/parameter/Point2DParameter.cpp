@@ -1,3 +1,5 @@
+#include "FittedComponents.h"
+
 namespace juce
 {
 
@@ -17,7 +19,7 @@ Point2DParameter::Point2DParameter (const String& name, const String& desc, bool
     static const var highest = Array<var> { unboundedMaximum, unboundedMaximum };
 
     defaultValue = origin;
-    value = Array<var> { 0.0, 0.0 };
+    value = fittedComponents ({ 0.0, 0.0 });
     minimumValue = lowest;
     maximumValue = highest;
 }
@@ -83,7 +85,7 @@ void Point2DParameter::storeValue (var v)
     // indexing the bounds by the value's elements must stay within them.
     x = ParameterValueHelpers::componentAsFloat (v, 0);
     y = ParameterValueHelpers::componentAsFloat (v, 1);
-    value = Array<var> { (double) x, (double) y };
+    value = fittedComponents ({ (double) x, (double) y });
 }
 
 var Point2DParameter::interpolateTo (var target, double weight)

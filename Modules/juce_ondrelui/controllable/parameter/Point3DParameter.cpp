@@ -1,3 +1,5 @@
+#include "FittedComponents.h"
+
 namespace juce
 {
 
@@ -16,7 +18,7 @@ Point3DParameter::Point3DParameter (const String& name, const String& desc, bool
     static const var highest = Array<var> { unboundedMaximum, unboundedMaximum, unboundedMaximum };
 
     defaultValue = origin;
-    value = Array<var> { 0.0, 0.0, 0.0 };
+    value = fittedComponents ({ 0.0, 0.0, 0.0 });
     minimumValue = lowest;
     maximumValue = highest;
 }
@@ -48,7 +50,7 @@ var Point3DParameter::clampToRange (var v)
     Array<var> result;
     for (int k = 0; k < 3; ++k)
         result.add ((double) ParameterValueHelpers::componentAsFloat (limited, k));
-    return result;
+    return fittedComponents (std::move (result));
 }
 
 bool Point3DParameter::valuesAreEqual (var current, var candidate)
@@ -68,7 +70,7 @@ void Point3DParameter::storeValue (var v)
     x = ParameterValueHelpers::componentAsFloat (v, 0);
     y = ParameterValueHelpers::componentAsFloat (v, 1);
     z = ParameterValueHelpers::componentAsFloat (v, 2);
-    value = Array<var> { (double) x, (double) y, (double) z };
+    value = fittedComponents ({ (double) x, (double) y, (double) z });
 }
 
 var Point3DParameter::interpolateTo (var target, double weight)

@@ -137,7 +137,7 @@ private:
     /** Guards the link references themselves against a relink during a read. */
     mutable SpinLock linkLock;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (TargetParameter)
+    ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (TargetParameter)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TargetParameter)
 };
 

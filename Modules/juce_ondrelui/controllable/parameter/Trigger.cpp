@@ -4,7 +4,6 @@ namespace juce
 Trigger::Trigger (const String& name, const String& desc, bool isEnabled)
     : Controllable (TRIGGER, name, desc, isEnabled)
 {
-    WeakReference<Trigger> ref (this);
 }
 
 void Trigger::initScriptObject (DynamicObject& d)

@@ -51,7 +51,7 @@ protected:
     ListenerPair<TriggerListener, TriggerEvent> triggerListeners { isBeingDestroyed, 5 };
 
 private:
-    JUCE_DECLARE_WEAK_REFERENCEABLE (Trigger)
+    ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (Trigger)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Trigger)
 };
 

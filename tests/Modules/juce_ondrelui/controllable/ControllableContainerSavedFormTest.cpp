@@ -131,7 +131,7 @@ TEST_F (SavedFormTest, SwitchesAreWrittenInOrderOnlyWhenSet)
     cc->editorIsCollapsed = true;
     cc->hideInEditor = true;
     cc->hideInRemoteControl = true;
-    cc->customData = "note";
+    cc->setCustomData ("note");
     cc->removable = true;
     cc->includeTriggersInSaveLoad = true;
     cc->addBoolParameter ("On", "", false)->setValue (true);
@@ -147,7 +147,7 @@ TEST_F (SavedFormTest, SwitchesAreWrittenInOrderOnlyWhenSet)
     other.addChildContainer (&alone);
     alone.removable = true;
     alone.includeTriggersInSaveLoad = true;
-    alone.customData = 3;
+    alone.setCustomData (3);
     alone.saveCustomData = false;
     EXPECT_TRUE (keysOf (alone.getJSONData()).isEmpty()) << toJSON (alone.getJSONData());
     other.removeChildContainer (&alone);

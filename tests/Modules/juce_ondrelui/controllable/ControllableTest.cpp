@@ -194,6 +194,37 @@ TEST (Controllable, SavedFormAndLoading)
     EXPECT_EQ (u.niceName, "Launch");
 }
 
+TEST (Controllable, CustomDataIsSavedLoadedAndClearedAsAKeyOfItsOwn)
+{
+    // Custom data lives apart from the object until it is set: a save must
+    // find it there, a load must put it there.
+    Trigger t ("Go", "");
+    EXPECT_FALSE (t.hasCustomData());
+    t.setCustomData (var());                       // clearing what was never set
+    EXPECT_FALSE (t.hasCustomData());
+    EXPECT_FALSE (t.hasDataToSave());
+
+    t.setCustomData (parse (R"({"row": 3})"));
+    EXPECT_TRUE (t.hasDataToSave());
+    const var saved = t.getJSONData();
+    EXPECT_EQ ((int) saved["customData"]["row"], 3);
+
+    Trigger u ("Go", "");
+    u.loadJSONData (saved);
+    EXPECT_EQ ((int) u.getCustomData()["row"], 3);
+    u.loadJSONData (parse (R"({"controlAddress": "/go"})"));   // a form without it keeps it
+    EXPECT_TRUE (u.hasCustomData());
+
+    u.saveCustomData = false;
+    EXPECT_FALSE (u.hasDataToSave());
+    EXPECT_FALSE (u.getJSONData().hasProperty ("customData"));
+
+    u.saveCustomData = true;
+    u.setCustomData (var());
+    EXPECT_FALSE (u.hasDataToSave());
+    EXPECT_FALSE (u.getJSONData().hasProperty ("customData"));
+}
+
 TEST (Controllable, DefinitionReadsFeedbackOnlyOnlyWithoutReadOnly)
 {
     Trigger t ("Go", "");

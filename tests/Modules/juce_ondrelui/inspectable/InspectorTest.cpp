@@ -63,7 +63,7 @@ TEST (SelectionModel, LinkedObjectsLightUpWithTheSelection)
     EXPECT_TRUE (world.b.isHighlighted);
     world.a.deselect();
     EXPECT_FALSE (world.b.isHighlighted);
-    EXPECT_EQ (world.b.linkedInspectables.size(), 1);
+    EXPECT_EQ (world.b.getLinkedInspectables().size(), 1);
 }
 
 TEST (SelectionModel, TheMainManagerBecomesActiveWhenTheActiveOneDies)

@@ -376,3 +376,105 @@ TEST (Parameter, JlimitVarComparesOnlyComparableKinds)
     for (auto& c : cases)
         EXPECT_EQ (jlimitVar (c.lower, c.upper, c.value), c.expected) << c.value.toString();
 }
+
+TEST (Parameter, ListenersLeavingAndJoiningAroundTheFirstOneAreHeardAsBefore)
+{
+    // One listener is held in place and a second one makes a list: every
+    // step between the two shapes must keep who hears a change.
+    Parameter p (Controllable::FLOAT, "Level", "", 0);
+    ParameterValueRecorder a, b, c;
+
+    p.addParameterListener (&a);
+    p.addParameterListener (&a);        // listed once
+    p.setValue (1);
+    EXPECT_EQ (a.values, Array<var> ({ 1 }));
+
+    p.addParameterListener (&b);
+    p.removeParameterListener (&a);     // the first one leaves the list
+    p.setValue (2);
+    EXPECT_EQ (a.values, Array<var> ({ 1 }));
+    EXPECT_EQ (b.values, Array<var> ({ 2 }));
+
+    p.removeParameterListener (&b);
+    p.removeParameterListener (&c);     // never listening: nothing happens
+    p.setValue (3);
+    EXPECT_EQ (b.values.size(), 1);
+
+    p.addParameterListener (&c);
+    p.addParameterListener (&a);
+    p.setValue (4);
+    EXPECT_EQ (c.values.getLast(), var (4));
+    EXPECT_EQ (a.values.getLast(), var (4));
+    EXPECT_EQ (b.values.size(), 1);
+
+    // A listener that leaves and brings another in during its call: the
+    // leaver is not called again, the newcomer only from the next change.
+    struct Swapper : public ParameterListener
+    {
+        void onParameterValueChanged (Parameter* param) override
+        {
+            ++calls;
+            param->removeParameterListener (this);
+            param->addParameterListener (newcomer);
+        }
+        ParameterListener* newcomer = nullptr;
+        int calls = 0;
+    } swapper;
+    swapper.newcomer = &b;
+
+    p.removeParameterListener (&a);
+    p.removeParameterListener (&c);
+    p.addParameterListener (&swapper);
+    p.setValue (5);
+    EXPECT_EQ (swapper.calls, 1);
+    EXPECT_EQ (b.values.size(), 1);
+    p.setValue (6);
+    EXPECT_EQ (swapper.calls, 1);
+    EXPECT_EQ (b.values.getLast(), var (6));
+    p.removeParameterListener (&b);
+}
+
+TEST (Parameter, WeakReferencesFirstTakenOnManyThreadsAllGoNullWithTheParameter)
+{
+    // Each level's shared block is made by the first reference: threads that
+    // race to take it must end up on one block, the one cleared on deletion.
+    constexpr int numThreads = 8;
+    for (int round = 0; round < 20; ++round)
+    {
+        auto* p = new Parameter (Controllable::FLOAT, "Level", "", 0);
+        std::vector<WeakReference<Parameter>> asParameter (numThreads);
+        std::vector<WeakReference<Controllable>> asControllable (numThreads);
+        std::vector<WeakReference<Inspectable>> asInspectable (numThreads);
+        std::vector<WeakReference<WarningTarget>> asWarningTarget (numThreads);
+
+        std::atomic<int> ready { 0 };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < numThreads; ++t)
+            threads.emplace_back ([&, t]
+            {
+                ++ready;
+                while (ready.load() < numThreads) {}
+                asParameter[(size_t) t] = p;
+                asControllable[(size_t) t] = p;
+                asInspectable[(size_t) t] = p;
+                asWarningTarget[(size_t) t] = p;
+            });
+        for (auto& t : threads)
+            t.join();
+
+        for (int t = 0; t < numThreads; ++t)
+        {
+            ASSERT_EQ (asParameter[(size_t) t].get(), p);
+            ASSERT_EQ (asControllable[(size_t) t].get(), p);
+        }
+
+        delete p;
+        for (int t = 0; t < numThreads; ++t)
+        {
+            EXPECT_EQ (asParameter[(size_t) t].get(), nullptr);
+            EXPECT_EQ (asControllable[(size_t) t].get(), nullptr);
+            EXPECT_EQ (asInspectable[(size_t) t].get(), nullptr);
+            EXPECT_EQ (asWarningTarget[(size_t) t].get(), nullptr);
+        }
+    }
+}
