@@ -484,11 +484,15 @@ void Brain::computeChannels()
                     }
 
                 auto* c = list->getUnchecked (indices[k]);
-                if (c != nullptr && c->isDirty.exchange (false))
+                bool wasKept = false;
+                if (c != nullptr && c->isDirty.takeForCycle (wasKept))
                 {
-                    if (c->updateValInCycle (cycleNow))
+                    const bool again = c->updateValInCycle (cycleNow);
+                    if (again)
+                        c->isDirty.keepForCycle();
+                    // A kept flag let go of while a setter came: the setter left the bit to the cycle.
+                    if (again || (wasKept && ! c->isDirty.releaseFromCycle()))
                     {
-                        c->isDirty.setByCycle();
                         const int w = indices[k] / 64;
                         if (w != againWord)
                         {

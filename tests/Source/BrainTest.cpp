@@ -304,6 +304,68 @@ TEST_F (StoppedBrain, RecomputedChannelsSingleAndMultiThreaded)
     EXPECT_TRUE (brain->getLastRecomputedChannels().isEmpty()) << "clean channels are not visited again";
 }
 
+namespace
+{
+    /** A running source that can stop within a computation, and mark the
+        channel dirty at that moment as a setter on another thread would. */
+    struct StoppingSource : public RunningChannelSource
+    {
+        int getLayer() override         { return 1; }
+        bool isRunning() override       { return running; }
+        float applyToChannel (SubFixtureChannel* c, float v, double) override
+        {
+            if (stopNow)
+            {
+                running = false;
+                if (markWhenStopping)
+                    c->isDirty = true;
+            }
+            return v;
+        }
+        bool running = true, stopNow = false, markWhenStopping = false;
+    };
+}
+
+// The cycle keeps a running source's channel dirty without clearing its
+// flag: once the source stops the channel is left alone, but a mark made
+// during its last computation (which finds the flag set and leaves the bit
+// to the cycle) still gets it computed.
+TEST_F (StoppedBrain, ChannelKeptDirtyStopsWithItsSourceAndKeepsAMarkMadeMeanwhile)
+{
+    for (const bool markWhenStopping : { false, true })
+    {
+        SCOPED_TRACE (markWhenStopping);
+        StoppingSource source;
+        auto* c = makeDirtyChannel();
+        brain->addLogicalTypeChannel (c);
+        c->addEffect (&source, 0);
+        const Array<SubFixtureChannel*> justC ({ c });
+
+        for (int i = 0; i < 3; ++i)
+        {
+            brain->runCycle();
+            EXPECT_EQ (brain->getLastRecomputedChannels(), justC) << "cycle " << i;
+            EXPECT_TRUE (c->isDirty);
+        }
+
+        source.stopNow = true;
+        source.markWhenStopping = markWhenStopping;
+        brain->runCycle();
+        EXPECT_EQ (brain->getLastRecomputedChannels(), justC);
+        EXPECT_EQ ((bool) c->isDirty, markWhenStopping);
+
+        source.stopNow = false;
+        brain->runCycle();
+        EXPECT_EQ (brain->getLastRecomputedChannels(), markWhenStopping ? justC : Array<SubFixtureChannel*>());
+        EXPECT_FALSE (c->isDirty);
+        brain->runCycle();
+        EXPECT_TRUE (brain->getLastRecomputedChannels().isEmpty());
+
+        c->removeEffect (&source);
+        channels.removeObject (c);
+    }
+}
+
 TEST_F (StoppedBrain, DeletedChannelLeavesEveryList)
 {
     auto* c = makeDirtyChannel();

@@ -8,7 +8,7 @@ void ChannelDirtyFlag::store (bool dirty) noexcept
 {
     if (! dirty)
     {
-        flag.store (false);
+        flag.store (clean);
         return;
     }
 
@@ -16,7 +16,7 @@ void ChannelDirtyFlag::store (bool dirty) noexcept
     // (compact) reads the flag after publishing the new index, so one of the
     // two always sets the bit at the new place. A bit left at the old place
     // only makes another channel's slot look dirty, which its own flag undoes.
-    if (! flag.exchange (true))
+    if (flag.exchange (set) == clean)
         if (auto* l = list.load())
         {
             const int i = index.load();
@@ -59,7 +59,7 @@ void ChannelComputeList::add (SubFixtureChannel* c)
     items.push_back (c);
     c->isDirty.index = i;
     c->isDirty.list = this;
-    if (c->isDirty.flag.load())
+    if (c->isDirty.load())
         setBit (i);
 }
 
@@ -147,7 +147,7 @@ void ChannelComputeList::orBits (int w, uint64 bits) noexcept
 
 bool ChannelComputeList::takeDirty (SubFixtureChannel* c) noexcept
 {
-    return c->isDirty.flag.exchange (false);
+    return c->isDirty.flag.exchange (ChannelDirtyFlag::clean) != ChannelDirtyFlag::clean;
 }
 
 void ChannelComputeList::compact()
@@ -170,7 +170,7 @@ void ChannelComputeList::compact()
     {
         auto* c = items[(size_t) i];
         c->isDirty.index = i;
-        if (c->isDirty.flag.load())
+        if (c->isDirty.load())
             setBit (i);
     }
 }

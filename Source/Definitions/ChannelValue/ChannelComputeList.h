@@ -19,21 +19,40 @@ public:
     ChannelDirtyFlag() = default;
 
     ChannelDirtyFlag& operator= (bool dirty) noexcept   { store (dirty); return *this; }
-    operator bool() const noexcept                       { return flag.load(); }
-    bool load() const noexcept                           { return flag.load(); }
+    operator bool() const noexcept                       { return flag.load() != clean; }
+    bool load() const noexcept                           { return flag.load() != clean; }
     void store (bool dirty) noexcept;
+
     /** The cycle's mark on a channel it has just computed and that must be
         computed again (SubFixtureChannel::updateValInCycle): the flag alone,
-        the cycle sets the bit (ChannelComputeList::orBits). A setter on
-        another thread meanwhile either finds the flag set and leaves the bit
-        to the cycle, or set it first and sets the bit itself. */
-    void setByCycle() noexcept                          { flag.store (true, std::memory_order_relaxed); }
+        the cycle sets the bit (ChannelComputeList::orBits). The next cycle
+        computes it without clearing the flag (takeForCycle), which would be
+        an atomic exchange per channel and cycle; a setter meanwhile finds
+        the flag set and leaves the bit to the cycle. */
+    void keepForCycle() noexcept                        { flag.store (kept, std::memory_order_relaxed); }
+    /** The cycle's test-and-clear: whether to compute the channel. A flag
+        kept by the last cycle and set by no one since is left as it is, and
+        wasKept says so: the cycle then either keeps it again or lets go of
+        it (releaseFromCycle). */
+    bool takeForCycle (bool& wasKept) noexcept
+    {
+        wasKept = flag.load (std::memory_order_acquire) == kept;
+        return wasKept || flag.exchange (clean) != clean;
+    }
+    /** After a computation from a kept flag that needs no other: clears the
+        flag unless a setter came meanwhile; false then, and the cycle sets
+        the bit the setter left to it. */
+    bool releaseFromCycle() noexcept
+    {
+        auto expected = kept;
+        return flag.compare_exchange_strong (expected, clean);
+    }
     /** The cycle's test-and-clear. */
     bool exchange (bool dirty) noexcept
     {
         if (! dirty)
-            return flag.exchange (false);
-        const bool was = flag.load();
+            return flag.exchange (clean) != clean;
+        const bool was = load();
         store (true);
         return was;
     }
@@ -41,7 +60,9 @@ public:
 private:
     friend class ChannelComputeList;
 
-    std::atomic<bool> flag { false };
+    // Clean, set (by anyone) or kept (set by the cycle, see keepForCycle).
+    static constexpr juce::uint8 clean = 0, set = 1, kept = 2;
+    std::atomic<juce::uint8> flag { clean };
     // Where the bit lives; changed under the Brain's structure lock only.
     std::atomic<int> index { -1 };
     std::atomic<ChannelComputeList*> list { nullptr };

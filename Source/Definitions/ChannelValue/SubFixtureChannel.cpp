@@ -411,8 +411,11 @@ float SubFixtureChannel::applyRunningOnly (float v, double now, bool& active, bo
     if (n == 0)
         return v;
 
-    auto* brain = Brain::getInstanceWithoutCreating();
-    const bool swopKilled = killedBySwop && brain != nullptr && brain->swopActive;
+    // The Brain is looked up only for a channel a SWOP may kill.
+    bool swopKilled = false;
+    if (killedBySwop)
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            swopKilled = brain->swopActive;
 
     if (n == 1)
     {
@@ -556,10 +559,22 @@ void SubFixtureChannel::writeDirect()
 {
     // What the physical channel would write with this channel as its only
     // writer, without reaching it.
-    auto* winner = isActive.load (std::memory_order_relaxed) ? this : nullptr;
+    const bool active = isActive.load (std::memory_order_relaxed);
     int bytes[2];
-    const int count = ChannelOutput::toBytes (ChannelOutput::inRange (winner, (float) ChannelOutput::levelOf (winner)),
-                                              direct.fineOffset != 0, bytes);
+    int count = 0;
+    if (! invertOutput && activeOutCurve == nullptr && dmxRangeFrom == 0.0 && dmxRangeTo == 1.0)
+    {
+        // Not inverted, curved nor ranged (most channels): the value is
+        // converted as it is, which is what those steps would leave of it
+        // (toBytes takes a negative or not-a-number value as 0, as levelOf does).
+        count = ChannelOutput::toBytes (active ? outputValue.load (std::memory_order_relaxed) : 0.0f, direct.fineOffset != 0, bytes);
+    }
+    else
+    {
+        auto* winner = active ? this : nullptr;
+        count = ChannelOutput::toBytes (ChannelOutput::inRange (winner, (float) ChannelOutput::levelOf (winner)),
+                                        direct.fineOffset != 0, bytes);
+    }
     directTarget->sendDMXValueFromEngine (direct.channel, bytes[0]);
     if (count > 1)
         directTarget->sendDMXValueFromEngine (direct.channel + direct.fineOffset, bytes[1]);

@@ -204,8 +204,9 @@ public:
     void updateVal (double now, bool underOutputLock = false);
     /** The engine cycle's computation, under its output lock. A channel that
         a running source keeps moving returns true instead of marking itself
-        dirty: the cycle sets its flag (ChannelDirtyFlag::setByCycle) and its
-        bit with the others of its word, one atomic operation per word. */
+        dirty: the cycle keeps its flag set (ChannelDirtyFlag::keepForCycle)
+        and sets its bit with the others of its word, one atomic operation
+        per word. */
     bool updateValInCycle (double now);
     /** Stores and hands on the computed value; now is the computation's
         time, the physical channel's write time. */

@@ -45,6 +45,35 @@ namespace
     }
 }
 
+namespace
+{
+    /** A row's position u (its speed times the effect's, times a channel's
+        speed factor) moved by the row's direction. */
+    double directedPosition (double u, int dir, bool once) noexcept
+    {
+        // One subtraction instead of adding 1 |u| times (a negative speed shift).
+        if (! (once && dir != EffectRow::bounce) && u < 0)
+            u = u - std::floor (u);
+
+        // Positions stay 64-bit: 32-bit steps visibly after about a million cycles.
+        // u is not negative here, where u - 2 floor (u / 2) and u - floor (u)
+        // are exact, as std::fmod is, and cost a fraction of it.
+        if (dir == EffectRow::bounce)
+        {
+            u -= 2.0 * std::floor (u * 0.5);
+            if (u > 1)
+                u = 2 - u;
+        }
+        else if (dir == EffectRow::backward)
+        {
+            if (! once)
+                u -= std::floor (u);
+            u = 1 - u;
+        }
+        return u;
+    }
+}
+
 const ConsoleItemKind Effect::kind { "Effect", "ID of this Effect", "Name of this effect", "New effect" };
 
 Effect::Effect (var params)
@@ -200,6 +229,10 @@ void Effect::update (double now)
     mirrorParameters();
 
     totalElapsed = position;
+    {
+        const BrainStructureLock structure;
+        takeRowPhases();
+    }
     currentPosition->setValue (position - std::floor (position));
 
     if (fadeOutEnd > 0 && now > fadeOutEnd)
@@ -392,17 +425,6 @@ void Effect::sampleCurve (Automation& curve, const std::atomic<uint32>& editCoun
         samples[(size_t) i] = (float) curve.getValueAtPosition (end * (double) i / (double) curveSegments);
 }
 
-float Effect::readSampled (const std::vector<float>& samples, double end, double u) noexcept
-{
-    if (samples.empty())
-        return 0.0f;
-    // Before the first and after the last key the curve holds its end values.
-    const double x = jlimit (0.0, 1.0, u / end) * (double) curveSegments;
-    const int i = jmin ((int) x, curveSegments - 1);
-    const float a = samples[(size_t) i], b = samples[(size_t) i + 1];
-    return a + (b - a) * (float) (x - (double) i);
-}
-
 void Effect::mirrorParameters()
 {
     // Rows and parameters stay and no computation is installed meanwhile; the
@@ -452,6 +474,24 @@ void Effect::mirrorParameters()
         ps.invertWingsValue = param->invertWingsValue->boolValue();
         ps.disableCentred = param->disableWingsCenteredSolo->boolValue();
     }
+
+    takeRowPhases();
+}
+
+void Effect::takeRowPhases() noexcept
+{
+    // The channel phase checks phaseElapsed against the totalElapsed it
+    // reads, so a position moved since (a restart) is never misread.
+    const double elapsed = totalElapsed.load (std::memory_order_relaxed);
+    const bool once = playOnce;
+    for (auto& rs : rowStates)
+    {
+        rs.phase = rs.speed * elapsed;
+        rs.phaseElapsed = elapsed;
+        // A speed factor of 1 multiplies nothing away: rs.phase * 1.0 is rs.phase.
+        rs.directedPhase = directedPosition (rs.phase * 1.0, rs.direction, once);
+        rs.directedOnce = once;
+    }
 }
 
 //==============================================================================
@@ -480,7 +520,7 @@ float Effect::applyToChannelAt (SubFixtureChannel* channel, int slot, float inco
     return applyEntry (entry, incoming, now);
 }
 
-float Effect::fadeFactorAt (double now) const noexcept
+inline float Effect::fadeFactorAt (double now) const noexcept
 {
     float f = 1.0f;
     const double inStart = fadeInStart, inEnd = fadeInEnd, outStart = fadeOutStart, outEnd = fadeOutEnd;
@@ -491,7 +531,7 @@ float Effect::fadeFactorAt (double now) const noexcept
     return f;
 }
 
-float Effect::curveValue (const RowState& rs, double u) const noexcept
+inline float Effect::curveValue (const RowState& rs, double u) const noexcept
 {
     if (rs.curveKind == EffectRow::chaser)
     {
@@ -532,27 +572,12 @@ float Effect::applyEntry (const ChannelEntry& entry, float incoming, double now)
         const auto& rs = rowStates[(size_t) ps.row];
         const int dir = rs.direction;
 
-        double u = rs.speed * elapsed * term.speedFactor;
-
-        // One subtraction instead of adding 1 |u| times (a negative speed shift).
-        if (! (once && dir != EffectRow::bounce) && u < 0)
-            u = u - std::floor (u);
-
-        // Positions stay 64-bit: 32-bit steps visibly after about a million cycles.
-        // u is not negative here, where u - 2 floor (u / 2) and u - floor (u)
-        // are exact, as std::fmod is, and cost a fraction of it.
-        if (dir == EffectRow::bounce)
-        {
-            u -= 2.0 * std::floor (u * 0.5);
-            if (u > 1)
-                u = 2 - u;
-        }
-        else if (dir == EffectRow::backward)
-        {
-            if (! once)
-                u -= std::floor (u);
-            u = 1 - u;
-        }
+        // The row's position for the cycle, taken once (takeRowPhases) for
+        // the channels without a speed factor of their own, most of them.
+        const bool cycleTaken = rs.phaseElapsed == elapsed;
+        double u = cycleTaken && term.speedFactor == 1.0 && rs.directedOnce == once
+                     ? rs.directedPhase
+                     : directedPosition ((cycleTaken ? rs.phase : rs.speed * elapsed) * term.speedFactor, dir, once);
 
         u += term.offset;
 

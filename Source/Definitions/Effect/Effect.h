@@ -4,6 +4,7 @@
 #include "Definitions/Multiplicator/MultiplicatorLinkManager.h"
 #include "EffectRow.h"
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -78,7 +79,17 @@ public:
         back by position in its own units, held at its ends. */
     static void sampleCurve (juce::Automation& curve, const std::atomic<juce::uint32>& editCount,
                              std::vector<float>& samples, double& end, juce::uint32& edits);
-    static float readSampled (const std::vector<float>& samples, double end, double u) noexcept;
+    static float readSampled (const std::vector<float>& samples, double end, double u) noexcept
+    {
+        if (samples.empty())
+            return 0.0f;
+        // Before the first and after the last key the curve holds its end
+        // values. Most curves end at 1, where u / end is u: no division.
+        const double x = juce::jlimit (0.0, 1.0, end == 1.0 ? u : u / end) * (double) curveSegments;
+        const int i = juce::jmin ((int) x, curveSegments - 1);
+        const float a = samples[(size_t) i], b = samples[(size_t) i + 1];
+        return a + (b - a) * (float) (x - (double) i);
+    }
 
 protected:
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
@@ -114,6 +125,14 @@ private:
         juce::uint32 presetEdits = 0;
         // Mirrored each cycle.
         double speed = 1.0;
+        /** speed * phaseElapsed, taken once per cycle for every channel of
+            the row; phaseElapsed is the totalElapsed it was taken at (not a
+            number until then: the channels multiply themselves). */
+        double phase = 0.0, phaseElapsed = std::numeric_limits<double>::quiet_NaN();
+        /** phase moved by the direction, for the channels of speed factor 1,
+            with "No loop" as it was then. */
+        double directedPhase = 0.0;
+        bool directedOnce = false;
         int direction = EffectRow::forward, curveKind = EffectRow::drawed;
         float origin = 0.0f, chaserOn = 1.0f, chaserFadeWidth = 0.0f;
         bool usePreset = false;
@@ -171,6 +190,8 @@ private:
 
     /** Reads, once, what the channel phase needs of the parameters. */
     void mirrorParameters();
+    /** Each row's phase at the present totalElapsed (structure lock). */
+    void takeRowPhases() noexcept;
     float fadeFactorAt (double now) const noexcept;
     float curveValue (const RowState& rs, double u) const noexcept;
     float applyEntry (const ChannelEntry& entry, float incoming, double now) const;
