@@ -125,7 +125,8 @@ TEST (LookAndFeelWindow, TheViewMenuOpensFromTheMenuBarInThePalette)
     EXPECT_TRUE (top == 0 || rgb (image, image.getWidth() - 5, top - 1) != 0x222222u);
 
     // "View" is the last menu of the bar.
-    const int viewX = items.getLast(), viewY = top + 10;
+    int viewX = items.getLast();
+    const int viewY = top + 10;
     const auto before = windowsOf (app.getPid());
     juce::String popup;
     // The menu is the largest new window: its drop shadow comes as thin windows of its own.
@@ -143,13 +144,24 @@ TEST (LookAndFeelWindow, TheViewMenuOpensFromTheMenuBarInThePalette)
         }
         return popup.isNotEmpty();
     };
-    // A click the program did not see yet is repeated once the menu has had time to show.
+    // A click the program did not see yet is repeated once the menu has had time to show,
+    // at the place the bar shows "View" then: a slow start may still lay the bar out again.
+    juce::StringArray clickedAt;
     for (int attempt = 0; attempt < 6 && popup.isEmpty(); ++attempt)
     {
+        if (attempt > 0)
+        {
+            image = screenshot (window, shot);
+            if (image.isValid())
+                if (const auto again = menuBarItemCentres (image, top); ! again.isEmpty())
+                    viewX = again.getLast();
+        }
+        clickedAt.add (juce::String (viewX));
         runTool ({ "xdotool", "mousemove", "--window", window, juce::String (viewX), juce::String (viewY), "click", "1" });
         pumpUntil (findPopup, 8000);
     }
-    ASSERT_TRUE (popup.isNotEmpty()) << "the View menu did not open";
+    ASSERT_TRUE (popup.isNotEmpty()) << "the View menu did not open; clicked at x " << clickedAt.joinIntoString (", ")
+                                     << ", bar items " << items.size();
 
     // Hover the first row (the menu's 2-px border, then rows of 16 x 1.3 px).
     const auto menuArea = lookGeometryOf (popup);

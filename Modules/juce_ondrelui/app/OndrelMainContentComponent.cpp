@@ -25,6 +25,8 @@ OndrelMainContentComponent::~OndrelMainContentComponent()
         cm->setFirstCommandTarget (nullptr);
     loadingOverlay.reset();
     clearOpenGL();
+    if (auto* dispatcher = QueuedXEventsDispatcher::getInstanceWithoutCreating())
+        dispatcher->setWatching (false);
     openGLContext.reset();
     if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
         removeChildComponent (&m->rootContainer);
@@ -290,6 +292,12 @@ void OndrelMainContentComponent::setupOpenGL()
     // the sanitised test stage sets it, because the GL driver leaks at exit.
     const bool forcedOff = SystemStats::getEnvironmentVariable ("LUMIVAR_FORCE_NO_GL", {}) == "1";
     const bool wanted = ! forcedOff && gs != nullptr && gs->useGLRenderer != nullptr && gs->useGLRenderer->boolValue();
+    // X calls made outside JUCE's event handler leave events in Xlib's queue,
+    // where the message loop does not look: the GL renderer's thread makes
+    // them for every frame, and with the software renderer the message
+    // thread's own painting does, which a slow machine shows as lost clicks.
+    if (auto* dispatcher = QueuedXEventsDispatcher::getInstance())
+        dispatcher->setWatching (true);
     if (! wanted)
     {
         clearOpenGL();
@@ -300,10 +308,6 @@ void OndrelMainContentComponent::setupOpenGL()
         openGLContext = std::make_unique<OpenGLContext>();
     if (! openGLContext->isAttached())
         openGLContext->attachTo (*this);
-    // The renderer's thread makes X calls on JUCE's connection, which leaves
-    // events in Xlib's queue where the message loop does not look.
-    if (auto* dispatcher = QueuedXEventsDispatcher::getInstance())
-        dispatcher->setWatching (true);
     setupOpenGLInternal();
 }
 
@@ -311,8 +315,6 @@ void OndrelMainContentComponent::clearOpenGL()
 {
     if (openGLContext != nullptr)
         openGLContext->detach();
-    if (auto* dispatcher = QueuedXEventsDispatcher::getInstanceWithoutCreating())
-        dispatcher->setWatching (false);
 }
 
 //==============================================================================
