@@ -11,8 +11,16 @@ ChannelValueSlots::iterator ChannelValueSlots::find (SubFixtureChannel* channel)
 
 ChannelValuePtr& ChannelValueSlots::operator[] (SubFixtureChannel* channel)
 {
-    if (const auto it = slots.find (channel); it != slots.end())
-        return entries[(size_t) it->second].second;
+    bool made = false;
+    return entries[(size_t) slotFor (channel, made)].second;
+}
+
+int ChannelValueSlots::slotFor (SubFixtureChannel* channel, bool& made)
+{
+    const auto [it, isNew] = slots.try_emplace (channel, -1);
+    made = isNew;
+    if (! isNew)
+        return it->second;
 
     int slot;
     if (! freeSlots.empty())
@@ -26,8 +34,8 @@ ChannelValuePtr& ChannelValueSlots::operator[] (SubFixtureChannel* channel)
         slot = (int) entries.size();
         entries.emplace_back (channel, nullptr);
     }
-    slots.emplace (channel, slot);
-    return entries[(size_t) slot].second;
+    it->second = slot;
+    return slot;
 }
 
 const ChannelValuePtr& ChannelValueSlots::at (SubFixtureChannel* channel) const
@@ -79,11 +87,10 @@ void ChannelValueSlots::beginStaging()
 
 int ChannelValueSlots::stagingSlotFor (SubFixtureChannel* channel)
 {
-    if (const auto it = slots.find (channel); it != slots.end())
-        return it->second;
-    operator[] (channel);
-    const int slot = slots[channel];
-    madeForStaging.push_back (slot);
+    bool made = false;
+    const int slot = slotFor (channel, made);
+    if (made)
+        madeForStaging.push_back (slot);
     return slot;
 }
 

@@ -115,6 +115,8 @@ public:
 
 private:
     const ChannelValuePtr* lookUp (SubFixtureChannel* channel) const noexcept;
+    /** The channel's slot, one lookup; made (holding null) when it had none. */
+    int slotFor (SubFixtureChannel* channel, bool& made);
 
     std::vector<Entry> entries;
     std::unordered_map<SubFixtureChannel*, int> slots;

@@ -1,5 +1,8 @@
 #include "ShowContentStamp.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Definitions/Carousel/CarouselManager.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Cuelist/Cuelist.h"
@@ -24,12 +27,10 @@ namespace
     std::atomic<uint64> stamp { 1 };
     thread_local bool volatileSeen = false;
 
-    bool isWithin (ControllableContainer* cc, ControllableContainer* ancestor)
+    /** The container or one inside it. */
+    bool isWithin (ControllableContainer* cc, ControllableContainer& container)
     {
-        for (; cc != nullptr; cc = cc->parentContainer.get())
-            if (cc == ancestor)
-                return true;
-        return false;
+        return cc == &container || container.isAncestorOf (cc);
     }
 
     /** Under a cue, only what its commands compute from counts: the commands,
@@ -38,8 +39,8 @@ namespace
     {
         if (owner == &cue)
             return c == cue.mibDelay || c == cue.reuseCue;
-        return isWithin (owner, &cue.commands) || isWithin (owner, &cue.timingContainer)
-               || isWithin (owner, &cue.moveInBlack);
+        return isWithin (owner, cue.commands) || isWithin (owner, cue.timingContainer)
+               || isWithin (owner, cue.moveInBlack);
     }
 
     template <typename T>
@@ -50,20 +51,21 @@ namespace
 
     /** Playback objects, surfaces and interfaces: no command reads them, and
         they move while a show runs (faders, encoders, effect speeds). */
-    bool isPlaybackSurface (ControllableContainer* cc)
+    struct PlaybackSurfaces
     {
-        ControllableContainer* const surfaces[] = {
+        ControllableContainer* const list[14] = {
             existing<EffectManager>(), existing<CarouselManager>(), existing<MapperManager>(),
             existing<TrackerManager>(), existing<StampManager>(), existing<ProgrammerManager>(),
             existing<MultiplicatorManager>(), existing<SelectionMasterManager>(), existing<VirtualButtonManager>(),
             existing<VirtualButtonGrid>(), existing<VirtualFaderColManager>(), existing<VirtualFaderColGrid>(),
             existing<InterfaceManager>(), existing<Encoders>()
         };
-        for (auto* s : surfaces)
-            if (s != nullptr && s == cc)
-                return true;
-        return false;
-    }
+
+        bool contains (ControllableContainer* cc) const noexcept
+        {
+            return std::find (std::begin (list), std::end (list), cc) != std::end (list);
+        }
+    };
 
     /** A cuelist's own parameters are mostly playback state. Its timing and
         move in black reach its cues' commands; the chaser switch decides
@@ -72,7 +74,7 @@ namespace
     {
         if (owner == &cuelist)
             return c == cuelist.mibDelay || c == cuelist.isChaser;
-        return isWithin (owner, &cuelist.timing) || isWithin (owner, &cuelist.moveInBlack);
+        return isWithin (owner, cuelist.timing) || isWithin (owner, cuelist.moveInBlack);
     }
 }
 
@@ -97,6 +99,7 @@ void ShowContentStamp::treeChanged (Controllable* c)
         return;
 
     auto* owner = c->parentContainer.get();
+    const PlaybackSurfaces surfaces;   // looked up once per change, not per level
     for (auto* cc = owner; cc != nullptr; cc = cc->parentContainer.get())
     {
         if (auto* cue = dynamic_cast<Cue*> (cc))
@@ -111,7 +114,7 @@ void ShowContentStamp::treeChanged (Controllable* c)
                 bump();
             return;
         }
-        if (isPlaybackSurface (cc))
+        if (surfaces.contains (cc))
             return;
     }
     // Anything else may be read by a selection, a value or a timing.
