@@ -28,14 +28,16 @@ namespace
             viewer = showPanel<LayoutViewer> ("Layout Viewer");
         }
 
-        /** The viewer as the screen shows it, once it shows the plan's colour at p (in the viewer). */
-        Image screenShowing (Point<int> p, Colour expected)
+        /** The viewer as the screen shows it, once it shows what was exported in area: a
+            frame painted before the last layout of the window can show the plan's colour
+            at a point and still be stale elsewhere, the more so on a slow build. */
+        Image screenMatching (const Image& exported, Rectangle<int> area)
         {
             Image shown;
             pumpUntil ([&]
             {
                 shown = grabScreenArea (viewer->getScreenBounds());
-                return shown.isValid() && layoutViewerSameRGB (shown.getPixelAt (p.x, p.y), expected);
+                return differingPixels (exported, shown, area) == 0;
             }, 30000);
             return shown;
         }
@@ -81,14 +83,25 @@ TEST_F (ConsoleEngineTest, LayoutViewerInTheConsoleWindowPassesItsChecksOnScreen
     ASSERT_TRUE (pumpUntil ([&] { return w.viewer->getLayout() == w.layout; }));
     w.settle();
 
-    // 1. A centred square plan on black, the three tiles outlined in their fixtures' colour.
+    // The plan is square and centred in the viewer.
     const auto& m = w.viewer->getMapping();
     ASSERT_TRUE (m.valid);
     EXPECT_FLOAT_EQ (m.area.getWidth(), m.area.getHeight());
     EXPECT_NEAR (m.area.getCentreX(), w.viewer->getWidth() / 2.0f, 1.0f);
-    const Colour plan (32, 32, 32);
-    const auto screen = console.screenShowing (w.at ({ -5, 5 }), plan);
+
+    // 3. The export: the panel's size, and below the toolbar the pixels the screen comes to show.
+    const auto file = folder.getChildFile ("typed.png");
+    ASSERT_TRUE (w.viewer->writePNG (file));
+    const auto exported = ImageFileFormat::loadFrom (file);
+    ASSERT_TRUE (exported.isValid());
+    EXPECT_EQ (exported.getBounds(), w.viewer->getLocalBounds());
+    const auto below = w.viewer->getLocalBounds().withTrimmedTop (LayoutPlanMapping::toolbarHeight);
+    const auto screen = console.screenMatching (exported, below);
     ASSERT_TRUE (screen.isValid());
+    EXPECT_EQ (differingPixels (exported, screen, below), 0);
+
+    // 1. On that screen: a centred square plan on black, the three tiles outlined in their fixtures' colour.
+    const Colour plan (32, 32, 32);
     EXPECT_TRUE (layoutViewerSameRGB (screen.getPixelAt (w.at ({ -5, 5 }).x, w.at ({ -5, 5 }).y), plan));
     const int besideX = (int) m.area.getX() - 3, besideY = (int) m.area.getY() - 3;
     ASSERT_TRUE (besideX >= 0 || besideY >= LayoutPlanMapping::toolbarHeight) << "room beside the plan";
@@ -110,15 +123,6 @@ TEST_F (ConsoleEngineTest, LayoutViewerInTheConsoleWindowPassesItsChecksOnScreen
             outlined = outlined || ! layoutViewerSameRGB (screen.getPixelAt (edge.x, edge.y + dy), plan);
         EXPECT_TRUE (outlined) << "tile " << id;
     }
-
-    // 3. The export: the panel's size, and below the toolbar the pixels on screen.
-    const auto file = folder.getChildFile ("typed.png");
-    ASSERT_TRUE (w.viewer->writePNG (file));
-    const auto exported = ImageFileFormat::loadFrom (file);
-    ASSERT_TRUE (exported.isValid());
-    EXPECT_EQ (exported.getBounds(), w.viewer->getLocalBounds());
-    const auto below = w.viewer->getLocalBounds().withTrimmedTop (LayoutPlanMapping::toolbarHeight);
-    EXPECT_EQ (differingPixels (exported, screen, below), 0);
 
     // 2. Select mode: a click on fixture 2's tile into the main programmer's command.
     const auto tile = console.window.getLocalPoint (w.viewer, w.at ({ 0, 0 }));
@@ -145,7 +149,8 @@ TEST_F (ConsoleEngineTest, LayoutViewerInTheConsoleWindowPassesItsChecksOnScreen
 
     // 1, end: "No Layout selected" leaves only the message, in the middle.
     w.viewer->layoutSelector.setSelectedId (-1, sendNotificationSync);
-    const auto empty = console.screenShowing (w.at ({ -5, 5 }), Colours::black);
+    w.settle();
+    const auto empty = console.screenMatching (w.snapshot, below);
     ASSERT_TRUE (empty.isValid());
     EXPECT_TRUE (layoutViewerSameRGB (empty.getPixelAt (w.at ({ -5, 5 }).x, w.at ({ -5, 5 }).y), Colours::black)) << "no plan";
     bool message = false;
