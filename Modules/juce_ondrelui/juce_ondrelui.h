@@ -83,6 +83,7 @@
 #include "controllable/parameter/StringParameter.h"
 #include "controllable/parameter/NetworkInterfaceParameter.h"
 #include "controllable/parameter/Trigger.h"
+#include "controllable/LazyControllable.h"
 #include "controllable/ContainerAsyncEvent.h"
 #include "controllable/ControllableContainerListener.h"
 #include "controllable/ControllableContainer.h"

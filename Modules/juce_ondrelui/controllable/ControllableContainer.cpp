@@ -157,6 +157,9 @@ bool ControllableContainer::childNameClashes (const String& candidate)
                 return true;
     }
 
+    if (unmadeLazyControllableAnswersTo (candidate, true, true))
+        return true;
+
     return getControllableContainerByName (candidate, true, true) != nullptr;
 }
 
@@ -200,6 +203,9 @@ bool ControllableContainer::hasOtherChildNamed (const String& name, bool isNiceN
             if (c != exceptControllable && (isNiceName ? c->niceName : c->shortName) == name)
                 return true;
     }
+
+    if (unmadeLazyControllableAnswersTo (name, isNiceName, false))
+        return true;
 
     for (auto& ref : controllableContainers)
         if (auto* cc = ref.get())
@@ -249,12 +255,68 @@ void ControllableContainer::keepChildNamesUnique (ControllableContainer* child)
 //==============================================================================
 Controllable* ControllableContainer::getControllableByName (const String& name, bool searchNiceNameToo, bool searchLowerCaseToo)
 {
-    const ScopedLock sl (controllables.getLock());
-    for (auto* c : controllables)
-        if (nameMatches (c->shortName, c->niceName, name, searchNiceNameToo, searchLowerCaseToo))
-            return c;
+    {
+        const ScopedLock sl (controllables.getLock());
+        for (auto* c : controllables)
+            if (nameMatches (c->shortName, c->niceName, name, searchNiceNameToo, searchLowerCaseToo))
+                return c;
+    }
 
-    return nullptr;
+    return makeLazyControllableNamed (name, searchNiceNameToo, searchLowerCaseToo);
+}
+
+Controllable* ControllableContainer::makeLazyControllableNamed (const String& name, bool searchNiceNameToo, bool searchLowerCaseToo)
+{
+    LazyControllableSlot* found = nullptr;
+    {
+        const ScopedLock sl (controllables.getLock());
+        // Made ones too: one made by another thread may not be in the list yet.
+        for (auto* s = lazySlots; s != nullptr && found == nullptr; s = s->next)
+            if (s->answersTo (name, searchNiceNameToo, searchLowerCaseToo))
+                found = s;
+    }
+
+    // Made outside the list's lock: adding tells listeners.
+    return found != nullptr ? found->make() : nullptr;
+}
+
+bool ControllableContainer::unmadeLazyControllableAnswersTo (const String& name, bool isNiceName, bool lowerCaseToo) const
+{
+    const ScopedLock sl (controllables.getLock());
+    for (auto* s = lazySlots; s != nullptr; s = s->next)
+        if (s->getIfMade() == nullptr
+            && (isNiceName ? (name == s->getNiceName() || (lowerCaseToo && s->answersTo (name, false, true)))
+                           : s->answersTo (name, false, lowerCaseToo)))
+            return true;
+
+    return false;
+}
+
+void ControllableContainer::makeLazyControllables (bool hiddenToo)
+{
+    // Without the list's lock: editors are made on the message thread, which
+    // must not wait for a worker that holds it. The slots change only while
+    // the container is built or destroyed.
+    for (auto* s = lazySlots; s != nullptr; s = s->next)
+        if (s->getIfMade() == nullptr && (hiddenToo || ! s->isHidden()))
+            s->make();
+}
+
+void ControllableContainer::forgetLazyControllable (Controllable* c)
+{
+    const ScopedLock sl (controllables.getLock());
+    for (auto* s = lazySlots; s != nullptr; s = s->next)
+    {
+        if (s->getIfMade() == c)
+            s->made.store (nullptr, std::memory_order_release);
+
+        // Slots placed after it now follow what stood before it.
+        if (s->anchor == c)
+        {
+            const int index = controllables.indexOf (c);
+            s->anchor = index > 0 ? controllables.getUnchecked (index - 1) : nullptr;
+        }
+    }
 }
 
 ControllableContainer* ControllableContainer::getControllableContainerByName (const String& name, bool searchNiceNameToo, bool searchLowerCaseToo)
@@ -280,12 +342,14 @@ Controllable* ControllableContainer::getControllableForAddressSplit (StringArray
 
     if (addressSplit.size() == 1)
     {
-        const ScopedLock sl (controllables.getLock());
-        for (auto* c : controllables)
-            if (c->shortName == addressSplit[0])
-                return c;
+        {
+            const ScopedLock sl (controllables.getLock());
+            for (auto* c : controllables)
+                if (c->shortName == addressSplit[0])
+                    return c;
+        }
 
-        return nullptr;
+        return makeLazyControllableNamed (addressSplit[0], false, false);
     }
 
     auto* child = getControllableContainerByName (addressSplit[0], false, true);
@@ -483,6 +547,11 @@ void ControllableContainer::clear()
 
     {
         const ScopedLock sl (controllables.getLock());
+        for (auto* s = lazySlots; s != nullptr; s = s->next)
+        {
+            s->made.store (nullptr, std::memory_order_release);
+            s->anchor = nullptr;
+        }
         controllables.clear (true);
     }
 
@@ -668,6 +737,7 @@ void ControllableContainer::removeControllable (WeakReference<Controllable> ref,
     {
         const ScopedLock sl (controllables.getLock());
         wasMember = controllables.contains (c);
+        forgetLazyControllable (c);
         controllables.removeObject (c, false);
     }
 
@@ -985,6 +1055,9 @@ void ControllableContainer::setEditorCollapsed (bool collapsed)
 
 void ControllableContainer::fillScriptObject (var target)
 {
+    // Scripts see every member by name, as before it was made lazily.
+    makeLazyControllables (true);
+
     const var dest = target.isVoid() ? (var) scriptObject : target;
     if (auto* d = dest.getDynamicObject())
     {
@@ -1019,6 +1092,9 @@ InspectableEditor* ControllableContainer::createEditor (bool isRoot, Array<Inspe
 
     if (containers.isEmpty())
         containers.add (this);
+
+    for (auto* c : containers)
+        c->makeLazyControllables (false);
 
     if (! customEditorMaker)
     {
@@ -1293,6 +1369,8 @@ var ControllableContainer::getOSCQueryData()
     d->setProperty ("DESCRIPTION", niceName);
     d->setProperty ("FULL_PATH", getControlAddress());
     d->setProperty ("ACCESS", 0);
+
+    makeLazyControllables (false);
 
     var contents (new DynamicObject());
     auto* cd = contents.getDynamicObject();

@@ -188,6 +188,10 @@ public:
     void addChildContainer (ControllableContainer* c, bool owned = false, int index = -1, bool notify = true);
     void removeChildContainer (ControllableContainer* c);
 
+    /** Makes the members declared with LazyControllableSlot that are not made
+        yet; those hidden in editors and remote control only when asked. */
+    void makeLazyControllables (bool hiddenToo);
+
     Trigger* addTrigger (const String& niceName, const String& description, bool enabled = true);
     BoolParameter* addBoolParameter (const String& niceName, const String& description, bool initialValue, bool enabled = true);
 
@@ -257,7 +261,15 @@ protected:
     virtual bool childNameClashes (const String& candidate);
 
 private:
+    friend class LazyControllableSlot;
+
     void afterShortNameChanged();
+    /** The lazily made member that answers to name, made now; null when none does. */
+    Controllable* makeLazyControllableNamed (const String& name, bool searchNiceNameToo, bool searchLowerCaseToo);
+    bool unmadeLazyControllableAnswersTo (const String& name, bool isNiceName, bool lowerCaseToo) const;
+    void forgetLazyControllable (Controllable* c);
+
+    LazyControllableSlot* lazySlots = nullptr;
 
     ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (ControllableContainer)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControllableContainer)

@@ -19,6 +19,16 @@ public:
     using Function = std::function<Result (Args...)>;
 
     LazyFunction() noexcept = default;
+    LazyFunction (const LazyFunction& other)    : held (other.held != nullptr ? std::make_unique<Function> (*other.held) : nullptr) {}
+    LazyFunction (LazyFunction&&) noexcept = default;
+    LazyFunction& operator= (LazyFunction&&) noexcept = default;
+
+    LazyFunction& operator= (const LazyFunction& other)
+    {
+        if (this != &other)
+            held = other.held != nullptr ? std::make_unique<Function> (*other.held) : nullptr;
+        return *this;
+    }
 
     template <typename Callable,
               typename = std::enable_if_t<! std::is_same_v<std::decay_t<Callable>, LazyFunction>
@@ -40,6 +50,11 @@ public:
     }
 
     explicit operator bool() const noexcept     { return held != nullptr; }
+    bool operator== (std::nullptr_t) const noexcept     { return held == nullptr; }
+    bool operator!= (std::nullptr_t) const noexcept     { return held != nullptr; }
+
+    /** A copy as a std::function, empty when this is. */
+    Function asFunction() const                 { return held != nullptr ? *held : Function(); }
 
     Result operator() (Args... args) const
     {

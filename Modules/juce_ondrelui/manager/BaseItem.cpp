@@ -3,42 +3,49 @@
 namespace juce
 {
 
+namespace
+{
+    template <class P>
+    Controllable* hiddenViewParameter (P* p)
+    {
+        p->hideInEditor = true;
+        p->hideInRemoteControl = true;
+        p->defaultHideInRemoteControl = true;
+        return p;
+    }
+
+    Point<float> pointOf (Point2DParameter* p)
+    {
+        const var v = p->getValue();
+        return { (float) (double) v[0], (float) (double) v[1] };
+    }
+}
+
+const LazyControllableSlot::Spec BaseItem::miniModeSpec { "MiniMode",
+    [] { return hiddenViewParameter (new BoolParameter ("MiniMode", "Set the mini mode", false)); }, true };
+const LazyControllableSlot::Spec BaseItem::listSizeSpec { "ListSize",
+    [] { return hiddenViewParameter (new FloatParameter ("ListSize", "Size in list", 24, 0, 5000)); }, true };
+const LazyControllableSlot::Spec BaseItem::viewUIPositionSpec { "ViewUIPosition",
+    [] { return hiddenViewParameter (new Point2DParameter ("ViewUIPosition", "Position the view")); }, true };
+const LazyControllableSlot::Spec BaseItem::viewUISizeSpec { "ViewUISize",
+    []
+    {
+        auto* p = new Point2DParameter ("ViewUISize", "Size in the view");
+        // Silently: a parameter made on a worker would post the change, and
+        // the message thread would deliver it while it is still being added.
+        p->setDefaultValue (Array<var> { 200.0, 200.0 }, false);
+        p->resetValue (true);
+        return hiddenViewParameter (p);
+    }, true };
+const LazyControllableSlot::Spec BaseItem::lockedSpec { "Locked",
+    [] { return hiddenViewParameter (new BoolParameter ("Locked", "if checked, item is locked in UI", false)); }, true };
+
 BaseItem::BaseItem (const String& name, bool canBeDisabled)
     : EnablingControllableContainer (name.isEmpty() ? String ("BaseItem") : name, canBeDisabled)
 {
     userCanRename = true;
     saveAndLoadName = true;
     canBeCopiedAndPasted = true;
-
-    auto hide = [] (Parameter* p)
-    {
-        p->hideInEditor = true;
-        p->hideInRemoteControl = true;
-        p->defaultHideInRemoteControl = true;
-    };
-
-    miniMode = addBoolParameter ("MiniMode", "Set the mini mode", false);
-    hide (miniMode);
-
-    listSize = new FloatParameter (getUniqueNameForNewMember ("ListSize"), "Size in list", 24, 0, 5000);
-    addControllable (listSize);
-    hide (listSize);
-
-    viewUIPosition = new Point2DParameter (getUniqueNameForNewMember ("ViewUIPosition"), "Position the view");
-    addControllable (viewUIPosition);
-    hide (viewUIPosition);
-
-    viewUISize = new Point2DParameter (getUniqueNameForNewMember ("ViewUISize"), "Size in the view");
-    // Silently: an item made on a worker would post the change, and the
-    // message thread would deliver it while this constructor still adds the
-    // parameter's listeners.
-    viewUISize->setDefaultValue (Array<var> { 200.0, 200.0 }, false);
-    viewUISize->resetValue (true);
-    addControllable (viewUISize);
-    hide (viewUISize);
-
-    locked = addBoolParameter ("Locked", "if checked, item is locked in UI", false);
-    hide (locked);
 
     // The inspector edits items with their remove, duplicate and colour header.
     customEditorMaker = [this] (bool isRoot, Array<ControllableContainer*> edited) -> InspectableEditor*
@@ -195,18 +202,34 @@ void BaseItem::moveAfter()
 }
 
 //==============================================================================
-static Point<float> pointOf (Point2DParameter* p)
-{
-    const var v = p->getValue();
-    return { (float) (double) v[0], (float) (double) v[1] };
-}
-
 void BaseItem::storeViewUIPosition()                      { movePositionReference = getViewUIPosition(); positionWasOverridden = viewUIPosition->valueOverridden; }
 void BaseItem::setViewUIPosition (Point<float> position)  { viewUIPosition->setPoint (position.x, position.y); }
-Point<float> BaseItem::getViewUIPosition()                { return pointOf (viewUIPosition); }
 void BaseItem::storeViewUISize()                          { sizeReference = getViewUISize(); sizeWasOverridden = viewUISize->valueOverridden; }
 void BaseItem::setViewUISize (Point<float> size)          { viewUISize->setPoint (size.x, size.y); }
-Point<float> BaseItem::getViewUISize()                    { return pointOf (viewUISize); }
+
+Point<float> BaseItem::getViewUIPosition()
+{
+    auto* p = viewUIPosition.getIfMade();
+    return p != nullptr ? pointOf (p) : Point<float>();
+}
+
+Point<float> BaseItem::getViewUISize()
+{
+    auto* p = viewUISize.getIfMade();
+    return p != nullptr ? pointOf (p) : Point<float> (200.0f, 200.0f);
+}
+
+bool BaseItem::isMiniMode() const
+{
+    auto* p = miniMode.getIfMade();
+    return p != nullptr && p->boolValue();
+}
+
+float BaseItem::getListSize() const
+{
+    auto* p = listSize.getIfMade();
+    return p != nullptr ? p->floatValue() : 24.0f;
+}
 
 UndoableAction* BaseItem::makePointUndoAction (Point2DParameter* p, Point<float> from, bool wasOverridden)
 {
@@ -241,7 +264,8 @@ Array<BaseItem*> BaseItem::getSelectedItems()
 
 bool BaseItem::isLocked() const
 {
-    return locked != nullptr && locked->boolValue();
+    auto* p = locked.getIfMade();
+    return p != nullptr && p->boolValue();
 }
 
 void BaseItem::setMovePositionReference (bool alsoOtherSelected)

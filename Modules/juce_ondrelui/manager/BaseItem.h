@@ -14,12 +14,20 @@ public:
     explicit BaseItem (const String& name = {}, bool canBeDisabled = true);
     ~BaseItem() override;
 
-    BoolParameter* miniMode = nullptr;
-    FloatParameter* listSize = nullptr;
-    Point2DParameter* viewUIPosition = nullptr;
-    Point2DParameter* viewUISize = nullptr;
-    BoolParameter* locked = nullptr;
+    /** The hidden state of list and 2D views ("MiniMode", "ListSize",
+        "ViewUIPosition", "ViewUISize", "Locked"), made when first needed:
+        most items of a large show never leave their defaults. */
+    LazyParameter<BoolParameter> miniMode { *this, miniModeSpec };
+    LazyParameter<FloatParameter> listSize { *this, listSizeSpec };
+    LazyParameter<Point2DParameter> viewUIPosition { *this, viewUIPositionSpec };
+    LazyParameter<Point2DParameter> viewUISize { *this, viewUISizeSpec };
+    LazyParameter<BoolParameter> locked { *this, lockedSpec };
     ColorParameter* colorParameter = nullptr;
+
+    /** The views' state, read without making the parameters: their defaults while not made. */
+    bool isMiniMode() const;
+    float getListSize() const;
+    bool isLocked() const;
 
     bool handlesArrowKeys = false;
     bool removableByUser = true;
@@ -101,7 +109,7 @@ protected:
     SafeListenerList<BaseItemListener> baseItemListeners;
 
 private:
-    bool isLocked() const;
+    static const LazyControllableSlot::Spec miniModeSpec, listSizeSpec, viewUIPositionSpec, viewUISizeSpec, lockedSpec;
     static UndoableAction* makePointUndoAction (Point2DParameter* p, Point<float> from, bool wasOverridden);
 
     // Undo gives back whether the point was overridden at the start of the drag.

@@ -57,7 +57,7 @@ Colour SubFixture::getOutputColor()
         roles.intensity = typeOf (engine->trackerIntensityChannel);
     }
 
-    if (parentFixture != nullptr && parentFixture->useCustomLayoutFillColor->boolValue())
+    if (parentFixture != nullptr && parentFixture->usesCustomFillColor())
     {
         const Colour fill = parentFixture->layoutFillColor->getColor();
         return getOutputColor (roles, &fill);

@@ -39,18 +39,6 @@ ConsoleItem::ConsoleItem (var creationData, const ConsoleItemKind& kind, bool ca
     }
 }
 
-void ConsoleItem::addLayoutColors (Colour defaultStroke, Colour defaultFill)
-{
-    useCustomLayoutStrokeColor = new BoolParameter ("Custom stroke Color", "", false);
-    addControllable (useCustomLayoutStrokeColor);
-    layoutStrokeColor = new ColorParameter ("Stroke Color", "", defaultStroke);
-    addControllable (layoutStrokeColor);
-    useCustomLayoutFillColor = new BoolParameter ("Custom fill Color", "", false);
-    addControllable (useCustomLayoutFillColor);
-    layoutFillColor = new ColorParameter ("Fill color", "", defaultFill);
-    addControllable (layoutFillColor);
-}
-
 ConsoleItem::~ConsoleItem() = default;
 
 int ConsoleItem::getID()

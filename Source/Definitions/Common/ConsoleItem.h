@@ -18,9 +18,7 @@ struct ConsoleItemKind
 /** The common start of a console object: built from its creation data, whose
     "name" gives the item's name and "type" its type text (both default to the
     kind's type name), with the kind's "ID" (from the data's "ID", 1 when
-    absent), "Name" and "Use another" parameters, in that order. A kind drawn
-    in the layout viewer adds its colour parameters where they stand in its
-    list (addLayoutColors). */
+    absent), "Name" and "Use another" parameters, in that order. */
 class ConsoleItem : public juce::BaseItem
 {
 public:
@@ -36,14 +34,6 @@ public:
     juce::StringParameter* userName = nullptr;
     juce::IntParameter* useAnother = nullptr;
 
-    /** The layout viewer's colours, null until added. With addLayoutColors
-        each colour has a switch and is used while it is on; a fixture type
-        makes its two colours itself, without switches (the defaults of its
-        fixtures). */
-    juce::BoolParameter* useCustomLayoutStrokeColor = nullptr;
-    juce::ColorParameter* layoutStrokeColor = nullptr;
-    juce::BoolParameter* useCustomLayoutFillColor = nullptr;
-    juce::ColorParameter* layoutFillColor = nullptr;
     /** The key under which the Brain's registry holds the item; 0 until registered. */
     int registeredId = 0;
 
@@ -52,11 +42,6 @@ public:
 
     /** The item's "ID", 0 for a kind without one. */
     int getID();
-
-protected:
-    /** Adds "Custom stroke Color", "Stroke Color", "Custom fill Color" and
-        "Fill color", in that order, at the current end of the parameters. */
-    void addLayoutColors (juce::Colour defaultStroke, juce::Colour defaultFill);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConsoleItem)
 };

@@ -30,6 +30,22 @@ namespace
     }
 }
 
+const LazyControllableSlot::Spec Fixture::infosSpec { "Infos",
+    [] () -> Controllable*
+    {
+        auto* p = new StringParameter ("Infos", "Note informations about your fixture here.", "");
+        p->multiline = true;
+        return p;
+    }, false };
+const LazyControllableSlot::Spec Fixture::customStrokeColorSpec { "Custom stroke Color",
+    [] () -> Controllable* { return new BoolParameter ("Custom stroke Color", "", false); }, false };
+const LazyControllableSlot::Spec Fixture::strokeColorSpec { "Stroke Color",
+    [] () -> Controllable* { return new ColorParameter ("Stroke Color", "", Colour::fromFloatRGBA (1.0f, 165.0f / 255.0f, 0.0f, 1.0f)); }, false };
+const LazyControllableSlot::Spec Fixture::customFillColorSpec { "Custom fill Color",
+    [] () -> Controllable* { return new BoolParameter ("Custom fill Color", "", false); }, false };
+const LazyControllableSlot::Spec Fixture::fillColorSpec { "Fill color",
+    [] () -> Controllable* { return new ColorParameter ("Fill color", "", Colours::white); }, false };
+
 const ConsoleItemKind Fixture::kind { "Fixture", "ID of this Fixture", "Name of this Fixture", "New Fixture",
                                       "id of another fixture to use instead of this one" };
 
@@ -50,11 +66,10 @@ Fixture::Fixture (var params)
     devTypeParam->warningResolveInspectable = this;
     addControllable (devTypeParam);
 
-    infos = new StringParameter ("Infos", "Note informations about your fixture here.", "");
-    infos->multiline = true;
-    addControllable (infos);
-
-    addLayoutColors (Colour::fromFloatRGBA (1.0f, 165.0f / 255.0f, 0.0f, 1.0f), Colour::fromFloatRGBA (1.0f, 1.0f, 1.0f, 1.0f));
+    for (auto* lazy : { (LazyControllableSlot*) &infos, (LazyControllableSlot*) &useCustomLayoutStrokeColor,
+                        (LazyControllableSlot*) &layoutStrokeColor, (LazyControllableSlot*) &useCustomLayoutFillColor,
+                        (LazyControllableSlot*) &layoutFillColor })
+        lazy->placeAfterLastControllable();
 
     position = new Point3DParameter ("Position", "Position in meters.");
     addControllable (position);
@@ -173,14 +188,36 @@ void Fixture::updateSubFixtureNames()
 
 void Fixture::updateColorVisibility()
 {
-    layoutStrokeColor->hideInEditor = ! useCustomLayoutStrokeColor->boolValue();
-    layoutFillColor->hideInEditor = ! useCustomLayoutFillColor->boolValue();
+    if (auto* stroke = layoutStrokeColor.getIfMade())
+        stroke->hideInEditor = ! usesCustomStrokeColor();
+    if (auto* fill = layoutFillColor.getIfMade())
+        fill->hideInEditor = ! usesCustomFillColor();
     postContainerEvent (ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED);
+}
+
+void Fixture::onControllableAdded (Controllable* c)
+{
+    if (c == layoutStrokeColor)
+        c->hideInEditor = ! usesCustomStrokeColor();
+    else if (c == layoutFillColor)
+        c->hideInEditor = ! usesCustomFillColor();
+}
+
+bool Fixture::usesCustomFillColor() const
+{
+    auto* p = useCustomLayoutFillColor.getIfMade();
+    return p != nullptr && p->boolValue();
+}
+
+bool Fixture::usesCustomStrokeColor() const
+{
+    auto* p = useCustomLayoutStrokeColor.getIfMade();
+    return p != nullptr && p->boolValue();
 }
 
 Colour Fixture::getFillColor()
 {
-    if (useCustomLayoutFillColor->boolValue())
+    if (usesCustomFillColor())
         return layoutFillColor->getColor();
     if (auto* type = getFixtureType())
         return type->layoutFillColor->getColor();
@@ -189,7 +226,7 @@ Colour Fixture::getFillColor()
 
 Colour Fixture::getStrokeColor()
 {
-    if (useCustomLayoutStrokeColor->boolValue())
+    if (usesCustomStrokeColor())
         return layoutStrokeColor->getColor();
     if (auto* type = getFixtureType())
         return type->layoutStrokeColor->getColor();

@@ -42,7 +42,17 @@ public:
     /** The patches, corrections and mappings as the engine reads them. */
     FixtureOutputPlan outputPlan;
 
-    juce::StringParameter* infos = nullptr;
+    /** The user's notes, after "Fixture type"; made when first needed. */
+    juce::LazyParameter<juce::StringParameter> infos { *this, infosSpec };
+
+    /** The layout viewer's colours, after "Infos": "Custom stroke Color",
+        "Stroke Color", "Custom fill Color", "Fill color"; each colour is used
+        while its switch is on, else the type's. Made when first needed: most
+        fixtures use their type's. */
+    juce::LazyParameter<juce::BoolParameter> useCustomLayoutStrokeColor { *this, customStrokeColorSpec };
+    juce::LazyParameter<juce::ColorParameter> layoutStrokeColor { *this, strokeColorSpec };
+    juce::LazyParameter<juce::BoolParameter> useCustomLayoutFillColor { *this, customFillColorSpec };
+    juce::LazyParameter<juce::ColorParameter> layoutFillColor { *this, fillColorSpec };
 
     //==============================================================================
     /** Rebuilds sub-fixtures, channels and physical channels from the type. */
@@ -54,6 +64,9 @@ public:
 
     juce::Colour getFillColor();
     juce::Colour getStrokeColor();
+    /** Whether the fixture uses its own colour, read without making the switch. */
+    bool usesCustomFillColor() const;
+    bool usesCustomStrokeColor() const;
 
     FixtureType* getFixtureType();
     SubFixture* getSubFixture (int subFixtureId);
@@ -76,8 +89,12 @@ public:
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
     /** Added to a selection, the fixture shows the multi-editor above it in the inspector. */
     void select (bool addToSelection = false, bool notify = true) override;
+    /** A colour made late follows its switch in the editor too. */
+    void onControllableAdded (juce::Controllable* c) override;
 
 private:
+    static const juce::LazyControllableSlot::Spec infosSpec, customStrokeColorSpec, strokeColorSpec, customFillColorSpec, fillColorSpec;
+
     void deleteSubFixtures();
     SubFixture* getOrCreateSubFixture (int subFixtureId);
     void logDuplicate (FixtureType* type, int subFixtureId, ChannelType* ct, bool withPlace);

@@ -17,8 +17,10 @@ public:
 
     static const ConsoleItemKind kind;
 
-    // "Layout stroke color" and "Layout fill color" are the item's
-    // layoutStrokeColor and layoutFillColor.
+    /** "Layout stroke color" and "Layout fill color": the layout viewer's
+        colours of its fixtures that use no colours of their own. */
+    juce::ColorParameter* layoutStrokeColor = nullptr;
+    juce::ColorParameter* layoutFillColor = nullptr;
     juce::FileParameter* layoutIconPath;
 
     /** Set once "Layout icon" gave an image; the masks are then up to 100 by

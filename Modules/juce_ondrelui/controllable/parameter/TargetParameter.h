@@ -58,14 +58,14 @@ public:
     Controllable* getLinkedTarget() const;
     ControllableContainer* getLinkedContainer() const;
 
-    std::function<bool (Controllable*)> controllableFilter;
-    std::function<void (const StringArray& allowed, const StringArray& excluded, ControllableContainer* start,
+    LazyFunction<bool (Controllable*)> controllableFilter;
+    LazyFunction<void (const StringArray& allowed, const StringArray& excluded, ControllableContainer* start,
                         std::function<void (Controllable*)> done)> customControllableChooser;
-    std::function<String (Controllable*)> customControllableLabel;
-    std::function<bool (Controllable*)> controllableCheck;
-    std::function<bool (ControllableContainer*)> containerFilter;
-    std::function<String (ControllableContainer*)> customContainerLabel;
-    std::function<void (ControllableContainer* start, std::function<void (ControllableContainer*)> done)> customContainerChooser;
+    LazyFunction<String (Controllable*)> customControllableLabel;
+    LazyFunction<bool (Controllable*)> controllableCheck;
+    LazyFunction<bool (ControllableContainer*)> containerFilter;
+    LazyFunction<String (ControllableContainer*)> customContainerLabel;
+    LazyFunction<void (ControllableContainer* start, std::function<void (ControllableContainer*)> done)> customContainerChooser;
 
     //==============================================================================
     void setRootContainer (WeakReference<ControllableContainer> newRoot, bool engineIfNull = true, bool resetValue = true);

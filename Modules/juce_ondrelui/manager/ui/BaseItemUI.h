@@ -247,7 +247,7 @@ IntParameter* BaseItemUI<T>::fontSizeParameter()
 template <class T>
 bool BaseItemUI<T>::isMiniMode() const
 {
-    return isItemAlive() && baseItem->miniMode != nullptr && baseItem->miniMode->boolValue();
+    return isItemAlive() && baseItem->isMiniMode();
 }
 
 template <class T>
@@ -287,7 +287,7 @@ void BaseItemUI<T>::updateSizeFromItem()
             if (resizeDirection == RESIZE_ALL)
                 w = (int) baseItem->getViewUISize().x;
             else if (resizeDirection == RESIZE_HORIZONTAL)
-                w = (int) baseItem->listSize->floatValue();
+                w = (int) baseItem->getListSize();
         }
         h = headerHeight + 2 * margin;
     }
@@ -295,7 +295,7 @@ void BaseItemUI<T>::updateSizeFromItem()
     {
         float fw = this->getWidth() > 0 ? (float) this->getWidth() : 100.0f;
         float fh = this->getHeight() > 0 ? (float) jmax (minContentHeight, this->getHeight()) : 24.0f;
-        const float listSize = baseItem->listSize->floatValue();
+        const float listSize = baseItem->getListSize();
 
         switch (resizeDirection)
         {

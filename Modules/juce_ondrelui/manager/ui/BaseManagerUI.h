@@ -552,7 +552,7 @@ U* BaseManagerUI<M, T, U>::addItemUI (T* item, bool animate, bool resize)
     }
     else if constexpr (std::is_base_of<BaseItemUI<T>, U>::value)
     {
-        if (auto* b = static_cast<BaseItem*> (item); b->miniMode != nullptr && b->miniMode->boolValue())
+        if (static_cast<BaseItem*> (item)->isMiniMode())
             view->updateItemUI();
     }
 
@@ -1475,7 +1475,7 @@ void BaseManagerUI<M, T, U>::performPositionActions (const String& transaction, 
     Array<UndoableAction*> actions;
     for (int i = 0; i < items.size() && i < positions.size(); ++i)
     {
-        auto* p = static_cast<BaseItem*> (items.getUnchecked (i))->viewUIPosition;
+        auto* p = static_cast<BaseItem*> (items.getUnchecked (i))->viewUIPosition.get();
         if (p == nullptr)
             continue;
         const auto to = positions.getUnchecked (i);

@@ -72,7 +72,7 @@ bool ItemViewHelpers::isEnabled (BaseItem* item)
 
 bool ItemViewHelpers::isLocked (BaseItem* item)
 {
-    return item != nullptr && item->locked != nullptr && item->locked->boolValue();
+    return item != nullptr && item->isLocked();
 }
 
 bool ItemViewHelpers::isShiftCtrlOrAltDown (const ModifierKeys& mods)

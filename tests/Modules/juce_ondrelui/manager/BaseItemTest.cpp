@@ -18,20 +18,37 @@ TEST (BaseItem, ConstructionGivesTheHiddenParametersAndFlags)
     EXPECT_TRUE (item.savedWithManager && item.draggableInEditor);
     EXPECT_FALSE (item.handlesArrowKeys);
 
-    StringArray names;
-    for (auto* c : item.controllables)
-        names.add (c->niceName);
-    EXPECT_EQ (joined (names), "Enabled | MiniMode | ListSize | ViewUIPosition | ViewUISize | Locked");
+    auto names = [&item]
+    {
+        StringArray n;
+        for (auto* c : item.controllables)
+            n.add (c->niceName);
+        return joined (n);
+    };
 
+    // The views' parameters are made when first needed; the views' reads of
+    // their state make nothing.
+    EXPECT_EQ (names(), "Enabled");
+    EXPECT_FALSE (item.isMiniMode() || item.isLocked());
+    EXPECT_FLOAT_EQ (item.getListSize(), 24.0f);
+    EXPECT_EQ (item.getViewUISize(), Point<float> (200.0f, 200.0f));
+    EXPECT_EQ (item.getViewUIPosition(), Point<float>());
+    EXPECT_EQ (names(), "Enabled");
+    const var data = item.getJSONData();
+
+    item.locked->setValue (true);
+    EXPECT_TRUE (item.isLocked());
+    EXPECT_EQ (names(), "Enabled | Locked");
     for (auto* p : { (Parameter*) item.miniMode, (Parameter*) item.listSize, (Parameter*) item.viewUIPosition,
                      (Parameter*) item.viewUISize, (Parameter*) item.locked })
     {
         EXPECT_TRUE (p->hideInEditor && p->hideInRemoteControl && p->defaultHideInRemoteControl) << p->niceName;
         EXPECT_TRUE (p->enabled);
     }
+    EXPECT_EQ (names(), "Enabled | MiniMode | ListSize | ViewUIPosition | ViewUISize | Locked");
 
-    const var data = item.getJSONData();
     EXPECT_EQ (data["type"].toString(), "BaseItem");
+    EXPECT_FALSE (data.hasProperty ("parameters") && JSON::toString (data).contains ("listSize"));
     EXPECT_FLOAT_EQ (item.listSize->floatValue(), 24.0f);
     EXPECT_EQ (item.getViewUISize(), Point<float> (200.0f, 200.0f));
     EXPECT_EQ (item.viewUISize->defaultValue, var (Array<var> { 200.0, 200.0 }));

@@ -96,6 +96,33 @@ TEST_F (FixtureTest, ColoursComeFromTheFixtureTheTypeOrWhite)
     EXPECT_EQ (juce::Colours::blue, f->getStrokeColor());
 }
 
+// Most fixtures keep their type's colours and no notes: those parameters are
+// made when first needed, where the saved form and the inspector have them.
+TEST_F (FixtureTest, NotesAndLayoutColoursAreMadeWhenFirstNeededInTheirPlace)
+{
+    auto* f = addFixture();
+    auto names = [f]
+    {
+        juce::StringArray n;
+        for (auto* c : f->controllables)
+            n.add (c->niceName);
+        return n.joinIntoString (" | ").fromFirstOccurrenceOf ("Fixture type", true, false);
+    };
+    EXPECT_EQ (names(), "Fixture type | Position | Rotation");
+    EXPECT_EQ (juce::Colours::white, f->getFillColor());
+    EXPECT_EQ (names(), "Fixture type | Position | Rotation") << "the type's colour is read without them";
+
+    f->useCustomLayoutFillColor->setValue (true);
+    f->layoutFillColor->setColor (juce::Colours::green);
+    EXPECT_EQ (names(), "Fixture type | Custom fill Color | Fill color | Position | Rotation");
+    EXPECT_FALSE (f->layoutFillColor->hideInEditor);
+
+    std::unique_ptr<juce::InspectableEditor> editor (f->createEditor (true));
+    EXPECT_EQ (names(), "Fixture type | Infos | Custom stroke Color | Stroke Color | Custom fill Color | Fill color | Position | Rotation");
+    EXPECT_TRUE (f->layoutStrokeColor->hideInEditor) << "made late, it still follows its switch";
+    EXPECT_TRUE (f->infos->multiline);
+}
+
 TEST_F (FixtureTest, PatchEditsMarkEveryChannelDirtyAndMappingEditsDoNot)
 {
     auto* t = addType ("Par");

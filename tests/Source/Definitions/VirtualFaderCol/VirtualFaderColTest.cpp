@@ -60,14 +60,14 @@ namespace
             return out.joinIntoString (",");
         }
 
-        /** The kind's own parameters: those after the item's view and lock state. */
+        /** The kind's own parameters: all but the item's switch, view and lock state. */
         static String parameterNames (ControllableContainer& cc)
         {
+            const StringArray itemState { "Enabled", "MiniMode", "ListSize", "ViewUIPosition", "ViewUISize", "Locked" };
             StringArray names;
             for (auto* c : cc.controllables)
-                if (dynamic_cast<Parameter*> (c) != nullptr)
+                if (dynamic_cast<Parameter*> (c) != nullptr && ! itemState.contains (c->niceName))
                     names.add (c->niceName);
-            names.removeRange (0, names.indexOf ("Locked") + 1);
             return names.joinIntoString (", ");
         }
 

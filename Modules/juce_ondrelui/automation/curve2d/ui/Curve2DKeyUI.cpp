@@ -115,7 +115,12 @@ void Curve2DKeyUI::itemParameterChanged (Controllable* c)
         return;
 
     const bool mirror = cubicUI->mirrorAnchors, first = c == cubic->anchor1;
+    // JUCE's list links a local iterator into itself for the call and unlinks
+    // it on return; g++ 12 takes that for a dangling pointer when inlined here.
+   #pragma GCC diagnostic push
+   #pragma GCC diagnostic ignored "-Wdangling-pointer"
     keyUIListeners.call ([this, mirror, first] (KeyUIListener& l) { l.anchorMovedInKeyUI (this, mirror, first); });
+   #pragma GCC diagnostic pop
 }
 
 bool Curve2DKeyUI::isInterestedInDrag (const MouseEvent& e)

@@ -241,7 +241,7 @@ void TargetParameterUI::showPopupAndGetTarget (ControllableContainer* startFrom)
             return;
         }
         controllableChooser = std::make_unique<ControllableChooserPopupMenu> (startFrom, 0, maxLevel, tp->allowedTypes, tp->excludedTypes,
-                                                                             tp->controllableFilter, tp->target.get());
+                                                                             tp->controllableFilter.asFunction(), tp->target.get());
         controllableChooser->showAndGetControllable (onChosen);
     }
     else
@@ -256,7 +256,7 @@ void TargetParameterUI::showPopupAndGetTarget (ControllableContainer* startFrom)
             tp->customContainerChooser (startFrom, onChosen);
             return;
         }
-        containerChooser = std::make_unique<ContainerChooserPopupMenu> (startFrom, maxLevel, tp->containerFilter, tp->allowedTypes,
+        containerChooser = std::make_unique<ContainerChooserPopupMenu> (startFrom, maxLevel, tp->containerFilter.asFunction(), tp->allowedTypes,
                                                                        tp->excludedTypes, tp->searchLevel != 0, tp->targetContainer.get());
         containerChooser->showAndGetContainer (onChosen);
     }

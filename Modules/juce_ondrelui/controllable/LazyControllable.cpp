@@ -1,0 +1,84 @@
+namespace juce
+{
+
+LazyControllableSlot::LazyControllableSlot (ControllableContainer& o, const Spec& s)
+    : owner (o), spec (s)
+{
+    const ScopedLock sl (owner.controllables.getLock());
+    anchor = owner.controllables.getLast();
+
+    auto** tail = &owner.lazySlots;
+    while (*tail != nullptr)
+        tail = &(*tail)->next;
+    *tail = this;
+}
+
+LazyControllableSlot::~LazyControllableSlot()
+{
+    // Members go before the container's base: it deletes what was made.
+    const ScopedLock sl (owner.controllables.getLock());
+    for (auto** s = &owner.lazySlots; *s != nullptr; s = &(*s)->next)
+    {
+        if (*s == this)
+        {
+            *s = next;
+            break;
+        }
+    }
+}
+
+void LazyControllableSlot::placeAfterLastControllable()
+{
+    const ScopedLock sl (owner.controllables.getLock());
+    anchor = owner.controllables.getLast();
+}
+
+Controllable* LazyControllableSlot::make()
+{
+    if (auto* c = getIfMade())
+        return c;
+
+    std::unique_ptr<Controllable> built (spec.build());
+    Controllable* expected = nullptr;
+    if (! made.compare_exchange_strong (expected, built.get(), std::memory_order_acq_rel))
+        return expected;
+
+    auto* c = built.release();
+    owner.addControllable (c, indexToInsertAt());
+    return c;
+}
+
+int LazyControllableSlot::indexToInsertAt() const
+{
+    const ScopedLock sl (owner.controllables.getLock());
+    int index = 0;
+    if (anchor != nullptr)
+    {
+        index = owner.controllables.indexOf (anchor) + 1;
+        if (index == 0)
+            return -1;
+    }
+
+    // Slots declared before this one at the same place stand before it.
+    for (auto* s = owner.lazySlots; s != nullptr && s != this; s = s->next)
+        if (s->anchor == anchor)
+            if (auto* c = s->getIfMade(); c != nullptr && owner.controllables.contains (c))
+                ++index;
+
+    return index;
+}
+
+bool LazyControllableSlot::answersTo (const String& name, bool niceNameToo, bool lowerCaseToo) const
+{
+    if (name.isEmpty())
+        return false;
+
+    const String nice (spec.niceName);
+    if (niceNameToo && name == nice)
+        return true;
+
+    const String shortName = toShortName (nice, true);
+    return name == shortName || (lowerCaseToo && name.equalsIgnoreCase (shortName));
+}
+
+} // namespace juce

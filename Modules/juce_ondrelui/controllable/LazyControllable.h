@@ -1,0 +1,88 @@
+#pragma once
+
+namespace juce
+{
+
+class ControllableContainer;
+
+/** A member controllable that most objects of a large show never change, made
+    the first time something needs it: a read or write through the member, a
+    lookup by name or address (loading, OSC, scripts), an editor or the
+    script object. Until then it costs five words instead of a whole object,
+    saves nothing (as a member at its default saves nothing) and answers to
+    its name in the container's name checks. Made, it stands where it was
+    declared among the container's controllables, so saving and editors keep
+    their order, and the container owns it like any other member.
+
+    Making is safe from any thread: the losers of a race delete their copy
+    before anyone saw it. */
+class LazyControllableSlot
+{
+public:
+    struct Spec
+    {
+        const char* niceName;
+        /** A new, configured controllable named niceName, not yet added. */
+        Controllable* (*build)();
+        /** Hidden in editors and remote control: only a lookup or the script
+            object makes it. */
+        bool hidden;
+    };
+
+    /** Declared in the order of the container's members: the container's
+        last controllable so far, or the slot before, places it. */
+    LazyControllableSlot (ControllableContainer& owner, const Spec& spec);
+    ~LazyControllableSlot();
+
+    /** For a member declared before the constructor adds the controllables it
+        follows: places it after the container's last controllable so far. */
+    void placeAfterLastControllable();
+
+    Controllable* getIfMade() const noexcept    { return made.load (std::memory_order_acquire); }
+    Controllable* make();
+
+    const char* getNiceName() const noexcept    { return spec.niceName; }
+    bool isHidden() const noexcept              { return spec.hidden; }
+    bool answersTo (const String& name, bool niceNameToo, bool lowerCaseToo) const;
+
+private:
+    friend class ControllableContainer;
+
+    int indexToInsertAt() const;
+
+    ControllableContainer& owner;
+    const Spec& spec;
+    std::atomic<Controllable*> made { nullptr };
+    Controllable* anchor = nullptr;         // the container's last controllable when declared; null: the start
+    LazyControllableSlot* next = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (LazyControllableSlot)
+};
+
+/** A LazyControllableSlot used like the pointer member it replaces: -> and
+    the conversion to T* make it; comparing with a controllable does not. */
+template <class T>
+class LazyParameter : public LazyControllableSlot
+{
+public:
+    LazyParameter (ControllableContainer& owner, const Spec& spec) : LazyControllableSlot (owner, spec) {}
+
+    T* get()                                { return static_cast<T*> (make()); }
+    T* operator->()                         { return get(); }
+    operator T*()                           { return get(); }
+    T* getIfMade() const noexcept           { return static_cast<T*> (LazyControllableSlot::getIfMade()); }
+
+    bool operator== (std::nullptr_t) const noexcept     { return false; }
+    bool operator!= (std::nullptr_t) const noexcept     { return true; }
+
+    template <class U>
+    friend bool operator== (U* c, const LazyParameter& l) noexcept      { return c != nullptr && c == l.getIfMade(); }
+    template <class U>
+    friend bool operator!= (U* c, const LazyParameter& l) noexcept      { return ! (c == l); }
+    template <class U>
+    friend bool operator== (const LazyParameter& l, U* c) noexcept      { return c == l; }
+    template <class U>
+    friend bool operator!= (const LazyParameter& l, U* c) noexcept      { return ! (c == l); }
+};
+
+} // namespace juce

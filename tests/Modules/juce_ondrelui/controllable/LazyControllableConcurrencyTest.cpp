@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+#include "LazyControllableFixture.h"
+#include "helpers/ObjectModelFixtures.h"
+
+#include <thread>
+
+using namespace juce;
+using namespace lumivar::test;
+
+// Threads that need a member at once, through it or by address, all get the
+// one the container holds: a copy made by a lost race must never be used.
+TEST (LazyControllableConcurrency, ThreadsMakingAMemberAtOnceShareOne)
+{
+    ScopedMainEngine env;
+    constexpr int numThreads = 8;
+    for (int round = 0; round < 20; ++round)
+    {
+        LazyOwner owner;
+        std::atomic<int> ready { 0 };
+        std::vector<Controllable*> got (numThreads, nullptr);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < numThreads; ++t)
+        {
+            threads.emplace_back ([&, t]
+            {
+                ++ready;
+                while (ready.load() < numThreads)
+                    std::this_thread::yield();
+                got[(size_t) t] = (t % 2 == 0) ? (Controllable*) owner.last.get() : owner.getControllableForAddress ("/last");
+            });
+        }
+        for (auto& th : threads)
+            th.join();
+
+        ASSERT_NE (got[0], nullptr);
+        for (auto* c : got)
+            EXPECT_EQ (c, got[0]);
+        EXPECT_EQ (owner.names(), "A | B | Last");
+    }
+}
