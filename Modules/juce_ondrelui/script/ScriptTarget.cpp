@@ -127,7 +127,7 @@ ScriptTarget::TargetSide* ScriptTarget::getSideIfMade() const noexcept
 ScriptTarget::TargetSide& ScriptTarget::getOrMakeSide()
 {
     return madeOnce<TargetSide> (side, [] (TargetKind* k) { return k->isSide; },
-                           [] (TargetKind* kind) { return std::make_unique<TargetSide> (*kind); });
+                                 [] (TargetKind* kind) { return std::make_unique<TargetSide> (*kind); });
 }
 
 bool ScriptTarget::hasScriptObject() const noexcept

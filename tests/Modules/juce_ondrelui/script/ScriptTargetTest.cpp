@@ -67,7 +67,7 @@ TEST (ScriptTarget, ShowsItsOwnersAddress)
 
     ControllableContainer cc ("Effect");
     FloatParameter level ("Level", "", 0.5f, 0.0f, 1.0f);
-    int elsewhere = 0;
+    static int elsewhere = 0;    // far from the object: a side of its own from the start
     Owned byOther (&elsewhere), byNone (nullptr);
 
     const struct { ScriptTarget* target; const void* owner; const char* type; } cases[] = {
