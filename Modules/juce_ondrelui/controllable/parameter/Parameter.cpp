@@ -29,6 +29,17 @@ var jlimitVar (const var& lower, const var& upper, const var& value)
 
 struct Parameter::Extras
 {
+    explicit Extras (Parameter& p) : expressionRelay (p) {}
+
+    /** Hears the expression for the parameter, which so needs no listener base. */
+    struct ExpressionRelay : public ExpressionListener
+    {
+        explicit ExpressionRelay (Parameter& p) : owner (p) {}
+        void expressionValueChanged (ScriptExpression* e) override   { owner.expressionValueChanged (e); }
+        void expressionStateChanged (ScriptExpression* e) override   { owner.expressionStateChanged (e); }
+        Parameter& owner;
+    };
+
     var editStartValue;
     String expressionText;
     std::unique_ptr<TargetParameter> referenceTarget;
@@ -37,11 +48,12 @@ struct Parameter::Extras
     std::unique_ptr<ParameterAutomation> paramAutomation;
     std::unique_ptr<HashMap<var, StatusColour>> colorStatusMap;
     CriticalSection notificationLock;
+    ExpressionRelay expressionRelay;
 };
 
 Parameter::Extras& Parameter::getOrMakeExtras()
 {
-    return madeOnce (extras, [] { return std::make_unique<Extras>(); });
+    return madeOnce (extras, [this] { return std::make_unique<Extras> (*this); });
 }
 
 var Parameter::getEditStartValue() const
@@ -455,7 +467,7 @@ void Parameter::setControlMode (ControlMode mode)
         // Listening first: the first result is the parameter's value at once.
         auto& x = getOrMakeExtras();
         x.expression = std::make_unique<ScriptExpression> (this);
-        x.expression->addExpressionListener (this);
+        x.expression->addExpressionListener (&x.expressionRelay);
         x.expression->setExpression (x.expressionText);
     }
 

@@ -15,8 +15,7 @@ class ScriptExpression;
     the newest value is delivered on the message thread, so the last value set
     always reaches the listeners. */
 class Parameter : public Controllable,
-                  public ParameterListener,
-                  public ExpressionListener
+                  public ParameterListener
 {
 public:
     enum ControlMode { MANUAL, EXPRESSION, REFERENCE, AUTOMATION };
@@ -171,9 +170,10 @@ public:
     void onParameterValueChangedWithValue (Parameter* p, var v) override;
     void setControlExpression (const String& text);
 
-    // Taking the expression's values, on its thread
-    void expressionValueChanged (ScriptExpression* e) override;
-    void expressionStateChanged (ScriptExpression* e) override;
+    // Taking the expression's values, on its thread (it calls them through
+    // a listener held with the expression)
+    void expressionValueChanged (ScriptExpression* e);
+    void expressionStateChanged (ScriptExpression* e);
 
     void notifyValueChanged();
     void notifyRangeChanged();
