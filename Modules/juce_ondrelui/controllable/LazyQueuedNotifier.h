@@ -85,14 +85,7 @@ private:
 
     Notifier& getOrMake()
     {
-        if (auto* n = get())
-            return *n;
-
-        auto fresh = std::make_unique<Notifier> (capacity);
-        Notifier* expected = nullptr;
-        if (made.compare_exchange_strong (expected, fresh.get(), std::memory_order_acq_rel))
-            return *fresh.release();
-        return *expected;    // another thread made it first
+        return madeOnce (made, [this] { return std::make_unique<Notifier> (capacity); });
     }
 
     const int capacity;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../helpers/MadeOnce.h"
+
 namespace juce
 {
 
@@ -228,14 +230,7 @@ private:
 
     State& getOrMakeState()
     {
-        if (auto* s = state.load (std::memory_order_acquire))
-            return *s;
-
-        auto fresh = std::make_unique<State> (*this, fifoSize);
-        State* expected = nullptr;
-        if (state.compare_exchange_strong (expected, fresh.get(), std::memory_order_acq_rel))
-            return *fresh.release();
-        return *expected;    // another thread made it first
+        return madeOnce (state, [this] { return std::make_unique<State> (*this, fifoSize); });
     }
 
     /** On the message thread. The notifier may be deleted on another thread

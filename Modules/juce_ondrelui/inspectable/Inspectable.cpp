@@ -34,16 +34,8 @@ Inspectable::~Inspectable()
 
 Inspectable::InspectableListeners& Inspectable::getInspectableListeners()
 {
-    auto* current = inspectableListeners.load (std::memory_order_acquire);
-    if (current != nullptr)
-        return *current;
-
     // Two threads may add the first listener at once: one list wins.
-    auto made = std::make_unique<InspectableListeners> (isBeingDestroyed, 10);
-    if (inspectableListeners.compare_exchange_strong (current, made.get(), std::memory_order_acq_rel))
-        return *made.release();
-
-    return *current;
+    return madeOnce (inspectableListeners, [this] { return std::make_unique<InspectableListeners> (isBeingDestroyed, 10); });
 }
 
 InspectableSelectionManager* Inspectable::getSelectionManagerToUse() const

@@ -23,15 +23,15 @@ WarningTarget::~WarningTarget()
             if (reporter->isRegistered (this))
                 reporter->unregisterTarget (this, "*");
 
-    if (std::unique_ptr<Warnings> gone { warnings.exchange (nullptr, std::memory_order_acq_rel) })
+    if (std::unique_ptr<Warnings> gone { masterReference.release() })
     {
+        gone->master.clear();
         // A reader that found them before they were unhooked leaves first.
         const ScopedLock sl (gone->lock);
     }
-    masterReference.clear();
 }
 
-WarningTarget::Warnings& WarningTarget::getOrMakeWarnings()
+WarningTarget::Warnings& WarningTarget::WarningsSlot::getOrMake()
 {
     return madeOnce (warnings, [] { return std::make_unique<Warnings>(); });
 }

@@ -50,19 +50,43 @@ public:
     QueuedNotifier<WarningTargetEvent, CriticalSection> warningNotifier { 10 };
 
 private:
-    /** The warnings and their lock, made with the first warning: most objects never get one. */
+    /** The warnings, their lock and the master of the weak references to this
+        object, made with the first warning or the first weak reference:
+        most objects never get either. */
     struct Warnings
     {
         CriticalSection lock;
         HashMap<String, String> byId { 1 };
+        LazyWeakReferenceMaster<WarningTarget> master;
     };
 
-    Warnings* getWarningsIfMade() const noexcept     { return warnings.load (std::memory_order_acquire); }
-    Warnings& getOrMakeWarnings();
+    /** Holds the warnings; named as WeakReference looks up the master. */
+    class WarningsSlot
+    {
+    public:
+        WarningsSlot() noexcept = default;
+        ~WarningsSlot()                                  { delete warnings.exchange (nullptr); }
 
-    std::atomic<Warnings*> warnings { nullptr };
+        Warnings* getIfMade() const noexcept             { return warnings.load (std::memory_order_acquire); }
+        Warnings& getOrMake();
+        /** Unhooks them; the owner deletes them. */
+        Warnings* release() noexcept                     { return warnings.exchange (nullptr, std::memory_order_acq_rel); }
 
-    ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (WarningTarget)
+        LazyWeakReferenceMaster<WarningTarget>::SharedRef getSharedPointer (WarningTarget* target)
+        {
+            return getOrMake().master.getSharedPointer (target);
+        }
+
+    private:
+        std::atomic<Warnings*> warnings { nullptr };
+        JUCE_DECLARE_NON_COPYABLE (WarningsSlot)
+    };
+
+    Warnings* getWarningsIfMade() const noexcept     { return masterReference.getIfMade(); }
+    Warnings& getOrMakeWarnings()                    { return masterReference.getOrMake(); }
+
+    WarningsSlot masterReference;
+    friend class WeakReference<WarningTarget>;
 
 public:
     /** Set by kinds whose warnings are shown where they are edited. Last, so

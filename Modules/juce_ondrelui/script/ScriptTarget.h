@@ -13,16 +13,17 @@ namespace juce
 class ScriptTarget
 {
 public:
-    /** Stands for the script object: asking for it makes it. */
+    /** Stands for the script object: asking for it makes it. It holds
+        nothing: its target is the object it is a member of. */
     class LazyScriptObject
     {
     public:
-        explicit LazyScriptObject (ScriptTarget& t) noexcept : target (t) {}
-        DynamicObject* getDynamicObject() const     { return target.getScriptDynamicObject(); }
+        LazyScriptObject() noexcept = default;
+        DynamicObject* getDynamicObject() const;
         operator var() const                        { return var (getDynamicObject()); }
 
     private:
-        ScriptTarget& target;
+        ScriptTarget& target() const noexcept;
         JUCE_DECLARE_NON_COPYABLE (LazyScriptObject)
     };
 
@@ -33,7 +34,8 @@ public:
         virtual void scriptObjectUpdated (ScriptTarget*) {}
     };
 
-    /** typeName: a text of SharedStrings, kept as it is. */
+    /** owner: what "_ptr" shows, usually the deriving object's this.
+        typeName: a text of SharedStrings, kept as it is. */
     ScriptTarget (const String& name, void* owner, const String& typeName);
     virtual ~ScriptTarget();
 
@@ -44,8 +46,8 @@ public:
     /** The script object, refilled first when it is marked dirty. */
     var getScriptObject();
     void updateScriptObject (var parent = var());
-    void markScriptObjectDirty() noexcept               { scriptObjectIsDirty = true; }
-    bool isScriptObjectDirty() const noexcept           { return scriptObjectIsDirty; }
+    void markScriptObjectDirty() noexcept;
+    bool isScriptObjectDirty() const noexcept;
 
     void addScriptTargetListener (ScriptTargetListener* l);
     void removeScriptTargetListener (ScriptTargetListener* l);
@@ -79,31 +81,33 @@ public:
     static var isFromScript (const var::NativeFunctionArgs& a);
 
     String scriptTargetName;
-    LazyScriptObject scriptObject { *this };
+    /** Takes no room in the object (objects are many). */
+    [[no_unique_address]] LazyScriptObject scriptObject;
 
     /** Whether the script object was made yet. */
-    bool hasScriptObject() const noexcept                { return scriptObjectMade.load (std::memory_order_acquire); }
+    bool hasScriptObject() const noexcept;
 
 protected:
-    void* ownerObject = nullptr;
-
     /** Adds the kind's own properties and methods once, when the script
         object is made; overrides call the base first. */
     virtual void initScriptObject (DynamicObject&) {}
 
 private:
-    void enterScriptObjectLock();
+    struct TargetKind;
+    struct TargetSide;
+
+    /** The kind shared by the targets made with this type and this place
+        of the owner; made once per pair, kept for the process. */
+    static TargetKind* kindFor (const String& typeName, std::ptrdiff_t ownerOffset);
+
+    TargetSide* getSideIfMade() const noexcept;
+    TargetSide& getOrMakeSide();
     DynamicObject* getScriptDynamicObject();
 
-    String scriptTypeName;
-    var scriptObjectVar;
-    std::atomic<bool> scriptObjectMade { false };
-    SpinLock scriptObjectCreationLock;
-    SpinLock scriptObjectLock;
-    std::atomic<bool> scriptObjectIsDirty { true };
-    using ScriptTargetListeners = SafeListenerList<ScriptTargetListener>;
-    /** Made by the first listener: most objects never get one. */
-    std::atomic<ScriptTargetListeners*> scriptTargetListeners { nullptr };
+    /** The target's kind until the script object or a listener is first
+        asked for, from any thread; then its own side, which holds them.
+        Most objects never get one. */
+    std::atomic<TargetKind*> side { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE (ScriptTarget)
 };

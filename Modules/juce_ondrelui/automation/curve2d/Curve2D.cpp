@@ -176,7 +176,7 @@ void Curve2D::updateCurve (bool keepInSegments)
 
 void Curve2D::remapAnimationKeys (float oldLength, float newLength, const Array<float>& oldPositions, bool keepInSegments)
 {
-    auto* animation = dynamic_cast<ParameterNumberAutomation*> (position->paramAutomation.get());
+    auto* animation = dynamic_cast<ParameterNumberAutomation*> (position->getAutomation());
     if (animation == nullptr)
         return;
 

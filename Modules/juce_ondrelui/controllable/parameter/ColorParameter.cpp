@@ -132,8 +132,8 @@ var ColorParameter::getOSCQueryValue()
 
 void ColorParameter::setupAutomation()
 {
-    paramAutomation.reset();
-    paramAutomation.reset (new ParameterColorAutomation (this, ! isCurrentlyLoadingData));
+    setAutomation ({});
+    setAutomation (std::make_unique<ParameterColorAutomation> (this, ! isCurrentlyLoadingData));
 }
 
 } // namespace juce

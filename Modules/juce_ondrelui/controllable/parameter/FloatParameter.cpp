@@ -176,8 +176,8 @@ StringArray FloatParameter::getValidAttributes() const
 
 void FloatParameter::setupAutomation()
 {
-    paramAutomation.reset();
-    paramAutomation.reset (new ParameterNumberAutomation (this, ! isCurrentlyLoadingData));
+    setAutomation ({});
+    setAutomation (std::make_unique<ParameterNumberAutomation> (this, ! isCurrentlyLoadingData));
 }
 
 } // namespace juce

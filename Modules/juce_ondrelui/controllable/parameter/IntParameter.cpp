@@ -110,8 +110,8 @@ StringArray IntParameter::getValidAttributes() const
 
 void IntParameter::setupAutomation()
 {
-    paramAutomation.reset();
-    paramAutomation.reset (new ParameterNumberAutomation (this, ! isCurrentlyLoadingData));
+    setAutomation ({});
+    setAutomation (std::make_unique<ParameterNumberAutomation> (this, ! isCurrentlyLoadingData));
 }
 
 } // namespace juce

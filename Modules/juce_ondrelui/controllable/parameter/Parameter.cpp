@@ -27,6 +27,89 @@ var jlimitVar (const var& lower, const var& upper, const var& value)
     return value;
 }
 
+struct Parameter::Extras
+{
+    explicit Extras (Parameter& p) : expressionRelay (p) {}
+
+    /** Hears the expression for the parameter, which so needs no listener base. */
+    struct ExpressionRelay : public ExpressionListener
+    {
+        explicit ExpressionRelay (Parameter& p) : owner (p) {}
+        void expressionValueChanged (ScriptExpression* e) override   { owner.expressionValueChanged (e); }
+        void expressionStateChanged (ScriptExpression* e) override   { owner.expressionStateChanged (e); }
+        Parameter& owner;
+    };
+
+    var editStartValue;
+    String expressionText;
+    std::unique_ptr<TargetParameter> referenceTarget;
+    WeakReference<Parameter> referencedParameter;
+    std::unique_ptr<ScriptExpression> expression;
+    std::unique_ptr<ParameterAutomation> paramAutomation;
+    std::unique_ptr<HashMap<var, StatusColour>> colorStatusMap;
+    CriticalSection notificationLock;
+    ExpressionRelay expressionRelay;
+};
+
+Parameter::Extras& Parameter::getOrMakeExtras()
+{
+    return madeOnce (extras, [this] { return std::make_unique<Extras> (*this); });
+}
+
+var Parameter::getEditStartValue() const
+{
+    auto* x = getExtrasIfMade();
+    return x != nullptr ? x->editStartValue : var();
+}
+
+void Parameter::setEditStartValue (const var& v)
+{
+    if (auto* x = v.isVoid() ? getExtrasIfMade() : &getOrMakeExtras())
+        x->editStartValue = v;
+}
+
+String Parameter::getExpressionText() const
+{
+    auto* x = getExtrasIfMade();
+    return x != nullptr ? x->expressionText : String();
+}
+
+TargetParameter* Parameter::getReferenceTarget() const noexcept
+{
+    auto* x = getExtrasIfMade();
+    return x != nullptr ? x->referenceTarget.get() : nullptr;
+}
+
+Parameter* Parameter::getReferencedParameter() const noexcept
+{
+    auto* x = getExtrasIfMade();
+    return x != nullptr ? x->referencedParameter.get() : nullptr;
+}
+
+ScriptExpression* Parameter::getExpression() const noexcept
+{
+    auto* x = getExtrasIfMade();
+    return x != nullptr ? x->expression.get() : nullptr;
+}
+
+ParameterAutomation* Parameter::getAutomation() const noexcept
+{
+    auto* x = getExtrasIfMade();
+    return x != nullptr ? x->paramAutomation.get() : nullptr;
+}
+
+void Parameter::setAutomation (std::unique_ptr<ParameterAutomation> automation)
+{
+    if (auto* x = automation == nullptr ? getExtrasIfMade() : &getOrMakeExtras())
+        x->paramAutomation = std::move (automation);
+}
+
+bool Parameter::hasColorStatus() const
+{
+    auto* x = getExtrasIfMade();
+    return x != nullptr && x->colorStatusMap != nullptr && x->colorStatusMap->size() > 0;
+}
+
 Parameter::Parameter (Type t, const String& name, const String& desc, var initialValue,
                       var minValue, var maxValue, bool isEnabled)
     : Controllable (t, name, desc, isEnabled),
@@ -41,13 +124,16 @@ Parameter::~Parameter()
 {
     isBeingDestroyed = true;
     // Their threads stop before anything of this parameter goes.
-    expression.reset();
-    paramAutomation.reset();
+    if (auto* x = getExtrasIfMade())
+    {
+        x->expression.reset();
+        x->paramAutomation.reset();
+    }
     stopFollowingReference();
     delete pendingNotifications.exchange (nullptr);
-    delete notificationLock.exchange (nullptr);
     parameterListeners.notifier.discardPendingMessages();
     masterReference.clear();
+    delete extras.exchange (nullptr);
 }
 
 //==============================================================================
@@ -351,21 +437,26 @@ void Parameter::setControlMode (ControlMode mode)
     controlMode = mode;
 
     stopFollowingReference();
-    referenceTarget.reset();
-    // Its thread ends here, before a new one can start.
-    expression.reset();
 
     // Views of the old animation go when the listeners hear of the change, and
     // an editor's worker may still be reading its curve: it dies after them.
-    std::unique_ptr<ParameterAutomation> oldAutomation (std::move (paramAutomation));
+    std::unique_ptr<ParameterAutomation> oldAutomation;
+    if (auto* x = getExtrasIfMade())
+    {
+        x->referenceTarget.reset();
+        // Its thread ends here, before a new one can start.
+        x->expression.reset();
+        oldAutomation = std::move (x->paramAutomation);
+    }
     if (oldAutomation != nullptr)
         oldAutomation->stopPlaying();
 
     if (mode == REFERENCE)
     {
-        referenceTarget = std::make_unique<TargetParameter> ("Reference", "Reference for parameter " + niceName, String(), nullptr);
-        referenceTarget->controlModeLocked = true;
-        referenceTarget->addParameterListener (this);
+        auto& x = getOrMakeExtras();
+        x.referenceTarget = std::make_unique<TargetParameter> ("Reference", "Reference for parameter " + niceName, String(), nullptr);
+        x.referenceTarget->controlModeLocked = true;
+        x.referenceTarget->addParameterListener (this);
     }
     else if (mode == AUTOMATION)
     {
@@ -374,9 +465,10 @@ void Parameter::setControlMode (ControlMode mode)
     else if (mode == EXPRESSION)
     {
         // Listening first: the first result is the parameter's value at once.
-        expression = std::make_unique<ScriptExpression> (this);
-        expression->addExpressionListener (this);
-        expression->setExpression (expressionText);
+        auto& x = getOrMakeExtras();
+        x.expression = std::make_unique<ScriptExpression> (this);
+        x.expression->addExpressionListener (&x.expressionRelay);
+        x.expression->setExpression (x.expressionText);
     }
 
     if (callParameterListeners ([this] (ParameterListener& l) { l.onParameterControlModeChanged (this); })
@@ -386,14 +478,18 @@ void Parameter::setControlMode (ControlMode mode)
 
 void Parameter::stopFollowingReference()
 {
-    if (referenceTarget != nullptr)
-        referenceTarget->removeParameterListener (this);
+    auto* x = getExtrasIfMade();
+    if (x == nullptr)
+        return;
 
-    if (auto* p = referencedParameter.get())
+    if (x->referenceTarget != nullptr)
+        x->referenceTarget->removeParameterListener (this);
+
+    if (auto* p = x->referencedParameter.get())
         if (! p->isBeingDestroyed)
             p->removeParameterListener (this);
 
-    referencedParameter = nullptr;
+    x->referencedParameter = nullptr;
 }
 
 bool Parameter::referenceLeadsBackHere (Parameter* p)
@@ -405,7 +501,7 @@ bool Parameter::referenceLeadsBackHere (Parameter* p)
             return true;
         if (p->controlMode != REFERENCE)
             return false;
-        p = p->referencedParameter.get();
+        p = p->getReferencedParameter();
     }
 
     return p != nullptr;
@@ -414,8 +510,8 @@ bool Parameter::referenceLeadsBackHere (Parameter* p)
 void Parameter::updateReferencedParameter()
 {
     Parameter* newTarget = nullptr;
-    if (referenceTarget != nullptr)
-        newTarget = dynamic_cast<Parameter*> (referenceTarget->getLinkedTarget());
+    if (auto* target = getReferenceTarget())
+        newTarget = dynamic_cast<Parameter*> (target->getLinkedTarget());
 
     if (newTarget != nullptr && referenceLeadsBackHere (newTarget))
     {
@@ -424,14 +520,15 @@ void Parameter::updateReferencedParameter()
         newTarget = nullptr;
     }
 
-    if (newTarget == referencedParameter.get())
+    if (newTarget == getReferencedParameter())
         return;
 
-    if (auto* old = referencedParameter.get())
+    auto& x = getOrMakeExtras();
+    if (auto* old = x.referencedParameter.get())
         if (! old->isBeingDestroyed)
             old->removeParameterListener (this);
 
-    referencedParameter = newTarget;
+    x.referencedParameter = newTarget;
 
     if (newTarget != nullptr)
     {
@@ -445,15 +542,15 @@ void Parameter::onParameterValueChanged (Parameter* p)
     if (p == nullptr)
         return;
 
-    if (referenceTarget != nullptr && p == referenceTarget.get())
+    if (auto* target = getReferenceTarget(); target != nullptr && p == target)
         updateReferencedParameter();
-    else if (p == referencedParameter.get())
+    else if (p == getReferencedParameter())
         onParameterValueChangedWithValue (p, p->getValue());
 }
 
 void Parameter::onParameterValueChangedWithValue (Parameter* p, var v)
 {
-    if (p == nullptr || p != referencedParameter.get())
+    if (p == nullptr || p != getReferencedParameter())
     {
         onParameterValueChanged (p);
         return;
@@ -470,9 +567,13 @@ void Parameter::onParameterValueChangedWithValue (Parameter* p, var v)
 
 void Parameter::setControlExpression (const String& text)
 {
-    expressionText = text;
-    if (expression != nullptr)
-        expression->setExpression (text);
+    auto* x = text.isEmpty() ? getExtrasIfMade() : &getOrMakeExtras();
+    if (x == nullptr)
+        return;
+
+    x->expressionText = text;
+    if (x->expression != nullptr)
+        x->expression->setExpression (text);
 }
 
 // Only this parameter's own expression calls these, on its thread, which
@@ -594,7 +695,7 @@ void Parameter::deliverRangeChange()
 
 CriticalSection& Parameter::getNotificationLock()
 {
-    return madeOnce (notificationLock, [] { return std::make_unique<CriticalSection>(); });
+    return getOrMakeExtras().notificationLock;
 }
 
 Parameter::PendingNotifications& Parameter::getPendingNotifications()
@@ -692,9 +793,10 @@ bool Parameter::hasDataToSave()
 
 HashMap<var, Parameter::StatusColour>& Parameter::getColorStatusMap()
 {
-    if (colorStatusMap == nullptr)
-        colorStatusMap = std::make_unique<HashMap<var, StatusColour>> (1);
-    return *colorStatusMap;
+    auto& x = getOrMakeExtras();
+    if (x.colorStatusMap == nullptr)
+        x.colorStatusMap = std::make_unique<HashMap<var, StatusColour>> (1);
+    return *x.colorStatusMap;
 }
 
 var Parameter::getJSONDataInternal()
@@ -709,11 +811,11 @@ var Parameter::getJSONDataInternal()
         d->setProperty ("controlMode", (int) controlMode);
 
     if (controlMode == EXPRESSION)
-        d->setProperty ("expression", expressionText);
-    else if (controlMode == REFERENCE && referenceTarget != nullptr)
-        d->setProperty ("reference", referenceTarget->getJSONData());
-    else if (controlMode == AUTOMATION && paramAutomation != nullptr)
-        d->setProperty ("paramAutomation", paramAutomation->getJSONData());
+        d->setProperty ("expression", getExpressionText());
+    else if (controlMode == REFERENCE && getReferenceTarget() != nullptr)
+        d->setProperty ("reference", getReferenceTarget()->getJSONData());
+    else if (controlMode == AUTOMATION && getAutomation() != nullptr)
+        d->setProperty ("paramAutomation", getAutomation()->getJSONData());
 
     if (alwaysNotify)
         d->setProperty ("alwaysNotify", true);
@@ -738,7 +840,7 @@ var Parameter::getJSONDataInternal()
     if (hasColorStatus())
     {
         Array<var> flat;
-        for (HashMap<var, StatusColour>::Iterator it (*colorStatusMap); it.next();)
+        for (HashMap<var, StatusColour>::Iterator it (getColorStatusMap()); it.next();)
         {
             const auto c = it.getValue();
             flat.add (it.getKey());
@@ -808,10 +910,10 @@ void Parameter::loadJSONDataInternal (var data)
 
     if (d->hasProperty (expressionKey))
         setControlExpression (d->getProperty (expressionKey).toString());
-    else if (d->hasProperty (referenceKey) && referenceTarget != nullptr)
-        referenceTarget->loadJSONData (d->getProperty (referenceKey));
-    else if (d->hasProperty (paramAutomationKey) && paramAutomation != nullptr)
-        paramAutomation->loadJSONData (d->getProperty (paramAutomationKey));
+    else if (d->hasProperty (referenceKey) && getReferenceTarget() != nullptr)
+        getReferenceTarget()->loadJSONData (d->getProperty (referenceKey));
+    else if (d->hasProperty (paramAutomationKey) && getAutomation() != nullptr)
+        getAutomation()->loadJSONData (d->getProperty (paramAutomationKey));
 
     if (auto* map = d->getProperty (colorStatusMapKey).getArray())
     {
@@ -1074,7 +1176,7 @@ void Parameter::storeEditStartValueOnSelection()
         if (p->editStartValueStored)
             continue;
 
-        p->editStartValue = p->getStoredValue();
+        p->setEditStartValue (p->getStoredValue());
         p->editStartOverridden = p->valueOverridden;
         p->editStartValueStored = true;
     }
@@ -1084,7 +1186,7 @@ void Parameter::resetLastValueOnSelection()
 {
     for (auto* p : getSelectedEquivalentParameters())
     {
-        p->editStartValue = var();
+        p->setEditStartValue ({});
         p->editStartValueStored = false;
     }
 }
@@ -1121,7 +1223,7 @@ void Parameter::setUndoableValueOnSelection (var oldValue, var newValue)
     {
         var start = p == this ? oldValue : p->getStoredValue();
         if (p->editStartValueStored)
-            start = p->editStartValue;
+            start = p->getEditStartValue();
 
         if (! p->alwaysNotify && p->valuesAreEqual (start, newValue))
             continue;

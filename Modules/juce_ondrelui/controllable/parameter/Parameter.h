@@ -15,8 +15,7 @@ class ScriptExpression;
     the newest value is delivered on the message thread, so the last value set
     always reaches the listeners. */
 class Parameter : public Controllable,
-                  public ParameterListener,
-                  public ExpressionListener
+                  public ParameterListener
 {
 public:
     enum ControlMode { MANUAL, EXPRESSION, REFERENCE, AUTOMATION };
@@ -48,7 +47,7 @@ public:
     //==============================================================================
     var defaultValue;
     var value;
-    var editStartValue;
+    /** Whether editStartValue holds the value from when the edit started. */
     bool editStartValueStored = false;
     /** Whether the value was overridden when the edit started, so undo gives it back. */
     bool editStartOverridden = false;
@@ -79,22 +78,29 @@ private:
     bool valueChangedWhileNotifying = false;
 
 public:
-    String expressionText;
+    // What few parameters use: held apart, made on first use (see Extras).
+
+    /** The value when the edit started (void when none stored). */
+    var getEditStartValue() const;
+    void setEditStartValue (const var& v);
+
+    /** The text of the expression, kept in every mode; set by setControlExpression. */
+    String getExpressionText() const;
 
     /** Chooses the followed parameter; exists only in REFERENCE mode. */
-    std::unique_ptr<TargetParameter> referenceTarget;
+    TargetParameter* getReferenceTarget() const noexcept;
     /** The parameter followed in REFERENCE mode; never this one nor one that follows this one. */
-    WeakReference<Parameter> referencedParameter;
+    Parameter* getReferencedParameter() const noexcept;
 
     /** Gives the value; exists only in EXPRESSION mode. */
-    std::unique_ptr<ScriptExpression> expression;
+    ScriptExpression* getExpression() const noexcept;
 
     /** Plays this parameter's curve; exists only in AUTOMATION mode, made by setupAutomation. */
-    std::unique_ptr<ParameterAutomation> paramAutomation;
+    ParameterAutomation* getAutomation() const noexcept;
 
     /** Status colours by value; made on first use, as most parameters have none. */
     HashMap<var, StatusColour>& getColorStatusMap();
-    bool hasColorStatus() const             { return colorStatusMap != nullptr && colorStatusMap->size() > 0; }
+    bool hasColorStatus() const;
 
     //==============================================================================
     void setEnabled (bool value, bool silentSet = false, bool force = false) override;
@@ -164,9 +170,10 @@ public:
     void onParameterValueChangedWithValue (Parameter* p, var v) override;
     void setControlExpression (const String& text);
 
-    // Taking the expression's values, on its thread
-    void expressionValueChanged (ScriptExpression* e) override;
-    void expressionStateChanged (ScriptExpression* e) override;
+    // Taking the expression's values, on its thread (it calls them through
+    // a listener held with the expression)
+    void expressionValueChanged (ScriptExpression* e);
+    void expressionStateChanged (ScriptExpression* e);
 
     void notifyValueChanged();
     void notifyRangeChanged();
@@ -252,6 +259,9 @@ public:
     void removeAsyncParameterListener (AsyncListener* l)        { parameterListeners.removeAsync (l); }
 
 protected:
+    /** Replaces the animation (null removes it): setupAutomation's overrides make theirs here. */
+    void setAutomation (std::unique_ptr<ParameterAutomation> automation);
+
     ListenerPair<ParameterListener, ParameterEvent, CompactListenerArray<ParameterListener>> parameterListeners { isBeingDestroyed, 100 };
 
     void postParameterEvent (ParameterEvent::Type t, var v = var());
@@ -284,9 +294,14 @@ private:
     /** Serialises deliveries made without a message manager, made by the
         first of them. With one, only the message thread delivers, guarded
         against re-entry by the flags. */
-    std::atomic<CriticalSection*> notificationLock { nullptr };
     CriticalSection& getNotificationLock();
-    std::unique_ptr<HashMap<var, StatusColour>> colorStatusMap;
+
+    /** The members few parameters use, made by the first that needs one, from
+        any thread; the value path never reads them. */
+    struct Extras;
+    Extras* getExtrasIfMade() const noexcept     { return extras.load (std::memory_order_acquire); }
+    Extras& getOrMakeExtras();
+    std::atomic<Extras*> extras { nullptr };
 
     /** Made by the first change from another thread. */
     std::atomic<PendingNotifications*> pendingNotifications { nullptr };

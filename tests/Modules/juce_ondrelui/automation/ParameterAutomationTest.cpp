@@ -16,7 +16,7 @@ namespace
             param->setControlMode (Parameter::AUTOMATION);
         }
 
-        ParameterNumberAutomation* automation()   { return dynamic_cast<ParameterNumberAutomation*> (param->paramAutomation.get()); }
+        ParameterNumberAutomation* automation()   { return dynamic_cast<ParameterNumberAutomation*> (param->getAutomation()); }
 
         ControllableContainer owner { "Owner" };
         FloatParameter* param;
@@ -75,7 +75,7 @@ TEST (ParameterAutomation, DefaultKeysRangeAndEditability)
     EXPECT_EQ (Point<float> (curve.range->x, curve.range->y), Point<float> (0, 1));
 
     a.param->setControlMode (Parameter::MANUAL);
-    EXPECT_EQ (a.param->paramAutomation, nullptr);
+    EXPECT_EQ (a.param->getAutomation(), nullptr);
     EXPECT_FALSE (a.param->feedbackOnly);
 
     Animated unranged (false);
@@ -126,7 +126,7 @@ TEST (ParameterAutomation, PlaysIntoTheParameterAndStopsWithoutKill)
     Animated b;
     ASSERT_TRUE (b.automation()->isThreadRunning());
     b.param->setControlMode (Parameter::MANUAL);
-    EXPECT_EQ (b.param->paramAutomation, nullptr);
+    EXPECT_EQ (b.param->getAutomation(), nullptr);
 }
 
 TEST (ParameterAutomation, SavedWithItsParameter)
@@ -146,7 +146,7 @@ TEST (ParameterAutomation, SavedWithItsParameter)
     owner.addControllable (loaded);
     loaded->loadJSONData (saved);
 
-    auto* la = dynamic_cast<ParameterNumberAutomation*> (loaded->paramAutomation.get());
+    auto* la = dynamic_cast<ParameterNumberAutomation*> (loaded->getAutomation());
     ASSERT_NE (la, nullptr);
     la->stopPlaying();
     EXPECT_EQ (la->mode->getValueKey(), "Ping Pong");
@@ -163,7 +163,7 @@ TEST (ParameterAutomation, ColorParameterPlaysAGradient)
     owner.addControllable (colour);
     colour->setControlMode (Parameter::AUTOMATION);
 
-    auto* pa = dynamic_cast<ParameterColorAutomation*> (colour->paramAutomation.get());
+    auto* pa = dynamic_cast<ParameterColorAutomation*> (colour->getAutomation());
     ASSERT_NE (pa, nullptr);
     pa->stopPlaying();
     EXPECT_EQ (pa->gradient.items.size(), 2);

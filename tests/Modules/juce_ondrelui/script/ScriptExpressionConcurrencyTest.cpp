@@ -68,13 +68,13 @@ TEST (ScriptExpressionConcurrency, LinkedChangesTextChangesAndDeletion)
     }
 
     // Still followed: the output ends at twice the last level.
-    ASSERT_TRUE (pumpUntil ([&] { return out->expression->isSettled()
+    ASSERT_TRUE (pumpUntil ([&] { return out->getExpression()->isSettled()
                                          && std::abs (out->doubleValue() - 2.0 * level->doubleValue()) < 1e-6; }));
 
     layer.removeControllable (level);
-    ASSERT_TRUE (pumpUntil ([&] { return out->expression->getState() == ScriptExpression::EXPRESSION_BUILDING
-                                         && out->expression->isSettled(); }));
-    EXPECT_TRUE (out->expression->getFollowedParameters().isEmpty());
+    ASSERT_TRUE (pumpUntil ([&] { return out->getExpression()->getState() == ScriptExpression::EXPRESSION_BUILDING
+                                         && out->getExpression()->isSettled(); }));
+    EXPECT_TRUE (out->getExpression()->getFollowedParameters().isEmpty());
     EXPECT_NEAR (out->doubleValue(), -1.0, 1e-6);
 
     layer.clear();

@@ -38,7 +38,7 @@ namespace
 
         static bool settle (Parameter* p)
         {
-            return pumpUntil ([p] { return p->expression != nullptr && p->expression->isSettled(); });
+            return pumpUntil ([p] { return p->getExpression() != nullptr && p->getExpression()->isSettled(); });
         }
 
         static void drive (Parameter* p, const String& text)
@@ -77,7 +77,7 @@ TEST_F (ExpressionWorld, TextsGiveValuesAndStates)
         auto* out = addOutput ("Out " + String (++i));
         drive (out, c.text);
         EXPECT_NEAR (out->doubleValue(), c.value, 1e-6);
-        EXPECT_EQ (out->expression->getState(), c.state);
+        EXPECT_EQ (out->getExpression()->getState(), c.state);
         if (c.logged.isNotEmpty())
         {
             EXPECT_TRUE (log.anyLineContains (c.logged)) << lumivar::test::joined (log.getLines());
@@ -88,8 +88,8 @@ TEST_F (ExpressionWorld, TextsGiveValuesAndStates)
     // Only the literal forms are followed; "util" is there, nothing else of ours.
     auto* out = addOutput();
     drive (out, "typeof util.getTime + ' ' + typeof util.getTimestamp + ' ' + typeof util.delayThreadMS");
-    EXPECT_EQ (out->expression->getState(), ScriptExpression::EXPRESSION_OK);
-    EXPECT_TRUE (out->expression->getCurrentValue().toString().startsWith ("function"));
+    EXPECT_EQ (out->getExpression()->getState(), ScriptExpression::EXPRESSION_OK);
+    EXPECT_TRUE (out->getExpression()->getCurrentValue().toString().startsWith ("function"));
 }
 
 // A linked change re-evaluates; a new text follows its own parameters only,
@@ -105,7 +105,7 @@ TEST_F (ExpressionWorld, LinkedChangesFollowTheCurrentText)
 
     out->setControlExpression ("parent.speed.get() * 0 + 0.8");
     ASSERT_TRUE (settle (out));
-    const auto followed = out->expression->getFollowedParameters();
+    const auto followed = out->getExpression()->getFollowedParameters();
     ASSERT_EQ (followed.size(), 1);
     EXPECT_EQ (followed[0].get(), speed);
 
@@ -120,15 +120,15 @@ TEST_F (ExpressionWorld, DeletingALinkedParameterRebuildsAndGoesOn)
 {
     auto* out = addOutput();
     drive (out, "typeof root.layer.opacity.get() == 'number' ? root.layer.opacity.get() : parent.speed.get()");
-    ASSERT_EQ (out->expression->getFollowedParameters().size(), 2);
+    ASSERT_EQ (out->getExpression()->getFollowedParameters().size(), 2);
     EXPECT_NEAR (out->doubleValue(), 0.25, 1e-6);
 
     layer.removeControllable (opacity);
     opacity = nullptr;
-    ASSERT_TRUE (pumpUntil ([&] { return out->expression->getState() == ScriptExpression::EXPRESSION_BUILDING
-                                         && out->expression->isSettled(); }))
-        << out->expression->getState() << " " << out->expression->isSettled() << " " << lumivar::test::joined (log.getLines());
-    const auto followed = out->expression->getFollowedParameters();
+    ASSERT_TRUE (pumpUntil ([&] { return out->getExpression()->getState() == ScriptExpression::EXPRESSION_BUILDING
+                                         && out->getExpression()->isSettled(); }))
+        << out->getExpression()->getState() << " " << out->getExpression()->isSettled() << " " << lumivar::test::joined (log.getLines());
+    const auto followed = out->getExpression()->getFollowedParameters();
     ASSERT_EQ (followed.size(), 1);
     EXPECT_EQ (followed[0].get(), speed);
 
@@ -136,7 +136,7 @@ TEST_F (ExpressionWorld, DeletingALinkedParameterRebuildsAndGoesOn)
     EXPECT_NEAR (out->doubleValue(), 3.0, 1e-6);
     speed->setValue (5.0);
     ASSERT_TRUE (pumpUntil ([&] { return std::abs (out->doubleValue() - 5.0) < 1e-6; }));
-    EXPECT_EQ (out->expression->getState(), ScriptExpression::EXPRESSION_BUILDING);
+    EXPECT_EQ (out->getExpression()->getState(), ScriptExpression::EXPRESSION_BUILDING);
 }
 
 TEST_F (ExpressionWorld, ErrorsKeepTheValueAndAnEmptyTextStops)
@@ -147,16 +147,16 @@ TEST_F (ExpressionWorld, ErrorsKeepTheValueAndAnEmptyTextStops)
 
     out->setControlExpression ("root.nothing.here.get()");
     ASSERT_TRUE (settle (out));
-    EXPECT_EQ (out->expression->getState(), ScriptExpression::EXPRESSION_ERROR);
+    EXPECT_EQ (out->getExpression()->getState(), ScriptExpression::EXPRESSION_ERROR);
     EXPECT_NEAR (out->doubleValue(), 5.0, 1e-6);
 
     out->setControlExpression ({});
-    EXPECT_EQ (out->expression->getState(), ScriptExpression::EXPRESSION_EMPTY);
-    EXPECT_FALSE (out->expression->isThreadRunning());
+    EXPECT_EQ (out->getExpression()->getState(), ScriptExpression::EXPRESSION_EMPTY);
+    EXPECT_FALSE (out->getExpression()->isThreadRunning());
     EXPECT_NEAR (out->doubleValue(), 5.0, 1e-6);
 
     out->setControlMode (Parameter::MANUAL);
-    EXPECT_EQ (out->expression, nullptr);
+    EXPECT_EQ (out->getExpression(), nullptr);
 }
 
 TEST_F (ExpressionWorld, TimeTextsAreEvaluatedOnTheirOwnThread)
@@ -186,13 +186,13 @@ TEST_F (ExpressionWorld, TextsOfALoadWaitForItsEnd)
     loaded->loadJSONData (data);
     pumpMessagesFor (100);
     EXPECT_NEAR (loaded->doubleValue(), 7.0, 1e-6);
-    EXPECT_EQ (loaded->expression->getState(), ScriptExpression::EXPRESSION_EMPTY);
+    EXPECT_EQ (loaded->getExpression()->getState(), ScriptExpression::EXPRESSION_EMPTY);
 
     main.engine.isLoadingFile = false;
-    loaded->expression->fileLoaded();
+    loaded->getExpression()->fileLoaded();
     ASSERT_TRUE (settle (loaded));
     EXPECT_NEAR (loaded->doubleValue(), 4.0, 1e-6);
-    EXPECT_EQ (loaded->expression->getState(), ScriptExpression::EXPRESSION_OK);
+    EXPECT_EQ (loaded->getExpression()->getState(), ScriptExpression::EXPRESSION_OK);
 }
 
 TEST (ScriptExpressionNesting, CountsBracketsOutsideQuotes)

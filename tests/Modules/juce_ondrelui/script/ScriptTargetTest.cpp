@@ -56,6 +56,36 @@ TEST (ScriptTarget, MadeOnFirstRequestWithTheKindsMembers)
     EXPECT_EQ (ScriptTarget::getObjectFromJS<Controllable> (onLevel), level);
 }
 
+// "_ptr" shows the object given as the owner: a deriving class (the kinds
+// share where it lies), another object, or none.
+TEST (ScriptTarget, ShowsItsOwnersAddress)
+{
+    struct Owned : public ScriptTarget
+    {
+        explicit Owned (void* owner) : ScriptTarget ("owned", owner, "Owned") {}
+    };
+
+    ControllableContainer cc ("Effect");
+    FloatParameter level ("Level", "", 0.5f, 0.0f, 1.0f);
+    static int elsewhere = 0;    // far from the object: a side of its own from the start
+    Owned byOther (&elsewhere), byNone (nullptr);
+
+    const struct { ScriptTarget* target; const void* owner; const char* type; } cases[] = {
+        { &cc, (ControllableContainer*) &cc, "Container" },
+        { &level, (Controllable*) &level, "Controllable" },
+        { &byOther, &elsewhere, "Owned" },
+        { &byNone, nullptr, "Owned" },
+    };
+    for (auto& c : cases)
+    {
+        const var obj = c.target->getScriptObject();
+        EXPECT_EQ ((pointer_sized_int) (int64) obj["_ptr"], (pointer_sized_int) c.owner) << c.type;
+        EXPECT_EQ (obj["_type"].toString(), c.type);
+        EXPECT_EQ (ScriptTarget::findTarget (obj), c.target);
+    }
+    EXPECT_EQ (byOther.getScriptTargetString(), "[owned]");
+}
+
 TEST (ScriptTarget, AForgedPointerLeadsNowhere)
 {
     ControllableContainer victim ("Victim");

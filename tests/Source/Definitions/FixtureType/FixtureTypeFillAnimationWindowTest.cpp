@@ -30,7 +30,7 @@ TEST (FixtureTypeFillAnimationWindow, AnimatedFillColourShowsTheGradientBarAndDo
         fill->setControlMode (Parameter::AUTOMATION);
         ASSERT_TRUE (pumpUntil ([&] { return findChild<GradientColorManagerUI> (editor.get()) != nullptr; }));
         auto* bar = findChild<GradientColorManagerUI> (editor.get());
-        auto* gradient = &dynamic_cast<ParameterColorAutomation*> (fill->paramAutomation.get())->gradient;
+        auto* gradient = &dynamic_cast<ParameterColorAutomation*> (fill->getAutomation())->gradient;
         EXPECT_EQ (bar->itemViews.size(), 2) << "the two default keys";
         ASSERT_TRUE (pumpUntil ([&] { return ! bar->isImageDirty() && bar->isShowing(); }));
 

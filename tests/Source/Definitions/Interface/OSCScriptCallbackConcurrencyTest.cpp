@@ -51,8 +51,8 @@ namespace
             scripts.addControllable (p);
             p->setControlMode (Parameter::EXPRESSION);
             p->setControlExpression (text);
-            EXPECT_TRUE (pumpUntil ([p] { return p->expression != nullptr && p->expression->isSettled()
-                                                 && p->expression->getState() == ScriptExpression::EXPRESSION_OK; }, 20000))
+            EXPECT_TRUE (pumpUntil ([p] { return p->getExpression() != nullptr && p->getExpression()->isSettled()
+                                                 && p->getExpression()->getState() == ScriptExpression::EXPRESSION_OK; }, 20000))
                 << text;
             return p;
         }
@@ -131,16 +131,16 @@ TEST_F (OSCScriptCallbackConcurrencyTest, MissingFunctionsAndUnbinding)
 
     // Another text: the pairs stay recorded, bound to nothing.
     hook->setControlExpression ("7");
-    ASSERT_TRUE (pumpUntil ([&] { return hook->expression->isSettled() && hook->floatValue() == 7.0f; }, 20000));
+    ASSERT_TRUE (pumpUntil ([&] { return hook->getExpression()->isSettled() && hook->floatValue() == 7.0f; }, 20000));
     osc->processMessage (OSCMessageData ("/hit", { OSCArg::fromInt (9) }));
-    EXPECT_TRUE (pumpUntil ([&] { return hook->expression->isSettled(); }, 20000));
+    EXPECT_TRUE (pumpUntil ([&] { return hook->getExpression()->isSettled(); }, 20000));
     EXPECT_EQ (hit->floatValue(), 5.0f);
     EXPECT_EQ (osc->getScriptCallbacks().size(), 2);
 
     // The same registration again binds again, with no second entry.
     hook->setControlExpression ("(function(){ hit = function(a, v) { root.scripts.hit.set(v[0]); }; "
                                 + oscPath + ".register('/hit', 'hit'); return 3; })()");
-    ASSERT_TRUE (pumpUntil ([&] { return hook->expression->isSettled() && hook->floatValue() == 3.0f; }, 20000));
+    ASSERT_TRUE (pumpUntil ([&] { return hook->getExpression()->isSettled() && hook->floatValue() == 3.0f; }, 20000));
     osc->processMessage (OSCMessageData ("/hit", { OSCArg::fromInt (11) }));
     EXPECT_TRUE (pumpUntil ([&] { return hit->floatValue() == 11.0f; }, 20000));
     EXPECT_EQ (osc->getScriptCallbacks().size(), 2);

@@ -18,7 +18,7 @@ namespace
     {
         explicit AnimationRow (Parameter* p)
             : parameter (p),
-              editor (std::make_unique<ParameterAutomationEditor> (p->paramAutomation.get()))
+              editor (std::make_unique<ParameterAutomationEditor> (p->getAutomation()))
         {
             setComponentID (automationRowID);
             addAndMakeVisible (editor.get());
@@ -109,9 +109,9 @@ void ParameterEditor::refreshControlModeUI()
     deleteChildWithID (*this, automationRowID);
     deleteChildWithID (*this, referenceRowID);
 
-    if (p->controlMode == Parameter::REFERENCE && p->referenceTarget != nullptr)
+    if (p->controlMode == Parameter::REFERENCE && p->getReferenceTarget() != nullptr)
     {
-        auto* referenceUI = p->referenceTarget->createTargetUI();
+        auto* referenceUI = p->getReferenceTarget()->createTargetUI();
         referenceUI->setComponentID (referenceRowID);
         addAndMakeVisible (referenceUI);
         subContentHeight = 18;
@@ -123,7 +123,7 @@ void ParameterEditor::refreshControlModeUI()
         equalsLabel->setColour (Label::textColourId, Colour (0xFF999999));
         addAndMakeVisible (equalsLabel.get());
 
-        expressionLabel = std::make_unique<Label> (String(), p->expressionText);
+        expressionLabel = std::make_unique<Label> (String(), p->getExpressionText());
         expressionLabel->addListener (this);
         expressionLabel->setEditable (true, false, false);
         expressionLabel->setJustificationType (Justification::topLeft);
@@ -135,7 +135,7 @@ void ParameterEditor::refreshControlModeUI()
         addAndMakeVisible (expressionLabel.get());
         subContentHeight = 18;
     }
-    else if (p->controlMode == Parameter::AUTOMATION && p->paramAutomation != nullptr)
+    else if (p->controlMode == Parameter::AUTOMATION && p->getAutomation() != nullptr)
     {
         addAndMakeVisible (new AnimationRow (p));
         subContentHeight = 100;

@@ -64,7 +64,7 @@ ParameterUI::~ParameterUI()
     {
         if (auto* p = ref.get())
         {
-            p->editStartValue = var();
+            p->setEditStartValue ({});
             p->editStartValueStored = false;
             if (! p->isBeingDestroyed)
                 p->removeAsyncParameterListener (this);

@@ -42,7 +42,7 @@ namespace
             animation()->automation.clear();
         }
 
-        ParameterNumberAutomation* animation()  { return dynamic_cast<ParameterNumberAutomation*> (curve.position->paramAutomation.get()); }
+        ParameterNumberAutomation* animation()  { return dynamic_cast<ParameterNumberAutomation*> (curve.position->getAutomation()); }
 
         Array<float> animationValues()
         {

@@ -54,7 +54,7 @@ TEST (ParameterAutomationEditor, CurveEditorAboveAPlayModeAndLengthRow)
     auto* param = new FloatParameter ("Dimmer", "", 0.4, 0.0, 1.0);
     owner.addControllable (param);
     param->setControlMode (Parameter::AUTOMATION);
-    auto* pa = dynamic_cast<ParameterNumberAutomation*> (param->paramAutomation.get());
+    auto* pa = dynamic_cast<ParameterNumberAutomation*> (param->getAutomation());
     ASSERT_NE (pa, nullptr);
     pa->stopPlaying();
 

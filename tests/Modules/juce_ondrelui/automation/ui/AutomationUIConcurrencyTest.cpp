@@ -24,7 +24,7 @@ namespace
                 pa->stopPlaying();
         }
 
-        ParameterNumberAutomation* automation()   { return dynamic_cast<ParameterNumberAutomation*> (param->paramAutomation.get()); }
+        ParameterNumberAutomation* automation()   { return dynamic_cast<ParameterNumberAutomation*> (param->getAutomation()); }
 
         WidgetCleanup cleanup;
         ScopedMainEngine engine;

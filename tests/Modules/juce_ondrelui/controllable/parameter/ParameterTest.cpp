@@ -289,7 +289,7 @@ TEST (Parameter, SavedFormConditions)
     copy.loadJSONData (saved);
     EXPECT_EQ ((double) copy.getValue(), 0.7);
     EXPECT_EQ (copy.controlMode, Parameter::EXPRESSION);
-    EXPECT_EQ (copy.expressionText, "1+1");
+    EXPECT_EQ (copy.getExpressionText(), "1+1");
     EXPECT_TRUE (copy.alwaysNotify);
     EXPECT_EQ (copy.getColorStatusMap()[1][0], 1.0f);
 }
@@ -432,6 +432,37 @@ TEST (Parameter, ListenersLeavingAndJoiningAroundTheFirstOneAreHeardAsBefore)
     EXPECT_EQ (swapper.calls, 1);
     EXPECT_EQ (b.values.getLast(), var (6));
     p.removeParameterListener (&b);
+}
+
+// The rarely used members share one block made by the first that needs one:
+// threads that each write a different one at once must all land in the block
+// kept, none in one thrown away.
+TEST (Parameter, RareMembersFirstWrittenOnManyThreadsAreAllKept)
+{
+    for (int round = 0; round < 50; ++round)
+    {
+        FloatParameter p ("Level", "", 0.5f, 0.0f, 1.0f);
+        std::atomic<int> ready { 0 };
+        std::vector<std::function<void()>> writes {
+            [&] { p.setControlExpression ("1+1"); },
+            [&] { p.setEditStartValue (0.25f); },
+            [&] { p.getColorStatusMap().set (1, { 1.0f, 0.0f, 0.0f, 1.0f }); },
+        };
+        std::vector<std::thread> threads;
+        for (auto& w : writes)
+            threads.emplace_back ([&]
+            {
+                ++ready;
+                while (ready.load() < (int) writes.size()) {}
+                w();
+            });
+        for (auto& t : threads)
+            t.join();
+
+        ASSERT_EQ (p.getExpressionText(), "1+1") << "round " << round;
+        ASSERT_EQ (p.getEditStartValue(), var (0.25f)) << "round " << round;
+        ASSERT_TRUE (p.hasColorStatus()) << "round " << round;
+    }
 }
 
 TEST (Parameter, WeakReferencesFirstTakenOnManyThreadsAllGoNullWithTheParameter)

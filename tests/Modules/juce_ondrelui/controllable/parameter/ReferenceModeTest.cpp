@@ -25,7 +25,7 @@ struct ReferenceFixture : public ::testing::Test
     static void follow (Parameter* p, const String& address)
     {
         p->setControlMode (Parameter::REFERENCE);
-        p->referenceTarget->setValue (address);
+        p->getReferenceTarget()->setValue (address);
     }
 
     ScopedMainEngine engine;
@@ -40,24 +40,24 @@ TEST_F (ReferenceFixture, FollowsItsTargetUntilSwitchedBackToManual)
 {
     b->setValue (4.0);
     a->setControlMode (Parameter::REFERENCE);
-    ASSERT_NE (a->referenceTarget, nullptr);
-    EXPECT_TRUE (a->referenceTarget->controlModeLocked);
-    EXPECT_EQ (a->referenceTarget->niceName, "Reference");
+    ASSERT_NE (a->getReferenceTarget(), nullptr);
+    EXPECT_TRUE (a->getReferenceTarget()->controlModeLocked);
+    EXPECT_EQ (a->getReferenceTarget()->niceName, "Reference");
 
-    a->referenceTarget->setValue ("/group/b");
-    EXPECT_EQ (a->referencedParameter.get(), b);
+    a->getReferenceTarget()->setValue ("/group/b");
+    EXPECT_EQ (a->getReferencedParameter(), b);
     EXPECT_DOUBLE_EQ (a->doubleValue(), 4.0);      // copied at once
     b->setValue (7.0);
     EXPECT_DOUBLE_EQ (a->doubleValue(), 7.0);      // and on every change
 
-    a->referenceTarget->setValue ("/group/go");   // a trigger holds no value
-    EXPECT_EQ (a->referencedParameter.get(), nullptr);
+    a->getReferenceTarget()->setValue ("/group/go");   // a trigger holds no value
+    EXPECT_EQ (a->getReferencedParameter(), nullptr);
     EXPECT_DOUBLE_EQ (a->doubleValue(), 7.0);
 
-    a->referenceTarget->setValue ("/group/b");
+    a->getReferenceTarget()->setValue ("/group/b");
     a->setControlMode (Parameter::MANUAL);
-    EXPECT_EQ (a->referenceTarget, nullptr);
-    EXPECT_EQ (a->referencedParameter.get(), nullptr);
+    EXPECT_EQ (a->getReferenceTarget(), nullptr);
+    EXPECT_EQ (a->getReferencedParameter(), nullptr);
     b->setValue (2.0);
     EXPECT_DOUBLE_EQ (a->doubleValue(), 7.0);
 }
@@ -71,8 +71,8 @@ TEST_F (ReferenceFixture, AChainPropagatesAndADeletedTargetStopsTheFollowing)
     EXPECT_DOUBLE_EQ (a->doubleValue(), 3.0);
 
     group->removeControllable (c);
-    EXPECT_EQ (b->referencedParameter.get(), nullptr);
-    EXPECT_EQ (b->referenceTarget->getWarningText(), "Link is broken : /group/c");
+    EXPECT_EQ (b->getReferencedParameter(), nullptr);
+    EXPECT_EQ (b->getReferenceTarget()->getWarningText(), "Link is broken : /group/c");
     b->setValue (5.0);
     EXPECT_DOUBLE_EQ (a->doubleValue(), 5.0);
 }
@@ -83,15 +83,15 @@ TEST_F (ReferenceFixture, SelfReferencesAndLoopsAreRefused)
     a->alwaysNotify = b->alwaysNotify = c->alwaysNotify = true;
 
     follow (a, "/group/a");
-    EXPECT_EQ (a->referencedParameter.get(), nullptr);
+    EXPECT_EQ (a->getReferencedParameter(), nullptr);
     EXPECT_TRUE (log.anyLineContains ("cannot follow itself")) << joined (log.getLines());
 
     follow (a, "/group/b");
     follow (b, "/group/c");
     follow (c, "/group/a");                        // would close a -> b -> c -> a
-    EXPECT_EQ (a->referencedParameter.get(), b);
-    EXPECT_EQ (b->referencedParameter.get(), c);
-    EXPECT_EQ (c->referencedParameter.get(), nullptr);
+    EXPECT_EQ (a->getReferencedParameter(), b);
+    EXPECT_EQ (b->getReferencedParameter(), c);
+    EXPECT_EQ (c->getReferencedParameter(), nullptr);
     EXPECT_TRUE (log.anyLineContains ("loop of references")) << joined (log.getLines());
 
     c->setValue (6.0);
@@ -109,7 +109,7 @@ TEST_F (ReferenceFixture, TheReferenceIsSavedAndRestored)
     FloatParameter copy ("A", "", 0.0, 0.0, 10.0);
     copy.loadJSONData (saved);
     ASSERT_EQ (copy.controlMode, Parameter::REFERENCE);
-    EXPECT_EQ (copy.referencedParameter.get(), b);
+    EXPECT_EQ (copy.getReferencedParameter(), b);
     b->setValue (9.0);
     EXPECT_DOUBLE_EQ (copy.doubleValue(), 9.0);
 }

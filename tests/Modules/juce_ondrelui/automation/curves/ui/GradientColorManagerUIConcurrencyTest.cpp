@@ -42,7 +42,7 @@ TEST (GradientColorManagerUIConcurrency, EditorOfAPlayingAnimationOpensAndCloses
     lumivar::test::ScopedMainEngine engine;
     ColorParameter colour ("Tint", "");
     colour.setControlMode (Parameter::AUTOMATION);
-    auto* animation = dynamic_cast<ParameterColorAutomation*> (colour.paramAutomation.get());
+    auto* animation = dynamic_cast<ParameterColorAutomation*> (colour.getAutomation());
     ASSERT_NE (animation, nullptr);
     ASSERT_TRUE (animation->isThreadRunning());
 
@@ -78,6 +78,6 @@ TEST (GradientColorManagerUIConcurrency, EditorOfAPlayingAnimationOpensAndCloses
 
     EXPECT_TRUE (owner.gradientAliveWhenTold);
     EXPECT_EQ (owner.editor, nullptr);
-    EXPECT_EQ (colour.paramAutomation, nullptr);
+    EXPECT_EQ (colour.getAutomation(), nullptr);
     EXPECT_EQ (owner.gradient, nullptr);
 }

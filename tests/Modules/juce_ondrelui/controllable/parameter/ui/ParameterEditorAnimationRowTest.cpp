@@ -103,7 +103,7 @@ TEST (ParameterEditorAnimationRow, LeavingAnimationDropsTheCurveEditorBeforeTheC
     // No message loop runs: the curve's editor goes with the mode change itself.
     fill.setControlMode (Parameter::MANUAL);
     EXPECT_EQ (curveEditor, nullptr);
-    EXPECT_EQ (fill.paramAutomation, nullptr);
+    EXPECT_EQ (fill.getAutomation(), nullptr);
 
     ASSERT_TRUE (pumpUntil ([&] { return rowOf (*editor) == nullptr; }));
     EXPECT_EQ (editor->getHeight(), editor->ui->getHeight());

@@ -459,12 +459,12 @@ TEST (ParameterWidgetsWindow, ExpressionModeAddsItsRowAndManualTakesItAway)
 
     row->expressionLabel->showEditor();
     ASSERT_TRUE (typeInto (*row->expressionLabel, "0.1+0.2"));
-    EXPECT_EQ (target->expressionText, "0.1+0.2");
+    EXPECT_EQ (target->getExpressionText(), "0.1+0.2");
     // What the application writes at exit, read back.
     GlobalSettings fresh;
     fresh.loadJSONData (JSON::parse (JSON::toString (GlobalSettings::getInstance()->getJSONData(), false, 15)));
     EXPECT_EQ (fresh.altScaleFactor->controlMode, Parameter::EXPRESSION);
-    EXPECT_EQ (fresh.altScaleFactor->expressionText, "0.1+0.2");
+    EXPECT_EQ (fresh.altScaleFactor->getExpressionText(), "0.1+0.2");
 
     slider->handleContextMenuResult (ParameterUI::manualModeId);
     EXPECT_TRUE (pumpUntil ([&] { return row->getHeight() == manualHeight; })) << row->getHeight();

@@ -416,7 +416,7 @@ TEST (ParameterEditorSubRows, HeightsFollowTheControlMode)
             if (c.reference && referenceRow() != nullptr)
             {
                 EXPECT_EQ (referenceRow()->getBounds(), (Rectangle<int> (0, base + 2, 300, 16)));
-                EXPECT_EQ (referenceRow()->targetParameter, level->referenceTarget.get());
+                EXPECT_EQ (referenceRow()->targetParameter, level->getReferenceTarget());
             }
             if (c.expression)
             {
