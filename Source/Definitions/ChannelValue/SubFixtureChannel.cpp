@@ -279,9 +279,11 @@ void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
         // rest is released at the end. Only cuelists add to the list: with
         // running sources alone it stays empty once emptied here.
         dropping = refreshed || ! runningOnly;
-        auto& lists = *sources.load (std::memory_order_relaxed);
-        if (dropping && ! lists.contributingValues.isEmpty())
-            lists.droppedValues.swapWith (lists.contributingValues);
+        // The block is read only then: a running source's channel would
+        // fetch one more cache line at every computation for its pointer.
+        if (dropping)
+            if (auto& lists = *sources.load (std::memory_order_relaxed); ! lists.contributingValues.isEmpty())
+                lists.droppedValues.swapWith (lists.contributingValues);
         hadSources = hasSources;
         if (! hasSources && lastCommand != nullptr)
             lastCommand = nullptr;
