@@ -80,7 +80,6 @@ public:
     explicit BaseManager (const String& name)
         : BaseManagerCore (name)
     {
-        sortComparator.manager = this;
         // The inspector's editor: found at instantiation, once the editor's
         // template (at the end of the module header) is known.
         useGenericManagerEditor (*this);
@@ -97,7 +96,8 @@ public:
     /** Not owned; set by subclasses whose items come in kinds. */
     Factory<T>* factory = nullptr;
 
-    std::function<T*()> createItemFunction;
+    /** Set by the few managers that make their items themselves. */
+    LazyFunction<T*()> createItemFunction;
 
     /** Called on the changing thread; the lock keeps calls from two threads
         that change the list at once from corrupting the list's iteration. */
@@ -106,9 +106,8 @@ public:
 
     struct Comparator
     {
-        BaseManager* manager = nullptr;
-        /** Negative puts the first argument first. */
-        std::function<int (T*, T*)> compareFunction;
+        /** Negative puts the first argument first; most managers have none. */
+        LazyFunction<int (T*, T*)> compareFunction;
     };
 
     Comparator sortComparator;
@@ -159,7 +158,7 @@ public:
     bool containsItem (T* item)
     {
         const ScopedLock sl (items.getLock());
-        return itemSet.find (item) != itemSet.end();
+        return listsItem (item);
     }
 
     /** The item at the index, read under the items lock; null outside the
@@ -396,7 +395,7 @@ public:
 
         {
             const ScopedLock sl (items.getLock());
-            if (itemSet.erase (item) == 0)
+            if (itemSet != nullptr ? itemSet->erase (item) == 0 : ! items.contains (item))
                 return nullptr;
 
             items.removeObject (item, false);
@@ -1070,8 +1069,17 @@ protected:
     BaseItem* getItemUnderLock (int index) override      { return items.getUnchecked (index); }
 
 private:
-    /** Every item of the list, for membership checks without a walk. Under the items lock. */
-    std::unordered_set<T*> itemSet;
+    /** Every item of the list, for membership checks without a walk, once
+        the list has been this long; a shorter one (most managers', such as a
+        fixture's patches) is searched. Under the items lock. */
+    static constexpr int itemsToHash = 16;
+    std::unique_ptr<std::unordered_set<T*>> itemSet;
+
+    /** Under the items lock. */
+    bool listsItem (T* item)
+    {
+        return itemSet != nullptr ? itemSet->find (item) != itemSet->end() : items.contains (item);
+    }
 
     /** Whether the list (and the child list with it) stands in the
         comparator's order, so one item can be put back in place alone. */
@@ -1087,7 +1095,7 @@ private:
         int position = -1;
         {
             const ScopedLock sl (items.getLock());
-            if (! itemSet.insert (item).second)
+            if (itemSet != nullptr ? ! itemSet->insert (item).second : items.contains (item))
                 return item;
 
             if (index != -1)
@@ -1098,6 +1106,8 @@ private:
                 position = items.size();
 
             items.insert (position, item);
+            if (itemSet == nullptr && items.size() >= itemsToHash)
+                itemSet = std::make_unique<std::unordered_set<T*>> (items.begin(), items.end());
         }
 
         // An item of the plain "BaseItem" type copies as this list's kind,

@@ -1,3 +1,5 @@
+#include "../helpers/MadeOnce.h"
+
 namespace juce
 {
 
@@ -8,7 +10,10 @@ BaseManagerCore::BaseManagerCore (const String& name)
     userCanRename = false;
 }
 
-BaseManagerCore::~BaseManagerCore() = default;
+BaseManagerCore::~BaseManagerCore()
+{
+    delete nameIndexes.exchange (nullptr, std::memory_order_acq_rel);
+}
 
 //==============================================================================
 int BaseManagerCore::getNumItems()
@@ -407,11 +412,12 @@ bool BaseManagerCore::childNameClashes (const String& candidate)
                 return true;
     }
 
+    if (auto* index = nameIndexes.load (std::memory_order_acquire))
     {
-        const ScopedLock sl (namesLock);
-        if (indexCoversChildren())
-            return hasLiveEntry (nameIndexes->byShortName, candidate, nullptr, this) || hasLiveEntry (nameIndexes->byNiceName, candidate, nullptr, this)
-                || hasLiveEntry (nameIndexes->byLowerShortName, candidate.toLowerCase(), nullptr, this);
+        const ScopedLock sl (index->lock);
+        if (index->built)
+            return hasLiveEntry (index->byShortName, candidate, nullptr, this) || hasLiveEntry (index->byNiceName, candidate, nullptr, this)
+                || hasLiveEntry (index->byLowerShortName, candidate.toLowerCase(), nullptr, this);
     }
 
     return EnablingControllableContainer::childNameClashes (candidate);
@@ -427,10 +433,11 @@ bool BaseManagerCore::hasOtherChildNamed (const String& name, bool isNiceName, C
                 return true;
     }
 
+    if (auto* index = nameIndexes.load (std::memory_order_acquire))
     {
-        const ScopedLock sl (namesLock);
-        if (indexCoversChildren())
-            return hasLiveEntry (isNiceName ? nameIndexes->byNiceName : nameIndexes->byShortName, name, exceptContainer, this);
+        const ScopedLock sl (index->lock);
+        if (index->built)
+            return hasLiveEntry (isNiceName ? index->byNiceName : index->byShortName, name, exceptContainer, this);
     }
 
     return EnablingControllableContainer::hasOtherChildNamed (name, isNiceName, exceptControllable, exceptContainer);
@@ -439,9 +446,10 @@ bool BaseManagerCore::hasOtherChildNamed (const String& name, bool isNiceName, C
 ControllableContainer* BaseManagerCore::getControllableContainerByName (const String& name, bool searchNiceNameToo,
                                                                         bool searchLowerCaseToo)
 {
+    if (auto* index = nameIndexes.load (std::memory_order_acquire))
     {
-        const ScopedLock sl (namesLock);
-        if (indexCoversChildren())
+        const ScopedLock sl (index->lock);
+        if (index->built)
         {
             ControllableContainer* found = nullptr;
             bool several = false;
@@ -459,11 +467,11 @@ ControllableContainer* BaseManagerCore::getControllableContainerByName (const St
                 }
             };
 
-            collect (nameIndexes->byShortName, name);
+            collect (index->byShortName, name);
             if (searchNiceNameToo)
-                collect (nameIndexes->byNiceName, name);
+                collect (index->byNiceName, name);
             if (searchLowerCaseToo)
-                collect (nameIndexes->byLowerShortName, name.toLowerCase());
+                collect (index->byLowerShortName, name.toLowerCase());
 
             // The only match is the first one; of several, the list order decides.
             if (! several)
@@ -485,12 +493,7 @@ bool BaseManagerCore::hasLiveEntry (const NameIndex& index, const String& name, 
     return false;
 }
 
-bool BaseManagerCore::indexCoversChildren() const
-{
-    return nameIndexes != nullptr;
-}
-
-void BaseManagerCore::indexNames (ControllableContainer* child, const ChildNames& childNames, bool add)
+void BaseManagerCore::indexNames (NameIndexes& indexes, ControllableContainer* child, const ChildNames& childNames, bool add)
 {
     auto file = [child, add] (NameIndex& index, const String& key)
     {
@@ -508,23 +511,22 @@ void BaseManagerCore::indexNames (ControllableContainer* child, const ChildNames
         }
     };
 
-    file (nameIndexes->byShortName, childNames.shortName);
-    file (nameIndexes->byNiceName, childNames.niceName);
-    file (nameIndexes->byLowerShortName, childNames.lowerShortName);
+    file (indexes.byShortName, childNames.shortName);
+    file (indexes.byNiceName, childNames.niceName);
+    file (indexes.byLowerShortName, childNames.lowerShortName);
 }
 
-void BaseManagerCore::indexAllChildren (const Array<ControllableContainer*>& children)
+void BaseManagerCore::indexAllChildren (NameIndexes& indexes, const Array<ControllableContainer*>& children)
 {
-    if (nameIndexes == nullptr)
-        nameIndexes = std::make_unique<NameIndexes>();
+    indexes.built = true;
     for (auto* c : children)
     {
-        if (nameIndexes->childNames.find (c) != nameIndexes->childNames.end())
+        if (indexes.childNames.find (c) != indexes.childNames.end())
             continue;
 
         ChildNames childNames { c->shortName, c->niceName, c->shortName.toLowerCase() };
-        nameIndexes->childNames.emplace (c, childNames);
-        indexNames (c, childNames, true);
+        indexes.childNames.emplace (c, childNames);
+        indexNames (indexes, c, childNames, true);
     }
 }
 
@@ -532,10 +534,11 @@ void BaseManagerCore::recordChildNames (ControllableContainer* child, bool isNew
 {
     bool startIndex = false;
     {
-        const ScopedLock sl (namesLock);
-        if (nameIndexes == nullptr && ! (isNewChild && controllableContainers.size() >= childrenToIndex))
+        auto* index = nameIndexes.load (std::memory_order_acquire);
+        const bool built = index != nullptr && [index] { const ScopedLock sl (index->lock); return index->built; }();
+        if (! built && ! (isNewChild && controllableContainers.size() >= childrenToIndex))
             return;
-        startIndex = nameIndexes == nullptr;
+        startIndex = ! built;
     }
 
     // The list grew long enough: every child is filed, taken from the list
@@ -549,22 +552,23 @@ void BaseManagerCore::recordChildNames (ControllableContainer* child, bool isNew
                 children.add (c);
     }
 
-    const ScopedLock sl (namesLock);
-    if (nameIndexes == nullptr)
+    auto& index = madeOnce (nameIndexes, [] { return std::make_unique<NameIndexes>(); });
+    const ScopedLock sl (index.lock);
+    if (! index.built)
     {
-        indexAllChildren (children);
+        indexAllChildren (index, children);
         return;
     }
 
     ChildNames current { child->shortName, child->niceName, child->shortName.toLowerCase() };
-    auto found = nameIndexes->childNames.find (child);
-    if (found == nameIndexes->childNames.end())
+    auto found = index.childNames.find (child);
+    if (found == index.childNames.end())
     {
         // A rename reported by a descendant, or by a child already removed.
         if (! isNewChild)
             return;
 
-        nameIndexes->childNames.emplace (child, current);
+        index.childNames.emplace (child, current);
     }
     else
     {
@@ -572,11 +576,11 @@ void BaseManagerCore::recordChildNames (ControllableContainer* child, bool isNew
         if (old.shortName == current.shortName && old.niceName == current.niceName)
             return;
 
-        indexNames (child, old, false);
+        indexNames (index, child, old, false);
         old = current;
     }
 
-    indexNames (child, current, true);
+    indexNames (index, child, current, true);
 }
 
 void BaseManagerCore::onChildContainerAdded (ControllableContainer* child)
@@ -587,16 +591,14 @@ void BaseManagerCore::onChildContainerAdded (ControllableContainer* child)
 
 void BaseManagerCore::onChildContainerRemoved (ControllableContainer* child)
 {
+    if (auto* index = nameIndexes.load (std::memory_order_acquire))
     {
-        const ScopedLock sl (namesLock);
-        if (nameIndexes != nullptr)
+        const ScopedLock sl (index->lock);
+        auto found = index->childNames.find (child);
+        if (found != index->childNames.end())
         {
-            auto found = nameIndexes->childNames.find (child);
-            if (found != nameIndexes->childNames.end())
-            {
-                indexNames (child, found->second, false);
-                nameIndexes->childNames.erase (found);
-            }
+            indexNames (*index, child, found->second, false);
+            index->childNames.erase (found);
         }
     }
 

@@ -156,29 +156,32 @@ private:
         fixture's patches, never do). */
     static constexpr int childrenToIndex = 16;
 
-    /** Files the child under its names, or takes it out. Under namesLock. */
-    void indexNames (ControllableContainer* child, const ChildNames& childNames, bool add);
-    void recordChildNames (ControllableContainer* child, bool isNewChild);
-    /** Files every child of the list: it just grew long enough. Under namesLock. */
-    void indexAllChildren (const Array<ControllableContainer*>& children);
+    struct NameIndexes;
 
-    /** Whether a live child of owner other than except is filed under the name. Under namesLock. */
+    /** Files the child under its names, or takes it out. Under the index's lock. */
+    static void indexNames (NameIndexes& index, ControllableContainer* child, const ChildNames& childNames, bool add);
+    void recordChildNames (ControllableContainer* child, bool isNewChild);
+    /** Files every child of the list: it just grew long enough. Under the index's lock. */
+    static void indexAllChildren (NameIndexes& index, const Array<ControllableContainer*>& children);
+
+    /** Whether a live child of owner other than except is filed under the name. Under its lock. */
     static bool hasLiveEntry (const NameIndex& index, const String& name, const ControllableContainer* except,
                               const ControllableContainer* owner);
 
-    /** Whether the index is kept (else the lookups walk the list, as the
-        base does). Under namesLock. */
-    bool indexCoversChildren() const;
-
     struct NameIndexes
     {
+        /** A leaf lock: guards what follows. */
+        CriticalSection lock;
+        /** Whether the index is kept (else the lookups walk the list, as the base does). */
+        bool built = false;
         std::unordered_map<const ControllableContainer*, ChildNames> childNames;
         NameIndex byShortName, byNiceName, byLowerShortName;
     };
 
-    CriticalSection namesLock;
-    /** Made when the index is built; null while the lookups walk the list. */
-    std::unique_ptr<NameIndexes> nameIndexes;
+    /** Made, from any thread, when the list first grows long enough to be
+        indexed, and kept until the manager goes; null while the lookups walk
+        the list (most managers, such as a fixture's patches, never make it). */
+    std::atomic<NameIndexes*> nameIndexes { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseManagerCore)
 };

@@ -53,6 +53,110 @@ namespace
     std::atomic<uint64> channelsCreated { 0 };
 }
 
+struct SubFixtureChannel::Sources
+{
+    // The lists, under the channel's lock.
+    Array<CuelistChannelSource*> cuelists;
+    /** Per entry of cuelists, the slot the cuelist gave the channel. */
+    Array<int> cuelistSlots;
+    Array<ProgrammerChannelSource*> programmers;
+    Array<int> programmerSlots;
+    Array<RunningChannelSource*> effects;
+    Array<int> effectSlots;
+    Array<RunningChannelSource*> stamps;
+    Array<int> stampSlots;
+    Array<RunningChannelSource*> carousels;
+    Array<int> carouselSlots;
+    Array<MapperChannelSource*> mappers;
+    Array<int> mapperSlots;
+    Array<TrackerChannelSource*> trackers;
+    Array<int> trackerSlots;
+    Array<SelectionMasterChannelSource*> selectionMasters;
+
+    // Working copies of the lists, read by the computing thread alone;
+    // refreshed when sourcesChanged is set.
+    Array<CuelistChannelSource*> cuelistsScratch;
+    Array<int> cuelistSlotsScratch;
+    Array<ProgrammerChannelSource*> programmersScratch;
+    Array<int> programmerSlotsScratch;
+    Array<RunningChannelSource*> effectsScratch;
+    Array<int> effectSlotsScratch;
+    Array<RunningChannelSource*> stampsScratch;
+    Array<int> stampSlotsScratch;
+    Array<RunningChannelSource*> carouselsScratch;
+    Array<int> carouselSlotsScratch;
+    Array<MapperChannelSource*> mappersScratch;
+    Array<int> mapperSlotsScratch;
+    Array<TrackerChannelSource*> trackersScratch;
+    Array<int> trackerSlotsScratch;
+    Array<SelectionMasterChannelSource*> selectionMastersScratch;
+
+    /** See contributingValuesInComputation and droppedValuesInComputation. */
+    Array<ChannelValuePtr> contributingValues;
+    Array<ChannelValuePtr> droppedValues;
+};
+
+namespace
+{
+    /** What a channel without source lists answers. */
+    template <class L>
+    const L& emptyList()
+    {
+        static const L empty;
+        return empty;
+    }
+
+    /** The layers present in a computation, lowest first: the computing
+        thread's own, grown once and reused by every channel it computes. */
+    Array<int>& layersOfComputation()
+    {
+        static thread_local Array<int> layers;
+        return layers;
+    }
+}
+
+SubFixtureChannel::Sources& SubFixtureChannel::sourcesUnderLock()
+{
+    if (auto* s = sources.load (std::memory_order_relaxed))
+        return *s;
+    auto* s = new Sources();
+    // Published before numSources, which a computation reads with acquire.
+    sources.store (s, std::memory_order_release);
+    return *s;
+}
+
+#define LUMIVAR_SOURCE_LIST_GETTER(Getter, Type, member) \
+    const Array<Type*>& SubFixtureChannel::Getter() const noexcept \
+    { \
+        auto* s = sources.load (std::memory_order_acquire); \
+        return s != nullptr ? s->member : emptyList<Array<Type*>>(); \
+    }
+LUMIVAR_SOURCE_LIST_GETTER (getCuelists, CuelistChannelSource, cuelists)
+LUMIVAR_SOURCE_LIST_GETTER (getProgrammers, ProgrammerChannelSource, programmers)
+LUMIVAR_SOURCE_LIST_GETTER (getEffects, RunningChannelSource, effects)
+LUMIVAR_SOURCE_LIST_GETTER (getStamps, RunningChannelSource, stamps)
+LUMIVAR_SOURCE_LIST_GETTER (getCarousels, RunningChannelSource, carousels)
+LUMIVAR_SOURCE_LIST_GETTER (getMappers, MapperChannelSource, mappers)
+LUMIVAR_SOURCE_LIST_GETTER (getTrackers, TrackerChannelSource, trackers)
+LUMIVAR_SOURCE_LIST_GETTER (getSelectionMasters, SelectionMasterChannelSource, selectionMasters)
+#undef LUMIVAR_SOURCE_LIST_GETTER
+
+const Array<ChannelValuePtr>& SubFixtureChannel::getContributingValues() const noexcept
+{
+    auto* s = sources.load (std::memory_order_acquire);
+    return s != nullptr ? s->contributingValues : emptyList<Array<ChannelValuePtr>>();
+}
+
+Array<ChannelValuePtr>& SubFixtureChannel::contributingValuesInComputation() noexcept
+{
+    return sources.load (std::memory_order_relaxed)->contributingValues;
+}
+
+Array<ChannelValuePtr>& SubFixtureChannel::droppedValuesInComputation() noexcept
+{
+    return sources.load (std::memory_order_relaxed)->droppedValues;
+}
+
 SubFixtureChannel::SubFixtureChannel() : creationOrder (++channelsCreated)
 {
     // Whether it or a neighbour on its DMX channel writes directly is read
@@ -78,27 +182,13 @@ SubFixtureChannel::~SubFixtureChannel()
         pc->writersChanged();
     }
 
+    std::unique_ptr<Sources> gone;
     {
         const ScopedLock sl (lock);
-        cuelists.clear();
-        cuelistSlots.clear();
-        programmers.clear();
-        programmerSlots.clear();
-        effects.clear();
-        effectSlots.clear();
-        stamps.clear();
-        stampSlots.clear();
-        carousels.clear();
-        carouselSlots.clear();
-        mappers.clear();
-        mapperSlots.clear();
-        trackers.clear();
-        trackerSlots.clear();
-        selectionMasters.clear();
-        droppedValues.swapWith (contributingValues);
+        gone.reset (sources.exchange (nullptr, std::memory_order_acq_rel));
         updateNumSources();
     }
-    droppedValues.clear();   // outside the lock: releasing a value takes the value's lock
+    gone.reset();   // outside the lock: releasing a value takes the value's lock
 
     // The holders take their own locks: never under this channel's lock.
     ChannelDataHolder::notifyChannelDeleted (this);
@@ -189,8 +279,11 @@ void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
         // rest is released at the end. Only cuelists add to the list: with
         // running sources alone it stays empty once emptied here.
         dropping = refreshed || ! runningOnly;
-        if (dropping && ! contributingValues.isEmpty())
-            droppedValues.swapWith (contributingValues);
+        // The block is read only then: a running source's channel would
+        // fetch one more cache line at every computation for its pointer.
+        if (dropping)
+            if (auto& lists = *sources.load (std::memory_order_relaxed); ! lists.contributingValues.isEmpty())
+                lists.droppedValues.swapWith (lists.contributingValues);
         hadSources = hasSources;
         if (! hasSources && lastCommand != nullptr)
             lastCommand = nullptr;
@@ -212,8 +305,9 @@ void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
             v = applySources (v, now, active, excluded, again);
         }
     }
-    if (dropping && ! droppedValues.isEmpty())
-        droppedValues.clearQuick();   // what no source applied again
+    if (dropping)
+        if (auto& dropped = sources.load (std::memory_order_relaxed)->droppedValues; ! dropped.isEmpty())
+            dropped.clearQuick();   // what no source applied again
 
     isActive.store (active, std::memory_order_relaxed);
 
@@ -241,6 +335,22 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
 {
     auto* brain = Brain::getInstanceWithoutCreating();
     const bool swopKilled = killedBySwop && brain != nullptr && brain->swopActive;
+    auto& lists = *sources.load (std::memory_order_relaxed);
+    auto& cuelistsScratch = lists.cuelistsScratch;
+    auto& cuelistSlotsScratch = lists.cuelistSlotsScratch;
+    auto& programmersScratch = lists.programmersScratch;
+    auto& programmerSlotsScratch = lists.programmerSlotsScratch;
+    auto& mappersScratch = lists.mappersScratch;
+    auto& mapperSlotsScratch = lists.mapperSlotsScratch;
+    auto& trackersScratch = lists.trackersScratch;
+    auto& trackerSlotsScratch = lists.trackerSlotsScratch;
+    auto& carouselsScratch = lists.carouselsScratch;
+    auto& carouselSlotsScratch = lists.carouselSlotsScratch;
+    auto& stampsScratch = lists.stampsScratch;
+    auto& stampSlotsScratch = lists.stampSlotsScratch;
+    auto& effectsScratch = lists.effectsScratch;
+    auto& effectSlotsScratch = lists.effectSlotsScratch;
+    auto& selectionMastersScratch = lists.selectionMastersScratch;
 
     // Applies cuelist j of the scratch lists (its level and the grand-master
     // exclusion's); the value it holds here when it is active, else null.
@@ -282,6 +392,7 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
     }
 
     // The layers present, lowest first.
+    auto& layersScratch = layersOfComputation();
     layersScratch.clearQuick();
     collectLayers (layersScratch, cuelistsScratch);
     collectLayers (layersScratch, programmersScratch);
@@ -466,28 +577,40 @@ void SubFixtureChannel::refreshScratchLists()
     // under the structure lock, outside any computation: the copies never
     // outlive a source by more than the flag that says they are stale.
     const ScopedLock sl (lock);
-    copyInto (cuelistsScratch, cuelists);
-    cuelistSlotsScratch.clearQuick();
-    cuelistSlotsScratch.addArray (cuelistSlots);
-    copyInto (programmersScratch, programmers);
-    programmerSlotsScratch.clearQuick();
-    programmerSlotsScratch.addArray (programmerSlots);
-    copyInto (mappersScratch, mappers);
-    copyInto (trackersScratch, trackers);
-    mapperSlotsScratch.clearQuick();
-    mapperSlotsScratch.addArray (mapperSlots);
-    trackerSlotsScratch.clearQuick();
-    trackerSlotsScratch.addArray (trackerSlots);
-    copyInto (carouselsScratch, carousels);
-    carouselSlotsScratch.clearQuick();
-    carouselSlotsScratch.addArray (carouselSlots);
-    copyInto (stampsScratch, stamps);
-    stampSlotsScratch.clearQuick();
-    stampSlotsScratch.addArray (stampSlots);
-    copyInto (effectsScratch, effects);
-    effectSlotsScratch.clearQuick();
-    effectSlotsScratch.addArray (effectSlots);
-    copyInto (selectionMastersScratch, selectionMasters);
+    auto& l = *sources.load (std::memory_order_relaxed);
+    auto& cuelists = l.cuelists;
+    auto& programmers = l.programmers;
+    auto& mappers = l.mappers;
+    auto& trackers = l.trackers;
+    auto& carousels = l.carousels;
+    auto& stamps = l.stamps;
+    auto& effects = l.effects;
+    auto& selectionMasters = l.selectionMasters;
+    auto& carouselSlots = l.carouselSlots;
+    auto& stampSlots = l.stampSlots;
+    auto& effectSlots = l.effectSlots;
+    copyInto (l.cuelistsScratch, cuelists);
+    l.cuelistSlotsScratch.clearQuick();
+    l.cuelistSlotsScratch.addArray (l.cuelistSlots);
+    copyInto (l.programmersScratch, programmers);
+    l.programmerSlotsScratch.clearQuick();
+    l.programmerSlotsScratch.addArray (l.programmerSlots);
+    copyInto (l.mappersScratch, mappers);
+    copyInto (l.trackersScratch, trackers);
+    l.mapperSlotsScratch.clearQuick();
+    l.mapperSlotsScratch.addArray (l.mapperSlots);
+    l.trackerSlotsScratch.clearQuick();
+    l.trackerSlotsScratch.addArray (l.trackerSlots);
+    copyInto (l.carouselsScratch, carousels);
+    l.carouselSlotsScratch.clearQuick();
+    l.carouselSlotsScratch.addArray (l.carouselSlots);
+    copyInto (l.stampsScratch, stamps);
+    l.stampSlotsScratch.clearQuick();
+    l.stampSlotsScratch.addArray (l.stampSlots);
+    copyInto (l.effectsScratch, effects);
+    l.effectSlotsScratch.clearQuick();
+    l.effectSlotsScratch.addArray (l.effectSlots);
+    copyInto (l.selectionMastersScratch, selectionMasters);
 
     // The order applySources gives them within a layer: carousels, stamps, effects.
     const int running = carousels.size() + stamps.size() + effects.size();
@@ -623,39 +746,48 @@ void SubFixtureChannel::clearDirectInput()
 }
 
 //==============================================================================
-template <class S>
-void SubFixtureChannel::addSource (Array<S*>& list, S* source)
+template <class S, class L>
+void SubFixtureChannel::addSource (L list, S* source)
 {
     if (source == nullptr)
         return;
     const ScopedLock sl (lock);
-    list.removeAllInstancesOf (source);
-    list.add (source);
+    auto& l = sourcesUnderLock().*list;
+    l.removeAllInstancesOf (source);
+    l.add (source);
     updateNumSources();
 }
 
-template <class S>
-void SubFixtureChannel::removeSource (Array<S*>& list, S* source)
+template <class S, class L>
+void SubFixtureChannel::removeSource (L list, S* source)
 {
     const ScopedLock sl (lock);
-    list.removeAllInstancesOf (source);
+    auto* lists = sources.load (std::memory_order_relaxed);
+    if (lists == nullptr)
+        return;
+    (lists->*list).removeAllInstancesOf (source);
     updateNumSources();
 }
 
 void SubFixtureChannel::updateNumSources()
 {
     sourcesChanged.store (true, std::memory_order_release);
-    numSources.store (cuelists.size() + programmers.size() + effects.size() + stamps.size() + carousels.size()
-                        + mappers.size() + trackers.size() + selectionMasters.size(),
+    auto* l = sources.load (std::memory_order_relaxed);
+    numSources.store (l == nullptr ? 0
+                                   : l->cuelists.size() + l->programmers.size() + l->effects.size() + l->stamps.size()
+                                       + l->carousels.size() + l->mappers.size() + l->trackers.size() + l->selectionMasters.size(),
                       std::memory_order_release);
 }
 
-template <class S>
-void SubFixtureChannel::addSlotted (Array<S*>& list, Array<int>& slots, S* source, int slot)
+template <class S, class L, class Slots>
+void SubFixtureChannel::addSlotted (L listMember, Slots slotsMember, S* source, int slot)
 {
     if (source == nullptr)
         return;
     const ScopedLock sl (lock);
+    auto& lists = sourcesUnderLock();
+    auto& list = lists.*listMember;
+    auto& slots = lists.*slotsMember;
     // Already last with the same slot (a chaser's next step): nothing moves,
     // and the working copies stay valid.
     if (! list.isEmpty() && list.getLast() == source && slots.getLast() == slot)
@@ -670,10 +802,15 @@ void SubFixtureChannel::addSlotted (Array<S*>& list, Array<int>& slots, S* sourc
     updateNumSources();
 }
 
-template <class S>
-void SubFixtureChannel::removeSlotted (Array<S*>& list, Array<int>& slots, S* source)
+template <class S, class L, class Slots>
+void SubFixtureChannel::removeSlotted (L listMember, Slots slotsMember, S* source)
 {
     const ScopedLock sl (lock);
+    auto* lists = sources.load (std::memory_order_relaxed);
+    if (lists == nullptr)
+        return;
+    auto& list = lists->*listMember;
+    auto& slots = lists->*slotsMember;
     for (int i = list.size(); --i >= 0;)
         if (list.getUnchecked (i) == source)
         {
@@ -683,22 +820,22 @@ void SubFixtureChannel::removeSlotted (Array<S*>& list, Array<int>& slots, S* so
     updateNumSources();
 }
 
-void SubFixtureChannel::addCuelist (CuelistChannelSource* c, int slot)           { addSlotted (cuelists, cuelistSlots, c, slot); }
-void SubFixtureChannel::removeCuelist (CuelistChannelSource* c)                  { removeSlotted (cuelists, cuelistSlots, c); }
-void SubFixtureChannel::addProgrammer (ProgrammerChannelSource* p, int slot)     { addSlotted (programmers, programmerSlots, p, slot); }
-void SubFixtureChannel::removeProgrammer (ProgrammerChannelSource* p)            { removeSlotted (programmers, programmerSlots, p); }
-void SubFixtureChannel::addEffect (RunningChannelSource* e, int slot)           { addSlotted (effects, effectSlots, e, slot); }
-void SubFixtureChannel::removeEffect (RunningChannelSource* e)                  { removeSlotted (effects, effectSlots, e); }
-void SubFixtureChannel::addStamp (RunningChannelSource* s, int slot)            { addSlotted (stamps, stampSlots, s, slot); }
-void SubFixtureChannel::removeStamp (RunningChannelSource* s)                    { removeSlotted (stamps, stampSlots, s); }
-void SubFixtureChannel::addCarousel (RunningChannelSource* c, int slot)          { addSlotted (carousels, carouselSlots, c, slot); }
-void SubFixtureChannel::removeCarousel (RunningChannelSource* c)                 { removeSlotted (carousels, carouselSlots, c); }
-void SubFixtureChannel::addMapper (MapperChannelSource* m, int slot)             { addSlotted (mappers, mapperSlots, m, slot); }
-void SubFixtureChannel::removeMapper (MapperChannelSource* m)                    { removeSlotted (mappers, mapperSlots, m); }
-void SubFixtureChannel::addTracker (TrackerChannelSource* t, int slot)           { addSlotted (trackers, trackerSlots, t, slot); }
-void SubFixtureChannel::removeTracker (TrackerChannelSource* t)                  { removeSlotted (trackers, trackerSlots, t); }
-void SubFixtureChannel::addSelectionMaster (SelectionMasterChannelSource* s)     { addSource (selectionMasters, s); }
-void SubFixtureChannel::removeSelectionMaster (SelectionMasterChannelSource* s)  { removeSource (selectionMasters, s); }
+void SubFixtureChannel::addCuelist (CuelistChannelSource* c, int slot)           { addSlotted (&Sources::cuelists, &Sources::cuelistSlots, c, slot); }
+void SubFixtureChannel::removeCuelist (CuelistChannelSource* c)                  { removeSlotted (&Sources::cuelists, &Sources::cuelistSlots, c); }
+void SubFixtureChannel::addProgrammer (ProgrammerChannelSource* p, int slot)     { addSlotted (&Sources::programmers, &Sources::programmerSlots, p, slot); }
+void SubFixtureChannel::removeProgrammer (ProgrammerChannelSource* p)            { removeSlotted (&Sources::programmers, &Sources::programmerSlots, p); }
+void SubFixtureChannel::addEffect (RunningChannelSource* e, int slot)           { addSlotted (&Sources::effects, &Sources::effectSlots, e, slot); }
+void SubFixtureChannel::removeEffect (RunningChannelSource* e)                  { removeSlotted (&Sources::effects, &Sources::effectSlots, e); }
+void SubFixtureChannel::addStamp (RunningChannelSource* s, int slot)            { addSlotted (&Sources::stamps, &Sources::stampSlots, s, slot); }
+void SubFixtureChannel::removeStamp (RunningChannelSource* s)                    { removeSlotted (&Sources::stamps, &Sources::stampSlots, s); }
+void SubFixtureChannel::addCarousel (RunningChannelSource* c, int slot)          { addSlotted (&Sources::carousels, &Sources::carouselSlots, c, slot); }
+void SubFixtureChannel::removeCarousel (RunningChannelSource* c)                 { removeSlotted (&Sources::carousels, &Sources::carouselSlots, c); }
+void SubFixtureChannel::addMapper (MapperChannelSource* m, int slot)             { addSlotted (&Sources::mappers, &Sources::mapperSlots, m, slot); }
+void SubFixtureChannel::removeMapper (MapperChannelSource* m)                    { removeSlotted (&Sources::mappers, &Sources::mapperSlots, m); }
+void SubFixtureChannel::addTracker (TrackerChannelSource* t, int slot)           { addSlotted (&Sources::trackers, &Sources::trackerSlots, t, slot); }
+void SubFixtureChannel::removeTracker (TrackerChannelSource* t)                  { removeSlotted (&Sources::trackers, &Sources::trackerSlots, t); }
+void SubFixtureChannel::addSelectionMaster (SelectionMasterChannelSource* s)     { addSource (&Sources::selectionMasters, s); }
+void SubFixtureChannel::removeSelectionMaster (SelectionMasterChannelSource* s)  { removeSource (&Sources::selectionMasters, s); }
 
 int SubFixtureChannel::countChannelsOfType (ChannelType* type)
 {

@@ -152,36 +152,33 @@ public:
     juce::WeakReference<FixtureTypeVirtualChannel> fixtureTypeVirtualChannel;
     SubFixture* parentSubFixture = nullptr;
 
-    /** The cuelist values that wrote the channel in the last computation; under lock. */
-    juce::Array<ChannelValuePtr> contributingValues;
-    /** What leaves contributingValues, released only once lock is: releasing the last
-        reference destroys a value, which takes the value's lock, and values are locked
-        before channels. Used by the thread computing the channel. */
-    juce::Array<ChannelValuePtr> droppedValues;
-
     /** Guards the source lists and contributingValues; never held while a source is called. */
     juce::CriticalSection lock;
 
-    /** The sources of each kind, in the order they last registered. */
-    juce::Array<CuelistChannelSource*> cuelists;
-    /** Per entry of cuelists, the slot the cuelist gave the channel. */
-    juce::Array<int> cuelistSlots;
-    juce::Array<ProgrammerChannelSource*> programmers;
-    juce::Array<int> programmerSlots;
-    juce::Array<RunningChannelSource*> effects;
-    /** Per entry of effects, the slot the effect gave the channel. */
-    juce::Array<int> effectSlots;
-    juce::Array<RunningChannelSource*> stamps;
-    /** Per entry of stamps, the slot the stamp gave the channel. */
-    juce::Array<int> stampSlots;
-    juce::Array<RunningChannelSource*> carousels;
-    /** Per entry of carousels, the slot the carousel gave the channel. */
-    juce::Array<int> carouselSlots;
-    juce::Array<MapperChannelSource*> mappers;
-    juce::Array<int> mapperSlots;
-    juce::Array<TrackerChannelSource*> trackers;
-    juce::Array<int> trackerSlots;
-    juce::Array<SelectionMasterChannelSource*> selectionMasters;
+    /** The sources of each kind, in the order they last registered; under
+        lock. Empty lists for a channel that never had a source. */
+    const juce::Array<CuelistChannelSource*>& getCuelists() const noexcept;
+    const juce::Array<ProgrammerChannelSource*>& getProgrammers() const noexcept;
+    const juce::Array<RunningChannelSource*>& getEffects() const noexcept;
+    const juce::Array<RunningChannelSource*>& getStamps() const noexcept;
+    const juce::Array<RunningChannelSource*>& getCarousels() const noexcept;
+    const juce::Array<MapperChannelSource*>& getMappers() const noexcept;
+    const juce::Array<TrackerChannelSource*>& getTrackers() const noexcept;
+    const juce::Array<SelectionMasterChannelSource*>& getSelectionMasters() const noexcept;
+
+    /** The cuelist values that wrote the channel in the last computation
+        (empty for a channel that never had a source). Read by a GO, which
+        holds the structure lock. */
+    const juce::Array<ChannelValuePtr>& getContributingValues() const noexcept;
+
+    /** A cuelist applying its value to the channel, on the thread computing
+        it (the channel has sources, so the lists exist): the values that
+        wrote it, and those of the last computation not yet applied again
+        (released only once lock is: releasing the last reference destroys a
+        value, which takes the value's lock, and values are locked before
+        channels). */
+    juce::Array<ChannelValuePtr>& contributingValuesInComputation() noexcept;
+    juce::Array<ChannelValuePtr>& droppedValuesInComputation() noexcept;
 
     /** Slots in the Brain's plain channel lists (structure lock). */
     int allChannelsSlot = -1, swopKilledSlot = -1, grandMasterSlot = -1;
@@ -254,30 +251,23 @@ private:
     /** updateVal's steps; again: a running source keeps the channel moving. */
     void compute (double now, bool underOutputLock, bool& again);
 
-    template <class S> void addSource (juce::Array<S*>& list, S* source);
-    template <class S> void removeSource (juce::Array<S*>& list, S* source);
-    /** Effects, stamps, carousels, mappers and trackers: each entry with the slot its source gave the channel. */
-    template <class S> void addSlotted (juce::Array<S*>& list, juce::Array<int>& slots, S* source, int slot);
-    template <class S> void removeSlotted (juce::Array<S*>& list, juce::Array<int>& slots, S* source);
+    /** list and slots: the members of Sources that hold the kind; each entry
+        with the slot its source gave the channel. */
+    template <class S, class L, class Slots> void addSlotted (L list, Slots slots, S* source, int slot);
+    template <class S, class L, class Slots> void removeSlotted (L list, Slots slots, S* source);
+    template <class S, class L> void addSource (L list, S* source);
+    template <class S, class L> void removeSource (L list, S* source);
 
-    // Working copies of the source lists, read by the computing thread
-    // alone; refreshed when sourcesChanged is set.
-    juce::Array<CuelistChannelSource*> cuelistsScratch;
-    juce::Array<int> cuelistSlotsScratch;
-    juce::Array<ProgrammerChannelSource*> programmersScratch;
-    juce::Array<int> programmerSlotsScratch;
-    juce::Array<RunningChannelSource*> effectsScratch;
-    juce::Array<int> effectSlotsScratch;
-    juce::Array<RunningChannelSource*> stampsScratch;
-    juce::Array<int> stampSlotsScratch;
-    juce::Array<RunningChannelSource*> carouselsScratch;
-    juce::Array<int> carouselSlotsScratch;
-    juce::Array<MapperChannelSource*> mappersScratch;
-    juce::Array<int> mapperSlotsScratch;
-    juce::Array<TrackerChannelSource*> trackersScratch;
-    juce::Array<int> trackerSlotsScratch;
-    juce::Array<SelectionMasterChannelSource*> selectionMastersScratch;
-    juce::Array<int> layersScratch;
+    /** The source lists, their working copies and the contributing values:
+        made by the first source registered (most channels of a large show
+        never have one), kept until the channel goes. Set once under lock,
+        before numSources says there are sources; read without lock by the
+        computing thread (which only looks when numSources or hadSources says
+        so) and by a GO. */
+    struct Sources;
+    std::atomic<Sources*> sources { nullptr };
+    /** The block, made if needed; under lock. */
+    Sources& sourcesUnderLock();
 
     juce::Array<SubFixtureChannel*> virtualChildren;
 

@@ -1188,8 +1188,8 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
                 {
                     if (channel->isHTP)
                         start = a->currentValue;
-                    else if (channel->contributingValues.contains (a))
-                        start = channel->contributingValues.getLast() == a ? a->currentValue : channel->currentValue.load();
+                    else if (const auto& contributing = channel->getContributingValues(); contributing.contains (a))
+                        start = contributing.getLast() == a ? a->currentValue : channel->currentValue.load();
                 }
 
                 const ScopedLock vl (v->lock);
@@ -1595,8 +1595,8 @@ float Cuelist::applyValue (SubFixtureChannel* channel, const ChannelValuePtr& v,
             // The channel's lists are its computing thread's (see
             // SubFixtureChannel::compute): no lock, and the value that wrote
             // the channel last time is moved back rather than copied.
-            auto& contributing = channel->contributingValues;
-            auto& dropped = channel->droppedValues;
+            auto& contributing = channel->contributingValuesInComputation();
+            auto& dropped = channel->droppedValuesInComputation();
             if (v->endReached || (! htp && B < 1.0f))
             {
                 for (auto& c : contributing)

@@ -594,3 +594,37 @@ TEST (BaseManager, LockedWalksSeeEveryItemAndToleratesRemovals)
     w.manager.addItem (removed, var(), false);
     EXPECT_TRUE (w.manager.containsItem (removed));
 }
+
+// A short list is searched for membership and a long one hashed: an item is
+// held once, and only its own list's removal takes it, at either length and
+// once a long list shrinks again.
+TEST (BaseManager, MembershipHoldsAtEveryListLength)
+{
+    for (const int length : { 1, 15, 16, 40 })
+    {
+        ManagerWorld w;
+        ThingManager other ("Others");
+        auto* foreign = other.addItem (nullptr, var(), false);
+        for (int i = 0; i < length; ++i)
+            w.add ("T" + String (i));
+
+        auto* first = w.manager.items[0];
+        EXPECT_EQ (w.manager.addItem (first, var(), false), first) << length;
+        EXPECT_EQ (w.manager.items.size(), length) << length;
+        EXPECT_FALSE (w.manager.containsItem (foreign)) << length;
+        EXPECT_EQ (w.manager.removeItem (foreign, false, true, false), nullptr) << length;
+        EXPECT_EQ (other.items.size(), 1) << length;
+
+        // Down to one item: the hash made on the way up must follow.
+        for (int i = length; --i > 0;)
+        {
+            auto* t = w.manager.items[i];
+            ASSERT_EQ (w.manager.removeItem (t, false, true, true), t) << length;
+            EXPECT_FALSE (w.manager.containsItem (t)) << length;
+            EXPECT_EQ (w.manager.removeItem (t, false, true, false), nullptr) << length;
+            delete t;
+        }
+        EXPECT_TRUE (w.manager.containsItem (first)) << length;
+        EXPECT_EQ (w.manager.items.size(), 1) << length;
+    }
+}

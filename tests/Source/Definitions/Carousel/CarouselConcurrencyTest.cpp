@@ -97,6 +97,6 @@ TEST (CarouselConcurrency, CarouselsRowsAndStepsDeletedWhileTheEngineComputes)
     {
         auto* ch = world.intensity (id);
         const juce::ScopedLock sl (ch->lock);
-        EXPECT_TRUE (ch->carousels.isEmpty()) << "fixture " << id;
+        EXPECT_TRUE (ch->getCarousels().isEmpty()) << "fixture " << id;
     }
 }

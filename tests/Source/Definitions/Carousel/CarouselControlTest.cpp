@@ -289,6 +289,6 @@ TEST_F (CarouselControlTest, SwoppingCarouselDeletedOrUndoneWhileHeld)
         EXPECT_EQ (CarouselManager::getInstance()->items.size(), 1) << "only carousel 5 is left";
         EXPECT_FALSE (brain->swopActive.load());
         const ScopedLock sl (ch->lock);
-        EXPECT_FALSE (ch->carousels.contains (c));
+        EXPECT_FALSE (ch->getCarousels().contains (c));
     }
 }

@@ -560,5 +560,5 @@ TEST_F (CarouselTest, EditsWhileRunningAndDeletions)
     EXPECT_FALSE (brain->swopActive.load());
     EXPECT_EQ (brain->getCarouselById (1), nullptr);
     const juce::ScopedLock sl (ch->lock);
-    EXPECT_TRUE (ch->carousels.isEmpty());
+    EXPECT_TRUE (ch->getCarousels().isEmpty());
 }

@@ -69,7 +69,7 @@ struct CarouselWorld : public CommandWorld
     static bool lists (SubFixtureChannel* ch, Carousel* c)
     {
         const juce::ScopedLock sl (ch->lock);
-        return ch->carousels.contains (c);
+        return ch->getCarousels().contains (c);
     }
 
     /** The carousel's share of fixture id's intensity at position p. */

@@ -87,13 +87,13 @@ TEST_F (ChannelComputation, SourceRegisteredAgainMovesToTheEndAndLastArrivedWins
     EXPECT_FLOAT_EQ (0.7f, compute (c));
 
     c->addCuelist (&a);
-    ASSERT_EQ (2, c->cuelists.size());
-    EXPECT_EQ (&a, c->cuelists.getLast());
+    ASSERT_EQ (2, c->getCuelists().size());
+    EXPECT_EQ (&a, c->getCuelists().getLast());
     EXPECT_FLOAT_EQ (0.2f, compute (c));
 
     c->removeCuelist (&a);
     c->removeCuelist (&a);
-    EXPECT_EQ (1, c->cuelists.size());
+    EXPECT_EQ (1, c->getCuelists().size());
     EXPECT_FLOAT_EQ (0.7f, compute (c));
 }
 

@@ -146,8 +146,8 @@ TEST_F (CuelistChannelPhase, TwoCuelistsMergeHTPAndLTPAndReusedSlotsStayTheirCha
     EXPECT_NEAR (out (1), 0.3f, 1e-4);
     EXPECT_NEAR (out (2), 0.9f, 1e-4);
     EXPECT_NEAR (out (3), 0.3f, 1e-4);
-    EXPECT_TRUE (channel (3)->cuelists.contains (wide));
-    EXPECT_FALSE (channel (3)->cuelists.contains (narrow));
+    EXPECT_TRUE (channel (3)->getCuelists().contains (wide));
+    EXPECT_FALSE (channel (3)->getCuelists().contains (narrow));
 }
 
 // A GO on an LTP channel that a later cuelist is fading over this one starts

@@ -85,7 +85,7 @@ TEST (CuelistConcurrency, CuelistsDeletedWhileTheyGo)
         for (auto* ch : brain->getFixtureById (id)->getSubFixture (0)->channelsList)
         {
             const ScopedLock sl (ch->lock);
-            EXPECT_TRUE (ch->cuelists.isEmpty()) << "fixture " << id;
+            EXPECT_TRUE (ch->getCuelists().isEmpty()) << "fixture " << id;
         }
     brain->clearPendingLists();
 }

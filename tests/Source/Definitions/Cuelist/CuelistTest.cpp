@@ -202,7 +202,7 @@ TEST_F (CuelistTest, GoTablePerTrackingMode)
         cuelist->go();
         EXPECT_EQ (activeEnds (3), (std::vector<float> { 1, -2, -2 })) << mode;
         EXPECT_TRUE (cuelist->isOn->boolValue());
-        EXPECT_TRUE (channel (1)->cuelists.contains (cuelist)) << "the cuelist drives its channels";
+        EXPECT_TRUE (channel (1)->getCuelists().contains (cuelist)) << "the cuelist drives its channels";
         cuelist->go();
         EXPECT_EQ (cuelist->getCurrentCue(), cuelist->cues.items[1]);
         EXPECT_EQ (activeEnds (3), expected) << mode << " (-1: released)";
@@ -508,7 +508,7 @@ TEST_F (CuelistTest, DeletionWhileQueued)
     auto* ch = channel (1);
     CuelistManager::getInstance()->removeItem (cuelist, false);
     cuelist = nullptr;
-    EXPECT_TRUE (ch->cuelists.isEmpty());
+    EXPECT_TRUE (ch->getCuelists().isEmpty());
     brain->runCycle();
 }
 
@@ -746,7 +746,7 @@ TEST_F (CuelistTest, TemporaryMergeTakesTheProgrammersEndValues)
         EXPECT_EQ (v->getStartValue(), -1.0f);
         EXPECT_FALSE (v->isTracked);
     }
-    EXPECT_EQ (channel (1)->cuelists.getLast(), cuelist);
+    EXPECT_EQ (channel (1)->getCuelists().getLast(), cuelist);
     cuelist->tempMergeProgrammer (nullptr, true);
     ProgrammerManager::getInstance()->clear();
 }

@@ -93,6 +93,6 @@ TEST (EffectConcurrency, EffectsRowsAndParametersDeletedWhileTheEngineComputes)
     {
         auto* c = world.intensity (id);
         const juce::ScopedLock sl (c->lock);
-        EXPECT_TRUE (c->effects.isEmpty()) << "fixture " << id;
+        EXPECT_TRUE (c->getEffects().isEmpty()) << "fixture " << id;
     }
 }

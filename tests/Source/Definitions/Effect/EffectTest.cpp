@@ -569,7 +569,7 @@ TEST_F (EffectTest, DeletingLeavesNoChannelAndNoList)
     {
         auto* c = intensity (id);
         const juce::ScopedLock sl (c->lock);
-        EXPECT_TRUE (c->effects.isEmpty());
+        EXPECT_TRUE (c->getEffects().isEmpty());
     }
     EXPECT_EQ (brain->getEffectById (1), nullptr);
 }

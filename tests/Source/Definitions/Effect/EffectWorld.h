@@ -49,7 +49,7 @@ struct EffectWorld : public CommandWorld
     static bool lists (SubFixtureChannel* c, Effect* e)
     {
         const juce::ScopedLock sl (c->lock);
-        return c->effects.contains (e);
+        return c->getEffects().contains (e);
     }
 
     double clockMs = 10000;

@@ -89,6 +89,6 @@ TEST (MapperConcurrency, MappersRowsAndStepsRemovedWhileTheEngineComputes)
     {
         auto* c = world.channel (id, "Red");
         const juce::ScopedLock sl (c->lock);
-        EXPECT_TRUE (c->mappers.isEmpty()) << "fixture " << id;
+        EXPECT_TRUE (c->getMappers().isEmpty()) << "fixture " << id;
     }
 }

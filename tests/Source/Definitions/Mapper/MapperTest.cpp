@@ -230,7 +230,7 @@ TEST_F (MapperTest, RunningStoppingAndEditing)
     m->start();
     ASSERT_TRUE (holds (r1, m));
     MapperManager::getInstance()->removeItem (m, false);
-    EXPECT_TRUE (r1->mappers.isEmpty());
+    EXPECT_TRUE (r1->getMappers().isEmpty());
 }
 
 // "Auto Start / Stop": a size leaving 0 starts, reaching 0 stops; data loaded

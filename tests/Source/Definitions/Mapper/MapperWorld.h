@@ -89,7 +89,7 @@ struct MapperWorld : public CommandWorld
     static bool holds (SubFixtureChannel* c, Mapper* m)
     {
         const juce::ScopedLock sl (c->lock);
-        return c->mappers.contains (m);
+        return c->getMappers().contains (m);
     }
 
     FakeProgrammer programmer;

@@ -201,7 +201,7 @@ TEST (Programmer, ReleasesFadeToTheValueBelowThenLetGo)
     EXPECT_FLOAT_EQ (w.at (c, 4000, 0.3f, &active), 0.3f);
     EXPECT_FALSE (active);
     EXPECT_FALSE (w.holds (c));
-    EXPECT_FALSE (c->programmers.contains (w.programmer));
+    EXPECT_FALSE (c->getProgrammers().contains (w.programmer));
 
     // "Release time" 0: gone at the next computation.
     w.programmer->releaseTime->setValue (0.0f);
@@ -398,11 +398,11 @@ TEST (Programmer, ADeletedProgrammerLeavesChannelsAndTheCycle)
     w.brain->runCycle();
     auto* c = w.channel (1);
     ProgrammerChannelSource* source = w.programmer;
-    ASSERT_TRUE (c->programmers.contains (source));
+    ASSERT_TRUE (c->getProgrammers().contains (source));
 
     w.programmer->goBtn->trigger();
     ProgrammerManager::getInstance()->removeItem (w.programmer, false);
-    EXPECT_FALSE (c->programmers.contains (source));
+    EXPECT_FALSE (c->getProgrammers().contains (source));
     EXPECT_EQ (w.brain->getProgrammerById (1), nullptr);
     w.brain->runCycle();
     w.brain->runCycle();

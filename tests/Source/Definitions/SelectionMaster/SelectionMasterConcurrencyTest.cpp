@@ -81,6 +81,6 @@ TEST (SelectionMasterConcurrency, MastersRemovedWhileTheEngineComputes)
     {
         auto* c = world.intensity (id);
         const juce::ScopedLock sl (c->lock);
-        EXPECT_TRUE (c->selectionMasters.isEmpty()) << "fixture " << id;
+        EXPECT_TRUE (c->getSelectionMasters().isEmpty()) << "fixture " << id;
     }
 }

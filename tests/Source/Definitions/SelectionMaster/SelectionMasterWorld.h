@@ -70,7 +70,7 @@ struct SelectionMasterWorld : public CommandWorld
     static bool holds (SubFixtureChannel* c, SelectionMaster* m)
     {
         const juce::ScopedLock sl (c->lock);
-        return c->selectionMasters.contains (m);
+        return c->getSelectionMasters().contains (m);
     }
 
     FakeProgrammer programmer;

@@ -119,7 +119,7 @@ TEST (StampConcurrency, FramesStartsStopsAndDeletedFixturesWhileTheEngineCompute
             auto* ch = world.channel (id, typeName);
             ASSERT_NE (ch, nullptr);
             const juce::ScopedLock sl (ch->lock);
-            EXPECT_TRUE (ch->stamps.isEmpty()) << "fixture " << id << " " << typeName;
+            EXPECT_TRUE (ch->getStamps().isEmpty()) << "fixture " << id << " " << typeName;
         }
 }
 

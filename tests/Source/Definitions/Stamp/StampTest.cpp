@@ -291,7 +291,7 @@ TEST_F (StampTest, AStampStartedAgainBecomesTheLatestOnItsChannels)
     const auto listed = [ch]
     {
         const ScopedLock sl (ch->lock);
-        return ch->stamps;
+        return ch->getStamps();
     };
     const auto computed = [&]
     {
@@ -388,7 +388,7 @@ TEST_F (StampTest, AutoStartFlashSwopAndDestruction)
     StampManager::getInstance()->removeItem (s, false);
     EXPECT_EQ (brain->getStampById (1), nullptr);
     const ScopedLock sl (ch->lock);
-    EXPECT_TRUE (ch->stamps.isEmpty());
+    EXPECT_TRUE (ch->getStamps().isEmpty());
 }
 
 TEST_F (StampTest, ActionsDriveTheStampFoundByID)

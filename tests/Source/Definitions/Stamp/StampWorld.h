@@ -134,7 +134,7 @@ struct StampWorld : public CommandWorld
     static bool lists (SubFixtureChannel* ch, Stamp* s)
     {
         const juce::ScopedLock sl (ch->lock);
-        return ch->stamps.contains (s);
+        return ch->getStamps().contains (s);
     }
 
     Layout* layout = nullptr;

@@ -79,6 +79,6 @@ TEST (TrackerConcurrency, TrackersRemovedWhileTheEngineComputes)
     {
         auto* c = world.channel (id, "Pan");
         const juce::ScopedLock sl (c->lock);
-        EXPECT_TRUE (c->trackers.isEmpty()) << "fixture " << id;
+        EXPECT_TRUE (c->getTrackers().isEmpty()) << "fixture " << id;
     }
 }

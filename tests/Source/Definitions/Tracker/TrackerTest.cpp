@@ -110,7 +110,7 @@ TEST_F (TrackerTest, ShellStartStopAndTheChannels)
     EXPECT_FLOAT_EQ (pan->outputValue.load(), 0.2f);
     {
         const ScopedLock sl (pan->lock);
-        EXPECT_TRUE (pan->trackers.isEmpty());
+        EXPECT_TRUE (pan->getTrackers().isEmpty());
     }
     pan->removeProgrammer (&below);
 
