@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include "LazyControllableFixture.h"
 #include "helpers/ObjectModelFixtures.h"
+#include "helpers/ThreadsAtOnce.h"
 
-#include <thread>
 
 using namespace juce;
 using namespace lumivar::test;
@@ -16,21 +16,11 @@ TEST (LazyControllableConcurrency, ThreadsMakingAMemberAtOnceShareOne)
     for (int round = 0; round < 20; ++round)
     {
         LazyOwner owner;
-        std::atomic<int> ready { 0 };
         std::vector<Controllable*> got (numThreads, nullptr);
-        std::vector<std::thread> threads;
-        for (int t = 0; t < numThreads; ++t)
+        runOnThreadsAtOnce (numThreads, [&] (int t)
         {
-            threads.emplace_back ([&, t]
-            {
-                ++ready;
-                while (ready.load() < numThreads)
-                    std::this_thread::yield();
-                got[(size_t) t] = (t % 2 == 0) ? (Controllable*) owner.last.get() : owner.getControllableForAddress ("/last");
-            });
-        }
-        for (auto& th : threads)
-            th.join();
+            got[(size_t) t] = (t % 2 == 0) ? (Controllable*) owner.last.get() : owner.getControllableForAddress ("/last");
+        });
 
         ASSERT_NE (got[0], nullptr);
         for (auto* c : got)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
 #include "helpers/MessageLoop.h"
+#include "helpers/ThreadsAtOnce.h"
 
 #include <thread>
 
@@ -35,18 +36,7 @@ TEST (LazyQueuedNotifier, FirstListenersFromManyThreadsShareOneNotifier)
     {
         LazyNotifier n (10);
         std::vector<LazyRecorder> recorders (numThreads);
-        std::atomic<int> ready { 0 };
-        std::vector<std::thread> threads;
-        for (int t = 0; t < numThreads; ++t)
-            threads.emplace_back ([&, t]
-            {
-                ++ready;
-                while (ready.load() < numThreads)
-                    std::this_thread::yield();
-                n.addListener (&recorders[(size_t) t]);
-            });
-        for (auto& t : threads)
-            t.join();
+        lumivar::test::runOnThreadsAtOnce (numThreads, [&] (int t) { n.addListener (&recorders[(size_t) t]); });
 
         ASSERT_TRUE (n.hasListeners());
         n.addMessage (new LazyEvent (round));    // the message thread delivers at once

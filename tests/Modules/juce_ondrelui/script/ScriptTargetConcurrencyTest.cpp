@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include "helpers/ThreadsAtOnce.h"
 
 #include <thread>
 
@@ -26,20 +27,13 @@ TEST (ScriptTarget, SideFirstAskedOnManyThreadsIsShared)
         std::vector<UpdateCounter> counters (numThreads);
         std::vector<DynamicObject*> objects (numThreads, nullptr);
 
-        std::atomic<int> ready { 0 };
-        std::vector<std::thread> threads;
-        for (int t = 0; t < numThreads; ++t)
-            threads.emplace_back ([&, t]
-            {
-                ++ready;
-                while (ready.load() < numThreads) {}
-                if (t % 2 == 0)
-                    level.addScriptTargetListener (&counters[(size_t) t]);
-                objects[(size_t) t] = t % 4 < 2 ? level.scriptObject.getDynamicObject()
-                                                : level.getScriptObject().getDynamicObject();
-            });
-        for (auto& t : threads)
-            t.join();
+        lumivar::test::runOnThreadsAtOnce (numThreads, [&] (int t)
+        {
+            if (t % 2 == 0)
+                level.addScriptTargetListener (&counters[(size_t) t]);
+            objects[(size_t) t] = t % 4 < 2 ? level.scriptObject.getDynamicObject()
+                                            : level.getScriptObject().getDynamicObject();
+        });
 
         auto* made = level.scriptObject.getDynamicObject();
         ASSERT_NE (made, nullptr);

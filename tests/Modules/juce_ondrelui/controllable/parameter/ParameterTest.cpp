@@ -2,6 +2,7 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/ThreadsAtOnce.h"
 
 using namespace juce;
 
@@ -442,22 +443,12 @@ TEST (Parameter, RareMembersFirstWrittenOnManyThreadsAreAllKept)
     for (int round = 0; round < 50; ++round)
     {
         FloatParameter p ("Level", "", 0.5f, 0.0f, 1.0f);
-        std::atomic<int> ready { 0 };
         std::vector<std::function<void()>> writes {
             [&] { p.setControlExpression ("1+1"); },
             [&] { p.setEditStartValue (0.25f); },
             [&] { p.getColorStatusMap().set (1, { 1.0f, 0.0f, 0.0f, 1.0f }); },
         };
-        std::vector<std::thread> threads;
-        for (auto& w : writes)
-            threads.emplace_back ([&]
-            {
-                ++ready;
-                while (ready.load() < (int) writes.size()) {}
-                w();
-            });
-        for (auto& t : threads)
-            t.join();
+        lumivar::test::runOnThreadsAtOnce ((int) writes.size(), [&] (int t) { writes[(size_t) t](); });
 
         ASSERT_EQ (p.getExpressionText(), "1+1") << "round " << round;
         ASSERT_EQ (p.getEditStartValue(), var (0.25f)) << "round " << round;
@@ -478,20 +469,13 @@ TEST (Parameter, WeakReferencesFirstTakenOnManyThreadsAllGoNullWithTheParameter)
         std::vector<WeakReference<Inspectable>> asInspectable (numThreads);
         std::vector<WeakReference<WarningTarget>> asWarningTarget (numThreads);
 
-        std::atomic<int> ready { 0 };
-        std::vector<std::thread> threads;
-        for (int t = 0; t < numThreads; ++t)
-            threads.emplace_back ([&, t]
-            {
-                ++ready;
-                while (ready.load() < numThreads) {}
-                asParameter[(size_t) t] = p;
-                asControllable[(size_t) t] = p;
-                asInspectable[(size_t) t] = p;
-                asWarningTarget[(size_t) t] = p;
-            });
-        for (auto& t : threads)
-            t.join();
+        lumivar::test::runOnThreadsAtOnce (numThreads, [&] (int t)
+        {
+            asParameter[(size_t) t] = p;
+            asControllable[(size_t) t] = p;
+            asInspectable[(size_t) t] = p;
+            asWarningTarget[(size_t) t] = p;
+        });
 
         for (int t = 0; t < numThreads; ++t)
         {
