@@ -568,15 +568,18 @@ TEST_F (RemoteFixture, TheWholeNamespaceIsBuiltOnceForEveryRequestWaiting)
     const int builtBefore = RemoteNamespaceAnswers::getNumBuilt();
     const auto url = "http://127.0.0.1:" + String (port) + "/";
 
-    // This thread is the message thread: until it delivers, every request waits.
+    // This thread is the message thread: until it delivers, every request
+    // waits. Six clients started at once from a sanitized test on a busy
+    // machine can take more than the usual bound to all connect.
+    constexpr int allConnected = 60000;
     std::vector<std::future<String>> bodies;
     for (int i = 0; i < 6; ++i)
         bodies.push_back (std::async (std::launch::async, [url]
         {
             ChildProcess p;
-            return p.start (StringArray { "curl", "-s", "--max-time", "20", url }) ? p.readAllProcessOutput() : String();
+            return p.start (StringArray { "curl", "-s", "--max-time", "120", url }) ? p.readAllProcessOutput() : String();
         }));
-    EXPECT_TRUE (lumivar::test::waitFor ([] { return RemoteNamespaceAnswers::getNumWaiting() >= 6; }, bound));
+    EXPECT_TRUE (lumivar::test::waitFor ([] { return RemoteNamespaceAnswers::getNumWaiting() >= 6; }, allConnected));
     EXPECT_EQ (RemoteNamespaceAnswers::getNumWaiting(), 6);
 
     const auto allAnswered = [&]
