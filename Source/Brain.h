@@ -112,9 +112,10 @@ public:
     /** 0: off; else the number of jobs per phase, clamped to 2..8. */
     void setMultiThreadJobs (int jobs);
     /** Channels (or physical channels) a pool job must have to be woken:
-        fewer cost more in wake-ups than they save. Lower it to have small
-        patches spread over the jobs as large ones are. */
-    static constexpr int defaultMinWorkPerJob = 16384;
+        fewer cost more in wake-ups than they save (4,096 plain channels take
+        about 0.1 ms; a cuelist's or effect's several times that). Lower it to
+        have small patches spread over the jobs as large ones are. */
+    static constexpr int defaultMinWorkPerJob = 4096;
     void setMinWorkPerJob (int channels)     { minWorkPerJob = juce::jmax (1, channels); }
     int getMultiThreadJobs() const                  { return multiThreadJobs.load(); }
     void setDefaultPresetId (int id);
