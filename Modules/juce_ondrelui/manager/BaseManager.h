@@ -395,10 +395,12 @@ public:
 
         {
             const ScopedLock sl (items.getLock());
-            if (itemSet != nullptr ? itemSet->erase (item) == 0 : ! items.contains (item))
+            if (! listsItem (item))
                 return nullptr;
 
             items.removeObject (item, false);
+            if (itemSet != nullptr)
+                itemSet->erase (item);
         }
 
         onItemRemoved (item);
@@ -1095,7 +1097,7 @@ private:
         int position = -1;
         {
             const ScopedLock sl (items.getLock());
-            if (itemSet != nullptr ? ! itemSet->insert (item).second : items.contains (item))
+            if (listsItem (item))
                 return item;
 
             if (index != -1)
@@ -1106,7 +1108,9 @@ private:
                 position = items.size();
 
             items.insert (position, item);
-            if (itemSet == nullptr && items.size() >= itemsToHash)
+            if (itemSet != nullptr)
+                itemSet->insert (item);
+            else if (items.size() >= itemsToHash)
                 itemSet = std::make_unique<std::unordered_set<T*>> (items.begin(), items.end());
         }
 

@@ -33,8 +33,8 @@ namespace
         return v > 1.0f ? 1.0f : v;
     }
 
-    template <class S>
-    void copyInto (Array<S*>& target, const Array<S*>& source)
+    template <class T>
+    void copyInto (Array<T>& target, const Array<T>& source)
     {
         target.clearQuick();
         target.addArray (source);
@@ -578,44 +578,26 @@ void SubFixtureChannel::refreshScratchLists()
     // outlive a source by more than the flag that says they are stale.
     const ScopedLock sl (lock);
     auto& l = *sources.load (std::memory_order_relaxed);
-    auto& cuelists = l.cuelists;
-    auto& programmers = l.programmers;
-    auto& mappers = l.mappers;
-    auto& trackers = l.trackers;
-    auto& carousels = l.carousels;
-    auto& stamps = l.stamps;
-    auto& effects = l.effects;
-    auto& selectionMasters = l.selectionMasters;
-    auto& carouselSlots = l.carouselSlots;
-    auto& stampSlots = l.stampSlots;
-    auto& effectSlots = l.effectSlots;
-    copyInto (l.cuelistsScratch, cuelists);
-    l.cuelistSlotsScratch.clearQuick();
-    l.cuelistSlotsScratch.addArray (l.cuelistSlots);
-    copyInto (l.programmersScratch, programmers);
-    l.programmerSlotsScratch.clearQuick();
-    l.programmerSlotsScratch.addArray (l.programmerSlots);
-    copyInto (l.mappersScratch, mappers);
-    copyInto (l.trackersScratch, trackers);
-    l.mapperSlotsScratch.clearQuick();
-    l.mapperSlotsScratch.addArray (l.mapperSlots);
-    l.trackerSlotsScratch.clearQuick();
-    l.trackerSlotsScratch.addArray (l.trackerSlots);
-    copyInto (l.carouselsScratch, carousels);
-    l.carouselSlotsScratch.clearQuick();
-    l.carouselSlotsScratch.addArray (l.carouselSlots);
-    copyInto (l.stampsScratch, stamps);
-    l.stampSlotsScratch.clearQuick();
-    l.stampSlotsScratch.addArray (l.stampSlots);
-    copyInto (l.effectsScratch, effects);
-    l.effectSlotsScratch.clearQuick();
-    l.effectSlotsScratch.addArray (l.effectSlots);
-    copyInto (l.selectionMastersScratch, selectionMasters);
+    copyInto (l.cuelistsScratch, l.cuelists);
+    copyInto (l.cuelistSlotsScratch, l.cuelistSlots);
+    copyInto (l.programmersScratch, l.programmers);
+    copyInto (l.programmerSlotsScratch, l.programmerSlots);
+    copyInto (l.mappersScratch, l.mappers);
+    copyInto (l.mapperSlotsScratch, l.mapperSlots);
+    copyInto (l.trackersScratch, l.trackers);
+    copyInto (l.trackerSlotsScratch, l.trackerSlots);
+    copyInto (l.carouselsScratch, l.carousels);
+    copyInto (l.carouselSlotsScratch, l.carouselSlots);
+    copyInto (l.stampsScratch, l.stamps);
+    copyInto (l.stampSlotsScratch, l.stampSlots);
+    copyInto (l.effectsScratch, l.effects);
+    copyInto (l.effectSlotsScratch, l.effectSlots);
+    copyInto (l.selectionMastersScratch, l.selectionMasters);
 
     // The order applySources gives them within a layer: carousels, stamps, effects.
-    const int running = carousels.size() + stamps.size() + effects.size();
-    runningOnly = cuelists.isEmpty() && programmers.isEmpty() && mappers.isEmpty() && trackers.isEmpty()
-                  && selectionMasters.isEmpty() && running <= maxQuickRunning;
+    const int running = l.carousels.size() + l.stamps.size() + l.effects.size();
+    runningOnly = l.cuelists.isEmpty() && l.programmers.isEmpty() && l.mappers.isEmpty() && l.trackers.isEmpty()
+                  && l.selectionMasters.isEmpty() && running <= maxQuickRunning;
     numQuickRunning = 0;
     if (runningOnly)
     {
@@ -624,9 +606,9 @@ void SubFixtureChannel::refreshScratchLists()
             for (int j = 0; j < list.size(); ++j)
                 quickRunning[numQuickRunning++] = { list.getUnchecked (j), slots[j] };
         };
-        addQuick (carousels, carouselSlots);
-        addQuick (stamps, stampSlots);
-        addQuick (effects, effectSlots);
+        addQuick (l.carousels, l.carouselSlots);
+        addQuick (l.stamps, l.stampSlots);
+        addQuick (l.effects, l.effectSlots);
     }
 }
 

@@ -66,9 +66,8 @@ Fixture::Fixture (var params)
     devTypeParam->warningResolveInspectable = this;
     addControllable (devTypeParam);
 
-    for (auto* lazy : { (LazyControllableSlot*) &infos, (LazyControllableSlot*) &useCustomLayoutStrokeColor,
-                        (LazyControllableSlot*) &layoutStrokeColor, (LazyControllableSlot*) &useCustomLayoutFillColor,
-                        (LazyControllableSlot*) &layoutFillColor })
+    for (LazyControllableSlot* lazy : std::initializer_list<LazyControllableSlot*> { &infos, &useCustomLayoutStrokeColor, &layoutStrokeColor,
+                                                                                     &useCustomLayoutFillColor, &layoutFillColor })
         lazy->placeAfterLastControllable();
 
     position = new Point3DParameter ("Position", "Position in meters.");
@@ -188,19 +187,22 @@ void Fixture::updateSubFixtureNames()
 
 void Fixture::updateColorVisibility()
 {
+    hideColorsNotInUse();
+    postContainerEvent (ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED);
+}
+
+void Fixture::hideColorsNotInUse()
+{
     if (auto* stroke = layoutStrokeColor.getIfMade())
         stroke->hideInEditor = ! usesCustomStrokeColor();
     if (auto* fill = layoutFillColor.getIfMade())
         fill->hideInEditor = ! usesCustomFillColor();
-    postContainerEvent (ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED);
 }
 
 void Fixture::onControllableAdded (Controllable* c)
 {
-    if (c == layoutStrokeColor)
-        c->hideInEditor = ! usesCustomStrokeColor();
-    else if (c == layoutFillColor)
-        c->hideInEditor = ! usesCustomFillColor();
+    if (c == layoutStrokeColor || c == layoutFillColor)
+        hideColorsNotInUse();
 }
 
 bool Fixture::usesCustomFillColor() const

@@ -95,6 +95,8 @@ public:
 private:
     static const juce::LazyControllableSlot::Spec infosSpec, customStrokeColorSpec, strokeColorSpec, customFillColorSpec, fillColorSpec;
 
+    /** Each made colour shows in the editor only while its switch is on. */
+    void hideColorsNotInUse();
     void deleteSubFixtures();
     SubFixture* getOrCreateSubFixture (int subFixtureId);
     void logDuplicate (FixtureType* type, int subFixtureId, ChannelType* ct, bool withPlace);

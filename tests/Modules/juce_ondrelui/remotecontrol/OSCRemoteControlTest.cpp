@@ -3,13 +3,13 @@
 #include <juce_ondrelui/remotecontrol/RemoteNamespaceAnswers.h>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <future>
 #include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/WebSocketTestClient.h"
 #include "helpers/FreePort.h"
+#include "helpers/ProcessRunner.h"
 
 using namespace juce;
 using lumivar::test::freePort;
@@ -56,39 +56,6 @@ namespace
                 return String();
             return p.readAllProcessOutput();
         });
-    }
-
-    /** The body of a GET from a client in this process, empty on a failure
-        or after three bounds (the request may wait for the message thread a
-        bound, then for the answer). Clients on several threads at once use this, not
-        curl: the forked child of a threaded, sanitized process can block on
-        an allocator lock before it runs curl, and then never closes its pipe. */
-    String httpGetBody (int port, const std::string& target)
-    {
-        namespace http = beast::http;
-        boost::asio::io_context io;
-        beast::tcp_stream stream (io);
-        stream.expires_after (std::chrono::milliseconds (3 * bound));
-        http::request<http::empty_body> request { http::verb::get, target, 11 };
-        request.set (http::field::host, "127.0.0.1:" + std::to_string (port));
-        http::response_parser<http::string_body> parser;
-        parser.body_limit (boost::none);
-        beast::flat_buffer buffer;
-        bool read = false;
-        stream.async_connect (tcp::endpoint (boost::asio::ip::make_address ("127.0.0.1"), (unsigned short) port),
-                              [&] (beast::error_code ec)
-        {
-            if (ec)
-                return;
-            http::async_write (stream, request, [&] (beast::error_code ec2, std::size_t)
-            {
-                if (ec2)
-                    return;
-                http::async_read (stream, buffer, parser, [&] (beast::error_code ec3, std::size_t) { read = ! ec3; });
-            });
-        });
-        io.run();
-        return read ? String (parser.get().body()) : String();
     }
 
     /** The test client, speaking OSC in binary messages. */
@@ -602,10 +569,20 @@ TEST_F (RemoteFixture, TheWholeNamespaceIsBuiltOnceForEveryRequestWaiting)
     const int builtBefore = RemoteNamespaceAnswers::getNumBuilt();
     const auto url = "http://127.0.0.1:" + String (port) + "/";
 
-    // This thread is the message thread: until it delivers, every request waits.
+    // This thread is the message thread: until it delivers, every request
+    // waits. The clients start at once from six threads, so through
+    // posix_spawn: a child forked by ChildProcess runs allocating code before
+    // it runs curl, and in a threaded, sanitized process it can block there
+    // on a lock another thread held, never letting its pipe go.
     std::vector<std::future<String>> bodies;
     for (int i = 0; i < 6; ++i)
-        bodies.push_back (std::async (std::launch::async, [this] { return httpGetBody (port, "/"); }));
+        bodies.push_back (std::async (std::launch::async, [url]
+        {
+            lumivar::test::ProcessRunner p;
+            if (! p.start ({ "/usr/bin/curl", "-s", "--max-time", "30", url }) || p.waitForExit (40000) != 0)
+                return String();
+            return p.getOutput();
+        }));
     EXPECT_TRUE (lumivar::test::waitFor ([] { return RemoteNamespaceAnswers::getNumWaiting() >= 6; }, bound));
     EXPECT_EQ (RemoteNamespaceAnswers::getNumWaiting(), 6);
 
