@@ -72,6 +72,18 @@ public:
     operator T*()                           { return get(); }
     T* getIfMade() const noexcept           { return static_cast<T*> (LazyControllableSlot::getIfMade()); }
 
+    /** read (the member) once it is made, else fallback (its default): state
+        read without making it. */
+    template <typename R, typename Read>
+    R readIfMade (R fallback, Read&& read) const
+    {
+        auto* p = getIfMade();
+        return p != nullptr ? (R) read (p) : fallback;
+    }
+
+    /** A switch's state without making it: off until made. */
+    bool isOnIfMade() const                 { return readIfMade (false, [] (T* p) { return p->boolValue(); }); }
+
     bool operator== (std::nullptr_t) const noexcept     { return false; }
     bool operator!= (std::nullptr_t) const noexcept     { return true; }
 

@@ -19,12 +19,16 @@ namespace
         const var v = p->getValue();
         return { (float) (double) v[0], (float) (double) v[1] };
     }
+
+    // What the views read while the parameters are not made.
+    constexpr float defaultListSize = 24.0f;
+    constexpr Point<float> defaultViewUISize { 200.0f, 200.0f };
 }
 
 const LazyControllableSlot::Spec BaseItem::miniModeSpec { "MiniMode",
     [] { return hiddenViewParameter (new BoolParameter ("MiniMode", "Set the mini mode", false)); }, true };
 const LazyControllableSlot::Spec BaseItem::listSizeSpec { "ListSize",
-    [] { return hiddenViewParameter (new FloatParameter ("ListSize", "Size in list", 24, 0, 5000)); }, true };
+    [] { return hiddenViewParameter (new FloatParameter ("ListSize", "Size in list", defaultListSize, 0, 5000)); }, true };
 const LazyControllableSlot::Spec BaseItem::viewUIPositionSpec { "ViewUIPosition",
     [] { return hiddenViewParameter (new Point2DParameter ("ViewUIPosition", "Position the view")); }, true };
 const LazyControllableSlot::Spec BaseItem::viewUISizeSpec { "ViewUISize",
@@ -33,7 +37,7 @@ const LazyControllableSlot::Spec BaseItem::viewUISizeSpec { "ViewUISize",
         auto* p = new Point2DParameter ("ViewUISize", "Size in the view");
         // Silently: a parameter made on a worker would post the change, and
         // the message thread would deliver it while it is still being added.
-        p->setDefaultValue (Array<var> { 200.0, 200.0 }, false);
+        p->setDefaultValue (Array<var> { defaultViewUISize.x, defaultViewUISize.y }, false);
         p->resetValue (true);
         return hiddenViewParameter (p);
     }, true };
@@ -207,29 +211,10 @@ void BaseItem::setViewUIPosition (Point<float> position)  { viewUIPosition->setP
 void BaseItem::storeViewUISize()                          { sizeReference = getViewUISize(); sizeWasOverridden = viewUISize->valueOverridden; }
 void BaseItem::setViewUISize (Point<float> size)          { viewUISize->setPoint (size.x, size.y); }
 
-Point<float> BaseItem::getViewUIPosition()
-{
-    auto* p = viewUIPosition.getIfMade();
-    return p != nullptr ? pointOf (p) : Point<float>();
-}
-
-Point<float> BaseItem::getViewUISize()
-{
-    auto* p = viewUISize.getIfMade();
-    return p != nullptr ? pointOf (p) : Point<float> (200.0f, 200.0f);
-}
-
-bool BaseItem::isMiniMode() const
-{
-    auto* p = miniMode.getIfMade();
-    return p != nullptr && p->boolValue();
-}
-
-float BaseItem::getListSize() const
-{
-    auto* p = listSize.getIfMade();
-    return p != nullptr ? p->floatValue() : 24.0f;
-}
+Point<float> BaseItem::getViewUIPosition()    { return viewUIPosition.readIfMade (Point<float>(), pointOf); }
+Point<float> BaseItem::getViewUISize()        { return viewUISize.readIfMade (defaultViewUISize, pointOf); }
+bool BaseItem::isMiniMode() const             { return miniMode.isOnIfMade(); }
+float BaseItem::getListSize() const           { return listSize.readIfMade (defaultListSize, [] (FloatParameter* p) { return p->floatValue(); }); }
 
 UndoableAction* BaseItem::makePointUndoAction (Point2DParameter* p, Point<float> from, bool wasOverridden)
 {
@@ -264,8 +249,7 @@ Array<BaseItem*> BaseItem::getSelectedItems()
 
 bool BaseItem::isLocked() const
 {
-    auto* p = locked.getIfMade();
-    return p != nullptr && p->boolValue();
+    return locked.isOnIfMade();
 }
 
 void BaseItem::setMovePositionReference (bool alsoOtherSelected)

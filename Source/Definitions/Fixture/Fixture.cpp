@@ -205,17 +205,8 @@ void Fixture::onControllableAdded (Controllable* c)
         hideColorsNotInUse();
 }
 
-bool Fixture::usesCustomFillColor() const
-{
-    auto* p = useCustomLayoutFillColor.getIfMade();
-    return p != nullptr && p->boolValue();
-}
-
-bool Fixture::usesCustomStrokeColor() const
-{
-    auto* p = useCustomLayoutStrokeColor.getIfMade();
-    return p != nullptr && p->boolValue();
-}
+bool Fixture::usesCustomFillColor() const      { return useCustomLayoutFillColor.isOnIfMade(); }
+bool Fixture::usesCustomStrokeColor() const    { return useCustomLayoutStrokeColor.isOnIfMade(); }
 
 Colour Fixture::getFillColor()
 {

@@ -56,58 +56,64 @@ Parameter::Extras& Parameter::getOrMakeExtras()
     return madeOnce (extras, [this] { return std::make_unique<Extras> (*this); });
 }
 
+template <typename Read>
+auto Parameter::readExtras (Read&& read) const
+{
+    using Result = decltype (read (std::declval<const Extras&>()));
+    auto* x = getExtrasIfMade();
+    return x != nullptr ? read (*x) : Result {};
+}
+
+Parameter::Extras* Parameter::getExtras (bool makeThem)
+{
+    return makeThem ? &getOrMakeExtras() : getExtrasIfMade();
+}
+
 var Parameter::getEditStartValue() const
 {
-    auto* x = getExtrasIfMade();
-    return x != nullptr ? x->editStartValue : var();
+    return readExtras ([] (const Extras& x) { return x.editStartValue; });
 }
 
 void Parameter::setEditStartValue (const var& v)
 {
-    if (auto* x = v.isVoid() ? getExtrasIfMade() : &getOrMakeExtras())
+    if (auto* x = getExtras (! v.isVoid()))
         x->editStartValue = v;
 }
 
 String Parameter::getExpressionText() const
 {
-    auto* x = getExtrasIfMade();
-    return x != nullptr ? x->expressionText : String();
+    return readExtras ([] (const Extras& x) { return x.expressionText; });
 }
 
 TargetParameter* Parameter::getReferenceTarget() const noexcept
 {
-    auto* x = getExtrasIfMade();
-    return x != nullptr ? x->referenceTarget.get() : nullptr;
+    return readExtras ([] (const Extras& x) { return x.referenceTarget.get(); });
 }
 
 Parameter* Parameter::getReferencedParameter() const noexcept
 {
-    auto* x = getExtrasIfMade();
-    return x != nullptr ? x->referencedParameter.get() : nullptr;
+    return readExtras ([] (const Extras& x) { return x.referencedParameter.get(); });
 }
 
 ScriptExpression* Parameter::getExpression() const noexcept
 {
-    auto* x = getExtrasIfMade();
-    return x != nullptr ? x->expression.get() : nullptr;
+    return readExtras ([] (const Extras& x) { return x.expression.get(); });
 }
 
 ParameterAutomation* Parameter::getAutomation() const noexcept
 {
-    auto* x = getExtrasIfMade();
-    return x != nullptr ? x->paramAutomation.get() : nullptr;
+    return readExtras ([] (const Extras& x) { return x.paramAutomation.get(); });
 }
 
 void Parameter::setAutomation (std::unique_ptr<ParameterAutomation> automation)
 {
-    if (auto* x = automation == nullptr ? getExtrasIfMade() : &getOrMakeExtras())
+    if (auto* x = getExtras (automation != nullptr))
         x->paramAutomation = std::move (automation);
 }
 
 bool Parameter::hasColorStatus() const
 {
-    auto* x = getExtrasIfMade();
-    return x != nullptr && x->colorStatusMap != nullptr && x->colorStatusMap->size() > 0;
+    return readExtras ([] (const Extras& x) { return x.colorStatusMap != nullptr && x.colorStatusMap->size() > 0; });
 }
 
 Parameter::Parameter (Type t, const String& name, const String& desc, var initialValue,
@@ -567,7 +573,7 @@ void Parameter::onParameterValueChangedWithValue (Parameter* p, var v)
 
 void Parameter::setControlExpression (const String& text)
 {
-    auto* x = text.isEmpty() ? getExtrasIfMade() : &getOrMakeExtras();
+    auto* x = getExtras (text.isNotEmpty());
     if (x == nullptr)
         return;
 

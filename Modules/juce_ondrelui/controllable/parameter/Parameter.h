@@ -301,6 +301,11 @@ private:
     struct Extras;
     Extras* getExtrasIfMade() const noexcept     { return extras.load (std::memory_order_acquire); }
     Extras& getOrMakeExtras();
+    /** Made only when makeThem: clearing a member of extras never made needs none. */
+    Extras* getExtras (bool makeThem);
+    /** read (extras), or what read returns by default while they are not made. */
+    template <typename Read>
+    auto readExtras (Read&& read) const;
     std::atomic<Extras*> extras { nullptr };
 
     /** Made by the first change from another thread. */
