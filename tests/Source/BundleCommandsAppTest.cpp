@@ -18,6 +18,7 @@
 #include <csignal>
 #include <mutex>
 #include <thread>
+#include "helpers/CurlGet.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -79,10 +80,7 @@ namespace
     /** The first value of an OSCQuery "?VALUE" answer; void when there is none. */
     var bundleAppValue (int port, const String& address)
     {
-        ChildProcess p;
-        if (! p.start (StringArray { "curl", "-s", "--max-time", "10", "127.0.0.1:" + String (port) + address + "?VALUE" }))
-            return {};
-        return JSON::parse (p.readAllProcessOutput())["VALUE"][0];
+        return JSON::parse (curlGet ("127.0.0.1:" + String (port) + address + "?VALUE"))["VALUE"][0];
     }
 }
 

@@ -8,6 +8,7 @@
 #include "helpers/ProcessRunner.h"
 #include "helpers/TestPaths.h"
 #include <future>
+#include "helpers/CurlGet.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -19,10 +20,7 @@ namespace
     /** The first value of an OSCQuery "?VALUE" answer; void when there is none. */
     var dashboardAppValue (int port, const String& address)
     {
-        ChildProcess p;
-        if (! p.start (StringArray { "curl", "-s", "--max-time", "10", "127.0.0.1:" + String (port) + address + "?VALUE" }))
-            return {};
-        return JSON::parse (p.readAllProcessOutput())["VALUE"][0];
+        return JSON::parse (curlGet ("127.0.0.1:" + String (port) + address + "?VALUE"))["VALUE"][0];
     }
 
     struct DashboardWebApp : public ConsoleEngineTest {};

@@ -19,8 +19,7 @@ namespace
 {
     bool run (const StringArray& args)
     {
-        ChildProcess p;
-        return p.start (args) && p.waitForProcessToFinish (10000) && p.getExitCode() == 0;
+        return lumivar::test::runProgram (args, 10000) == 0;
     }
 
     /** Preferences with the remote control on at port. */

@@ -23,10 +23,7 @@ namespace
 {
     String remoteAppRun (const StringArray& args)
     {
-        ChildProcess p;
-        if (! p.start (args))
-            return "(not started)";
-        return p.readAllProcessOutput();
+        return lumivar::test::programOutput (args);
     }
 
     std::string upgradeRequest (int port, const std::string& origin)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include "helpers/CurlGet.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -44,10 +45,7 @@ namespace
     /** "Grand Master" as the remote control's OSCQuery server tells it; -1 when it does not answer. */
     float remoteDocsGrandMaster (int port)
     {
-        ChildProcess curl;
-        if (! curl.start (StringArray { "curl", "-s", "--max-time", "10", "http://127.0.0.1:" + String (port) + "/inputPanel/grandMaster" }))
-            return -1.0f;
-        const auto value = JSON::parse (curl.readAllProcessOutput())["VALUE"];
+        const auto value = JSON::parse (curlGet ("http://127.0.0.1:" + String (port) + "/inputPanel/grandMaster"))["VALUE"];
         return value.isArray() && value.size() == 1 ? (float) value[0] : -1.0f;
     }
 }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <csignal>
 #include <thread>
+#include "helpers/CurlGet.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -99,10 +100,7 @@ namespace
         /** "/?HOST_INFO" over HTTP: the body, empty when no answer came in time. */
         String hostInfo (int maxSeconds = 10)
         {
-            ChildProcess p;
-            if (! p.start (StringArray { "curl", "-s", "--max-time", String (maxSeconds), "http://127.0.0.1:" + String (port) + "/?HOST_INFO" }))
-                return {};
-            return p.readAllProcessOutput();
+            return curlGet ("http://127.0.0.1:" + String (port) + "/?HOST_INFO", maxSeconds);
         }
 
         /** The program answers, still has its show, and its output still runs. */

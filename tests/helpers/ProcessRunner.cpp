@@ -94,7 +94,7 @@ bool ProcessRunner::start (const juce::StringArray& args, const juce::StringArra
     posix_spawn_file_actions_addclose (&actions, fds[0]);
     posix_spawn_file_actions_addclose (&actions, fds[1]);
 
-    const int rc = ::posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int rc = ::posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy (&actions);
     ::close (fds[1]);
 
@@ -172,6 +172,26 @@ juce::String ProcessRunner::getOutput()
 {
     readAvailable (0);
     return output;
+}
+
+int runProgram (const juce::StringArray& args, int timeoutMs, juce::String* output)
+{
+    ProcessRunner tool;
+    if (! tool.start (args))
+        return -1;
+    const int rc = tool.waitForExit (timeoutMs);
+    if (output != nullptr)
+        *output = tool.getOutput();
+    return rc;
+}
+
+juce::String programOutput (const juce::StringArray& args, int timeoutMs)
+{
+    ProcessRunner tool;
+    if (! tool.start (args))
+        return "(not started)";
+    tool.waitForExit (timeoutMs);
+    return tool.getOutput();
 }
 
 int runTestDriver (const juce::StringArray& steps, const juce::File& home)

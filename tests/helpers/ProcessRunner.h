@@ -15,7 +15,7 @@ public:
     ProcessRunner() = default;
     ~ProcessRunner();
 
-    /** Starts the program; env entries are "NAME=value" and replace or add to
+    /** Starts the program (args[0], found in PATH unless it holds a slash); env entries are "NAME=value" and replace or add to
         the current environment; "NAME=" alone removes the variable. Unless the
         entries set HOME, the child gets a private temporary home and runtime folder. */
     bool start (const juce::StringArray& args, const juce::StringArray& envChanges = {});
@@ -48,6 +48,18 @@ private:
     crashed leaves its instance socket behind, which juce::File takes for a
     folder (S_IFSOCK shares S_IFDIR's bit) and so can never delete. */
 bool removeFolder (const juce::File& folder);
+
+/** Runs a short program to its end (args[0] found in PATH): its exit code, or
+    -1 when it did not start or outlived timeoutMs; output, when given, gets
+    what it printed (output and errors). Tests start programs through here
+    rather than juce::ChildProcess: a child that ChildProcess forks allocates
+    before it runs the program, and in a threaded, sanitized process it can
+    block there on a lock another thread held, never letting its pipe go. */
+int runProgram (const juce::StringArray& args, int timeoutMs, juce::String* output = nullptr);
+
+/** What the program printed by its end (bounded by timeoutMs); "(not started)"
+    when it could not start. */
+juce::String programOutput (const juce::StringArray& args, int timeoutMs = 30000);
 
 /** Runs the test driver with the steps and HOME set to home; its exit code
     (-1 when it did not start). A non-zero exit is a test failure carrying

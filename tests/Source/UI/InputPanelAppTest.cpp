@@ -9,6 +9,7 @@
 #include "helpers/TestPaths.h"
 
 #include <csignal>
+#include "helpers/CurlGet.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -17,10 +18,7 @@ namespace
 {
     var inputPanelOscQuery (int port, const String& path)
     {
-        ChildProcess p;
-        if (! p.start (StringArray { "curl", "-s", "--max-time", "10", "127.0.0.1:" + String (port) + path }))
-            return {};
-        return JSON::parse (p.readAllProcessOutput());
+        return JSON::parse (curlGet ("127.0.0.1:" + String (port) + path));
     }
 
     /** The selection lines of the saved programmers' commands as "from thru to". */

@@ -9,6 +9,7 @@
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/WebSocketTestClient.h"
 #include "helpers/FreePort.h"
+#include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
 
 using namespace juce;
@@ -24,16 +25,7 @@ namespace
 {
     constexpr int bound = 10000;
 
-    bool oscsend (int port, StringArray args)
-    {
-        args.insert (0, String (port));
-        args.insert (0, "127.0.0.1");
-        args.insert (0, "oscsend");
-        ChildProcess p;
-        if (! p.start (args))
-            return false;
-        return p.waitForProcessToFinish (bound) && p.getExitCode() == 0;
-    }
+    bool oscsend (int port, const StringArray& words)      { return lumivar::test::oscSend (port, words, bound); }
 
     /** Runs a blocking call on another thread while this one, the message
         thread, keeps delivering: the remote control answers from there. */
@@ -49,12 +41,11 @@ namespace
     {
         return whilePumping ([extra]
         {
-            ChildProcess p;
             StringArray args { "curl", "-s", "-i", "--max-time", "10" };
             args.addArray (extra);
-            if (! p.start (args))
-                return String();
-            return p.readAllProcessOutput();
+            String answer;
+            lumivar::test::runProgram (args, 15000, &answer);
+            return answer;
         });
     }
 
@@ -570,18 +561,15 @@ TEST_F (RemoteFixture, TheWholeNamespaceIsBuiltOnceForEveryRequestWaiting)
     const auto url = "http://127.0.0.1:" + String (port) + "/";
 
     // This thread is the message thread: until it delivers, every request
-    // waits. The clients start at once from six threads, so through
-    // posix_spawn: a child forked by ChildProcess runs allocating code before
-    // it runs curl, and in a threaded, sanitized process it can block there
-    // on a lock another thread held, never letting its pipe go.
+    // waits. The clients start at once from six threads.
     std::vector<std::future<String>> bodies;
     for (int i = 0; i < 6; ++i)
         bodies.push_back (std::async (std::launch::async, [url]
         {
-            lumivar::test::ProcessRunner p;
-            if (! p.start ({ "/usr/bin/curl", "-s", "--max-time", "30", url }) || p.waitForExit (40000) != 0)
+            String body;
+            if (lumivar::test::runProgram ({ "curl", "-s", "--max-time", "30", url }, 40000, &body) != 0)
                 return String();
-            return p.getOutput();
+            return body;
         }));
     EXPECT_TRUE (lumivar::test::waitFor ([] { return RemoteNamespaceAnswers::getNumWaiting() >= 6; }, bound));
     EXPECT_EQ (RemoteNamespaceAnswers::getNumWaiting(), 6);

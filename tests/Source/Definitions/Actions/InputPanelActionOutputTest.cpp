@@ -11,6 +11,7 @@
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistAction.h"
 #include "Definitions/Cuelist/CuelistManager.h"
+#include "helpers/OscSend.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -68,12 +69,10 @@ namespace
         /** oscsend with one float argument, or none for an empty value. */
         static void oscsend (int port, const String& address, const String& value)
         {
-            StringArray args { "oscsend", "127.0.0.1", String (port), address };
+            StringArray words { address };
             if (value.isNotEmpty())
-                args.addArray (StringArray { "f", value });
-            ChildProcess p;
-            ASSERT_TRUE (p.start (args));
-            ASSERT_TRUE (p.waitForProcessToFinish (10000));
+                words.addArray (StringArray { "f", value });
+            ASSERT_TRUE (oscSend (port, words, 10000));
         }
 
         /** Runs a cycle, then reads Art-Net frames until one carries the byte at DMX 1 (bounded). */

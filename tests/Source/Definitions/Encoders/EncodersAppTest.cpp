@@ -13,6 +13,7 @@
 #include <csignal>
 #include <mutex>
 #include <thread>
+#include "helpers/CurlGet.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -33,10 +34,7 @@ namespace
 
     var encodersOscQuery (int port, const String& path)
     {
-        ChildProcess p;
-        if (! p.start (StringArray { "curl", "-s", "--max-time", "10", "127.0.0.1:" + String (port) + path }))
-            return {};
-        return JSON::parse (p.readAllProcessOutput());
+        return JSON::parse (curlGet ("127.0.0.1:" + String (port) + path));
     }
 }
 

@@ -65,8 +65,7 @@ namespace
 
     String run (const StringArray& args)
     {
-        ChildProcess p;
-        return p.start (args) ? p.readAllProcessOutput() : String ("(not started)");
+        return programOutput (args);
     }
 
     /** The parameter's value as OSCQuery gives it; NaN while there is none. */

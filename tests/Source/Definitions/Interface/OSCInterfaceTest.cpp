@@ -6,6 +6,7 @@
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/ProcessRunner.h"
 #include "UI/InputPanel.h"
+#include "helpers/OscSend.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -24,11 +25,7 @@ namespace
 
     bool oscsend (int port, StringArray args)
     {
-        args.insert (0, String (port));
-        args.insert (0, "127.0.0.1");
-        args.insert (0, findTool ("oscsend").getFullPathName());
-        ChildProcess p;
-        return p.start (args) && p.waitForProcessToFinish (bound) && p.getExitCode() == 0;
+        return oscSend (port, args, bound);
     }
 
     OSCFeedback* addFeedback (OSCInterface* osc, int sourceType, const String& address)

@@ -2,6 +2,7 @@
 #include "OSCTestPeers.h"
 #include "Source/Definitions/Actions/RecordingAction.h"
 #include "helpers/ProcessRunner.h"
+#include "helpers/OscSend.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -131,9 +132,7 @@ TEST_F (OSCInterfaceTest, MappingsTakeWhatLibloSendsInListOrderSkippingADisabled
     // "/fader/1/" arrives without its trailing slash and matches too.
     for (auto* address : { "/fader/1", "/fader/1/" })
     {
-        ChildProcess p;
-        ASSERT_TRUE (p.start (StringArray { "oscsend", "127.0.0.1", String (osc->localPort->intValue()), address, "i", "127" }));
-        ASSERT_TRUE (p.waitForProcessToFinish (10000));
+        ASSERT_TRUE (oscSend (osc->localPort->intValue(), { address, "i", "127" }, 10000));
     }
     ASSERT_TRUE (waitFor ([&] { return actions[2]->getCalls().size() >= 2; }, 10000));
     EXPECT_EQ (valuesOf (*actions[0]), (std::vector<double> { 1.0, 1.0 }));
