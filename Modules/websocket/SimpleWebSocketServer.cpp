@@ -1,5 +1,7 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/helpers/NetworkText.h>
+#include <juce_ondrelui/helpers/RealPath.h>
+#include <juce_ondrelui/helpers/RegularFileReader.h>
 #include "SimpleWebSocketServer.h"
 
 #include <boost/asio.hpp>
@@ -25,6 +27,10 @@ using tcp = net::ip::tcp;
 namespace
 {
     constexpr size_t requestSizeLimit = 1000000;
+    /** A request's head (request line and header fields) and its number of
+        fields: a browser's are a few kilobytes and a few dozen. */
+    constexpr size_t requestHeadLimit = 65536;
+    constexpr size_t requestFieldLimit = 100;
 
     /** Programs the console starts (a script's "launchFile", a browser)
         must not inherit its sockets: a listening one would keep the port
@@ -36,7 +42,6 @@ namespace
             ::fcntl (fd, F_SETFD, flags | FD_CLOEXEC);
     }
     constexpr auto requestHeadTimeout = std::chrono::seconds (1);
-    constexpr auto requestContentTimeout = std::chrono::seconds (300);
     /** Bytes waiting to go to one WebSocket client; one that lets more pile
         up (it does not read) is disconnected, so memory stays bounded. */
     constexpr int64 wsMaxQueuedBytesPerClient = (int64) 32 << 20;
@@ -45,8 +50,18 @@ namespace
     const std::string answer400 = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     const std::string answer403 = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     const std::string answer413 = "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const std::string answer431 = "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const std::string answer404 = "HTTP/1.1 404 Not Found\r\n\r\n";
     const std::string answer503 = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     constexpr auto acceptRetryDelay = std::chrono::milliseconds (100);
+
+    /** The remote address of a socket as text, without its port; empty when unknown. */
+    String remoteAddressOf (const tcp::socket& socket)
+    {
+        beast::error_code ec;
+        auto ep = socket.remote_endpoint (ec);
+        return ec ? String() : String (ep.address().to_string());
+    }
 
     String endpointId (const tcp::socket& socket)
     {
@@ -75,6 +90,58 @@ namespace
 class WSSession;
 class HTTPSession;
 
+/** The connections open at once, in all and per remote address. A place is
+    taken when a connection is accepted and given back when the last session
+    holding it goes, on whatever thread that is. */
+struct ConnectionShares : std::enable_shared_from_this<ConnectionShares>
+{
+    class Place
+    {
+    public:
+        Place (std::shared_ptr<ConnectionShares> s, String a) : shares (std::move (s)), address (std::move (a)) {}
+        ~Place()    { shares->giveBack (address); }
+
+    private:
+        std::shared_ptr<ConnectionShares> shares;
+        String address;
+        JUCE_DECLARE_NON_COPYABLE (Place)
+    };
+
+    /** Null when the server or the address has no place left. */
+    std::shared_ptr<Place> take (const String& address, int maxInAll, int maxPerAddress)
+    {
+        {
+            const ScopedLock sl (lock);
+            auto& mine = counts[address];
+            if (total >= maxInAll || mine >= maxPerAddress)
+            {
+                if (mine == 0)
+                    counts.erase (address);
+                return nullptr;
+            }
+            ++mine;
+            ++total;
+        }
+        return std::make_shared<Place> (shared_from_this(), address);
+    }
+
+private:
+    void giveBack (const String& address)
+    {
+        const ScopedLock sl (lock);
+        auto it = counts.find (address);
+        if (it != counts.end() && --it->second <= 0)
+            counts.erase (it);
+        --total;
+    }
+
+    CriticalSection lock;   // a leaf
+    std::map<String, int> counts;
+    int total = 0;
+};
+
+using ConnectionPlace = std::shared_ptr<ConnectionShares::Place>;
+
 struct SimpleWebSocketServer::Core : std::enable_shared_from_this<Core>
 {
     explicit Core (SimpleWebSocketServer& o) : owner (o) {}
@@ -83,6 +150,7 @@ struct SimpleWebSocketServer::Core : std::enable_shared_from_this<Core>
     net::io_context ioc;                // first member: destroyed last, after every socket
     tcp::acceptor acceptor { ioc };
     std::regex wsPathRegex;
+    std::shared_ptr<ConnectionShares> shares = std::make_shared<ConnectionShares>();
 
     CriticalSection connectionsLock;
     std::map<String, std::shared_ptr<WSSession>> connections;
@@ -95,7 +163,7 @@ struct SimpleWebSocketServer::Core : std::enable_shared_from_this<Core>
 
     void doAccept();
     void acceptLater();
-    int countConnections();
+    void forgetEndedSessions();
     void refuse (tcp::socket&& socket);
     void beginShutdown();
     void checkShutdownDone();
@@ -115,7 +183,8 @@ struct SimpleWebSocketServer::Core : std::enable_shared_from_this<Core>
 class WSSession : public std::enable_shared_from_this<WSSession>
 {
 public:
-    WSSession (SimpleWebSocketServer::Core& c, tcp::socket&& s) : core (c), ws (std::move (s)) {}
+    WSSession (SimpleWebSocketServer::Core& c, tcp::socket&& s, ConnectionPlace p)
+        : core (c), place (std::move (p)), ws (std::move (s)) {}
 
     void run (http::request<http::string_body> request)
     {
@@ -276,6 +345,7 @@ private:
     }
 
     SimpleWebSocketServer::Core& core;
+    ConnectionPlace place;
     websocket::stream<beast::tcp_stream> ws;
     beast::flat_buffer buffer;
     std::deque<Outgoing> queue;
@@ -287,7 +357,8 @@ private:
 class HTTPSession : public std::enable_shared_from_this<HTTPSession>
 {
 public:
-    HTTPSession (SimpleWebSocketServer::Core& c, tcp::socket&& s) : core (c), stream (std::move (s)) {}
+    HTTPSession (SimpleWebSocketServer::Core& c, tcp::socket&& s, ConnectionPlace p)
+        : core (c), place (std::move (p)), stream (std::move (s)) {}
 
     void doRead()
     {
@@ -295,7 +366,7 @@ public:
             return close();
 
         parser.emplace();
-        parser->header_limit ((uint32) requestSizeLimit);
+        parser->header_limit ((uint32) requestHeadLimit);
         parser->body_limit (requestSizeLimit);
         stream.expires_after (requestHeadTimeout);
         auto self = shared_from_this();
@@ -337,10 +408,18 @@ private:
         if (ec)
             return fail (ec);
 
+        // Each field is looked up by name later: their number stays small.
+        if ((size_t) std::distance (parser->get().begin(), parser->get().end()) > requestFieldLimit)
+        {
+            keepAlive = false;
+            return writeAnswer (answer431);
+        }
+
         if (websocket::is_upgrade (parser->get()))
             return upgrade();
 
-        stream.expires_after (requestContentTimeout);
+        // Short, and for the whole body: a client that trickles it in holds a place no longer.
+        stream.expires_after (std::chrono::milliseconds (jmax (1, core.owner.bodyTimeoutMs)));
         auto self = shared_from_this();
         http::async_read (stream, buffer, *parser, [self] (beast::error_code e, size_t) { self->onRequest (e); });
     }
@@ -409,13 +488,15 @@ private:
             return writeAnswer (answer403);
         }
 
-        std::make_shared<WSSession> (core, stream.release_socket())->run (std::move (message));
+        std::make_shared<WSSession> (core, stream.release_socket(), std::move (place))->run (std::move (message));
     }
 
     void fail (beast::error_code ec)
     {
         keepAlive = false;
-        if (ec == http::error::body_limit || ec == http::error::header_limit || ec == http::error::buffer_overflow)
+        if (ec == http::error::header_limit)
+            return writeAnswer (answer431);
+        if (ec == http::error::body_limit || ec == http::error::buffer_overflow)
             return writeAnswer (answer413);
         if (ec.category() == http::make_error_code (http::error::bad_method).category()
             && ec != http::error::end_of_stream && ec != http::error::partial_message)
@@ -424,6 +505,7 @@ private:
     }
 
     SimpleWebSocketServer::Core& core;
+    ConnectionPlace place;
     beast::tcp_stream stream;
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::string_body>> parser;
@@ -444,14 +526,17 @@ void SimpleWebSocketServer::Core::doAccept()
         }
 
         closeOnExec (socket.native_handle());
+        forgetEndedSessions();
 
-        if (countConnections() >= jmax (1, owner.maxConnections))
+        // One address (one machine) gets a share only: it cannot take every place.
+        auto place = shares->take (remoteAddressOf (socket), jmax (1, owner.maxConnections), jmax (1, owner.maxConnectionsPerAddress));
+        if (place == nullptr)
         {
             refuse (std::move (socket));
             return doAccept();
         }
 
-        auto session = std::make_shared<HTTPSession> (*this, std::move (socket));
+        auto session = std::make_shared<HTTPSession> (*this, std::move (socket), std::move (place));
         httpSessions.push_back (session);
         session->doRead();
         doAccept();
@@ -468,14 +553,12 @@ void SimpleWebSocketServer::Core::acceptLater()
     });
 }
 
-int SimpleWebSocketServer::Core::countConnections()
+void SimpleWebSocketServer::Core::forgetEndedSessions()
 {
     // A session that became a WebSocket has let go of its HTTP side.
     httpSessions.erase (std::remove_if (httpSessions.begin(), httpSessions.end(),
                                         [] (auto& w) { return w.expired(); }),
                         httpSessions.end());
-    const ScopedLock sl (connectionsLock);
-    return (int) (httpSessions.size() + connections.size());
 }
 
 void SimpleWebSocketServer::Core::refuse (tcp::socket&& socket)
@@ -712,6 +795,29 @@ bool SimpleWebSocketServer::acceptUpgrade (const Request& request)
     return true;
 }
 
+SimpleWebSocketServer::ServedFile SimpleWebSocketServer::findServedFile (const File& folder, const String& requestPath)
+{
+    auto relative = requestPath.substring (1);
+    if (relative.isEmpty())
+        relative = "index.html";
+
+    // Outside by its name: refused whether or not something is there.
+    const auto named = folder.getChildFile (relative);
+    if (named != folder && ! named.isAChildOf (folder))
+        return { ServedFile::outside, {} };
+
+    // Then by what it is: a link inside may lead out. The name, not the
+    // link's target, gives the file's type.
+    auto file = named;
+    if (file.isDirectory())
+        file = file.getChildFile ("index.html");
+    if (! file.exists())
+        return { ServedFile::missing, {} };
+    if (! liesWithinFolder (file, folder))
+        return { ServedFile::outside, {} };
+    return { ServedFile::found, file };
+}
+
 void SimpleWebSocketServer::httpDefaultCallback (std::shared_ptr<Response> response, std::shared_ptr<Request> request)
 {
     for (auto* h : requestHandlers)
@@ -720,48 +826,37 @@ void SimpleWebSocketServer::httpDefaultCallback (std::shared_ptr<Response> respo
 
     if (rootFolder.isDirectory())
     {
-        auto relative = request->path.substring (1);
-        if (relative.isEmpty())
-            relative = "index.html";
-        auto file = rootFolder.getChildFile (relative);
-        if (file.isDirectory())
-            file = file.getChildFile ("index.html");
-
-        if (file.existsAsFile())
+        const auto found = findServedFile (rootFolder, request->path);
+        if (found.where == ServedFile::found && serveFile (found.file, response))
+            return;
+        if (found.where == ServedFile::outside)
         {
-            if (file.isAChildOf (rootFolder))
-                serveFile (file, response);
-            else
-                serveFile (rootFolder.getChildFile ("403.html"), response, 403, "Forbidden");
+            const auto page = findServedFile (rootFolder, "/403.html");
+            if (page.where != ServedFile::found || ! serveFile (page.file, response, 403, "Forbidden"))
+                answerWithFile ({}, {}, response, 403, "Forbidden");
             return;
         }
     }
 
-    response->write (std::string ("HTTP/1.1 404 Not Found\r\n\r\n"));
+    response->write (answer404);
 }
 
-void SimpleWebSocketServer::serveFile (const File& file, std::shared_ptr<Response> response, int status, const String& reason)
+bool SimpleWebSocketServer::serveFile (const File& file, std::shared_ptr<Response> response, int status, const String& reason)
 {
-    auto type = getMimeType (file.getFileExtension());
-    bool isText = type.contains ("text") || type.contains ("json") || type.contains ("script") || type.contains ("css");
-
     MemoryBlock body;
-    if (file.existsAsFile())
-    {
-        if (isText)
-        {
-            auto utf8 = file.loadFileAsString().toStdString();
-            body.append (utf8.data(), utf8.size());
-        }
-        else if (FileInputStream in (file); in.openedOk())
-        {
-            in.readIntoMemoryBlock (body);
-        }
-    }
+    if (RegularFileReader::read (file, maxServedFileBytes, body) != RegularFileReader::Outcome::read)
+        return false;
+    answerWithFile (file.getFileExtension(), body, response, status, reason);
+    return true;
+}
 
+void SimpleWebSocketServer::answerWithFile (const String& extension, const MemoryBlock& body, std::shared_ptr<Response> response,
+                                            int status, const String& reason)
+{
+    // Sent byte for byte, text too: its length is what is sent.
     StringPairArray fields;
     fields.set ("Content-Length", String ((int64) body.getSize()));
-    fields.set ("Content-Type", type);
+    fields.set ("Content-Type", getMimeType (extension));
     fields.set ("Accept-range", "bytes");
     fields.set ("Access-Control-Allow-Origin", "*");
     response->writeResponse (status, reason, fields, body.getData(), body.getSize());

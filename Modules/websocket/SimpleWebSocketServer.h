@@ -8,11 +8,13 @@ namespace juce
 /** The HTTP/1.1 and WebSocket (RFC 6455) server on Boost.Beast and Asio,
     one io_context run by the server thread.
 
-    HTTP: keep-alive; 1 s for a request's head, 300 s for its body,
-    `answerWriteTimeoutMs` for the answer; 1,000,000 bytes at most for head
-    and body; `maxConnections` at once, then 503. Requests with the
-    methods GET POST PUT DELETE PATCH OPTIONS go to the request handlers,
-    then to files of `rootFolder`, else "HTTP/1.1 404 Not Found".
+    HTTP: keep-alive; 1 s for a request's head, `bodyTimeoutMs` for its
+    body, `answerWriteTimeoutMs` for the answer; a head of at most 64 KB and
+    100 fields (else 431), a body of at most 1,000,000 bytes (else 413);
+    `maxConnections` at once and `maxConnectionsPerAddress` from one remote
+    address, then 503. Requests with the methods GET POST PUT DELETE PATCH
+    OPTIONS go to the request handlers, then to files of `rootFolder`, else
+    "HTTP/1.1 404 Not Found".
     WebSocket: an upgrade whose path matches "^" + wsPath + "/?$" and that
     the handlers accept; pings keep idle connections checked; messages up
     to 1,000,000 bytes. A connection's id is "ip:port". Stopping sends
@@ -36,9 +38,27 @@ public:
     /** The port bound by the running server (the chosen one for port 0); 0 otherwise. */
     int getBoundPort() const    { return boundPort.load(); }
 
-    /** Answers a request with a file: its MIME type, "Accept-range",
-        "Access-Control-Allow-Origin: *"; text types read as text. */
-    static void serveFile (const File& file, std::shared_ptr<Response> response, int status = 200, const String& reason = "OK");
+    /** Answers a request with a regular file of at most maxServedFileBytes,
+        read with RegularFileReader (never waiting on a FIFO or a device), on
+        the caller's thread. False, with nothing written, when it cannot. */
+    static bool serveFile (const File& file, std::shared_ptr<Response> response, int status = 200, const String& reason = "OK");
+    /** Answers with bytes already read, sent as they are: the MIME type of
+        the extension, "Accept-range", "Access-Control-Allow-Origin: *". */
+    static void answerWithFile (const String& extension, const MemoryBlock& body, std::shared_ptr<Response> response,
+                                int status = 200, const String& reason = "OK");
+    static constexpr int64 maxServedFileBytes = (int64) 32 << 20;
+
+    /** Where a request's path leads in a served folder: a file within it
+        (links resolved; a folder's "index.html"), nothing, or out of it. A
+        path that leaves the folder by its name is `outside` whether or not
+        something is there, so the answer tells nothing of what lies outside;
+        a link inside that leads out is `outside` too. */
+    struct ServedFile
+    {
+        enum Where { found, missing, outside } where;
+        File file;
+    };
+    static ServedFile findServedFile (const File& folder, const String& requestPath);
     /** The type for an extension with its dot ("" when unknown; case-sensitive). */
     static String getMimeType (const String& extension);
 

@@ -58,6 +58,11 @@ public:
         "503 Service Unavailable" and is closed, so a flood of connections
         cannot take every file descriptor of the process. */
     int maxConnections = 64;
+    /** Of those, the most one remote address may hold, so that one machine
+        (slow bodies, idle WebSockets) cannot lock every other one out. */
+    int maxConnectionsPerAddress = 16;
+    /** A request's body must arrive whole within this time. */
+    int bodyTimeoutMs = 10000;
     /** An HTTP answer the client has not taken within this time is dropped
         with its connection. */
     int answerWriteTimeoutMs = 30000;

@@ -4,7 +4,10 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "helpers/MessageLoop.h"
+#include "helpers/RawExchange.h"
 #include "helpers/WebSocketTestClient.h"
 
 using namespace juce;
@@ -101,27 +104,9 @@ namespace
         SimpleWebSocketServer server;
     };
 
-    /** Sends raw bytes and reads until the peer closes or `until` appears. */
     String exchange (int port, const String& request, const String& until = {})
     {
-        juce::StreamingSocket s;
-        if (! s.connect ("127.0.0.1", port, wsTestBound))
-            return "(no connection)";
-        s.write (request.toRawUTF8(), (int) request.getNumBytesAsUTF8());
-        MemoryOutputStream got;
-        char buffer[4096];
-        for (auto end = Time::getMillisecondCounter() + (uint32) wsTestBound; Time::getMillisecondCounter() < end;)
-        {
-            if (s.waitUntilReady (true, 100) != 1)
-                continue;
-            auto n = s.read (buffer, sizeof (buffer), false);
-            if (n <= 0)
-                break;
-            got.write (buffer, (size_t) n);
-            if (until.isNotEmpty() && got.toString().contains (until))
-                break;
-        }
-        return got.toString();
+        return lumivar::test::rawExchange (port, request, until, wsTestBound);
     }
 
     String get (int port, const String& path, const String& extra = {})
@@ -214,7 +199,7 @@ TEST (SimpleWebSocketServer, KeepAliveAndMalformedRequests)
     EXPECT_TRUE (exchange (s.port(), "POST /a.txt HTTP/1.1\r\nHost: x\r\nContent-Length: 2000000\r\n\r\nabc")
                      .startsWith ("HTTP/1.1 413 Payload Too Large"));
     EXPECT_TRUE (exchange (s.port(), "GET /a.txt HTTP/1.1\r\nHost: x\r\nX-Big: " + String::repeatedString ("y", 1100000) + "\r\n\r\n")
-                     .startsWith ("HTTP/1.1 413"));
+                     .startsWith ("HTTP/1.1 431"));
 
     // A head that never completes is cut off after the request time-out.
     EXPECT_EQ (exchange (s.port(), "GET / HTTP/1.1\r\nHost: x\r\n"), "");
@@ -430,4 +415,175 @@ TEST (SimpleWebSocketServer, DisconnectsAClientThatLetsItsMessagesPileUp)
         got += buffer.size();
     }
     EXPECT_EQ (got, (size_t) 48 << 20) << "more than the bound in all, taken as it came";
+}
+
+// The served folder is the whole of what a client may read: a link inside
+// that leads out is refused, and every path out of it gets the same 403, so
+// the answer tells nothing of what lies outside. Only regular files are read,
+// and a FIFO holds nobody up.
+TEST (SimpleWebSocketServer, ServesOnlyRegularFilesWithinTheFolder)
+{
+    TempFolder folder;
+    folder.file ("403.html", "no way");
+    folder.file ("inner.txt", "inner");
+    const auto outside = folder.root.getParentDirectory();
+    outside.getChildFile ("secret.txt").replaceWithText ("secret");
+    outside.getChildFile ("other").createDirectory();
+    outside.getChildFile ("other/secret.txt").replaceWithText ("secret");
+    auto link = [&] (const char* name, const String& target)
+    {
+        ASSERT_EQ (::symlink (target.toRawUTF8(), folder.root.getChildFile (name).getFullPathName().toRawUTF8()), 0) << name;
+    };
+    link ("in.txt", "inner.txt");
+    link ("out.txt", "../secret.txt");
+    link ("outdir", outside.getChildFile ("other").getFullPathName());
+    link ("dangling.txt", "nothing-here.txt");
+    ASSERT_EQ (::mkfifo (folder.root.getChildFile ("pipe.html").getFullPathName().toRawUTF8(), 0600), 0);
+    const auto big = folder.root.getChildFile ("big.bin");
+    ASSERT_TRUE (big.create());
+    ASSERT_EQ (::truncate (big.getFullPathName().toRawUTF8(), (off_t) SimpleWebSocketServer::maxServedFileBytes + 1), 0);
+    Server s (folder.root);
+
+    struct Case { const char* path; const char* statusLine; };
+    const Case cases[] = {
+        { "/in.txt", "HTTP/1.1 200 OK" },
+        { "/out.txt", "HTTP/1.1 403 Forbidden" },
+        { "/outdir/secret.txt", "HTTP/1.1 403 Forbidden" },
+        { "/../secret.txt", "HTTP/1.1 403 Forbidden" },
+        { "/../nothing.txt", "HTTP/1.1 403 Forbidden" },
+        { "/../other", "HTTP/1.1 403 Forbidden" },
+        { "/dangling.txt", "HTTP/1.1 404 Not Found" },
+        { "/missing.txt", "HTTP/1.1 404 Not Found" },
+        { "/pipe.html", "HTTP/1.1 404 Not Found" },
+        { "/big.bin", "HTTP/1.1 404 Not Found" },
+    };
+    for (auto& c : cases)
+    {
+        auto answer = get (s.port(), c.path);
+        EXPECT_TRUE (answer.startsWith (String (c.statusLine) + "\r\n")) << c.path << ": " << answer;
+        EXPECT_FALSE (answer.contains ("secret")) << c.path;
+    }
+    EXPECT_TRUE (get (s.port(), "/in.txt").endsWith ("\r\n\r\ninner"));
+    // Out is out, whatever is there: the two answers are the same bytes.
+    EXPECT_EQ (get (s.port(), "/../secret.txt"), get (s.port(), "/../nothing.txt"));
+}
+
+namespace
+{
+    /** A raw connection from a local address of the test's choice (another
+        loopback address plays another machine). */
+    struct RawClient
+    {
+        RawClient (int port, const std::string& from)
+        {
+            socket.open (tcp::v4());
+            socket.bind (tcp::endpoint (boost::asio::ip::make_address (from), 0));
+            socket.connect (tcp::endpoint (boost::asio::ip::make_address ("127.0.0.1"), (unsigned short) port));
+        }
+
+        void send (const std::string& bytes)     { boost::asio::write (socket, boost::asio::buffer (bytes)); }
+
+        /** What comes until the server closes, or the bound ends. */
+        std::string readToEnd (int timeoutMs = wsTestBound)
+        {
+            auto done = std::async (std::launch::async, [this]
+            {
+                std::string got;
+                boost::system::error_code ec;
+                char buffer[4096];
+                while (! ec)
+                    got.append (buffer, socket.read_some (boost::asio::buffer (buffer), ec));
+                return got;
+            });
+            if (done.wait_for (std::chrono::milliseconds (timeoutMs)) != std::future_status::ready)
+            {
+                boost::system::error_code ignored;
+                socket.shutdown (tcp::socket::shutdown_both, ignored);
+                done.get();
+                return "(still open)";
+            }
+            return done.get();
+        }
+
+        boost::asio::io_context io;
+        tcp::socket socket { io };
+    };
+}
+
+// Another machine that holds every connection it can, with bodies that never
+// come and WebSockets that say nothing, takes its share only: the others are
+// still answered. The defaults are the ones both of the program's servers use.
+TEST (SimpleWebSocketServer, OneAddressCannotTakeEveryConnection)
+{
+    Server s;
+    const int port = s.port();
+    const std::string slowBody = "POST /handled HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000\r\n\r\nabc";
+
+    std::vector<std::unique_ptr<RawClient>> slow;
+    std::vector<std::unique_ptr<WSTestClient>> idle;
+    int refused = 0;
+    for (int i = 0; i < s.server.maxConnections; ++i)
+    {
+        if (i % 2 == 0)
+        {
+            slow.push_back (std::make_unique<RawClient> (port, "127.0.0.2"));
+            slow.back()->send (slowBody);
+        }
+        else
+        {
+            try { idle.push_back (std::make_unique<WSTestClient> (port, std::string(), "127.0.0.2")); }
+            catch (const boost::system::system_error&) { ++refused; }
+        }
+    }
+    // Accepted in order: once its share is taken, the address gets 503.
+    RawClient extra (port, "127.0.0.2");
+    extra.send ("GET /handled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ (extra.readToEnd().rfind ("HTTP/1.1 503 Service Unavailable", 0), 0u);
+    EXPECT_GT (refused, 0);
+    EXPECT_LT ((int) idle.size() + (int) slow.size() - refused, s.server.maxConnections);
+
+    EXPECT_TRUE (get (port, "/handled").startsWith ("HTTP/1.1 200")) << "the owner's own tools are still answered";
+    WSTestClient owner (port);
+    EXPECT_TRUE (s.recorder.waitFor ("open " + owner.id()));
+}
+
+// A body that trickles in, or never comes, holds its connection for the body
+// time-out only.
+TEST (SimpleWebSocketServer, ABodyMustArriveWithinItsTimeOut)
+{
+    Recorder recorder;
+    SimpleWebSocketServer server;
+    server.bodyTimeoutMs = 1000;
+    server.addHTTPRequestHandler (&recorder);
+    server.addWebSocketListener (&recorder);
+    server.start (0, {}, {});
+    ASSERT_TRUE (recorder.waitFor ("started"));
+
+    RawClient slow (server.getBoundPort(), "127.0.0.1");
+    slow.send ("POST /handled HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000\r\n\r\nabc");
+    EXPECT_EQ (slow.readToEnd(), "") << "cut off, unanswered";
+    server.stop();
+}
+
+// A head larger than a browser sends, or with more fields, is refused before
+// anything reads it field by field.
+TEST (SimpleWebSocketServer, LargeHeadsAreRefused)
+{
+    Server s;
+    String manyFields;
+    for (int i = 0; i < 200; ++i)
+        manyFields << "X-" << i << ": y\r\n";
+    struct Case { const char* what; String request; const char* statusLine; };
+    const Case cases[] = {
+        { "a long target", "GET /handled?" + String::repeatedString ("a&", 40000) + " HTTP/1.1\r\nHost: x\r\n\r\n",
+          "HTTP/1.1 431 Request Header Fields Too Large" },
+        { "200 fields", "GET /handled HTTP/1.1\r\nHost: x\r\n" + manyFields + "\r\n", "HTTP/1.1 431 Request Header Fields Too Large" },
+        { "a usual head", "GET /handled HTTP/1.1\r\nHost: x\r\nCookie: " + String::repeatedString ("c", 8000) + "\r\nConnection: close\r\n\r\n",
+          "HTTP/1.1 200 OK" },
+    };
+    for (auto& c : cases)
+    {
+        auto answer = exchange (s.port(), c.request);
+        EXPECT_TRUE (answer.startsWith (c.statusLine)) << c.what << ": " << answer.substring (0, 80);
+    }
 }

@@ -618,6 +618,8 @@ TEST_F (RemoteFixture, ClientsThatDoNotReadShareOneNamespaceBody)
         boost::system::error_code ec;
         socket->open (tcp::v4(), ec);
         socket->set_option (boost::asio::socket_base::receive_buffer_size (4096), ec);
+        // From three machines: one address gets a share of the connections only.
+        socket->bind ({ boost::asio::ip::make_address ("127.0.0." + std::to_string (1 + i % 3)), 0 }, ec);
         socket->connect ({ boost::asio::ip::make_address ("127.0.0.1"), (unsigned short) port }, ec);
         ASSERT_FALSE (ec) << ec.message();
         boost::asio::write (*socket, boost::asio::buffer (request), ec);
