@@ -1,5 +1,7 @@
 #include "juce_ondrelui.h"
 #include "dashboard/DashboardManager.h"
+#include <websocket/AllowedHosts.h>
+#include "helpers/NetworkText.h"
 
 #include "dashboard/DashboardFeedbackBroadcaster.cpp"
 #include "dashboard/DashboardItem.cpp"

@@ -127,6 +127,8 @@ void DashboardServer::start (bool afterLoad)
     }
 
     const int port = settings->serverPort->intValue();
+    // The machine's addresses may have changed since the last start.
+    AllowedHosts::refresh();
     auto s = std::make_unique<SimpleWebSocketServer>();
     // A restart binds again while the last server's closed connections linger in TIME_WAIT.
     s->reuseAddress = true;
@@ -376,25 +378,29 @@ bool DashboardServer::findSession (const String& id, Session& copy) const
 //==============================================================================
 bool DashboardServer::acceptWebSocketUpgrade (const SimpleWebSocketServerBase::Request& request)
 {
-    if (! SimpleWebSocketServerBase::isCrossOrigin (request))
+    const auto why = AllowedHosts::whyRefused (request, true);
+    if (why.isEmpty())
         return true;
-    NLOGWARNING (dashboardServerLogSource, "Refused a dashboard connection from " + request.remoteAddress
-                                               + " with a foreign Origin");
+    NLOGWARNING (dashboardServerLogSource, "Refused a dashboard connection from " + request.remoteAddress + " " + why);
     return false;
 }
 
 bool DashboardServer::handleHTTPRequest (std::shared_ptr<Response> response, std::shared_ptr<Request> request)
 {
     const bool isData = request->path == "/data";
-    if (! isData && request->path != "/fileData")
-        return false;   // the web client's files
+    const bool isFileData = request->path == "/fileData";
 
-    if (SimpleWebSocketServerBase::isCrossOrigin (*request))
+    // A foreign Host gets nothing from this server, the web client's files
+    // included; the tree's data goes to no other site's page either.
+    if (const auto why = AllowedHosts::whyRefused (*request, isData || isFileData); why.isNotEmpty())
     {
-        NLOGWARNING (dashboardServerLogSource, "Refused " + request->path + " to " + request->remoteAddress + " with a foreign Origin");
+        NLOGWARNING (dashboardServerLogSource, "Refused " + escapedForLogLine (request->path, 100) + " to " + request->remoteAddress + " " + why);
         response->write (std::string ("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"));
         return true;
     }
+
+    if (! isData && ! isFileData)
+        return false;   // the web client's files
 
     const auto query = dashboardServerQuery (request->queryString);
     String sessionId;
@@ -408,7 +414,7 @@ bool DashboardServer::handleHTTPRequest (std::shared_ptr<Response> response, std
         return true;
     }
 
-    if (! isData && ! query.containsKey ("controladdress"))
+    if (isFileData && ! query.containsKey ("controladdress"))
     {
         dashboardServerAnswer (*response, 200, "OK", "text/html", "Missing controlAddress argument in query");
         return true;

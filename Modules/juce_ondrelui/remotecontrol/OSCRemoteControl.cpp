@@ -100,7 +100,7 @@ OSCRemoteControl::OSCRemoteControl()
     addControllable (maxConnections);
     allowedHosts = new StringParameter ("Allowed Hosts", "Host names besides this machine's own that clients may use to reach it, separated by commas", "");
     addControllable (allowedHosts);
-    updateAcceptedHostNames();
+    AllowedHosts::setExtraNames (allowedHosts->stringValue());
 
     receiver.onMessage = [this] (const OSCMessageData& m) { receivedFromUDP (m); };
     receiver.onFormatError = [this] (const MemoryBlock& bytes, const String& why) { formatErrors.report (bytes.getData(), bytes.getSize(), why); };
@@ -137,6 +137,8 @@ OSCRemoteControl::~OSCRemoteControl()
             l->removeLogListener (this);
 
     removeChildContainer (&manualSendCC);
+    // Its names go with the setting that held them.
+    AllowedHosts::setExtraNames ({});
 }
 
 //==============================================================================
@@ -177,7 +179,7 @@ void OSCRemoteControl::onOwnParameterChanged (Parameter* p)
     }
     else if (p == allowedHosts)
     {
-        updateAcceptedHostNames();
+        AllowedHosts::setExtraNames (allowedHosts->stringValue());
     }
     else if (p == maxConnections)
     {
@@ -271,7 +273,7 @@ void OSCRemoteControl::setupServer()
         return;
 
     // The machine's addresses may have changed since the last start.
-    updateAcceptedHostNames();
+    AllowedHosts::refresh();
     auto fresh = std::make_unique<SimpleWebSocketServer>();
     fresh->addHTTPRequestHandler (this);
     fresh->addWebSocketListener (this);
@@ -1234,75 +1236,25 @@ void OSCRemoteControl::processCommand (const String& id, const var& object)
 }
 
 //==============================================================================
-void OSCRemoteControl::updateAcceptedHostNames()
-{
-    StringArray names { "localhost", "127.0.0.1", "::1" };
-    const auto computer = SystemStats::getComputerName().toLowerCase();
-    if (computer.isNotEmpty())
-        names.addArray ({ computer, computer + ".local" });
-    names.addArray (OSCHelpers::getLocalIPs());
-    Array<IPAddress> v6;
-    IPAddress::findAllAddresses (v6, true);
-    for (auto& a : v6)
-        names.add (a.toString().toLowerCase());
-    StringArray extra;
-    extra.addTokens (allowedHosts != nullptr ? allowedHosts->stringValue() : String(), ",", "");
-    for (auto& e : extra)
-        names.add (e.trim().toLowerCase());
-    names.removeEmptyStrings();
-    names.removeDuplicates (false);
-
-    const ScopedLock sl (hostNamesLock);
-    acceptedHostNames = names;
-}
-
-bool OSCRemoteControl::isAllowedHost (const HTTPServerRequest& request) const
-{
-    // No Host at all is no browser's request: a rebinding page always sends one.
-    if (! request.hasHeader ("Host"))
-        return true;
-    auto host = request.getHeader ("Host").trim().toLowerCase();
-    host = host.startsWithChar ('[') ? host.substring (1).upToFirstOccurrenceOf ("]", false, false)
-                                     : host.upToFirstOccurrenceOf (":", false, false);
-    if (host.endsWithChar ('.'))
-        host = host.dropLastCharacters (1);
-
-    const ScopedLock sl (hostNamesLock);
-    return acceptedHostNames.contains (host);
-}
-
 bool OSCRemoteControl::acceptWebSocketUpgrade (const SimpleWebSocketServerBase::Request& request)
 {
-    if (! isAllowedHost (request))
-    {
-        NLOGWARNING (niceName, "Refused a WebSocket connection from " + request.remoteAddress
-                                   + " naming the host " + escapedForLogLine (request.getHeader ("Host"), 100));
-        return false;
-    }
-    if (! SimpleWebSocketServerBase::isCrossOrigin (request))
+    const auto why = AllowedHosts::whyRefused (request, true);
+    if (why.isEmpty())
         return true;
-    NLOGWARNING (niceName, "Refused a WebSocket connection from " + request.remoteAddress
-                               + " with the foreign Origin " + escapedForLogLine (request.getHeader ("Origin"), 100));
+    NLOGWARNING (niceName, "Refused a WebSocket connection from " + request.remoteAddress + " " + why);
     return false;
 }
 
 bool OSCRemoteControl::handleHTTPRequest (std::shared_ptr<SimpleWebSocketServerBase::Response> response,
                                           std::shared_ptr<SimpleWebSocketServerBase::Request> request)
 {
-    if (! isAllowedHost (*request))
-    {
-        NLOGWARNING (niceName, "Refused " + escapedForLogLine (request->path, 100) + " to " + request->remoteAddress
-                                   + " naming the host " + escapedForLogLine (request->getHeader ("Host"), 100));
-        response->write (std::string ("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"));
-        return true;
-    }
-
+    // The three file lists are refused to other sites' pages; the rest is
+    // sent them without "Access-Control-Allow-Origin", which their browser then keeps from them.
     const bool isDocument = ! request->queryString.contains ("HOST_INFO")
                             && (request->path == "/sessionFile" || request->path == "/recentFiles" || request->path == "/autosaveFiles");
-    if (isDocument && SimpleWebSocketServerBase::isCrossOrigin (*request))
+    if (const auto why = AllowedHosts::whyRefused (*request, isDocument); why.isNotEmpty())
     {
-        NLOGWARNING (niceName, "Refused " + request->path + " to " + request->remoteAddress
-                                   + " with the foreign Origin " + escapedForLogLine (request->getHeader ("Origin"), 100));
+        NLOGWARNING (niceName, "Refused " + escapedForLogLine (request->path, 100) + " to " + request->remoteAddress + " " + why);
         response->write (std::string ("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"));
         return true;
     }

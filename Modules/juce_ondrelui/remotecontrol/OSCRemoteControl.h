@@ -47,14 +47,11 @@ public:
     BoolParameter* sendUpdateOnListen = nullptr;
     BoolParameter* sendLogFeedback = nullptr;
     IntParameter* maxConnections = nullptr;
-    /** Host names besides this machine's own that HTTP requests may name
-        (comma separated): a page of another site that resolves its own name
-        to this machine (DNS rebinding) names that site and is refused. */
+    /** Host names besides this machine's own that HTTP requests to the
+        program's web servers may name (comma separated; AllowedHosts): a page
+        of another site that resolves its own name to this machine (DNS
+        rebinding) names that site and is refused. */
     StringParameter* allowedHosts = nullptr;
-
-    /** True when the request's Host names this machine (one of its
-        addresses, "localhost", its host name) or an allowed host; any thread. */
-    bool isAllowedHost (const HTTPServerRequest& request) const;
 
     EnablingControllableContainer manualSendCC { "Manual OSC Send" };
     StringParameter* manualAddress = nullptr;
@@ -168,10 +165,6 @@ private:
     OSCFormatErrorLog formatErrors { "OSCRemoteControl" };
     RemoteMessageQueue udpQueue { "OSCRemoteControl", "OSC over UDP" };
     RemoteMessageQueue webSocketQueue { "OSCRemoteControl", "WebSocket clients" };
-
-    mutable CriticalSection hostNamesLock;      // a leaf; guards the list
-    StringArray acceptedHostNames;              // lower case, without port
-    void updateAcceptedHostNames();
 
     mutable CriticalSection valueAddressLock;   // a leaf; guards the set
     std::set<String> valueAddresses;            // addresses last seen holding a parameter

@@ -1,4 +1,5 @@
 #include "DashboardServerFixtures.h"
+#include "helpers/RawExchange.h"
 #include <juce_ondrelui/dashboard/DashboardWebFiles.h>
 #include <boost/beast/core/buffers_to_string.hpp>
 
@@ -75,6 +76,12 @@ namespace
     bool isHexToken (const String& s)
     {
         return s.length() == 32 && s.containsOnly ("0123456789abcdef");
+    }
+
+    /** Raw bytes to the server, while this thread keeps delivering. */
+    String dashboardRawExchange (int port, const String& request, const String& until = {})
+    {
+        return dashboardWhilePumping ([port, request, until] { return rawExchange (port, request, until, dashboardServerBound); });
     }
 
     struct DashboardServerTest : public ::testing::Test
@@ -211,6 +218,31 @@ TEST_F (DashboardServerTest, AForeignOriginGetsNoDataAndNoConnection)
     EXPECT_EQ (dashboardCurl (w.port, "/data", { "-H", "Origin: http://127.0.0.1:" + String (w.port) }).status, 200);
     EXPECT_THROW (DashboardTestClient (w.port, "http://evil.example"), boost::system::system_error);
     EXPECT_NO_THROW (DashboardTestClient (w.port, "http://127.0.0.1:" + std::to_string (w.port)));
+}
+
+// A page of another site whose name its DNS turns into this machine's
+// address (DNS rebinding) names its own site as the Host: it gets nothing,
+// not even a token. The names of this machine are served.
+TEST_F (DashboardServerTest, AForeignHostGetsNoDataNoFileAndNoToken)
+{
+    ASSERT_TRUE (w.start());
+    const auto evil = "evil.example:" + String (w.port);
+    for (auto* path : { "/data", "/fileData?controlAddress=/x", "/" })
+    {
+        EXPECT_EQ (dashboardCurl (w.port, path, { "-H", "Host: " + evil }).status, 403) << path;
+        EXPECT_EQ (dashboardCurl (w.port, path, { "-H", "Host: " + evil, "-H", "Origin: http://" + evil }).status, 403) << path;
+    }
+    EXPECT_TRUE (w.log.anyLineContains ("naming the host " + evil));
+    for (auto* host : { "localhost", "127.0.0.1", "LOCALHOST." })
+        EXPECT_EQ (dashboardCurl (w.port, "/data", { "-H", "Host: " + String (host) + ":" + String (w.port) }).status, 200) << host;
+
+    const String upgrade = "GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+    const auto refused = dashboardRawExchange (w.port, upgrade + "Host: " + evil + "\r\n\r\n");
+    EXPECT_TRUE (refused.startsWith ("HTTP/1.1 403")) << refused;
+    EXPECT_FALSE (refused.contains ("token"));
+    EXPECT_TRUE (dashboardRawExchange (w.port, upgrade + "Host: 127.0.0.1:" + String (w.port) + "\r\n\r\n", "\r\n\r\n")
+                     .startsWith ("HTTP/1.1 101"));
 }
 
 TEST_F (DashboardServerTest, ControlMessagesSetOnlyWhatAWritableItemShows)

@@ -506,6 +506,7 @@ TEST_F (RemoteFixture, RequestsNamingAForeignHostAreRefused)
     // A name the user lists is accepted.
     remote->allowedHosts->setValue ("console.lan, evil.example");
     EXPECT_TRUE (curl ({ "-H", "Host: " + evil, base + "/?HOST_INFO" }).startsWith ("HTTP/1.1 200"));
+    remote->allowedHosts->setValue ("");
 }
 
 TEST_F (RemoteFixture, ConnectionsBeyondTheLimitAreRefused)
