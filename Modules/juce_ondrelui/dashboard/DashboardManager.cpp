@@ -162,8 +162,7 @@ var DashboardManager::getServerData()
     o->setProperty ("appVersion", app != nullptr ? app->getApplicationVersion() : String());
     o->setProperty ("osName", SystemStats::getOperatingSystemName());
     o->setProperty ("osType", (int) SystemStats::getOperatingSystemType());
-    o->setProperty ("computerName", SystemStats::getComputerName().substring (0, 126));
-    o->setProperty ("userName", SystemStats::getLogonName().substring (0, 254));
+    // No "computerName" nor "userName": every client reads this, before any password.
 
     if (auto* settings = ProjectSettings::getInstanceWithoutCreating())
     {

@@ -20,16 +20,40 @@ namespace
         return v;
     }
 
-    /** The query's parameters, names in lower case, values percent-decoded. */
-    StringPairArray dashboardServerQuery (const String& queryString)
+    /** The two parameters a query may carry ("token", "controlAddress",
+        names compared ignoring case), each its first occurrence,
+        percent-decoded; read in one pass, whatever else a client puts in. */
+    struct DashboardServerQuery
     {
-        StringPairArray result;
-        for (auto& pair : StringArray::fromTokens (queryString, "&", {}))
+        String token, controlAddress;
+        bool hasToken = false, hasControlAddress = false;
+    };
+
+    DashboardServerQuery dashboardServerQuery (const String& queryString)
+    {
+        auto decode = [] (std::string_view text)
         {
-            auto name = URL::removeEscapeChars (pair.upToFirstOccurrenceOf ("=", false, false).replaceCharacter ('+', ' '));
-            auto value = URL::removeEscapeChars (pair.fromFirstOccurrenceOf ("=", false, false).replaceCharacter ('+', ' '));
-            if (name.isNotEmpty() && ! result.containsKey (name.toLowerCase()))
-                result.set (name.toLowerCase(), value);
+            return URL::removeEscapeChars (String (std::string (text)).replaceCharacter ('+', ' '));
+        };
+
+        DashboardServerQuery result;
+        const auto text = queryString.toStdString();
+        const std::string_view all (text);
+        for (size_t start = 0; start <= all.size();)
+        {
+            auto end = all.find ('&', start);
+            if (end == std::string_view::npos)
+                end = all.size();
+            const auto pair = all.substr (start, end - start);
+            start = end + 1;
+
+            const auto equals = pair.find ('=');
+            const auto name = decode (pair.substr (0, equals)).toLowerCase();
+            const auto value = equals == std::string_view::npos ? std::string_view() : pair.substr (equals + 1);
+            if (name == "token" && ! std::exchange (result.hasToken, true))
+                result.token = decode (value);
+            else if (name == "controladdress" && ! std::exchange (result.hasControlAddress, true))
+                result.controlAddress = decode (value);
         }
         return result;
     }
@@ -404,7 +428,7 @@ bool DashboardServer::handleHTTPRequest (std::shared_ptr<Response> response, std
 
     const auto query = dashboardServerQuery (request->queryString);
     String sessionId;
-    const auto session = findSessionOfToken (query["token"], sessionId);
+    const auto session = findSessionOfToken (query.token, sessionId);
     if (! projectIsOpenFor (sessionId.isNotEmpty() ? &session : nullptr, lockOf (projectPassword())))
     {
         const auto appName = JUCEApplicationBase::getInstance() != nullptr ? JUCEApplicationBase::getInstance()->getApplicationName()
@@ -414,7 +438,7 @@ bool DashboardServer::handleHTTPRequest (std::shared_ptr<Response> response, std
         return true;
     }
 
-    if (isFileData && ! query.containsKey ("controladdress"))
+    if (isFileData && ! query.hasControlAddress)
     {
         dashboardServerAnswer (*response, 200, "OK", "text/html", "Missing controlAddress argument in query");
         return true;
@@ -422,7 +446,7 @@ bool DashboardServer::handleHTTPRequest (std::shared_ptr<Response> response, std
 
     // Built on the message thread, which owns the tree; the answer goes when
     // the job lets go of the response. Unanswered (closed) if this is gone.
-    const auto controlAddress = query["controladdress"];
+    const auto controlAddress = query.controlAddress;
     post ([response, sessionId, isData, controlAddress] (DashboardServer& self)
     {
         if (isData)

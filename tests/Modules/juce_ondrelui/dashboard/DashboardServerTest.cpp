@@ -169,6 +169,9 @@ TEST_F (DashboardServerTest, DataIsOneLineWithItsHeadersTabsLastAndItsByteLength
     EXPECT_EQ (keys[0], "dataType");
     EXPECT_EQ (keys[keys.size() - 1], "tabs");
     EXPECT_FALSE (keys.contains ("password"));
+    // Nothing that tells who runs the console, or where: every client reads this.
+    EXPECT_FALSE (keys.contains ("userName"));
+    EXPECT_FALSE (keys.contains ("computerName"));
     EXPECT_EQ (dashboardKeysOf (data["tabs"]), (StringArray { "bgColor", "labelColor", "borderColor", "borderWidth", "bgColorSelected",
                                                               "labelColorSelected", "borderColorSelected", "borderWidthSelected" }));
     EXPECT_EQ (data["items"][0]["name"].toString(), name);
@@ -243,6 +246,44 @@ TEST_F (DashboardServerTest, AForeignHostGetsNoDataNoFileAndNoToken)
     EXPECT_FALSE (refused.contains ("token"));
     EXPECT_TRUE (dashboardRawExchange (w.port, upgrade + "Host: 127.0.0.1:" + String (w.port) + "\r\n\r\n", "\r\n\r\n")
                      .startsWith ("HTTP/1.1 101"));
+}
+
+// Clients that send heads of tens of thousands of parameters are refused
+// before anything reads them, and a parameter after thousands of others is
+// still found: the owner's requests are answered meanwhile.
+TEST_F (DashboardServerTest, HugeQueriesHoldNobodyUp)
+{
+    w.settings->password->setValue ("abc");
+    ASSERT_TRUE (w.start());
+    DashboardTestClient client (w.port);
+    client.readToken();
+    client.send (dashboardServerTestObject ({ { "unlock", "abc" } }));
+    ASSERT_TRUE ((bool) client.nextUnlockAnswer()["unlocked"]);
+
+    std::string flood = "GET /data?";
+    for (int i = 0; i < 20000; ++i)
+        flood += "p" + std::to_string (i) + "=" + std::to_string (i) + "&";
+    flood += " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    // From another machine, within its share of connections.
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> flooders;
+    for (int i = 0; i < 15; ++i)
+    {
+        auto& socket = *flooders.emplace_back (std::make_unique<boost::asio::ip::tcp::socket> (io));
+        socket.open (boost::asio::ip::tcp::v4());
+        socket.bind ({ boost::asio::ip::make_address ("127.0.0.2"), 0 });
+        socket.connect ({ boost::asio::ip::make_address ("127.0.0.1"), (unsigned short) w.port });
+        boost::system::error_code refusedMidway;   // the server may close before it has all
+        boost::asio::write (socket, boost::asio::buffer (flood), refusedMidway);
+    }
+    EXPECT_EQ (dashboardCurl (w.port, "/data?token=" + client.token).status, 200);
+
+    // As many as a head holds, the token last: read to the end.
+    std::string many;
+    for (int i = 0; many.size() < 50000; ++i)
+        many += "a" + std::to_string (i) + "&";
+    EXPECT_EQ (dashboardCurl (w.port, "/data?" + String (many) + "TOKEN=" + client.token + "&token=other").status, 200);
+    EXPECT_EQ (dashboardCurl (w.port, "/data?" + String (many)).status, 401);
 }
 
 TEST_F (DashboardServerTest, ControlMessagesSetOnlyWhatAWritableItemShows)
