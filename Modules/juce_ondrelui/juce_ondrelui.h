@@ -131,6 +131,7 @@
 #include "warning/WarningReporter.h"
 #include "controllable/parameter/FileParameter.h"
 #include "controllable/parameter/FileCheckTimer.h"
+#include "controllable/parameter/UserChosenFiles.h"
 #include "controllable/parameter/TargetParameter.h"
 #include "manager/BaseItemListener.h"
 #include "manager/BaseItem.h"

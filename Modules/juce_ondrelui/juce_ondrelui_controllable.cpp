@@ -1,6 +1,7 @@
 #include <unordered_map>
 
 #include "juce_ondrelui.h"
+#include "helpers/RealPath.h"
 // The widgets kept out of the module header, for the widget factory.
 #include "controllable/parameter/ui/StringParameterTextUI.h"
 #include "controllable/parameter/ui/StringParameterFileUI.h"
@@ -25,6 +26,7 @@
 #include "controllable/parameter/StringParameter.cpp"
 #include "controllable/parameter/FileParameter.cpp"
 #include "controllable/parameter/FileCheckTimer.cpp"
+#include "controllable/parameter/UserChosenFiles.cpp"
 #include "controllable/parameter/NetworkInterfaceParameter.cpp"
 #include "controllable/parameter/Trigger.cpp"
 #include "controllable/LazyControllable.cpp"

@@ -2,6 +2,8 @@
 #include "dashboard/DashboardManager.h"
 #include <websocket/AllowedHosts.h>
 #include "helpers/NetworkText.h"
+#include "helpers/RealPath.h"
+#include "helpers/RegularFileReader.h"
 
 #include "dashboard/DashboardFeedbackBroadcaster.cpp"
 #include "dashboard/DashboardItem.cpp"
@@ -22,6 +24,7 @@
 #include "dashboard/DashboardManager.cpp"
 #include "dashboard/DashboardExposure.cpp"
 #include "dashboard/DashboardWebFiles.cpp"
+#include "dashboard/DashboardImageFiles.cpp"
 #include "dashboard/DashboardServer.cpp"
 
 #include "dashboard/ui/DashboardItemUI.cpp"

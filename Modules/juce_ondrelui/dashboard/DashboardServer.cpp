@@ -1,5 +1,6 @@
 #include "DashboardServer.h"
 #include "DashboardExposure.h"
+#include "DashboardImageFiles.h"
 #include "DashboardWebFiles.h"
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -521,20 +522,47 @@ void DashboardServer::answerFileData (std::shared_ptr<Response> response, const 
     auto* engine = Engine::mainEngine;
     auto* f = engine != nullptr ? dynamic_cast<FileParameter*> (engine->getControllableForAddress (controlAddress, true)) : nullptr;
 
-    File file;
     if (f != nullptr)
     {
         DashboardExposure exposure (manager, [&] (Dashboard* d) { return dashboardIsOpenFor (known ? &s : nullptr, d, lockOf (d)); });
-        if (exposure.servesFile (f) && f->getAbsolutePath().isNotEmpty())
-            file = f->getFile();
+        if (! exposure.servesFile (f))
+            f = nullptr;
     }
-
-    if (file == File() || ! file.existsAsFile())
+    if (f == nullptr || f->stringValue().isEmpty())
     {
         dashboardServerAnswer (*response, 404, "Not Found", "text/plain", "Not Found");
         return;
     }
-    SimpleWebSocketServer::serveFile (file, response);
+
+    // The disk is read on a thread of its own: a FIFO or a slow disk must not hold the program.
+    auto source = DashboardImageFiles::where (*f);
+    const auto address = f->getControlAddress();
+    const bool launched = Thread::launch ([source, address, response, ref = selfRef]
+    {
+        MemoryBlock bytes;
+        if (const auto read = DashboardImageFiles::read (source, bytes); read.failed())
+        {
+            MessageManager::callAsync ([ref, file = source.file, address, why = read.getErrorMessage()]
+            {
+                if (auto* self = ref.get())
+                    self->warnNotServed (file, address, why);
+            });
+            dashboardServerAnswer (*response, 404, "Not Found", "text/plain", "Not Found");
+            return;
+        }
+        SimpleWebSocketServer::answerWithFile (source.file.getFileExtension(), bytes, response);
+    });
+    if (! launched)
+        dashboardServerAnswer (*response, 503, "Service Unavailable", "text/plain", "Service Unavailable");
+}
+
+void DashboardServer::warnNotServed (const File& file, const String& address, const String& why)
+{
+    // Once per file: a client asking again and again does not fill the log.
+    if (warnedFiles.size() >= maxWarnedFiles || ! warnedFiles.insert (file.getFullPathName()).second)
+        return;
+    NLOGWARNING (dashboardServerLogSource, "Not serving " + escapedForLogLine (file.getFullPathName(), 200) + " (" + address
+                                               + ") to the web clients: " + why);
 }
 
 //==============================================================================

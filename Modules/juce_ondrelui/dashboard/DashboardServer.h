@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace juce
 {
@@ -19,8 +20,9 @@ namespace juce
     password a connection gets nothing else, and its messages are ignored,
     until it sends {"unlock": password}; a dashboard's own password locks that
     dashboard alike ({"unlock": password, "dashboard": id}). Passwords never
-    leave the program. A web client may set only what the dashboards it can
-    see show (DashboardExposure).
+    leave the program. A web client may set only what the dashboards it can see show (DashboardExposure), and
+    "/fileData" gives only the pictures DashboardImageFiles allows, read off
+    the message thread. Requests and upgrades follow AllowedHosts.
 
     Threads: the server's threads parse, check tokens and post; the tree is
     read and changed on the message thread only (control messages in arrival
@@ -113,6 +115,8 @@ private:
     // Requests and messages
     void answerData (std::shared_ptr<Response> response, const String& sessionId);
     void answerFileData (std::shared_ptr<Response> response, const String& sessionId, const String& controlAddress);
+    /** Message thread. */
+    void warnNotServed (const File& file, const String& address, const String& why);
     var getClientData (const Session* s);
     void processMessage (const String& id, const var& message);
     void processUnlock (const String& id, const var& message);
@@ -131,6 +135,8 @@ private:
 
     mutable CriticalSection sessionLock;    // a leaf
     std::map<String, Session> sessions;
+    std::set<String> warnedFiles;           // message thread
+    static constexpr size_t maxWarnedFiles = 256;
 
     bool listeningToEngine = false;
 

@@ -1,7 +1,11 @@
 #include "DashboardServerFixtures.h"
 #include "helpers/RawExchange.h"
+#include <juce_ondrelui/dashboard/DashboardImageFiles.h>
 #include <juce_ondrelui/dashboard/DashboardWebFiles.h>
+#include <juce_ondrelui/controllable/parameter/ui/StringParameterFileUI.h>
 #include <boost/beast/core/buffers_to_string.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace juce;
 using namespace lumivar::test;
@@ -76,6 +80,14 @@ namespace
     bool isHexToken (const String& s)
     {
         return s.length() == 32 && s.containsOnly ("0123456789abcdef");
+    }
+
+    /** The start of a PNG file: what tells a picture from a file named like one. */
+    MemoryBlock dashboardTestPicture (const String& text)
+    {
+        MemoryBlock b ("\x89PNG\r\n\x1a\n", 8);
+        b.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        return b;
     }
 
     /** Raw bytes to the server, while this thread keeps delivering. */
@@ -182,9 +194,10 @@ TEST_F (DashboardServerTest, DataIsOneLineWithItsHeadersTabsLastAndItsByteLength
 
 TEST_F (DashboardServerTest, FileDataServesOnlyTheFilesTheDashboardsShow)
 {
+    ASSERT_TRUE (w.main.engine.saveDocument (w.webFolder.getChildFile ("show.test")).wasOk());
     const auto image = w.webFolder.getChildFile ("back.png");
-    const char bytes[] = "\x89PNG not really";
-    ASSERT_TRUE (image.replaceWithData (bytes, sizeof (bytes)));
+    const auto bytes = dashboardTestPicture ("back");
+    ASSERT_TRUE (image.replaceWithData (bytes.getData(), bytes.getSize()));
     w.dashboard->itemManager.bgImage->setValue (image.getFullPathName());
     w.picture->setValue (image.getFullPathName());   // the same file, through a parameter nobody shows
     ASSERT_TRUE (w.start());
@@ -198,7 +211,8 @@ TEST_F (DashboardServerTest, FileDataServesOnlyTheFilesTheDashboardsShow)
 
     auto shown = fileData (w.dashboard->itemManager.bgImage);
     EXPECT_EQ (shown.status, 200);
-    EXPECT_EQ (shown.bytes, MemoryBlock (bytes, sizeof (bytes)));
+    EXPECT_EQ (shown.bytes, bytes);
+    EXPECT_EQ (shown.fields["Content-Type"], "image/png");
     EXPECT_EQ (dashboardCurl (w.port, "/fileData?CONTROLADDRESS=" + w.dashboard->itemManager.bgImage->getControlAddress()).status, 200);
 
     EXPECT_EQ (fileData (w.picture).status, 404);   // not on any dashboard
@@ -210,6 +224,65 @@ TEST_F (DashboardServerTest, FileDataServesOnlyTheFilesTheDashboardsShow)
     EXPECT_EQ (fileData (w.picture).status, 200);
     ASSERT_TRUE (image.deleteFile());
     EXPECT_EQ (fileData (w.picture).status, 404);
+}
+
+// A background image named from the network, or by a project made
+// elsewhere, serves nothing outside the project's folder; only a regular
+// picture of bounded size is read, and never on the message thread: a FIFO
+// holds nobody up.
+TEST_F (DashboardServerTest, FileDataServesOnlyPicturesOfTheProjectOrChosenInTheWindow)
+{
+    const auto project = w.webFolder.getChildFile ("show");
+    ASSERT_TRUE (project.createDirectory());
+    ASSERT_TRUE (w.main.engine.saveDocument (project.getChildFile ("show.test")).wasOk());
+    auto write = [] (const File& f, const MemoryBlock& b) { EXPECT_TRUE (f.replaceWithData (b.getData(), b.getSize())) << f.getFullPathName(); };
+    const auto back = dashboardTestPicture ("back"), outside = dashboardTestPicture ("outside");
+    write (project.getChildFile ("back.png"), back);
+    write (w.webFolder.getChildFile ("outside.png"), outside);
+    w.webFolder.getChildFile ("home_secret.txt").replaceWithText ("secret");
+    project.getChildFile ("notes.png").replaceWithText ("secret");
+    ASSERT_EQ (::symlink ("../outside.png", project.getChildFile ("link.png").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::mkfifo (project.getChildFile ("pipe.png").getFullPathName().toRawUTF8(), 0600), 0);
+    const auto big = project.getChildFile ("big.png");
+    write (big, dashboardTestPicture ("big"));
+    ASSERT_EQ (::truncate (big.getFullPathName().toRawUTF8(), (off_t) DashboardImageFiles::maxBytes + 1), 0);
+    auto* bg = w.dashboard->itemManager.bgImage;
+    ASSERT_TRUE (w.start());
+    auto fetch = [&] { return dashboardCurl (w.port, "/fileData?controlAddress=" + URL::addEscapeChars (bg->getControlAddress(), true)); };
+
+    struct Case { const char* value; int status; };
+    const Case cases[] = {
+        { "back.png", 200 },
+        { "../home_secret.txt", 404 },
+        { "../outside.png", 404 },
+        { "notes.png", 404 },
+        { "link.png", 404 },
+        { "pipe.png", 404 },
+        { "big.png", 404 },
+    };
+    for (auto& c : cases)
+    {
+        bg->setValue (c.value);
+        const auto answer = fetch();
+        EXPECT_EQ (answer.status, c.status) << c.value;
+        EXPECT_FALSE (answer.body.contains ("secret")) << c.value;
+        EXPECT_EQ (dashboardCurl (w.port, "/data").status, 200) << "after " << c.value;
+    }
+    EXPECT_EQ (fetch().status, 404);
+    EXPECT_TRUE (w.log.anyLineContains ("lies outside the project's folder and was not chosen in the program"));
+    EXPECT_TRUE (w.log.anyLineContains ("it is not a regular file"));
+
+    // The same picture, chosen by the user in the window, is theirs to show.
+    bg->setValue ("../outside.png");
+    EXPECT_EQ (fetch().status, 404);
+    {
+        StringParameterFileUI ui (Array<Parameter*> { bg });
+        ui.fileChosen (w.webFolder.getChildFile ("outside.png"));
+        StringParameterFileUI::lastChosenFolder = File();
+    }
+    auto chosen = fetch();
+    EXPECT_EQ (chosen.status, 200);
+    EXPECT_EQ (chosen.bytes, outside);
 }
 
 TEST_F (DashboardServerTest, AForeignOriginGetsNoDataAndNoConnection)

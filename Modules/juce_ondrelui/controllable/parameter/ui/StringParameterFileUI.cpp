@@ -99,7 +99,15 @@ void StringParameterFileUI::fileChosen (const File& result)
         return;
 
     lastChosenFolder = result.getParentDirectory();
+    UserChosenFiles::add (result);
     p->setUndoableValueOnSelection (p->stringValue(), result.getFullPathName());
+}
+
+void StringParameterFileUI::labelTextChanged (Label* l)
+{
+    StringParameterUI::labelTextChanged (l);
+    if (l == &valueLabel && fileParam != nullptr && fileParam->stringValue().isNotEmpty())
+        UserChosenFiles::add (fileParam->getFile());
 }
 
 void StringParameterFileUI::addPopupMenuItems (PopupMenu* menu)

@@ -23,8 +23,11 @@ public:
     /** The folder the chooser opens in: the current file's, else the last chosen one, else the project's. */
     File getBrowseStartFolder();
     /** What the chooser returns. An empty result (a dismissed dialog) changes nothing in any
-        mode; outside save mode neither does a path that does not exist. */
+        mode; outside save mode neither does a path that does not exist. What
+        is taken is the user's choice (UserChosenFiles). */
     void fileChosen (const File& result);
+    /** A typed path is the user's choice too. */
+    void labelTextChanged (Label* l) override;
 
     /** The folder of the last file any file widget chose, for this run. */
     static File lastChosenFolder;
