@@ -25,6 +25,7 @@
 #include "dashboard/DashboardExposure.cpp"
 #include "dashboard/DashboardWebFiles.cpp"
 #include "dashboard/DashboardImageFiles.cpp"
+#include "dashboard/PasswordThrottle.cpp"
 #include "dashboard/DashboardServer.cpp"
 
 #include "dashboard/ui/DashboardItemUI.cpp"

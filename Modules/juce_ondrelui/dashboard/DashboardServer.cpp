@@ -583,7 +583,6 @@ void DashboardServer::processMessage (const String& id, const var& message)
 
 void DashboardServer::processUnlock (const String& id, const var& message)
 {
-    const auto given = digestOf (message["unlock"].toString());
     const bool forDashboard = message.hasProperty ("dashboard");
     const auto dashboardId = message["dashboard"].toString();
     const auto projectLock = lockOf (projectPassword());
@@ -598,6 +597,24 @@ void DashboardServer::processUnlock (const String& id, const var& message)
             return;
         lock = lockOf (dashboard);
     }
+
+    auto answer = dashboardServerObject ({ { "unlocked", false } });
+    if (forDashboard)
+        answer.getDynamicObject()->setProperty ("dashboard", dashboardId);
+
+    // Guesses are counted per address: a new connection does not start over.
+    const auto address = addressOf (id);
+    if (lock.has_value())
+    {
+        if (const auto wait = passwordThrottle.getWait (address); wait > 0)
+        {
+            answer.getDynamicObject()->setProperty ("retryAfter", (int) ((wait + 999) / 1000));
+            sendTo (id, answer);
+            return;
+        }
+    }
+
+    const auto given = digestOf (message["unlock"].toString());
     const bool unlocked = ! lock.has_value() || sameDigest (given, *lock);
 
     bool closeIt = false;
@@ -620,10 +637,15 @@ void DashboardServer::processUnlock (const String& id, const var& message)
             s.projectDigest = given;
         }
     }
+    if (lock.has_value())
+    {
+        if (unlocked)
+            passwordThrottle.recordRight (address);
+        else
+            passwordThrottle.recordWrong (address);
+    }
 
-    auto answer = dashboardServerObject ({ { "unlocked", unlocked } });
-    if (forDashboard)
-        answer.getDynamicObject()->setProperty ("dashboard", dashboardId);
+    answer.getDynamicObject()->setProperty ("unlocked", unlocked);
     sendTo (id, answer);
 
     if (closeIt)
@@ -633,6 +655,11 @@ void DashboardServer::processUnlock (const String& id, const var& message)
         if (server != nullptr)
             server->closeConnection (id, 1008, "Wrong password");
     }
+}
+
+String DashboardServer::addressOf (const String& connectionId)
+{
+    return connectionId.upToLastOccurrenceOf (":", false, false);
 }
 
 void DashboardServer::processSetDashboard (const String& id, const var& message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_ondrelui/dashboard/DashboardManager.h>
+#include <juce_ondrelui/dashboard/PasswordThrottle.h>
 #include <juce_ondrelui/remotecontrol/RemoteMessageQueue.h>
 #include <websocket/SimpleWebSocketServer.h>
 #include <array>
@@ -20,7 +21,10 @@ namespace juce
     password a connection gets nothing else, and its messages are ignored,
     until it sends {"unlock": password}; a dashboard's own password locks that
     dashboard alike ({"unlock": password, "dashboard": id}). Passwords never
-    leave the program. A web client may set only what the dashboards it can see show (DashboardExposure), and
+    leave the program; wrong ones are counted per address (PasswordThrottle),
+    and an address that must wait is answered {"unlocked": false,
+    "retryAfter": seconds} without its password being looked at. A web client
+    may set only what the dashboards it can see show (DashboardExposure), and
     "/fileData" gives only the pictures DashboardImageFiles allows, read off
     the message thread. Requests and upgrades follow AllowedHosts.
 
@@ -57,6 +61,9 @@ public:
     int getNumSessions() const;
 
     static constexpr int maxWrongPasswords = 5;
+
+    /** Wrong passwords per address; tests give it a clock of their own. */
+    PasswordThrottle passwordThrottle;
 
     // DashboardManager::ClientSender (any thread)
     void sendToClients (const var& message, const StringArray& excludedIds) override;
@@ -117,6 +124,7 @@ private:
     void answerFileData (std::shared_ptr<Response> response, const String& sessionId, const String& controlAddress);
     /** Message thread. */
     void warnNotServed (const File& file, const String& address, const String& why);
+    static String addressOf (const String& connectionId);
     var getClientData (const Session* s);
     void processMessage (const String& id, const var& message);
     void processUnlock (const String& id, const var& message);

@@ -16,7 +16,8 @@ namespace
     /** A web client speaking the dashboard protocol: JSON text messages. */
     struct DashboardTestClient : WebSocketTestClient
     {
-        explicit DashboardTestClient (int port, const std::string& origin = {}) : WebSocketTestClient (port, origin) {}
+        explicit DashboardTestClient (int port, const std::string& origin = {}, const std::string& fromAddress = "127.0.0.1")
+            : WebSocketTestClient (port, origin, fromAddress) {}
 
         /** The next message, parsed; void when none came within the bound or the connection closed. */
         var next (int timeoutMs = dashboardServerBound)
@@ -513,6 +514,53 @@ TEST_F (DashboardServerTest, TheFifthWrongPasswordClosesTheConnection)
     EXPECT_EQ (client.closeCode(), 1008);
     EXPECT_EQ (client.closeReason(), "Wrong password");
     EXPECT_TRUE (w.log.anyLineContains ("Wrong dashboard password from " + id));
+}
+
+// Guesses are counted per address: a client that opens a new connection for
+// each guess waits all the same, even with the right password, until its
+// time has come; another address is not held up. The throttle's clock is
+// the test's, so nothing waits.
+TEST_F (DashboardServerTest, PasswordGuessesAreThrottledPerAddress)
+{
+    w.settings->password->setValue ("abc");
+    int64 now = 1000000;
+    w.dashboards->getServer().passwordThrottle.setClock ([&now] { return now; });
+    ASSERT_TRUE (w.start());
+    auto unlock = [] (DashboardTestClient& c, const char* password)
+    {
+        c.send (dashboardServerTestObject ({ { "unlock", password } }));
+        return c.nextUnlockAnswer();
+    };
+
+    for (int i = 0; i < PasswordThrottle::freeTries; ++i)
+    {
+        DashboardTestClient guesser (w.port);   // a fresh connection for each guess
+        guesser.readToken();
+        EXPECT_FALSE ((bool) unlock (guesser, "zz")["unlocked"]) << i;
+    }
+
+    DashboardTestClient again (w.port);
+    again.readToken();
+    auto held = unlock (again, "abc");
+    EXPECT_FALSE ((bool) held["unlocked"]);
+    EXPECT_EQ ((int) held["retryAfter"], 1);
+
+    DashboardTestClient elsewhere (w.port, {}, "127.0.0.2");
+    elsewhere.readToken();
+    EXPECT_TRUE ((bool) unlock (elsewhere, "abc")["unlocked"]);
+
+    // Each wrong guess after its wait doubles the next.
+    now += 1000;
+    EXPECT_FALSE ((bool) unlock (again, "zz")["unlocked"]);
+    EXPECT_EQ ((int) unlock (again, "abc")["retryAfter"], 2);
+    now += 2000;
+    EXPECT_TRUE ((bool) unlock (again, "abc")["unlocked"]);
+
+    // The right one clears the count.
+    DashboardTestClient later (w.port);
+    later.readToken();
+    EXPECT_FALSE ((bool) unlock (later, "zz")["unlocked"]);
+    EXPECT_TRUE ((bool) unlock (later, "abc")["unlocked"]);
 }
 
 TEST_F (DashboardServerTest, ADashboardPasswordLocksThatDashboardOnly)
