@@ -1,6 +1,7 @@
 #include <unordered_map>
 
 #include "juce_ondrelui.h"
+#include "helpers/NetworkText.h"
 // The widgets kept out of the module header, for the widget factory.
 #include "controllable/parameter/ui/StringParameterTextUI.h"
 #include "controllable/parameter/ui/StringParameterFileUI.h"
@@ -27,6 +28,7 @@
 #include "controllable/parameter/FileCheckTimer.cpp"
 #include "controllable/parameter/NetworkInterfaceParameter.cpp"
 #include "controllable/parameter/Trigger.cpp"
+#include "controllable/parameter/RemoteValueCheck.cpp"
 #include "controllable/LazyControllable.cpp"
 #include "controllable/ControllableContainer.cpp"
 #include "controllable/ContainerScriptInterface.cpp"
