@@ -173,7 +173,10 @@ TEST_F (NetworkCommandsShow, HeadlessNoRequestOnTheRemoteControlOpensAWindow)
 }
 
 // The same commands on an OSC interface with "Internal mappings", the remote
-// control off, and a mapping whose action asks for a panel.
+// control off, and a mapping whose action asks for a panel. Headless the
+// action knows no panel names (the panel registry comes with the main
+// window), so the "DMX Tester" it was saved with arrives as an empty name:
+// the request is still stopped and logged.
 TEST_F (NetworkCommandsShow, HeadlessNoRequestOnAnOSCInterfaceOpensAWindow)
 {
     startConsole (false);
