@@ -9,6 +9,7 @@
 #include "Definitions/Interface/interfaces/osc/OSCInterface.h"
 #include "helpers/CurlGet.h"
 #include "helpers/FreePort.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/RemoteControlHome.h"
 #include "helpers/TestPaths.h"
@@ -33,10 +34,10 @@ namespace
         String notShown;
     };
 
-    MemoryBlock networkCommandBytes (const String& address)
+    MemoryBlock networkCommandBytes (const String& address, std::initializer_list<OSCArg> args = {})
     {
         MemoryBlock bytes;
-        OSCCodec::encode (OSCMessageData (address), bytes);
+        OSCCodec::encode (OSCMessageData (address, args), bytes);
         return bytes;
     }
 
@@ -145,6 +146,12 @@ namespace
         }
     };
 
+    /** A parameter's value in the running program, as OSCQuery gives it. */
+    var valueInTheProgram (int port, const String& address)
+    {
+        return JSON::parse (curlGet ("127.0.0.1:" + String (port) + address + "?VALUE"))["VALUE"][0];
+    }
+
     String loadWindowOf (int cuelist, bool andGo)
     {
         return String ("the cue ") + (andGo ? "load and go" : "load") + " window \"Load next cue for Act " + String (cuelist)
@@ -213,4 +220,30 @@ TEST_F (NetworkCommandsShow, AFloodOnAnOSCInterfaceIsDroppedWithACountAndOSCQuer
     EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput().getLastCharacters (3000);
     flooding = false;
     flood.join();
+}
+
+// A level sent as a text, or under a longer address than the command's, is
+// refused on both ports of the running program: the cuelist keeps its level
+// (it was read as 0, and /htplevel/anything/else as /htplevel). A good level
+// sent after them on the same port shows they were all handled.
+TEST_F (NetworkCommandsShow, AWrongTypeOrExtraWordsLeaveALevelUnchangedOnBothPorts)
+{
+    const auto levelOf = [] (int index) { return CuelistManager::getInstance()->items[index]->htpLevel->getControlAddress(); };
+    const auto act1 = levelOf (0);
+    startConsole (true);
+    ASSERT_FLOAT_EQ ((float) valueInTheProgram (remotePort, act1), 1.0f) << app.getOutput().getLastCharacters (3000);
+
+    for (auto port : { CommandPort::remoteControl, CommandPort::oscInterface })
+    {
+        SCOPED_TRACE (port == CommandPort::remoteControl ? "the remote control" : "the OSC interface");
+        send (port, networkCommandBytes ("/cuelist/1/htplevel", { OSCArg::fromString ("abc") }));
+        send (port, networkCommandBytes ("/cuelist/1/htplevel/anything/else", { OSCArg::fromFloat (0.25f) }));
+        const int witness = port == CommandPort::remoteControl ? 2 : 3;
+        send (port, networkCommandBytes ("/cuelist/" + String (witness) + "/htplevel", { OSCArg::fromFloat (0.5f) }));
+        ASSERT_TRUE (waitFor ([&] { return (float) valueInTheProgram (remotePort, levelOf (witness - 1)) == 0.5f; }, 20000))
+            << app.getOutput().getLastCharacters (3000);
+        EXPECT_FLOAT_EQ ((float) valueInTheProgram (remotePort, act1), 1.0f);
+    }
+    EXPECT_TRUE (app.getOutput().contains ("Parameter HTP Level takes a number, refused the text \"abc\"")) << app.getOutput().getLastCharacters (3000);
+    expectCleanExit();
 }
