@@ -1471,6 +1471,9 @@ void Brain::showPanelJob (const String& panelName)
     if (found)
         return;
 
+    // A panel not shown yet opens in the window, which a headless run has not.
+    if (! WindowRequests::mayOpen ("Brain", "the panel \"" + panelName.replaceCharacters ("\r\n\t", "   ") + "\""))
+        return;
     if (auto* factory = ShapeShifterFactory::getInstanceWithoutCreating())
         for (auto* def : factory->defs)
             if (def->contentName == panelName)

@@ -249,7 +249,10 @@ LVEngine::LVEngine()
     // the console's own OSC commands first.
     if (auto* remote = OSCRemoteControl::getInstance())
         if (auto* input = UserInputManager::getInstance())
+        {
             remote->addRemoteControlListener (input);
+            remote->setListenerMessageWeigher (&UserInputManager::weighMessage);
+        }
 
     // JUCE's X11 call dereferences the display: without one there is no
     // screen saver to keep off.

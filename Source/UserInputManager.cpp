@@ -20,6 +20,7 @@
 #include "UI/LVColorPicker.h"
 #include "Definitions/ChannelFamily/ChannelType.h"
 #include <map>
+#include <optional>
 
 using namespace juce;
 
@@ -31,8 +32,22 @@ namespace
 {
     const String source ("UserInputManager");
 
-    float floatArg (const OSCMessageData& m, int i)    { return OSCHelpers::getFloatArg (m[i]); }
-    bool onArg (const OSCMessageData& m)                { return OSCHelpers::getIntArg (m[0]) == 1; }
+    /** Argument i as a number for the target, when it is one; a text that is
+        no number is refused (logged), not read as 0. */
+    std::optional<float> numberArg (const OSCMessageData& m, int i, const String& target)
+    {
+        if (m.size() <= i || ! RemoteValueCheck::accepts (Controllable::FLOAT, target, OSCHelpers::argumentAsValue (m[i]), source))
+            return {};
+        return OSCHelpers::getFloatArg (m[i]);
+    }
+
+    /** Argument 0 as a flash's switch: on for exactly 1. */
+    std::optional<bool> onArg (const OSCMessageData& m, const String& target)
+    {
+        if (! numberArg (m, 0, target))
+            return {};
+        return OSCHelpers::getIntArg (m[0]) == 1;
+    }
 
     void toggle (BoolParameter* p)
     {
@@ -46,28 +61,75 @@ namespace
             p->setValue (p->floatValue() * factor);
     }
 
-    void set (FloatParameter* p, float value)
+    /** The level to argument 0, when it has the level's type. */
+    void setLevel (FloatParameter* p, const OSCMessageData& m)
     {
-        if (p != nullptr)
-            p->setValue (value);
+        if (p != nullptr && m.size() >= 1 && RemoteValueCheck::accepts (*p, OSCHelpers::argumentAsValue (m[0]), source))
+            p->setValue (OSCHelpers::getFloatArg (m[0]));
+    }
+
+    /** The words of a command: the address lower-cased, split at "/" (a
+        quoted stretch kept whole), empty words dropped; none when it gives
+        fewer than two parts. */
+    StringArray userInputCommandWords (const String& address)
+    {
+        StringArray words;
+        words.addTokens (address.toLowerCase(), "/", "\"");
+        if (words.size() < 2)
+            return {};
+        words.removeEmptyStrings (false);
+        return words;
+    }
+
+    bool userInputIsObjectWord (const String& w)
+    {
+        return w == "cuelist" || w == "effect" || w == "carousel" || w == "mapper" || w == "tracker" || w == "bundle";
+    }
+
+    /** The verbs whose address may carry a cue number as a fourth word. */
+    bool userInputTakesCueWord (const String& verb)
+    {
+        return verb == "go" || verb == "load" || verb == "loadandgo";
+    }
+
+    /** The verbs whose last value is all that counts while they wait. */
+    bool userInputIsLevelVerb (const String& verb)
+    {
+        static const StringArray levels { "htplevel", "ltplevel", "flashlevel", "chaserspeed", "size", "speed", "xyz" };
+        return levels.contains (verb);
     }
 
     /** The verbs of "/bundle/ID/VERB". */
-    void userInputBundleVerb (OSCCommandTargets::BundleTarget& b, const String& verb, const OSCMessageData& m)
+    void userInputBundleVerb (OSCCommandTargets::BundleTarget& b, const String& verb, const OSCMessageData& m, const String& what)
     {
-        const bool hasArg = m.size() >= 1;
         // The switches of "size", in this order, each defaulting as a bundle size fader moves.
         const auto sizeSwitch = [&m] (int i, bool fallback) { return m.size() > i ? OSCHelpers::getBoolArg (m[i]) : fallback; };
+        const auto switchesFit = [&m, &what]
+        {
+            for (int i = 1; i < jmin (m.size(), 5); ++i)
+                if (! RemoteValueCheck::accepts (Controllable::BOOLEAN, what + " switch " + String (i), OSCHelpers::argumentAsValue (m[i]), source))
+                    return false;
+            return true;
+        };
+        const auto flash = [&] (bool timed, bool swop)
+        {
+            if (auto on = onArg (m, what))
+                b.flash (*on, timed, swop);
+        };
 
         if (verb == "start")                    b.start();
         else if (verb == "stop")                b.stop();
         else if (verb == "taptempo")            b.tapTempo();
-        else if (verb == "size")                { if (hasArg) b.setSize (floatArg (m, 0), sizeSwitch (1, true), sizeSwitch (2, true), sizeSwitch (3, false), sizeSwitch (4, false)); }
-        else if (verb == "speed")               { if (hasArg) b.setSpeed (floatArg (m, 0)); }
-        else if (verb == "flash")               { if (hasArg) b.flash (onArg (m), false, false); }
-        else if (verb == "swop")                { if (hasArg) b.flash (onArg (m), false, true); }
-        else if (verb == "timedflash")          { if (hasArg) b.flash (onArg (m), true, false); }
-        else if (verb == "timedswop")           { if (hasArg) b.flash (onArg (m), true, true); }
+        else if (verb == "size")
+        {
+            if (auto v = numberArg (m, 0, what); v && switchesFit())
+                b.setSize (*v, sizeSwitch (1, true), sizeSwitch (2, true), sizeSwitch (3, false), sizeSwitch (4, false));
+        }
+        else if (verb == "speed")               { if (auto v = numberArg (m, 0, what)) b.setSpeed (*v); }
+        else if (verb == "flash")               flash (false, false);
+        else if (verb == "swop")                flash (false, true);
+        else if (verb == "timedflash")          flash (true, false);
+        else if (verb == "timedswop")           flash (true, true);
         else if (verb == "doublespeed")         b.multiplySpeed (2.0f);
         else if (verb == "halfspeed")           b.multiplySpeed (0.5f);
     }
@@ -113,34 +175,49 @@ Programmer* UserInputManager::getProgrammer (bool createIfMissing)
 //==============================================================================
 void UserInputManager::processMessage (const OSCMessageData& m, const String&)
 {
-    StringArray words;
-    words.addTokens (m.address.toLowerCase(), "/", "\"");
-    if (words.size() < 2)
+    const auto words = userInputCommandWords (m.address);
+    if (words.isEmpty())
         return;
-    words.removeEmptyStrings (false);
 
-    const int n = words.size(), a = m.size();
+    const int n = words.size();
     const String command = words[0];
 
+    // A command takes its own words and no more: "/grandmaster/x" is no grand master.
     if (command == "key")
     {
-        targets->keyWord (words[1]);
+        if (n <= 2)
+            targets->keyWord (words[1]);
     }
     else if (command == "grandmaster")
     {
-        if (a >= 1)
-            set (targets->getGrandMaster(), floatArg (m, 0));
+        if (n == 1)
+            setLevel (targets->getGrandMaster(), m);
     }
-    else if (command == "cuelist" || command == "effect" || command == "carousel"
-             || command == "mapper" || command == "tracker" || command == "bundle")
+    else if (userInputIsObjectWord (command))
     {
-        if (n >= 3)
+        if (n == 3 || (n == 4 && userInputTakesCueWord (words[2])))
             processObjectCommand (words, m);
     }
     else
     {
         processSurfaceCommand (words, m);
     }
+}
+
+RemoteMessageQueue::Weight UserInputManager::weighMessage (const OSCMessageData& m)
+{
+    const auto words = userInputCommandWords (m.address);
+    const int n = words.size();
+    const String command = words[0];
+
+    // A load window builds a button per cue, the label window its fields.
+    const bool window = (n == 3 && command == "cuelist" && (words[2] == "load" || words[2] == "loadandgo"))
+                     || (n == 2 && command == "key" && words[1] == "label");
+    const bool level = (command == "grandmaster" && n == 1)
+                    || (userInputIsObjectWord (command) && command != "bundle" && n == 3 && userInputIsLevelVerb (words[2]))
+                    || ((command == "virtfader" || command == "virtrotary") && n >= 2)
+                    || (command == "encoders" && n == 3 && words[1] == "value");
+    return { level ? words.joinIntoString ("/") : String(), window ? RemoteMessageQueue::heavyCost : 1 };
 }
 
 void UserInputManager::processObjectCommand (const StringArray& words, const OSCMessageData& m)
@@ -161,7 +238,8 @@ void UserInputManager::processObjectCommand (const StringArray& words, const OSC
 
     const String verb = words[2];
     const int n = words.size();
-    const bool hasArg = m.size() >= 1;
+    const String what = kindWord + String (id) + " " + verb;
+    const auto flashOn = [&m, &what] { return onArg (m, what); };
 
     if (kind == Kind::cuelist)
     {
@@ -181,18 +259,21 @@ void UserInputManager::processObjectCommand (const StringArray& words, const OSC
         else if (verb == "loadandgo")       { if (n >= 4) { c->setNextCueId (cueNumber); c->userGo(); } else c->showLoadWindow (true); }
         else if (verb == "loadrandom")      c->loadRandom();
         else if (verb == "taptempo")        c->tapTempo();
-        else if (verb == "flash")           { if (hasArg) c->flash (onArg (m), false, false); }
-        else if (verb == "swop")            { if (hasArg) c->flash (onArg (m), false, true); }
-        else if (verb == "timedflash")      { if (hasArg) c->flash (onArg (m), true, false); }
-        else if (verb == "timedswop")       { if (hasArg) c->flash (onArg (m), true, true); }
-        else if (verb == "htplevel")        { if (hasArg) set (c->getLevel (Level::htp), floatArg (m, 0)); }
-        else if (verb == "ltplevel")        { if (hasArg) set (c->getLevel (Level::ltp), floatArg (m, 0)); }
-        else if (verb == "flashlevel")      { if (hasArg) set (c->getLevel (Level::flash), floatArg (m, 0)); }
-        else if (verb == "chaserspeed")     { if (hasArg) set (c->getLevel (Level::chaserSpeed), floatArg (m, 0)); }
+        else if (verb == "flash")           { if (auto on = flashOn()) c->flash (*on, false, false); }
+        else if (verb == "swop")            { if (auto on = flashOn()) c->flash (*on, false, true); }
+        else if (verb == "timedflash")      { if (auto on = flashOn()) c->flash (*on, true, false); }
+        else if (verb == "timedswop")       { if (auto on = flashOn()) c->flash (*on, true, true); }
+        else if (verb == "htplevel")        setLevel (c->getLevel (Level::htp), m);
+        else if (verb == "ltplevel")        setLevel (c->getLevel (Level::ltp), m);
+        else if (verb == "flashlevel")      setLevel (c->getLevel (Level::flash), m);
+        else if (verb == "chaserspeed")     setLevel (c->getLevel (Level::chaserSpeed), m);
         else if (verb == "doublespeed")     multiply (c->getLevel (Level::chaserSpeed), 2.0f);
         else if (verb == "halfspeed")       multiply (c->getLevel (Level::chaserSpeed), 0.5f);
         return;
     }
+
+    if (n != 3)
+        return;
 
     if (kind == Kind::effect || kind == Kind::carousel)
     {
@@ -205,10 +286,10 @@ void UserInputManager::processObjectCommand (const StringArray& words, const OSC
         if (verb == "start")                                        e->userStart();
         else if (verb == "stop")                                    e->stop();
         else if (verb == "taptempo")                                e->tapTempo();
-        else if (verb == "size")                                    { if (hasArg) set (e->getLevel (Level::size), floatArg (m, 0)); }
-        else if (verb == "speed")                                   { if (hasArg) set (e->getLevel (Level::speed), floatArg (m, 0)); }
-        else if (verb == "flash" || verb == "timedflash")           { if (hasArg) e->flash (onArg (m), false); }
-        else if (verb == "swop" || verb == "timedswop")             { if (hasArg) e->flash (onArg (m), true); }
+        else if (verb == "size")                                    setLevel (e->getLevel (Level::size), m);
+        else if (verb == "speed")                                   setLevel (e->getLevel (Level::speed), m);
+        else if (verb == "flash" || verb == "timedflash")           { if (auto on = flashOn()) e->flash (*on, false); }
+        else if (verb == "swop" || verb == "timedswop")             { if (auto on = flashOn()) e->flash (*on, true); }
         else if (verb == "doublespeed")                             multiply (e->getLevel (Level::speed), 2.0f);
         else if (verb == "halfspeed")                               multiply (e->getLevel (Level::speed), 0.5f);
     }
@@ -220,14 +301,17 @@ void UserInputManager::processObjectCommand (const StringArray& words, const OSC
             return;
         if (verb == "start")                                        t->start();
         else if (verb == "stop")                                    t->stop();
-        else if (verb == "size")                                    { if (hasArg) set (t->getSize(), floatArg (m, 0)); }
+        else if (verb == "size")                                    setLevel (t->getSize(), m);
         else if (verb == "xyz" && kind == Kind::tracker && m.size() >= 3)
-            t->setTargetPosition (floatArg (m, 0), floatArg (m, 1), floatArg (m, 2));
+        {
+            if (RemoteValueCheck::accepts (Controllable::POINT3D, what, OSCHelpers::argumentsAsValue (m, 3), source))
+                t->setTargetPosition (OSCHelpers::getFloatArg (m[0]), OSCHelpers::getFloatArg (m[1]), OSCHelpers::getFloatArg (m[2]));
+        }
     }
 
     if (kind == Kind::bundle)
         if (auto* b = targets->getBundle (id))
-            userInputBundleVerb (*b, verb, m);
+            userInputBundleVerb (*b, verb, m, what);
 }
 
 
@@ -245,42 +329,46 @@ void UserInputManager::processSurfaceCommand (const StringArray& words, const OS
         const bool paged = n == 4;
         const int page = paged ? words[1].getIntValue() : 0;
         const int column = words[paged ? 2 : 1].getIntValue(), number = words[paged ? 3 : 2].getIntValue();
-        const float value = floatArg (m, 0);
+        // Named from the numbers read, not the address's own text.
+        const auto value = numberArg (m, 0, "/" + command + (paged ? "/" + String (page) : String()) + "/" + String (column) + "/" + String (number));
+        if (! value)
+            return;
 
         if (command == "virtbutton")
-            targets->virtualButton (page, column, number, value);
+            targets->virtualButton (page, column, number, *value);
         else
             targets->virtualFaderPart (command == "virtabove" ? Part::above : command == "virtbelow" ? Part::below : Part::rotary,
-                                       page, column, number, value);
+                                       page, column, number, *value);
     }
     else if (command == "virtfader")
     {
         if (n < 2 || a < 1)
             return;
         const bool paged = n == 3;
-        targets->virtualFader (paged ? words[1].getIntValue() : 0, words[paged ? 2 : 1].getIntValue(), floatArg (m, 0));
+        const int page = paged ? words[1].getIntValue() : 0, column = words[paged ? 2 : 1].getIntValue();
+        if (const auto value = numberArg (m, 0, "/virtfader" + (paged ? "/" + String (page) : String()) + "/" + String (column)))
+            targets->virtualFader (page, column, *value);
     }
     else if (command == "encoders")
     {
         static const StringArray switchWords { "hl", "blind", "mode", "encoderrange", "numbersornames", "littlemoveleft",
                                                "littlemoveright", "bigmoveleft", "bigmoveright", "commanddown",
                                                "commandup", "explodecommand" };
-        if (n < 2)
-            return;
-        if (switchWords.contains (words[1]))
+        if (n == 2 && switchWords.contains (words[1]))
         {
             targets->encoderWord (words[1]);
         }
-        else if (words[1] == "value" && n >= 3 && a >= 1)
+        else if (words[1] == "value" && n == 3 && a >= 1)
         {
             const int index = words[2].getIntValue() - 1;
             if (index >= 0)
-                targets->encoderValue (index, floatArg (m, 0));
+                if (const auto value = numberArg (m, 0, "Encoder " + String (index + 1)))
+                    targets->encoderValue (index, *value);
         }
     }
     else if (command == "virtbuttonsgrid" || command == "virtfadersgrid")
     {
-        if (n >= 2 && (words[1] == "pageplus" || words[1] == "pageminus"))
+        if (n == 2 && (words[1] == "pageplus" || words[1] == "pageminus"))
             targets->turnGridPage (command == "virtbuttonsgrid", words[1] == "pageplus" ? 1 : -1);
     }
 }

@@ -16,8 +16,13 @@ class ChannelType;
     its commands.
 
     Threads: the OSC commands come on the message thread (the remote control
-    and the OSC interfaces post them there). Keypad words may come from any
-    thread and are run on the message thread in the order they arrived. */
+    and the OSC interfaces queue them there, each receiver in a bounded
+    RemoteMessageQueue). Keypad words may come from any thread and are run
+    on the message thread in the order they arrived.
+
+    A command takes its own words and no more ("/cuelist/1/htplevel/x" is
+    none), and an argument of the wrong type (a text that is no number) is
+    refused and logged, never read as 0. */
 class UserInputManager : public juce::OSCRemoteControl::RemoteControlListener
 {
 public:
@@ -35,6 +40,12 @@ public:
     /** One of the console's OSC commands ("/cuelist/3/go", "/key/enter" ...);
         anything else is ignored. The origin plays no part. Message thread. */
     void processMessage (const juce::OSCMessageData& message, const juce::String& origin) override;
+
+    /** What a command weighs while it waits in a receiver's queue: the load
+        and label windows heavyCost, the rest 1; a level (a cuelist's, an
+        effect's, the grand master, a fader, an encoder) keyed so that a newer
+        value replaces a waiting one. From the message alone; any thread. */
+    static juce::RemoteMessageQueue::Weight weighMessage (const juce::OSCMessageData& message);
 
     /** What the OSC commands act on; the console's objects unless replaced. */
     void setCommandTargets (std::unique_ptr<OSCCommandTargets> newTargets);

@@ -17,6 +17,7 @@
 #include "app/UpdateDialogWindow.h"
 #include "app/UpdateDialogWindow.cpp"
 #include "app/OndrelApplication.cpp"
+#include "app/WindowRequests.cpp"
 #include "app/TrayIcon.cpp"
 #include "logger/CustomLoggerUI.h"
 #include "logger/CustomLoggerUI.cpp"

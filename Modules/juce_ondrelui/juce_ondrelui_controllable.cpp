@@ -2,6 +2,7 @@
 
 #include "juce_ondrelui.h"
 #include "helpers/RealPath.h"
+#include "helpers/NetworkText.h"
 // The widgets kept out of the module header, for the widget factory.
 #include "controllable/parameter/ui/StringParameterTextUI.h"
 #include "controllable/parameter/ui/StringParameterFileUI.h"
@@ -29,6 +30,7 @@
 #include "controllable/parameter/UserChosenFiles.cpp"
 #include "controllable/parameter/NetworkInterfaceParameter.cpp"
 #include "controllable/parameter/Trigger.cpp"
+#include "controllable/parameter/RemoteValueCheck.cpp"
 #include "controllable/LazyControllable.cpp"
 #include "controllable/ControllableContainer.cpp"
 #include "controllable/ContainerScriptInterface.cpp"

@@ -8,6 +8,7 @@
 #include "helpers/SafeJSON.cpp"
 #include "helpers/FileReplacer.cpp"
 #include "helpers/PacketLogLimiter.cpp"
+#include "helpers/OncePerKindLog.cpp"
 #include "helpers/SafeListenerList.cpp"
 #include "helpers/OSCQueryHelpers.cpp"
 #include "helpers/RegexHelpers.cpp"

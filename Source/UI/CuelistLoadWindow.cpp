@@ -60,9 +60,14 @@ void CuelistLoadWindow::openFor (Cuelist* cuelist, bool goAfter)
 
 bool CuelistLoadWindow::showWindow (Cuelist* cuelist, bool goAfter)
 {
+    if (cuelist == nullptr
+        || ! WindowRequests::mayOpen ("CuelistLoadWindow", String ("the cue ") + (goAfter ? "load and go" : "load") + " window \"Load next cue for "
+                                                               + cuelist->userName->stringValue() + "\" (cuelist " + String (cuelist->id->intValue()) + ")"))
+        return false;
+
     const double now = clock();
     double& last = lastOpenMs();
-    if (cuelist == nullptr || now - last <= reopenGuardMs)
+    if (now - last <= reopenGuardMs)
         return false;
     last = now;
 

@@ -25,7 +25,8 @@ public:
 
     /** Posts the opening for the cuelist to the message thread; any thread. */
     void openFor (Cuelist* cuelist, bool goAfterLoad);
-    /** Opens the dialog; false (and nothing changed) within the guard time or without a cuelist. */
+    /** Opens the dialog; false (and nothing changed) within the guard time,
+        without a cuelist, or headless (which only logs it). */
     bool showWindow (Cuelist* cuelist, bool goAfterLoad);
     void rebuildButtons (Cuelist* cuelist);
     void closeDialog();

@@ -75,9 +75,7 @@ void LabelAndTimeWindow::installOpener()
 {
     UserInputManager::labelWindowOpener = []
     {
-        // Headless there is nothing to show it in.
-        auto* shifters = ShapeShifterManager::getInstanceWithoutCreating();
-        if (shifters == nullptr || shifters->hasMainWindow == nullptr || ! shifters->hasMainWindow())
+        if (! WindowRequests::mayOpen ("LabelAndTimeWindow", "the \"Label and time\" window"))
             return;
         if (auto* w = getInstance())
             w->showWindow();

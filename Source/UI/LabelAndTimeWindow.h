@@ -23,7 +23,7 @@ public:
     static constexpr double reopenGuardMs = 500;
 
     /** Sets the user input's opener for the word "label": it opens the
-        window when the program has a main window, else nothing. */
+        window when the program shows its main window, else only logs it. */
     static void installOpener();
     static void removeOpener();
 

@@ -152,7 +152,7 @@ TEST_F (RemoteHardeningConsole, NoInputFromTheNetworkCrashesOrUnloadsTheShow)
         { "/openFile of /dev/zero", Case::udp, hardeningOscBytes ("/openFile", "/dev/zero"), "Cannot open /dev/zero : it is not a regular file" },
         { "/openFile of /etc/passwd", Case::udp, hardeningOscBytes ("/openFile", "/etc/passwd"), "Cannot open /etc/passwd : it is not valid JSON" },
         { "/openFile of a folder", Case::udp, hardeningOscBytes ("/openFile", folder.getFullPathName()), "Cannot open " + folder.getFullPathName() + " : it is not a regular file" },
-        { "a string for a bool", Case::udp, hardeningOscBytes (interfaceAddress + "/enabled", "abc"), "takes a number, refused the argument abc" },
+        { "a string for a bool", Case::udp, hardeningOscBytes (interfaceAddress + "/enabled", "abc"), "takes a number or true or false, refused the text \"abc\"" },
         { "65,000 bytes of garbage", Case::udp, garbage, "OSC Error : " },
     };
 

@@ -223,6 +223,8 @@ TEST_F (UserInputManagerTest, OSCCommandsCallTheirTargets)
     auto owned = std::make_unique<RecordingTargets>();
     auto& rec = *owned;
     input.setCommandTargets (std::move (owned));
+    RemoteValueCheck::forgetRefusals();
+    const auto text = [] (const char* t) { return OSCArg::fromString (t); };
 
     const std::vector<Row> rows {
         { "/cuelist/3/go", {}, "cuelist 3 go" },
@@ -330,6 +332,23 @@ TEST_F (UserInputManagerTest, OSCCommandsCallTheirTargets)
         { "/nothing/here", { i (1) }, "" },
         { "/", {}, "" },
         { "cuelist", {}, "" },
+        // A command takes its own words and no more.
+        { "/cuelist/3/htplevel/anything/else", { f (0.25f) }, "" },
+        { "/cuelist/3/go/5/6", {}, "" },
+        { "/effect/2/start/1", {}, "" },
+        { "/grandmaster/x", { f (0.5f) }, "" },
+        { "/key/enter/extra", {}, "" },
+        { "/encoders/hl/x", {}, "" },
+        { "/virtfadersgrid/pageminus/2", {}, "" },
+        // An argument of the wrong type is refused, never read as 0; the
+        // first of each kind is logged, later ones only counted.
+        { "/cuelist/3/htplevel", { text ("abc") }, "", "Parameter HTP Level takes a number, refused the text \"abc\"" },
+        { "/cuelist/3/flash", { text ("on") }, "" },
+        { "/grandmaster", { text ("full") }, "" },
+        { "/virtfader/3", { OSCArg::fromBlob (MemoryBlock (4)) }, "", "/virtfader/3 takes a number, refused binary data (4 bytes)" },
+        { "/bundle/1/size", { f (0.5f), text ("zz") }, "", "Bundle 1 size switch 1 takes a number or true or false, refused the text \"zz\"" },
+        { "/bundle/1/size", { f (0.5f), text ("false") }, "bundle 1 size 0.5 htp" },
+        { "/tracker/7/xyz", { f (1), text ("a"), f (2) }, "", "Tracker 7 xyz takes 3 numbers, refused the array [1.0, \"a\", 2.0]" },
     };
 
     for (auto& r : rows)
@@ -421,6 +440,39 @@ TEST_F (UserInputManagerTest, AnOSCInterfaceHandsItsMessagesToTheCommandsWhenAsk
     EXPECT_EQ (rec.takeCalls(), "") << "posted, not run on the receiving thread";
     ASSERT_TRUE (pumpUntil ([&] { return rec.calls.size() > 0; }, 10000));
     EXPECT_EQ (rec.takeCalls(), "cuelist 3 kill");
+}
+
+// A receiver faster than the message thread: what waits for the commands
+// stays bounded (the oldest dropped and counted), while a level keeps only
+// its newest value and so survives the flood.
+TEST_F (UserInputManagerTest, AnOSCInterfaceFloodStaysBoundedAndKeepsTheNewestLevel)
+{
+    auto owned = std::make_unique<RecordingTargets>();
+    auto& rec = *owned;
+    input.setCommandTargets (std::move (owned));
+    auto* osc = addOSC (freePort());
+    osc->useInternalMappings->setValue (true);
+
+    // As the receiver's thread would hand them over, faster than the message
+    // thread, which runs none of them before the test pumps.
+    for (int i = 1; i <= 1000; ++i)
+    {
+        osc->processMessage (OSCMessageData ("/cuelist/3/go"));
+        osc->processMessage (OSCMessageData ("/GrandMaster", { OSCArg::fromFloat ((float) i / 2000.0f) }));
+    }
+
+    ASSERT_TRUE (pumpUntil ([&] { return log.anyLineContains ("dropped: they came faster than the console could apply them"); }, 10000));
+    pumpMessagesFor (50);
+    const auto calls = StringArray::fromTokens (rec.takeCalls(), ";", "");
+    EXPECT_EQ (calls.size(), RemoteMessageQueue::defaultLimit);
+    EXPECT_EQ (calls[calls.size() - 1].trim(), "panel Grand Master=0.5") << "the last value, after the commands that waited";
+    EXPECT_EQ (calls.indexOf ("cuelist 3 go"), 0);
+
+    // A load window weighs as much as many commands: few of them wait.
+    for (int i = 0; i < 20; ++i)
+        osc->processMessage (OSCMessageData ("/cuelist/3/load"));
+    pumpMessagesFor (50);
+    EXPECT_EQ (rec.takeCalls(), "cuelist 3 loadWindow; cuelist 3 loadWindow; cuelist 3 loadWindow; cuelist 3 loadWindow");
 }
 
 // Fifty keypad words sent over UDP in one burst reach the programmer in

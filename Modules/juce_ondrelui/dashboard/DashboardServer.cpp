@@ -689,7 +689,8 @@ void DashboardServer::processControl (const String&, const Session& s, const var
 
     if (auto* t = dynamic_cast<Trigger*> (c))
         t->trigger (true);
-    else if (auto* p = dynamic_cast<Parameter*> (c); p != nullptr && message.hasProperty ("value"))
+    else if (auto* p = dynamic_cast<Parameter*> (c); p != nullptr && message.hasProperty ("value")
+                                                     && RemoteValueCheck::accepts (*p, message["value"], dashboardServerLogSource))
         p->setValue (message["value"], false, false, true);
 }
 

@@ -218,10 +218,23 @@ Result Engine::loadDocument (const File& file)
 
 Result Engine::loadDocumentNoCheck (const File& file)
 {
+    return runDocumentLoad (false, [this, file] { readDocumentFile (file); });
+}
+
+void Engine::loadDocumentFromRemote (const File& file, const var& data, const String& text)
+{
+    auto load = [this, file, data, text] { runDocumentLoad (true, [this, file, data, text] { loadReadDocument (file, data, text); }); };
+    if (! loadDocumentWithAutosaveCheck (file, load))
+        load();
+}
+
+Result Engine::runDocumentLoad (bool fromRemote, std::function<void()> read)
+{
     if (isLoadingFile)
         return Result::fail ("engine already loading");
 
     isLoadingFile = true;
+    openedFromRemote = fromRemote;
     raise (EngineEvent::START_LOAD_FILE, [] (EngineListener& l) { l.startLoadFile(); });
 
     if (auto* sm = InspectableSelectionManager::mainSelectionManager)
@@ -231,7 +244,7 @@ Result Engine::loadDocumentNoCheck (const File& file)
     }
 
     completingDirectly = true;
-    readDocumentFile (file);
+    read();
     completingDirectly = false;
 
     // Refilled with the whole tree when a script next asks for it, not now:
@@ -247,14 +260,31 @@ Result Engine::loadDocumentNoCheck (const File& file)
     return Result::ok();
 }
 
-void Engine::readDocumentFile (const File& file)
+void Engine::startReadingDocument()
 {
     clearTasks();
     ProgressTask::name = "Loading File";
     loadingStartTime = nowMs();
     lossyLoad = false;
     loadLosses.clear();
+}
 
+void Engine::takeDocumentFile (const File& file, ProgressTask* clearTask)
+{
+    clearTask->start();
+    clear();
+    clearTask->end();
+
+    setFile (file);
+    file.getParentDirectory().setAsCurrentWorkingDirectory();
+    // A save killed before its rename left its temporary here; one still
+    // being written elsewhere was touched within the minute.
+    ProjectFileWriter::removeTemporariesOlderThan (file, Time::getCurrentTime() - RelativeTime::minutes (1));
+}
+
+void Engine::readDocumentFile (const File& file)
+{
+    startReadingDocument();
     auto* clearTask = addTask ("clearing");
     auto* parseTask = addTask ("parsing");
     auto* loadTask = addTask ("loading");
@@ -269,21 +299,12 @@ void Engine::readDocumentFile (const File& file)
         return;
     }
 
-    clearTask->start();
-    clear();
-    clearTask->end();
-
-    setFile (file);
-    file.getParentDirectory().setAsCurrentWorkingDirectory();
-    // A save killed before its rename left its temporary here; one still
-    // being written elsewhere was touched within the minute.
-    ProjectFileWriter::removeTemporariesOlderThan (file, Time::getCurrentTime() - RelativeTime::minutes (1));
+    takeDocumentFile (file, clearTask);
 
     parseTask->start();
     var parsed;
     loadedDocumentText = in.readEntireStreamAsString();
     const auto parseResult = SafeJSON::parse (loadedDocumentText, parsed);
-    loadingData = parsed;
     parseTask->end();
 
     if (parseResult.failed())
@@ -291,12 +312,29 @@ void Engine::readDocumentFile (const File& file)
         NLOGERROR ("Engine", "Error reading file :\n" << parseResult.getErrorMessage());
         showMessage (MessageBoxIconType::WarningIcon, "File format error",
                      "The file you want to open is not a valid tarvelin. Error :\n" + parseResult.getErrorMessage(), "Ok, i guess");
-        loadingData = var();
         loadedDocumentText = {};
         resetDocumentFile();
         return;
     }
 
+    loadParsedDocument (file, parsed, loadTask);
+}
+
+void Engine::loadReadDocument (const File& file, const var& data, const String& text)
+{
+    startReadingDocument();
+    auto* clearTask = addTask ("clearing");
+    addTask ("parsing");   // done by the caller, on the bytes it checked
+    auto* loadTask = addTask ("loading");
+
+    takeDocumentFile (file, clearTask);
+    loadedDocumentText = text;
+    loadParsedDocument (file, data, loadTask);
+}
+
+void Engine::loadParsedDocument (const File& file, var parsed, ProgressTask* loadTask)
+{
+    loadingData = parsed;
     loadTask->start();
     checkAndLoadData (loadingData, loadTask);
     loadTask->end();
@@ -535,7 +573,9 @@ void Engine::noteLoadLoss (const String& what)
 
 void Engine::handleAsyncUpdate()
 {
-    if (getFile().existsAsFile())
+    // Only the user's own opens join the recent files: that list decides
+    // which files may bring expressions from the network.
+    if (getFile().existsAsFile() && ! std::exchange (openedFromRemote, false))
         setLastDocumentOpened (getFile());
 
     lossyLoad = getFile().existsAsFile() && ! loadLosses.isEmpty();

@@ -106,6 +106,13 @@ public:
     Result loadDocument (const File& file) override;
     /** The load itself, without the autosave question. */
     Result loadDocumentNoCheck (const File& file);
+    /** Opens data that the caller read from the file and checked, as the
+        document of that file, without reading the file again: what is on
+        the disk by now may not be what was checked. A newer autosave is
+        offered first, as for any open. The file joins no list of recent
+        files: that list decides which files may bring expressions from the
+        network, and only the user's own opens grow it. */
+    void loadDocumentFromRemote (const File& file, const var& data, const String& text);
     Result saveDocument (const File& file) override;
     /** Writes the project to the file: on any failure the old file stays as it
         was and the document stays marked changed. */
@@ -133,6 +140,8 @@ public:
     //==============================================================================
     // Loading steps
     void readDocumentFile (const File& file);
+    /** readDocumentFile's steps after the parse, on data read before. */
+    void loadReadDocument (const File& file, const var& data, const String& text);
     /** Checks and loads JSON that may not come from a file; a null task
         reports no steps. */
     void checkAndLoadData (var data, ProgressTask* loadingTask);
@@ -244,6 +253,15 @@ private:
 
     // Set while loadDocumentNoCheck runs, which completes the load itself.
     bool completingDirectly = false;
+    // Set from the start of a load from the network to its completion.
+    bool openedFromRemote = false;
+
+    /** The load around its read step: the events, the selection, the completion. */
+    Result runDocumentLoad (bool fromRemote, std::function<void()> read);
+    void startReadingDocument();
+    /** Clears the project and takes the file as its document. */
+    void takeDocumentFile (const File& file, ProgressTask* clearTask);
+    void loadParsedDocument (const File& file, var parsed, ProgressTask* loadTask);
 
     /** The text of the file being loaded, kept until the load completes: it
         is the crash recovery snapshot of the fresh load, which would otherwise

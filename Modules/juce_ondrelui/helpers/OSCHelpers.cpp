@@ -133,23 +133,36 @@ Controllable* OSCHelpers::findControllableForMessage (const OSCMessageData& m)
     return Engine::mainEngine->getControllableForAddress (m.address, true);
 }
 
-bool OSCHelpers::isNumberArg (const OSCArg& a, bool orBoolText)
+var OSCHelpers::argumentAsValue (const OSCArg& a)
 {
     switch (a.tag)
     {
-        case 'i': case 'f': case 'd': case 'h': case 'T': case 'F': case 'I':
-            return true;
-        case 's': case 'S':
-        {
-            const auto t = a.stringValue.trim();
-            if (orBoolText && (t.equalsIgnoreCase ("true") || t.equalsIgnoreCase ("false")))
-                return true;
-            // What String::getDoubleValue reads in full.
-            return t.isNotEmpty() && t.containsOnly ("0123456789+-.eE") && t.containsAnyOf ("0123456789");
-        }
+        case 'i': return a.intValue;
+        case 'f': case 'd': return a.doubleValue;
+        case 'h': return (int64) a.int64Value;
+        case 's': case 'S': return a.stringValue;
+        case 'T': case 'I': return true;
+        case 'F': return false;
+        case 'b': return var (a.blob);
         default:
-            return false;
+        {
+            // A colour and the rarer tags: data, neither a number nor a text.
+            const auto bits = (uint32) a.intValue;
+            return var (MemoryBlock (&bits, sizeof (bits)));
+        }
     }
+}
+
+var OSCHelpers::argumentsAsValue (const OSCMessageData& m, int count)
+{
+    if (m.size() < count || count < 1)
+        return {};
+    if (count == 1)
+        return argumentAsValue (m[0]);
+    Array<var> values;
+    for (int i = 0; i < count; ++i)
+        values.add (argumentAsValue (m[i]));
+    return values;
 }
 
 void OSCHelpers::setControllableValueFromMessage (Controllable* c, const OSCMessageData& m)
@@ -171,14 +184,15 @@ void OSCHelpers::setControllableValueFromMessage (Controllable* c, const OSCMess
     auto missing = [&] (const String& suffix) { NLOG (helpersSource, "Parameter " + p->niceName + suffix); };
     auto set = [p] (var v) { p->setValue (v, false, false, true); };
 
-    // A value of the wrong kind is refused, not read as 0 or false.
-    const bool numeric = p->type == Controllable::FLOAT || p->type == Controllable::INTEGER || p->type == Controllable::BOOLEAN;
-    if (numeric && m.size() >= 1 && ! isNumberArg (m[0], p->type == Controllable::BOOLEAN))
-    {
-        NLOGWARNING (helpersSource, "Parameter " + p->niceName + " takes a number, refused the argument "
-                                        + escapedForLogLine (getStringArg (m[0]), 60) + " of type '" + String::charToString ((juce_wchar) (uint8) m[0].tag) + "'");
+    // A value of the wrong kind is refused, not read as 0 or false. A colour
+    // argument is a colour's own; too few arguments are logged below.
+    const int needed = p->type == Controllable::POINT2D ? 2
+                     : p->type == Controllable::POINT3D ? 3
+                     : p->type == Controllable::COLOR ? (m.size() >= 4 ? 4 : 3)
+                     : 1;
+    const bool colourArgument = p->type == Controllable::COLOR && m.size() >= 1 && m[0].tag == 'r';
+    if (! colourArgument && m.size() >= needed && ! RemoteValueCheck::accepts (*p, argumentsAsValue (m, needed), helpersSource))
         return;
-    }
 
     switch (p->type)
     {

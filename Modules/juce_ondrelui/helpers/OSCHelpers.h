@@ -13,9 +13,13 @@ public:
     static bool getBoolArg (const OSCArg& a);
     static String getStringArg (const OSCArg& a);
     static var argumentToVar (const OSCArg& a);
-    /** A number (or a text that reads in full as one; orBoolText also
-        takes "true" and "false"): what a numeric parameter accepts. */
-    static bool isNumberArg (const OSCArg& a, bool orBoolText);
+    /** The argument as the value RemoteValueCheck weighs: numbers, texts and
+        switches as themselves, an impulse as true, a blob, a colour or
+        anything else as binary data (no number, no text). */
+    static var argumentAsValue (const OSCArg& a);
+    /** The first count arguments (count >= 2) as an array of such values,
+        or argument 0 alone (count 1); void when there are fewer. */
+    static var argumentsAsValue (const OSCMessageData& m, int count);
 
     /** boolMode 0 sends booleans as "i" 1/0, 1 as "f" 1/0, 2 as "T"/"F". */
     static OSCArg oscArgumentFromVar (const var& value, int boolMode);

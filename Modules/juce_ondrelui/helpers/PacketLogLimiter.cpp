@@ -1,9 +1,13 @@
 namespace juce
 {
 
-PacketLogLimiter::PacketLogLimiter (Writer w, Clock c, int64 interval)
+PacketLogLimiter::PacketLogLimiter (Writer w, Clock c, int64 interval, CountLine line)
     : writer (std::move (w)),
       clock (c ? std::move (c) : Clock ([] { return (int64) Time::getMillisecondCounterHiRes(); })),
+      countLine (line ? std::move (line) : CountLine ([] (const String& kind, int n)
+      {
+          return String (n) + " more " + kind + " packet" + (n == 1 ? "" : "s") + " received";
+      })),
       intervalMs (interval)
 {
 }
@@ -46,7 +50,7 @@ void PacketLogLimiter::flushDue (int64 now, bool all)
         if (k.pending == 0 || (! all && now - k.lastLogged < intervalMs))
             continue;
 
-        writer (String (k.pending) + " more " + k.name + " packet" + (k.pending == 1 ? "" : "s") + " received");
+        writer (countLine (k.name, k.pending));
         k.pending = 0;
         k.lastLogged = now;
     }

@@ -13,8 +13,11 @@ class PacketLogLimiter
 public:
     using Clock = std::function<int64()>;
     using Writer = std::function<void (const String& line)>;
+    /** The line that reports count more of a kind; by default
+        "<count> more <kind> packets received". */
+    using CountLine = std::function<String (const String& kind, int count)>;
 
-    explicit PacketLogLimiter (Writer writer, Clock clock = {}, int64 intervalMs = 1000);
+    explicit PacketLogLimiter (Writer writer, Clock clock = {}, int64 intervalMs = 1000, CountLine countLine = {});
 
     /** Counts a packet of that kind ("invalid Art-Net", ...): true for the
         first of its kind, which the caller logs in full itself. */
@@ -42,6 +45,7 @@ private:
 
     Writer writer;
     Clock clock;
+    CountLine countLine;
     int64 intervalMs;
     std::vector<Kind> kinds;
 };

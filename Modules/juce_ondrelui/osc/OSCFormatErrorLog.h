@@ -23,12 +23,8 @@ public:
     static constexpr int shownBytes = 200;
 
 private:
-    void writePending();
-
     const String source;
-    CriticalSection lock;   // a leaf: guards the two below, nothing else is taken under it
-    StringArray pendingLines;
-    PacketLogLimiter limiter;
+    OncePerKindLog kinds;
 
     JUCE_DECLARE_NON_COPYABLE (OSCFormatErrorLog)
 };

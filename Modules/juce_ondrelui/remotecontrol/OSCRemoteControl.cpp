@@ -1,4 +1,7 @@
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
 
 namespace juce
 {
@@ -43,18 +46,6 @@ namespace
         for (auto& a : m.args)
             s << "\n" << escapedForLogLine (OSCHelpers::getStringArg (a));
         return s;
-    }
-
-    /** A JSON value a parameter may take from a client: numbers and bools
-        for numeric parameters (or text that reads as one), as OSC has it. */
-    bool remoteValueFitsParameter (const Parameter& p, const var& v)
-    {
-        const bool numeric = p.type == Controllable::FLOAT || p.type == Controllable::INTEGER || p.type == Controllable::BOOLEAN;
-        if (! numeric || v.isInt() || v.isInt64() || v.isDouble() || v.isBool())
-            return true;
-        if (! v.isString())
-            return false;
-        return OSCHelpers::isNumberArg (OSCArg::fromString (v.toString()), p.type == Controllable::BOOLEAN);
     }
 
     /** The address of LISTEN and IGNORE. */
@@ -367,17 +358,38 @@ void OSCRemoteControl::queueMessage (RemoteMessageQueue& queue, const OSCMessage
             return;
         }
         self->processMessage (m, sourceId);
-    }, coalesceKeyFor (m, sourceId));
+    }, weightOf (m, sourceId));
 }
 
-String OSCRemoteControl::coalesceKeyFor (const OSCMessageData& m, const String& sourceId) const
+namespace
 {
-    if (m.isEmpty())
-        return {};
-    const ScopedLock sl (valueAddressLock);
-    if (valueAddresses.count (m.address) == 0)
-        return {};
-    return sourceId + " " + m.address;
+    /** The special addresses that replace the whole project: only the last of them counts. */
+    bool remoteReplacesProject (const String& address)
+    {
+        return address == "/openFile" || address == "/loadFile" || address == "/newFile";
+    }
+}
+
+RemoteMessageQueue::Weight OSCRemoteControl::weightOf (const OSCMessageData& m, const String& sourceId) const
+{
+    if (remoteReplacesProject (m.address))
+        return { "project", RemoteMessageQueue::heavyCost };
+    if (m.address == "/saveFile")
+        return { {}, RemoteMessageQueue::heavyCost };
+
+    if (! m.isEmpty())
+    {
+        const ScopedLock sl (valueAddressLock);
+        if (valueAddresses.count (m.address) > 0)
+            return { sourceId + " " + m.address, 1 };
+    }
+
+    RemoteMessageQueue::Weight w;
+    if (auto weigher = listenerWeigher.load())
+        w = weigher (m);
+    if (w.coalesceKey.isNotEmpty())
+        w.coalesceKey = sourceId + " " + w.coalesceKey;
+    return w;
 }
 
 void OSCRemoteControl::noteValueAddress (const OSCMessageData& m, Controllable* c)
@@ -481,9 +493,10 @@ bool OSCRemoteControl::handleSpecialAddress (const OSCMessageData& m)
 
     if (a == "/toTray" || a == "/minimize" || a == "/maximize")
     {
-        // Headless runs have no window to act on.
-        if (auto* window = OndrelApplication::getMainWindow())
-            window->setMinimised (a != "/maximize");
+        // Headless runs have no window to act on: logged, nothing else.
+        if (WindowRequests::mayOpen (niceName, "the main window (" + a + ")"))
+            if (auto* window = OndrelApplication::getMainWindow())
+                window->setMinimised (a != "/maximize");
         return true;
     }
 
@@ -509,7 +522,8 @@ void OSCRemoteControl::openFileFromRemote (const OSCMessageData& m)
 
     // Checked before anything is cleared: a file that is no project keeps the show.
     var data;
-    if (auto r = readRemoteProjectFile (f, data); r.failed())
+    String text;
+    if (auto r = readRemoteProjectFile (f, data, maxRemoteProjectBytes, &text); r.failed())
         { NLOGERROR (fileSource, "Cannot open " + escapedForLogLine (f.getFullPathName()) + " : " + r.getErrorMessage()); return; }
 
     // Expressions are code: only a project the user opened before may bring them.
@@ -520,8 +534,9 @@ void OSCRemoteControl::openFileFromRemote (const OSCMessageData& m)
         return;
     }
 
+    // The bytes checked are the bytes loaded: the file is not read again.
     if (auto* engine = Engine::mainEngine)
-        engine->loadDocument (f);
+        engine->loadDocumentFromRemote (f, data, text);
 }
 
 void OSCRemoteControl::loadFileFromRemote (const OSCMessageData& m)
@@ -556,31 +571,59 @@ Result OSCRemoteControl::checkRemoteProjectData (const var& data)
     return Result::ok();
 }
 
-Result OSCRemoteControl::readRemoteProjectFile (const File& file, var& data, int64 sizeLimit)
+Result OSCRemoteControl::readRemoteProjectFile (const File& file, var& data, int64 sizeLimit, String* text)
 {
     data = var();
+    // One descriptor for the test and the read, opened without waiting: a
+    // FIFO or a device swapped in meanwhile is refused, not waited on.
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat info {};
-    // stat, not File's tests: a device, a FIFO or a socket is no project.
-    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+    if (fd < 0 || ::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
+    {
+        if (fd >= 0)
+            ::close (fd);
         return Result::fail ("it is not a regular file");
+    }
     if ((int64) info.st_size > sizeLimit)
+    {
+        ::close (fd);
         return Result::fail ("it is larger than " + File::descriptionOfSizeInBytes (sizeLimit));
+    }
 
-    FileInputStream in (file);
-    if (in.failedToOpen())
-        return Result::fail ("it cannot be read");
-    MemoryBlock bytes;
     // One pass, bounded also when the file grows while it is read.
-    const auto got = in.readIntoMemoryBlock (bytes, (ssize_t) sizeLimit + 1);
-    if ((int64) got > sizeLimit)
+    MemoryBlock bytes;
+    char buffer[65536];
+    bool failed = false;
+    for (;;)
+    {
+        const auto got = ::read (fd, buffer, sizeof (buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            failed = got < 0;
+            break;
+        }
+        bytes.append (buffer, (size_t) got);
+        if ((int64) bytes.getSize() > sizeLimit)
+            break;
+    }
+    ::close (fd);
+    if (failed)
+        return Result::fail ("it cannot be read");
+    if ((int64) bytes.getSize() > sizeLimit)
         return Result::fail ("it is larger than " + File::descriptionOfSizeInBytes (sizeLimit));
 
+    // Read as the engine reads a project file.
+    auto content = String::createStringFromData (bytes.getData(), (int) bytes.getSize());
     var parsed;
-    if (auto r = SafeJSON::parse (bytes.toString(), parsed); r.failed())
+    if (auto r = SafeJSON::parse (content, parsed); r.failed())
         return Result::fail ("it is not valid JSON (" + r.getErrorMessage() + ")");
     if (auto r = checkRemoteProjectData (parsed); r.failed())
         return r;
     data = parsed;
+    if (text != nullptr)
+        *text = std::move (content);
     return Result::ok();
 }
 
@@ -972,6 +1015,13 @@ void OSCRemoteControl::messageReceived (const String& id, const String& message)
         return;
     }
 
+    // A command that loads, saves or restores weighs as such; a set of
+    // changes as many messages as it holds.
+    const auto command = parsed["COMMAND"].toString();
+    const int cost = parsed.hasProperty ("COMMAND")
+                         ? (command == "LOAD" || command == "SAVE" || command == "RESTORE" ? RemoteMessageQueue::heavyCost : 1)
+                         : parsed.getDynamicObject()->getProperties().size();
+
     WeakReference<ControllableContainer> ref (this);
     webSocketQueue.post ([ref, id, parsed]
     {
@@ -982,7 +1032,7 @@ void OSCRemoteControl::messageReceived (const String& id, const String& message)
             self->processCommand (id, parsed);
         else
             self->processTextChanges (id, parsed);
-    });
+    }, RemoteMessageQueue::Weight { {}, cost });
 }
 
 void OSCRemoteControl::processTextChanges (const String&, const var& object)
@@ -1000,21 +1050,22 @@ void OSCRemoteControl::processTextChanges (const String&, const var& object)
         {
             if (auto* t = dynamic_cast<Trigger*> (c))
                 t->trigger();
-            else if (auto* p = dynamic_cast<Parameter*> (c))
-            {
-                if (remoteValueFitsParameter (*p, value))
-                    p->setValue (value, false, false, true);
-                else
-                    NLOGWARNING (niceName, "Parameter " + p->niceName + " takes a number, refused the value "
-                                               + escapedForLogLine (JSON::toString (value, true), 60));
-            }
+            else if (auto* p = dynamic_cast<Parameter*> (c); p != nullptr && RemoteValueCheck::accepts (*p, value, niceName))
+                p->setValue (value, false, false, true);
             continue;
         }
+
+        // An undoable pair sets the new value now and the old one on undo: both must fit.
+        auto pairFits = [this] (const Parameter& p, const var& pair)
+        {
+            return RemoteValueCheck::accepts (p, pair[0], niceName) && RemoteValueCheck::accepts (p, pair[1], niceName);
+        };
 
         if (name.startsWith ("undoable:") && value.isArray() && value.size() == 2)
         {
             if (auto* p = dynamic_cast<Parameter*> (engine->getControllableForAddress (name.fromFirstOccurrenceOf (":", false, false), true)))
-                p->setValueUndoable (value[0], value[1]);
+                if (pairFits (*p, value))
+                    p->setValueUndoable (value[0], value[1]);
             continue;
         }
 
@@ -1024,8 +1075,9 @@ void OSCRemoteControl::processTextChanges (const String&, const var& object)
             for (auto& pair : value.getDynamicObject()->getProperties())
                 if (pair.value.isArray() && pair.value.size() == 2)
                     if (auto* p = dynamic_cast<Parameter*> (engine->getControllableForAddress (pair.name.toString(), true)))
-                        if (auto* action = p->setValueUndoable (pair.value[0], pair.value[1], true))
-                            actions.add (action);
+                        if (pairFits (*p, pair.value))
+                            if (auto* action = p->setValueUndoable (pair.value[0], pair.value[1], true))
+                                actions.add (action);
             auto stepName = name.fromFirstOccurrenceOf (":", false, false);
             if (stepName.isEmpty())
                 stepName = "Set " + String (actions.size()) + " values from remote";

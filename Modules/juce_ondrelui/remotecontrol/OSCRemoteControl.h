@@ -41,6 +41,13 @@ public:
     void addRemoteControlListener (RemoteControlListener* l);
     void removeRemoteControlListener (RemoteControlListener* l);
 
+    /** What a message for the listeners weighs while it waits in a
+        receiver's queue (its cost, and the key under which a newer one
+        replaces it): the listeners' grammar says, from the message alone, on
+        the receiver's thread. None: each weighs 1 and none is replaced. */
+    using MessageWeigher = RemoteMessageQueue::Weight (*) (const OSCMessageData&);
+    void setListenerMessageWeigher (MessageWeigher weigher)     { listenerWeigher = weigher; }
+
     IntParameter* localPort = nullptr;
     BoolParameter* logIncoming = nullptr;
     BoolParameter* logOutgoing = nullptr;
@@ -95,10 +102,12 @@ public:
     static bool isRecentFile (const File& file);
 
     /** Reads a project file named from the network: only a regular file
-        of at most maxRemoteProjectBytes, read in one bounded pass, that
-        parses to project data (an object with "metaData"). On failure data
-        is void and the result says why; nothing is loaded either way. */
-    static Result readRemoteProjectFile (const File& file, var& data, int64 sizeLimit = maxRemoteProjectBytes);
+        of at most maxRemoteProjectBytes, tested and read through one
+        descriptor in one bounded pass, that parses to project data (an
+        object with "metaData"). On failure data is void and the result says
+        why; nothing is loaded either way. text, when given, gets the text
+        that was parsed. */
+    static Result readRemoteProjectFile (const File& file, var& data, int64 sizeLimit = maxRemoteProjectBytes, String* text = nullptr);
 
     /** Project data from the network that the engine can load: an object
         with a "metaData" object. */
@@ -139,9 +148,11 @@ private:
     void receivedFromUDP (const OSCMessageData& m);
     /** Queues an OSC message of a receiver for processMessage. */
     void queueMessage (RemoteMessageQueue& queue, const OSCMessageData& m, const String& sourceId);
-    /** The key under which a queued message may replace an earlier one:
-        set only for value sets to an address known to hold a parameter. */
-    String coalesceKeyFor (const OSCMessageData& m, const String& sourceId) const;
+    /** What a queued message weighs: the file commands heavy, the project
+        loads under one key (only the last counts), value sets to an address
+        known to hold a parameter under their address, the rest as the
+        listeners' weigher says. */
+    RemoteMessageQueue::Weight weightOf (const OSCMessageData& m, const String& sourceId) const;
     void noteValueAddress (const OSCMessageData& m, Controllable* c);
     void openFileFromRemote (const OSCMessageData& m);
     void loadFileFromRemote (const OSCMessageData& m);
@@ -179,6 +190,7 @@ private:
     std::map<Controllable*, String> noFeedbackMap;
 
     CriticalSection listenersLock;
+    std::atomic<MessageWeigher> listenerWeigher { nullptr };
     Array<RemoteControlListener*> remoteControlListeners;
 
     bool setupPendingAfterLoad = false;

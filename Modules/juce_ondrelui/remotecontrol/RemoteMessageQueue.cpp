@@ -9,6 +9,7 @@ struct RemoteMessageQueue::State : std::enable_shared_from_this<State>
     {
         Job job;
         String key;
+        int cost = 1;
     };
 
     String source, receiverName;
@@ -16,25 +17,30 @@ struct RemoteMessageQueue::State : std::enable_shared_from_this<State>
 
     mutable CriticalSection lock;
     std::deque<Entry> waiting;
+    int waitingCost = 0;
     bool slicePosted = false;
     bool closed = false;
     int64 dropped = 0, droppedUnlogged = 0;
     double lastDropLog = 0;
 
-    void post (Job job, const String& key)
+    void post (Job job, const String& key, int cost)
     {
+        cost = jlimit (1, limit, cost);
         String dropLine;
         bool postSlice = false;
         {
             const ScopedLock sl (lock);
             if (closed)
                 return;
-            if (key.isNotEmpty() && replaceWaiting (job, key))
-                return;
-
-            waiting.push_back ({ std::move (job), key });
-            if ((int) waiting.size() > limit)
+            if (key.isEmpty() || ! replaceWaiting (job, key, cost))
             {
+                waiting.push_back ({ std::move (job), key, cost });
+                waitingCost += cost;
+            }
+            // The newest job always stays: the oldest make room for it.
+            while (waitingCost > limit && waiting.size() > 1)
+            {
+                waitingCost -= waiting.front().cost;
                 waiting.pop_front();
                 ++dropped;
                 ++droppedUnlogged;
@@ -50,12 +56,14 @@ struct RemoteMessageQueue::State : std::enable_shared_from_this<State>
     }
 
     /** Under lock. */
-    bool replaceWaiting (Job& job, const String& key)
+    bool replaceWaiting (Job& job, const String& key, int cost)
     {
         for (auto it = waiting.rbegin(); it != waiting.rend(); ++it)
             if (it->key == key)
             {
                 it->job = std::move (job);
+                waitingCost += cost - it->cost;
+                it->cost = cost;
                 return true;
             }
         return false;
@@ -97,6 +105,7 @@ struct RemoteMessageQueue::State : std::enable_shared_from_this<State>
                     break;
                 }
                 job = std::move (waiting.front().job);
+                waitingCost -= waiting.front().cost;
                 waiting.pop_front();
             }
             job();
@@ -133,11 +142,12 @@ RemoteMessageQueue::~RemoteMessageQueue()
     const ScopedLock sl (state->lock);
     state->closed = true;
     state->waiting.clear();
+    state->waitingCost = 0;
 }
 
-void RemoteMessageQueue::post (Job job, const String& coalesceKey)
+void RemoteMessageQueue::post (Job job, const Weight& weight)
 {
-    state->post (std::move (job), coalesceKey);
+    state->post (std::move (job), weight.coalesceKey, weight.cost);
 }
 
 void RemoteMessageQueue::clear()
@@ -145,6 +155,13 @@ void RemoteMessageQueue::clear()
     std::deque<State::Entry> gone;
     const ScopedLock sl (state->lock);
     gone.swap (state->waiting);
+    state->waitingCost = 0;
+}
+
+void RemoteMessageQueue::setReceiverName (const String& name)
+{
+    const ScopedLock sl (state->lock);
+    state->receiverName = name;
 }
 
 int RemoteMessageQueue::getNumWaiting() const

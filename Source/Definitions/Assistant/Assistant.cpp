@@ -288,6 +288,8 @@ bool Assistant::pauseWorker (int ms)
 //==============================================================================
 void Assistant::importAsciiFile()
 {
+    if (! WindowRequests::mayOpen ("Assistant", "the file chooser \"Import an ASCII file\""))
+        return;
     asciiChooser = std::make_unique<FileChooser> ("Import an ASCII file", File::getCurrentWorkingDirectory(), "*.asc", true);
     WeakReference<ControllableContainer> self (this);
     asciiChooser->launchAsync (FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles,

@@ -20,6 +20,17 @@ namespace
         return found;
     }
 
+    /** The program shows its main window while it lives: only then do windows open. */
+    struct CuelistLoadMainWindow
+    {
+        CuelistLoadMainWindow()     { ShapeShifterManager::getInstance()->hasMainWindow = [] { return true; }; }
+        ~CuelistLoadMainWindow()
+        {
+            if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
+                m->hasMainWindow = [] { return Engine::hasMainWindow(); };
+        }
+    };
+
     Cuelist* cuelistLoadAddCuelist (int id, const String& name, int cues)
     {
         auto* cl = CuelistManager::getInstance()->addItem (nullptr, var(), false);
@@ -33,6 +44,7 @@ namespace
 
 TEST_F (ConsoleEngineTest, CuelistLoadRequestsWithinTheGuardOpenOneDialogThatLoadsTheChosenCue)
 {
+    CuelistLoadMainWindow mainWindow;
     auto* act1 = cuelistLoadAddCuelist (1, "Act 1", 4);
     auto* act2 = cuelistLoadAddCuelist (2, "Act 2", 2);
     auto* window = CuelistLoadWindow::getInstance();

@@ -364,6 +364,8 @@ TEST_F (DashboardServerTest, ControlMessagesSetOnlyWhatAWritableItemShows)
 {
     auto* probe = w.add (new FloatParameter ("Probe", "", 0.0, 0.0, 1.0));
     w.put (probe);
+    auto* gain = w.add (new FloatParameter ("Gain", "", 0.5, 0.0, 1.0));
+    w.put (gain);
     w.put (w.count);
     w.put (w.go);
     auto* locked = w.put<DashboardControllableItem> (w.flag);
@@ -385,6 +387,7 @@ TEST_F (DashboardServerTest, ControlMessagesSetOnlyWhatAWritableItemShows)
         { "a parameter without value", control (w.count), [&] { return w.count->intValue() == 0; } },
         { "an unknown address", dashboardServerTestObject ({ { "controlAddress", "/box/none" }, { "value", 1 } }), [] { return true; } },
         { "no JSON object", var ("[1,2]"), [] { return true; } },
+        { "a text for a number", control (gain, "abc"), [&] { return gain->floatValue() == 0.5f; } },
     };
     ASSERT_TRUE (pumpUntil ([&] { return w.dashboards->connectedClients->intValue() == 1; }, dashboardServerBound));
     float probeValue = 0.1f;

@@ -107,6 +107,11 @@ TEST (OSCHelpers, MessagesSetParametersByKind)
     apply ("/test/p", { OSCArg::fromInt (1) });
     EXPECT_TRUE (log.anyLineContains ("Parameter P requires at least 2 arguments"));
     EXPECT_EQ (p2->getValue()[0], var (1.0));
+    // Components of the wrong type are refused, not read as 0.
+    apply ("/test/p", { OSCArg::fromString ("abc"), OSCArg::fromFloat (5.0f) });
+    apply ("/test/c", { OSCArg::fromFloat (0.5f), OSCArg::fromString ("green"), OSCArg::fromFloat (0.5f) });
+    EXPECT_EQ (p2->getValue()[1], var (2.0));
+    EXPECT_EQ (col->getColor().getRed(), 255);
 
     // The feedback message carries the value back the same way.
     auto m = OSCHelpers::getMessageForControllable (col);

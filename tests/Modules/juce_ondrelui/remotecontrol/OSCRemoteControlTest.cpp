@@ -16,6 +16,7 @@ using namespace juce;
 using lumivar::test::freePort;
 using lumivar::test::LogCapture;
 using lumivar::test::pumpUntil;
+using lumivar::test::pumpMessagesFor;
 using lumivar::test::ScopedMainEngine;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
@@ -412,13 +413,16 @@ TEST_F (RemoteFixture, RestoreTakesOnlyTheProjectsOwnAutosaves)
 
 TEST_F (RemoteFixture, ValuesOfTheWrongKindAreRefusedNotReadAsZero)
 {
+    RemoteValueCheck::forgetRefusals();
     flag->setValue (true);
     level->setValue (0.5);
     remote->processMessage (OSCMessageData ("/show/flag", { OSCArg::fromString ("abc") }));
     remote->processMessage (OSCMessageData ("/show/level", { OSCArg::fromString ("abc") }));
+    remote->processMessage (OSCMessageData ("/show/level", { OSCArg::fromBlob (MemoryBlock (8)) }));
     EXPECT_TRUE (flag->boolValue());
     EXPECT_FLOAT_EQ (level->floatValue(), 0.5f);
-    EXPECT_TRUE (log.anyLineContains ("Parameter Flag takes a number, refused the argument abc of type 's'"));
+    EXPECT_TRUE (log.anyLineContains ("Parameter Flag takes a number or true or false, refused the text \"abc\""));
+    EXPECT_TRUE (log.anyLineContains ("Parameter Level takes a number, refused binary data (8 bytes)"));
 
     // Numbers sent as text still count.
     remote->processMessage (OSCMessageData ("/show/level", { OSCArg::fromString ("0.25") }));
@@ -428,13 +432,21 @@ TEST_F (RemoteFixture, ValuesOfTheWrongKindAreRefusedNotReadAsZero)
     remote->processMessage (OSCMessageData ("/show/flag", { OSCArg::fromString ("true") }));
     EXPECT_TRUE (flag->boolValue());
 
-    // The same for a JSON member from a WebSocket client.
+    // The same for a JSON member from a WebSocket client, set plainly or
+    // undoably ([old, new]: an undo would set the old one), alone or several at once.
     enable();
     WSClient a (port);
-    a.sendText (R"({"/show/flag": "abc", "/show/level": 0.75})");
+    a.sendText (R"({"/show/flag": "abc", "undoable:/show/flag": [true, "zz"], "undoables:": {"/show/flag": [true, "zz"], "/show/level": [0.25, 0.5]},
+                   "undoable:/show/level": ["x", 0.1], "/show/level": 0.75})");
     ASSERT_TRUE (pumpFor ([&] { return std::abs (level->floatValue() - 0.75f) < 1e-6; }));
     EXPECT_TRUE (flag->boolValue());
-    EXPECT_TRUE (log.anyLineContains ("Parameter Flag takes a number, refused the value \"abc\""));
+    EXPECT_TRUE (UndoMaster::getInstance()->undo());
+    EXPECT_FLOAT_EQ (level->floatValue(), 0.25f) << "the pair that fits was set, as one step";
+    EXPECT_TRUE (flag->boolValue());
+    RemoteValueCheck::forgetRefusals();
+    EXPECT_TRUE (log.anyLineContains ("3 more values of the wrong type refused (text where a number or true or false belongs)"))
+        << log.getLines().joinIntoString ("\n");
+    EXPECT_TRUE (log.anyLineContains ("1 more value of the wrong type refused (text where a number belongs)"));
 }
 
 // A file named from the network is read only when it is a project: anything
@@ -550,6 +562,79 @@ TEST_F (RemoteFixture, ProjectsWithExpressionsOpenOnlyFromTheRecentFiles)
         refusals += line.contains (refused) ? 1 : 0;
     EXPECT_EQ (refusals, 1);
     ASSERT_TRUE (pumpUntil ([&] { return main.engine.getFile() == project.getFile(); }));
+    main.engine.setPreferences (nullptr);
+}
+
+// A burst of project opens from the network leaves one load behind it, the
+// last one asked for, not one per message; what loads are the bytes that
+// were checked, and no remote open joins the recent files, which decide
+// what may bring expressions.
+TEST_F (RemoteFixture, ABurstOfRemoteOpensLoadsOnlyTheLastAndRemembersNone)
+{
+    PropertySet prefs;
+    main.engine.setPreferences (&prefs);
+    struct LoadCounter : EngineListener
+    {
+        int loads = 0;
+        void endLoadFile() override     { ++loads; }
+    } counter;
+    main.engine.addEngineListener (&counter);
+
+    TemporaryFile first (".test"), last (".test");
+    const auto metaData = JSON::toString (main.engine.getJSONData()["metaData"]);
+    for (auto* f : { &first, &last })
+        ASSERT_TRUE (f->getFile().replaceWithText ("{\"metaData\": " + metaData + "}"));
+
+    remote->logIncoming->setValue (true);
+    enable();
+    DatagramSocket udp;
+    const auto openFile = [&] (const File& f)
+    {
+        MemoryBlock bytes;
+        OSCCodec::encode (OSCMessageData ("/openFile", { OSCArg::fromString (f.getFullPathName()) }), bytes);
+        udp.write ("127.0.0.1", port, bytes.getData(), (int) bytes.getSize());
+    };
+    for (int i = 0; i < 100; ++i)
+        openFile (first.getFile());
+    openFile (last.getFile());
+
+    // All received before this thread, the message thread, runs any of them.
+    const auto received = [&]
+    {
+        int n = 0;
+        for (auto& line : log.getLines())
+            n += line.contains ("Received : /openFile") ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE (lumivar::test::waitFor ([&] { return received() == 101; }, bound)) << received();
+    ASSERT_TRUE (pumpUntil ([&] { return main.engine.getFile() == last.getFile(); }, bound));
+    pumpMessagesFor (100);
+    EXPECT_EQ (counter.loads, 1);
+    EXPECT_FALSE (OSCRemoteControl::isRecentFile (last.getFile()));
+    EXPECT_FALSE (OSCRemoteControl::isRecentFile (first.getFile()));
+
+    // The engine loads the data it was given, not what the file holds by then.
+    auto* marker = new FloatParameter ("Marker", "", 0.0f, 0.0f, 1.0f);
+    main.engine.addControllable (marker);
+    const auto withMarker = [&] (float v)
+    {
+        return first.getFile().replaceWithText ("{\"metaData\": " + metaData + ", \"parameters\": [{\"controlAddress\": \"/marker\", \"value\": "
+                                                + String (v) + "}]}");
+    };
+    ASSERT_TRUE (withMarker (0.75f));
+    var checked;
+    String text;
+    ASSERT_TRUE (OSCRemoteControl::readRemoteProjectFile (first.getFile(), checked, OSCRemoteControl::maxRemoteProjectBytes, &text).wasOk());
+    ASSERT_TRUE (withMarker (0.25f));
+    main.engine.loadDocumentFromRemote (first.getFile(), checked, text);
+    EXPECT_FLOAT_EQ (marker->floatValue(), 0.75f);
+    EXPECT_FALSE (OSCRemoteControl::isRecentFile (first.getFile()));
+    main.engine.loadDocumentNoCheck (first.getFile());
+    EXPECT_FLOAT_EQ (marker->floatValue(), 0.25f) << "a plain open reads the file";
+    EXPECT_TRUE (OSCRemoteControl::isRecentFile (first.getFile())) << "and the user's own open is remembered";
+    main.engine.removeControllable (marker);
+
+    main.engine.removeEngineListener (&counter);
     main.engine.setPreferences (nullptr);
 }
 

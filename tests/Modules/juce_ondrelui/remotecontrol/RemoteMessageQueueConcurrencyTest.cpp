@@ -67,6 +67,34 @@ TEST (RemoteMessageQueue, AKeyedJobReplacesTheWaitingOneOfItsKeyInItsPlace)
     EXPECT_EQ (queue.getNumDropped(), 0);
 }
 
+// Jobs weigh what they cost: a heavy one pushes out as many light ones as it
+// weighs, at most limit / heavyCost heavy ones wait, and of keyed ones (the
+// project loads) only the last.
+TEST (RemoteMessageQueue, HeavyJobsWeighTheirCostAgainstTheLimit)
+{
+    RemoteMessageQueue queue ("Test", "the test receiver");
+    const RemoteMessageQueue::Weight heavy { {}, RemoteMessageQueue::heavyCost };
+    StringArray ran;
+    for (int i = 0; i < 200; ++i)
+        queue.post ([&ran, i] { ran.add ("light " + String (i)); });
+    queue.post ([&ran] { ran.add ("heavy 0"); }, heavy);
+    EXPECT_EQ (queue.getNumWaiting(), 200 - 8 + 1);
+    for (int i = 1; i < 10; ++i)
+        queue.post ([&ran, i] { ran.add ("heavy " + String (i)); }, heavy);
+    EXPECT_EQ (queue.getNumWaiting(), RemoteMessageQueue::defaultLimit / RemoteMessageQueue::heavyCost);
+    EXPECT_EQ (queue.getNumDropped(), 200 + 6);
+    ASSERT_TRUE (pumpUntil ([&] { return ran.size() == 4; }, 10000));
+    EXPECT_EQ (ran.joinIntoString (", "), "heavy 6, heavy 7, heavy 8, heavy 9");
+
+    ran.clear();
+    for (int i = 0; i < 10; ++i)
+        queue.post ([&ran, i] { ran.add ("load " + String (i)); }, RemoteMessageQueue::Weight { "project", RemoteMessageQueue::heavyCost });
+    queue.post ([&ran] { ran.add ("go"); });
+    EXPECT_EQ (queue.getNumWaiting(), 2);
+    ASSERT_TRUE (pumpUntil ([&] { return ran.size() == 2; }, 10000));
+    EXPECT_EQ (ran.joinIntoString (", "), "load 9, go");
+}
+
 // Each job here takes longer than a slice: a message posted after them all
 // still runs after the first job, not after the last.
 TEST (RemoteMessageQueue, RunsInSlicesSoOtherMessagesGetThrough)

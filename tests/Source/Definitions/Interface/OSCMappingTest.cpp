@@ -41,7 +41,7 @@ TEST (OSCMapping, ValuesFromTheFirstArgumentThroughBothRanges)
         { "a reversed input range",         1, 0,   OSCArg::fromFloat (0.25f),   0.75 },
         { "not limited to the output",      0, 1,   OSCArg::fromFloat (2.0f),    2.0 },
         { "below the input range",          0, 1,   OSCArg::fromInt (-1),        -1.0 },
-        { "a text that is no number",       0, 1,   OSCArg::fromString ("go"),   0.0 },
+        { "a number's text",                0, 1,   OSCArg::fromString ("0.5"),  0.5 },
         { "true",                           0, 1,   OSCArg::fromBool (true),     1.0 },
         { "false",                          0, 1,   OSCArg::fromBool (false),    0.0 },
         { "equal input ends: the low end",  5, 5,   OSCArg::fromFloat (7.0f),    0.0 },
@@ -60,6 +60,15 @@ TEST (OSCMapping, ValuesFromTheFirstArgumentThroughBothRanges)
         EXPECT_EQ (calls[0].incrementIndex, 0);
         EXPECT_FALSE (calls[0].isRelative);
     }
+}
+
+// A first argument of the wrong type drives nothing: it is no 0.
+TEST (OSCMapping, AnArgumentThatIsNoNumberIsRefused)
+{
+    MappingWithAction m;
+    for (auto& arg : { OSCArg::fromString ("go"), OSCArg::fromBlob (MemoryBlock (3)), OSCArg::fromColour (0xff0000ffu) })
+        m.mapping.processMessage (OSCMessageData ("/fader", { arg }));
+    EXPECT_TRUE (m.action->getCalls().empty());
 }
 
 TEST (OSCMapping, AddressMatchesExactlyAndAMessageWithoutArgumentsPressesAndReleases)

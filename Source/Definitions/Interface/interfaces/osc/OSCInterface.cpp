@@ -52,6 +52,7 @@ OSCInterface::OSCInterface()
     receiver.onFormatError = [this] (const MemoryBlock& bytes, const String& why) { formatErrors.report (bytes.getData(), bytes.getSize(), why); };
 
     OSCScriptFunctions::addTo (*this);
+    commandQueue.setReceiverName ("the OSC interface \"" + niceName + "\"");
 
     if (! engineIsLoading())
     {
@@ -145,6 +146,7 @@ void OSCInterface::setupZeroconf()
 void OSCInterface::onRenamed()
 {
     Interface::onRenamed();
+    commandQueue.setReceiverName ("the OSC interface \"" + niceName + "\"");
     if (! engineIsLoading() && ! engineIsClearing())
         setupZeroconf();
 }
@@ -179,13 +181,17 @@ void OSCInterface::processMessage (const OSCMessageData& message)
     // Scripts run on their expressions' threads; here they are only queued.
     postToScriptCallbacks (message);
 
-    // The console's own commands run on the message thread, after the mappings.
+    // The console's own commands run on the message thread, after the
+    // mappings, through a bounded queue as the remote control's do: a flood
+    // neither grows memory nor holds the message thread.
     if (useInternalMappings->boolValue())
-        MessageManager::callAsync ([message]
+        commandQueue.post ([message]
         {
+            if (engineIsLoading() || engineIsClearing())
+                return;
             if (auto* input = UserInputManager::getInstanceWithoutCreating())
                 input->processMessage (message, {});
-        });
+        }, UserInputManager::weighMessage (message));
 }
 
 void OSCInterface::sendOSC (const OSCMessageData& message, const String& host, int port)

@@ -103,6 +103,10 @@ private:
     juce::OSCUDPReceiver receiver;
     juce::OSCUDPSender directSender;
 
+    /** The messages for the console's commands ("Internal mappings"),
+        waiting for the message thread: bounded, levels merged. */
+    juce::RemoteMessageQueue commandQueue { "OSCInterface", "an OSC interface" };
+
     std::atomic<bool> removing { false };
     /** One target at a time for the direct sender. */
     juce::CriticalSection directSendLock;

@@ -49,9 +49,14 @@ void OSCMapping::processMessage (const OSCMessageData& message)
         return;
     }
 
+    // A text that is no number (or a blob) drives nothing: it is no 0.
+    const auto& first = message.args.getReference (0);
+    if (! RemoteValueCheck::accepts (Controllable::FLOAT, "OSC mapping " + address->stringValue(), OSCHelpers::argumentAsValue (first), "OSCInterface"))
+        return;
+
     const auto in = inputRange->getValue();
     const auto out = outputRange->getValue();
-    const float value = mapValue (OSCHelpers::getFloatArg (message.args.getReference (0)),
+    const float value = mapValue (OSCHelpers::getFloatArg (first),
                                   (float) in[0], (float) in[1], (float) out[0], (float) out[1]);
     actionManager.setValueAll ((double) value, String(), 0, false);
 }
