@@ -423,16 +423,18 @@ void Command::computeValues (const CommandCaller& caller)
 
                 const bool htp = channel->isHTP;
                 bool rising = true;
+                // Rising or falling against what the cuelist plays now picks
+                // the cue's in or out time: a computation that chose one
+                // holds only for the cuelist's values of its moment, whether
+                // the cuelist held the channel then or not.
+                if (htp && cueInOutTimesDiffer)
+                    ShowContentStamp::markVolatile();
                 // Only an HTP channel's timing depends on the cuelist's value.
                 ChannelValuePtr cuelistValue;
                 if (htp && caller.hasCuelist && caller.cuelistValueFor)
                     cuelistValue = caller.cuelistValueFor (channel);
                 if (htp && cuelistValue != nullptr)
                 {
-                    // Rising or falling against what the cuelist plays now
-                    // picks the cue's in or out time.
-                    if (cueInOutTimesDiffer)
-                        ShowContentStamp::markVolatile();
                     const ScopedLock valueLock (cuelistValue->lock);
                     rising = v > cuelistValue->getEndValue();
                 }
