@@ -547,13 +547,6 @@ namespace
         return 0;
     }
 
-    /** Every channel of the cue's computed values is recomputed at the next cycle. */
-    void markCueChannelsDirty (Cue* cue)
-    {
-        const ScopedLock sl (cue->computeLock);
-        for (auto& [channel, value] : cue->channelValues)
-            markDirty (channel);
-    }
 }
 
 Cue* Cuelist::getCueAfterId (float id)
@@ -619,12 +612,6 @@ void Cuelist::toggle()
 void Cuelist::flash (bool on, bool useTimings, bool swop)
 {
     auto* brain = Brain::getInstanceWithoutCreating();
-    auto markCurrentCueDirty = [this]
-    {
-        const ScopedLock cl (cuesLock);
-        if (currentCue != nullptr)
-            markCueChannelsDirty (currentCue);
-    };
 
     if (on)
     {
@@ -647,7 +634,7 @@ void Cuelist::flash (bool on, bool useTimings, bool swop)
                 brain->addSwoppedCuelist (this);
         }
 
-        markCurrentCueDirty();
+        markCurrentCueChannelsDirty();
         return;
     }
 
@@ -666,7 +653,7 @@ void Cuelist::flash (bool on, bool useTimings, bool swop)
             brain->removeSwoppedCuelist (this);
     }
 
-    markCurrentCueDirty();
+    markCurrentCueChannelsDirty();
 
     if (! startedByGo)
     {
@@ -681,6 +668,22 @@ void Cuelist::flash (bool on, bool useTimings, bool swop)
             kill();
         }
     }
+}
+
+void Cuelist::markCurrentCueChannelsDirty()
+{
+    // Channels are deleted under the structure lock, and leave activeValues
+    // under it; the cue keeps its computed map until it computes again, so
+    // its channels are reached only where the cuelist still holds them.
+    const BrainStructureLock structure;
+    const ScopedLock sl (lock);
+    const ScopedLock cl (cuesLock);
+    if (currentCue == nullptr)
+        return;
+    const ScopedLock cueLock (currentCue->computeLock);
+    for (auto& [channel, value] : currentCue->channelValues)
+        if (activeValues.count (channel) > 0)
+            markDirty (channel);
 }
 
 void Cuelist::tapTempo()

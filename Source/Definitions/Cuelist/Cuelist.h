@@ -364,6 +364,10 @@ private:
     Cue* drawRandomCue();
 
     void markChannelsDirty (int which);   // 0 all, 1 HTP, 2 LTP
+    /** A flash's marks: the channels of the current cue's values that the
+        cuelist still holds (a channel deleted since the cue computed is
+        never reached). Takes the structure lock. */
+    void markCurrentCueChannelsDirty();
 
     /** Frame count to the cue of that trigger, under timecodeLock. */
     std::map<int, juce::WeakReference<juce::ControllableContainer>> timecodeCues;

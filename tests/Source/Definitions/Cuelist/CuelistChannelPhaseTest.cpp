@@ -250,3 +250,42 @@ TEST_F (CuelistChannelPhase, ChaserStepsReachTheOutputInTheCycleOfTheStep)
     computeAt (10000 + 600);
     EXPECT_NEAR (out (1), 1.0f, 1e-4);
 }
+
+// "Off If Overwritten" counts the values that later cuelists cover now: a
+// chaser step played again starts uncovered, whatever covered it the last
+// time it played.
+TEST_F (CuelistChannelPhase, AChaserStepPlayedAgainStartsUncovered)
+{
+    auto* chaser = addList();
+    addCue (chaser, { { 1, "Intensity", 0.5f }, { 2, "Intensity", 0.5f } });
+    addCue (chaser, { { 1, "Intensity", 0.4f }, { 2, "Intensity", 0.4f } });
+    chaser->isChaser->setValue (true);
+    chaser->chaserSpeed->setValue (60.0f);   // one step a second
+    chaser->offIfOverwritten->setValue (true);
+    // Made first: a cue made later is a change of the show, after which the
+    // steps would compute their values afresh.
+    auto* first = addList();
+    auto* firstCue = addCue (first, { { 1, "Intensity", 1.0f } });
+    auto* second = addList();
+    auto* secondCue = addCue (second, { { 2, "Intensity", 1.0f } });
+
+    chaser->go();
+    computeAt (0);
+    first->go (firstCue, -1, -1);
+    computeAt (10);
+    chaser->update();
+    ASSERT_TRUE (chaser->isOn->boolValue()) << "fixture 2 is still its own";
+    first->kill();
+
+    // Both steps again; then fixture 2 alone is covered.
+    for (double ms : { 1001.0, 2002.0 })
+    {
+        stepAt (chaser, ms);
+        computeAt (ms);
+    }
+    second->go (secondCue, -1, -1);
+    computeAt (2010);
+    chaser->update();
+    EXPECT_TRUE (chaser->isOn->boolValue()) << "fixture 1 is no longer covered";
+    EXPECT_NEAR (out (1), 0.5f, 1e-4);
+}

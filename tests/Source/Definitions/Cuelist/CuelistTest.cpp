@@ -403,6 +403,26 @@ TEST_F (CuelistTest, AFallTakesTheOutFadeHoweverEarlyItsCueWasComputed)
         }
 }
 
+// A flash press and its release mark the current cue's channels for the next
+// cycle; a channel deleted with its fixture since the cue computed is never
+// reached through the cue's values (AddressSanitizer sees it otherwise).
+TEST_F (CuelistTest, AFlashMarksTheCuesChannelsThatStillExist)
+{
+    auto* cue = cueWith ({ { 1, "Intensity", 1.0f }, { 2, "Intensity", 1.0f } }, cuelist->cues.items[0]);
+    cuelist->go (cue, -1, -1);
+    cuelist->startedByGo = true;   // the release leaves it on: only the flash marks
+    ASSERT_EQ (cue->getChannelValues().size(), 2u);
+    FixtureManager::getInstance()->removeItem (brain->getFixtureById (1), false);
+
+    for (const bool press : { true, false })
+    {
+        channel (2)->isDirty = false;
+        cuelist->flash (press, true, false);
+        EXPECT_TRUE (channel (2)->isDirty) << (press ? "press" : "release");
+    }
+    EXPECT_TRUE (cuelist->isOn->boolValue());
+}
+
 // GOs that come faster than the message thread shows them share one pending
 // message: a flood leaves no backlog, and every cue GOne shows its time.
 TEST_F (CuelistTest, GosFasterThanTheMessageThreadShareOnePendingMessage)
