@@ -1035,6 +1035,39 @@ namespace
     }
 }
 
+/** What one go works with, from its first step to its last. */
+struct Cuelist::GoState
+{
+    GoState (Cue* c, float delay, float fade, double t) : cue (c), forcedDelay (delay), forcedFade (fade), now (t) {}
+
+    /** Null: the go switches the cuelist off (also once a chaser has run its count). */
+    Cue* cue;
+    const float forcedDelay, forcedFade;
+    const double now;
+    String mode;
+    bool chaser = false;
+    double m = 1;
+    /** The cue list when the go began. */
+    Array<Cue*> list;
+    /** A jump under "Cuelist order": not the cue after the current one. */
+    bool jump = false;
+
+    /** The commands this go plays, in the order they compute. */
+    Array<Command*> arriving;
+    /** The channels given a value, with their slots, for after the values lock. */
+    Array<SubFixtureChannel*> touched;
+    Array<int> touchedSlots;
+
+    /** The curves every value of this go shares, sampled once, when needed. */
+    FadeCurvePtr chaserInCurve, chaserOutCurve, offCurveCopy;
+    static const FadeCurvePtr& shared (FadeCurvePtr& copy, Automation& curve)
+    {
+        if (copy == nullptr)
+            copy = FadeCurve::copyOf (curve);
+        return copy;
+    }
+};
+
 void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
 {
     // Commands compute under the structure lock: it comes before our locks.
@@ -1042,402 +1075,456 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
     if (isDeleting)
         return;
 
-    const double now = Cue::clockNow();
-    lastGoTime = now;
-    const String mode = tracking->getValueDataAsString();
-    const bool chaser = isChaser->boolValue();
-    Array<SubFixtureChannel*> touched;
-    Array<int> touchedSlots;
-    bool keepGoing = true;
-    // The curves every value of this go shares, sampled once, when needed.
-    FadeCurvePtr chaserInCurve, chaserOutCurve, offCurveCopy;
-    auto sharedCurve = [] (FadeCurvePtr& copy, Automation& curve)
-    {
-        if (copy == nullptr)
-            copy = FadeCurve::copyOf (curve);
-        return copy;
-    };
+    GoState g (cue, forcedDelay, forcedFade, Cue::clockNow());
+    lastGoTime = g.now;
+    g.mode = tracking->getValueDataAsString();
+    g.chaser = isChaser->boolValue();
 
     {
         const ScopedLock sl (lock);
-        transitionStart = transitionEnd = now;
-        manualUpPosition = manualDownPosition = 0;
-        manualFadeActive = false;
-        manualUpStart = manualDownStart = 0;
-        isFading = true;
-        currentFade->setValue (0);
-        upFadeEngaged = downFadeEngaged = crossFadeEngaged = false;
-
-        const double m = getTimeMultiplier();
-        const auto list = cues.getItemsArray();
-        bool jump = false;
-        Cue* previous = nullptr;
-
-        {
-            const ScopedLock cl (cuesLock);
-            if (currentCue != nullptr)
-                currentCue->chaserStepEnd = 0;
-
-            if (chaser && chaserRunXTimes->floatValue() > 0)
-            {
-                if (currentCue == nullptr)
-                {
-                    if (chaserDirection->getValueDataAsString() == "bounce" && list.size() >= 2)
-                        chaserStepsLeft = roundToInt ((2 * list.size() - 2) * chaserRunXTimes->floatValue());
-                    else
-                        chaserStepsLeft = roundToInt (list.size() * chaserRunXTimes->floatValue()) - 1;
-                }
-                else if (chaserStepsLeft > 0 || wannaOff)
-                {
-                    --chaserStepsLeft;
-                }
-                else
-                {
-                    wannaOff = true;
-                    cue = nullptr;
-                }
-            }
-
-            if (cue != nullptr && mode == "cuelist")
-            {
-                const int target = list.indexOf (cue);
-                const int from = currentCue != nullptr ? list.indexOf (currentCue) : -1;
-                jump = target != from + 1;
-            }
-
-            // The cue being left runs its leaving tasks.
-            if (currentCue != nullptr)
-                currentCue->runTasksOff (forcedDelay, forcedFade);
-
-            previous = currentCue;
-            currentCue = nextCueToGo = cue;
-        }
-
-        if (cue != nullptr)
-        {
-            isOn->setValue (true);
-            wannaOff = false;
-        }
-        else
-        {
-            wannaOff = true;
-            queueUpdate();
-        }
-        ignoreUnused (previous);
+        restartTransition (g);
+        switchCurrentCue (g);
 
         // The values this GO gives, staged by slot while the held ones are read.
         activeValues.beginStaging();
-        // The commands this go plays, in the order they compute.
-        Array<Command*> arriving;
-        auto addCommandsOf = [&arriving] (Cue* c)
-        {
-            const ScopedLock cueLock (c->computeLock);
-            for (auto* command : c->commandHistory)
-            {
-                arriving.removeFirstMatchingValue (command);
-                arriving.add (command);
-            }
-        };
-
-        // A jump under "Cuelist order" replays the cues before the target at once.
-        if (cue != nullptr && mode == "cuelist" && jump && ! cue->releaseCurrentTracking->boolValue())
-        {
-            const int target = list.indexOf (cue);
-            int s = 0;
-            for (int i = 0; i < target; ++i)
-                if (list[i]->releaseCurrentTracking->boolValue())
-                    s = i;
-            for (int i = s; i < target; ++i)
-            {
-                auto* c = list[i];
-                if (c->releaseCurrentTracking->boolValue())
-                    activeValues.clearStaged();
-                c->computeValuesIfChanged();
-                addCommandsOf (c);
-                for (auto& [channel, v] : c->getChannelValues())
-                {
-                    const ScopedLock vl (v->lock);
-                    v->startTime = v->fadeStartTime = v->fadeEndTime = (int64) now;
-                    v->endReached = true;
-                    v->overridden = false;
-                    float start = -1;
-                    if (activeValues.isStaged (channel))
-                        start = jmax (0.0f, v->getEndValue());
-                    if (v->values.isEmpty())
-                        v->values.add (start);
-                    else
-                        v->values.set (0, start);
-                    activeValues.stage (channel, v);
-                }
-                // A replayed cue's tasks take effect at once, as its values do.
-                c->runTasks (0, 0);
-                c->runTasksOff (0, 0);
-            }
-        }
-
-        if (cue != nullptr)
-        {
-            cue->computeValuesIfChanged();
-            addCommandsOf (cue);
-            const ScopedLock cueLock (cue->computeLock);
-            activeValues.reserveStaging (cue->channelValues.size());
-            for (auto& [channel, v] : cue->channelValues)
-            {
-                // Held values and the channels' lists are written only by the
-                // channel phase and by a GO, both under the structure lock we hold.
-                const int slot = activeValues.stagingSlotFor (channel);
-                float start = -1;
-                if (const auto& a = activeValues.heldAt (slot); a != nullptr)
-                {
-                    if (channel->isHTP)
-                        start = a->currentValue;
-                    else if (const auto& contributing = channel->getContributingValues(); contributing.contains (a))
-                        start = contributing.getLast() == a ? a->currentValue : channel->currentValue.load();
-                }
-
-                const ScopedLock vl (v->lock);
-                if (v->values.isEmpty())
-                    v->values.add (start);
-                else
-                    v->values.set (0, start);
-                v->startTime = (int64) now;
-                if (chaser)
-                {
-                    v->fadeStartTime = (int64) now;
-                    v->fadeEndTime = (int64) (now + m * chaserInFadeMs);
-                    v->curve = sharedCurve (chaserInCurve, chaserFadeInCurve);
-                }
-                else
-                {
-                    const double d = forcedDelay != -1 ? forcedDelay : v->delay;
-                    const double f = forcedFade != -1 ? forcedFade : v->fade;
-                    v->fadeStartTime = (int64) (now + d * m);
-                    v->fadeEndTime = (int64) (now + d * m + f * m);
-                }
-                v->endReached = false;
-                // Values kept from an earlier GO start over as freshly computed ones.
-                v->overridden = false;
-                v->progress = 0;
-                v->isRelease = false;
-                v->subFixture = channel->parentSubFixture;
-                transitionEnd = jmax (transitionEnd, (double) v->fadeEndTime);
-                activeValues.stageAt (slot, v);
-            }
-        }
-
-        if (cue != nullptr)
-        {
-            cue->start (forcedDelay, forcedFade);
-            // The cue's sub-fixtures move to the end, in its order, in one pass.
-            // (A cue lists each of its sub-fixtures once.)
-            const auto incoming = cue->getSubFixtures();
-            const auto arriving = nextSubFixtureMark();
-            for (auto* sf : incoming)
-                sf->goMark = arriving;
-            subFixtures.removeIf ([arriving] (SubFixture* sf) { return sf->goMark == arriving; });
-            subFixtures.addArray (incoming);
-        }
-
-        // Releases of what the new cue does not hold.
-        const bool releaseAll = mode == "none" || cue == nullptr || jump
-                                || chaser || cue->releaseCurrentTracking->boolValue();
-        for (auto& entry : activeValues)
-        {
-            auto* channel = entry.first;
-            auto& a = entry.second;
-            if (a == nullptr || activeValues.isStagedAt (activeValues.slotOf (entry)))
-                continue;
-
-            const ScopedLock al (a->lock);
-            if (a->values.isEmpty() || a->getEndValue() == -1 || ! (releaseAll || ! a->isTracked))
-                continue;
-
-            double delay = 0, fade = 0;
-            FadeCurvePtr curve = a->curve;
-            if (cue == nullptr)
-            {
-                fade = offFade->floatValue() * 1000.0;
-                curve = sharedCurve (offCurveCopy, offCurve);
-            }
-            else if (chaser)
-            {
-                fade = chaserOutFadeMs;
-                curve = sharedCurve (chaserOutCurve, chaserFadeOutCurve);
-            }
-            else
-            {
-                auto first = [] (std::initializer_list<float> options, float fallback)
-                {
-                    for (float o : options)
-                        if (o >= 0)
-                            return o * 1000.0f;
-                    return fallback;
-                };
-                if (channel->isHTP)
-                {
-                    fade = first ({ cue->htpOutFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
-                    delay = first ({ cue->htpOutDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
-                }
-                else
-                {
-                    fade = first ({ cue->ltpFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
-                    delay = first ({ cue->ltpDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
-                }
-            }
-            if (channel->snap)
-                fade = 0;
-            if (forcedDelay != -1)
-                delay = forcedDelay;
-            if (forcedFade != -1)
-                fade = forcedFade;
-
-            auto r = std::make_shared<ChannelValue>();
-            r->isRelease = true;
-            r->subFixture = nullptr;
-            r->parentCommand = a->parentCommand;
-            r->subFixtureChannel = channel;
-            r->curve = curve;
-            r->isTracked = a->isTracked;
-            r->startTime = (int64) now;
-            r->fadeStartTime = (int64) (now + delay * m);
-            r->fadeEndTime = (int64) (now + delay * m + fade * m);
-            r->values.clearQuick();
-            r->values.add (a->currentValue);
-            r->values.add (-1.0f);
-            r->currentValue = a->currentValue;
-            r->endReached = false;
-            transitionEnd = jmax (transitionEnd, (double) r->fadeEndTime);
-            activeValues.stageAt (activeValues.slotOf (entry), std::move (r));
-        }
-
-        // Move in black: the next cue's values pre-set where the intensity ends dark.
-        Cue* following = nullptr;
-        if (! chaser && cue != nullptr)
-        {
-            const int i = list.indexOf (cue);
-            following = i + 1 < list.size() ? list[i + 1]
-                                            : (loopCuelist->getValueDataAsString() == "loop" && ! list.isEmpty() ? list[0] : nullptr);
-        }
-        auto* engine = LVEngine::getConsoleEngine();
-        auto* intensityType = engine != nullptr && engine->trackerIntensityChannel != nullptr
-                                  ? dynamic_cast<ChannelType*> (engine->trackerIntensityChannel->getLinkedContainer()) : nullptr;
-        if (following != nullptr && following != cue && intensityType != nullptr)
-        {
-            following->computeValuesIfChanged();
-            for (auto& [channel, w] : following->getChannelValues())
-            {
-                auto* sf = channel->parentSubFixture;
-                if (sf == nullptr || ! w->canMoveInBlack)
-                    continue;
-                auto* intensity = sf->getChannel (intensityType);
-                // A sub-fixture without an intensity channel has no dark to move in.
-                if (intensity == nullptr || intensity == channel)
-                    continue;
-
-                double base = now;
-                bool dark = false;
-                if (auto* staged = activeValues.stagedValue (intensity))
-                {
-                    const ScopedLock il ((*staged)->lock);
-                    dark = (*staged)->getEndValue() <= 0;
-                    base = (double) (*staged)->fadeEndTime;
-                }
-                else
-                {
-                    auto at = activeValues.find (intensity);
-                    if (at == activeValues.end() || at->second == nullptr)
-                        dark = true;
-                    else
-                    {
-                        const ScopedLock il (at->second->lock);
-                        dark = at->second->values.isEmpty() || at->second->getEndValue() < 0;
-                    }
-                }
-                if (! dark || activeValues.isStaged (channel))
-                    continue;
-
-                auto mib = std::make_shared<ChannelValue>();
-                {
-                    const ScopedLock wl (w->lock);
-                    mib->values = w->values;
-                    mib->parentCommand = w->parentCommand;
-                    mib->delay = w->delay;
-                    mib->fade = w->fade;
-                    mib->moveInBlackDelay = w->moveInBlackDelay;
-                }
-                mib->subFixtureChannel = channel;
-                mib->subFixture = sf;
-                mib->startTime = mib->fadeStartTime = mib->fadeEndTime = (int64) (base + mib->moveInBlackDelay * 1000.0);
-                if (auto at = activeValues.find (channel); at != activeValues.end() && at->second != nullptr)
-                {
-                    const ScopedLock al (at->second->lock);
-                    const float prior = at->second->values.isEmpty() ? -1.0f : at->second->getEndValue();
-                    if (mib->values.isEmpty())
-                        mib->values.add (prior);
-                    else
-                        mib->values.set (0, prior);
-                }
-                activeValues.stage (channel, mib);
-            }
-        }
-
-        transitionDuration = transitionEnd - transitionStart;
-
-        activeValues.commitStaged ([&] (SubFixtureChannel* channel, int slot)
-        {
-            touched.add (channel);
-            touchedSlots.add (slot);
-        });
-
-        // Only sub-fixtures that still hold a live value stay listed, and
-        // only commands that a value still comes from (a release gives none).
-        const auto live = nextSubFixtureMark();
-        std::unordered_set<Command*> giving;
-        // Neighbouring values mostly share both: each is taken once per run.
-        SubFixture* lastLive = nullptr;
-        Command* lastGiving = nullptr;
-        for (auto& [channel, v] : activeValues)
-        {
-            if (v == nullptr)
-                continue;
-            if (v->subFixture != nullptr && v->subFixture != lastLive)
-            {
-                lastLive = v->subFixture;
-                lastLive->goMark = live;
-            }
-            if (v->parentCommand != nullptr && ! v->isRelease && v->parentCommand != lastGiving)
-            {
-                lastGiving = v->parentCommand;
-                giving.insert (lastGiving);
-            }
-        }
-        subFixtures.removeIf ([live] (SubFixture* sf) { return sf->goMark != live; });
-        keepCommandsInEffect (arriving, giving);
+        replayJumpedCues (g);
+        stageCueValues (g);
+        startCue (g);
+        stageReleases (g);
+        stageMoveInBlack (g);
+        commitGo (g);
     }
 
     // The cuelist joins (or moves up on) every channel it now drives, with the channel's slot.
-    for (int i = 0; i < touched.size(); ++i)
-        touched.getUnchecked (i)->addCuelist (this, touchedSlots.getUnchecked (i));
+    for (int i = 0; i < g.touched.size(); ++i)
+        g.touched.getUnchecked (i)->addCuelist (this, g.touchedSlots.getUnchecked (i));
 
-    if (chaser && cue != nullptr)
-    {
-        cue->chaserStepStart = now;
-        cue->chaserStepEnd = now + getTimeMultiplier() * chaserStepMs;
-        if (auto* brain = Brain::getInstanceWithoutCreating())
-            brain->queueCueUpdate (cue);
-    }
-
-    for (auto* c : touched)
+    armChaserStep (g);
+    for (auto* c : g.touched)
         markDirty (c);
 
     // The message thread adds and removes cues meanwhile: read the count under the list's lock.
     const int cueCount = [this] { const ScopedLock sl (cues.items.getLock()); return cues.items.size(); }();
-    if (cueCount > 1 && ! chaser)
+    if (cueCount > 1 && ! g.chaser)
         if (auto* brain = Brain::getInstanceWithoutCreating())
             brain->virtualPagesChanged = true;
 
-    ignoreUnused (keepGoing);
-    postAfterGo (chaser ? nullptr : cue);
+    postAfterGo (g.chaser ? nullptr : g.cue);
+}
+
+void Cuelist::restartTransition (GoState& g)
+{
+    transitionStart = transitionEnd = g.now;
+    manualUpPosition = manualDownPosition = 0;
+    manualFadeActive = false;
+    manualUpStart = manualDownStart = 0;
+    isFading = true;
+    currentFade->setValue (0);
+    upFadeEngaged = downFadeEngaged = crossFadeEngaged = false;
+    g.m = getTimeMultiplier();
+    g.list = cues.getItemsArray();
+}
+
+void Cuelist::switchCurrentCue (GoState& g)
+{
+    {
+        const ScopedLock cl (cuesLock);
+        if (currentCue != nullptr)
+            currentCue->chaserStepEnd = 0;
+
+        if (g.chaser && chaserRunXTimes->floatValue() > 0)
+            countChaserStep (g);
+
+        if (g.cue != nullptr && g.mode == "cuelist")
+        {
+            const int target = g.list.indexOf (g.cue);
+            const int from = currentCue != nullptr ? g.list.indexOf (currentCue) : -1;
+            g.jump = target != from + 1;
+        }
+
+        // The cue being left runs its leaving tasks.
+        if (currentCue != nullptr)
+            currentCue->runTasksOff (g.forcedDelay, g.forcedFade);
+
+        currentCue = nextCueToGo = g.cue;
+    }
+
+    if (g.cue != nullptr)
+    {
+        isOn->setValue (true);
+        wannaOff = false;
+    }
+    else
+    {
+        wannaOff = true;
+        queueUpdate();
+    }
+}
+
+void Cuelist::countChaserStep (GoState& g)
+{
+    // Under cuesLock. "Run X times": the steps left when the chaser starts,
+    // one fewer at each step, then off.
+    const int numCues = g.list.size();
+    if (currentCue == nullptr)
+    {
+        if (chaserDirection->getValueDataAsString() == "bounce" && numCues >= 2)
+            chaserStepsLeft = roundToInt ((2 * numCues - 2) * chaserRunXTimes->floatValue());
+        else
+            chaserStepsLeft = roundToInt (numCues * chaserRunXTimes->floatValue()) - 1;
+    }
+    else if (chaserStepsLeft > 0 || wannaOff)
+    {
+        --chaserStepsLeft;
+    }
+    else
+    {
+        wannaOff = true;
+        g.cue = nullptr;
+    }
+}
+
+void Cuelist::addCommandsOf (Cue* c, GoState& g)
+{
+    const ScopedLock cueLock (c->computeLock);
+    for (auto* command : c->commandHistory)
+    {
+        g.arriving.removeFirstMatchingValue (command);
+        g.arriving.add (command);
+    }
+}
+
+void Cuelist::replayJumpedCues (GoState& g)
+{
+    // A jump under "Cuelist order" replays the cues before the target at once.
+    auto* cue = g.cue;
+    if (cue == nullptr || g.mode != "cuelist" || ! g.jump || cue->releaseCurrentTracking->boolValue())
+        return;
+
+    const int target = g.list.indexOf (cue);
+    int s = 0;
+    for (int i = 0; i < target; ++i)
+        if (g.list[i]->releaseCurrentTracking->boolValue())
+            s = i;
+    for (int i = s; i < target; ++i)
+    {
+        auto* c = g.list[i];
+        if (c->releaseCurrentTracking->boolValue())
+            activeValues.clearStaged();
+        c->computeValuesIfChanged();
+        addCommandsOf (c, g);
+        for (auto& [channel, v] : c->getChannelValues())
+        {
+            const ScopedLock vl (v->lock);
+            v->startTime = v->fadeStartTime = v->fadeEndTime = (int64) g.now;
+            v->endReached = true;
+            v->overridden = false;
+            float start = -1;
+            if (activeValues.isStaged (channel))
+                start = jmax (0.0f, v->getEndValue());
+            if (v->values.isEmpty())
+                v->values.add (start);
+            else
+                v->values.set (0, start);
+            activeValues.stage (channel, v);
+        }
+        // A replayed cue's tasks take effect at once, as its values do.
+        c->runTasks (0, 0);
+        c->runTasksOff (0, 0);
+    }
+}
+
+float Cuelist::startValueFor (SubFixtureChannel* channel, int slot)
+{
+    // Held values and the channels' lists are written only by the channel
+    // phase and by a GO, both under the structure lock the GO holds.
+    const auto& a = activeValues.heldAt (slot);
+    if (a == nullptr)
+        return -1;
+    if (channel->isHTP)
+        return a->currentValue;
+    // LTP: from the value while it writes the channel, the last writer's own.
+    if (const auto& contributing = channel->getContributingValues(); contributing.contains (a))
+        return contributing.getLast() == a ? a->currentValue : channel->currentValue.load();
+    return -1;
+}
+
+void Cuelist::stageCueValues (GoState& g)
+{
+    auto* cue = g.cue;
+    if (cue == nullptr)
+        return;
+
+    cue->computeValuesIfChanged();
+    addCommandsOf (cue, g);
+    const ScopedLock cueLock (cue->computeLock);
+    activeValues.reserveStaging (cue->channelValues.size());
+    for (auto& [channel, v] : cue->channelValues)
+    {
+        const int slot = activeValues.stagingSlotFor (channel);
+        const float start = startValueFor (channel, slot);
+
+        const ScopedLock vl (v->lock);
+        if (v->values.isEmpty())
+            v->values.add (start);
+        else
+            v->values.set (0, start);
+        v->startTime = (int64) g.now;
+        if (g.chaser)
+        {
+            v->fadeStartTime = (int64) g.now;
+            v->fadeEndTime = (int64) (g.now + g.m * chaserInFadeMs);
+            v->curve = GoState::shared (g.chaserInCurve, chaserFadeInCurve);
+        }
+        else
+        {
+            const double d = g.forcedDelay != -1 ? g.forcedDelay : v->delay;
+            const double f = g.forcedFade != -1 ? g.forcedFade : v->fade;
+            v->fadeStartTime = (int64) (g.now + d * g.m);
+            v->fadeEndTime = (int64) (g.now + d * g.m + f * g.m);
+        }
+        v->endReached = false;
+        // Values kept from an earlier GO start over as freshly computed ones.
+        v->overridden = false;
+        v->progress = 0;
+        v->isRelease = false;
+        v->subFixture = channel->parentSubFixture;
+        transitionEnd = jmax (transitionEnd, (double) v->fadeEndTime);
+        activeValues.stageAt (slot, v);
+    }
+}
+
+void Cuelist::startCue (GoState& g)
+{
+    auto* cue = g.cue;
+    if (cue == nullptr)
+        return;
+
+    cue->start (g.forcedDelay, g.forcedFade);
+    // The cue's sub-fixtures move to the end, in its order, in one pass.
+    // (A cue lists each of its sub-fixtures once.)
+    const auto incoming = cue->getSubFixtures();
+    const auto arriving = nextSubFixtureMark();
+    for (auto* sf : incoming)
+        sf->goMark = arriving;
+    subFixtures.removeIf ([arriving] (SubFixture* sf) { return sf->goMark == arriving; });
+    subFixtures.addArray (incoming);
+}
+
+void Cuelist::releaseTimes (GoState& g, SubFixtureChannel* channel, double& delay, double& fade, FadeCurvePtr& curve)
+{
+    auto* cue = g.cue;
+    delay = 0;
+    fade = 0;
+    if (cue == nullptr)
+    {
+        fade = offFade->floatValue() * 1000.0;
+        curve = GoState::shared (g.offCurveCopy, offCurve);
+    }
+    else if (g.chaser)
+    {
+        fade = chaserOutFadeMs;
+        curve = GoState::shared (g.chaserOutCurve, chaserFadeOutCurve);
+    }
+    else
+    {
+        // The cue's first time that is set (0 or more), in seconds.
+        auto first = [] (std::initializer_list<float> options, float fallback)
+        {
+            for (float o : options)
+                if (o >= 0)
+                    return o * 1000.0f;
+            return fallback;
+        };
+        if (channel->isHTP)
+        {
+            fade = first ({ cue->htpOutFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
+            delay = first ({ cue->htpOutDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
+        }
+        else
+        {
+            fade = first ({ cue->ltpFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
+            delay = first ({ cue->ltpDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
+        }
+    }
+    if (channel->snap)
+        fade = 0;
+    if (g.forcedDelay != -1)
+        delay = g.forcedDelay;
+    if (g.forcedFade != -1)
+        fade = g.forcedFade;
+}
+
+void Cuelist::stageReleases (GoState& g)
+{
+    // Releases of what the new cue does not hold.
+    auto* cue = g.cue;
+    const bool releaseAll = g.mode == "none" || cue == nullptr || g.jump
+                            || g.chaser || cue->releaseCurrentTracking->boolValue();
+    for (auto& entry : activeValues)
+    {
+        auto* channel = entry.first;
+        auto& a = entry.second;
+        if (a == nullptr || activeValues.isStagedAt (activeValues.slotOf (entry)))
+            continue;
+
+        const ScopedLock al (a->lock);
+        if (a->values.isEmpty() || a->getEndValue() == -1 || ! (releaseAll || ! a->isTracked))
+            continue;
+
+        double delay = 0, fade = 0;
+        FadeCurvePtr curve = a->curve;
+        releaseTimes (g, channel, delay, fade, curve);
+
+        auto r = std::make_shared<ChannelValue>();
+        r->isRelease = true;
+        r->subFixture = nullptr;
+        r->parentCommand = a->parentCommand;
+        r->subFixtureChannel = channel;
+        r->curve = curve;
+        r->isTracked = a->isTracked;
+        r->startTime = (int64) g.now;
+        r->fadeStartTime = (int64) (g.now + delay * g.m);
+        r->fadeEndTime = (int64) (g.now + delay * g.m + fade * g.m);
+        r->values.clearQuick();
+        r->values.add (a->currentValue);
+        r->values.add (-1.0f);
+        r->currentValue = a->currentValue;
+        r->endReached = false;
+        transitionEnd = jmax (transitionEnd, (double) r->fadeEndTime);
+        activeValues.stageAt (activeValues.slotOf (entry), std::move (r));
+    }
+}
+
+Cue* Cuelist::cueFollowing (GoState& g)
+{
+    // The cue after the new one; after the last, the first when the list loops.
+    const int i = g.list.indexOf (g.cue);
+    if (i + 1 < g.list.size())
+        return g.list[i + 1];
+    return loopCuelist->getValueDataAsString() == "loop" && ! g.list.isEmpty() ? g.list[0] : nullptr;
+}
+
+bool Cuelist::endsDark (SubFixtureChannel* intensity, double& base)
+{
+    // Dark where the go gives the intensity an end of 0 or below (from the
+    // end of its fade), or where the cuelist holds no intensity at or above 0.
+    if (auto* staged = activeValues.stagedValue (intensity))
+    {
+        const ScopedLock il ((*staged)->lock);
+        base = (double) (*staged)->fadeEndTime;
+        return (*staged)->getEndValue() <= 0;
+    }
+    auto at = activeValues.find (intensity);
+    if (at == activeValues.end() || at->second == nullptr)
+        return true;
+    const ScopedLock il (at->second->lock);
+    return at->second->values.isEmpty() || at->second->getEndValue() < 0;
+}
+
+ChannelValuePtr Cuelist::moveInBlackValue (SubFixtureChannel* channel, const ChannelValuePtr& w, double base)
+{
+    // A jump to the next cue's value at the time base plus its delay, from
+    // what the cuelist holds on the channel.
+    auto mib = std::make_shared<ChannelValue>();
+    {
+        const ScopedLock wl (w->lock);
+        mib->values = w->values;
+        mib->parentCommand = w->parentCommand;
+        mib->delay = w->delay;
+        mib->fade = w->fade;
+        mib->moveInBlackDelay = w->moveInBlackDelay;
+    }
+    mib->subFixtureChannel = channel;
+    mib->subFixture = channel->parentSubFixture;
+    mib->startTime = mib->fadeStartTime = mib->fadeEndTime = (int64) (base + mib->moveInBlackDelay * 1000.0);
+    if (auto at = activeValues.find (channel); at != activeValues.end() && at->second != nullptr)
+    {
+        const ScopedLock al (at->second->lock);
+        const float prior = at->second->values.isEmpty() ? -1.0f : at->second->getEndValue();
+        if (mib->values.isEmpty())
+            mib->values.add (prior);
+        else
+            mib->values.set (0, prior);
+    }
+    return mib;
+}
+
+void Cuelist::stageMoveInBlack (GoState& g)
+{
+    // Move in black: the next cue's values pre-set where the intensity ends dark.
+    if (g.chaser || g.cue == nullptr)
+        return;
+    Cue* following = cueFollowing (g);
+    auto* engine = LVEngine::getConsoleEngine();
+    auto* intensityType = engine != nullptr && engine->trackerIntensityChannel != nullptr
+                              ? dynamic_cast<ChannelType*> (engine->trackerIntensityChannel->getLinkedContainer()) : nullptr;
+    if (following == nullptr || following == g.cue || intensityType == nullptr)
+        return;
+
+    following->computeValuesIfChanged();
+    for (auto& [channel, w] : following->getChannelValues())
+    {
+        auto* sf = channel->parentSubFixture;
+        if (sf == nullptr || ! w->canMoveInBlack)
+            continue;
+        auto* intensity = sf->getChannel (intensityType);
+        // A sub-fixture without an intensity channel has no dark to move in.
+        if (intensity == nullptr || intensity == channel)
+            continue;
+
+        double base = g.now;
+        if (! endsDark (intensity, base) || activeValues.isStaged (channel))
+            continue;
+        activeValues.stage (channel, moveInBlackValue (channel, w, base));
+    }
+}
+
+void Cuelist::commitGo (GoState& g)
+{
+    transitionDuration = transitionEnd - transitionStart;
+
+    activeValues.commitStaged ([&g] (SubFixtureChannel* channel, int slot)
+    {
+        g.touched.add (channel);
+        g.touchedSlots.add (slot);
+    });
+
+    // Only sub-fixtures that still hold a live value stay listed, and
+    // only commands that a value still comes from (a release gives none).
+    const auto live = nextSubFixtureMark();
+    std::unordered_set<Command*> giving;
+    // Neighbouring values mostly share both: each is taken once per run.
+    SubFixture* lastLive = nullptr;
+    Command* lastGiving = nullptr;
+    for (auto& [channel, v] : activeValues)
+    {
+        if (v == nullptr)
+            continue;
+        if (v->subFixture != nullptr && v->subFixture != lastLive)
+        {
+            lastLive = v->subFixture;
+            lastLive->goMark = live;
+        }
+        if (v->parentCommand != nullptr && ! v->isRelease && v->parentCommand != lastGiving)
+        {
+            lastGiving = v->parentCommand;
+            giving.insert (lastGiving);
+        }
+    }
+    subFixtures.removeIf ([live] (SubFixture* sf) { return sf->goMark != live; });
+    keepCommandsInEffect (g.arriving, giving);
+}
+
+void Cuelist::armChaserStep (GoState& g)
+{
+    // The engine cycle plays the next step once this one's time has passed.
+    if (! g.chaser || g.cue == nullptr)
+        return;
+    g.cue->chaserStepStart = g.now;
+    g.cue->chaserStepEnd = g.now + getTimeMultiplier() * chaserStepMs;
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->queueCueUpdate (g.cue);
 }
 
 void Cuelist::postAfterGo (Cue* cue)

@@ -378,6 +378,35 @@ private:
     int lastFiredTimecode = -1;
     juce::WeakReference<juce::ControllableContainer> timecodeInterface;
     std::atomic<bool> timecodeEnabled { true };
+    //==============================================================================
+    // The steps of a go, in the order it takes them (Cuelist.cpp).
+    struct GoState;
+    /** The transition starts over: times, manual fades, "Current Xfade". */
+    void restartTransition (GoState& g);
+    /** The chaser's count, the tracking jump, the leaving tasks, the new current cue. */
+    void switchCurrentCue (GoState& g);
+    void countChaserStep (GoState& g);
+    /** The commands of the cue, moved to the end of those the go plays. */
+    void addCommandsOf (Cue* c, GoState& g);
+    /** A jump under "Cuelist order": the cues before the target, at once. */
+    void replayJumpedCues (GoState& g);
+    /** Where a new value on the channel starts: what the held value shows, -1 for beneath. */
+    float startValueFor (SubFixtureChannel* channel, int slot);
+    void stageCueValues (GoState& g);
+    /** The cue's start (tasks, auto-follow) and its sub-fixtures moved to the end. */
+    void startCue (GoState& g);
+    /** The delay, fade and curve of a release on the channel. */
+    void releaseTimes (GoState& g, SubFixtureChannel* channel, double& delay, double& fade, FadeCurvePtr& curve);
+    void stageReleases (GoState& g);
+    Cue* cueFollowing (GoState& g);
+    /** The intensity ends dark after this go; base: from when. */
+    bool endsDark (SubFixtureChannel* intensity, double& base);
+    ChannelValuePtr moveInBlackValue (SubFixtureChannel* channel, const ChannelValuePtr& w, double base);
+    void stageMoveInBlack (GoState& g);
+    /** The staged values held, the sub-fixtures and commands still in effect kept. */
+    void commitGo (GoState& g);
+    void armChaserStep (GoState& g);
+
     /** Shows a GO on the message thread: the cue's trigger time, the next cue,
         the conductor texts. GOs that come faster than the message thread runs
         share one pending message, so a flood of GOs queues no backlog. */
