@@ -283,10 +283,27 @@ ChannelValuePtr Cuelist::getChannelValueForChannel (SubFixtureChannel* channel)
     return it != activeValues.end() ? it->second : nullptr;
 }
 
-ChannelValue* Cuelist::getChannelValueAt (SubFixtureChannel* channel, int slot)
+bool Cuelist::markOverwrittenAt (SubFixtureChannel* channel, int slot)
 {
-    const auto* v = activeValues.valueAt (channel, slot);
-    return v != nullptr ? v->get() : nullptr;
+    const int s = activeValues.heldSlot (channel, slot);
+    if (s < 0 || s >= playback.size())
+        return false;
+    auto& p = playback.slot (s);
+    if (! p.is (CuelistPlayback::held) || p.is (CuelistPlayback::overwritten))
+        return false;
+    p.set (CuelistPlayback::overwritten, true);
+    return true;
+}
+
+void Cuelist::lockForCycle()
+{
+    lock.enter();
+    queuedFromPhase.store (false, std::memory_order_relaxed);
+    // The timings' moments once for the cycle's channels, not once per value;
+    // a manual fade's values run on the faders' times.
+    if (! manualFadeActive)
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            playback.prepare (brain->now.load());
 }
 
 void Cuelist::queueUpdate()
@@ -502,6 +519,7 @@ void Cuelist::kill (bool forceRefreshChannels)
         for (auto& [channel, value] : activeValues)
             channels.add (channel);
         activeValues.clear();
+        playback.clearAll();
         subFixtures.clear();
         keepCommandsInEffect ({}, {});
         isFading = false;
@@ -771,9 +789,11 @@ void Cuelist::tempMergeProgrammer (Programmer* programmer, bool track)
         merged->fade = 0;
         merged->isTracked = track;
         activeValues[channel] = merged;
+        const int slot = activeValues.slotOf (channel);
+        playback.install (slot, *merged, false);
         // This cuelist becomes the channel's most recent one.
         channel->removeCuelist (this);
-        channel->addCuelist (this, activeValues.slotOf (channel));
+        channel->addCuelist (this, slot);
     }
 }
 
@@ -1239,13 +1259,17 @@ float Cuelist::startValueFor (SubFixtureChannel* channel, int slot)
     // Held values and the channels' lists are written only by the channel
     // phase and by a GO, both under the structure lock the GO holds.
     const auto& a = activeValues.heldAt (slot);
-    if (a == nullptr)
+    if (a == nullptr || slot >= playback.size())
         return -1;
+    const auto& p = playback.slot (slot);
     if (channel->isHTP)
-        return a->currentValue;
+        return p.current;
     // LTP: from the value while it writes the channel, the last writer's own.
+    // Alone on it, the value is all of the channel's stack, or not on it.
+    if (channel->isComputedByOneCuelist())
+        return p.is (CuelistPlayback::onStack) ? p.current : -1.0f;
     if (const auto& contributing = channel->getContributingValues(); contributing.contains (a))
-        return contributing.getLast() == a ? a->currentValue : channel->currentValue.load();
+        return contributing.getLast() == a ? p.current : channel->currentValue.load();
     return -1;
 }
 
@@ -1376,6 +1400,7 @@ void Cuelist::stageReleases (GoState& g)
         FadeCurvePtr curve = a->curve;
         releaseTimes (g, channel, delay, fade, curve);
 
+        const float current = playback.slot (activeValues.slotOf (entry)).current;
         auto r = std::make_shared<ChannelValue>();
         r->isRelease = true;
         r->subFixture = nullptr;
@@ -1387,9 +1412,9 @@ void Cuelist::stageReleases (GoState& g)
         r->fadeStartTime = (int64) (g.now + delay * g.m);
         r->fadeEndTime = (int64) (g.now + delay * g.m + fade * g.m);
         r->values.clearQuick();
-        r->values.add (a->currentValue);
+        r->values.add (current);
         r->values.add (-1.0f);
-        r->currentValue = a->currentValue;
+        r->currentValue = current;
         r->endReached = false;
         transitionEnd = jmax (transitionEnd, (double) r->fadeEndTime);
         activeValues.stageAt (activeValues.slotOf (entry), std::move (r));
@@ -1484,8 +1509,9 @@ void Cuelist::commitGo (GoState& g)
 {
     transitionDuration = transitionEnd - transitionStart;
 
-    activeValues.commitStaged ([&g] (SubFixtureChannel* channel, int slot)
+    activeValues.commitStaged ([this, &g] (SubFixtureChannel* channel, int slot, bool same)
     {
+        playback.install (slot, *activeValues.heldAt (slot), same);
         g.touched.add (channel);
         g.touchedSlots.add (slot);
     });
@@ -1577,150 +1603,170 @@ void Cuelist::postAfterGo (Cue* cue)
 //==============================================================================
 float Cuelist::applyToChannel (SubFixtureChannel* channel, float beneath, double now, bool& keep)
 {
-    return applyToChannelAt (channel, -1, beneath, now, keep);
+    // Outside the channel phase: a value that moves marks its channel itself.
+    CuelistApplication applied;
+    const float r = applyAt (channel, -1, beneath, now, applied, false);
+    keep = applied.active;
+    if (applied.again)
+        markDirty (channel);
+    return r;
 }
 
-float Cuelist::applyToChannelAt (SubFixtureChannel* channel, int slot, float beneath, double now, bool& keep)
+float Cuelist::applyToChannelAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied)
 {
-    keep = false;
-    const auto* found = activeValues.valueAt (channel, slot);
-    if (found == nullptr || *found == nullptr)
+    return applyAt (channel, slot, beneath, now, applied, false);
+}
+
+float Cuelist::applyAloneAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied)
+{
+    return applyAt (channel, slot, beneath, now, applied, true);
+}
+
+float Cuelist::applyAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied, bool alone)
+{
+    applied = {};
+    const int s = activeValues.heldSlot (channel, slot);
+    if (s < 0 || s >= playback.size())
         return beneath;
-    return applyValue (channel, *found, beneath, now, keep);
+    auto& p = playback.slot (s);
+    if (! p.is (CuelistPlayback::held))
+        return beneath;
+    return applyValue (channel, s, p, beneath, now, applied, alone);
 }
 
-float Cuelist::applyValue (SubFixtureChannel* channel, const ChannelValuePtr& v, float beneath, double now, bool& keep)
+float Cuelist::levelAt (bool htp, double t, double now, bool& moving)
 {
+    if (! htp)
+        return levels.ltp.load (std::memory_order_relaxed) * levels.size.load (std::memory_order_relaxed);
+
+    float L = levels.htp.load (std::memory_order_relaxed) * levels.size.load (std::memory_order_relaxed);
+    if (t < flashReleaseEnd)
+    {
+        const float F = jmax (levels.flash.load (std::memory_order_relaxed), L);
+        // No slide over an empty window; the ratio never leaves 0..1.
+        if (flashReleaseEnd > flashReleaseStart)
+        {
+            const double ratio = jlimit (0.0, 1.0, (now - flashReleaseStart) / (flashReleaseEnd - flashReleaseStart));
+            L = (float) ((L - F) * ratio + F);
+        }
+        moving = true;
+    }
+    else if (flashing)
+    {
+        L = jmax (levels.flash.load (std::memory_order_relaxed), L);
+    }
+    return L;
+}
+
+float Cuelist::applyValue (SubFixtureChannel* channel, int slot, CuelistPlayback::Slot& p, float beneath, double now,
+                           CuelistApplication& applied, bool alone)
+{
+    // No lock: the channel phase holds every cuelist's lock, and what else
+    // writes a held value or its slot (a GO, a command's computation under
+    // the structure lock) is kept out by it. Within the phase only the
+    // thread computing the slot's channel reaches it.
+    using P = CuelistPlayback;
     const bool htp = channel->isHTP;
+    const bool isRelease = p.is (P::release);
+    double t = now;
+    if (manualFadeActive)
+        t = transitionStart + transitionDuration * (isRelease ? manualDownPosition : manualUpPosition);
+
     bool keepMoving = false;
     bool queue = false;
-    float r, w;
-    float result;
+    const float L = levelAt (htp, t, now, keepMoving);
+
+    float S = beneath, E = beneath;
+    float h = 0;
+    if (! p.is (P::noStops))
     {
-        // No lock of the value's own: the channel phase holds every
-        // cuelist's lock, and what else writes a value held here (a GO, a
-        // command's computation under the structure lock) is kept out by it.
-        // Within the phase only the thread computing the value's channel
-        // reaches it.
-        double t = now;
-        if (manualFadeActive)
-            t = transitionStart + transitionDuration * (v->isRelease ? manualDownPosition : manualUpPosition);
-
-        float L;
-        if (htp)
-        {
-            L = levels.htp.load (std::memory_order_relaxed) * levels.size.load (std::memory_order_relaxed);
-            if (t < flashReleaseEnd)
-            {
-                const float F = jmax (levels.flash.load (std::memory_order_relaxed), L);
-                // No slide over an empty window; the ratio never leaves 0..1.
-                if (flashReleaseEnd > flashReleaseStart)
-                {
-                    const double ratio = jlimit (0.0, 1.0, (now - flashReleaseStart) / (flashReleaseEnd - flashReleaseStart));
-                    L = (float) ((L - F) * ratio + F);
-                }
-                keepMoving = true;
-            }
-            else if (flashing)
-            {
-                L = jmax (levels.flash.load (std::memory_order_relaxed), L);
-            }
-        }
-        else
-        {
-            L = levels.ltp.load (std::memory_order_relaxed) * levels.size.load (std::memory_order_relaxed);
-        }
-
-        float S = beneath, E = beneath;
-        float h = 0;
-        if (! v->values.isEmpty())
-        {
-            if (v->getStartValue() >= 0) { S = v->getStartValue(); h = 1; }
-            E = stopOr (v->getEndValue(), beneath);
-        }
-
-        const double start = (double) v->startTime, fadeStart = (double) v->fadeStartTime, fadeEnd = (double) v->fadeEndTime;
-        v->progress = fadeEnd > start ? (float) jlimit (0.0, 1.0, (t - start) / (fadeEnd - start)) : 1.0f;
-
-        bool onStack = false;
-        if (t < fadeStart)
-        {
-            r = S;
-            w = 0;
-            keepMoving = true;
-            queue = true;
-        }
-        else if (t >= fadeEnd)
-        {
-            r = E;
-            w = 1;
-            onStack = v->getEndValue() != -1 || v->values.isEmpty();
-            if (! v->endReached)
-            {
-                v->endReached = true;
-                queue = true;
-            }
-        }
-        else
-        {
-            w = (float) ((t - fadeStart) / (fadeEnd - fadeStart));
-            if (v->curve != nullptr)
-                w = (float) v->curve->getValueAtPosition (w);
-            r = v->values.size() == 2 ? S + (E - S) * w : v->getValueAt (w, beneath);
-            onStack = true;
-            keepMoving = true;
-            queue = true;
-        }
-
-        v->currentValue = r;
-
-        const float B = (h == 1 ? 1.0f : w) * (L - 1.0f) + 1.0f;
-        if (htp)
-            r *= B;
-        else if (! (flashing && ! levels.flashWithLtp.load (std::memory_order_relaxed)))
-            r = levels.absoluteLTP.load (std::memory_order_relaxed) ? r * B : beneath + (r - beneath) * B;
-
-        if (onStack)
-        {
-            // The channel's lists are its computing thread's (see
-            // SubFixtureChannel::compute): no lock, and the value that wrote
-            // the channel last time is moved back rather than copied.
-            auto& contributing = channel->contributingValuesInComputation();
-            auto& dropped = channel->droppedValuesInComputation();
-            if (v->endReached || (! htp && B < 1.0f))
-            {
-                for (auto& c : contributing)
-                    dropped.add (std::move (c));
-                contributing.clearQuick();
-            }
-            if (const int i = dropped.indexOf (v); i >= 0)
-            {
-                contributing.add (ChannelValuePtr());
-                std::swap (contributing.getReference (contributing.size() - 1), dropped.getReference (i));
-            }
-            else
-            {
-                contributing.add (v);
-            }
-        }
-
-        if (htp && ! v->htpOverride)
-        {
-            keep = r >= beneath;
-            result = jmax (r, beneath);
-        }
-        else
-        {
-            keep = true;
-            result = r;
-        }
+        if (p.start >= 0) { S = p.start; h = 1; }
+        E = stopOr (p.end, beneath);
     }
 
-    if (keepMoving && ! manualFadeActive)
-        markDirty (channel);
+    const auto m = playback.momentOf (p.timing, t);
+    p.progress = m.progress;
+    const float w = m.w;
+    float r;
+    bool onStack = false;
+    if (m.kind == P::Moment::delay)
+    {
+        r = S;
+        keepMoving = true;
+        queue = true;
+    }
+    else if (m.kind == P::Moment::ended)
+    {
+        r = E;
+        onStack = p.end != -1 || p.is (P::noStops);
+        if (! p.is (P::ended))
+        {
+            p.set (P::ended, true);
+            queue = true;
+        }
+    }
+    else
+    {
+        r = p.is (P::path) ? activeValues.heldAt (slot)->getValueAt (w, beneath) : S + (E - S) * w;
+        onStack = true;
+        keepMoving = true;
+        queue = true;
+    }
+
+    p.current = r;
+
+    const float B = (h == 1 ? 1.0f : w) * (L - 1.0f) + 1.0f;
+    if (htp)
+        r *= B;
+    else if (! (flashing && ! levels.flashWithLtp.load (std::memory_order_relaxed)))
+        r = levels.absoluteLTP.load (std::memory_order_relaxed) ? r * B : beneath + (r - beneath) * B;
+
+    p.set (P::onStack, onStack);
+    if (onStack && ! alone)
+        stackOnChannel (channel, activeValues.heldAt (slot), p.is (P::ended) || (! htp && B < 1.0f));
+
+    float result;
+    if (htp && ! p.is (P::htpOverride))
+    {
+        applied.active = r >= beneath;
+        result = jmax (r, beneath);
+    }
+    else
+    {
+        applied.active = true;
+        result = r;
+    }
+    applied.again = keepMoving && ! manualFadeActive;
+    applied.ended = p.is (P::ended);
+    applied.command = p.command;
+
     if (queue)
         queueFromPhase();
     return result;
+}
+
+void Cuelist::stackOnChannel (SubFixtureChannel* channel, const ChannelValuePtr& v, bool covers)
+{
+    // The channel's lists are its computing thread's (see
+    // SubFixtureChannel::compute): no lock, and the value that wrote the
+    // channel last time is moved back rather than copied.
+    auto& contributing = channel->contributingValuesInComputation();
+    auto& dropped = channel->droppedValuesInComputation();
+    if (covers)
+    {
+        for (auto& c : contributing)
+            dropped.add (std::move (c));
+        contributing.clearQuick();
+    }
+    if (const int i = dropped.indexOf (v); i >= 0)
+    {
+        contributing.add (ChannelValuePtr());
+        std::swap (contributing.getReference (contributing.size() - 1), dropped.getReference (i));
+    }
+    else
+    {
+        contributing.add (v);
+    }
 }
 
 void Cuelist::update()
@@ -1740,20 +1786,21 @@ void Cuelist::update()
         if (ltpLevelChanged.exchange (false))
             markChannelsDirty (2);
 
-        // Once per cycle over every value, so without each value's lock: the
-        // fields read here are written only by the channel phase and by a GO,
-        // and this runs on the engine thread between phases, under the
-        // structure lock a GO takes.
-        for (auto& [channel, v] : activeValues)
+        // Once per cycle over every value's slot, without a lock of its own:
+        // the slots are written only by the channel phase and by a GO, and
+        // this runs on the engine thread between phases, under the structure
+        // lock a GO takes.
+        using P = CuelistPlayback;
+        for (const auto& p : playback.getSlots())
         {
-            if (v == nullptr)
+            if (! p.is (P::held))
                 continue;
-            minProgress = jmin (minProgress, v->progress);
-            allEnded = allEnded && v->endReached;
+            minProgress = jmin (minProgress, p.progress);
+            allEnded = allEnded && p.is (P::ended);
             if (! offWhenOverwritten)
                 continue;
-            allOverwritten = allOverwritten && v->overridden;
-            if (! (v->endReached && ! v->values.isEmpty() && v->getEndValue() == -1))
+            allOverwritten = allOverwritten && p.is (P::overwritten);
+            if (! (p.is (P::ended) && ! p.is (P::noStops) && p.end == -1))
                 anyLive = true;
         }
     }
@@ -1821,6 +1868,7 @@ void Cuelist::setManualFades (float up, float down)
 void Cuelist::channelDeleted (SubFixtureChannel* channel)
 {
     const ScopedLock sl (lock);
+    playback.clear (activeValues.slotOf (channel));
     activeValues.erase (channel);
 }
 

@@ -4,6 +4,7 @@
 #include "Definitions/Common/LevelOrigin.h"
 #include "Definitions/ChannelValue/ChannelSource.h"
 #include "Definitions/ChannelValue/ChannelValueSlots.h"
+#include "CuelistPlayback.h"
 #include "Definitions/Command/CommandTiming.h"
 #include "Definitions/Command/CommandValue.h"
 #include "Definitions/Command/MoveInBlackManager.h"
@@ -146,6 +147,8 @@ public:
     juce::CriticalSection lock;
     /** Each channel's slot here is the one it registered the cuelist with. */
     ChannelValueSlots activeValues;
+    /** What the channel phase plays of each held value, by the same slots. */
+    CuelistPlayback playback;
     juce::Array<SubFixture*> subFixtures;
 
     bool upFadeEngaged = true, downFadeEngaged = true, crossFadeEngaged = true;
@@ -276,9 +279,10 @@ public:
     // CuelistChannelSource
     int getLayer() override                 { return levels.layer.load (std::memory_order_relaxed); }
     float applyToChannel (SubFixtureChannel* channel, float value, double now, bool& active) override;
-    float applyToChannelAt (SubFixtureChannel* channel, int slot, float value, double now, bool& active) override;
+    float applyToChannelAt (SubFixtureChannel* channel, int slot, float value, double now, CuelistApplication& applied) override;
+    float applyAloneAt (SubFixtureChannel* channel, int slot, float value, double now, CuelistApplication& applied) override;
+    bool markOverwrittenAt (SubFixtureChannel* channel, int slot) override;
     ChannelValuePtr getChannelValueForChannel (SubFixtureChannel* channel) override;
-    ChannelValue* getChannelValueAt (SubFixtureChannel* channel, int slot) override;
     void queueUpdate() override;
     bool isFlashing() override              { return flashing.load(); }
     bool isSwopping() override              { return swopping.load(); }
@@ -290,7 +294,7 @@ public:
 
     // BrainCycleClient
     void updateFromCycle (double) override      { update(); }
-    void lockForCycle() override                { lock.enter(); queuedFromPhase.store (false, std::memory_order_relaxed); }
+    void lockForCycle() override;
     void unlockAfterCycle() override            { lock.exit(); }
 
     static int compareCues (Cue* a, Cue* b);
@@ -340,8 +344,18 @@ private:
     std::atomic<bool> queuedFromPhase { false };
     void queueFromPhase();
 
+    /** The held value of the slot applied to the channel; alone: no other
+        source writes the channel, and its stack is the slot's own flag. */
+    float applyAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied, bool alone);
     /** One value of the channel phase: fade, levels, flash, HTP or LTP merge. */
-    float applyValue (SubFixtureChannel* channel, const ChannelValuePtr& v, float beneath, double now, bool& keep);
+    float applyValue (SubFixtureChannel* channel, int slot, CuelistPlayback::Slot& p, float beneath, double now,
+                      CuelistApplication& applied, bool alone);
+    /** The value on the channel's stack of values that wrote it (covers:
+        it replaces what lies beneath). */
+    static void stackOnChannel (SubFixtureChannel* channel, const ChannelValuePtr& v, bool covers);
+    /** The level of an HTP or LTP value at t (the flash and its release
+        slide included); moving: the release still slides. */
+    float levelAt (bool htp, double t, double now, bool& moving);
 
     /** Made at construction on the message thread; other threads copy it
         (a weak reference's first making is not thread-safe). */
