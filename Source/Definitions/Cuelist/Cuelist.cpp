@@ -1273,6 +1273,22 @@ float Cuelist::startValueFor (SubFixtureChannel* channel, int slot)
     return -1;
 }
 
+/** Makes the slots of the cue's channels that hold none, in the channels' order. */
+static void makeSlotsInChannelOrder (ChannelValueSlots& activeValues, Cue& cue)
+{
+    // The cue's values come in no particular order. The channel phase walks
+    // the channels in the order they were made (their addresses'), so the
+    // slots made for new channels follow it: the phase then reads its
+    // slots one after another instead of one cache miss each.
+    std::vector<SubFixtureChannel*> fresh;
+    for (auto& [channel, v] : cue.channelValues)
+        if (activeValues.slotOf (channel) < 0)
+            fresh.push_back (channel);
+    std::sort (fresh.begin(), fresh.end(), std::less<SubFixtureChannel*>());
+    for (auto* channel : fresh)
+        activeValues.stagingSlotFor (channel);
+}
+
 void Cuelist::stageCueValues (GoState& g)
 {
     auto* cue = g.cue;
@@ -1283,6 +1299,7 @@ void Cuelist::stageCueValues (GoState& g)
     addCommandsOf (cue, g);
     const ScopedLock cueLock (cue->computeLock);
     activeValues.reserveStaging (cue->channelValues.size());
+    makeSlotsInChannelOrder (activeValues, *cue);
     for (auto& [channel, v] : cue->channelValues)
     {
         const int slot = activeValues.stagingSlotFor (channel);
