@@ -357,12 +357,10 @@ namespace
         clearPlayback();
     }
 
-    /** Two steps, 30 a minute, each fading in over its whole step: every
-        channel moves every cycle, and a step's GO runs on the engine thread
-        every two seconds. */
-    void chaserCycle (benchmark::State& state, int universes)
+    /** Two steps, 30 a minute, each fading in over its whole step, started
+        on the patch with the case's jobs, its first cycle run. */
+    Cuelist* startChaser (benchmark::State& state, Patch& patch)
     {
-        auto& patch = getPatch (universes);
         const int jobs = (int) state.range (0);
         patch.brain->setMultiThreadJobs (jobs <= 1 ? 0 : jobs);
         clearPlayback();
@@ -372,6 +370,16 @@ namespace
         cl->chaserInFade->setValue (1.0f);
         cl->go();
         patch.brain->runCycle();
+        return cl;
+    }
+
+    /** Two steps, 30 a minute, each fading in over its whole step: every
+        channel moves every cycle, and a step's GO runs on the engine thread
+        every two seconds. */
+    void chaserCycle (benchmark::State& state, int universes)
+    {
+        auto& patch = getPatch (universes);
+        auto* cl = startChaser (state, patch);
 
         const auto allocationsBefore = allocationCount.load();
         for (auto _ : state)
@@ -388,15 +396,7 @@ namespace
     void chaserStep (benchmark::State& state, int universes)
     {
         auto& patch = getPatch (universes);
-        const int jobs = (int) state.range (0);
-        patch.brain->setMultiThreadJobs (jobs <= 1 ? 0 : jobs);
-        clearPlayback();
-        auto* cl = makeTwoCueList (patch.universes, channelsPerSubFixture);
-        cl->isChaser->setValue (true);
-        cl->chaserSpeed->setValue (30.0f);
-        cl->chaserInFade->setValue (1.0f);
-        cl->go();
-        patch.brain->runCycle();
+        auto* cl = startChaser (state, patch);
 
         for (auto _ : state)
         {
