@@ -372,6 +372,8 @@ TEST (BrainPostedJobs, LoadCuelistsScalesByTheLevels)
     auto* input = UserInputManager::getInstance();
     auto* programmer = input->getProgrammer (true);
     ASSERT_NE (programmer, nullptr);
+    // The channel types outlive the test: their mode is given back at the end.
+    const auto intensityMode = w.channelType ("Intensity")->channelMode->getValueData();
 
     w.brain->loadAllCuelistsInProgrammer();
     pumpMessagesFor (20);
@@ -397,6 +399,6 @@ TEST (BrainPostedJobs, LoadCuelistsScalesByTheLevels)
         ASSERT_EQ (copy->values.items.size(), 1);
         EXPECT_FLOAT_EQ (copy->values.items[0]->valueFrom->floatValue(), expected) << mode;
     }
-    w.channelType ("Intensity")->channelMode->setValueWithData ("LTP");
+    w.channelType ("Intensity")->channelMode->setValueWithData (intensityMode);
     ProgrammerManager::getInstance()->clear();
 }

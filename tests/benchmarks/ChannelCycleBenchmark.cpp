@@ -8,7 +8,10 @@
 // steps fade in over the whole step, beside a plain-array fade. The patch's
 // build and teardown times and its memory are reported as counters.
 // "go/1632 RGB" times one GO of a chaser over 1,632 RGB fixtures (the
-// message thread's cost of a step), on a patch of its own.
+// message thread's cost of a step), on a patch of its own; "chaser-step"
+// times one step of the two-step chaser over the whole patch, the engine
+// thread's GO alone. The cue cases count the allocations of their cycles
+// ("allocs/cycle", every allocation of the process while they run).
 // Run by hand: build-rel/tests/LumivarBenchmarks (LUMIVAR_BENCH_UNIVERSES
 // replaces the two sizes by one, for a quick look).
 
@@ -28,9 +31,46 @@
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <new>
+
+// Every allocation of the process is counted: the cue cases report how many
+// their cycles make.
+namespace
+{
+    std::atomic<long long> allocationCount { 0 };
+
+    void* countedAllocation (std::size_t size, std::size_t alignment)
+    {
+        allocationCount.fetch_add (1, std::memory_order_relaxed);
+        if (size == 0)
+            size = 1;
+        void* p = alignment <= alignof (std::max_align_t) ? std::malloc (size)
+                                                           : std::aligned_alloc (alignment, (size + alignment - 1) / alignment * alignment);
+        if (p == nullptr)
+            throw std::bad_alloc();
+        return p;
+    }
+}
+
+void* operator new (std::size_t size)                                   { return countedAllocation (size, 0); }
+void* operator new[] (std::size_t size)                                 { return countedAllocation (size, 0); }
+void* operator new (std::size_t size, std::align_val_t a)               { return countedAllocation (size, (std::size_t) a); }
+void* operator new[] (std::size_t size, std::align_val_t a)             { return countedAllocation (size, (std::size_t) a); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { try { return countedAllocation (size, 0); } catch (...) { return nullptr; } }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return countedAllocation (size, 0); } catch (...) { return nullptr; } }
+void operator delete (void* p) noexcept                                 { std::free (p); }
+void operator delete[] (void* p) noexcept                               { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept                    { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept                  { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept               { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept             { std::free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept  { std::free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -249,6 +289,13 @@ namespace
         state.counters["MB"] = patch.megabytes;
     }
 
+    /** The allocations made per timed cycle since before, and per channel of the cycle. */
+    void countAllocations (benchmark::State& state, long long before)
+    {
+        const double perCycle = (double) (allocationCount.load() - before) / (double) std::max<benchmark::IterationCount> (1, state.iterations());
+        state.counters["allocs/cycle"] = perCycle;
+    }
+
     /** Every channel type of fixtures 1..fixtures at level, in one command of cue. */
     void fillCue (Cue& cue, int fixtures, int types, float level)
     {
@@ -298,21 +345,22 @@ namespace
         patch.brain->runCycle();
         patch.brain->runCycle();
         cl->go (cl->cues.items[1], 0, 3.0f * 3600.0f * 1000.0f);
+        patch.brain->runCycle();   // the GO's own first cycle
 
+        const auto allocationsBefore = allocationCount.load();
         for (auto _ : state)
             patch.brain->runCycle();
 
+        countAllocations (state, allocationsBefore);
         state.counters["channels"] = (double) cl->activeValues.size();
         state.counters["computed/s"] = benchmark::Counter ((double) cl->activeValues.size(), benchmark::Counter::kIsIterationInvariantRate);
         clearPlayback();
     }
 
-    /** Two steps, 30 a minute, each fading in over its whole step: every
-        channel moves every cycle, and a step's GO runs on the engine thread
-        every two seconds. */
-    void chaserCycle (benchmark::State& state, int universes)
+    /** Two steps, 30 a minute, each fading in over its whole step, started
+        on the patch with the case's jobs, its first cycle run. */
+    Cuelist* startChaser (benchmark::State& state, Patch& patch)
     {
-        auto& patch = getPatch (universes);
         const int jobs = (int) state.range (0);
         patch.brain->setMultiThreadJobs (jobs <= 1 ? 0 : jobs);
         clearPlayback();
@@ -321,12 +369,44 @@ namespace
         cl->chaserSpeed->setValue (30.0f);
         cl->chaserInFade->setValue (1.0f);
         cl->go();
+        patch.brain->runCycle();
+        return cl;
+    }
 
+    /** Two steps, 30 a minute, each fading in over its whole step: every
+        channel moves every cycle, and a step's GO runs on the engine thread
+        every two seconds. */
+    void chaserCycle (benchmark::State& state, int universes)
+    {
+        auto& patch = getPatch (universes);
+        auto* cl = startChaser (state, patch);
+
+        const auto allocationsBefore = allocationCount.load();
         for (auto _ : state)
             patch.brain->runCycle();
 
+        countAllocations (state, allocationsBefore);
         state.counters["channels"] = (double) cl->activeValues.size();
         state.counters["computed/s"] = benchmark::Counter ((double) cl->activeValues.size(), benchmark::Counter::kIsIterationInvariantRate);
+        clearPlayback();
+    }
+
+    /** One step of the chaser above, as the engine's cue timer plays it (the
+        GO alone is timed; the cycle that follows is not). */
+    void chaserStep (benchmark::State& state, int universes)
+    {
+        auto& patch = getPatch (universes);
+        auto* cl = startChaser (state, patch);
+
+        for (auto _ : state)
+        {
+            cl->goNext (-1, -1);
+            state.PauseTiming();
+            patch.brain->runCycle();
+            state.ResumeTiming();
+        }
+
+        state.counters["channels"] = (double) cl->activeValues.size();
         clearPlayback();
     }
 
@@ -510,6 +590,8 @@ int main (int argc, char** argv)
         benchmark::RegisterBenchmark (("cuelist-crossfade/" + size).c_str(), cuelistCycle, universes)
             ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark (("chaser/" + size).c_str(), chaserCycle, universes)
+            ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark (("chaser-step/" + size).c_str(), chaserStep, universes)
             ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
     }
 

@@ -47,3 +47,25 @@ void ChannelDataHolder::notifySubFixtureDeleted (SubFixture* subFixture)
     for (int i = 0; i < r.holders.size(); ++i)
         r.holders.getUnchecked (i)->subFixtureDeleted (subFixture);
 }
+
+//==============================================================================
+float CuelistChannelSource::applyToChannelAt (SubFixtureChannel* channel, int, float value, double now, CuelistApplication& applied)
+{
+    applied = {};
+    const float r = applyToChannel (channel, value, now, applied.active);
+    if (auto v = getChannelValueForChannel (channel))
+    {
+        applied.ended = v->endReached;
+        applied.command = v->parentCommand;
+    }
+    return r;
+}
+
+bool CuelistChannelSource::markOverwrittenAt (SubFixtureChannel* channel, int)
+{
+    auto v = getChannelValueForChannel (channel);
+    if (v == nullptr || v->overridden)
+        return false;
+    v->overridden = true;
+    return true;
+}

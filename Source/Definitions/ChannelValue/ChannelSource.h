@@ -2,6 +2,7 @@
 
 #include "ChannelValue.h"
 
+class Command;
 class SubFixture;
 class SubFixtureChannel;
 
@@ -37,26 +38,42 @@ public:
     virtual int getLayer() = 0;
 };
 
+/** What a cuelist's value did to a channel in one computation. */
+struct CuelistApplication
+{
+    /** The value drives the channel (on an HTP channel: it is not below what came in). */
+    bool active = false;
+    /** It keeps moving (a delay, a fade, a flash release): the channel is computed again next cycle. */
+    bool again = false;
+    /** It has reached its end. */
+    bool ended = false;
+    /** The command it comes from. */
+    Command* command = nullptr;
+};
+
 /** Cuelists: merged first within a layer. */
 class CuelistChannelSource : public ChannelSource
 {
 public:
     /** The value after the cuelist's own value for the channel; active is
-        whether that value drives the channel. Unchanged, inactive when it holds none. */
+        whether that value drives the channel. Unchanged, inactive when it
+        holds none. A value that keeps moving marks the channel dirty. */
     virtual float applyToChannel (SubFixtureChannel* channel, float value, double now, bool& active) = 0;
     /** The cuelist's value for the channel, null when it holds none. */
     virtual ChannelValuePtr getChannelValueForChannel (SubFixtureChannel* channel) = 0;
-    /** The same two from the channel phase, with the slot the cuelist gave the
-        channel when it registered on it (-1: none): found without a lookup. */
-    virtual float applyToChannelAt (SubFixtureChannel* channel, int /*slot*/, float value, double now, bool& active)
+    /** The channel phase's application, with the slot the cuelist gave the
+        channel when it registered on it (-1: none), found without a lookup;
+        a moving value says so in applied.again instead of marking the channel. */
+    virtual float applyToChannelAt (SubFixtureChannel* channel, int slot, float value, double now, CuelistApplication& applied);
+    /** The same for a channel that this cuelist alone drives: nothing else
+        writes its stack of values, which the cuelist may then keep itself. */
+    virtual float applyAloneAt (SubFixtureChannel* channel, int slot, float value, double now, CuelistApplication& applied)
     {
-        return applyToChannel (channel, value, now, active);
+        return applyToChannelAt (channel, slot, value, now, applied);
     }
-    /** Valid while the cuelist holds the value (the cycle holds its lock). */
-    virtual ChannelValue* getChannelValueAt (SubFixtureChannel* channel, int /*slot*/)
-    {
-        return getChannelValueForChannel (channel).get();
-    }
+    /** A later cuelist of the layer completed its fade on the channel: the
+        value held there is overwritten. False when it already was, or none is held. */
+    virtual bool markOverwrittenAt (SubFixtureChannel* channel, int slot);
     /** Puts the cuelist on the Brain's pending cuelist list (once). */
     virtual void queueUpdate() = 0;
 

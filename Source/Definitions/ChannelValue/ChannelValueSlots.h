@@ -81,15 +81,17 @@ public:
     void reserveStaging (size_t n)                              { staged.reserve (n); }
     /** Writes the staged values into their slots, in staging order, and
         frees the slots made for values no longer staged; given (channel,
-        slot) is called for each value written. */
+        slot, same) is called for each value written, same when the slot
+        held that very value already. */
     template <typename Given>
     void commitStaged (Given&& given)
     {
         for (auto& [slot, value] : staged)
         {
             auto& e = entries[(size_t) slot];
+            const bool same = e.second == value;
             e.second = std::move (value);
-            given (e.first, slot);
+            given (e.first, slot, same);
         }
         staged.clear();
         for (int slot : madeForStaging)
@@ -111,6 +113,15 @@ public:
                 return &e.second;
         }
         return lookUp (channel);
+    }
+
+    /** The slot that holds the channel: the given one while it still does,
+        else the lookup's; -1 when none. */
+    int heldSlot (SubFixtureChannel* channel, int slot) const noexcept
+    {
+        if (slot >= 0 && (size_t) slot < entries.size() && entries[(size_t) slot].first == channel)
+            return slot;
+        return slotOf (channel);
     }
 
 private:

@@ -277,8 +277,9 @@ void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
         // Last computation's values wait in droppedValues, where a cuelist
         // applying one of them again takes it back (no count changes); the
         // rest is released at the end. Only cuelists add to the list: with
-        // running sources alone it stays empty once emptied here.
-        dropping = refreshed || ! runningOnly;
+        // running sources alone it stays empty once emptied here, and a
+        // cuelist alone keeps the stack itself.
+        dropping = refreshed || quickKind == QuickKind::none;
         // The block is read only then: a running source's channel would
         // fetch one more cache line at every computation for its pointer.
         if (dropping)
@@ -296,14 +297,12 @@ void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
     float excluded = 0.0f;
     if (hadSources)
     {
-        if (runningOnly)
-        {
+        if (quickKind == QuickKind::running)
             v = applyRunningOnly (v, now, active, again);
-        }
+        else if (quickKind == QuickKind::oneCuelist)
+            v = applyOneCuelist (v, now, active, excluded, again);
         else
-        {
             v = applySources (v, now, active, excluded, again);
-        }
     }
     if (dropping)
         if (auto& dropped = sources.load (std::memory_order_relaxed)->droppedValues; ! dropped.isEmpty())
@@ -353,43 +352,31 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
     auto& selectionMastersScratch = lists.selectionMastersScratch;
 
     // Applies cuelist j of the scratch lists (its level and the grand-master
-    // exclusion's); the value it holds here when it is active, else null.
-    auto applyCuelist = [&] (int j) -> ChannelValue*
+    // exclusion's); whether its value has ended, when it is active.
+    auto applyCuelist = [&] (int j) -> bool
     {
         auto* c = cuelistsScratch.getUnchecked (j);
         if (swopKilled && ! (c->isSwopping() || c->isExcludedFromSwop()))
-            return nullptr;
+            return false;
 
         const int slot = cuelistSlotsScratch.getUnchecked (j);
-        bool cuelistActive = false;
-        v = c->applyToChannelAt (this, slot, v, now, cuelistActive);
-        active = active || cuelistActive;
+        CuelistApplication applied;
+        v = c->applyToChannelAt (this, slot, v, now, applied);
+        active = active || applied.active;
+        again = again || applied.again;
 
         if (c->isExcludedFromGrandMaster())
         {
-            bool ignored = false;
+            CuelistApplication ignored;
             excluded = c->applyToChannelAt (this, slot, excluded, now, ignored);
+            again = again || ignored.again;
         }
 
-        if (! cuelistActive)
-            return nullptr;
-        auto* cv = c->getChannelValueAt (this, slot);
-        if (cv != nullptr)
-            lastCommand = cv->parentCommand;
-        return cv;
+        if (! applied.active)
+            return false;
+        lastCommand = applied.command;
+        return applied.ended;
     };
-
-    // One cuelist and nothing else (a cue's channels, most of a show's): the
-    // loop below for one layer, without collecting and ordering layers.
-    if (cuelistsScratch.size() == 1 && programmersScratch.isEmpty() && mappersScratch.isEmpty()
-        && trackersScratch.isEmpty() && carouselsScratch.isEmpty() && stampsScratch.isEmpty()
-        && effectsScratch.isEmpty() && selectionMastersScratch.isEmpty())
-    {
-        lastCommand = nullptr;
-        applyCuelist (0);
-        currentValue.store (v, std::memory_order_relaxed);
-        return v;
-    }
 
     // The layers present, lowest first.
     auto& layersScratch = layersOfComputation();
@@ -419,7 +406,7 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
             if (c->getLayer() != layer)
                 continue;
 
-            if (auto* cv = applyCuelist (j); cv != nullptr && cv->endReached && ! c->isFlashing())
+            if (applyCuelist (j) && ! c->isFlashing())
                 last = j - 1;
         }
 
@@ -432,11 +419,8 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
                 continue;
             // The value is this channel's alone, and the cycle holds every
             // cuelist's lock: nothing else writes it meanwhile.
-            if (auto* cv = c->getChannelValueAt (this, cuelistSlotsScratch.getUnchecked (j)); cv != nullptr && ! cv->overridden)
-            {
-                cv->overridden = true;
+            if (c->markOverwrittenAt (this, cuelistSlotsScratch.getUnchecked (j)))
                 c->queueUpdate();
-            }
         }
 
         if (! swopKilled)
@@ -532,11 +516,11 @@ float SubFixtureChannel::applyRunningOnly (float v, double now, bool& active, bo
     {
         // One source (most channels): its layer decides nothing.
         currentValue.store (v, std::memory_order_relaxed);
-        auto* r = quickRunning[0].source;
+        auto* r = static_cast<RunningChannelSource*> (quickSources[0].source);
         if (swopKilled && ! r->isSwopping())
             return v;
         active = true;
-        v = r->applyToChannelAt (this, quickRunning[0].slot, v, now);
+        v = r->applyToChannelAt (this, quickSources[0].slot, v, now);
         if (r->isRunning())
             again = true;
         return v;
@@ -548,7 +532,7 @@ float SubFixtureChannel::applyRunningOnly (float v, double now, bool& active, bo
     int order[maxQuickRunning];
     for (int i = 0; i < n; ++i)
     {
-        layers[i] = quickRunning[i].source->getLayer();
+        layers[i] = quickSources[i].source->getLayer();
         order[i] = i;
     }
     if (n == 2 && layers[1] < layers[0])
@@ -560,14 +544,50 @@ float SubFixtureChannel::applyRunningOnly (float v, double now, bool& active, bo
         if (k == 0 || layers[i] != layers[order[k - 1]])
             currentValue.store (v, std::memory_order_relaxed);
 
-        auto* r = quickRunning[i].source;
+        auto* r = static_cast<RunningChannelSource*> (quickSources[i].source);
         if (swopKilled && ! r->isSwopping())
             continue;
         active = true;
-        v = r->applyToChannelAt (this, quickRunning[i].slot, v, now);
+        v = r->applyToChannelAt (this, quickSources[i].slot, v, now);
         if (r->isRunning())
             again = true;
     }
+    return v;
+}
+
+float SubFixtureChannel::applyOneCuelist (float v, double now, bool& active, float& excluded, bool& again)
+{
+    // As applySources for one layer with one cuelist: no layers to collect,
+    // no lists of values to keep (the cuelist keeps its stack on the channel).
+    auto* c = static_cast<CuelistChannelSource*> (quickSources[0].source);
+    const int slot = quickSources[0].slot;
+    Command* command = nullptr;
+    bool swopKilled = false;
+    if (killedBySwop)
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            swopKilled = brain->swopActive;
+
+    if (! swopKilled || c->isSwopping() || c->isExcludedFromSwop())
+    {
+        CuelistApplication applied;
+        v = c->applyAloneAt (this, slot, v, now, applied);
+        active = active || applied.active;
+        again = again || applied.again;
+        if (applied.active)
+            command = applied.command;
+
+        if (c->isExcludedFromGrandMaster())
+        {
+            CuelistApplication ignored;
+            excluded = c->applyAloneAt (this, slot, excluded, now, ignored);
+            again = again || ignored.again;
+        }
+    }
+
+    // Tested first: a store would write the third line back at every computation.
+    if (lastCommand != command)
+        lastCommand = command;
+    currentValue.store (v, std::memory_order_relaxed);
     return v;
 }
 
@@ -596,19 +616,26 @@ void SubFixtureChannel::refreshScratchLists()
 
     // The order applySources gives them within a layer: carousels, stamps, effects.
     const int running = l.carousels.size() + l.stamps.size() + l.effects.size();
-    runningOnly = l.cuelists.isEmpty() && l.programmers.isEmpty() && l.mappers.isEmpty() && l.trackers.isEmpty()
-                  && l.selectionMasters.isEmpty() && running <= maxQuickRunning;
+    const bool othersEmpty = l.programmers.isEmpty() && l.mappers.isEmpty() && l.trackers.isEmpty()
+                             && l.selectionMasters.isEmpty();
     numQuickRunning = 0;
-    if (runningOnly)
+    quickKind = QuickKind::none;
+    if (othersEmpty && l.cuelists.isEmpty() && running <= maxQuickRunning)
     {
+        quickKind = QuickKind::running;
         auto addQuick = [this] (const Array<RunningChannelSource*>& list, const Array<int>& slots)
         {
             for (int j = 0; j < list.size(); ++j)
-                quickRunning[numQuickRunning++] = { list.getUnchecked (j), slots[j] };
+                quickSources[numQuickRunning++] = { list.getUnchecked (j), slots[j] };
         };
         addQuick (l.carousels, l.carouselSlots);
         addQuick (l.stamps, l.stampSlots);
         addQuick (l.effects, l.effectSlots);
+    }
+    else if (othersEmpty && running == 0 && l.cuelists.size() == 1)
+    {
+        quickKind = QuickKind::oneCuelist;
+        quickSources[0] = { l.cuelists.getUnchecked (0), l.cuelistSlots[0] };
     }
 }
 

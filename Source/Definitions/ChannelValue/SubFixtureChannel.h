@@ -106,10 +106,12 @@ public:
 private:
     /** A source list changed since the working copies were taken. */
     std::atomic<bool> sourcesChanged { false };
-    /** The working copies hold running sources alone, at most
-        maxQuickRunning of them, listed in quickRunning in the order they
-        apply within a layer: the computation reads nothing else. */
-    bool runningOnly = false;
+    /** What the working copies hold, when the computation reads nothing
+        else: running sources alone, at most maxQuickRunning of them, listed
+        in quickSources in the order they apply within a layer; or one
+        cuelist alone, first in quickSources. */
+    enum class QuickKind : juce::uint8 { none, running, oneCuelist };
+    QuickKind quickKind = QuickKind::none;
     juce::uint8 numQuickRunning = 0;
 public:
     bool killedBySwop = false;
@@ -118,13 +120,13 @@ public:
         leaves it null). */
     Command* lastCommand = nullptr;
 private:
-    struct QuickRunning
+    struct QuickSource
     {
-        RunningChannelSource* source = nullptr;
+        ChannelSource* source = nullptr;   // a RunningChannelSource, or the CuelistChannelSource
         int slot = -1;
     };
     static constexpr int maxQuickRunning = 2;
-    QuickRunning quickRunning[maxQuickRunning];
+    QuickSource quickSources[maxQuickRunning];
 public:
     Fixture* parentFixture = nullptr;
     int subId = 0;
@@ -187,6 +189,11 @@ public:
         that its removal clears those alone. Message thread. */
     struct HeldSlot { DMXInterface* interface; int slot; };
     juce::Array<HeldSlot> heldSlots;
+
+    /** The last computation took one cuelist alone: no other source wrote
+        the channel, and that cuelist kept the channel's stack of values
+        itself. Read by a GO (structure lock). */
+    bool isComputedByOneCuelist() const noexcept     { return quickKind == QuickKind::oneCuelist; }
 
     /** The cycle fetches the third line only for channels that may compute sources. */
     bool mayHaveSources() const noexcept    { return hadSources || numSources.load (std::memory_order_relaxed) > 0; }
@@ -275,8 +282,10 @@ private:
     void updateNumSources();
     /** Copies the source lists into the working copies, under lock. */
     void refreshScratchLists();
-    /** applySources for a channel whose sources are running ones alone (runningOnly). */
+    /** applySources for a channel whose sources are running ones alone. */
     float applyRunningOnly (float v, double now, bool& active, bool& again);
+    /** applySources for a channel that one cuelist alone drives. */
+    float applyOneCuelist (float v, double now, bool& active, float& excluded, bool& again);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubFixtureChannel)
 };

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <locale>
 #include <cmath>
+#include <optional>
 
 using namespace juce;
 
@@ -149,92 +150,119 @@ void Command::computeValues (Cuelist* callingCuelist, Cue* callingCue, Programme
     computeValues (caller);
 }
 
-void Command::computeValues (const CommandCaller& caller)
+namespace
 {
-    // Values, selections and filtered timings are deleted under the
-    // structure lock: none goes while this walks their pointers.
-    const BrainStructureLock structure;
-    auto* brain = Brain::getInstanceWithoutCreating();
-
-    const ScopedLock sl (computeLock);
-    longestTiming = 0;
-    channelValues.clear();
-    valueOrigins.clear();
-
-    if (! enabled->boolValue())
-        return;
-
-    // The selection's results are read under its lock, which its groups'
-    // computations also take: copy them and let go.
-    Array<SubFixture*> subFixtures;
-    std::unordered_map<SubFixture*, float> mappedPositions;
+    /** What one computation of a command reads once, before its values:
+        the selection, the move-in-black families and the timing tables. */
+    struct Computation
     {
-        const ScopedLock selectionLock (CommandSelectionManager::getSelectionLock());
-        selection.computeSelection();
-        subFixtures = selection.computedSelectedSubFixtures;
-        for (auto* sf : subFixtures)
-            if (selection.subFixtureToPosition.contains (sf))
-                mappedPositions[sf] = selection.subFixtureToPosition[sf];
-    }
-    const Array<CommandValue*> commandValues = values.getItemsArray();
-    const int n = subFixtures.size();
+        explicit Computation (const CommandCaller& c) : caller (c) {}
 
-    // Move in black.
-    Array<ControllableContainer*> mibFamilies;
-    float mibDelay = 0;
-    if (caller.hasCuelist)
+        const CommandCaller& caller;
+        Brain* brain = Brain::getInstanceWithoutCreating();
+
+        Array<SubFixture*> subFixtures;
+        std::optional<Positions> positions;
+
+        Array<ControllableContainer*> mibFamilies;
+        float mibDelay = 0;
+        bool pathMode = false;
+        bool tracked = true;
+
+        ResolvedTiming defaultTiming;
+        std::unordered_map<ChannelType*, ResolvedTiming> typeTimings;
+        std::unordered_map<ChannelFamily*, ResolvedTiming> familyTimings;
+        /** The command's own timing is "cue" and a cuelist calls it. */
+        bool cueMode = false;
+        bool cueInOutTimesDiffer = false;
+
+        int count() const noexcept   { return subFixtures.size(); }
+    };
+
+    /** One value line as read once per computation, not once per sub-fixture. */
+    struct ValueLine
     {
-        if (caller.cuelistMoveInBlack != nullptr)
-            mibFamilies.addArray (caller.cuelistMoveInBlack->getTargetContainers());
-        mibDelay = caller.cuelistMibDelay;
-    }
-    if (caller.hasCue)
+        enum class Kind { other, value, preset, release };
+
+        CommandValue* origin = nullptr;
+        Kind kind = Kind::other;
+        float rawFrom = 0, rawTo = 0, stepSize = 0;
+        bool htpOverride = false, symmetry = false, randomize = false, thru = false;
+        ControllableContainer* target = nullptr;
+        ChannelType* targetType = nullptr;
+        ChannelFamily* targetFamily = nullptr;
+        Preset* presetFrom = nullptr;
+        Preset* presetTo = nullptr;
+        /** One draw per selected sub-fixture, in selection order ("Randomize"). */
+        Array<float> randomPositions;
+    };
+
+    /** A channel type of a sub-fixture with the two ends of its spread. */
+    struct TypeTarget
     {
-        if (caller.cueMoveInBlack != nullptr)
-            for (auto* f : caller.cueMoveInBlack->getTargetContainers())
-                mibFamilies.addIfNotAlreadyThere (f);
-        if (caller.cueMibDelay >= 0)
-            mibDelay = caller.cueMibDelay;
-    }
-    for (auto* f : moveInBlack.getTargetContainers())
-        mibFamilies.addIfNotAlreadyThere (f);
-    if (moveInBlackDelay->floatValue() >= 0)
-        mibDelay = moveInBlackDelay->floatValue();
+        ChannelType* type;
+        float from, to;
+    };
 
-    const bool pathMode = useValuesAsPath->boolValue();
-
-    // Timing tables.
-    ResolvedTiming defaultTiming;
-    std::unordered_map<ChannelType*, ResolvedTiming> typeTimings;
-    std::unordered_map<ChannelFamily*, ResolvedTiming> familyTimings;
-
-    if (caller.hasCue)
+    /** The selection's results, read under its lock (which its groups'
+        computations also take): copied, and the lock let go. */
+    void readSelection (Command& command, Computation& k)
     {
-        auto orElse = [] (float v, float fallback) { return v >= 0 ? v : fallback; };
-        defaultTiming.htpInDelay = orElse (caller.cueHtpInDelay, -1);
-        defaultTiming.htpOutDelay = orElse (caller.cueHtpOutDelay, defaultTiming.htpInDelay);
-        defaultTiming.ltpDelay = orElse (caller.cueLtpDelay, defaultTiming.htpInDelay);
-        defaultTiming.htpInFade = orElse (caller.cueHtpInFade, -1);
-        defaultTiming.htpOutFade = orElse (caller.cueHtpOutFade, defaultTiming.htpInFade);
-        defaultTiming.ltpFade = orElse (caller.cueLtpFade, defaultTiming.htpInFade);
+        std::unordered_map<SubFixture*, float> mappedPositions;
+        {
+            const ScopedLock selectionLock (CommandSelectionManager::getSelectionLock());
+            command.selection.computeSelection();
+            k.subFixtures = command.selection.computedSelectedSubFixtures;
+            for (auto* sf : k.subFixtures)
+                if (command.selection.subFixtureToPosition.contains (sf))
+                    mappedPositions[sf] = command.selection.subFixtureToPosition[sf];
+        }
+        k.positions.emplace (std::move (mappedPositions), k.count());
     }
 
-    auto applyTiming = [&] (CommandTiming* t)
+    /** The families that move in black (the cuelist's, the cue's, the
+        command's own, each once) and the delay, the later one winning. */
+    void collectMoveInBlack (Command& command, Computation& k)
+    {
+        const auto& caller = k.caller;
+        if (caller.hasCuelist)
+        {
+            if (caller.cuelistMoveInBlack != nullptr)
+                k.mibFamilies.addArray (caller.cuelistMoveInBlack->getTargetContainers());
+            k.mibDelay = caller.cuelistMibDelay;
+        }
+        if (caller.hasCue)
+        {
+            if (caller.cueMoveInBlack != nullptr)
+                for (auto* f : caller.cueMoveInBlack->getTargetContainers())
+                    k.mibFamilies.addIfNotAlreadyThere (f);
+            if (caller.cueMibDelay >= 0)
+                k.mibDelay = caller.cueMibDelay;
+        }
+        for (auto* f : command.moveInBlack.getTargetContainers())
+            k.mibFamilies.addIfNotAlreadyThere (f);
+        if (command.moveInBlackDelay->floatValue() >= 0)
+            k.mibDelay = command.moveInBlackDelay->floatValue();
+    }
+
+    /** One timing source (the cuelist's, the programmer's or the command's)
+        applied over the tables by its type. */
+    void applyTiming (CommandTiming* t, Computation& k)
     {
         if (t == nullptr)
             return;
         const String type = t->timingType->getValueDataAsString();
         if (type == "raw")
         {
-            t->fields.fill (defaultTiming);
+            t->fields.fill (k.defaultTiming);
         }
         else if (type == "preset")
         {
             // The preset stays alive while the structure lock is held; its
             // curves are copied. No preset under the ID: the timing in force stays.
-            if (brain != nullptr)
-                if (auto* preset = brain->getTimingPresetById (t->presetId->intValue(), true))
-                    preset->fields.fill (defaultTiming);
+            if (k.brain != nullptr)
+                if (auto* preset = k.brain->getTimingPresetById (t->presetId->intValue(), true))
+                    preset->fields.fill (k.defaultTiming);
         }
         else if (type == "filtered")
         {
@@ -246,131 +274,259 @@ void Command::computeValues (const CommandCaller& caller)
                 auto* target = f->filter->getLinkedContainer();
                 if (auto* ct = dynamic_cast<ChannelType*> (target))
                 {
-                    auto& r = typeTimings[ct];
+                    auto& r = k.typeTimings[ct];
                     r = ResolvedTiming();
                     f->fields.fill (r);
                 }
                 else if (auto* cf = dynamic_cast<ChannelFamily*> (target))
                 {
-                    auto& r = familyTimings[cf];
+                    auto& r = k.familyTimings[cf];
                     r = ResolvedTiming();
                     f->fields.fill (r);
                 }
                 else
                 {
-                    f->fields.fill (defaultTiming);
+                    f->fields.fill (k.defaultTiming);
                 }
             }
         }
-    };
+    }
 
-    applyTiming (caller.hasCuelist ? caller.cuelistTiming : nullptr);
-    applyTiming (caller.programmerTiming);
-    applyTiming (&timing);
-    const bool cueMode = timing.timingType->getValueDataAsString() == "cue" && caller.hasCuelist;
-    const bool cueInOutTimesDiffer = cueMode && (defaultTiming.htpInDelay != defaultTiming.htpOutDelay
-                                                 || defaultTiming.htpInFade != defaultTiming.htpOutFade);
-
-    const Positions positions (std::move (mappedPositions), n);
-    const bool tracked = ! doNotTrack->boolValue();
-
-    struct TypeTarget
+    /** The cue's default times, then the cuelist's, the programmer's and the
+        command's own timing, later sources over earlier ones. */
+    void resolveTimings (Command& command, Computation& k)
     {
-        ChannelType* type;
-        float from, to;
-    };
-    std::vector<TypeTarget> targets;
-    channelValues.reserve ((size_t) n * (size_t) commandValues.size());
-    valueOrigins.reserve ((size_t) n * (size_t) commandValues.size());
-
-    for (auto* cv : commandValues)
-    {
-        if (cv == nullptr || ! cv->enabled->boolValue())
-            continue;
-
-        // Read once per value, not once per sub-fixture.
-        const float rawFrom = cv->valueFrom->floatValue(), rawTo = cv->valueTo->floatValue();
-        const float stepSize = cv->stepSize->floatValue();
-        const bool htpOverride = cv->htpOverride->boolValue();
-
-        const bool symmetry = cv->symmetry->boolValue();
-        const bool randomize = cv->randomize->boolValue();
-        const bool thru = cv->thru->boolValue();
-        // The kind compared once per value, not once per sub-fixture.
-        const String kindName = cv->getKind();
-        enum class Kind { other, value, preset, release };
-        const Kind valueKind = kindName == "value" ? Kind::value
-                             : kindName == "preset" ? Kind::preset
-                             : kindName == "release" ? Kind::release : Kind::other;
-        auto* target = cv->channelType->getLinkedContainer();
-        auto* targetType = dynamic_cast<ChannelType*> (target);
-        auto* targetFamily = dynamic_cast<ChannelFamily*> (target);
-
-        Preset* presetFrom = nullptr;
-        Preset* presetTo = nullptr;
-        if (valueKind == Kind::preset && brain != nullptr)
+        const auto& caller = k.caller;
+        auto& d = k.defaultTiming;
+        if (caller.hasCue)
         {
-            presetFrom = brain->getPresetById (cv->presetIdFrom->intValue(), true);
-            presetTo = brain->getPresetById (cv->presetIdTo->intValue(), true);
-            if (presetFrom != nullptr)
-                presetFrom->computeValues();
-            if (presetTo != nullptr && presetTo != presetFrom)
-                presetTo->computeValues();
+            auto orElse = [] (float v, float fallback) { return v >= 0 ? v : fallback; };
+            d.htpInDelay = orElse (caller.cueHtpInDelay, -1);
+            d.htpOutDelay = orElse (caller.cueHtpOutDelay, d.htpInDelay);
+            d.ltpDelay = orElse (caller.cueLtpDelay, d.htpInDelay);
+            d.htpInFade = orElse (caller.cueHtpInFade, -1);
+            d.htpOutFade = orElse (caller.cueHtpOutFade, d.htpInFade);
+            d.ltpFade = orElse (caller.cueLtpFade, d.htpInFade);
         }
 
-        Array<float> randomPositions;
-        if (randomize)
-            for (int j = 0; j < n; ++j)
-                randomPositions.add (randomPosition());
+        applyTiming (caller.hasCuelist ? caller.cuelistTiming : nullptr, k);
+        applyTiming (caller.programmerTiming, k);
+        applyTiming (&command.timing, k);
+        k.cueMode = command.timing.timingType->getValueDataAsString() == "cue" && caller.hasCuelist;
+        k.cueInOutTimesDiffer = k.cueMode && (d.htpInDelay != d.htpOutDelay || d.htpInFade != d.htpOutFade);
+    }
 
+    /** The line's fields read once; its presets found and computed, and its
+        random positions drawn, before any sub-fixture. */
+    ValueLine readValueLine (CommandValue* cv, Computation& k)
+    {
+        ValueLine line;
+        line.origin = cv;
+        line.rawFrom = cv->valueFrom->floatValue();
+        line.rawTo = cv->valueTo->floatValue();
+        line.stepSize = cv->stepSize->floatValue();
+        line.htpOverride = cv->htpOverride->boolValue();
+        line.symmetry = cv->symmetry->boolValue();
+        line.randomize = cv->randomize->boolValue();
+        line.thru = cv->thru->boolValue();
+
+        // The kind compared once per value, not once per sub-fixture.
+        const String kindName = cv->getKind();
+        line.kind = kindName == "value" ? ValueLine::Kind::value
+                  : kindName == "preset" ? ValueLine::Kind::preset
+                  : kindName == "release" ? ValueLine::Kind::release : ValueLine::Kind::other;
+        line.target = cv->channelType->getLinkedContainer();
+        line.targetType = dynamic_cast<ChannelType*> (line.target);
+        line.targetFamily = dynamic_cast<ChannelFamily*> (line.target);
+
+        if (line.kind == ValueLine::Kind::preset && k.brain != nullptr)
+        {
+            line.presetFrom = k.brain->getPresetById (cv->presetIdFrom->intValue(), true);
+            line.presetTo = k.brain->getPresetById (cv->presetIdTo->intValue(), true);
+            if (line.presetFrom != nullptr)
+                line.presetFrom->computeValues();
+            if (line.presetTo != nullptr && line.presetTo != line.presetFrom)
+                line.presetTo->computeValues();
+        }
+
+        if (line.randomize)
+            for (int j = 0; j < k.count(); ++j)
+                line.randomPositions.add (randomPosition());
+        return line;
+    }
+
+    /** The sub-fixture's types that the line reaches, one entry per type, with
+        their two ends; targets is reused, so a sub-fixture allocates nothing. */
+    void collectTargets (const ValueLine& line, SubFixture* sf, std::vector<TypeTarget>& targets)
+    {
+        targets.clear();
+        if (line.kind == ValueLine::Kind::preset)
+        {
+            const auto fromMap = line.presetFrom != nullptr ? line.presetFrom->getSubFixtureValues (sf) : nullptr;
+            const auto toMap = line.presetTo != nullptr ? line.presetTo->getSubFixtureValues (sf) : nullptr;
+            if (fromMap != nullptr)
+                for (const auto& [type, from] : *fromMap)
+                {
+                    float to = from;
+                    if (toMap != nullptr)
+                        if (auto it = toMap->find (type); it != toMap->end())
+                            to = it->second;
+                    targets.push_back ({ type, from, to });
+                }
+        }
+        else if (line.kind == ValueLine::Kind::value)
+        {
+            if (line.targetType != nullptr)
+                targets.push_back ({ line.targetType, line.rawFrom, line.rawTo });
+        }
+        else if (line.kind == ValueLine::Kind::release)
+        {
+            for (auto* ch : sf->channelsList)
+            {
+                auto* t = ch->channelType;
+                if (t == nullptr)
+                    continue;
+                if ((line.targetType != nullptr && line.targetType == t)
+                    || (line.targetFamily != nullptr && t->family == line.targetFamily)
+                    || line.target == nullptr)
+                {
+                    const bool listed = std::any_of (targets.begin(), targets.end(), [t] (const TypeTarget& e) { return e.type == t; });
+                    if (! listed)
+                        targets.push_back ({ t, -1.0f, -1.0f });
+                }
+            }
+        }
+    }
+
+    /** The channel's record, made (start value -1 alone) when it has none;
+        the line becomes its origin. */
+    ChannelValue& recordFor (Command& command, SubFixtureChannel* channel, const ValueLine& line, bool tracked)
+    {
+        auto& record = command.channelValues[channel];
+        if (record == nullptr)
+        {
+            record = std::make_shared<ChannelValue>();
+            record->values = { -1.0f };
+            record->subFixtureChannel = channel;
+        }
+        command.valueOrigins[channel] = line.origin;
+        record->parentCommand = &command;
+        record->isTracked = tracked;
+        return *record;
+    }
+
+    /** v as the record's end value, or as the path's next point. */
+    void setValue (ChannelValue& record, float v, bool pathMode, float stepSize)
+    {
+        if (pathMode)
+        {
+            record.values.add (v);
+            record.stepSizes.add (stepSize);
+            record.totalStepSize += stepSize;
+        }
+        else if (record.values.size() == 1)
+        {
+            record.values.add (v);
+        }
+        else
+        {
+            record.values.set (1, v);
+        }
+    }
+
+    /** The table that times the channel: its type's, else its family's, else the default. */
+    const ResolvedTiming& timingFor (const Computation& k, ChannelType* type)
+    {
+        if (auto it = k.typeTimings.find (type); it != k.typeTimings.end())
+            return it->second;
+        auto* family = type->family;
+        if (auto fit = k.familyTimings.find (family); family != nullptr && fit != k.familyTimings.end())
+            return fit->second;
+        return k.defaultTiming;
+    }
+
+    /** The record's delay, fade and curve: the table's spread, then in cue
+        mode the cue's LTP time or its HTP in or out time, rising or falling
+        against the cuelist's value for the channel. */
+    void setTimes (ChannelValue& record, SubFixtureChannel* channel, ChannelType* type, float v,
+                   float plainPosition, float symmetricPosition, const Computation& k)
+    {
+        const auto& r = timingFor (k, type);
+        const int n = k.count();
+        float delay = spreadTime (r.delayFrom, r.delayTo, r.delayThru, r.delaySymmetry, r.delayRandom,
+                                  r.delayRepartition, plainPosition, symmetricPosition, n);
+
+        const bool htp = channel->isHTP;
+        bool rising = true;
+        // Rising or falling against what the cuelist plays now picks the
+        // cue's in or out time: a computation that chose one holds only for
+        // the cuelist's values of its moment, whether the cuelist held the
+        // channel then or not.
+        if (htp && k.cueInOutTimesDiffer)
+            ShowContentStamp::markVolatile();
+        // Only an HTP channel's timing depends on the cuelist's value.
+        ChannelValuePtr cuelistValue;
+        if (htp && k.caller.hasCuelist && k.caller.cuelistValueFor)
+            cuelistValue = k.caller.cuelistValueFor (channel);
+        if (htp && cuelistValue != nullptr)
+        {
+            const ScopedLock valueLock (cuelistValue->lock);
+            rising = v > cuelistValue->getEndValue();
+        }
+
+        const auto& d = k.defaultTiming;
+        auto cueTime = [&] (float ltp, float htpIn, float htpOut)
+        {
+            return htp ? (rising ? htpIn : htpOut) : ltp;
+        };
+
+        if (k.cueMode)
+        {
+            const float cueDelay = cueTime (d.ltpDelay, d.htpInDelay, d.htpOutDelay);
+            if (cueDelay >= 0)
+                delay = cueDelay * 1000.0f;
+        }
+        record.delay = delay;
+        record.curve = r.fadeCurve;
+
+        float fade = 0;
+        if (! channel->snap)
+        {
+            fade = spreadTime (r.fadeFrom, r.fadeTo, r.fadeThru, r.fadeSymmetry, r.fadeRandom,
+                               r.fadeRepartition, plainPosition, symmetricPosition, n);
+            if (k.cueMode)
+            {
+                const float cueFade = cueTime (d.ltpFade, d.htpInFade, d.htpOutFade);
+                if (cueFade >= 0)
+                {
+                    fade = cueFade * 1000.0f;
+                    record.curve = nullptr;
+                }
+            }
+        }
+        record.fade = fade;
+
+        if (htp && k.caller.hasCuelist && k.caller.hasCue && cuelistValue != nullptr)
+        {
+            const ScopedLock valueLock (cuelistValue->lock);
+            if (record.getEndValue() < cuelistValue->getEndValue())
+                record.isFadeDown = true;
+        }
+    }
+
+    /** Every record the line gives, sub-fixture by sub-fixture in selection order. */
+    void computeValueLine (Command& command, const ValueLine& line, Computation& k, std::vector<TypeTarget>& targets)
+    {
+        const int n = k.count();
         for (int j = 0; j < n; ++j)
         {
-            auto* sf = subFixtures.getUnchecked (j);
+            auto* sf = k.subFixtures.getUnchecked (j);
             if (sf == nullptr)
                 continue;
 
-            // The sub-fixture's types with their two ends, one entry per type;
-            // the list is reused, so a sub-fixture allocates nothing.
-            targets.clear();
-            if (valueKind == Kind::preset)
-            {
-                const auto fromMap = presetFrom != nullptr ? presetFrom->getSubFixtureValues (sf) : nullptr;
-                const auto toMap = presetTo != nullptr ? presetTo->getSubFixtureValues (sf) : nullptr;
-                if (fromMap != nullptr)
-                    for (const auto& [type, from] : *fromMap)
-                    {
-                        float to = from;
-                        if (toMap != nullptr)
-                            if (auto it = toMap->find (type); it != toMap->end())
-                                to = it->second;
-                        targets.push_back ({ type, from, to });
-                    }
-            }
-            else if (valueKind == Kind::value)
-            {
-                if (targetType != nullptr)
-                    targets.push_back ({ targetType, rawFrom, rawTo });
-            }
-            else if (valueKind == Kind::release)
-            {
-                for (auto* ch : sf->channelsList)
-                {
-                    auto* t = ch->channelType;
-                    if (t == nullptr)
-                        continue;
-                    if ((targetType != nullptr && targetType == t)
-                        || (targetFamily != nullptr && t->family == targetFamily)
-                        || target == nullptr)
-                    {
-                        const bool listed = std::any_of (targets.begin(), targets.end(), [t] (const TypeTarget& e) { return e.type == t; });
-                        if (! listed)
-                            targets.push_back ({ t, -1.0f, -1.0f });
-                    }
-                }
-            }
-
-            const float plainPosition = positions.plain (sf, j);
-            const float symmetricPosition = positions.symmetric (sf, j);
+            collectTargets (line, sf, targets);
+            const float plainPosition = k.positions->plain (sf, j);
+            const float symmetricPosition = k.positions->symmetric (sf, j);
 
             for (const auto& [type, from, to] : targets)
             {
@@ -378,111 +534,56 @@ void Command::computeValues (const CommandCaller& caller)
                 if (channel == nullptr)
                     continue;
 
-                auto& record = channelValues[channel];
-                if (record == nullptr)
-                {
-                    record = std::make_shared<ChannelValue>();
-                    record->values = { -1.0f };
-                    record->subFixtureChannel = channel;
-                }
-                valueOrigins[channel] = cv;
-                record->parentCommand = this;
-                record->isTracked = tracked;
+                auto& record = recordFor (command, channel, line, k.tracked);
 
                 float v = from;
-                if (thru && (n > 1 || randomize))
+                if (line.thru && (n > 1 || line.randomize))
                 {
-                    const float p = randomize ? randomPositions[j] : (symmetry ? symmetricPosition : plainPosition);
+                    const float p = line.randomize ? line.randomPositions[j] : (line.symmetry ? symmetricPosition : plainPosition);
                     v = from + (to - from) * p;
                 }
+                setValue (record, v, k.pathMode, line.stepSize);
+                setTimes (record, channel, type, v, plainPosition, symmetricPosition, k);
 
-                if (pathMode)
-                {
-                    record->values.add (v);
-                    record->stepSizes.add (stepSize);
-                    record->totalStepSize += stepSize;
-                }
-                else if (record->values.size() == 1)
-                {
-                    record->values.add (v);
-                }
-                else
-                {
-                    record->values.set (1, v);
-                }
-
+                command.longestTiming = jmax (command.longestTiming, (double) record.delay + (double) record.fade);
                 auto* family = type->family;
-                const ResolvedTiming* r = &defaultTiming;
-                if (auto it = typeTimings.find (type); it != typeTimings.end())
-                    r = &it->second;
-                else if (auto fit = familyTimings.find (family); family != nullptr && fit != familyTimings.end())
-                    r = &fit->second;
-
-                float delay = spreadTime (r->delayFrom, r->delayTo, r->delayThru, r->delaySymmetry, r->delayRandom,
-                                          r->delayRepartition, plainPosition, symmetricPosition, n);
-
-                const bool htp = channel->isHTP;
-                bool rising = true;
-                // Only an HTP channel's timing depends on the cuelist's value.
-                ChannelValuePtr cuelistValue;
-                if (htp && caller.hasCuelist && caller.cuelistValueFor)
-                    cuelistValue = caller.cuelistValueFor (channel);
-                if (htp && cuelistValue != nullptr)
-                {
-                    // Rising or falling against what the cuelist plays now
-                    // picks the cue's in or out time.
-                    if (cueInOutTimesDiffer)
-                        ShowContentStamp::markVolatile();
-                    const ScopedLock valueLock (cuelistValue->lock);
-                    rising = v > cuelistValue->getEndValue();
-                }
-
-                auto cueTime = [&] (float ltp, float htpIn, float htpOut)
-                {
-                    return htp ? (rising ? htpIn : htpOut) : ltp;
-                };
-
-                if (cueMode)
-                {
-                    const float d = cueTime (defaultTiming.ltpDelay, defaultTiming.htpInDelay, defaultTiming.htpOutDelay);
-                    if (d >= 0)
-                        delay = d * 1000.0f;
-                }
-                record->delay = delay;
-                record->curve = r->fadeCurve;
-
-                float fade = 0;
-                if (! channel->snap)
-                {
-                    fade = spreadTime (r->fadeFrom, r->fadeTo, r->fadeThru, r->fadeSymmetry, r->fadeRandom,
-                                       r->fadeRepartition, plainPosition, symmetricPosition, n);
-                    if (cueMode)
-                    {
-                        const float f = cueTime (defaultTiming.ltpFade, defaultTiming.htpInFade, defaultTiming.htpOutFade);
-                        if (f >= 0)
-                        {
-                            fade = f * 1000.0f;
-                            record->curve = nullptr;
-                        }
-                    }
-                }
-                record->fade = fade;
-
-                if (htp && caller.hasCuelist && caller.hasCue && cuelistValue != nullptr)
-                {
-                    const ScopedLock valueLock (cuelistValue->lock);
-                    if (record->getEndValue() < cuelistValue->getEndValue())
-                        record->isFadeDown = true;
-                }
-
-                longestTiming = jmax (longestTiming, (double) record->delay + (double) record->fade);
-
-                record->htpOverride = htpOverride;
-                record->canMoveInBlack = family != nullptr && mibFamilies.contains (family);
-                record->moveInBlackDelay = mibDelay;
+                record.htpOverride = line.htpOverride;
+                record.canMoveInBlack = family != nullptr && k.mibFamilies.contains (family);
+                record.moveInBlackDelay = k.mibDelay;
             }
         }
     }
+}
+
+void Command::computeValues (const CommandCaller& caller)
+{
+    // Values, selections and filtered timings are deleted under the
+    // structure lock: none goes while this walks their pointers.
+    const BrainStructureLock structure;
+
+    const ScopedLock sl (computeLock);
+    longestTiming = 0;
+    channelValues.clear();
+    valueOrigins.clear();
+
+    if (! enabled->boolValue())
+        return;
+
+    Computation k (caller);
+    readSelection (*this, k);
+    const Array<CommandValue*> commandValues = values.getItemsArray();
+    collectMoveInBlack (*this, k);
+    k.pathMode = useValuesAsPath->boolValue();
+    resolveTimings (*this, k);
+    k.tracked = ! doNotTrack->boolValue();
+
+    channelValues.reserve ((size_t) k.count() * (size_t) commandValues.size());
+    valueOrigins.reserve ((size_t) k.count() * (size_t) commandValues.size());
+
+    std::vector<TypeTarget> targets;
+    for (auto* cv : commandValues)
+        if (cv != nullptr && cv->enabled->boolValue())
+            computeValueLine (*this, readValueLine (cv, k), k, targets);
 }
 
 std::unordered_map<SubFixtureChannel*, ChannelValuePtr> Command::getChannelValues()

@@ -283,10 +283,27 @@ ChannelValuePtr Cuelist::getChannelValueForChannel (SubFixtureChannel* channel)
     return it != activeValues.end() ? it->second : nullptr;
 }
 
-ChannelValue* Cuelist::getChannelValueAt (SubFixtureChannel* channel, int slot)
+bool Cuelist::markOverwrittenAt (SubFixtureChannel* channel, int slot)
 {
-    const auto* v = activeValues.valueAt (channel, slot);
-    return v != nullptr ? v->get() : nullptr;
+    const int s = activeValues.heldSlot (channel, slot);
+    if (s < 0 || s >= playback.size())
+        return false;
+    auto& p = playback.slot (s);
+    if (! p.is (CuelistPlayback::held) || p.is (CuelistPlayback::overwritten))
+        return false;
+    p.set (CuelistPlayback::overwritten, true);
+    return true;
+}
+
+void Cuelist::lockForCycle()
+{
+    lock.enter();
+    queuedFromPhase.store (false, std::memory_order_relaxed);
+    // The timings' moments once for the cycle's channels, not once per value;
+    // a manual fade's values run on the faders' times.
+    if (! manualFadeActive)
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            playback.prepare (brain->now.load());
 }
 
 void Cuelist::queueUpdate()
@@ -502,6 +519,7 @@ void Cuelist::kill (bool forceRefreshChannels)
         for (auto& [channel, value] : activeValues)
             channels.add (channel);
         activeValues.clear();
+        playback.clearAll();
         subFixtures.clear();
         keepCommandsInEffect ({}, {});
         isFading = false;
@@ -547,13 +565,6 @@ namespace
         return 0;
     }
 
-    /** Every channel of the cue's computed values is recomputed at the next cycle. */
-    void markCueChannelsDirty (Cue* cue)
-    {
-        const ScopedLock sl (cue->computeLock);
-        for (auto& [channel, value] : cue->channelValues)
-            markDirty (channel);
-    }
 }
 
 Cue* Cuelist::getCueAfterId (float id)
@@ -619,12 +630,6 @@ void Cuelist::toggle()
 void Cuelist::flash (bool on, bool useTimings, bool swop)
 {
     auto* brain = Brain::getInstanceWithoutCreating();
-    auto markCurrentCueDirty = [this]
-    {
-        const ScopedLock cl (cuesLock);
-        if (currentCue != nullptr)
-            markCueChannelsDirty (currentCue);
-    };
 
     if (on)
     {
@@ -647,7 +652,7 @@ void Cuelist::flash (bool on, bool useTimings, bool swop)
                 brain->addSwoppedCuelist (this);
         }
 
-        markCurrentCueDirty();
+        markCurrentCueChannelsDirty();
         return;
     }
 
@@ -666,7 +671,7 @@ void Cuelist::flash (bool on, bool useTimings, bool swop)
             brain->removeSwoppedCuelist (this);
     }
 
-    markCurrentCueDirty();
+    markCurrentCueChannelsDirty();
 
     if (! startedByGo)
     {
@@ -681,6 +686,22 @@ void Cuelist::flash (bool on, bool useTimings, bool swop)
             kill();
         }
     }
+}
+
+void Cuelist::markCurrentCueChannelsDirty()
+{
+    // Channels are deleted under the structure lock, and leave activeValues
+    // under it; the cue keeps its computed map until it computes again, so
+    // its channels are reached only where the cuelist still holds them.
+    const BrainStructureLock structure;
+    const ScopedLock sl (lock);
+    const ScopedLock cl (cuesLock);
+    if (currentCue == nullptr)
+        return;
+    const ScopedLock cueLock (currentCue->computeLock);
+    for (auto& [channel, value] : currentCue->channelValues)
+        if (activeValues.count (channel) > 0)
+            markDirty (channel);
 }
 
 void Cuelist::tapTempo()
@@ -768,9 +789,11 @@ void Cuelist::tempMergeProgrammer (Programmer* programmer, bool track)
         merged->fade = 0;
         merged->isTracked = track;
         activeValues[channel] = merged;
+        const int slot = activeValues.slotOf (channel);
+        playback.install (slot, *merged, false);
         // This cuelist becomes the channel's most recent one.
         channel->removeCuelist (this);
-        channel->addCuelist (this, activeValues.slotOf (channel));
+        channel->addCuelist (this, slot);
     }
 }
 
@@ -1032,6 +1055,39 @@ namespace
     }
 }
 
+/** What one go works with, from its first step to its last. */
+struct Cuelist::GoState
+{
+    GoState (Cue* c, float delay, float fade, double t) : cue (c), forcedDelay (delay), forcedFade (fade), now (t) {}
+
+    /** Null: the go switches the cuelist off (also once a chaser has run its count). */
+    Cue* cue;
+    const float forcedDelay, forcedFade;
+    const double now;
+    String mode;
+    bool chaser = false;
+    double m = 1;
+    /** The cue list when the go began. */
+    Array<Cue*> list;
+    /** A jump under "Cuelist order": not the cue after the current one. */
+    bool jump = false;
+
+    /** The commands this go plays, in the order they compute. */
+    Array<Command*> arriving;
+    /** The channels given a value, with their slots, for after the values lock. */
+    Array<SubFixtureChannel*> touched;
+    Array<int> touchedSlots;
+
+    /** The curves every value of this go shares, sampled once, when needed. */
+    FadeCurvePtr chaserInCurve, chaserOutCurve, offCurveCopy;
+    static const FadeCurvePtr& shared (FadeCurvePtr& copy, Automation& curve)
+    {
+        if (copy == nullptr)
+            copy = FadeCurve::copyOf (curve);
+        return copy;
+    }
+};
+
 void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
 {
     // Commands compute under the structure lock: it comes before our locks.
@@ -1039,402 +1095,479 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
     if (isDeleting)
         return;
 
-    const double now = Cue::clockNow();
-    lastGoTime = now;
-    const String mode = tracking->getValueDataAsString();
-    const bool chaser = isChaser->boolValue();
-    Array<SubFixtureChannel*> touched;
-    Array<int> touchedSlots;
-    bool keepGoing = true;
-    // The curves every value of this go shares, sampled once, when needed.
-    FadeCurvePtr chaserInCurve, chaserOutCurve, offCurveCopy;
-    auto sharedCurve = [] (FadeCurvePtr& copy, Automation& curve)
-    {
-        if (copy == nullptr)
-            copy = FadeCurve::copyOf (curve);
-        return copy;
-    };
+    GoState g (cue, forcedDelay, forcedFade, Cue::clockNow());
+    lastGoTime = g.now;
+    g.mode = tracking->getValueDataAsString();
+    g.chaser = isChaser->boolValue();
 
     {
         const ScopedLock sl (lock);
-        transitionStart = transitionEnd = now;
-        manualUpPosition = manualDownPosition = 0;
-        manualFadeActive = false;
-        manualUpStart = manualDownStart = 0;
-        isFading = true;
-        currentFade->setValue (0);
-        upFadeEngaged = downFadeEngaged = crossFadeEngaged = false;
-
-        const double m = getTimeMultiplier();
-        const auto list = cues.getItemsArray();
-        bool jump = false;
-        Cue* previous = nullptr;
-
-        {
-            const ScopedLock cl (cuesLock);
-            if (currentCue != nullptr)
-                currentCue->chaserStepEnd = 0;
-
-            if (chaser && chaserRunXTimes->floatValue() > 0)
-            {
-                if (currentCue == nullptr)
-                {
-                    if (chaserDirection->getValueDataAsString() == "bounce" && list.size() >= 2)
-                        chaserStepsLeft = roundToInt ((2 * list.size() - 2) * chaserRunXTimes->floatValue());
-                    else
-                        chaserStepsLeft = roundToInt (list.size() * chaserRunXTimes->floatValue()) - 1;
-                }
-                else if (chaserStepsLeft > 0 || wannaOff)
-                {
-                    --chaserStepsLeft;
-                }
-                else
-                {
-                    wannaOff = true;
-                    cue = nullptr;
-                }
-            }
-
-            if (cue != nullptr && mode == "cuelist")
-            {
-                const int target = list.indexOf (cue);
-                const int from = currentCue != nullptr ? list.indexOf (currentCue) : -1;
-                jump = target != from + 1;
-            }
-
-            // The cue being left runs its leaving tasks.
-            if (currentCue != nullptr)
-                currentCue->runTasksOff (forcedDelay, forcedFade);
-
-            previous = currentCue;
-            currentCue = nextCueToGo = cue;
-        }
-
-        if (cue != nullptr)
-        {
-            isOn->setValue (true);
-            wannaOff = false;
-        }
-        else
-        {
-            wannaOff = true;
-            queueUpdate();
-        }
-        ignoreUnused (previous);
+        restartTransition (g);
+        switchCurrentCue (g);
 
         // The values this GO gives, staged by slot while the held ones are read.
         activeValues.beginStaging();
-        // The commands this go plays, in the order they compute.
-        Array<Command*> arriving;
-        auto addCommandsOf = [&arriving] (Cue* c)
-        {
-            const ScopedLock cueLock (c->computeLock);
-            for (auto* command : c->commandHistory)
-            {
-                arriving.removeFirstMatchingValue (command);
-                arriving.add (command);
-            }
-        };
-
-        // A jump under "Cuelist order" replays the cues before the target at once.
-        if (cue != nullptr && mode == "cuelist" && jump && ! cue->releaseCurrentTracking->boolValue())
-        {
-            const int target = list.indexOf (cue);
-            int s = 0;
-            for (int i = 0; i < target; ++i)
-                if (list[i]->releaseCurrentTracking->boolValue())
-                    s = i;
-            for (int i = s; i < target; ++i)
-            {
-                auto* c = list[i];
-                if (c->releaseCurrentTracking->boolValue())
-                    activeValues.clearStaged();
-                c->computeValuesIfChanged();
-                addCommandsOf (c);
-                for (auto& [channel, v] : c->getChannelValues())
-                {
-                    const ScopedLock vl (v->lock);
-                    v->startTime = v->fadeStartTime = v->fadeEndTime = (int64) now;
-                    v->endReached = true;
-                    v->overridden = false;
-                    float start = -1;
-                    if (activeValues.isStaged (channel))
-                        start = jmax (0.0f, v->getEndValue());
-                    if (v->values.isEmpty())
-                        v->values.add (start);
-                    else
-                        v->values.set (0, start);
-                    activeValues.stage (channel, v);
-                }
-                // A replayed cue's tasks take effect at once, as its values do.
-                c->runTasks (0, 0);
-                c->runTasksOff (0, 0);
-            }
-        }
-
-        if (cue != nullptr)
-        {
-            cue->computeValuesIfChanged();
-            addCommandsOf (cue);
-            const ScopedLock cueLock (cue->computeLock);
-            activeValues.reserveStaging (cue->channelValues.size());
-            for (auto& [channel, v] : cue->channelValues)
-            {
-                // Held values and the channels' lists are written only by the
-                // channel phase and by a GO, both under the structure lock we hold.
-                const int slot = activeValues.stagingSlotFor (channel);
-                float start = -1;
-                if (const auto& a = activeValues.heldAt (slot); a != nullptr)
-                {
-                    if (channel->isHTP)
-                        start = a->currentValue;
-                    else if (const auto& contributing = channel->getContributingValues(); contributing.contains (a))
-                        start = contributing.getLast() == a ? a->currentValue : channel->currentValue.load();
-                }
-
-                const ScopedLock vl (v->lock);
-                if (v->values.isEmpty())
-                    v->values.add (start);
-                else
-                    v->values.set (0, start);
-                v->startTime = (int64) now;
-                if (chaser)
-                {
-                    v->fadeStartTime = (int64) now;
-                    v->fadeEndTime = (int64) (now + m * chaserInFadeMs);
-                    v->curve = sharedCurve (chaserInCurve, chaserFadeInCurve);
-                }
-                else
-                {
-                    const double d = forcedDelay != -1 ? forcedDelay : v->delay;
-                    const double f = forcedFade != -1 ? forcedFade : v->fade;
-                    v->fadeStartTime = (int64) (now + d * m);
-                    v->fadeEndTime = (int64) (now + d * m + f * m);
-                }
-                v->endReached = false;
-                // Values kept from an earlier GO start over as freshly computed ones.
-                v->overridden = false;
-                v->progress = 0;
-                v->isRelease = false;
-                v->subFixture = channel->parentSubFixture;
-                transitionEnd = jmax (transitionEnd, (double) v->fadeEndTime);
-                activeValues.stageAt (slot, v);
-            }
-        }
-
-        if (cue != nullptr)
-        {
-            cue->start (forcedDelay, forcedFade);
-            // The cue's sub-fixtures move to the end, in its order, in one pass.
-            // (A cue lists each of its sub-fixtures once.)
-            const auto incoming = cue->getSubFixtures();
-            const auto arriving = nextSubFixtureMark();
-            for (auto* sf : incoming)
-                sf->goMark = arriving;
-            subFixtures.removeIf ([arriving] (SubFixture* sf) { return sf->goMark == arriving; });
-            subFixtures.addArray (incoming);
-        }
-
-        // Releases of what the new cue does not hold.
-        const bool releaseAll = mode == "none" || cue == nullptr || jump
-                                || chaser || cue->releaseCurrentTracking->boolValue();
-        for (auto& entry : activeValues)
-        {
-            auto* channel = entry.first;
-            auto& a = entry.second;
-            if (a == nullptr || activeValues.isStagedAt (activeValues.slotOf (entry)))
-                continue;
-
-            const ScopedLock al (a->lock);
-            if (a->values.isEmpty() || a->getEndValue() == -1 || ! (releaseAll || ! a->isTracked))
-                continue;
-
-            double delay = 0, fade = 0;
-            FadeCurvePtr curve = a->curve;
-            if (cue == nullptr)
-            {
-                fade = offFade->floatValue() * 1000.0;
-                curve = sharedCurve (offCurveCopy, offCurve);
-            }
-            else if (chaser)
-            {
-                fade = chaserOutFadeMs;
-                curve = sharedCurve (chaserOutCurve, chaserFadeOutCurve);
-            }
-            else
-            {
-                auto first = [] (std::initializer_list<float> options, float fallback)
-                {
-                    for (float o : options)
-                        if (o >= 0)
-                            return o * 1000.0f;
-                    return fallback;
-                };
-                if (channel->isHTP)
-                {
-                    fade = first ({ cue->htpOutFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
-                    delay = first ({ cue->htpOutDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
-                }
-                else
-                {
-                    fade = first ({ cue->ltpFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
-                    delay = first ({ cue->ltpDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
-                }
-            }
-            if (channel->snap)
-                fade = 0;
-            if (forcedDelay != -1)
-                delay = forcedDelay;
-            if (forcedFade != -1)
-                fade = forcedFade;
-
-            auto r = std::make_shared<ChannelValue>();
-            r->isRelease = true;
-            r->subFixture = nullptr;
-            r->parentCommand = a->parentCommand;
-            r->subFixtureChannel = channel;
-            r->curve = curve;
-            r->isTracked = a->isTracked;
-            r->startTime = (int64) now;
-            r->fadeStartTime = (int64) (now + delay * m);
-            r->fadeEndTime = (int64) (now + delay * m + fade * m);
-            r->values.clearQuick();
-            r->values.add (a->currentValue);
-            r->values.add (-1.0f);
-            r->currentValue = a->currentValue;
-            r->endReached = false;
-            transitionEnd = jmax (transitionEnd, (double) r->fadeEndTime);
-            activeValues.stageAt (activeValues.slotOf (entry), std::move (r));
-        }
-
-        // Move in black: the next cue's values pre-set where the intensity ends dark.
-        Cue* following = nullptr;
-        if (! chaser && cue != nullptr)
-        {
-            const int i = list.indexOf (cue);
-            following = i + 1 < list.size() ? list[i + 1]
-                                            : (loopCuelist->getValueDataAsString() == "loop" && ! list.isEmpty() ? list[0] : nullptr);
-        }
-        auto* engine = LVEngine::getConsoleEngine();
-        auto* intensityType = engine != nullptr && engine->trackerIntensityChannel != nullptr
-                                  ? dynamic_cast<ChannelType*> (engine->trackerIntensityChannel->getLinkedContainer()) : nullptr;
-        if (following != nullptr && following != cue && intensityType != nullptr)
-        {
-            following->computeValuesIfChanged();
-            for (auto& [channel, w] : following->getChannelValues())
-            {
-                auto* sf = channel->parentSubFixture;
-                if (sf == nullptr || ! w->canMoveInBlack)
-                    continue;
-                auto* intensity = sf->getChannel (intensityType);
-                // A sub-fixture without an intensity channel has no dark to move in.
-                if (intensity == nullptr || intensity == channel)
-                    continue;
-
-                double base = now;
-                bool dark = false;
-                if (auto* staged = activeValues.stagedValue (intensity))
-                {
-                    const ScopedLock il ((*staged)->lock);
-                    dark = (*staged)->getEndValue() <= 0;
-                    base = (double) (*staged)->fadeEndTime;
-                }
-                else
-                {
-                    auto at = activeValues.find (intensity);
-                    if (at == activeValues.end() || at->second == nullptr)
-                        dark = true;
-                    else
-                    {
-                        const ScopedLock il (at->second->lock);
-                        dark = at->second->values.isEmpty() || at->second->getEndValue() < 0;
-                    }
-                }
-                if (! dark || activeValues.isStaged (channel))
-                    continue;
-
-                auto mib = std::make_shared<ChannelValue>();
-                {
-                    const ScopedLock wl (w->lock);
-                    mib->values = w->values;
-                    mib->parentCommand = w->parentCommand;
-                    mib->delay = w->delay;
-                    mib->fade = w->fade;
-                    mib->moveInBlackDelay = w->moveInBlackDelay;
-                }
-                mib->subFixtureChannel = channel;
-                mib->subFixture = sf;
-                mib->startTime = mib->fadeStartTime = mib->fadeEndTime = (int64) (base + mib->moveInBlackDelay * 1000.0);
-                if (auto at = activeValues.find (channel); at != activeValues.end() && at->second != nullptr)
-                {
-                    const ScopedLock al (at->second->lock);
-                    const float prior = at->second->values.isEmpty() ? -1.0f : at->second->getEndValue();
-                    if (mib->values.isEmpty())
-                        mib->values.add (prior);
-                    else
-                        mib->values.set (0, prior);
-                }
-                activeValues.stage (channel, mib);
-            }
-        }
-
-        transitionDuration = transitionEnd - transitionStart;
-
-        activeValues.commitStaged ([&] (SubFixtureChannel* channel, int slot)
-        {
-            touched.add (channel);
-            touchedSlots.add (slot);
-        });
-
-        // Only sub-fixtures that still hold a live value stay listed, and
-        // only commands that a value still comes from (a release gives none).
-        const auto live = nextSubFixtureMark();
-        std::unordered_set<Command*> giving;
-        // Neighbouring values mostly share both: each is taken once per run.
-        SubFixture* lastLive = nullptr;
-        Command* lastGiving = nullptr;
-        for (auto& [channel, v] : activeValues)
-        {
-            if (v == nullptr)
-                continue;
-            if (v->subFixture != nullptr && v->subFixture != lastLive)
-            {
-                lastLive = v->subFixture;
-                lastLive->goMark = live;
-            }
-            if (v->parentCommand != nullptr && ! v->isRelease && v->parentCommand != lastGiving)
-            {
-                lastGiving = v->parentCommand;
-                giving.insert (lastGiving);
-            }
-        }
-        subFixtures.removeIf ([live] (SubFixture* sf) { return sf->goMark != live; });
-        keepCommandsInEffect (arriving, giving);
+        replayJumpedCues (g);
+        stageCueValues (g);
+        startCue (g);
+        stageReleases (g);
+        stageMoveInBlack (g);
+        commitGo (g);
     }
 
     // The cuelist joins (or moves up on) every channel it now drives, with the channel's slot.
-    for (int i = 0; i < touched.size(); ++i)
-        touched.getUnchecked (i)->addCuelist (this, touchedSlots.getUnchecked (i));
+    for (int i = 0; i < g.touched.size(); ++i)
+        g.touched.getUnchecked (i)->addCuelist (this, g.touchedSlots.getUnchecked (i));
 
-    if (chaser && cue != nullptr)
-    {
-        cue->chaserStepStart = now;
-        cue->chaserStepEnd = now + getTimeMultiplier() * chaserStepMs;
-        if (auto* brain = Brain::getInstanceWithoutCreating())
-            brain->queueCueUpdate (cue);
-    }
-
-    for (auto* c : touched)
+    armChaserStep (g);
+    for (auto* c : g.touched)
         markDirty (c);
 
     // The message thread adds and removes cues meanwhile: read the count under the list's lock.
     const int cueCount = [this] { const ScopedLock sl (cues.items.getLock()); return cues.items.size(); }();
-    if (cueCount > 1 && ! chaser)
+    if (cueCount > 1 && ! g.chaser)
         if (auto* brain = Brain::getInstanceWithoutCreating())
             brain->virtualPagesChanged = true;
 
-    ignoreUnused (keepGoing);
-    postAfterGo (chaser ? nullptr : cue);
+    postAfterGo (g.chaser ? nullptr : g.cue);
+}
+
+void Cuelist::restartTransition (GoState& g)
+{
+    transitionStart = transitionEnd = g.now;
+    manualUpPosition = manualDownPosition = 0;
+    manualFadeActive = false;
+    manualUpStart = manualDownStart = 0;
+    isFading = true;
+    currentFade->setValue (0);
+    upFadeEngaged = downFadeEngaged = crossFadeEngaged = false;
+    g.m = getTimeMultiplier();
+    g.list = cues.getItemsArray();
+}
+
+void Cuelist::switchCurrentCue (GoState& g)
+{
+    {
+        const ScopedLock cl (cuesLock);
+        if (currentCue != nullptr)
+            currentCue->chaserStepEnd = 0;
+
+        if (g.chaser && chaserRunXTimes->floatValue() > 0)
+            countChaserStep (g);
+
+        if (g.cue != nullptr && g.mode == "cuelist")
+        {
+            const int target = g.list.indexOf (g.cue);
+            const int from = currentCue != nullptr ? g.list.indexOf (currentCue) : -1;
+            g.jump = target != from + 1;
+        }
+
+        // The cue being left runs its leaving tasks.
+        if (currentCue != nullptr)
+            currentCue->runTasksOff (g.forcedDelay, g.forcedFade);
+
+        currentCue = nextCueToGo = g.cue;
+    }
+
+    if (g.cue != nullptr)
+    {
+        isOn->setValue (true);
+        wannaOff = false;
+    }
+    else
+    {
+        wannaOff = true;
+        queueUpdate();
+    }
+}
+
+void Cuelist::countChaserStep (GoState& g)
+{
+    // Under cuesLock. "Run X times": the steps left when the chaser starts,
+    // one fewer at each step, then off.
+    const int numCues = g.list.size();
+    if (currentCue == nullptr)
+    {
+        if (chaserDirection->getValueDataAsString() == "bounce" && numCues >= 2)
+            chaserStepsLeft = roundToInt ((2 * numCues - 2) * chaserRunXTimes->floatValue());
+        else
+            chaserStepsLeft = roundToInt (numCues * chaserRunXTimes->floatValue()) - 1;
+    }
+    else if (chaserStepsLeft > 0 || wannaOff)
+    {
+        --chaserStepsLeft;
+    }
+    else
+    {
+        wannaOff = true;
+        g.cue = nullptr;
+    }
+}
+
+void Cuelist::addCommandsOf (Cue* c, GoState& g)
+{
+    const ScopedLock cueLock (c->computeLock);
+    for (auto* command : c->commandHistory)
+    {
+        g.arriving.removeFirstMatchingValue (command);
+        g.arriving.add (command);
+    }
+}
+
+void Cuelist::replayJumpedCues (GoState& g)
+{
+    // A jump under "Cuelist order" replays the cues before the target at once.
+    auto* cue = g.cue;
+    if (cue == nullptr || g.mode != "cuelist" || ! g.jump || cue->releaseCurrentTracking->boolValue())
+        return;
+
+    const int target = g.list.indexOf (cue);
+    int s = 0;
+    for (int i = 0; i < target; ++i)
+        if (g.list[i]->releaseCurrentTracking->boolValue())
+            s = i;
+    for (int i = s; i < target; ++i)
+    {
+        auto* c = g.list[i];
+        if (c->releaseCurrentTracking->boolValue())
+            activeValues.clearStaged();
+        c->computeValuesIfChanged();
+        addCommandsOf (c, g);
+        for (auto& [channel, v] : c->getChannelValues())
+        {
+            const ScopedLock vl (v->lock);
+            v->startTime = v->fadeStartTime = v->fadeEndTime = (int64) g.now;
+            v->endReached = true;
+            v->overridden = false;
+            float start = -1;
+            if (activeValues.isStaged (channel))
+                start = jmax (0.0f, v->getEndValue());
+            if (v->values.isEmpty())
+                v->values.add (start);
+            else
+                v->values.set (0, start);
+            activeValues.stage (channel, v);
+        }
+        // A replayed cue's tasks take effect at once, as its values do.
+        c->runTasks (0, 0);
+        c->runTasksOff (0, 0);
+    }
+}
+
+float Cuelist::startValueFor (SubFixtureChannel* channel, int slot)
+{
+    // Held values and the channels' lists are written only by the channel
+    // phase and by a GO, both under the structure lock the GO holds.
+    const auto& a = activeValues.heldAt (slot);
+    if (a == nullptr || slot >= playback.size())
+        return -1;
+    const auto& p = playback.slot (slot);
+    if (channel->isHTP)
+        return p.current;
+    // LTP: from the value while it writes the channel, the last writer's own.
+    // Alone on it, the value is all of the channel's stack, or not on it.
+    if (channel->isComputedByOneCuelist())
+        return p.is (CuelistPlayback::onStack) ? p.current : -1.0f;
+    if (const auto& contributing = channel->getContributingValues(); contributing.contains (a))
+        return contributing.getLast() == a ? p.current : channel->currentValue.load();
+    return -1;
+}
+
+/** Makes the slots of the cue's channels that hold none, in the channels' order. */
+static void makeSlotsInChannelOrder (ChannelValueSlots& activeValues, Cue& cue)
+{
+    // The cue's values come in no particular order. The channel phase walks
+    // the channels in the order they were made (their addresses'), so the
+    // slots made for new channels follow it: the phase then reads its
+    // slots one after another instead of one cache miss each.
+    std::vector<SubFixtureChannel*> fresh;
+    for (auto& [channel, v] : cue.channelValues)
+        if (activeValues.slotOf (channel) < 0)
+            fresh.push_back (channel);
+    std::sort (fresh.begin(), fresh.end(), std::less<SubFixtureChannel*>());
+    for (auto* channel : fresh)
+        activeValues.stagingSlotFor (channel);
+}
+
+void Cuelist::stageCueValues (GoState& g)
+{
+    auto* cue = g.cue;
+    if (cue == nullptr)
+        return;
+
+    cue->computeValuesIfChanged();
+    addCommandsOf (cue, g);
+    const ScopedLock cueLock (cue->computeLock);
+    activeValues.reserveStaging (cue->channelValues.size());
+    makeSlotsInChannelOrder (activeValues, *cue);
+    for (auto& [channel, v] : cue->channelValues)
+    {
+        const int slot = activeValues.stagingSlotFor (channel);
+        const float start = startValueFor (channel, slot);
+
+        const ScopedLock vl (v->lock);
+        if (v->values.isEmpty())
+            v->values.add (start);
+        else
+            v->values.set (0, start);
+        v->startTime = (int64) g.now;
+        if (g.chaser)
+        {
+            v->fadeStartTime = (int64) g.now;
+            v->fadeEndTime = (int64) (g.now + g.m * chaserInFadeMs);
+            v->curve = GoState::shared (g.chaserInCurve, chaserFadeInCurve);
+        }
+        else
+        {
+            const double d = g.forcedDelay != -1 ? g.forcedDelay : v->delay;
+            const double f = g.forcedFade != -1 ? g.forcedFade : v->fade;
+            v->fadeStartTime = (int64) (g.now + d * g.m);
+            v->fadeEndTime = (int64) (g.now + d * g.m + f * g.m);
+        }
+        v->endReached = false;
+        // Values kept from an earlier GO start over as freshly computed ones.
+        v->overridden = false;
+        v->progress = 0;
+        v->isRelease = false;
+        v->subFixture = channel->parentSubFixture;
+        transitionEnd = jmax (transitionEnd, (double) v->fadeEndTime);
+        activeValues.stageAt (slot, v);
+    }
+}
+
+void Cuelist::startCue (GoState& g)
+{
+    auto* cue = g.cue;
+    if (cue == nullptr)
+        return;
+
+    cue->start (g.forcedDelay, g.forcedFade);
+    // The cue's sub-fixtures move to the end, in its order, in one pass.
+    // (A cue lists each of its sub-fixtures once.)
+    const auto incoming = cue->getSubFixtures();
+    const auto arriving = nextSubFixtureMark();
+    for (auto* sf : incoming)
+        sf->goMark = arriving;
+    subFixtures.removeIf ([arriving] (SubFixture* sf) { return sf->goMark == arriving; });
+    subFixtures.addArray (incoming);
+}
+
+void Cuelist::releaseTimes (GoState& g, SubFixtureChannel* channel, double& delay, double& fade, FadeCurvePtr& curve)
+{
+    auto* cue = g.cue;
+    delay = 0;
+    fade = 0;
+    if (cue == nullptr)
+    {
+        fade = offFade->floatValue() * 1000.0;
+        curve = GoState::shared (g.offCurveCopy, offCurve);
+    }
+    else if (g.chaser)
+    {
+        fade = chaserOutFadeMs;
+        curve = GoState::shared (g.chaserOutCurve, chaserFadeOutCurve);
+    }
+    else
+    {
+        // The cue's first time that is set (0 or more), in seconds.
+        auto first = [] (std::initializer_list<float> options, float fallback)
+        {
+            for (float o : options)
+                if (o >= 0)
+                    return o * 1000.0f;
+            return fallback;
+        };
+        if (channel->isHTP)
+        {
+            fade = first ({ cue->htpOutFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
+            delay = first ({ cue->htpOutDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
+        }
+        else
+        {
+            fade = first ({ cue->ltpFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
+            delay = first ({ cue->ltpDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
+        }
+    }
+    if (channel->snap)
+        fade = 0;
+    if (g.forcedDelay != -1)
+        delay = g.forcedDelay;
+    if (g.forcedFade != -1)
+        fade = g.forcedFade;
+}
+
+void Cuelist::stageReleases (GoState& g)
+{
+    // Releases of what the new cue does not hold.
+    auto* cue = g.cue;
+    const bool releaseAll = g.mode == "none" || cue == nullptr || g.jump
+                            || g.chaser || cue->releaseCurrentTracking->boolValue();
+    for (auto& entry : activeValues)
+    {
+        auto* channel = entry.first;
+        auto& a = entry.second;
+        if (a == nullptr || activeValues.isStagedAt (activeValues.slotOf (entry)))
+            continue;
+
+        const ScopedLock al (a->lock);
+        if (a->values.isEmpty() || a->getEndValue() == -1 || ! (releaseAll || ! a->isTracked))
+            continue;
+
+        double delay = 0, fade = 0;
+        FadeCurvePtr curve = a->curve;
+        releaseTimes (g, channel, delay, fade, curve);
+
+        const float current = playback.slot (activeValues.slotOf (entry)).current;
+        auto r = std::make_shared<ChannelValue>();
+        r->isRelease = true;
+        r->subFixture = nullptr;
+        r->parentCommand = a->parentCommand;
+        r->subFixtureChannel = channel;
+        r->curve = curve;
+        r->isTracked = a->isTracked;
+        r->startTime = (int64) g.now;
+        r->fadeStartTime = (int64) (g.now + delay * g.m);
+        r->fadeEndTime = (int64) (g.now + delay * g.m + fade * g.m);
+        r->values.clearQuick();
+        r->values.add (current);
+        r->values.add (-1.0f);
+        r->currentValue = current;
+        r->endReached = false;
+        transitionEnd = jmax (transitionEnd, (double) r->fadeEndTime);
+        activeValues.stageAt (activeValues.slotOf (entry), std::move (r));
+    }
+}
+
+Cue* Cuelist::cueFollowing (GoState& g)
+{
+    // The cue after the new one; after the last, the first when the list loops.
+    const int i = g.list.indexOf (g.cue);
+    if (i + 1 < g.list.size())
+        return g.list[i + 1];
+    return loopCuelist->getValueDataAsString() == "loop" && ! g.list.isEmpty() ? g.list[0] : nullptr;
+}
+
+bool Cuelist::endsDark (SubFixtureChannel* intensity, double& base)
+{
+    // Dark where the go gives the intensity an end of 0 or below (from the
+    // end of its fade), or where the cuelist holds no intensity at or above 0.
+    if (auto* staged = activeValues.stagedValue (intensity))
+    {
+        const ScopedLock il ((*staged)->lock);
+        base = (double) (*staged)->fadeEndTime;
+        return (*staged)->getEndValue() <= 0;
+    }
+    auto at = activeValues.find (intensity);
+    if (at == activeValues.end() || at->second == nullptr)
+        return true;
+    const ScopedLock il (at->second->lock);
+    return at->second->values.isEmpty() || at->second->getEndValue() < 0;
+}
+
+ChannelValuePtr Cuelist::moveInBlackValue (SubFixtureChannel* channel, const ChannelValuePtr& w, double base)
+{
+    // A jump to the next cue's value at the time base plus its delay, from
+    // what the cuelist holds on the channel.
+    auto mib = std::make_shared<ChannelValue>();
+    {
+        const ScopedLock wl (w->lock);
+        mib->values = w->values;
+        mib->parentCommand = w->parentCommand;
+        mib->delay = w->delay;
+        mib->fade = w->fade;
+        mib->moveInBlackDelay = w->moveInBlackDelay;
+    }
+    mib->subFixtureChannel = channel;
+    mib->subFixture = channel->parentSubFixture;
+    mib->startTime = mib->fadeStartTime = mib->fadeEndTime = (int64) (base + mib->moveInBlackDelay * 1000.0);
+    if (auto at = activeValues.find (channel); at != activeValues.end() && at->second != nullptr)
+    {
+        const ScopedLock al (at->second->lock);
+        const float prior = at->second->values.isEmpty() ? -1.0f : at->second->getEndValue();
+        if (mib->values.isEmpty())
+            mib->values.add (prior);
+        else
+            mib->values.set (0, prior);
+    }
+    return mib;
+}
+
+void Cuelist::stageMoveInBlack (GoState& g)
+{
+    // Move in black: the next cue's values pre-set where the intensity ends dark.
+    if (g.chaser || g.cue == nullptr)
+        return;
+    Cue* following = cueFollowing (g);
+    auto* engine = LVEngine::getConsoleEngine();
+    auto* intensityType = engine != nullptr && engine->trackerIntensityChannel != nullptr
+                              ? dynamic_cast<ChannelType*> (engine->trackerIntensityChannel->getLinkedContainer()) : nullptr;
+    if (following == nullptr || following == g.cue || intensityType == nullptr)
+        return;
+
+    following->computeValuesIfChanged();
+    for (auto& [channel, w] : following->getChannelValues())
+    {
+        auto* sf = channel->parentSubFixture;
+        if (sf == nullptr || ! w->canMoveInBlack)
+            continue;
+        auto* intensity = sf->getChannel (intensityType);
+        // A sub-fixture without an intensity channel has no dark to move in.
+        if (intensity == nullptr || intensity == channel)
+            continue;
+
+        double base = g.now;
+        if (! endsDark (intensity, base) || activeValues.isStaged (channel))
+            continue;
+        activeValues.stage (channel, moveInBlackValue (channel, w, base));
+    }
+}
+
+void Cuelist::commitGo (GoState& g)
+{
+    transitionDuration = transitionEnd - transitionStart;
+
+    activeValues.commitStaged ([this, &g] (SubFixtureChannel* channel, int slot, bool same)
+    {
+        playback.install (slot, *activeValues.heldAt (slot), same);
+        g.touched.add (channel);
+        g.touchedSlots.add (slot);
+    });
+
+    // Only sub-fixtures that still hold a live value stay listed, and
+    // only commands that a value still comes from (a release gives none).
+    const auto live = nextSubFixtureMark();
+    std::unordered_set<Command*> giving;
+    // Neighbouring values mostly share both: each is taken once per run.
+    SubFixture* lastLive = nullptr;
+    Command* lastGiving = nullptr;
+    for (auto& [channel, v] : activeValues)
+    {
+        if (v == nullptr)
+            continue;
+        if (v->subFixture != nullptr && v->subFixture != lastLive)
+        {
+            lastLive = v->subFixture;
+            lastLive->goMark = live;
+        }
+        if (v->parentCommand != nullptr && ! v->isRelease && v->parentCommand != lastGiving)
+        {
+            lastGiving = v->parentCommand;
+            giving.insert (lastGiving);
+        }
+    }
+    subFixtures.removeIf ([live] (SubFixture* sf) { return sf->goMark != live; });
+    keepCommandsInEffect (g.arriving, giving);
+}
+
+void Cuelist::armChaserStep (GoState& g)
+{
+    // The engine cycle plays the next step once this one's time has passed.
+    if (! g.chaser || g.cue == nullptr)
+        return;
+    g.cue->chaserStepStart = g.now;
+    g.cue->chaserStepEnd = g.now + getTimeMultiplier() * chaserStepMs;
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        brain->queueCueUpdate (g.cue);
 }
 
 void Cuelist::postAfterGo (Cue* cue)
@@ -1487,150 +1620,170 @@ void Cuelist::postAfterGo (Cue* cue)
 //==============================================================================
 float Cuelist::applyToChannel (SubFixtureChannel* channel, float beneath, double now, bool& keep)
 {
-    return applyToChannelAt (channel, -1, beneath, now, keep);
+    // Outside the channel phase: a value that moves marks its channel itself.
+    CuelistApplication applied;
+    const float r = applyAt (channel, -1, beneath, now, applied, false);
+    keep = applied.active;
+    if (applied.again)
+        markDirty (channel);
+    return r;
 }
 
-float Cuelist::applyToChannelAt (SubFixtureChannel* channel, int slot, float beneath, double now, bool& keep)
+float Cuelist::applyToChannelAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied)
 {
-    keep = false;
-    const auto* found = activeValues.valueAt (channel, slot);
-    if (found == nullptr || *found == nullptr)
+    return applyAt (channel, slot, beneath, now, applied, false);
+}
+
+float Cuelist::applyAloneAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied)
+{
+    return applyAt (channel, slot, beneath, now, applied, true);
+}
+
+float Cuelist::applyAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied, bool alone)
+{
+    applied = {};
+    const int s = activeValues.heldSlot (channel, slot);
+    if (s < 0 || s >= playback.size())
         return beneath;
-    return applyValue (channel, *found, beneath, now, keep);
+    auto& p = playback.slot (s);
+    if (! p.is (CuelistPlayback::held))
+        return beneath;
+    return applyValue (channel, s, p, beneath, now, applied, alone);
 }
 
-float Cuelist::applyValue (SubFixtureChannel* channel, const ChannelValuePtr& v, float beneath, double now, bool& keep)
+float Cuelist::levelAt (bool htp, double t, double now, bool& moving)
 {
+    if (! htp)
+        return levels.ltp.load (std::memory_order_relaxed) * levels.size.load (std::memory_order_relaxed);
+
+    float L = levels.htp.load (std::memory_order_relaxed) * levels.size.load (std::memory_order_relaxed);
+    if (t < flashReleaseEnd)
+    {
+        const float F = jmax (levels.flash.load (std::memory_order_relaxed), L);
+        // No slide over an empty window; the ratio never leaves 0..1.
+        if (flashReleaseEnd > flashReleaseStart)
+        {
+            const double ratio = jlimit (0.0, 1.0, (now - flashReleaseStart) / (flashReleaseEnd - flashReleaseStart));
+            L = (float) ((L - F) * ratio + F);
+        }
+        moving = true;
+    }
+    else if (flashing)
+    {
+        L = jmax (levels.flash.load (std::memory_order_relaxed), L);
+    }
+    return L;
+}
+
+float Cuelist::applyValue (SubFixtureChannel* channel, int slot, CuelistPlayback::Slot& p, float beneath, double now,
+                           CuelistApplication& applied, bool alone)
+{
+    // No lock: the channel phase holds every cuelist's lock, and what else
+    // writes a held value or its slot (a GO, a command's computation under
+    // the structure lock) is kept out by it. Within the phase only the
+    // thread computing the slot's channel reaches it.
+    using P = CuelistPlayback;
     const bool htp = channel->isHTP;
+    const bool isRelease = p.is (P::release);
+    double t = now;
+    if (manualFadeActive)
+        t = transitionStart + transitionDuration * (isRelease ? manualDownPosition : manualUpPosition);
+
     bool keepMoving = false;
     bool queue = false;
-    float r, w;
-    float result;
+    const float L = levelAt (htp, t, now, keepMoving);
+
+    float S = beneath, E = beneath;
+    float h = 0;
+    if (! p.is (P::noStops))
     {
-        // No lock of the value's own: the channel phase holds every
-        // cuelist's lock, and what else writes a value held here (a GO, a
-        // command's computation under the structure lock) is kept out by it.
-        // Within the phase only the thread computing the value's channel
-        // reaches it.
-        double t = now;
-        if (manualFadeActive)
-            t = transitionStart + transitionDuration * (v->isRelease ? manualDownPosition : manualUpPosition);
-
-        float L;
-        if (htp)
-        {
-            L = levels.htp.load (std::memory_order_relaxed) * levels.size.load (std::memory_order_relaxed);
-            if (t < flashReleaseEnd)
-            {
-                const float F = jmax (levels.flash.load (std::memory_order_relaxed), L);
-                // No slide over an empty window; the ratio never leaves 0..1.
-                if (flashReleaseEnd > flashReleaseStart)
-                {
-                    const double ratio = jlimit (0.0, 1.0, (now - flashReleaseStart) / (flashReleaseEnd - flashReleaseStart));
-                    L = (float) ((L - F) * ratio + F);
-                }
-                keepMoving = true;
-            }
-            else if (flashing)
-            {
-                L = jmax (levels.flash.load (std::memory_order_relaxed), L);
-            }
-        }
-        else
-        {
-            L = levels.ltp.load (std::memory_order_relaxed) * levels.size.load (std::memory_order_relaxed);
-        }
-
-        float S = beneath, E = beneath;
-        float h = 0;
-        if (! v->values.isEmpty())
-        {
-            if (v->getStartValue() >= 0) { S = v->getStartValue(); h = 1; }
-            E = stopOr (v->getEndValue(), beneath);
-        }
-
-        const double start = (double) v->startTime, fadeStart = (double) v->fadeStartTime, fadeEnd = (double) v->fadeEndTime;
-        v->progress = fadeEnd > start ? (float) jlimit (0.0, 1.0, (t - start) / (fadeEnd - start)) : 1.0f;
-
-        bool onStack = false;
-        if (t < fadeStart)
-        {
-            r = S;
-            w = 0;
-            keepMoving = true;
-            queue = true;
-        }
-        else if (t >= fadeEnd)
-        {
-            r = E;
-            w = 1;
-            onStack = v->getEndValue() != -1 || v->values.isEmpty();
-            if (! v->endReached)
-            {
-                v->endReached = true;
-                queue = true;
-            }
-        }
-        else
-        {
-            w = (float) ((t - fadeStart) / (fadeEnd - fadeStart));
-            if (v->curve != nullptr)
-                w = (float) v->curve->getValueAtPosition (w);
-            r = v->values.size() == 2 ? S + (E - S) * w : v->getValueAt (w, beneath);
-            onStack = true;
-            keepMoving = true;
-            queue = true;
-        }
-
-        v->currentValue = r;
-
-        const float B = (h == 1 ? 1.0f : w) * (L - 1.0f) + 1.0f;
-        if (htp)
-            r *= B;
-        else if (! (flashing && ! levels.flashWithLtp.load (std::memory_order_relaxed)))
-            r = levels.absoluteLTP.load (std::memory_order_relaxed) ? r * B : beneath + (r - beneath) * B;
-
-        if (onStack)
-        {
-            // The channel's lists are its computing thread's (see
-            // SubFixtureChannel::compute): no lock, and the value that wrote
-            // the channel last time is moved back rather than copied.
-            auto& contributing = channel->contributingValuesInComputation();
-            auto& dropped = channel->droppedValuesInComputation();
-            if (v->endReached || (! htp && B < 1.0f))
-            {
-                for (auto& c : contributing)
-                    dropped.add (std::move (c));
-                contributing.clearQuick();
-            }
-            if (const int i = dropped.indexOf (v); i >= 0)
-            {
-                contributing.add (ChannelValuePtr());
-                std::swap (contributing.getReference (contributing.size() - 1), dropped.getReference (i));
-            }
-            else
-            {
-                contributing.add (v);
-            }
-        }
-
-        if (htp && ! v->htpOverride)
-        {
-            keep = r >= beneath;
-            result = jmax (r, beneath);
-        }
-        else
-        {
-            keep = true;
-            result = r;
-        }
+        if (p.start >= 0) { S = p.start; h = 1; }
+        E = stopOr (p.end, beneath);
     }
 
-    if (keepMoving && ! manualFadeActive)
-        markDirty (channel);
+    const auto m = playback.momentOf (p.timing, t);
+    p.progress = m.progress;
+    const float w = m.w;
+    float r;
+    bool onStack = false;
+    if (m.kind == P::Moment::delay)
+    {
+        r = S;
+        keepMoving = true;
+        queue = true;
+    }
+    else if (m.kind == P::Moment::ended)
+    {
+        r = E;
+        onStack = p.end != -1 || p.is (P::noStops);
+        if (! p.is (P::ended))
+        {
+            p.set (P::ended, true);
+            queue = true;
+        }
+    }
+    else
+    {
+        r = p.is (P::path) ? activeValues.heldAt (slot)->getValueAt (w, beneath) : S + (E - S) * w;
+        onStack = true;
+        keepMoving = true;
+        queue = true;
+    }
+
+    p.current = r;
+
+    const float B = (h == 1 ? 1.0f : w) * (L - 1.0f) + 1.0f;
+    if (htp)
+        r *= B;
+    else if (! (flashing && ! levels.flashWithLtp.load (std::memory_order_relaxed)))
+        r = levels.absoluteLTP.load (std::memory_order_relaxed) ? r * B : beneath + (r - beneath) * B;
+
+    p.set (P::onStack, onStack);
+    if (onStack && ! alone)
+        stackOnChannel (channel, activeValues.heldAt (slot), p.is (P::ended) || (! htp && B < 1.0f));
+
+    float result;
+    if (htp && ! p.is (P::htpOverride))
+    {
+        applied.active = r >= beneath;
+        result = jmax (r, beneath);
+    }
+    else
+    {
+        applied.active = true;
+        result = r;
+    }
+    applied.again = keepMoving && ! manualFadeActive;
+    applied.ended = p.is (P::ended);
+    applied.command = p.command;
+
     if (queue)
         queueFromPhase();
     return result;
+}
+
+void Cuelist::stackOnChannel (SubFixtureChannel* channel, const ChannelValuePtr& v, bool covers)
+{
+    // The channel's lists are its computing thread's (see
+    // SubFixtureChannel::compute): no lock, and the value that wrote the
+    // channel last time is moved back rather than copied.
+    auto& contributing = channel->contributingValuesInComputation();
+    auto& dropped = channel->droppedValuesInComputation();
+    if (covers)
+    {
+        for (auto& c : contributing)
+            dropped.add (std::move (c));
+        contributing.clearQuick();
+    }
+    if (const int i = dropped.indexOf (v); i >= 0)
+    {
+        contributing.add (ChannelValuePtr());
+        std::swap (contributing.getReference (contributing.size() - 1), dropped.getReference (i));
+    }
+    else
+    {
+        contributing.add (v);
+    }
 }
 
 void Cuelist::update()
@@ -1650,20 +1803,21 @@ void Cuelist::update()
         if (ltpLevelChanged.exchange (false))
             markChannelsDirty (2);
 
-        // Once per cycle over every value, so without each value's lock: the
-        // fields read here are written only by the channel phase and by a GO,
-        // and this runs on the engine thread between phases, under the
-        // structure lock a GO takes.
-        for (auto& [channel, v] : activeValues)
+        // Once per cycle over every value's slot, without a lock of its own:
+        // the slots are written only by the channel phase and by a GO, and
+        // this runs on the engine thread between phases, under the structure
+        // lock a GO takes.
+        using P = CuelistPlayback;
+        for (const auto& p : playback.getSlots())
         {
-            if (v == nullptr)
+            if (! p.is (P::held))
                 continue;
-            minProgress = jmin (minProgress, v->progress);
-            allEnded = allEnded && v->endReached;
+            minProgress = jmin (minProgress, p.progress);
+            allEnded = allEnded && p.is (P::ended);
             if (! offWhenOverwritten)
                 continue;
-            allOverwritten = allOverwritten && v->overridden;
-            if (! (v->endReached && ! v->values.isEmpty() && v->getEndValue() == -1))
+            allOverwritten = allOverwritten && p.is (P::overwritten);
+            if (! (p.is (P::ended) && ! p.is (P::noStops) && p.end == -1))
                 anyLive = true;
         }
     }
@@ -1731,6 +1885,7 @@ void Cuelist::setManualFades (float up, float down)
 void Cuelist::channelDeleted (SubFixtureChannel* channel)
 {
     const ScopedLock sl (lock);
+    playback.clear (activeValues.slotOf (channel));
     activeValues.erase (channel);
 }
 

@@ -4,6 +4,7 @@
 #include "Definitions/Common/LevelOrigin.h"
 #include "Definitions/ChannelValue/ChannelSource.h"
 #include "Definitions/ChannelValue/ChannelValueSlots.h"
+#include "CuelistPlayback.h"
 #include "Definitions/Command/CommandTiming.h"
 #include "Definitions/Command/CommandValue.h"
 #include "Definitions/Command/MoveInBlackManager.h"
@@ -146,6 +147,8 @@ public:
     juce::CriticalSection lock;
     /** Each channel's slot here is the one it registered the cuelist with. */
     ChannelValueSlots activeValues;
+    /** What the channel phase plays of each held value, by the same slots. */
+    CuelistPlayback playback;
     juce::Array<SubFixture*> subFixtures;
 
     bool upFadeEngaged = true, downFadeEngaged = true, crossFadeEngaged = true;
@@ -276,9 +279,10 @@ public:
     // CuelistChannelSource
     int getLayer() override                 { return levels.layer.load (std::memory_order_relaxed); }
     float applyToChannel (SubFixtureChannel* channel, float value, double now, bool& active) override;
-    float applyToChannelAt (SubFixtureChannel* channel, int slot, float value, double now, bool& active) override;
+    float applyToChannelAt (SubFixtureChannel* channel, int slot, float value, double now, CuelistApplication& applied) override;
+    float applyAloneAt (SubFixtureChannel* channel, int slot, float value, double now, CuelistApplication& applied) override;
+    bool markOverwrittenAt (SubFixtureChannel* channel, int slot) override;
     ChannelValuePtr getChannelValueForChannel (SubFixtureChannel* channel) override;
-    ChannelValue* getChannelValueAt (SubFixtureChannel* channel, int slot) override;
     void queueUpdate() override;
     bool isFlashing() override              { return flashing.load(); }
     bool isSwopping() override              { return swopping.load(); }
@@ -290,7 +294,7 @@ public:
 
     // BrainCycleClient
     void updateFromCycle (double) override      { update(); }
-    void lockForCycle() override                { lock.enter(); queuedFromPhase.store (false, std::memory_order_relaxed); }
+    void lockForCycle() override;
     void unlockAfterCycle() override            { lock.exit(); }
 
     static int compareCues (Cue* a, Cue* b);
@@ -340,8 +344,18 @@ private:
     std::atomic<bool> queuedFromPhase { false };
     void queueFromPhase();
 
+    /** The held value of the slot applied to the channel; alone: no other
+        source writes the channel, and its stack is the slot's own flag. */
+    float applyAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied, bool alone);
     /** One value of the channel phase: fade, levels, flash, HTP or LTP merge. */
-    float applyValue (SubFixtureChannel* channel, const ChannelValuePtr& v, float beneath, double now, bool& keep);
+    float applyValue (SubFixtureChannel* channel, int slot, CuelistPlayback::Slot& p, float beneath, double now,
+                      CuelistApplication& applied, bool alone);
+    /** The value on the channel's stack of values that wrote it (covers:
+        it replaces what lies beneath). */
+    static void stackOnChannel (SubFixtureChannel* channel, const ChannelValuePtr& v, bool covers);
+    /** The level of an HTP or LTP value at t (the flash and its release
+        slide included); moving: the release still slides. */
+    float levelAt (bool htp, double t, double now, bool& moving);
 
     /** Made at construction on the message thread; other threads copy it
         (a weak reference's first making is not thread-safe). */
@@ -364,6 +378,10 @@ private:
     Cue* drawRandomCue();
 
     void markChannelsDirty (int which);   // 0 all, 1 HTP, 2 LTP
+    /** A flash's marks: the channels of the current cue's values that the
+        cuelist still holds (a channel deleted since the cue computed is
+        never reached). Takes the structure lock. */
+    void markCurrentCueChannelsDirty();
 
     /** Frame count to the cue of that trigger, under timecodeLock. */
     std::map<int, juce::WeakReference<juce::ControllableContainer>> timecodeCues;
@@ -374,6 +392,35 @@ private:
     int lastFiredTimecode = -1;
     juce::WeakReference<juce::ControllableContainer> timecodeInterface;
     std::atomic<bool> timecodeEnabled { true };
+    //==============================================================================
+    // The steps of a go, in the order it takes them (Cuelist.cpp).
+    struct GoState;
+    /** The transition starts over: times, manual fades, "Current Xfade". */
+    void restartTransition (GoState& g);
+    /** The chaser's count, the tracking jump, the leaving tasks, the new current cue. */
+    void switchCurrentCue (GoState& g);
+    void countChaserStep (GoState& g);
+    /** The commands of the cue, moved to the end of those the go plays. */
+    void addCommandsOf (Cue* c, GoState& g);
+    /** A jump under "Cuelist order": the cues before the target, at once. */
+    void replayJumpedCues (GoState& g);
+    /** Where a new value on the channel starts: what the held value shows, -1 for beneath. */
+    float startValueFor (SubFixtureChannel* channel, int slot);
+    void stageCueValues (GoState& g);
+    /** The cue's start (tasks, auto-follow) and its sub-fixtures moved to the end. */
+    void startCue (GoState& g);
+    /** The delay, fade and curve of a release on the channel. */
+    void releaseTimes (GoState& g, SubFixtureChannel* channel, double& delay, double& fade, FadeCurvePtr& curve);
+    void stageReleases (GoState& g);
+    Cue* cueFollowing (GoState& g);
+    /** The intensity ends dark after this go; base: from when. */
+    bool endsDark (SubFixtureChannel* intensity, double& base);
+    ChannelValuePtr moveInBlackValue (SubFixtureChannel* channel, const ChannelValuePtr& w, double base);
+    void stageMoveInBlack (GoState& g);
+    /** The staged values held, the sub-fixtures and commands still in effect kept. */
+    void commitGo (GoState& g);
+    void armChaserStep (GoState& g);
+
     /** Shows a GO on the message thread: the cue's trigger time, the next cue,
         the conductor texts. GOs that come faster than the message thread runs
         share one pending message, so a flood of GOs queues no backlog. */

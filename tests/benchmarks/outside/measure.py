@@ -4,9 +4,10 @@ own (unshare --net, loopback up: only the program's packets exist there and
 nothing leaves), with the Art-Net captured by dumpcap. Needs root (or a
 user namespace) for unshare; projects from shows.py.
 
-  measure.py cpu DRIVER SHOW [--seconds S] [--jobs N]
+  measure.py cpu DRIVER SHOW [--seconds S] [--jobs N] [--start ADDRESS]
       Starts `DRIVER --load SHOW --remote-control PORT`, starts effect 1 over
-      OSC ("/effect/1/start"), waits 3 s, then over S seconds (default 20)
+      OSC ("/effect/1/start", or the address --start gives: "/cuelist/1/go"
+      for a chaser show), waits 3 s, then over S seconds (default 20)
       reads the process's CPU (utime + stime of /proc/PID/stat) and counts per
       universe the ArtDmx frames sent and those that carry new values (data
       different from the universe's previous frame). Prints one JSON line.
@@ -146,7 +147,7 @@ def measure_cpu(a):
     run = Run(a.driver, a.show, ["--jobs", str(a.jobs)], idle=a.seconds + 1.0)
     run.wait_for_log("receiving on port : %d" % OSC_PORT, 600)
     time.sleep(2.0)
-    run.send("/effect/1/start")
+    run.send(a.start)
     time.sleep(3.0)
     open(run.flag, "w").close()
     time.sleep(1.5)
@@ -237,6 +238,7 @@ def main():
     c.add_argument("show")
     c.add_argument("--seconds", type=float, default=20)
     c.add_argument("--jobs", type=int, default=0)
+    c.add_argument("--start", default="/effect/1/start", help="the OSC address that starts the show's playback")
     l = sub.add_parser("latency")
     l.add_argument("driver")
     l.add_argument("show")

@@ -154,6 +154,32 @@ def bounce_effect(last_fixture):
                        "containers": {"curves": {"items": [row]}}}]}
 
 
+def rgb_chaser(last_fixture, levels=((1.0, 0.2, 0.0), (0.0, 0.6, 1.0))):
+    """Cuelist 1 as a chaser of one cue per level triple (red, green, blue
+    over fixtures 1..last_fixture), 30 steps a minute, each fading in over
+    its whole step: every channel moves every cycle, a step every 2 s."""
+    def cue(n, rgb):
+        values = [{"niceName": "Value", "type": "BaseItem",
+                   "parameters": [{"value": ct, "controlAddress": "/channelType"},
+                                  {"value": v, "controlAddress": "/value"}]} for ct, v in zip(RGB, rgb)]
+        command = {"niceName": "Command", "type": "BaseItem",
+                   "containers": {"selections": {"items": [{"niceName": "Selection", "type": "BaseItem",
+                                                            "parameters": [{"value": 1, "controlAddress": "/id"},
+                                                                           {"value": True, "controlAddress": "/thru"},
+                                                                           {"value": last_fixture, "controlAddress": "/lastID"}]}]},
+                                  "values": {"items": values}}}
+        return {"niceName": "Cue %d" % n, "type": "BaseItem",
+                "parameters": [{"value": float(n), "controlAddress": "/id"}],
+                "containers": {"commands": {"items": [command]}}}
+    return {"items": [{"niceName": "1 - Chaser", "type": "BaseItem",
+                       "parameters": [{"value": 1, "controlAddress": "/id"}],
+                       "containers": {"chaserOptions": {"parameters": [
+                                          {"value": True, "controlAddress": "/isChaser"},
+                                          {"value": 30.0, "controlAddress": "/speed"},
+                                          {"value": 1.0, "controlAddress": "/inFade"}]},
+                                      "cues": {"items": [cue(i + 1, rgb) for i, rgb in enumerate(levels)]}}}]}
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -172,6 +198,9 @@ def main():
         show = scale(template, "/rgb", 3, 64 * 170, on)
         show["effect"] = bounce_effect(64 * 170)
         json.dump(show, open(os.path.join(folder, "effect64-%s.vesk" % suffix), "w"))
+        show = scale(template, "/rgb", 3, 64 * 170, on)
+        show["cuelist"] = rgb_chaser(64 * 170)
+        json.dump(show, open(os.path.join(folder, "chaser64-%s.vesk" % suffix), "w"))
         json.dump(scale(template, "/dim", 1, 512, on), open(os.path.join(folder, "dimmers-%s.vesk" % suffix), "w"))
     print("shows in", folder)
 

@@ -3,6 +3,8 @@
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
 
+#include <functional>
+
 // Cuelists as the engine plays them: the channel computation finds each
 // value by the slot the cuelist gave the channel and reads the levels from
 // their mirrors; what reaches the channels' output is checked against the
@@ -249,4 +251,108 @@ TEST_F (CuelistChannelPhase, ChaserStepsReachTheOutputInTheCycleOfTheStep)
     EXPECT_NEAR (out (1), 0.5f, 1e-3);
     computeAt (10000 + 600);
     EXPECT_NEAR (out (1), 1.0f, 1e-4);
+}
+
+// "Off If Overwritten" counts the values that later cuelists cover now: a
+// chaser step played again starts uncovered, whatever covered it the last
+// time it played.
+TEST_F (CuelistChannelPhase, AChaserStepPlayedAgainStartsUncovered)
+{
+    auto* chaser = addList();
+    addCue (chaser, { { 1, "Intensity", 0.5f }, { 2, "Intensity", 0.5f } });
+    addCue (chaser, { { 1, "Intensity", 0.4f }, { 2, "Intensity", 0.4f } });
+    chaser->isChaser->setValue (true);
+    chaser->chaserSpeed->setValue (60.0f);   // one step a second
+    chaser->offIfOverwritten->setValue (true);
+    // Made first: a cue made later is a change of the show, after which the
+    // steps would compute their values afresh.
+    auto* first = addList();
+    auto* firstCue = addCue (first, { { 1, "Intensity", 1.0f } });
+    auto* second = addList();
+    auto* secondCue = addCue (second, { { 2, "Intensity", 1.0f } });
+
+    chaser->go();
+    computeAt (0);
+    first->go (firstCue, -1, -1);
+    computeAt (10);
+    chaser->update();
+    ASSERT_TRUE (chaser->isOn->boolValue()) << "fixture 2 is still its own";
+    first->kill();
+
+    // Both steps again; then fixture 2 alone is covered.
+    for (double ms : { 1001.0, 2002.0 })
+    {
+        stepAt (chaser, ms);
+        computeAt (ms);
+    }
+    second->go (secondCue, -1, -1);
+    computeAt (2010);
+    chaser->update();
+    EXPECT_TRUE (chaser->isOn->boolValue()) << "fixture 1 is no longer covered";
+    EXPECT_NEAR (out (1), 0.5f, 1e-4);
+}
+
+// A channel that one cuelist alone drives is computed on a short path that
+// keeps no list of values on the channel; fixture 1 takes it, while fixture
+// 2 also holds a lower layer's value at the default, which changes nothing
+// but sends it through the full merge. Through fades, split HTP times, a GO
+// in mid-fade, a release and a flash, the two agree cycle by cycle.
+TEST_F (CuelistChannelPhase, AChannelOneCuelistDrivesMatchesTheFullMerge)
+{
+    auto* under = addList();
+    auto* base = addCue (under, { { 2, "Intensity", 0.0f }, { 2, "Pan", 0.0f } });
+    auto* cl = addList();
+    cl->layerId->setValue (2);
+    auto both = [] (float intensity, float pan) -> std::vector<std::tuple<int, juce::String, float>>
+    {
+        return { { 1, "Intensity", intensity }, { 1, "Pan", pan }, { 2, "Intensity", intensity }, { 2, "Pan", pan } };
+    };
+    auto* up = addCue (cl, both (0.8f, 0.6f));
+    up->htpInFade->setValue (1);
+    up->ltpFade->setValue (1);
+    auto* down = addCue (cl, both (0.2f, 0.9f));
+    down->htpOutFade->setValue (2);
+    down->ltpFade->setValue (2);
+    auto* again = addCue (cl, both (1.0f, 0.1f));
+    again->htpInFade->setValue (1);
+    again->ltpFade->setValue (1);
+    auto* gone = addCue (cl, { { 3, "Intensity", 0.5f } });
+    gone->htpOutFade->setValue (1);
+    gone->ltpFade->setValue (1);
+
+    under->go (base, -1, -1);
+    computeAt (0);
+
+    struct Step { double ms; std::function<void()> act; };
+    const std::vector<Step> steps {
+        { 0, [&] { cl->go (up, -1, -1); } },
+        { 1500, [&] { cl->go (down, -1, -1); } },
+        { 2500, [&] { cl->go (again, -1, -1); } },   // in mid-fade: starts from where the channels are
+        { 4000, [&] { cl->flash (true, false, false); } },
+        { 4500, [&] { cl->flash (false, false, false); } },
+        { 5000, [&] { cl->go (gone, -1, -1); } },    // fixtures 1 and 2 released
+    };
+    size_t next = 0;
+    for (double ms = 0; ms <= 7000; ms += 100)
+    {
+        brain->now = t0 + ms;   // a GO starts its fades at the engine's now
+        while (next < steps.size() && steps[next].ms <= ms)
+            steps[next++].act();
+        computeAt (ms);
+        if (ms == 0)
+        {
+            ASSERT_EQ (channel (1)->getCuelists().size(), 1);
+            ASSERT_EQ (channel (2)->getCuelists().size(), 2);
+        }
+        for (auto* type : { "Intensity", "Pan" })
+            ASSERT_NEAR (out (1, type), out (2, type), 1e-5) << type << " at " << ms;
+        // The fades' own arithmetic at a few moments: equal is not enough.
+        if (ms == 500 || ms == 1000 || ms == 2000 || ms == 7000)
+        {
+            const float intensity = ms == 500 ? 0.4f : ms == 1000 ? 0.8f : ms == 2000 ? 0.65f : 0.0f;
+            const float pan = ms == 500 ? 0.3f : ms == 1000 ? 0.6f : ms == 2000 ? 0.675f : 0.0f;
+            EXPECT_NEAR (out (1), intensity, 1e-3) << ms;
+            EXPECT_NEAR (out (1, "Pan"), pan, 1e-3) << ms;
+        }
+    }
 }

@@ -375,6 +375,54 @@ TEST_F (CuelistTest, AGoReusesTheCuesValuesUntilWhatTheyComeFromChanges)
     }
 }
 
+// Whether a value rises or falls, which picks the cue's "HTP in" or "HTP out"
+// time, is decided against what the cuelist holds at the GO: a cue computed
+// before its cuelist held the channel (at load, or for move in black) and
+// then played after another cue falls over its out fade, as one computed at
+// the GO does.
+TEST_F (CuelistTest, AFallTakesTheOutFadeHoweverEarlyItsCueWasComputed)
+{
+    for (const float low : { 0.0f, 0.2f })
+        for (const bool computedBefore : { true, false })
+        {
+            SCOPED_TRACE (juce::String ("to ") + juce::String (low) + (computedBefore ? ", computed before" : ", computed at the GO"));
+            cuelist = CuelistManager::getInstance()->addItem (nullptr, juce::var(), false);
+            auto* full = cueWith ({ { 1, "Intensity", 1.0f } }, cuelist->cues.items[0]);
+            auto* fall = cueWith ({ { 1, "Intensity", low } });
+            fall->htpOutFade->setValue (1.0f);
+            if (computedBefore)
+                fall->computeValues();
+
+            cuelist->go (full, -1, -1);
+            EXPECT_NEAR (at (channel (1), t0), 1.0f, 1e-4);
+            cuelist->go (fall, -1, -1);
+            EXPECT_NEAR (at (channel (1), t0 + 20), 1.0f - (1.0f - low) * 0.02f, 1e-3) << "no drop in the first frame";
+            EXPECT_NEAR (at (channel (1), t0 + 500), (1.0f + low) / 2, 1e-3);
+            EXPECT_NEAR (at (channel (1), t0 + 1000), low, 1e-4);
+            cuelist->kill();
+        }
+}
+
+// A flash press and its release mark the current cue's channels for the next
+// cycle; a channel deleted with its fixture since the cue computed is never
+// reached through the cue's values (AddressSanitizer sees it otherwise).
+TEST_F (CuelistTest, AFlashMarksTheCuesChannelsThatStillExist)
+{
+    auto* cue = cueWith ({ { 1, "Intensity", 1.0f }, { 2, "Intensity", 1.0f } }, cuelist->cues.items[0]);
+    cuelist->go (cue, -1, -1);
+    cuelist->startedByGo = true;   // the release leaves it on: only the flash marks
+    ASSERT_EQ (cue->getChannelValues().size(), 2u);
+    FixtureManager::getInstance()->removeItem (brain->getFixtureById (1), false);
+
+    for (const bool press : { true, false })
+    {
+        channel (2)->isDirty = false;
+        cuelist->flash (press, true, false);
+        EXPECT_TRUE (channel (2)->isDirty) << (press ? "press" : "release");
+    }
+    EXPECT_TRUE (cuelist->isOn->boolValue());
+}
+
 // GOs that come faster than the message thread shows them share one pending
 // message: a flood leaves no backlog, and every cue GOne shows its time.
 TEST_F (CuelistTest, GosFasterThanTheMessageThreadShareOnePendingMessage)

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "Definitions/ChannelValue/ChannelValue.h"
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+class Command;
+
+/** What a cuelist's channel phase reads and writes, by the slots of its
+    values (ChannelValueSlots): each held value's stops, flags and command,
+    resolved when the value was installed, its timing, and the value's state
+    since. Values installed with the same times and curve (a cue's values,
+    usually) share one timing, whose moment (in the delay, fading, ended) is
+    worked out once per cycle rather than once per value.
+    Guarded by the cuelist's values lock; the channel phase, which holds it,
+    writes only the slots of the channels it computes, and reads the
+    timings. */
+class CuelistPlayback
+{
+public:
+    enum Flag : juce::uint8
+    {
+        held = 1,           // the slot holds a value
+        release = 2,        // the value fades the cuelist out of the channel
+        path = 4,           // stops other than two: read through the value
+        noStops = 8,        // no stop at all: the value gives what lies beneath
+        htpOverride = 16,   // an HTP channel computed as LTP
+        ended = 32,         // reached its end
+        overwritten = 64,   // a later cuelist of its layer completed its fade over it
+        onStack = 128       // wrote the channel in its last computation (the channel's LTP stack)
+    };
+
+    struct Slot
+    {
+        float start = -1, end = -1;   // the first and last stops, -1: what lies beneath
+        float current = 0;            // the value's current value, before levels
+        float progress = 0;           // of its delay and fade together, at its last computation
+        int timing = -1;
+        juce::uint8 flags = 0;
+        Command* command = nullptr;
+
+        bool is (Flag f) const noexcept     { return (flags & f) != 0; }
+        void set (Flag f, bool on) noexcept { flags = (juce::uint8) (on ? (flags | f) : (flags & ~f)); }
+    };
+
+    /** Where a timing stands at a time. */
+    struct Moment
+    {
+        enum Kind : juce::uint8 { delay, fading, ended };
+        Kind kind = delay;
+        float w = 0;          // the fade's position through the curve (1 once ended)
+        float progress = 0;   // of delay and fade together
+    };
+
+    CuelistPlayback() = default;
+
+    /** Valid for a slot below size() (the cuelist grows it with its slots). */
+    Slot& slot (int s) noexcept                 { return slots[(size_t) s]; }
+    const Slot& slot (int s) const noexcept     { return slots[(size_t) s]; }
+    int size() const noexcept                   { return (int) slots.size(); }
+    const std::vector<Slot>& getSlots() const noexcept  { return slots; }
+
+    /** v goes into the slot: its stops, flags, command and times; its state
+        (current value, progress, ended, overwritten) is v's own. A slot not
+        yet made is made. same: the slot held v already (the channel's stack
+        holds values, not slots: v stays on it). */
+    void install (int s, const ChannelValue& v, bool same);
+    /** The slot holds nothing any more. */
+    void clear (int s);
+    void clearAll();
+
+    /** The moment of the slot's timing at time t. */
+    Moment momentOf (int timing, double t) const noexcept
+    {
+        const auto& tm = timings[(size_t) timing];
+        return t == tm.preparedAt ? tm.prepared : momentAt (tm, t);
+    }
+
+    /** Every timing's moment at t, for the channel phase that follows (the
+        values of a manual fade run on times of their own, and are computed
+        as they come). Skipped when there are more timings than values share
+        usefully. */
+    void prepare (double t);
+
+    /** How many timings values hold now (tests). */
+    int getNumTimings() const noexcept          { return numLiveTimings; }
+
+private:
+    struct Timing
+    {
+        juce::int64 startTime = 0, fadeStartTime = 0, fadeEndTime = 0;
+        double start = 0, fadeStart = 0, fadeEnd = 0;
+        FadeCurvePtr curve;
+        int users = 0;
+        /** The moment at preparedAt (NaN: none). */
+        double preparedAt = std::numeric_limits<double>::quiet_NaN();
+        Moment prepared;
+    };
+
+    struct Key
+    {
+        juce::int64 start, fadeStart, fadeEnd;
+        const FadeCurve* curve;
+        bool operator== (const Key& o) const noexcept
+        {
+            return start == o.start && fadeStart == o.fadeStart && fadeEnd == o.fadeEnd && curve == o.curve;
+        }
+    };
+    struct KeyHash
+    {
+        size_t operator() (const Key& k) const noexcept
+        {
+            auto h = std::hash<juce::int64>() (k.fadeEnd);
+            h = h * 31 + std::hash<juce::int64>() (k.fadeStart);
+            h = h * 31 + std::hash<juce::int64>() (k.start);
+            return h * 31 + std::hash<const void*>() (k.curve);
+        }
+    };
+
+    static Moment momentAt (const Timing& tm, double t) noexcept;
+    int timingFor (const ChannelValue& v);
+    void dropTimingUser (int timing);
+
+    std::vector<Slot> slots;
+    std::vector<Timing> timings;
+    std::vector<int> freeTimings;
+    std::unordered_map<Key, int, KeyHash> timingIndex;
+    int lastTiming = -1;
+    int numLiveTimings = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (CuelistPlayback)
+};
