@@ -73,13 +73,19 @@ TargetParameter* Parrot::getTargetParameterFor (Controllable* c)
     return nullptr;
 }
 
+bool Parrot::refusesTarget (Controllable* c) const
+{
+    if (c == nullptr || ! c->feedbackOnly)
+        return false;
+
+    NLOGWARNING (niceName, "This parameter is read only, so it can't be parroted");
+    return true;
+}
+
 TargetParameter* Parrot::addTarget (Controllable* c)
 {
-    if (c != nullptr && c->feedbackOnly)
-    {
-        NLOGWARNING (niceName, "This parameter is read only, so it can't be parroted");
+    if (refusesTarget (c))
         return nullptr;
-    }
 
     if (auto* existing = getTargetParameterFor (c))
         return existing;
@@ -97,9 +103,22 @@ Array<Controllable*> Parrot::getTargets()
     const ScopedLock sl (targetsContainer.controllables.getLock());
     for (auto* member : targetsContainer.controllables)
         if (auto* tp = dynamic_cast<TargetParameter*> (member))
-            if (auto* c = tp->getLinkedTarget())
+            if (auto* c = tp->getLinkedTarget(); c != nullptr && ! c->feedbackOnly)
                 result.add (c);
     return result;
+}
+
+void Parrot::onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable* c)
+{
+    // A target parameter links by itself when its address comes to exist (a
+    // target loaded before its object, an address typed in): the link meets
+    // the same refusal as addTarget, and the parameter is left empty.
+    if (cc != &targetsContainer)
+        return;
+
+    if (auto* tp = dynamic_cast<TargetParameter*> (c))
+        if (refusesTarget (tp->getLinkedTarget()))
+            tp->setTargetControllable (nullptr);
 }
 
 //==============================================================================

@@ -55,7 +55,7 @@ public:
     TargetParameter* addTarget (Controllable* c);
     /** The target parameter that points at c, null when none. */
     TargetParameter* getTargetParameterFor (Controllable* c);
-    /** The live targets, in the order of "Targets". Any thread. */
+    /** The live targets, in the order of "Targets", read-only ones left out. Any thread. */
     Array<Controllable*> getTargets();
 
     void startRecording();
@@ -79,6 +79,7 @@ public:
 
     void onOwnTriggerFired (Trigger* t) override;
     void onOwnParameterChangedInternal (Parameter* p) override;
+    void onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable* c) override;
     void onListenedParameterChanged (Parameter* p) override;
     void onListenedTriggerFired (Trigger* t) override;
     /** A listened target's firing is recorded without being relayed up this tree. */
@@ -101,6 +102,8 @@ private:
     };
 
     double now() const;
+    /** True, with the warning, for a controllable that may not be a target (a read-only one). */
+    bool refusesTarget (Controllable* c) const;
     void setStatus (Status s);
     void listenToTargets (bool listen);
     void recordKey (Controllable* c, const var& value);
