@@ -303,17 +303,32 @@ void Parrot::runPlayback()
 {
     double previous = playStartTime;
 
-    while (! playback.threadShouldExit() && currentRecord.load() != nullptr)
+    while (! playback.threadShouldExit())
     {
         const double step = now();
-        if (! advancePlayback (step - previous))
-            break;
+        if (! runPlaybackStep (step - previous))
+            return;
 
         playback.wait (10);
         previous = step;
     }
+}
+
+bool Parrot::runPlaybackStep (double elapsed)
+{
+    // The targets are bare pointers into the tree, which the message thread
+    // changes and deletes: a step holds that thread's lock, so no target goes
+    // while it is set. A stop request makes the lock give up; whoever asked
+    // for the stop finishes the playback.
+    const ScriptStructureLock treeLock;
+    if (! treeLock.lockWasGained() || playback.threadShouldExit())
+        return false;
+
+    if (currentRecord.load() != nullptr && advancePlayback (elapsed))
+        return true;
 
     finishPlayback();
+    return false;
 }
 
 bool Parrot::advancePlayback (double elapsed)
@@ -374,11 +389,21 @@ void Parrot::applyKey (Controllable* target, const var& value)
         return;
     }
 
-    // Triggers fire on the message thread, in key order.
+    // Triggers fire on the message thread, in key order: posted, though the
+    // step holds that thread's lock.
     if (dynamic_cast<Trigger*> (target) != nullptr)
     {
         WeakReference<Controllable> ref (target);
-        callOnMessageThread (ref, [ref] { static_cast<Trigger*> (ref.get())->trigger(); });
+        auto fire = [ref]
+        {
+            if (auto* t = static_cast<Trigger*> (ref.get()))
+                t->trigger();
+        };
+
+        if (MessageManager::getInstanceWithoutCreating() != nullptr)
+            MessageManager::callAsync (fire);
+        else
+            fire();
     }
 }
 

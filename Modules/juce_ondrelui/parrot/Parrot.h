@@ -15,7 +15,9 @@ namespace juce
     parameter changes on the message thread, trigger firings on the thread
     that fired them. The playback thread sets "Play Progression" and the
     parameter targets' values itself; trigger targets are fired on the
-    message thread, posted in key order. Recording and playing exclude each
+    message thread, posted in key order. Each step of the playback holds the
+    message thread's lock (given up on a stop request), so no target is
+    deleted while it is set. Recording and playing exclude each
     other through the status, and everything that changes the current record
     or the play indices while playing stops the thread first (by signal,
     waiting for it to end). */
@@ -113,6 +115,8 @@ private:
     void markTargetsPlayed (bool played);
 
     void runPlayback();
+    /** One step under the tree's lock; false when the playback ended or was stopped. */
+    bool runPlaybackStep (double elapsed);
     /** One step of the playback thread; false when the playback ended. */
     bool advancePlayback (double elapsed);
     void finishPlayback();

@@ -186,7 +186,7 @@ TEST (ParrotManager, AReadOnlyTargetIsRefusedWhenItLinksLate)
     EXPECT_EQ (refusals(), 1);
 
     parrot->startPlaying();
-    EXPECT_TRUE (waitFor ([&] { return parrot->playProgression->floatValue() > 0.0f; }));
+    EXPECT_TRUE (pumpUntil ([&] { return parrot->playProgression->floatValue() > 0.0f; }, 10000));
     EXPECT_EQ (parrot->status->getValueKey(), "Playing");
     parrot->stopPlaying();
 
