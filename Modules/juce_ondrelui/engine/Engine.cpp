@@ -275,9 +275,9 @@ void Engine::readDocumentFile (const File& file)
 
     setFile (file);
     file.getParentDirectory().setAsCurrentWorkingDirectory();
-    // A save killed before its rename left its temporary here; one still
-    // being written elsewhere was touched within the minute.
-    ProjectFileWriter::removeTemporariesOlderThan (file, Time::getCurrentTime() - RelativeTime::minutes (1));
+    // A save killed before its rename left its temporary here; one being
+    // written by another instance is held by that save and stays.
+    ProjectFileWriter::removeAbandonedTemporaries (file);
 
     parseTask->start();
     var parsed;
