@@ -146,6 +146,7 @@
 #include "app/ProjectSettings.h"
 #include "app/AppUpdater.h"
 #include "app/CrashDumpUploader.h"
+#include "app/PreferencesFile.h"
 #include "app/OndrelApplication.h"
 #include "manager/BaseManagerListener.h"
 #include "manager/FactoryDefinition.h"

@@ -12,6 +12,7 @@
 #include "app/ProjectSettings.cpp"
 #include "app/AppUpdater.cpp"
 #include "app/CrashDumpUploader.cpp"
+#include "app/PreferencesFile.cpp"
 #include "app/CrashReportWindow.h"
 #include "app/CrashReportWindow.cpp"
 #include "app/UpdateDialogWindow.h"
