@@ -30,6 +30,7 @@ TEST (LumivarApplication, HeadlessRunStopsCleanlyOnSignals)
     const SignalCase cases[] = {
         { "SIGTERM with -headless", SIGTERM, { "-headless" }, {} },
         { "SIGINT with -headless", SIGINT, { "-headless" }, {} },
+        { "SIGHUP with -headless", SIGHUP, { "-headless" }, {} },
         // No display at all: runs headless without being asked to.
         { "SIGTERM without display", SIGTERM, {}, { "DISPLAY=", "WAYLAND_DISPLAY=" } },
     };

@@ -365,8 +365,12 @@ void OndrelApplication::initialise (const String& commandLine)
     if (auto* help = HelpBox::getInstance())
         help->loadHelp();
 
-    // SIGINT and SIGTERM take the same way out as a quit from the user.
-    quitSignalWatcher = std::make_unique<QuitSignalWatcher> ([this] (int) { systemRequestedQuit(); });
+    // SIGINT, SIGTERM and SIGHUP take the same way out as a quit from the
+    // user, once whatever modal was open has closed.
+    quitSignalWatcher = std::make_unique<QuitSignalWatcher> ([this] (int)
+    {
+        closeModalComponentsThen ([this] { systemRequestedQuit(); });
+    });
 
     afterSettingsLoaded();
 
@@ -622,7 +626,25 @@ void OndrelApplication::quitAfterSaveCheck()
 
         if (auto* e = dynamic_cast<Engine*> (engineRef.get()))
             e->cleanUpAutosaves();
-        quit();
+        closeModalComponentsThen ([] { quit(); });
+    });
+}
+
+void OndrelApplication::closeModalComponentsThen (std::function<void()> next, int rounds)
+{
+    auto* modals = ModalComponentManager::getInstanceWithoutCreating();
+    if (modals == nullptr || modals->getNumModalComponents() == 0 || rounds <= 0)
+    {
+        next();
+        return;
+    }
+
+    // The manager ends the cancelled components in an update it posts now,
+    // so it runs before the call below; a callback may open another one.
+    modals->cancelAllModalComponents();
+    MessageManager::callAsync ([next = std::move (next), rounds]
+    {
+        closeModalComponentsThen (next, rounds - 1);
     });
 }
 

@@ -100,6 +100,11 @@ public:
 private:
     /** Quits once the project may go: saved, nothing to save, or discarded. */
     void quitAfterSaveCheck();
+    /** Cancels every modal component (dialogs, file choosers, menus), lets
+        the loop end them and tell their callbacks, then runs next. Nothing
+        modal may outlive the loop: the modal manager deleted at shutdown
+        would free what the components' owners free too. */
+    static void closeModalComponentsThen (std::function<void()> next, int rounds = 8);
     void openStartupDocument (bool openedFromCommandLine);
     void bringWindowForward();
 
