@@ -2,6 +2,7 @@
 #include "detective/ui/DetectivePanel.h"
 #include "dashboard/DashboardManager.h"
 #include "app/QueuedXEventsDispatcher.h"
+#include "helpers/CloseOnExec.h"
 
 #include "app/QuitSignalWatcher.cpp"
 #include "app/CrashSignalHandler.cpp"

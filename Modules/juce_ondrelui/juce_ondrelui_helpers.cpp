@@ -1,5 +1,6 @@
 #include "juce_ondrelui.h"
 #include "helpers/NetworkText.h"
+#include "helpers/CloseOnExec.h"
 
 #include "helpers/StringHelpers.cpp"
 #include "helpers/SharedStrings.cpp"
@@ -14,3 +15,4 @@
 #include "helpers/NetworkInterfaces.cpp"
 #include "helpers/OSCHelpers.cpp"
 #include "helpers/NetworkText.cpp"
+#include "helpers/CloseOnExec.cpp"

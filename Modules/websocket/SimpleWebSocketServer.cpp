@@ -1,5 +1,6 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/helpers/NetworkText.h>
+#include <juce_ondrelui/helpers/CloseOnExec.h>
 #include "SimpleWebSocketServer.h"
 
 #include <boost/asio.hpp>
@@ -8,7 +9,6 @@
 #include <boost/beast/websocket.hpp>
 #include <array>
 #include <deque>
-#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <regex>
@@ -26,15 +26,6 @@ namespace
 {
     constexpr size_t requestSizeLimit = 1000000;
 
-    /** Programs the console starts (a script's "launchFile", a browser)
-        must not inherit its sockets: a listening one would keep the port
-        taken after the server stops. */
-    void closeOnExec (int fd)
-    {
-        const int flags = ::fcntl (fd, F_GETFD);
-        if (flags >= 0)
-            ::fcntl (fd, F_SETFD, flags | FD_CLOEXEC);
-    }
     constexpr auto requestHeadTimeout = std::chrono::seconds (1);
     constexpr auto requestContentTimeout = std::chrono::seconds (300);
     /** Bytes waiting to go to one WebSocket client; one that lets more pile
@@ -443,7 +434,7 @@ void SimpleWebSocketServer::Core::doAccept()
             return;
         }
 
-        closeOnExec (socket.native_handle());
+        CloseOnExec::setOn (socket.native_handle());
 
         if (countConnections() >= jmax (1, owner.maxConnections))
         {
@@ -553,7 +544,7 @@ void SimpleWebSocketServer::initServer()
                                               : net::ip::make_address (localAddress.toStdString());
         tcp::endpoint endpoint (address, (unsigned short) port);
         c->acceptor.open (endpoint.protocol());
-        closeOnExec (c->acceptor.native_handle());
+        CloseOnExec::setOn (c->acceptor.native_handle());
         c->acceptor.set_option (net::socket_base::reuse_address (reuseAddress));
         c->acceptor.bind (endpoint);
         c->acceptor.listen (net::socket_base::max_listen_connections);

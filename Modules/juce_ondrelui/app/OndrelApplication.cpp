@@ -285,6 +285,8 @@ void showCrashReport (const String& appName, const File& trace, const File& reco
 void OndrelApplication::initialise (const String& commandLine)
 {
     initialised = true;
+    // JUCE's own sockets exist by now; every other socket sets the flag where it is made.
+    CloseOnExec::setOnOpenSockets();
     initialiseInternal (commandLine);
     jassert (engine != nullptr);
     if (Engine::mainEngine == nullptr)
