@@ -623,11 +623,12 @@ void UserInputManager::programmerUpdated (Programmer* p)
 void UserInputManager::commandValueChanged (Command* c)
 {
     auto* main = getProgrammer (false);
-    if (main == nullptr || c == nullptr)
+    if (main == nullptr)
         return;
 
-    // The command whose values the operator edits becomes the current one.
-    if (main->getCurrentCommand() != c && main->commands.containsItem (c))
+    // The command whose values the operator edits becomes the current one. No
+    // command at all (a clear) is news too: the command line then reads "".
+    if (c != nullptr && main->getCurrentCommand() != c && main->commands.containsItem (c))
         main->selectCommand (c);
     if (main->getCurrentCommand() != c)
         return;
@@ -646,7 +647,7 @@ void UserInputManager::commandValueChanged (Command* c)
 void UserInputManager::commandContentChanged (Command* c)
 {
     auto* main = getProgrammer (false);
-    if (main != nullptr && c != nullptr && main->getCurrentCommand() == c)
+    if (main != nullptr && main->getCurrentCommand() == c)
     {
         userInputOnMessageThread ([]
         {

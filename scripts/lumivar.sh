@@ -16,7 +16,9 @@ BUILD_JOBS=$(( JOBS < MEM_JOBS ? JOBS : MEM_JOBS ))
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 # Precompiled headers: ccache may cache units that use them. Its check of
 # headers changed during a compile stays on; a namespace of our own keeps
-# entries of other cache settings apart.
+# entries of other cache settings apart. An outdated precompiled header is
+# deleted before it is made again (cmake/RemoveOutdatedPrecompiledHeaders.cmake),
+# so a cache shared with other checkouts never gives one that another made.
 export CCACHE_SLOPPINESS="pch_defines,time_macros" CCACHE_NAMESPACE="lumivar-pch"
 # CI builds from the sources alone: a cache filled by other trees' builds
 # (with other headers behind the precompiled header) is never read there, and

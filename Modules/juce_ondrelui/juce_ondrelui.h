@@ -149,6 +149,7 @@
 #include "app/ProjectSettings.h"
 #include "app/AppUpdater.h"
 #include "app/CrashDumpUploader.h"
+#include "app/PreferencesFile.h"
 #include "app/OndrelApplication.h"
 #include "app/WindowRequests.h"
 #include "manager/BaseManagerListener.h"

@@ -2,6 +2,7 @@
 #include "detective/ui/DetectivePanel.h"
 #include "dashboard/DashboardManager.h"
 #include "app/QueuedXEventsDispatcher.h"
+#include "helpers/CloseOnExec.h"
 
 #include "app/QuitSignalWatcher.cpp"
 #include "app/CrashSignalHandler.cpp"
@@ -12,6 +13,7 @@
 #include "app/ProjectSettings.cpp"
 #include "app/AppUpdater.cpp"
 #include "app/CrashDumpUploader.cpp"
+#include "app/PreferencesFile.cpp"
 #include "app/CrashReportWindow.h"
 #include "app/CrashReportWindow.cpp"
 #include "app/UpdateDialogWindow.h"

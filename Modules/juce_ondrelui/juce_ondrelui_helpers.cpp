@@ -1,6 +1,7 @@
 #include "juce_ondrelui.h"
 #include "helpers/NetworkText.h"
 #include "helpers/RegularFileReader.h"
+#include "helpers/CloseOnExec.h"
 
 #include "helpers/StringHelpers.cpp"
 #include "helpers/SharedStrings.cpp"
@@ -17,3 +18,4 @@
 #include "helpers/OSCHelpers.cpp"
 #include "helpers/NetworkText.cpp"
 #include "helpers/RegularFileReader.cpp"
+#include "helpers/CloseOnExec.cpp"

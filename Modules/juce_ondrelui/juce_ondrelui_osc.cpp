@@ -1,5 +1,6 @@
 #include "juce_ondrelui.h"
 #include "helpers/NetworkText.h"
+#include "helpers/CloseOnExec.h"
 
 #include "osc/OSCCodec.cpp"
 #include "osc/OSCPatternMatcher.cpp"

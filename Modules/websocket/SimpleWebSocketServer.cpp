@@ -2,6 +2,7 @@
 #include <juce_ondrelui/helpers/NetworkText.h>
 #include <juce_ondrelui/helpers/RealPath.h>
 #include <juce_ondrelui/helpers/RegularFileReader.h>
+#include <juce_ondrelui/helpers/CloseOnExec.h>
 #include "SimpleWebSocketServer.h"
 
 #include <boost/asio.hpp>
@@ -10,7 +11,6 @@
 #include <boost/beast/websocket.hpp>
 #include <array>
 #include <deque>
-#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <regex>
@@ -32,15 +32,6 @@ namespace
     constexpr size_t requestHeadLimit = 65536;
     constexpr size_t requestFieldLimit = 100;
 
-    /** Programs the console starts (a script's "launchFile", a browser)
-        must not inherit its sockets: a listening one would keep the port
-        taken after the server stops. */
-    void closeOnExec (int fd)
-    {
-        const int flags = ::fcntl (fd, F_GETFD);
-        if (flags >= 0)
-            ::fcntl (fd, F_SETFD, flags | FD_CLOEXEC);
-    }
     constexpr auto requestHeadTimeout = std::chrono::seconds (1);
     /** Bytes waiting to go to one WebSocket client; one that lets more pile
         up (it does not read) is disconnected, so memory stays bounded. */
@@ -525,7 +516,7 @@ void SimpleWebSocketServer::Core::doAccept()
             return;
         }
 
-        closeOnExec (socket.native_handle());
+        CloseOnExec::setOn (socket.native_handle());
         forgetEndedSessions();
 
         // One address (one machine) gets a share only: it cannot take every place.
@@ -636,7 +627,7 @@ void SimpleWebSocketServer::initServer()
                                               : net::ip::make_address (localAddress.toStdString());
         tcp::endpoint endpoint (address, (unsigned short) port);
         c->acceptor.open (endpoint.protocol());
-        closeOnExec (c->acceptor.native_handle());
+        CloseOnExec::setOn (c->acceptor.native_handle());
         c->acceptor.set_option (net::socket_base::reuse_address (reuseAddress));
         c->acceptor.bind (endpoint);
         c->acceptor.listen (net::socket_base::max_listen_connections);

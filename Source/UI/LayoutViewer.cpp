@@ -1184,21 +1184,10 @@ bool LayoutViewer::writePNG (const File& file)
         paint (g);
     }
 
+    // A failed write leaves what was there, never half an image.
     MemoryOutputStream png;
-    bool written = PNGImageFormat().writeImageToStream (image, png);
-
-    // Written beside the file and moved over it once whole: a failed write
-    // leaves what was there, never half an image. A short write (a full
-    // disk) can pass the stream's checks, so the size on disk decides.
-    TemporaryFile temp (file);
-    if (written)
-    {
-        FileOutputStream out (temp.getFile());
-        written = out.openedOk() && out.write (png.getData(), png.getDataSize());
-        out.flush();
-        written = written && out.getStatus().wasOk();
-    }
-    written = written && temp.getFile().getSize() == (int64) png.getDataSize() && temp.overwriteTargetFileWithTemporary();
+    const bool written = PNGImageFormat().writeImageToStream (image, png)
+                         && FileReplacer::replaceWithBytes (file, png.getData(), png.getDataSize());
     if (! written)
         LOGERROR ("Layout export: cannot write " + file.getFullPathName());
     return written;

@@ -1,7 +1,9 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "helpers/FreePort.h"
 #include "helpers/ProcessRunner.h"
+#include "helpers/RemoteControlHome.h"
 #include "helpers/TestPaths.h"
 
 using lumivar::test::ProcessRunner;
@@ -30,11 +32,43 @@ TEST (LumivarApplication, HeadlessRunStopsCleanlyOnSignals)
     const SignalCase cases[] = {
         { "SIGTERM with -headless", SIGTERM, { "-headless" }, {} },
         { "SIGINT with -headless", SIGINT, { "-headless" }, {} },
+        { "SIGHUP with -headless", SIGHUP, { "-headless" }, {} },
         // No display at all: runs headless without being asked to.
         { "SIGTERM without display", SIGTERM, {}, { "DISPLAY=", "WAYLAND_DISPLAY=" } },
     };
     for (auto& c : cases)
         expectCleanStopOnSignal (c);
+}
+
+// The running program, with its remote control and an Art-Net output on:
+// every socket it holds is close-on-exec ("flags" in /proc, octal).
+TEST (LumivarApplication, EverySocketOfTheProgramIsCloseOnExec)
+{
+    const juce::File home = juce::File::createTempFile ("home");
+    ASSERT_TRUE (home.createDirectory());
+    lumivar::test::homeWithRemoteControl (home, lumivar::test::freePort());
+    const juce::File show = juce::File (lumivar::test::sourceDir()).getChildFile ("docs/examples/first-show.vesk");
+
+    ProcessRunner app;
+    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-f", show.getFullPathName(), "-headless" }, { "HOME=" + home.getFullPathName() }));
+    ASSERT_TRUE (app.waitForOutput ("Server started on port", 30000)) << app.getOutput();
+
+    const juce::File fds ("/proc/" + juce::String ((int) app.getPid()) + "/fd");
+    int sockets = 0;
+    for (auto& fd : fds.findChildFiles (juce::File::findFilesAndDirectories, false))
+    {
+        if (! fd.getLinkedTarget().getFileName().startsWith ("socket:"))
+            continue;
+        ++sockets;
+        const auto info = juce::File ("/proc/" + juce::String ((int) app.getPid()) + "/fdinfo/" + fd.getFileName()).loadFileAsString();
+        const auto flags = info.fromFirstOccurrenceOf ("flags:", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
+        EXPECT_TRUE ((std::strtoll (flags.toRawUTF8(), nullptr, 8) & 02000000) != 0) << "socket " << fd.getFileName() << " flags " << flags;
+    }
+    EXPECT_GE (sockets, 3) << "the message queue's pair, OSC in, Art-Net out at least";
+
+    ASSERT_TRUE (app.sendSignal (SIGTERM));
+    EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+    lumivar::test::removeFolder (home);
 }
 
 namespace

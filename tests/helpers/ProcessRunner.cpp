@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include "helpers/TempFolder.h"
 #include "helpers/TestPaths.h"
 
 extern char** environ;
@@ -30,6 +31,12 @@ ProcessRunner::~ProcessRunner()
         ::close (outFd);
     if (privateHome != juce::File())
         removeFolder (privateHome);
+}
+
+ScratchWithHome::ScratchWithHome (const juce::String& prefix)
+    : folder (uniqueTempFolder (prefix))
+{
+    home().createDirectory();
 }
 
 bool removeFolder (const juce::File& folder)

@@ -49,6 +49,18 @@ private:
     folder (S_IFSOCK shares S_IFDIR's bit) and so can never delete. */
 bool removeFolder (const juce::File& folder);
 
+/** A folder of one test with a "home" in it, for the programs the test runs;
+    removed with everything in it at the end. */
+struct ScratchWithHome
+{
+    explicit ScratchWithHome (const juce::String& prefix);
+    ~ScratchWithHome()                                  { removeFolder (folder); }
+    juce::File home() const                             { return folder.getChildFile ("home"); }
+    juce::File file (const juce::String& name) const    { return folder.getChildFile (name); }
+
+    const juce::File folder;
+};
+
 /** Runs a short program to its end (args[0] found in PATH): its exit code, or
     -1 when it did not start or outlived timeoutMs; output, when given, gets
     what it printed (output and errors). Tests start programs through here

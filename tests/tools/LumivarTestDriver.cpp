@@ -49,7 +49,8 @@
 //                      SECONDS; a test creates it when it is done driving
 //                      the program from outside
 // Exits with 0 when every step worked, 1 otherwise (an import that logs an
-// error fails), 2 on a bad command line.
+// error fails), 2 on a bad command line. SIGINT, SIGTERM and SIGHUP end the
+// step under way and skip the rest: what ran decides the exit code.
 
 #include <iostream>
 #include <sys/resource.h>
@@ -65,21 +66,24 @@
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Group/Group.h"
 #include "Definitions/Fixture/Fixture.h"
-#include "Definitions/Preset/Preset.h"
-#include "Definitions/Layout/Layout.h"
-#include "Definitions/FixtureType/FixtureType.h"
 #include "Definitions/Cuelist/Cuelist.h"
-#include "Definitions/CurvePreset/CurvePreset.h"
-#include "Definitions/TimingPreset/TimingPreset.h"
 #include "Definitions/Fixture/PatchCSVWriter.h"
 
 using namespace juce;
 
 namespace
 {
+    /** Set by SIGINT, SIGTERM or SIGHUP: the step under way ends its wait,
+        the steps left are skipped, and the driver shuts down as after its
+        last step. */
+    std::atomic<bool> stopRequested { false };
+
     void pump (int ms)
     {
-        MessageManager::getInstance()->runDispatchLoopUntil (ms);
+        const double end = Time::getMillisecondCounterHiRes() + jmax (0, ms);
+        do
+            MessageManager::getInstance()->runDispatchLoopUntil (jlimit (0, 20, (int) (end - Time::getMillisecondCounterHiRes())));
+        while (! stopRequested && Time::getMillisecondCounterHiRes() < end);
     }
 
     /** Prints the program's log lines, "Source::text" ("::!!" warnings,
@@ -349,27 +353,10 @@ namespace
         return true;
     }
 
-    /** The manager's own paste, for the first item type it holds. */
-    template <class... Items>
-    bool pasteInto (ControllableContainer* manager, const var& data)
-    {
-        bool handled = false, pasted = false;
-        auto attempt = [&] (auto* typed)
-        {
-            if (typed != nullptr && ! handled)
-            {
-                handled = true;
-                pasted = ! typed->pasteItemsFromData (data, true).isEmpty();
-            }
-        };
-        (attempt (dynamic_cast<BaseManager<Items>*> (manager)), ...);
-        return pasted;
-    }
-
     bool paste (const String& key, const File& file)
     {
         const auto* kind = LVEngine::findManagerKind (key);
-        auto* manager = kind != nullptr && kind->access.get != nullptr ? kind->access.get (true) : nullptr;
+        auto* manager = dynamic_cast<BaseManagerCore*> (kind != nullptr && kind->access.get != nullptr ? kind->access.get (true) : nullptr);
         if (manager == nullptr)
         {
             std::cerr << "no manager " << key << std::endl;
@@ -377,7 +364,7 @@ namespace
         }
 
         const var data = SafeJSON::parse (file.loadFileAsString());
-        if (data.isVoid() || ! pasteInto<Group, Fixture, Preset, Layout, FixtureType, Cuelist, CurvePreset, TimingPreset> (manager, data))
+        if (data.isVoid() || manager->pasteBaseItemsFromData (data, true).isEmpty())
         {
             std::cerr << "nothing pasted from " << file.getFullPathName() << std::endl;
             return false;
@@ -481,8 +468,14 @@ namespace
         engine->createMainSelectionManager();
         pump (50);
 
+        const QuitSignalWatcher quitSignals ([] (int sig)
+        {
+            std::cout << "stopping on signal " << sig << std::endl;
+            stopRequested = true;
+        });
+
         bool ok = true;
-        for (int i = 0; i < args.size(); ++i)
+        for (int i = 0; i < args.size() && ! stopRequested; ++i)
         {
             const String& a = args[i];
             if (a == "--ndi-listen")
@@ -506,9 +499,9 @@ namespace
                 }
                 const File flag = File::getCurrentWorkingDirectory().getChildFile (args[++i]);
                 const double end = Time::getMillisecondCounterHiRes() + 1000.0 * jmax (0.0, args[++i].getDoubleValue());
-                while (! flag.exists() && Time::getMillisecondCounterHiRes() < end)
+                while (! flag.exists() && ! stopRequested && Time::getMillisecondCounterHiRes() < end)
                     pump (20);
-                if (! flag.exists())
+                if (! flag.exists() && ! stopRequested)
                 {
                     std::cerr << "no " << flag.getFullPathName() << " in time" << std::endl;
                     ok = false;

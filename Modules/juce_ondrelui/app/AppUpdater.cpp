@@ -47,16 +47,14 @@ void AppUpdater::checkForUpdates (bool resetSkipVersion)
 
 void AppUpdater::setSkipVersion (const String& version)
 {
-    if (auto* props = OndrelApplication::getAppProperties())
-        if (auto* settings = props->getUserSettings())
-            settings->setValue ("skipVersion", version);
+    if (auto* settings = OndrelApplication::getPreferences())
+        settings->setValue ("skipVersion", version);
 }
 
 String AppUpdater::getSkipVersion()
 {
-    if (auto* props = OndrelApplication::getAppProperties())
-        if (auto* settings = props->getUserSettings())
-            return settings->getValue ("skipVersion");
+    if (auto* settings = OndrelApplication::getPreferences())
+        return settings->getValue ("skipVersion");
     return {};
 }
 

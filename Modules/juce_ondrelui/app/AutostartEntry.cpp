@@ -81,7 +81,8 @@ bool AutostartEntry::setEnabled (bool shouldStartWithSession)
     }
 
     const auto folder = file.getParentDirectory().createDirectory();
-    if (folder.failed() || ! file.replaceWithText (createEntryText(), false, false, nullptr))
+    const auto text = createEntryText().toStdString();
+    if (folder.failed() || ! FileReplacer::replaceWithBytes (file, text.data(), text.size()))
     {
         Logger::writeToLog ("AutostartEntry: could not write " + file.getFullPathName()
                             + (folder.failed() ? ": " + folder.getErrorMessage() : String()));

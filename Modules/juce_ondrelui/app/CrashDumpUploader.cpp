@@ -217,7 +217,8 @@ bool CrashDumpUploader::uploadCrash (const File& trace, const File& recovered)
     if (recovered.existsAsFile())
     {
         const var data = SafeJSON::parse (recovered.loadFileAsString());
-        if (cleaned.getFile().replaceWithText (JSON::toString (withoutSecrets (data), false, 15)))
+        const auto text = JSON::toString (withoutSecrets (data), false, 15).toStdString();
+        if (FileReplacer::replaceWithBytes (cleaned.getFile(), text.data(), text.size()))
             fields.sessionFile = cleaned.getFile();
     }
 

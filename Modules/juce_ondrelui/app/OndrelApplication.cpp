@@ -23,8 +23,7 @@ OndrelApplication::OndrelApplication (const String& name, const Image& icon)
 {
     const auto options = makePreferencesOptions (name);
     preferencesNotice = setAsideDamagedPreferences (options.getDefaultFile());
-    appProperties = std::make_unique<ApplicationProperties>();
-    appProperties->setStorageParameters (options);
+    preferences = std::make_unique<PreferencesFile> (options);
 }
 
 namespace
@@ -109,7 +108,7 @@ OndrelApplication::~OndrelApplication()
     QueuedXEventsDispatcher::deleteInstance();
     ProjectSettings::deleteInstance();
     GlobalSettings::deleteInstance();
-    appProperties.reset();
+    preferences.reset();
 }
 
 PropertiesFile::Options OndrelApplication::makePreferencesOptions (const String& name)
@@ -138,10 +137,10 @@ bool OndrelApplication::desktopHasDisplay()
 }
 
 //==============================================================================
-ApplicationProperties* OndrelApplication::getAppProperties()
+PreferencesFile* OndrelApplication::getPreferences()
 {
     auto* app = getOndrelApp();
-    return app != nullptr ? app->appProperties.get() : nullptr;
+    return app != nullptr ? app->preferences.get() : nullptr;
 }
 
 OndrelApplication::MainWindow* OndrelApplication::getMainWindow()
@@ -206,7 +205,7 @@ bool OndrelApplication::moreThanOneInstanceAllowed()
     if (instanceChannel != nullptr || initialised)
         return true;
 
-    auto* settings = appProperties != nullptr ? appProperties->getUserSettings() : nullptr;
+    auto* settings = preferences.get();
     return allowsMultipleInstances (getCommandLineParameters() + " ",
                                     settings != nullptr ? settings->getValue ("globalSettings") : String());
 }
@@ -286,6 +285,8 @@ void showCrashReport (const String& appName, const File& trace, const File& reco
 void OndrelApplication::initialise (const String& commandLine)
 {
     initialised = true;
+    // JUCE's own sockets exist by now; every other socket sets the flag where it is made.
+    CloseOnExec::setOnOpenSockets();
     initialiseInternal (commandLine);
     jassert (engine != nullptr);
     if (Engine::mainEngine == nullptr)
@@ -315,7 +316,7 @@ void OndrelApplication::initialise (const String& commandLine)
     if (useWindow && ! desktopHasDisplay())
         useWindow = false;
 
-    auto* settings = appProperties->getUserSettings();
+    auto* settings = preferences.get();
     if (engine != nullptr)
         engine->setPreferences (settings);
 
@@ -366,8 +367,12 @@ void OndrelApplication::initialise (const String& commandLine)
     if (auto* help = HelpBox::getInstance())
         help->loadHelp();
 
-    // SIGINT and SIGTERM take the same way out as a quit from the user.
-    quitSignalWatcher = std::make_unique<QuitSignalWatcher> ([this] (int) { systemRequestedQuit(); });
+    // SIGINT, SIGTERM and SIGHUP take the same way out as a quit from the
+    // user, once whatever modal was open has closed.
+    quitSignalWatcher = std::make_unique<QuitSignalWatcher> ([this] (int)
+    {
+        closeModalComponentsThen ([this] { systemRequestedQuit(); });
+    });
 
     afterSettingsLoaded();
 
@@ -464,22 +469,19 @@ void OndrelApplication::askResetPreferences()
     AlertWindow::showOkCancelBox (MessageBoxIconType::QuestionIcon, title, message, "Yes", "No", nullptr,
                                   ModalCallbackFunction::create ([] (int result)
     {
-        auto* props = getAppProperties();
-        if (result == 0 || props == nullptr)
+        auto* file = getPreferences();
+        if (result == 0 || file == nullptr)
             return;
 
-        if (auto* file = props->getUserSettings())
-        {
-            file->getFile().deleteFile();
-            file->clear();
-        }
+        file->getFile().deleteFile();
+        file->clear();
         NLOG ("OndrelApplication", "Preferences have been cleared.");
     }));
 }
 
 void OndrelApplication::saveWindowState()
 {
-    auto* settings = appProperties->getUserSettings();
+    auto* settings = preferences.get();
 
     if (useWindow && mainWindow != nullptr)
     {
@@ -626,7 +628,25 @@ void OndrelApplication::quitAfterSaveCheck()
 
         if (auto* e = dynamic_cast<Engine*> (engineRef.get()))
             e->cleanUpAutosaves();
-        quit();
+        closeModalComponentsThen ([] { quit(); });
+    });
+}
+
+void OndrelApplication::closeModalComponentsThen (std::function<void()> next, int rounds)
+{
+    auto* modals = ModalComponentManager::getInstanceWithoutCreating();
+    if (modals == nullptr || modals->getNumModalComponents() == 0 || rounds <= 0)
+    {
+        next();
+        return;
+    }
+
+    // The manager ends the cancelled components in an update it posts now,
+    // so it runs before the call below; a callback may open another one.
+    modals->cancelAllModalComponents();
+    MessageManager::callAsync ([next = std::move (next), rounds]
+    {
+        closeModalComponentsThen (next, rounds - 1);
     });
 }
 
@@ -698,7 +718,7 @@ void OndrelApplication::shutdown()
     CrashDumpUploader::deleteInstance();
     AppUpdater::deleteInstance();
 
-    if (mainComponent != nullptr && appProperties != nullptr)
+    if (mainComponent != nullptr && preferences != nullptr)
         saveWindowState();
 
     mainWindow.reset();
@@ -724,8 +744,7 @@ OndrelApplication::MainWindow::MainWindow (const String& title, Component* conte
     setOpaque (true);
 
     // Bounds stored off screen to the left or top, or too small, are pulled back.
-    auto* props = getAppProperties();
-    auto* settings = props != nullptr ? props->getUserSettings() : nullptr;
+    auto* settings = getPreferences();
     auto stored = [settings] (const char* key) { return settings != nullptr ? settings->getIntValue (key, 0) : 0; };
     setBounds (jmax (stored ("windowX"), 100), jmax (stored ("windowY"), 100),
                jmax (stored ("windowWidth"), 1200), jmax (stored ("windowHeight"), 800));

@@ -21,7 +21,7 @@ public:
     /** Shown and saved as a child of the global settings. */
     ControllableContainer otherSettings { "Other Settings" };
     ApplicationCommandManager commandManager;
-    std::unique_ptr<ApplicationProperties> appProperties;
+    std::unique_ptr<PreferencesFile> preferences;
     /** Set by initialiseInternal. */
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Component> mainComponent;
@@ -66,7 +66,8 @@ public:
 
     //==============================================================================
     static OndrelApplication* getOndrelApp()    { return dynamic_cast<OndrelApplication*> (JUCEApplication::getInstance()); }
-    static ApplicationProperties* getAppProperties();
+    /** The preferences file; null before the application exists and after it ends. */
+    static PreferencesFile* getPreferences();
     static MainWindow* getMainWindow();
     static String getAppVersion();
     static ApplicationCommandManager* getCommandManager();
@@ -99,6 +100,11 @@ public:
 private:
     /** Quits once the project may go: saved, nothing to save, or discarded. */
     void quitAfterSaveCheck();
+    /** Cancels every modal component (dialogs, file choosers, menus), lets
+        the loop end them and tell their callbacks, then runs next. Nothing
+        modal may outlive the loop: the modal manager deleted at shutdown
+        would free what the components' owners free too. */
+    static void closeModalComponentsThen (std::function<void()> next, int rounds = 8);
     void openStartupDocument (bool openedFromCommandLine);
     void bringWindowForward();
 

@@ -104,8 +104,7 @@ Outliner* OndrelMainContentComponent::createOutliner (const String& contentName)
 
 void OndrelMainContentComponent::afterInit()
 {
-    auto* props = OndrelApplication::getAppProperties();
-    auto* settings = props != nullptr ? props->getUserSettings() : nullptr;
+    auto* settings = OndrelApplication::getPreferences();
     if (auto* m = ShapeShifterManager::getInstance())
         m->restoreLayoutAtStart (settings != nullptr ? settings->getValue ("lastVersion", "0") : String ("0"),
                                  OndrelApplication::getAppVersion());

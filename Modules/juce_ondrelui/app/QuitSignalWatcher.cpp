@@ -10,6 +10,8 @@ namespace
 {
     int signalPipe[2] = { -1, -1 };
     constexpr unsigned char wakeToStop = 0xff;
+    // A hang-up (the terminal closed) ends the run like a termination request.
+    constexpr int quitSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
     extern "C" void lumivarQuitSignalHandler (int sig)
     {
@@ -35,8 +37,8 @@ QuitSignalWatcher::QuitSignalWatcher (std::function<void (int)> callback)
     sa.sa_handler = lumivarQuitSignalHandler;
     sigemptyset (&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction (SIGINT, &sa, nullptr);
-    ::sigaction (SIGTERM, &sa, nullptr);
+    for (int sig : quitSignals)
+        ::sigaction (sig, &sa, nullptr);
 
     active = true;
     startThread();
@@ -47,8 +49,8 @@ QuitSignalWatcher::~QuitSignalWatcher()
     if (! active)
         return;
 
-    ::signal (SIGINT, SIG_DFL);
-    ::signal (SIGTERM, SIG_DFL);
+    for (int sig : quitSignals)
+        ::signal (sig, SIG_DFL);
 
     signalThreadShouldExit();
     const unsigned char b = wakeToStop;

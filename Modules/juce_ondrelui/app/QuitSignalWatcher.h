@@ -3,7 +3,7 @@
 namespace juce
 {
 
-/** Turns SIGINT and SIGTERM into a quit request on the message thread.
+/** Turns SIGINT, SIGTERM and SIGHUP into a quit request on the message thread.
 
     The signal handler only writes one byte to a pipe (async-signal-safe); a
     small thread waits on the pipe and posts the request, so the normal

@@ -21,7 +21,7 @@ namespace
             const auto file = folder.getChildFile (e.name);
             if (! file.getParentDirectory().createDirectory())
                 return Result::fail ("cannot create " + file.getParentDirectory().getFullPathName());
-            if (! file.replaceWithData (e.data, e.size) || file.getSize() != (int64) e.size)
+            if (! FileReplacer::replaceWithBytes (file, e.data, e.size))
                 return Result::fail ("cannot write " + file.getFullPathName());
         }
         return Result::ok();

@@ -277,9 +277,9 @@ void Engine::takeDocumentFile (const File& file, ProgressTask* clearTask)
 
     setFile (file);
     file.getParentDirectory().setAsCurrentWorkingDirectory();
-    // A save killed before its rename left its temporary here; one still
-    // being written elsewhere was touched within the minute.
-    ProjectFileWriter::removeTemporariesOlderThan (file, Time::getCurrentTime() - RelativeTime::minutes (1));
+    // A save killed before its rename left its temporary here; one being
+    // written by another instance is held by that save and stays.
+    ProjectFileWriter::removeAbandonedTemporaries (file);
 }
 
 void Engine::readDocumentFile (const File& file)

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,13 +30,47 @@ namespace
         ::chmod (path, st.st_mode & 07777);
     }
 
-    void removeStaleTemporaries (const File& target, Time savedAt)
+    /** A save holds an exclusive lock on its temporary from its creation to
+        its rename. The kernel lets go of it when the process ends, however
+        it ends: a temporary nobody holds is what an interrupted save left,
+        whatever its age, and one that is held belongs to a save running now
+        (another instance of the program, or this one). */
+    struct TemporaryWriteLock
     {
-        for (const auto& f : target.getParentDirectory().findChildFiles (File::findFiles, false,
-                                                                         "." + target.getFileNameWithoutExtension() + "_temp*"))
-            // A temporary of a save still running elsewhere is newer than this one.
-            if (ProjectFileWriter::isTemporaryOf (target, f.getFileName()) && f.getLastModificationTime() < savedAt)
-                f.deleteFile();
+        /** Creates the file (which must not exist) and locks it; false when
+            it is gone again by then: a cleaner took it for abandoned. */
+        bool create (const File& file)
+        {
+            const auto path = file.getFullPathName().toRawUTF8();
+            fd = ::open (path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0 || ::flock (fd, LOCK_EX) != 0)
+                return false;
+
+            struct stat atPath {}, held {};
+            return ::stat (path, &atPath) == 0 && ::fstat (fd, &held) == 0
+                && atPath.st_ino == held.st_ino && atPath.st_dev == held.st_dev;
+        }
+
+        ~TemporaryWriteLock()
+        {
+            if (fd >= 0)
+                ::close (fd);
+        }
+
+        int fd = -1;
+    };
+
+    /** Deletes the file when no save holds it, under its lock so that no save
+        can take it meanwhile. */
+    void removeIfAbandoned (const File& f)
+    {
+        const auto path = f.getFullPathName().toRawUTF8();
+        const int fd = ::open (path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        if (::flock (fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink (path);
+        ::close (fd);
     }
 }
 
@@ -55,9 +90,12 @@ File ProjectFileWriter::resolveLinks (const File& file)
     return current;
 }
 
-void ProjectFileWriter::removeTemporariesOlderThan (const File& target, Time time)
+void ProjectFileWriter::removeAbandonedTemporaries (const File& target)
 {
-    removeStaleTemporaries (target, time);
+    for (const auto& f : target.getParentDirectory().findChildFiles (File::findFiles, false,
+                                                                     "." + target.getFileNameWithoutExtension() + "_temp*"))
+        if (isTemporaryOf (target, f.getFileName()))
+            removeIfAbandoned (f);
 }
 
 bool ProjectFileWriter::isTemporaryOf (const File& target, const String& fileName)
@@ -80,17 +118,29 @@ ProjectFileWriter::WriteResult ProjectFileWriter::writeWith (const File& request
 
     // Renaming over a link would replace the link itself.
     const File target = resolveLinks (requested);
-    const Time startedAt = Time::getCurrentTime();
 
     const auto folder = target.getParentDirectory();
     if (const auto r = folder.createDirectory(); r.failed())
         return { Outcome::couldNotOpen, r.getErrorMessage() };
 
-    // Deletes the sibling on every path that does not rename it.
-    TemporaryFile temp (target, TemporaryFile::useHiddenFile);
+    // Deletes the sibling on every path that does not rename it. Locked from
+    // its creation, so that no cleaner removes it while this save runs; a
+    // cleaner that took it in the moment before the lock makes another.
+    std::unique_ptr<TemporaryFile> temp;
+    TemporaryWriteLock writing;
+    for (int attempt = 0; attempt < 3 && temp == nullptr; ++attempt)
+    {
+        auto candidate = std::make_unique<TemporaryFile> (target, TemporaryFile::useHiddenFile);
+        if (writing.create (candidate->getFile()))
+            temp = std::move (candidate);
+        else if (writing.fd >= 0)
+            ::close (std::exchange (writing.fd, -1));
+    }
+    if (temp == nullptr)
+        return { Outcome::couldNotOpen, String (std::strerror (errno)) };
 
     {
-        FileOutputStream out (temp.getFile(), streamBufferSize);
+        FileOutputStream out (temp->getFile(), streamBufferSize);
         if (out.failedToOpen())
             return { Outcome::couldNotOpen, out.getStatus().getErrorMessage() };
 
@@ -102,19 +152,19 @@ ProjectFileWriter::WriteResult ProjectFileWriter::writeWith (const File& request
 
         // A short write (a full disk, a size limit) leaves the stream's status
         // untouched: only the size on disk tells.
-        if (! streamed || temp.getFile().getSize() != out.getPosition())
-            return { Outcome::writeFailed, "only " + String (temp.getFile().getSize()) + " of " + String (out.getPosition()) + " bytes could be written" };
+        if (! streamed || temp->getFile().getSize() != out.getPosition())
+            return { Outcome::writeFailed, "only " + String (temp->getFile().getSize()) + " of " + String (out.getPosition()) + " bytes could be written" };
     }
 
     if (target.existsAsFile())
-        copyAccess (target, temp.getFile());
+        copyAccess (target, temp->getFile());
 
     // rename replaces the target in one step: never a moment without a file.
-    if (std::rename (temp.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    if (std::rename (temp->getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         return { Outcome::replaceFailed, String (std::strerror (errno)) };
 
     syncFolder (folder);
-    removeStaleTemporaries (target, startedAt);
+    removeAbandonedTemporaries (target);
     return result;
 }
 

@@ -11,7 +11,8 @@ namespace juce
     A symbolic link is followed: its final target is replaced and the link stays.
     The new file keeps the old one's permissions (and its owner when the process
     may set it), the folder is synced after the rename, and hidden temporaries
-    that earlier interrupted saves of the same file left behind are removed. */
+    that earlier interrupted saves of the same file left behind are removed. Every
+    other writer of the program reaches this through FileReplacer. */
 class ProjectFileWriter
 {
 public:
@@ -40,11 +41,13 @@ public:
     /** True for the name of a hidden temporary that a save of target makes. */
     static bool isTemporaryOf (const File& target, const String& fileName);
 
-    /** Deletes the hidden temporaries of saves of target last written before
-        the given time: what a save that was killed left beside the project. */
-    static void removeTemporariesOlderThan (const File& target, Time time);
+    /** Deletes the hidden temporaries of saves of target that no running save
+        holds, whatever their age: what a save that was killed left beside the
+        project. A save holds its temporary locked until its rename. */
+    static void removeAbandonedTemporaries (const File& target);
 
-private:
+    /** Any content the writer streams (false from it: not all of it could be
+        given), written as above. */
     static WriteResult writeWith (const File& target, const std::function<bool (OutputStream&)>& writer);
 };
 

@@ -39,18 +39,39 @@ String CustomLogger::LogEvent::toString() const
 }
 
 CustomLogger::FileWriter::FileWriter (const File& folder)
+    : file (folder.getChildFile ("log_" + Time::getCurrentTime().formatted ("%Y-%m-%d_%H-%M-%S"))
+                  .withFileExtension (".txt")
+                  .getNonexistentSibling())
 {
-    folder.createDirectory();
-    const File file = folder.getChildFile ("log_" + Time::getCurrentTime().formatted ("%Y-%m-%d_%H-%M-%S"))
-                            .withFileExtension (".txt")
-                            .getNonexistentSibling();
-    fileLogger = std::make_unique<FileLogger> (file, String(), 0);
+    append ("Log started: " + Time::getCurrentTime().toString (true, true));
+}
+
+bool CustomLogger::FileWriter::append (const String& text)
+{
+    const auto line = (text + NewLine::getDefault()).toStdString();
+    if (FileReplacer::appendBytes (file, line.data(), line.size()))
+    {
+        failing = false;
+        return true;
+    }
+
+    if (std::exchange (failing, true))
+        return false;
+
+    // Reported as the next line, not from inside this delivery; it will not
+    // reach the file either while the write keeps failing.
+    const String message = "Could not write to the log file " + file.getFullPathName();
+    if (MessageManager::getInstanceWithoutCreating() != nullptr)
+        MessageManager::callAsync ([message] { NLOGERROR ("CustomLogger", message); });
+    else
+        NLOGERROR ("CustomLogger", message);
+    return false;
 }
 
 void CustomLogger::FileWriter::newMessage (const LogEvent& event)
 {
     if (event.content.isNotEmpty())
-        fileLogger->logMessage (event.toString());
+        append (event.toString());
 }
 
 //==============================================================================

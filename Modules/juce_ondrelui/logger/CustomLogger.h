@@ -36,7 +36,9 @@ public:
     using LogNotifier = QueuedNotifier<LogEvent, CriticalSection>;
     using LogListener = LogNotifier::Listener;
 
-    /** Writes every event with a content to its own "log_<date>.txt" file. */
+    /** Writes every event with a content to its own "log_<date>.txt" file,
+        a whole line or nothing. A line that cannot be written (a full disk)
+        is reported once as an error, until a line gets through again. */
     class FileWriter : public LogListener
     {
     public:
@@ -44,10 +46,13 @@ public:
         explicit FileWriter (const File& folder);
 
         void newMessage (const LogEvent& event) override;
-        File getFile() const        { return fileLogger->getLogFile(); }
+        File getFile() const        { return file; }
 
     private:
-        std::unique_ptr<FileLogger> fileLogger;
+        bool append (const String& text);
+
+        File file;
+        bool failing = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileWriter)
     };

@@ -629,6 +629,14 @@ public:
         return added;
     }
 
+    Array<BaseItem*> pasteBaseItemsFromData (var data, bool showWarning) override
+    {
+        Array<BaseItem*> pasted;
+        for (auto* i : pasteItemsFromData (data, showWarning))
+            pasted.add (i);
+        return pasted;
+    }
+
     void loadItemsList (var data) override
     {
         const var list = data.getProperty ("items", var());

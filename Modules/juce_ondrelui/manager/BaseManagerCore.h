@@ -64,6 +64,9 @@ public:
         one change; the items added. */
     virtual Array<BaseItem*> addBaseItemsFromJSON (var entries, bool addToUndo) = 0;
 
+    /** Pastes parsed clipboard data as the manager's paste does; the items pasted. */
+    virtual Array<BaseItem*> pasteBaseItemsFromData (var data, bool showWarning) = 0;
+
     //==============================================================================
     // Saved form and OSCQuery
     var getJSONData (bool includeNonOverriden = false) override;

@@ -13,6 +13,7 @@ bool OSCUDPReceiver::connect (int port)
     disconnect();
 
     auto s = std::make_unique<DatagramSocket> (false);
+    CloseOnExec::setOn (*s);
     s->setEnablePortReuse (false);
     if (! s->bindToPort (port))
         return false;

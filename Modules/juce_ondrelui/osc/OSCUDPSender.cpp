@@ -9,6 +9,7 @@ bool OSCUDPSender::connect (const String& host, int port)
         return false;
 
     socket = std::make_unique<DatagramSocket> (false);
+    CloseOnExec::setOn (*socket);
     targetHost = host.trim();
     targetPort = port;
     return true;

@@ -73,13 +73,19 @@ TargetParameter* Parrot::getTargetParameterFor (Controllable* c)
     return nullptr;
 }
 
+bool Parrot::refusesTarget (Controllable* c) const
+{
+    if (c == nullptr || ! c->feedbackOnly)
+        return false;
+
+    NLOGWARNING (niceName, "This parameter is read only, so it can't be parroted");
+    return true;
+}
+
 TargetParameter* Parrot::addTarget (Controllable* c)
 {
-    if (c != nullptr && c->feedbackOnly)
-    {
-        NLOGWARNING (niceName, "This parameter is read only, so it can't be parroted");
+    if (refusesTarget (c))
         return nullptr;
-    }
 
     if (auto* existing = getTargetParameterFor (c))
         return existing;
@@ -97,9 +103,22 @@ Array<Controllable*> Parrot::getTargets()
     const ScopedLock sl (targetsContainer.controllables.getLock());
     for (auto* member : targetsContainer.controllables)
         if (auto* tp = dynamic_cast<TargetParameter*> (member))
-            if (auto* c = tp->getLinkedTarget())
+            if (auto* c = tp->getLinkedTarget(); c != nullptr && ! c->feedbackOnly)
                 result.add (c);
     return result;
+}
+
+void Parrot::onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable* c)
+{
+    // A target parameter links by itself when its address comes to exist (a
+    // target loaded before its object, an address typed in): the link meets
+    // the same refusal as addTarget, and the parameter is left empty.
+    if (cc != &targetsContainer)
+        return;
+
+    if (auto* tp = dynamic_cast<TargetParameter*> (c))
+        if (refusesTarget (tp->getLinkedTarget()))
+            tp->setTargetControllable (nullptr);
 }
 
 //==============================================================================
@@ -284,17 +303,32 @@ void Parrot::runPlayback()
 {
     double previous = playStartTime;
 
-    while (! playback.threadShouldExit() && currentRecord.load() != nullptr)
+    while (! playback.threadShouldExit())
     {
         const double step = now();
-        if (! advancePlayback (step - previous))
-            break;
+        if (! runPlaybackStep (step - previous))
+            return;
 
         playback.wait (10);
         previous = step;
     }
+}
+
+bool Parrot::runPlaybackStep (double elapsed)
+{
+    // The targets are bare pointers into the tree, which the message thread
+    // changes and deletes: a step holds that thread's lock, so no target goes
+    // while it is set. A stop request makes the lock give up; whoever asked
+    // for the stop finishes the playback.
+    const ScriptStructureLock treeLock;
+    if (! treeLock.lockWasGained() || playback.threadShouldExit())
+        return false;
+
+    if (currentRecord.load() != nullptr && advancePlayback (elapsed))
+        return true;
 
     finishPlayback();
+    return false;
 }
 
 bool Parrot::advancePlayback (double elapsed)
@@ -355,11 +389,21 @@ void Parrot::applyKey (Controllable* target, const var& value)
         return;
     }
 
-    // Triggers fire on the message thread, in key order.
+    // Triggers fire on the message thread, in key order: posted, though the
+    // step holds that thread's lock.
     if (dynamic_cast<Trigger*> (target) != nullptr)
     {
         WeakReference<Controllable> ref (target);
-        callOnMessageThread (ref, [ref] { static_cast<Trigger*> (ref.get())->trigger(); });
+        auto fire = [ref]
+        {
+            if (auto* t = static_cast<Trigger*> (ref.get()))
+                t->trigger();
+        };
+
+        if (MessageManager::getInstanceWithoutCreating() != nullptr)
+            MessageManager::callAsync (fire);
+        else
+            fire();
     }
 }
 

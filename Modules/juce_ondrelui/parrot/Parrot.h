@@ -15,7 +15,9 @@ namespace juce
     parameter changes on the message thread, trigger firings on the thread
     that fired them. The playback thread sets "Play Progression" and the
     parameter targets' values itself; trigger targets are fired on the
-    message thread, posted in key order. Recording and playing exclude each
+    message thread, posted in key order. Each step of the playback holds the
+    message thread's lock (given up on a stop request), so no target is
+    deleted while it is set. Recording and playing exclude each
     other through the status, and everything that changes the current record
     or the play indices while playing stops the thread first (by signal,
     waiting for it to end). */
@@ -55,7 +57,7 @@ public:
     TargetParameter* addTarget (Controllable* c);
     /** The target parameter that points at c, null when none. */
     TargetParameter* getTargetParameterFor (Controllable* c);
-    /** The live targets, in the order of "Targets". Any thread. */
+    /** The live targets, in the order of "Targets", read-only ones left out. Any thread. */
     Array<Controllable*> getTargets();
 
     void startRecording();
@@ -79,6 +81,7 @@ public:
 
     void onOwnTriggerFired (Trigger* t) override;
     void onOwnParameterChangedInternal (Parameter* p) override;
+    void onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable* c) override;
     void onListenedParameterChanged (Parameter* p) override;
     void onListenedTriggerFired (Trigger* t) override;
     /** A listened target's firing is recorded without being relayed up this tree. */
@@ -101,6 +104,8 @@ private:
     };
 
     double now() const;
+    /** True, with the warning, for a controllable that may not be a target (a read-only one). */
+    bool refusesTarget (Controllable* c) const;
     void setStatus (Status s);
     void listenToTargets (bool listen);
     void recordKey (Controllable* c, const var& value);
@@ -110,6 +115,8 @@ private:
     void markTargetsPlayed (bool played);
 
     void runPlayback();
+    /** One step under the tree's lock; false when the playback ended or was stopped. */
+    bool runPlaybackStep (double elapsed);
     /** One step of the playback thread; false when the playback ended. */
     bool advancePlayback (double elapsed);
     void finishPlayback();

@@ -131,7 +131,9 @@ private:
             for (int used = 0, pos = 0; n > 0 && pos < (int) n; pos += jmax (1, used))
             {
                 used = 0;
-                MidiMessage m (buffer + pos, (int) n - pos, used, status);
+                // A SysEx in a byte stream has no embedded length (the
+                // constructor's default would eat its first data byte).
+                MidiMessage m (buffer + pos, (int) n - pos, used, status, 0.0, false);
                 if (used > 0 && m.getRawDataSize() > 0)
                 {
                     if (! m.isSysEx())

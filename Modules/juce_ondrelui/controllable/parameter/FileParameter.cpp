@@ -314,28 +314,11 @@ File FileParameter::getWritableFile (bool overwrite)
 
 namespace
 {
-    /** Writes through a temporary file that replaces the target only once
-        complete, so a failed write leaves the old content whole. */
     bool writeReplacing (const File& target, const std::function<bool (OutputStream&)>& write)
     {
-        TemporaryFile temp (target);
-        bool ok = false;
-        {
-            FileOutputStream out (temp.getFile(), 16384);
-            if (out.openedOk())
-            {
-                ok = write (out);
-                out.flush();
-                ok = ok && out.getStatus().wasOk();
-            }
-        }
-
-        if (ok)
-            ok = temp.overwriteTargetFileWithTemporary();
-
+        const bool ok = FileReplacer::replaceWithStream (target, write);
         if (! ok)
             LOGERROR ("Could not write to file " << target.getFullPathName());
-
         return ok;
     }
 }

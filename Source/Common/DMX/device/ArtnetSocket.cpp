@@ -3,6 +3,7 @@
 #include "DMXArtNetDevice.h"
 #include "../RDMController.h"
 #include <juce_ondrelui/helpers/NetworkText.h>
+#include <juce_ondrelui/helpers/CloseOnExec.h>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -36,6 +37,7 @@ ArtnetSocket::ArtnetSocket()
 {
     // Unbound until a device receives: sending needs no listening port.
     socket = std::make_shared<DatagramSocket> (true);
+    CloseOnExec::setOn (*socket);
 }
 
 ArtnetSocket::~ArtnetSocket()
@@ -162,6 +164,7 @@ void ArtnetSocket::rebind()
         wakeReader (socket.get());
 
         socket = std::make_shared<DatagramSocket> (true);
+        CloseOnExec::setOn (*socket);
         bound = needed && socket->bindToPort (port);
     }
     // The thread waits for a bound socket on its event.
@@ -359,6 +362,7 @@ void ArtnetSocket::sendArtPollReply (const String& senderIP)
         artPollReplyPacket.setIPAddress (address);
 
         DatagramSocket replySocket (true);
+        CloseOnExec::setOn (replySocket);
         replySocket.setEnablePortReuse (true);
         replySocket.bindToPort (0, address.toString()); // on failure the system picks the source
         replySocket.write (host, port, artPollReplyPacket.getData(), artPollReplyPacket.getSize());

@@ -1,4 +1,5 @@
 #include "DMXSACNDevice.h"
+#include <juce_ondrelui/helpers/CloseOnExec.h>
 
 #if JUCE_WINDOWS
  #include <winsock2.h>
@@ -135,6 +136,7 @@ void DMXSACNDevice::setupSocket()
     const String address = networkInterface->getValueDataAsString();
 
     auto newSocket = std::make_unique<DatagramSocket> (false);
+    CloseOnExec::setOn (*newSocket);
     newSocket->setEnablePortReuse (true);
     const bool bound = newSocket->bindToPort (0, address);
 

@@ -384,6 +384,34 @@ namespace
     }
 }
 
+TEST (OndrelMainComponentCommandsWindow, AQuitSignalWhileAFileChooserIsOpenEndsCleanly)
+{
+    for (int sig : { SIGTERM, SIGHUP })
+    {
+        ScratchFolder scratch;
+        const auto project = scratch.file ("show.vesk");
+        ASSERT_TRUE (writeProjectWithPanel (scratch, project, "Outliner"));
+        RunningConsole console;
+        ASSERT_TRUE (console.start (scratch, project)) << console.app.getOutput();
+
+        // Alt+O opens the import's chooser, a modal dialog. A busy program
+        // may lose the key; a second one goes to the dialog once it is open.
+        bool open = false;
+        for (int attempt = 0; attempt < 3 && ! open; ++attempt)
+        {
+            keys ("alt+o");
+            open = pumpUntil ([&] { return ! windowsOf (console.app.getPid(), "Load some files").isEmpty(); }, 10000);
+        }
+        ASSERT_TRUE (open) << console.app.getOutput();
+
+        ASSERT_TRUE (console.app.sendSignal (sig));
+        EXPECT_EQ (console.app.waitForExit (20000), 0) << sig << "\n" << console.app.getOutput();
+        EXPECT_FALSE (console.app.exitedFromSignal()) << sig;
+        EXPECT_TRUE (console.app.getOutput().contains ("Shut down")) << sig;
+        EXPECT_FALSE (console.app.getOutput().contains ("A Crash happened")) << sig << "\n" << console.app.getOutput();
+    }
+}
+
 TEST (OndrelMainComponentCommandsWindow, CtrlAndADigitLoadTheLayoutFilesInTheirOrder)
 {
     ScratchFolder scratch;

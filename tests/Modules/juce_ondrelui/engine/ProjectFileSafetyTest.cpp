@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include "EngineFixture.h"
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +95,35 @@ TEST (ProjectFileSafety, SavesKeepLinksPermissionsAndClearStaleTemporaries)
     ASSERT_TRUE (world.engine.saveDocument (dangling).wasOk());
     EXPECT_TRUE (dangling.isSymbolicLink());
     EXPECT_TRUE (world.file ("shows/new.vesk").loadFileAsString().contains ("through the link"));
+}
+
+// What a save killed a moment ago left goes at the next load, however new;
+// the temporary of a save running in another instance (which holds it
+// locked until its rename) stays.
+TEST (ProjectFileSafety, ALoadRemovesWhatAKilledSaveLeftButNotARunningSave)
+{
+    EngineWorld world;
+    const File project = world.writeFile ("show.vesk", safetyValidProject);
+    const File abandoned = world.file (".show_temp0badf00d.vesk");
+    const File running = world.file (".show_temp1234abcd.vesk");
+    ASSERT_TRUE (abandoned.replaceWithText ("{\"metaData\""));
+    ASSERT_TRUE (running.replaceWithText ("{\"metaData\""));
+
+    const int held = ::open (running.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE (held, 0);
+    ASSERT_EQ (::flock (held, LOCK_EX), 0);
+
+    ASSERT_TRUE (world.engine.loadDocumentNoCheck (project).wasOk());
+    EXPECT_FALSE (abandoned.exists());
+    EXPECT_TRUE (running.exists());
+
+    // A save of this instance leaves it too while the other holds it.
+    ASSERT_TRUE (world.engine.saveDocument (project).wasOk());
+    EXPECT_TRUE (running.exists());
+
+    ::close (held);
+    ASSERT_TRUE (world.engine.saveDocument (project).wasOk());
+    EXPECT_FALSE (running.exists()) << "once nobody holds it, it is left over too";
 }
 
 TEST (ProjectFileSafety, ALoadWithNothingChangedWritesNoAutosave)

@@ -159,3 +159,42 @@ TEST (ParrotManager, EveryListedParrotActs)
     ui->handleContextMenuResult (20101);
     EXPECT_EQ (parrots.getItemAt (101)->getTargets(), (Array<Controllable*> { world.level }));
 }
+
+TEST (ParrotManager, AReadOnlyTargetIsRefusedWhenItLinksLate)
+{
+    // The parrot's own "Status" resolves only once the parrot is in the list,
+    // after its targets loaded; its recorded key would set it to "Recording".
+    EngineWorld world;
+    const auto refusals = [&]
+    {
+        int n = 0;
+        for (auto& line : world.log.getLines())
+            n += line.contains ("This parameter is read only, so it can't be parroted") ? 1 : 0;
+        return n;
+    };
+    const File f = world.writeFile ("late.vesk", R"({"metaData":{"version":"1.0.1b99"},"parrots":{"items":[
+        {"niceName":"Parrot","type":"Parrot","targets":["/parrots/parrot/status"],
+         "records":{"items":[{"niceName":"Record","type":"Record","data":{"/parrots/parrot/status":[[0,"Recording"]]},"totalTime":60}]}}]}})");
+    ASSERT_TRUE (world.engine.loadDocumentNoCheck (f).wasOk());
+    ASSERT_TRUE (pumpUntil ([&] { return world.events.contains ("loaded"); }));
+    pumpMessagesFor (20);
+
+    ASSERT_EQ (ParrotManager::getInstance()->getNumItems(), 1);
+    auto* parrot = ParrotManager::getInstance()->getItemAt (0);
+    ASSERT_EQ (parrot->status->getControlAddress(), "/parrots/parrot/status");
+    EXPECT_TRUE (parrot->getTargets().isEmpty());
+    EXPECT_EQ (refusals(), 1);
+
+    parrot->startPlaying();
+    EXPECT_TRUE (pumpUntil ([&] { return parrot->playProgression->floatValue() > 0.0f; }, 10000));
+    EXPECT_EQ (parrot->status->getValueKey(), "Playing");
+    parrot->stopPlaying();
+
+    // An address typed into a target parameter links through the same check.
+    auto* typed = parrot->addTarget (nullptr);
+    typed->setValue (parrot->playProgression->getControlAddress());
+    pumpMessagesFor (20);
+    EXPECT_TRUE (parrot->getTargets().isEmpty());
+    EXPECT_TRUE (typed->stringValue().isEmpty()) << "the refused link is not kept";
+    EXPECT_EQ (refusals(), 2);
+}

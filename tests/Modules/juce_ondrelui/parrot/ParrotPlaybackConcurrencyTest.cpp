@@ -5,7 +5,8 @@ using namespace juce;
 using namespace lumivar::test;
 
 // The playback thread runs for real, on the world's fake clock: a step moves
-// the position by exactly what the test advanced, whenever the step runs.
+// the position by exactly what the test advanced, whenever the step runs. A
+// step holds the message thread's lock, so the tests wait with the loop running.
 
 namespace
 {
@@ -32,7 +33,30 @@ namespace
         return *r;
     }
 
-    bool levelIs (ParrotWorld& w, double v)     { return waitFor ([&] { return w.level->doubleValue() == v; }); }
+    /** What a pausing parameter shares with its test; outlives the parameter. */
+    struct ParrotPauseInSet
+    {
+        std::atomic<bool> entered { false };
+        WaitableEvent deleted;
+    };
+
+    /** A level whose first value set off the message thread pauses inside the
+        set, giving the message thread its chance to delete the parameter. */
+    struct ParrotPausingParameter : public FloatParameter
+    {
+        explicit ParrotPausingParameter (ParrotPauseInSet& s) : FloatParameter ("Pausing", "", 0.0, 0.0, 1.0), state (s) {}
+
+        void setValue (var v, bool silentSet, bool force, bool forceOverride) override
+        {
+            if (! MessageManager::existsAndIsCurrentThread() && ! state.entered.exchange (true))
+                state.deleted.wait (200);
+            FloatParameter::setValue (v, silentSet, force, forceOverride);
+        }
+
+        ParrotPauseInSet& state;
+    };
+
+    bool levelIs (ParrotWorld& w, double v)     { return pumpUntil ([&] { return w.level->doubleValue() == v; }, 10000); }
 }
 
 TEST (ParrotPlayback, KeysAtTheirTimesThenIdleAtTheEnd)
@@ -56,7 +80,7 @@ TEST (ParrotPlayback, KeysAtTheirTimesThenIdleAtTheEnd)
 
     // Past the end without "Loop": back to 0, where the first key applies again.
     world.advance (0.75);
-    ASSERT_TRUE (waitFor ([&] { return ! p.isPlaybackThreadRunning(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! p.isPlaybackThreadRunning(); }, 10000));
     EXPECT_EQ (world.level->doubleValue(), 0.2);
     EXPECT_EQ (p.playProgression->floatValue(), 0.0f);
     EXPECT_TRUE (pumpUntil ([&] { return triggerStates (p) == "10100" && ! world.level->isPlayedByParrot; }));
@@ -90,7 +114,7 @@ TEST (ParrotPlayback, PauseKeepsThePlaceAndStopStartsOver)
     world.level->setValue (0.1);
     p.startPlaying();
     world.advance (0.25);
-    ASSERT_TRUE (waitFor ([&] { return p.playProgression->floatValue() == 0.75f; }));
+    ASSERT_TRUE (pumpUntil ([&] { return p.playProgression->floatValue() == 0.75f; }, 10000));
     world.settle();
     EXPECT_EQ (world.level->doubleValue(), 0.1);
     EXPECT_EQ (counter.fires, 1);
@@ -125,7 +149,7 @@ TEST (ParrotPlayback, LoopWrapsAndPlaysFromTheStartAgain)
 
     world.advance (0.75);   // 1.25 wraps to 0.25
     EXPECT_TRUE (levelIs (world, 0.2));
-    EXPECT_TRUE (waitFor ([&] { return p.playProgression->floatValue() == 0.25f; }));
+    EXPECT_TRUE (pumpUntil ([&] { return p.playProgression->floatValue() == 0.25f; }, 10000));
     EXPECT_TRUE (p.isPlaybackThreadRunning());
 
     world.advance (0.25);
@@ -145,7 +169,7 @@ TEST (ParrotPlayback, RecordOfNoLengthPlaysOnceEvenInALoop)
     p.startPlaying();
     EXPECT_TRUE (levelIs (world, 0.3));
     world.advance (0.1);
-    EXPECT_TRUE (waitFor ([&] { return ! p.isPlaybackThreadRunning(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return ! p.isPlaybackThreadRunning(); }, 10000));
     EXPECT_TRUE (pumpUntil ([&] { return triggerStates (p) == "10100"; }));
 }
 
@@ -222,4 +246,24 @@ TEST (ParrotRecording, TwoThreadsRecordWhileTheMessageThreadSaves)
     EXPECT_EQ (data["/box/go"].size(), firesPerThread);
     EXPECT_EQ (data["/box/other"].size(), firesPerThread);
     EXPECT_EQ (data["/box/level"].size(), 1);
+}
+
+TEST (ParrotPlayback, ATargetIsNotDeletedWhileThePlaybackSetsIt)
+{
+    ParrotWorld world;
+    auto& p = *world.parrot;
+    ParrotPauseInSet state;
+    auto* pausing = world.add (new ParrotPausingParameter (state));
+    p.addTarget (pausing);
+    recordWith (p, { { pausing, 0.0, 0.5 } }, 10.0);
+
+    p.startPlaying();
+    ASSERT_TRUE (pumpUntil ([&] { return state.entered.load(); }, 10000));
+    world.box.removeControllable (pausing);
+    state.deleted.signal();
+
+    EXPECT_TRUE (p.getTargets().isEmpty());
+    world.advance (1.0);
+    EXPECT_TRUE (pumpUntil ([&] { return p.playProgression->floatValue() == 1.0f; }, 10000)) << "the playback goes on without it";
+    p.stopPlaying();
 }

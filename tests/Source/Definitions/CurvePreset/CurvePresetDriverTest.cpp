@@ -9,15 +9,6 @@ using namespace lumivar::test;
 // a paste onto a taken ID.
 namespace
 {
-    struct Scratch
-    {
-        File folder = uniqueTempFolder ("lumivar-curves");
-        Scratch()       { folder.getChildFile ("home").createDirectory(); }
-        ~Scratch()      { removeFolder (folder); }
-        File home() const                       { return folder.getChildFile ("home"); }
-        File file (const String& n) const       { return folder.getChildFile (n); }
-    };
-
     Array<var> curvePresets (const File& project)
     {
         const var data = JSON::parse (project.loadFileAsString());
@@ -38,7 +29,7 @@ namespace
 
 TEST (CurvePresetDriver, NewProjectSavesTheSixteenAndAPasteTakesTheNextFreeId)
 {
-    Scratch s;
+    ScratchWithHome s ("lumivar-curves");
     const auto project = s.file ("new.vesk");
     ASSERT_EQ (runTestDriver ({ "--new", "--save", project.getFullPathName() }, s.home()), 0);
 

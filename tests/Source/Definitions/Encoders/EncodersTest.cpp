@@ -1,5 +1,7 @@
 #include "EncoderWorld.h"
 #include <map>
+#include <functional>
+#include <iterator>
 
 using namespace lumivar::test;
 using juce::String;
@@ -311,6 +313,33 @@ TEST_F (EncodersTest, ClearingTheCommandsReturnsToValueModeAndTheProgrammerDrive
     bank.hlBtn->setValue (false);
     pumpMessagesFor (5);
     EXPECT_FALSE (world.programmer->highlight->boolValue());
+}
+
+TEST_F (EncodersTest, EveryClearEmptiesTheCommandLineAndSendsIt)
+{
+    // The keypad's "clearall" (Shift+click on "Clear" too), its "clear" of the
+    // only command, and the programmer's own "Clear All".
+    const std::function<void()> clears[] = {
+        [&] { input().processInput ("clearall"); },
+        [&] { input().processInput ("clear"); },
+        [&] { world.programmer->clearAllBtn->trigger(); },
+    };
+    for (size_t i = 0; i < std::size (clears); ++i)
+    {
+        world.programmer->clearAll();
+        input().processInput ("fixture");
+        input().processInput ("2");
+        pumpMessagesFor (5);
+        ASSERT_EQ (bank.commandLine->stringValue(), String ("Fixture 2")) << i;
+
+        world.recorder->sent.clear();
+        clears[i]();
+        pumpMessagesFor (5);
+        EXPECT_EQ (bank.commandLine->stringValue(), String()) << i;
+        const auto sent = world.recorder->to ("/encoders/cmdline");
+        ASSERT_FALSE (sent.empty()) << i;
+        EXPECT_EQ (sent.back().toString(), String()) << i;
+    }
 }
 
 TEST_F (EncodersTest, CommandButtonsStepThroughTheCommandsAndTheNumberFollows)
