@@ -68,6 +68,24 @@ int LazyControllableSlot::indexToInsertAt() const
     return index;
 }
 
+const LazyMemberDefaults::Facts& LazyControllableSlot::getDefaults() const
+{
+    return LazyMemberDefaults::get (spec.defaults, [] (const void* s) -> LazyMemberDefaults::Facts
+    {
+        LazyMemberDefaults::Facts f;
+        std::unique_ptr<Controllable> prototype (static_cast<const Spec*> (s)->build());
+        if (prototype->hasDataToSave())
+            f.savedForm[0] = prototype->getJSONData (nullptr);
+        if (auto* p = dynamic_cast<Parameter*> (prototype.get()))
+        {
+            f.value = p->getValue();
+            if (auto* e = dynamic_cast<EnumParameter*> (p))
+                f.data = e->getValueData();
+        }
+        return f;
+    }, &spec);
+}
+
 bool LazyControllableSlot::answersTo (const String& name, bool niceNameToo, bool lowerCaseToo) const
 {
     if (name.isEmpty())
