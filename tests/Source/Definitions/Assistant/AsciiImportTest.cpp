@@ -512,3 +512,41 @@ TEST_F (AsciiImportTest, Utf8WithAByteOrderMarkAndLatin1FilesAreBothRead)
     EXPECT_EQ (cue (cuelist (1), 1.0f)->cueText->stringValue(), cafe);
     EXPECT_EQ (cue (cuelist (1), 2.0f)->cueText->stringValue(), cafe);
 }
+
+TEST_F (AsciiImportTest, ANulByteSpoilsOnlyItsOwnLine)
+{
+    // The NUL sits in cue 2's levels: that line is refused, every line after it is read.
+    const char bytes[] = "CUE 1\nCHAN 1@50\nCUE 2\nCHAN 2@\0" "60\nCHAN 3@70\nCUE 3\nCHAN 4@80\n";
+    auto f = folder.getChildFile ("nul.asc");
+    f.replaceWithData (bytes, sizeof (bytes) - 1);
+    assistant.importAsciiFile (f);
+
+    auto* main = cuelist (1);
+    EXPECT_EQ (levels (cue (main, 1.0f)), "1=0.500");
+    EXPECT_EQ (levels (cue (main, 2.0f)), "3=0.700");
+    EXPECT_EQ (levels (cue (main, 3.0f)), "4=0.800");
+    EXPECT_EQ (count ("ASCII: NUL character in line 4, line skipped : CHAN 2@ 60"), 1);
+}
+
+TEST_F (AsciiImportTest, AFileWithNothingToImportSaysSo)
+{
+    const auto notes = write ("Running order\nHouse lights at half\n");
+    const auto folderInstead = folder.getChildFile ("a folder.asc");
+    ASSERT_TRUE (folderInstead.createDirectory());
+
+    struct Case { juce::File file; juce::String message; };
+    const Case cases[] = {
+        { notes, "ASCII: no USITT ASCII keyword in " + notes.getFullPathName() + ", nothing imported" },
+        { folderInstead, "ASCII: could not read " + folderInstead.getFullPathName() + ", nothing imported" },
+    };
+    for (auto& c : cases)
+    {
+        assistant.importAsciiFile (c.file);
+        EXPECT_EQ (count (c.message), 1) << c.message;
+    }
+    EXPECT_EQ (cuelist (1)->cues.items.size(), 0);
+
+    // A file with a keyword is no such file, even with nothing else in it.
+    import ("CLEAR ALL\n");
+    EXPECT_EQ (count ("nothing imported"), 2);
+}
