@@ -324,6 +324,21 @@ void Cuelist::reorderCues()
     sendChangeMessage();
 }
 
+void Cuelist::reorderCuesLater()
+{
+    if (reorderPending.exchange (true))
+        return;
+    MessageManager::callAsync ([weakCuelist = WeakReference<ControllableContainer> (this)]
+    {
+        if (auto* c = dynamic_cast<Cuelist*> (weakCuelist.get()))
+        {
+            // Cleared first: an ID the reorder itself sets asks for one more.
+            c->reorderPending = false;
+            c->reorderCues();
+        }
+    });
+}
+
 void Cuelist::renumberCues()
 {
     const auto list = cues.getItemsArray();
@@ -587,7 +602,7 @@ Cue* Cuelist::drawRandomCue()
         const auto list = cueListCopy (cues);
         const ScopedLock cl (cuesLock);
         for (auto* c : list)
-            if (c != currentCue && c->canBeRandomlyCalled->boolValue())
+            if (c != currentCue && c->canBeRandomlyCalled.boolValueIfMade())
                 candidates.add (c);
     }
     return candidates.isEmpty() ? nullptr : candidates[drawIndex (candidates.size())];
@@ -808,9 +823,9 @@ void Cuelist::updateConductorTexts()
     // Set after the locks: the parameters notify their listeners.
     conductorCurrentCueId->setValue (current != nullptr ? current->cueId->floatValue() : -1.0f);
     conductorCurrentCueName->setValue (current != nullptr ? current->niceName : String());
-    conductorCurrentCueText->setValue (current != nullptr ? current->cueText->stringValue() : String());
+    conductorCurrentCueText->setValue (current != nullptr ? current->cueText.stringValueIfMade() : String());
     conductorNextCueId->setValue (next != nullptr ? next->cueId->floatValue() : -1.0f);
-    conductorNextCueGo->setValue (next != nullptr ? next->goText->stringValue() : String());
+    conductorNextCueGo->setValue (next != nullptr ? next->goText.stringValueIfMade() : String());
     conductorNextCueName->setValue (next != nullptr ? next->niceName : String());
     ignoreUnused (list);
 
@@ -1137,17 +1152,17 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
         };
 
         // A jump under "Cuelist order" replays the cues before the target at once.
-        if (cue != nullptr && mode == "cuelist" && jump && ! cue->releaseCurrentTracking->boolValue())
+        if (cue != nullptr && mode == "cuelist" && jump && ! cue->releaseCurrentTracking.boolValueIfMade())
         {
             const int target = list.indexOf (cue);
             int s = 0;
             for (int i = 0; i < target; ++i)
-                if (list[i]->releaseCurrentTracking->boolValue())
+                if (list[i]->releaseCurrentTracking.boolValueIfMade())
                     s = i;
             for (int i = s; i < target; ++i)
             {
                 auto* c = list[i];
-                if (c->releaseCurrentTracking->boolValue())
+                if (c->releaseCurrentTracking.boolValueIfMade())
                     activeValues.clearStaged();
                 c->computeValuesIfChanged();
                 addCommandsOf (c);
@@ -1237,7 +1252,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
 
         // Releases of what the new cue does not hold.
         const bool releaseAll = mode == "none" || cue == nullptr || jump
-                                || chaser || cue->releaseCurrentTracking->boolValue();
+                                || chaser || cue->releaseCurrentTracking.boolValueIfMade();
         for (auto& entry : activeValues)
         {
             auto* channel = entry.first;
@@ -1272,13 +1287,13 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
                 };
                 if (channel->isHTP)
                 {
-                    fade = first ({ cue->htpOutFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
-                    delay = first ({ cue->htpOutDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
+                    fade = first ({ cue->htpOutFade.floatValueIfMade(), cue->htpInFade.floatValueIfMade(), offFade->floatValue() }, 0);
+                    delay = first ({ cue->htpOutDelay.floatValueIfMade(), cue->htpInDelay.floatValueIfMade() }, 0);
                 }
                 else
                 {
-                    fade = first ({ cue->ltpFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
-                    delay = first ({ cue->ltpDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
+                    fade = first ({ cue->ltpFade.floatValueIfMade(), cue->htpInFade.floatValueIfMade(), offFade->floatValue() }, 0);
+                    delay = first ({ cue->ltpDelay.floatValueIfMade(), cue->htpInDelay.floatValueIfMade() }, 0);
                 }
             }
             if (channel->snap)
@@ -1972,9 +1987,10 @@ void Cuelist::updateTimecodeMap()
 {
     std::map<int, WeakReference<ControllableContainer>> map;
     for (auto* cue : cues.getItemsArray())
-        for (auto* t : cue->timecodes.getItemsArray())
-            if (t->enabled->boolValue())
-                map[t->getFrameCount()] = cue->getWeakRef();   // a later cue wins a tie
+        if (auto* timecodes = cue->timecodes.getIfMade())
+            for (auto* t : timecodes->getItemsArray())
+                if (t->enabled->boolValue())
+                    map[t->getFrameCount()] = cue->getWeakRef();   // a later cue wins a tie
 
     const ScopedLock sl (timecodeLock);
     timecodeCues.swap (map);

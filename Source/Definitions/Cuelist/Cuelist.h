@@ -46,6 +46,8 @@ public:
     static const ConsoleItemKind kind;
 
     std::atomic<bool> isDeleting { false };
+    /** A reorderCuesLater is on its way. */
+    std::atomic<bool> reorderPending { false };
 
     juce::IntParameter* layerId = nullptr;
 
@@ -255,6 +257,8 @@ public:
 
     void setCueId (Cue* cue, float id);
     void reorderCues();
+    /** reorderCues on the message thread, once for every call made before it runs. */
+    void reorderCuesLater();
     void renumberCues();
     double getTimeMultiplier();
     void updateNiceName();
