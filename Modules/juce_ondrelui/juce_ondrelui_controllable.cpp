@@ -27,6 +27,7 @@
 #include "controllable/parameter/FileCheckTimer.cpp"
 #include "controllable/parameter/NetworkInterfaceParameter.cpp"
 #include "controllable/parameter/Trigger.cpp"
+#include "controllable/LazySlotList.h"
 #include "controllable/LazyMemberDefaults.cpp"
 #include "controllable/LazyControllable.cpp"
 #include "controllable/LazyContainer.cpp"

@@ -5,10 +5,7 @@ LazyContainerSlot::LazyContainerSlot (ControllableContainer& o, const Spec& s)
     : owner (o), spec (s), namesKept (ControllableContainer::keepsGivenNames())
 {
     const ScopedLock sl (owner.controllableContainers.getLock());
-    auto** tail = &owner.lazyContainerSlots;
-    while (*tail != nullptr)
-        tail = &(*tail)->next;
-    *tail = this;
+    LazySlotList::append (owner.lazyContainerSlots, this, &LazyContainerSlot::next);
 }
 
 LazyContainerSlot::~LazyContainerSlot()
@@ -17,14 +14,7 @@ LazyContainerSlot::~LazyContainerSlot()
     // and what was made goes with it, as a member container would.
     {
         const ScopedLock sl (owner.controllableContainers.getLock());
-        for (auto** s = &owner.lazyContainerSlots; *s != nullptr; s = &(*s)->next)
-        {
-            if (*s == this)
-            {
-                *s = next;
-                break;
-            }
-        }
+        LazySlotList::remove (owner.lazyContainerSlots, this, &LazyContainerSlot::next);
     }
     delete made.exchange (nullptr);
 }

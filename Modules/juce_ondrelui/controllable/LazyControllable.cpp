@@ -6,25 +6,14 @@ LazyControllableSlot::LazyControllableSlot (ControllableContainer& o, const Spec
 {
     const ScopedLock sl (owner.controllables.getLock());
     anchor = owner.controllables.getLast();
-
-    auto** tail = &owner.lazySlots;
-    while (*tail != nullptr)
-        tail = &(*tail)->next;
-    *tail = this;
+    LazySlotList::append (owner.lazySlots, this, &LazyControllableSlot::next);
 }
 
 LazyControllableSlot::~LazyControllableSlot()
 {
     // Members go before the container's base: it deletes what was made.
     const ScopedLock sl (owner.controllables.getLock());
-    for (auto** s = &owner.lazySlots; *s != nullptr; s = &(*s)->next)
-    {
-        if (*s == this)
-        {
-            *s = next;
-            break;
-        }
-    }
+    LazySlotList::remove (owner.lazySlots, this, &LazyControllableSlot::next);
 }
 
 void LazyControllableSlot::placeAfterLastControllable()
