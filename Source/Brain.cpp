@@ -108,7 +108,10 @@ Brain::Brain()
       allSubFixtures ([] (SubFixture* o) -> int& { return o->brainSlot; }),
       allChannels ([] (SubFixtureChannel* o) -> int& { return o->allChannelsSlot; }),
       swopKilledChannels ([] (SubFixtureChannel* o) -> int& { return o->swopKilledSlot; }),
-      grandMasterChannels ([] (SubFixtureChannel* o) -> int& { return o->grandMasterSlot; })
+      grandMasterChannels ([] (SubFixtureChannel* o) -> int& { return o->grandMasterSlot; }),
+      allCommands ([] (Command* o) -> int& { return o->brainSlot; }),
+      allCommandSelections ([] (CommandSelection* o) -> int& { return o->brainSlot; }),
+      allCommandValues ([] (CommandValue* o) -> int& { return o->brainSlot; })
 {
     phaseRunner.startWorkers();
     // Every change that reaches the top of a tree counts for the cues' kept values.
@@ -926,18 +929,18 @@ int Brain::getNumQueuedPhysicalChannels()
 
 //==============================================================================
 // Commands
-void Brain::addCommand (Command* c)                       { const ScopedLock s (structureLock); allCommands.addIfNotAlreadyThere (c); ShowContentStamp::bump(); }
-void Brain::removeCommand (Command* c)                    { const ScopedLock s (structureLock); allCommands.removeAllInstancesOf (c); ShowContentStamp::bump(); }
-void Brain::addCommandSelection (CommandSelection* c)     { const ScopedLock s (structureLock); allCommandSelections.addIfNotAlreadyThere (c); ShowContentStamp::bump(); }
-void Brain::removeCommandSelection (CommandSelection* c)  { const ScopedLock s (structureLock); allCommandSelections.removeAllInstancesOf (c); ShowContentStamp::bump(); }
-void Brain::addCommandValue (CommandValue* c)             { const ScopedLock s (structureLock); allCommandValues.addIfNotAlreadyThere (c); ShowContentStamp::bump(); }
-void Brain::removeCommandValue (CommandValue* c)          { const ScopedLock s (structureLock); allCommandValues.removeAllInstancesOf (c); ShowContentStamp::bump(); }
+void Brain::addCommand (Command* c)                       { const ScopedLock s (structureLock); allCommands.add (c); ShowContentStamp::bump(); }
+void Brain::removeCommand (Command* c)                    { const ScopedLock s (structureLock); allCommands.remove (c); ShowContentStamp::bump(); }
+void Brain::addCommandSelection (CommandSelection* c)     { const ScopedLock s (structureLock); allCommandSelections.add (c); ShowContentStamp::bump(); }
+void Brain::removeCommandSelection (CommandSelection* c)  { const ScopedLock s (structureLock); allCommandSelections.remove (c); ShowContentStamp::bump(); }
+void Brain::addCommandValue (CommandValue* c)             { const ScopedLock s (structureLock); allCommandValues.add (c); ShowContentStamp::bump(); }
+void Brain::removeCommandValue (CommandValue* c)          { const ScopedLock s (structureLock); allCommandValues.remove (c); ShowContentStamp::bump(); }
 
 void Brain::updatePresetReferences (int oldId, int newId)
 {
     const ScopedLock s (structureLock);
     if (movePresetReference)
-        for (auto* v : Array<CommandValue*> (allCommandValues))
+        for (auto* v : allCommandValues.getAll())
             movePresetReference (v, oldId, newId);
 }
 
@@ -945,7 +948,7 @@ void Brain::updateGroupReferences (int oldId, int newId)
 {
     const ScopedLock s (structureLock);
     if (moveSelectionReference)
-        for (auto* sel : Array<CommandSelection*> (allCommandSelections))
+        for (auto* sel : allCommandSelections.getAll())
             moveSelectionReference (sel, "group", oldId, newId);
 }
 
@@ -953,7 +956,7 @@ void Brain::updateFixtureReferences (int oldId, int newId)
 {
     const ScopedLock s (structureLock);
     if (moveSelectionReference)
-        for (auto* sel : Array<CommandSelection*> (allCommandSelections))
+        for (auto* sel : allCommandSelections.getAll())
             moveSelectionReference (sel, "fixture", oldId, newId);
 }
 
@@ -964,11 +967,11 @@ void Brain::exchangeReferences (const String& kind, int a, int b)
     if (kind == "preset")
     {
         if (movePresetReference)
-            for (auto* v : Array<CommandValue*> (allCommandValues))
+            for (auto* v : allCommandValues.getAll())
             {
-                if (v->getKind() != "preset" || v->thru->boolValue())
+                if (v->getKind() != "preset" || v->thru.boolValueIfMade())
                     continue;
-                const int id = v->presetIdFrom->intValue();
+                const int id = v->presetIdFrom.intValueIfMade();
                 if (id == a || id == b)
                     movePresetReference (v, id, id == a ? b : a);
             }
@@ -976,9 +979,9 @@ void Brain::exchangeReferences (const String& kind, int a, int b)
     }
 
     if (moveSelectionReference)
-        for (auto* sel : Array<CommandSelection*> (allCommandSelections))
+        for (auto* sel : allCommandSelections.getAll())
         {
-            if (sel->targetType->getValueDataAsString() != kind || sel->thru->boolValue())
+            if (sel->targetType.getValueDataAsStringIfMade() != kind || sel->thru.boolValueIfMade())
                 continue;
             const int id = sel->valueFrom->intValue();
             if (id == a || id == b)

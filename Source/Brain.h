@@ -527,9 +527,10 @@ private:
     ChannelComputeList virtualTypeChannels, logicalTypeChannels;
     juce::Array<SubFixturePhysicalChannel*> physicalOutputQueue;
 
-    juce::Array<Command*> allCommands;
-    juce::Array<CommandSelection*> allCommandSelections;
-    juce::Array<CommandValue*> allCommandValues;
+    // Tens of thousands in a large show: each joins and leaves in O(1).
+    SlotList<Command> allCommands;
+    SlotList<CommandSelection> allCommandSelections;
+    SlotList<CommandValue> allCommandValues;
 
     /** How many chunks the last cycle's phases had: their recomputed
         lists, in chunk order, are the cycle's recomputed channels. */

@@ -498,7 +498,7 @@ void UserInputManager::gridViewButtonPressed (const String& typeWord, int id)
                 // A second click on a group of the selection takes it out again.
                 Array<CommandSelection*> same;
                 for (auto* s : c->selection.getItemsArray())
-                    if (s->targetType->getValueDataAsString() == "group" && s->valueFrom->intValue() == id)
+                    if (s->targetType.getValueDataAsStringIfMade() == "group" && s->valueFrom->intValue() == id)
                         same.add (s);
                 if (! same.isEmpty())
                 {

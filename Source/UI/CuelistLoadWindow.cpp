@@ -157,7 +157,7 @@ void CuelistLoadWindow::resized()
                 const ScopedLock cl (cuelist->cues.items.getLock());
                 cue = cuelist->cues.items[i];
             }
-            const bool breakLine = cue != nullptr && cue->loadWindowBreakLine->boolValue();
+            const bool breakLine = cue != nullptr && cue->loadWindowBreakLine.boolValueIfMade();
             if (++column >= perLine || breakLine)
             {
                 ++row;

@@ -130,6 +130,10 @@ void CuelistSheet::rebuildLines()
 {
     cancelPendingUpdate();
     clearLines();
+    rowsWaitForASize = getBounds().isEmpty();
+    if (rowsWaitForASize)
+        return;
+
     auto* c = getCuelist();
     // A cuelist in its destructor is emptying its list.
     if (c != nullptr && ! c->isDeleting)
@@ -247,6 +251,12 @@ void CuelistSheet::showInspectMenu()
 //==============================================================================
 void CuelistSheet::resized()
 {
+    if (rowsWaitForASize && ! getBounds().isEmpty())
+    {
+        rebuildLines();   // lays the rows out again itself
+        return;
+    }
+
     editLabelButton.setEnabled (UserInputManager::labelWindowOpener != nullptr);
 
     const int W = getWidth(), H = getHeight();

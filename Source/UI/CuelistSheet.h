@@ -67,6 +67,9 @@ private:
     juce::Viewport viewport;
     juce::Component content;
     juce::OwnedArray<CuelistSheetLine> lines;
+    /** Rows are made once the sheet has a size (a panel shows it): a sheet
+        nobody shows (headless) keeps none for a cuelist of thousands of cues. */
+    bool rowsWaitForASize = false;
 
     void showCuelist (Cuelist* c);
     void clearLines();

@@ -54,11 +54,20 @@ void CuelistSheetLine::forgetCue()
     cue = nullptr;
 }
 
+namespace
+{
+    // The six times in the columns' order.
+    LazyParameter<FloatParameter> Cue::* const cueSheetTimings[] = { &Cue::htpInDelay, &Cue::htpOutDelay, &Cue::ltpDelay,
+                                                                     &Cue::htpInFade, &Cue::htpOutFade, &Cue::ltpFade };
+}
+
 Array<FloatParameter*> CuelistSheetLine::timingParameters() const
 {
-    if (cue == nullptr)
-        return {};
-    return { cue->htpInDelay, cue->htpOutDelay, cue->ltpDelay, cue->htpInFade, cue->htpOutFade, cue->ltpFade };
+    Array<FloatParameter*> params;
+    if (cue != nullptr)
+        for (auto member : cueSheetTimings)
+            params.add ((cue->*member).get());
+    return params;
 }
 
 //==============================================================================
@@ -108,13 +117,13 @@ void CuelistSheetLine::updateContent()
     if (cue == nullptr)
         return;
 
-    chapterLabel.setText (cue->chapterName->stringValue(), dontSendNotification);
+    // Shown without making the members: an unmade one is at its default.
+    chapterLabel.setText (cue->chapterName.stringValueIfMade(), dontSendNotification);
     idLabel.setText (formatNumber (cue->cueId->doubleValue()), dontSendNotification);
     nameLabel.setText (cue->niceName, dontSendNotification);
-    const auto params = timingParameters();
-    for (int i = 0; i < params.size(); ++i)
-        timingLabels[i]->setText (formatTiming (params[i]->doubleValue()), dontSendNotification);
-    releaseTrackingButton.setToggleState (cue->releaseCurrentTracking->boolValue(), dontSendNotification);
+    for (int i = 0; i < (int) std::size (cueSheetTimings) && i < timingLabels.size(); ++i)
+        timingLabels[i]->setText (formatTiming ((double) (cue->*cueSheetTimings[i]).getValueIfMade()), dontSendNotification);
+    releaseTrackingButton.setToggleState (cue->releaseCurrentTracking.boolValueIfMade(), dontSendNotification);
 }
 
 void CuelistSheetLine::setSelected (bool selected)
@@ -162,7 +171,8 @@ void CuelistSheetLine::resized()
     const int h = (int) (2 * S);
     auto at = [R] (double units) { return (int) (units * R); };
 
-    const bool chapterShown = cue != nullptr && cue->chapterName->enabled && cue->chapterName->stringValue().isNotEmpty();
+    auto* chapter = cue != nullptr ? cue->chapterName.getIfMade() : nullptr;
+    const bool chapterShown = chapter != nullptr && chapter->enabled && chapter->stringValue().isNotEmpty();
     chapterLabel.setVisible (chapterShown);
     chapterLabel.setBounds (0, 0, w, h);
     const int y0 = chapterShown ? h : 0;
@@ -200,7 +210,7 @@ void CuelistSheetLine::buttonClicked (Button* b)
     }
     else if (b == &releaseTrackingButton)
     {
-        auto* p = cue->releaseCurrentTracking;
+        auto* p = cue->releaseCurrentTracking.get();
         p->setValueUndoable (p->getValue(), releaseTrackingButton.getToggleState());
     }
 }

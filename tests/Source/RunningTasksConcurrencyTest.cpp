@@ -42,11 +42,11 @@ TEST (RunningTasksConcurrency, CuesWithRunningTasksDeletedClearedAndLoaded)
             auto* cue = cl->cues.items[i];
             cue->autoFollow->setValueWithData ("immediate");
             cue->autoFollowTiming->setValue (0.01f * (float) i);
-            addTask (cue->tasks, "HTP Level", 2, 0.1f * (float) i, 0, 0.05f);
-            addTask (cue->tasks, "Go", 2, 0, 0.02f, 0);
-            addTask (cue->tasks, "Cancel tasks", 1, 0, 0.01f, 0);
-            addTask (cue->tasksOff, "Off", 2, 0, 0, 0.01f);
-            addTask (cue->tasksOff, "LTP Level", 2, 0.5f, 0, 0.03f);
+            addTask (*cue->tasks, "HTP Level", 2, 0.1f * (float) i, 0, 0.05f);
+            addTask (*cue->tasks, "Go", 2, 0, 0.02f, 0);
+            addTask (*cue->tasks, "Cancel tasks", 1, 0, 0.01f, 0);
+            addTask (*cue->tasksOff, "Off", 2, 0, 0, 0.01f);
+            addTask (*cue->tasksOff, "LTP Level", 2, 0.5f, 0, 0.03f);
         }
     };
 

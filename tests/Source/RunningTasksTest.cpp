@@ -339,21 +339,21 @@ TEST_F (RunningTasksTest, CueRunsItsTasksOnGoAndItsOffTasksOnLeaving)
 {
     cuelist->id->setValue (1);
     auto* used = cue (3);
-    used->tasks.addItem (nullptr, juce::var(), false)->targetId->setValue (5);
+    used->tasks->addItem (nullptr, juce::var(), false)->targetId->setValue (5);
     cue (1)->reuseCue->setTargetContainer (used);
     used->reuseCue->setTargetContainer (cue (1));   // a loop ends
 
-    auto* on = cue (1)->tasks.addItem (nullptr, juce::var(), false);
+    auto* on = cue (1)->tasks->addItem (nullptr, juce::var(), false);
     on->targetId->setValue (3);
     on->delay->setValue (5);
-    auto* disabled = cue (1)->tasks.addItem (nullptr, juce::var(), false);
+    auto* disabled = cue (1)->tasks->addItem (nullptr, juce::var(), false);
     disabled->targetId->setValue (4);
     disabled->enabled->setValue (false);
-    auto* off = cue (1)->tasksOff.addItem (nullptr, juce::var(), false);
+    auto* off = cue (1)->tasksOff->addItem (nullptr, juce::var(), false);
     off->targetId->setValue (2);
     off->delay->setValue (5);
 
-    EXPECT_EQ (cue (1)->collectTasks(), (juce::Array<Task*> { used->tasks.items[0], on, disabled }));
+    EXPECT_EQ (cue (1)->collectTasks(), (juce::Array<Task*> { used->tasks->items[0], on, disabled }));
 
     cuelist->userGoCue (cue (1));
     std::vector<int> ids;

@@ -157,10 +157,17 @@ bool ControllableContainer::childNameClashes (const String& candidate)
                 return true;
     }
 
-    if (unmadeLazyControllableAnswersTo (candidate, true, true))
+    if (unmadeLazyControllableAnswersTo (candidate, true, true) || unmadeLazyContainerAnswersTo (candidate, true, true))
         return true;
 
-    return getControllableContainerByName (candidate, true, true) != nullptr;
+    // The children only: a lookup by name would make (or, while it is being
+    // added, find) the lazily made member that asks.
+    const ScopedLock sl (controllableContainers.getLock());
+    for (auto& ref : controllableContainers)
+        if (auto* cc = ref.get())
+            if (nameMatches (cc->shortName, cc->niceName, candidate, true, true))
+                return true;
+    return false;
 }
 
 String ControllableContainer::makeUniqueChildName (const String& baseName, bool isNiceName, int suffix)
@@ -204,7 +211,7 @@ bool ControllableContainer::hasOtherChildNamed (const String& name, bool isNiceN
                 return true;
     }
 
-    if (unmadeLazyControllableAnswersTo (name, isNiceName, false))
+    if (unmadeLazyControllableAnswersTo (name, isNiceName, false) || unmadeLazyContainerAnswersTo (name, isNiceName, false))
         return true;
 
     for (auto& ref : controllableContainers)
@@ -300,6 +307,123 @@ void ControllableContainer::makeLazyControllables (bool hiddenToo)
     for (auto* s = lazySlots; s != nullptr; s = s->next)
         if (s->getIfMade() == nullptr && (hiddenToo || ! s->isHidden()))
             s->make();
+
+    for (auto* s = lazyContainerSlots; s != nullptr; s = s->next)
+        if (s->getIfMade() == nullptr && (hiddenToo || ! s->isHiddenInEditor()))
+            s->make();
+}
+
+ControllableContainer* ControllableContainer::makeLazyContainerNamed (const String& name, bool searchNiceNameToo, bool searchLowerCaseToo)
+{
+    LazyContainerSlot* found = nullptr;
+    {
+        const ScopedLock sl (controllableContainers.getLock());
+        for (auto* s = lazyContainerSlots; s != nullptr && found == nullptr; s = s->next)
+            if (s->answersTo (name, searchNiceNameToo, searchLowerCaseToo))
+                found = s;
+    }
+
+    return found != nullptr ? found->make() : nullptr;
+}
+
+bool ControllableContainer::unmadeLazyContainerAnswersTo (const String& name, bool isNiceName, bool lowerCaseToo) const
+{
+    const ScopedLock sl (controllableContainers.getLock());
+    for (auto* s = lazyContainerSlots; s != nullptr; s = s->next)
+        if (s->getIfMade() == nullptr
+            && (isNiceName ? (name == s->getNiceName() || (lowerCaseToo && s->answersTo (name, false, true)))
+                           : s->answersTo (name, false, lowerCaseToo)))
+            return true;
+
+    return false;
+}
+
+bool ControllableContainer::unmadeLazyControllableLoadsAs (const String& controlAddress, const var& data) const
+{
+    if (lazySlots == nullptr || ! controlAddress.startsWithChar ('/') || controlAddress.indexOfChar (1, '/') >= 0)
+        return false;
+
+    const String name = controlAddress.substring (1);
+    const ScopedLock sl (controllables.getLock());
+    for (auto* c : controllables)
+        if (c->shortName == name)
+            return false;
+    for (auto* s = lazySlots; s != nullptr; s = s->next)
+        if (s->answersTo (name, false, false))
+            return s->getIfMade() == nullptr && LazyMemberDefaults::sameForm (s->getDefaults().savedForm[0], data);
+    return false;
+}
+
+bool ControllableContainer::unmadeLazyContainerLoadsAs (const String& key, const var& data)
+{
+    if (lazyContainerSlots == nullptr)
+        return false;
+
+    const ScopedLock sl (controllableContainers.getLock());
+    for (auto& ref : controllableContainers)
+        if (auto* cc = ref.get(); cc != nullptr && cc->shortName.equalsIgnoreCase (key))
+            return false;
+    for (auto* s = lazyContainerSlots; s != nullptr; s = s->next)
+    {
+        if (! s->answersTo (key, false, true))
+            continue;
+        if (s->getIfMade() != nullptr)
+            return false;
+
+        const bool bornKept = s->namesKept;
+        for (bool kept : { bornKept, ! bornKept })
+        {
+            s->namesKept = kept;
+            if (LazyMemberDefaults::sameForm (s->getSavedFormIfUnmade(), data))
+                return true;
+        }
+        s->namesKept = bornKept;
+        return false;
+    }
+    return false;
+}
+
+std::vector<std::pair<Controllable*, LazyControllableSlot*>> ControllableContainer::getUnmadeSavingControllables() const
+{
+    std::vector<std::pair<Controllable*, LazyControllableSlot*>> unmade;
+    for (auto* s = lazySlots; s != nullptr; s = s->next)
+    {
+        if (s->getIfMade() != nullptr || s->getDefaults().savedForm[0].isVoid())
+            continue;
+
+        // After the last member made before it at its place, else its anchor.
+        Controllable* after = s->anchor;
+        for (auto* t = lazySlots; t != s; t = t->next)
+            if (auto* m = t->getIfMade(); m != nullptr && t->anchor == s->anchor && controllables.contains (m))
+                after = m;
+        unmade.push_back ({ after, s });
+    }
+    return unmade;
+}
+
+std::vector<std::pair<ControllableContainer*, LazyContainerSlot*>> ControllableContainer::getUnmadeSavingContainers() const
+{
+    std::vector<std::pair<ControllableContainer*, LazyContainerSlot*>> unmade;
+    auto isChild = [this] (ControllableContainer* c)
+    {
+        for (auto& ref : controllableContainers)
+            if (ref.get() == c)
+                return true;
+        return false;
+    };
+
+    for (auto* s = lazyContainerSlots; s != nullptr; s = s->next)
+    {
+        if (s->getIfMade() != nullptr || s->getSavedFormIfUnmade().isVoid())
+            continue;
+
+        ControllableContainer* after = s->anchor;
+        for (auto* t = lazyContainerSlots; t != s; t = t->next)
+            if (auto* m = t->getIfMade(); m != nullptr && t->anchor == s->anchor && isChild (m))
+                after = m;
+        unmade.push_back ({ after, s });
+    }
+    return unmade;
 }
 
 void ControllableContainer::forgetLazyControllable (Controllable* c)
@@ -321,13 +445,15 @@ void ControllableContainer::forgetLazyControllable (Controllable* c)
 
 ControllableContainer* ControllableContainer::getControllableContainerByName (const String& name, bool searchNiceNameToo, bool searchLowerCaseToo)
 {
-    const ScopedLock sl (controllableContainers.getLock());
-    for (auto& ref : controllableContainers)
-        if (auto* cc = ref.get())
-            if (nameMatches (cc->shortName, cc->niceName, name, searchNiceNameToo, searchLowerCaseToo))
-                return cc;
+    {
+        const ScopedLock sl (controllableContainers.getLock());
+        for (auto& ref : controllableContainers)
+            if (auto* cc = ref.get())
+                if (nameMatches (cc->shortName, cc->niceName, name, searchNiceNameToo, searchLowerCaseToo))
+                    return cc;
+    }
 
-    return nullptr;
+    return makeLazyContainerNamed (name, searchNiceNameToo, searchLowerCaseToo);
 }
 
 Controllable* ControllableContainer::getControllableForAddress (const String& address, bool recursive)
@@ -379,17 +505,21 @@ ControllableContainer* ControllableContainer::getContainerForAddressSplit (Strin
     const String first = addressSplit[0];
     addressSplit.remove (0);
 
-    const ScopedLock sl (controllableContainers.getLock());
-    for (auto& ref : controllableContainers)
     {
-        auto* cc = ref.get();
-        if (cc == nullptr || ! nameMatches (cc->shortName, cc->niceName, first, searchNiceNameToo, searchLowerCaseToo))
-            continue;
+        const ScopedLock sl (controllableContainers.getLock());
+        for (auto& ref : controllableContainers)
+        {
+            auto* cc = ref.get();
+            if (cc == nullptr || ! nameMatches (cc->shortName, cc->niceName, first, searchNiceNameToo, searchLowerCaseToo))
+                continue;
 
-        if (auto* result = cc->getContainerForAddressSplit (addressSplit, recursive, searchNiceNameToo, searchLowerCaseToo))
-            return result;
+            if (auto* result = cc->getContainerForAddressSplit (addressSplit, recursive, searchNiceNameToo, searchLowerCaseToo))
+                return result;
+        }
     }
 
+    if (auto* lazy = makeLazyContainerNamed (first, searchNiceNameToo, searchLowerCaseToo))
+        return lazy->getContainerForAddressSplit (addressSplit, recursive, searchNiceNameToo, searchLowerCaseToo);
     return nullptr;
 }
 
@@ -570,6 +700,13 @@ void ControllableContainer::clear()
     }
 
     controllableContainers.clear();
+
+    // Made again, as new, by their next use.
+    for (auto* s = lazyContainerSlots; s != nullptr; s = s->next)
+    {
+        s->forget();
+        s->anchor = nullptr;
+    }
 
     {
         const ScopedLock sl (ownedContainers.getLock());
@@ -770,7 +907,7 @@ void ControllableContainer::addChildContainer (ControllableContainer* c, bool ow
     }
 
     auto* root = Engine::mainEngine;
-    const String name = (root == nullptr || root->isLoadingFile) ? c->niceName : makeUniqueChildName (c->niceName, true);
+    const String name = keepsGivenNames() ? c->niceName : makeUniqueChildName (c->niceName, true);
     c->setNiceName (name);
 
     {
@@ -865,11 +1002,35 @@ void ControllableContainer::removeChildContainer (ControllableContainer* c)
 
 String ControllableContainer::getUniqueNameForNewMember (const String& name)
 {
-    auto* root = Engine::mainEngine;
-    if (root == nullptr || root->isLoadingFile)
+    if (keepsGivenNames())
         return name;
 
     return makeUniqueChildName (name, true, 0);
+}
+
+namespace
+{
+    // 0: as the main engine says; 1: kept; -1: made unique.
+    thread_local int containerNamingOverride = 0;
+}
+
+bool ControllableContainer::keepsGivenNames()
+{
+    if (containerNamingOverride != 0)
+        return containerNamingOverride > 0;
+    auto* root = Engine::mainEngine;
+    return root == nullptr || root->isLoadingFile;
+}
+
+ControllableContainer::ScopedNaming::ScopedNaming (bool keepGivenNames)
+    : previous (containerNamingOverride)
+{
+    containerNamingOverride = keepGivenNames ? 1 : -1;
+}
+
+ControllableContainer::ScopedNaming::~ScopedNaming()
+{
+    containerNamingOverride = previous;
 }
 
 Trigger* ControllableContainer::addTrigger (const String& name, const String& description, bool enabled)
@@ -1123,16 +1284,24 @@ var ControllableContainer::getJSONData (bool)
     Array<var> parameters;
     {
         const ScopedLock sl (controllables.getLock());
+        // An unmade member saves its kind's default entry where it was declared.
+        const auto unmade = getUnmadeSavingControllables();
+        auto addUnmadeAfter = [&parameters, &unmade] (Controllable* after)
+        {
+            for (auto& [a, slot] : unmade)
+                if (a == after)
+                    parameters.add (slot->getDefaults().savedForm[0].clone());
+        };
+
+        addUnmadeAfter (nullptr);
         for (auto* c : controllables)
         {
-            if (c->type == Controllable::TRIGGER && ! includeTriggersInSaveLoad
-                && c->hideInRemoteControl != c->defaultHideInRemoteControl)
-                continue;
-
-            if (! c->hasDataToSave())
-                continue;
-
-            parameters.add (c->getJSONData (this));
+            const bool skipped = (c->type == Controllable::TRIGGER && ! includeTriggersInSaveLoad
+                                  && c->hideInRemoteControl != c->defaultHideInRemoteControl)
+                                 || ! c->hasDataToSave();
+            if (! skipped)
+                parameters.add (c->getJSONData (this));
+            addUnmadeAfter (c);
         }
     }
 
@@ -1175,17 +1344,33 @@ var ControllableContainer::getJSONData (bool)
     if (saveAndLoadRecursiveData)
     {
         Array<ControllableContainer*> children;
+        std::vector<std::pair<ControllableContainer*, LazyContainerSlot*>> unmade;
         {
             const ScopedLock sl (controllableContainers.getLock());
             for (auto& ref : controllableContainers)
                 if (auto* cc = ref.get())
-                    if (cc->includeInRecursiveSave)
-                        children.add (cc);
+                    children.add (cc);
+            unmade = getUnmadeSavingContainers();
         }
 
         var containers (new DynamicObject());
+        auto addUnmadeAfter = [&containers, &unmade] (ControllableContainer* after)
+        {
+            for (auto& [a, slot] : unmade)
+                if (a == after)
+                    containers.getDynamicObject()->setProperty (toShortName (slot->getNiceName(), true),
+                                                                slot->getSavedFormIfUnmade().clone());
+        };
+
+        addUnmadeAfter (nullptr);
         for (auto* cc : children)
         {
+            if (! cc->includeInRecursiveSave)
+            {
+                addUnmadeAfter (cc);
+                continue;
+            }
+
             var childData = cc->getJSONData (false);
             if (auto* cd = childData.getDynamicObject())
             {
@@ -1204,6 +1389,7 @@ var ControllableContainer::getJSONData (bool)
             }
 
             containers.getDynamicObject()->setProperty (cc->shortName, childData);
+            addUnmadeAfter (cc);
         }
 
         if (containers.getDynamicObject()->getProperties().size() > 0)
@@ -1262,7 +1448,11 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
                 continue;
             }
 
-            auto* c = getControllableForAddress (element.getProperty (controlAddressKey, {}).toString(), false);
+            const String address = element.getProperty (controlAddressKey, {}).toString();
+            if (unmadeLazyControllableLoadsAs (address, element))
+                continue;
+
+            auto* c = getControllableForAddress (address, false);
 
             if (c != nullptr)
             {
@@ -1320,6 +1510,9 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
                 }
 
                 const String key = member.name.toString();
+                if (unmadeLazyContainerLoadsAs (key, childData))
+                    continue;
+
                 auto* child = getControllableContainerByName (key, false, true);
 
                 if (child == nullptr && (createIfMissing || (bool) childData.getProperty (ownedKey, false)))

@@ -188,8 +188,27 @@ public:
     void addChildContainer (ControllableContainer* c, bool owned = false, int index = -1, bool notify = true);
     void removeChildContainer (ControllableContainer* c);
 
-    /** Makes the members declared with LazyControllableSlot that are not made
-        yet; those hidden in editors and remote control only when asked. */
+    /** Whether a member added now keeps the name it is given: while the main
+        engine loads a file (the file's names come back as saved), or without
+        a main engine; otherwise it is named uniquely among its siblings. */
+    static bool keepsGivenNames();
+
+    /** Overrides keepsGivenNames on this thread while it lives: a member
+        built later is built as it would have been with its owner. */
+    class ScopedNaming
+    {
+    public:
+        explicit ScopedNaming (bool keepGivenNames);
+        ~ScopedNaming();
+
+    private:
+        int previous;
+        JUCE_DECLARE_NON_COPYABLE (ScopedNaming)
+    };
+
+    /** Makes the members declared with LazyControllableSlot and
+        LazyContainerSlot that are not made yet; those hidden in editors (and
+        remote control) only when asked. */
     void makeLazyControllables (bool hiddenToo);
 
     Trigger* addTrigger (const String& niceName, const String& description, bool enabled = true);
@@ -262,6 +281,7 @@ protected:
 
 private:
     friend class LazyControllableSlot;
+    friend class LazyContainerSlot;
 
     void afterShortNameChanged();
     /** The lazily made member that answers to name, made now; null when none does. */
@@ -269,7 +289,22 @@ private:
     bool unmadeLazyControllableAnswersTo (const String& name, bool isNiceName, bool lowerCaseToo) const;
     void forgetLazyControllable (Controllable* c);
 
+    /** The lazily made child container that answers to name, made now; null when none does. */
+    ControllableContainer* makeLazyContainerNamed (const String& name, bool searchNiceNameToo, bool searchLowerCaseToo);
+    bool unmadeLazyContainerAnswersTo (const String& name, bool isNiceName, bool lowerCaseToo) const;
+    /** Saved data that a lazily made member not made yet would save itself:
+        it stays unmade. */
+    bool unmadeLazyControllableLoadsAs (const String& controlAddress, const var& data) const;
+    /** Either default form counts (children named uniquely, or as given
+        while a file loads): the slot then saves the one it was given. */
+    bool unmadeLazyContainerLoadsAs (const String& key, const var& data);
+    /** The unmade members that save an entry, each with the member it
+        follows in the saved order (null: the start), in declaration order. */
+    std::vector<std::pair<Controllable*, LazyControllableSlot*>> getUnmadeSavingControllables() const;
+    std::vector<std::pair<ControllableContainer*, LazyContainerSlot*>> getUnmadeSavingContainers() const;
+
     LazyControllableSlot* lazySlots = nullptr;
+    LazyContainerSlot* lazyContainerSlots = nullptr;
 
     ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (ControllableContainer)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControllableContainer)

@@ -6,25 +6,14 @@ LazyControllableSlot::LazyControllableSlot (ControllableContainer& o, const Spec
 {
     const ScopedLock sl (owner.controllables.getLock());
     anchor = owner.controllables.getLast();
-
-    auto** tail = &owner.lazySlots;
-    while (*tail != nullptr)
-        tail = &(*tail)->next;
-    *tail = this;
+    LazySlotList::append (owner.lazySlots, this, &LazyControllableSlot::next);
 }
 
 LazyControllableSlot::~LazyControllableSlot()
 {
     // Members go before the container's base: it deletes what was made.
     const ScopedLock sl (owner.controllables.getLock());
-    for (auto** s = &owner.lazySlots; *s != nullptr; s = &(*s)->next)
-    {
-        if (*s == this)
-        {
-            *s = next;
-            break;
-        }
-    }
+    LazySlotList::remove (owner.lazySlots, this, &LazyControllableSlot::next);
 }
 
 void LazyControllableSlot::placeAfterLastControllable()
@@ -66,6 +55,24 @@ int LazyControllableSlot::indexToInsertAt() const
                 ++index;
 
     return index;
+}
+
+const LazyMemberDefaults::Facts& LazyControllableSlot::getDefaults() const
+{
+    return LazyMemberDefaults::get (spec.defaults, [] (const void* s) -> LazyMemberDefaults::Facts
+    {
+        LazyMemberDefaults::Facts f;
+        std::unique_ptr<Controllable> prototype (static_cast<const Spec*> (s)->build());
+        if (prototype->hasDataToSave())
+            f.savedForm[0] = prototype->getJSONData (nullptr);
+        if (auto* p = dynamic_cast<Parameter*> (prototype.get()))
+        {
+            f.value = p->getValue();
+            if (auto* e = dynamic_cast<EnumParameter*> (p))
+                f.data = e->getValueData();
+        }
+        return f;
+    }, &spec);
 }
 
 bool LazyControllableSlot::answersTo (const String& name, bool niceNameToo, bool lowerCaseToo) const

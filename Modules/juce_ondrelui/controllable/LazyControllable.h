@@ -9,10 +9,12 @@ class ControllableContainer;
     the first time something needs it: a read or write through the member, a
     lookup by name or address (loading, OSC, scripts), an editor or the
     script object. Until then it costs five words instead of a whole object,
-    saves nothing (as a member at its default saves nothing) and answers to
-    its name in the container's name checks. Made, it stands where it was
-    declared among the container's controllables, so saving and editors keep
-    their order, and the container owns it like any other member.
+    saves what it saves at its default (most save nothing; a target or a
+    switched-off one an entry, learnt from a prototype), is not made by a
+    load that gives it that same entry, and answers to its name in the
+    container's name checks. Made, it stands where it was declared among the
+    container's controllables, so saving and editors keep their order, and
+    the container owns it like any other member.
 
     Making is safe from any thread: the losers of a race delete their copy
     before anyone saw it. */
@@ -27,6 +29,9 @@ public:
         /** Hidden in editors and remote control: only a lookup or the script
             object makes it. */
         bool hidden;
+
+        /** What a prototype of the kind showed (LazyMemberDefaults). */
+        mutable LazyMemberDefaults::Cache defaults { nullptr };
     };
 
     /** Declared in the order of the container's members: the container's
@@ -43,7 +48,11 @@ public:
 
     const char* getNiceName() const noexcept    { return spec.niceName; }
     bool isHidden() const noexcept              { return spec.hidden; }
+    ControllableContainer& getOwner() const noexcept    { return owner; }
     bool answersTo (const String& name, bool niceNameToo, bool lowerCaseToo) const;
+
+    /** What the kind is at its default, made or not. */
+    const LazyMemberDefaults::Facts& getDefaults() const;
 
 private:
     friend class ControllableContainer;
@@ -83,6 +92,25 @@ public:
 
     /** A switch's state without making it: off until made. */
     bool isOnIfMade() const                 { return readIfMade (false, [] (T* p) { return p->boolValue(); }); }
+
+    /** The value, or the kind's default while not made: read without making it. */
+    var getValueIfMade() const              { auto* p = getIfMade(); return p != nullptr ? p->getValue() : getDefaults().value; }
+    float floatValueIfMade() const          { return (float) (double) getValueIfMade(); }
+    int intValueIfMade() const              { return (int) getValueIfMade(); }
+    bool boolValueIfMade() const            { return (bool) getValueIfMade(); }
+    String stringValueIfMade() const        { return getValueIfMade().toString(); }
+    /** An enumeration's option data, or its default's while not made. */
+    String getValueDataAsStringIfMade() const
+    {
+        auto* p = getIfMade();
+        return p != nullptr ? p->getValueDataAsString() : getDefaults().data.toString();
+    }
+    /** A target's container; none while not made. */
+    ControllableContainer* getLinkedContainerIfMade() const
+    {
+        auto* p = getIfMade();
+        return p != nullptr ? p->getLinkedContainer() : nullptr;
+    }
 
     bool operator== (std::nullptr_t) const noexcept     { return false; }
     bool operator!= (std::nullptr_t) const noexcept     { return true; }

@@ -873,6 +873,13 @@ void OSCRemoteControl::sendAllManualFeedback()
 
 void OSCRemoteControl::sendText (const var& object)
 {
+    {
+        // Nobody to tell (the usual case while a show is built): no text is written.
+        const ScopedLock sl (serverAccessLock);
+        if (server == nullptr)
+            return;
+    }
+
     auto text = toJSON (object);
     const ScopedLock sl (serverAccessLock);
     if (server != nullptr)

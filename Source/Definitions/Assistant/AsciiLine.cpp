@@ -5,18 +5,21 @@ using namespace juce;
 AsciiLine::AsciiLine (const String& rawLine)
     : raw (rawLine)
 {
-    String working = rawLine;
-    for (auto separator : { ",", "/", ";", "<", "=", ">", "@" })
-        working = working.replace (separator, " ");
-    working = working.trim();
-
+    // One pass each, in time linear in the line: a "CHAN" line may set tens
+    // of thousands of channels.
+    const String working = rawLine.replaceCharacters (",/;<=>@", "       ").trim();
     if (working.isEmpty() || working.startsWithChar ('!'))
         return;
 
-    writtenWords.addTokens (working, " ", "");
-    writtenWords.removeEmptyStrings();
-    for (auto& w : writtenWords)
+    StringArray tokens;
+    tokens.addTokens (working, " ", "");
+    for (auto& w : tokens)
+    {
+        if (w.isEmpty())
+            continue;
+        writtenWords.add (w);
         words.add (w.toUpperCase());
+    }
 }
 
 int64 AsciiLine::readInteger (const String& word)
@@ -65,31 +68,104 @@ double AsciiLine::parseTime (const String& word)
     return jmax (0.0, seconds);
 }
 
-bool AsciiLine::readText (const File& file, String& text)
+namespace
 {
-    MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return false;
-
-    const auto* data = static_cast<const char*> (bytes.getData());
-    const auto size = bytes.getSize();
-    if (CharPointer_UTF8::isValidString (data, (int) size))
+    /** Valid UTF-8 throughout; JUCE's check stops at a NUL, so each run between NULs is checked. */
+    bool asciiLineIsUtf8 (const char* data, size_t size)
     {
-        text = String::fromUTF8 (data, (int) size);
+        for (size_t start = 0; start < size;)
+        {
+            const auto* nul = static_cast<const char*> (std::memchr (data + start, 0, size - start));
+            const size_t end = nul != nullptr ? (size_t) (nul - data) : size;
+            if (! CharPointer_UTF8::isValidString (data + start, (int) (end - start)))
+                return false;
+            start = end + 1;
+        }
         return true;
     }
 
-    // Latin-1: every byte is the code point of the same number.
-    juce::Array<juce_wchar> codePoints;
-    codePoints.ensureStorageAllocated ((int) size + 1);
-    for (size_t i = 0; i < size; ++i)
-        codePoints.add ((juce_wchar) (unsigned char) data[i]);
-    codePoints.add (0);
-    text = String (CharPointer_UTF32 (reinterpret_cast<CharPointer_UTF32::CharType*> (codePoints.getRawDataPointer())));
+    /** Latin-1 as UTF-8: every byte is the code point of the same number. */
+    MemoryBlock asciiLineLatin1ToUtf8 (const char* data, size_t size)
+    {
+        MemoryOutputStream out (size + size / 8);
+        for (size_t i = 0; i < size; ++i)
+        {
+            const auto b = (unsigned char) data[i];
+            if (b < 0x80)
+            {
+                out.writeByte ((char) b);
+            }
+            else
+            {
+                out.writeByte ((char) (0xc0 | (b >> 6)));
+                out.writeByte ((char) (0x80 | (b & 0x3f)));
+            }
+        }
+        return out.getMemoryBlock();
+    }
+}
+
+bool AsciiLine::readLines (const File& file, StringArray& lines, Array<int>& linesWithNul)
+{
+    lines.clear();
+    linesWithNul.clear();
+
+    MemoryBlock bytes;
+    if (file.isDirectory() || ! file.loadFileAsData (bytes))
+        return false;
+
+    const auto* data = static_cast<const char*> (bytes.getData());
+    size_t size = bytes.getSize();
+    if (asciiLineIsUtf8 (data, size))
+    {
+        if (size >= 3 && std::memcmp (data, "\xef\xbb\xbf", 3) == 0)
+        {
+            data += 3;
+            size -= 3;
+        }
+    }
+    else
+    {
+        bytes = asciiLineLatin1ToUtf8 (data, size);
+        data = static_cast<const char*> (bytes.getData());
+        size = bytes.getSize();
+    }
+
+    // Read byte by byte, not as one String: a String ends at its first NUL.
+    HeapBlock<char> withBlanks;
+    size_t withBlanksSize = 0;
+    for (size_t start = 0; start <= size;)
+    {
+        size_t end = start;
+        bool hasNul = false;
+        while (end < size && data[end] != '\n' && data[end] != '\r')
+            hasNul = data[end++] == 0 || hasNul;
+
+        const char* text = data + start;
+        if (hasNul)
+        {
+            if (withBlanksSize < end - start)
+                withBlanks.realloc (withBlanksSize = end - start);
+            for (size_t i = start; i < end; ++i)
+                withBlanks[i - start] = data[i] == 0 ? ' ' : data[i];
+            text = withBlanks.get();
+            linesWithNul.add (lines.size());
+        }
+        lines.add (String::fromUTF8 (text, (int) (end - start)));
+
+        if (end >= size)
+            break;
+        start = end + (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? 2 : 1);
+    }
     return true;
 }
 
 String AsciiLine::outOfRangeMessage (int lineNumber, const String& rawLine)
 {
     return "ASCII: value out of range in line " + String (lineNumber) + " : " + rawLine;
+}
+
+String AsciiLine::nulMessage (int lineNumber, const String& rawLine)
+{
+    return "ASCII: NUL character in line " + String (lineNumber) + ", line skipped : " + rawLine;
 }

@@ -35,10 +35,15 @@ public:
 
     static juce::int64 readInteger (const juce::String& word);
 
-    /** The file's text, read as UTF-8, or as Latin-1 when its bytes are not
-        valid UTF-8; false when the file cannot be read. */
-    static bool readText (const juce::File& file, juce::String& text);
+    /** The file's lines, split at "\r\n", "\n" and "\r", read as UTF-8 (a
+        byte order mark dropped), or as Latin-1 when its bytes are not valid
+        UTF-8. A NUL byte ends neither the line nor the file: it reads as a
+        blank and its line's index goes to linesWithNul. False when the file
+        cannot be read. */
+    static bool readLines (const juce::File& file, juce::StringArray& lines, juce::Array<int>& linesWithNul);
 
     /** The error for a line whose number or size is beyond what the import takes. */
     static juce::String outOfRangeMessage (int lineNumber, const juce::String& rawLine);
+    /** The error for a line that holds a NUL byte (shown as a blank). */
+    static juce::String nulMessage (int lineNumber, const juce::String& rawLine);
 };

@@ -357,7 +357,7 @@ void Assistant::createGroupPalette()
 
         if (useAnother != nullptr)
         {
-            if (auto* task = cue->tasks.addItem (nullptr, var(), false))
+            if (auto* task = cue->tasks->addItem (nullptr, var(), false))
             {
                 task->targetType->setValueWithKey ("Generic actions");
                 auto* factory = ActionFactory::getInstance();
@@ -424,8 +424,8 @@ void Assistant::createSoloPoolPalette()
         cue->setNiceName (memberName);
         cue->loadWindowBreakLine->setValue (kind != "cuelist" && firstOfSection);
         cue->cueId->setValue (n++);
-        assistantAddTask (cue->tasks, kind, memberId, kind == "cuelist" ? "go" : "start");
-        assistantAddTask (cue->tasksOff, kind, memberId, kind == "cuelist" ? "off" : "stop");
+        assistantAddTask (*cue->tasks, kind, memberId, kind == "cuelist" ? "go" : "start");
+        assistantAddTask (*cue->tasksOff, kind, memberId, kind == "cuelist" ? "off" : "stop");
         cues.add (cue);
     };
 

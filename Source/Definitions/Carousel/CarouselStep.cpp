@@ -71,17 +71,17 @@ void CarouselStep::computeValues (const Array<SubFixture*>& subFixtures)
         if (cv == nullptr || ! cv->enabled->boolValue())
             continue;
 
-        const bool symmetry = cv->symmetry->boolValue();
-        const bool thru = cv->thru->boolValue();
-        const bool htpOverride = cv->htpOverride->boolValue();
+        const bool symmetry = cv->symmetry.boolValueIfMade();
+        const bool thru = cv->thru.boolValueIfMade();
+        const bool htpOverride = cv->htpOverride.boolValueIfMade();
         const String kind = cv->getKind();
 
         Preset* presetFrom = nullptr;
         Preset* presetTo = nullptr;
         if (kind == "preset" && brain != nullptr)
         {
-            presetFrom = brain->getPresetById (cv->presetIdFrom->intValue(), true);
-            presetTo = brain->getPresetById (cv->presetIdTo->intValue(), true);
+            presetFrom = brain->getPresetById (cv->presetIdFrom.intValueIfMade(), true);
+            presetTo = brain->getPresetById (cv->presetIdTo.intValueIfMade(), true);
             if (presetFrom != nullptr)
                 presetFrom->computeValues();
             if (presetTo != nullptr && presetTo != presetFrom)
@@ -113,7 +113,7 @@ void CarouselStep::computeValues (const Array<SubFixture*>& subFixtures)
                 if (targetType != nullptr)
                 {
                     from[targetType] = cv->valueFrom->floatValue();
-                    to[targetType] = cv->valueTo->floatValue();
+                    to[targetType] = cv->valueTo.floatValueIfMade();
                 }
             }
             else if (kind == "release")

@@ -21,14 +21,22 @@ ChannelDataHolder::ChannelDataHolder()
 {
     auto& r = registry();
     const ScopedLock sl (r.lock);
+    holderIndex = r.holders.size();
     r.holders.add (this);
 }
 
 ChannelDataHolder::~ChannelDataHolder()
 {
+    // The last holder takes the place: a show's tens of thousands of
+    // commands go without a search of the list each.
     auto& r = registry();
     const ScopedLock sl (r.lock);
-    r.holders.removeAllInstancesOf (this);
+    if (! isPositiveAndBelow (holderIndex, r.holders.size()) || r.holders.getUnchecked (holderIndex) != this)
+        return;
+    auto* last = r.holders.getLast();
+    r.holders.set (holderIndex, last);
+    last->holderIndex = holderIndex;
+    r.holders.removeLast();
 }
 
 void ChannelDataHolder::notifyChannelDeleted (SubFixtureChannel* channel)

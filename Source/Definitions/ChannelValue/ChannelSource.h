@@ -24,6 +24,10 @@ public:
     static void notifyChannelDeleted (SubFixtureChannel* channel);
     static void notifySubFixtureDeleted (SubFixture* subFixture);
 
+private:
+    /** Its place in the list of holders, which it leaves in O(1). */
+    int holderIndex = -1;
+
     JUCE_DECLARE_NON_COPYABLE (ChannelDataHolder)
 };
 

@@ -84,29 +84,38 @@ namespace
     }
 }
 
-Command::Command (var params)
+const LazyControllableSlot::Spec Command::doNotTrackSpec { "Do not track",
+    [] () -> Controllable* { return new BoolParameter ("Do not track", "if checked, this command will not be tracked", false); }, false };
+const LazyControllableSlot::Spec Command::explodeSelectionSpec { "Explode Selection",
+    [] () -> Controllable* { return new Trigger ("Explode Selection", "Transform this command in one command per subfixture"); }, false };
+const LazyControllableSlot::Spec Command::moveInBlackDelaySpec { "MIB Delay",
+    [] () -> Controllable* { return new FloatParameter ("MIB Delay", "Delay to wait after light goes off to trigger move in black", -1, -1, 2147483647.0); }, false };
+const LazyControllableSlot::Spec Command::useValuesAsPathSpec { "Use values as path",
+    [] () -> Controllable*
+    {
+        return new BoolParameter ("Use values as path", "If checked, values will not be applied all at once, but one after the other to create a path", false);
+    }, false };
+const LazyContainerSlot::Spec Command::moveInBlackSpec { "Move in black", [] () -> ControllableContainer* { return new MoveInBlackManager(); } };
+const LazyContainerSlot::Spec Command::timingSpec { "Timing", [] () -> ControllableContainer* { return new CommandTiming(); } };
+
+Command::Command (var params) : Command (params, params.isVoid())
+{
+}
+
+Command::Command (var params, bool withFirstItems)
     : ConsoleItem (params, kind)
 {
     userCanRename = false;
     saveAndLoadRecursiveData = true;
     editorIsCollapsed = false;
 
-    doNotTrack = new BoolParameter ("Do not track", "if checked, this command will not be tracked", false);
-    addControllable (doNotTrack);
-    explodeSelectionTrigger = new Trigger ("Explode Selection", "Transform this command in one command per subfixture");
-    addControllable (explodeSelectionTrigger);
-    moveInBlackDelay = new FloatParameter ("MIB Delay", "Delay to wait after light goes off to trigger move in black", -1, -1, 2147483647.0);
-    addControllable (moveInBlackDelay);
-    useValuesAsPath = new BoolParameter ("Use values as path", "If checked, values will not be applied all at once, but one after the other to create a path", false);
-    addControllable (useValuesAsPath);
-
-    addChildContainer (&moveInBlack);
+    moveInBlack.placeAfterLastChild();
     addChildContainer (&selection);
     addChildContainer (&values);
-    addChildContainer (&timing);
+    timing.placeAfterLastChild();
 
     // Part of the command's own making, never an undo step of its own.
-    if (params.isVoid())
+    if (withFirstItems)
     {
         selection.addItem (nullptr, var(), false);
         values.addItem (nullptr, var(), false);
@@ -117,7 +126,7 @@ Command::Command (var params)
     longestTiming = 0;
 
     // A new command is named by its text from the start, as a loaded one is.
-    if (params.isVoid())
+    if (withFirstItems)
         updateNameFromText();
 }
 
@@ -239,10 +248,11 @@ namespace
             if (caller.cueMibDelay >= 0)
                 k.mibDelay = caller.cueMibDelay;
         }
-        for (auto* f : command.moveInBlack.getTargetContainers())
-            k.mibFamilies.addIfNotAlreadyThere (f);
-        if (command.moveInBlackDelay->floatValue() >= 0)
-            k.mibDelay = command.moveInBlackDelay->floatValue();
+        if (auto* own = command.moveInBlack.getIfMade())
+            for (auto* f : own->getTargetContainers())
+                k.mibFamilies.addIfNotAlreadyThere (f);
+        if (command.moveInBlackDelay.floatValueIfMade() >= 0)
+            k.mibDelay = command.moveInBlackDelay.floatValueIfMade();
     }
 
     /** One timing source (the cuelist's, the programmer's or the command's)
@@ -311,8 +321,9 @@ namespace
 
         applyTiming (caller.hasCuelist ? caller.cuelistTiming : nullptr, k);
         applyTiming (caller.programmerTiming, k);
-        applyTiming (&command.timing, k);
-        k.cueMode = command.timing.timingType->getValueDataAsString() == "cue" && caller.hasCuelist;
+        auto* own = command.timing.getIfMade();
+        applyTiming (own, k);
+        k.cueMode = (own == nullptr || own->timingType->getValueDataAsString() == "cue") && caller.hasCuelist;
         k.cueInOutTimesDiffer = k.cueMode && (d.htpInDelay != d.htpOutDelay || d.htpInFade != d.htpOutFade);
     }
 
@@ -323,12 +334,12 @@ namespace
         ValueLine line;
         line.origin = cv;
         line.rawFrom = cv->valueFrom->floatValue();
-        line.rawTo = cv->valueTo->floatValue();
-        line.stepSize = cv->stepSize->floatValue();
-        line.htpOverride = cv->htpOverride->boolValue();
-        line.symmetry = cv->symmetry->boolValue();
-        line.randomize = cv->randomize->boolValue();
-        line.thru = cv->thru->boolValue();
+        line.rawTo = cv->valueTo.floatValueIfMade();
+        line.stepSize = cv->stepSize.floatValueIfMade();
+        line.htpOverride = cv->htpOverride.boolValueIfMade();
+        line.symmetry = cv->symmetry.boolValueIfMade();
+        line.randomize = cv->randomize.boolValueIfMade();
+        line.thru = cv->thru.boolValueIfMade();
 
         // The kind compared once per value, not once per sub-fixture.
         const String kindName = cv->getKind();
@@ -341,8 +352,8 @@ namespace
 
         if (line.kind == ValueLine::Kind::preset && k.brain != nullptr)
         {
-            line.presetFrom = k.brain->getPresetById (cv->presetIdFrom->intValue(), true);
-            line.presetTo = k.brain->getPresetById (cv->presetIdTo->intValue(), true);
+            line.presetFrom = k.brain->getPresetById (cv->presetIdFrom.intValueIfMade(), true);
+            line.presetTo = k.brain->getPresetById (cv->presetIdTo.intValueIfMade(), true);
             if (line.presetFrom != nullptr)
                 line.presetFrom->computeValues();
             if (line.presetTo != nullptr && line.presetTo != line.presetFrom)
@@ -573,9 +584,9 @@ void Command::computeValues (const CommandCaller& caller)
     readSelection (*this, k);
     const Array<CommandValue*> commandValues = values.getItemsArray();
     collectMoveInBlack (*this, k);
-    k.pathMode = useValuesAsPath->boolValue();
+    k.pathMode = useValuesAsPath.boolValueIfMade();
     resolveTimings (*this, k);
-    k.tracked = ! doNotTrack->boolValue();
+    k.tracked = ! doNotTrack.boolValueIfMade();
 
     channelValues.reserve ((size_t) k.count() * (size_t) commandValues.size());
     valueOrigins.reserve ((size_t) k.count() * (size_t) commandValues.size());
@@ -601,8 +612,8 @@ float Command::getChannelValue (ChannelType* type, bool thru)
             continue;
         if (! thru)
             result = cv->valueFrom->floatValue();
-        else if (cv->thru->boolValue())
-            result = cv->valueTo->floatValue();
+        else if (cv->thru.boolValueIfMade())
+            result = cv->valueTo.floatValueIfMade();
     }
     return result;
 }
@@ -687,7 +698,8 @@ void Command::onDescendantControllableChangedInternal (ControllableContainer* cc
             input->commandValueChanged (this);
     }
 
-    if (within (selection) || within (values) || within (timing) || within (moveInBlack))
+    auto withinIfMade = [&within] (ControllableContainer* c) { return c != nullptr && within (*c); };
+    if (within (selection) || within (values) || withinIfMade (timing.getIfMade()) || withinIfMade (moveInBlack.getIfMade()))
         updateNameFromText();
 }
 
@@ -766,6 +778,43 @@ void Command::makeFirstItemsCurrent()
     currentValue = values.getItemAt (0);
 }
 
+Command::EditedMember& Command::EditedMember::operator= (Controllable* c)
+{
+    made = c;
+    slot = nullptr;
+    slotOwner = nullptr;
+    return *this;
+}
+
+Command::EditedMember& Command::EditedMember::operator= (LazyControllableSlot& s)
+{
+    if (auto* c = s.getIfMade())
+        return *this = c;
+    made = nullptr;
+    slot = &s;
+    slotOwner = &s.getOwner();
+    return *this;
+}
+
+Controllable* Command::EditedMember::get() const
+{
+    return made.get();
+}
+
+Controllable* Command::EditedMember::make()
+{
+    if (made == nullptr && slot != nullptr && slotOwner != nullptr)
+        made = slot->make();
+    slot = nullptr;
+    return made.get();
+}
+
+String Command::selectionActionWord (CommandSelection& s)
+{
+    // Read without making the member: its key from its data.
+    return s.plusOrMinus.getValueDataAsStringIfMade() == "remove" ? "-" : "+";
+}
+
 String Command::numberWord (Parameter* p, bool showTyped)
 {
     if (auto* f = dynamic_cast<FloatParameter*> (p))
@@ -813,14 +862,14 @@ StringArray Command::getCommandAsTexts (bool useNames)
     for (auto* s : selection.getItemsArray())
     {
         currentSelection = s;
-        const String action = s->plusOrMinus->getValueKey();
+        const String action = selectionActionWord (*s);
         if (action == "-" || (action == "+" && ! words.isEmpty()))
         {
             words.add (action);
             state ("selectionPlusOrMinus", { &acceptsTargetType });
         }
 
-        const String kind = s->targetType->getValueDataAsString();
+        const String kind = s->targetType.getValueDataAsStringIfMade();
         words.add (kind);
         editedNumber = s->valueFrom;
         state ("selectionTargetType", { &acceptsTargetType, &acceptsInteger });
@@ -834,41 +883,41 @@ StringArray Command::getCommandAsTexts (bool useNames)
         editedToggle = s->thru;
         state ("selectionValueFrom", { &acceptsSign, &acceptsSubfixture, &acceptsPreset, &acceptsThru, &acceptsInteger });
 
-        if (s->thru->boolValue())
+        if (s->thru.boolValueIfMade())
         {
             words.add ("thru");
             editedNumber = s->valueTo;
             state ("selectionThru", { &acceptsInteger });
-            if (s->valueTo->intValue() < 1)
+            if (s->valueTo.intValueIfMade() < 1)
             {
                 stopped = true;
                 break;
             }
-            idWord (kind, s->valueTo->intValue(), false);
+            idWord (kind, s->valueTo.intValueIfMade(), false);
             state ("selectionValueTo", { &acceptsSign, &acceptsSubfixture, &acceptsPreset, &acceptsInteger });
         }
 
-        if (s->subSel->boolValue())
+        if (s->subSel.boolValueIfMade())
         {
             words.add ("subfixture");
             editedNumber = s->subFrom;
             state ("selectionSubFixture", { &acceptsInteger });
-            if (s->subFrom->intValue() > 0)
+            if (s->subFrom.intValueIfMade() > 0)
             {
-                words.add (String (s->subFrom->intValue()));
+                words.add (String (s->subFrom.intValueIfMade()));
                 editedToggle = s->subThru;
                 state ("selectionSubFrom", { &acceptsSign, &acceptsPreset, &acceptsThru, &acceptsInteger });
-                if (s->subThru->boolValue())
+                if (s->subThru.boolValueIfMade())
                 {
                     words.add ("thru");
                     editedNumber = s->subTo;
                     state ("selectionSubThru", { &acceptsInteger });
-                    if (s->subTo->intValue() < 1)
+                    if (s->subTo.intValueIfMade() < 1)
                     {
                         stopped = true;
                         break;
                     }
-                    words.add (String (s->subTo->intValue()));
+                    words.add (String (s->subTo.intValueIfMade()));
                     state ("selectionSubTo", { &acceptsSign, &acceptsPreset, &acceptsInteger });
                 }
             }
@@ -891,22 +940,22 @@ StringArray Command::getCommandAsTexts (bool useNames)
             words.add ("preset");
             editedNumber = v->presetIdFrom;
             state ("valuePreset", { &acceptsInteger });
-            if (v->presetIdFrom->intValue() > 0)
+            if (v->presetIdFrom.intValueIfMade() > 0)
             {
-                idWord ("preset", v->presetIdFrom->intValue(), true);
+                idWord ("preset", v->presetIdFrom.intValueIfMade(), true);
                 editedToggle = v->thru;
                 state ("valuePresetFrom", { &acceptsPreset, &targetStartsNewCommand, &acceptsThru, &acceptsInteger });
-                if (v->thru->boolValue())
+                if (v->thru.boolValueIfMade())
                 {
                     words.add ("thru");
                     editedNumber = v->presetIdTo;
                     state ("valuePresetThru", { &acceptsInteger });
-                    if (v->presetIdTo->intValue() < 1)
+                    if (v->presetIdTo.intValueIfMade() < 1)
                     {
                         stopped = true;
                         break;
                     }
-                    idWord ("preset", v->presetIdTo->intValue(), false);
+                    idWord ("preset", v->presetIdTo.intValueIfMade(), false);
                     state ("valuePresetTo", { &acceptsPreset, &targetStartsNewCommand, &acceptsInteger });
                 }
             }
@@ -926,12 +975,13 @@ StringArray Command::getCommandAsTexts (bool useNames)
             words.add (numberWord (v->valueFrom, ! useNames));
             editedToggle = v->thru;
             state ("valueRawFrom", { &acceptsPreset, &targetStartsNewCommand, &acceptsThru, &acceptsDecimal });
-            if (v->thru->boolValue())
+            if (v->thru.boolValueIfMade())
             {
                 words.add ("thru");
                 editedNumber = v->valueTo;
                 state ({}, {});
-                words.add (numberWord (v->valueTo, ! useNames));
+                words.add (v->valueTo.getIfMade() != nullptr ? numberWord (v->valueTo.getIfMade(), ! useNames)
+                                                         : formatValue (v->valueTo.floatValueIfMade()));
                 state ("valueRawTo", { &acceptsPreset, &targetStartsNewCommand, &acceptsDecimal });
             }
         }
@@ -953,36 +1003,36 @@ StringArray Command::getSelectionShortTexts()
 
     for (auto* s : selection.getItemsArray())
     {
-        const String action = s->plusOrMinus->getValueKey();
+        const String action = selectionActionWord (*s);
         if (action == "-" || (action == "+" && ! words.isEmpty()))
             words.add (action);
-        if (s->targetType->getValueDataAsString() == "group")
+        if (s->targetType.getValueDataAsStringIfMade() == "group")
             words.add ("grp");
 
         if (s->valueFrom->intValue() < 1)
             break;
         words.add (String (s->valueFrom->intValue()));
 
-        if (s->thru->boolValue())
+        if (s->thru.boolValueIfMade())
         {
             words.add (">");
-            if (s->valueTo->intValue() < 1)
+            if (s->valueTo.intValueIfMade() < 1)
                 break;
-            words.add (String (s->valueTo->intValue()));
+            words.add (String (s->valueTo.intValueIfMade()));
         }
 
-        if (s->subSel->boolValue())
+        if (s->subSel.boolValueIfMade())
         {
             words.add ("sub");
-            if (s->subFrom->intValue() > 0)
+            if (s->subFrom.intValueIfMade() > 0)
             {
-                words.add (String (s->subFrom->intValue()));
-                if (s->subThru->boolValue())
+                words.add (String (s->subFrom.intValueIfMade()));
+                if (s->subThru.boolValueIfMade())
                 {
                     words.add ("thru");
-                    if (s->subTo->intValue() < 1)
+                    if (s->subTo.intValueIfMade() < 1)
                         break;
-                    words.add (String (s->subTo->intValue()));
+                    words.add (String (s->subTo.intValueIfMade()));
                 }
             }
         }
@@ -1035,7 +1085,7 @@ void Command::processKey (const String& key)
     }
     else if (key == "thru")
     {
-        if (auto* t = dynamic_cast<BoolParameter*> (editedToggle.get()))
+        if (auto* t = dynamic_cast<BoolParameter*> (editedToggle.make()))
             t->setValue (true);
     }
     else if (key == "preset")
@@ -1050,7 +1100,7 @@ void Command::processKey (const String& key)
         if (v != nullptr)
         {
             const String kind = v->getKind();
-            const bool used = (kind == "preset" && v->presetIdFrom->intValue() > 0)
+            const bool used = (kind == "preset" && v->presetIdFrom.intValueIfMade() > 0)
                               || (kind == "value" && v->channelType->getLinkedContainer() != nullptr);
             if (used)
                 if (auto* added = values.addItem())
@@ -1061,7 +1111,7 @@ void Command::processKey (const String& key)
     }
     else if (isNumberKey (key))
     {
-        auto* p = dynamic_cast<Parameter*> (editedNumber.get());
+        auto* p = dynamic_cast<Parameter*> (editedNumber.make());
         if (p == nullptr)
             return;
 

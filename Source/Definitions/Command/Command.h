@@ -32,24 +32,31 @@ class Command : private StructureLockedDestruction,
 {
 public:
     explicit Command (juce::var params = juce::var());
+    /** withFirstItems off: no first selection and value (a command about to load its own). */
+    Command (juce::var params, bool withFirstItems);
     ~Command() override;
 
     static const ConsoleItemKind kind;
 
-    juce::BoolParameter* doNotTrack = nullptr;
-    juce::Trigger* explodeSelectionTrigger = nullptr;
-    juce::FloatParameter* moveInBlackDelay = nullptr;
-    juce::BoolParameter* useValuesAsPath = nullptr;
+    // Most commands of a show leave these as built: made when first needed
+    // (read them on the engine's paths without making them).
+    juce::LazyParameter<juce::BoolParameter> doNotTrack { *this, doNotTrackSpec };
+    juce::LazyParameter<juce::Trigger> explodeSelectionTrigger { *this, explodeSelectionSpec };
+    juce::LazyParameter<juce::FloatParameter> moveInBlackDelay { *this, moveInBlackDelaySpec };
+    juce::LazyParameter<juce::BoolParameter> useValuesAsPath { *this, useValuesAsPathSpec };
 
-    MoveInBlackManager moveInBlack;
+    juce::LazyChildContainer<MoveInBlackManager> moveInBlack { *this, moveInBlackSpec };
     CommandSelectionManager selection;
     CommandValueManager values { "Values" };
-    CommandTiming timing;
+    /** "Cue timing" while not made. */
+    juce::LazyChildContainer<CommandTiming> timing { *this, timingSpec };
 
     juce::CriticalSection computeLock;
     std::unordered_map<SubFixtureChannel*, ChannelValuePtr> channelValues;
     std::unordered_map<SubFixtureChannel*, CommandValue*> valueOrigins;
     double longestTiming = 0;
+    /** Its place in the Brain's list of all of its kind (-1: none). */
+    int brainSlot = -1;
 
     /** Rebuilds channelValues, valueOrigins and longestTiming. */
     void computeValues (Cuelist* callingCuelist = nullptr, Cue* callingCue = nullptr, Programmer* callingProgrammer = nullptr);
@@ -75,9 +82,29 @@ public:
         against their lists before use: an undo may have deleted them. */
     CommandSelection* currentSelection = nullptr;
     CommandValue* currentValue = nullptr;
+    /** A member the keypad acts on next; one not made yet is made by the
+        first key that acts on it, not by writing the text. */
+    class EditedMember
+    {
+    public:
+        EditedMember& operator= (juce::Controllable* c);
+        EditedMember& operator= (juce::LazyControllableSlot& slot);
+        EditedMember& operator= (std::nullptr_t)        { return *this = static_cast<juce::Controllable*> (nullptr); }
+
+        /** The member if it is made, else null. */
+        juce::Controllable* get() const;
+        /** The member, made now if need be; null when there is none (or its item went). */
+        juce::Controllable* make();
+
+    private:
+        juce::WeakReference<juce::Controllable> made;
+        juce::LazyControllableSlot* slot = nullptr;
+        juce::WeakReference<juce::ControllableContainer> slotOwner;
+    };
+
     /** The number parameter that digit keys extend and the switch that
         "thru" turns on (null when the last word offers none). */
-    juce::WeakReference<juce::Controllable> editedNumber, editedToggle;
+    EditedMember editedNumber, editedToggle;
     /** The field of the last word written: what backspace undoes. */
     juce::String lastField;
 
@@ -128,6 +155,9 @@ public:
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
 
 private:
+    static const juce::LazyControllableSlot::Spec doNotTrackSpec, explodeSelectionSpec, moveInBlackDelaySpec, useValuesAsPathSpec;
+    static const juce::LazyContainerSlot::Spec moveInBlackSpec, timingSpec;
+
     juce::WeakReference<juce::ControllableContainer> selfRef { this };
 
     void resetKeyFlags();
@@ -136,6 +166,8 @@ private:
     void makeFirstItemsCurrent();
     CommandSelection* validCurrentSelection();
     CommandValue* validCurrentValue();
+    /** "+" or "-", from the line's "Action". */
+    static juce::String selectionActionWord (CommandSelection& s);
     /** The number word of p: the typed text while p is being typed. */
     juce::String numberWord (juce::Parameter* p, bool showTyped);
 

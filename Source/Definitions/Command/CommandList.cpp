@@ -16,3 +16,11 @@ bool CommandList::acceptsItemType (const String& type)
 {
     return type == Command::kind.typeName || BaseManager<Command>::acceptsItemType (type);
 }
+
+Command* CommandList::createItemFromJSON (var data)
+{
+    const var children = data.getProperty ("containers", var());
+    if (children.hasProperty ("selections") && children.hasProperty ("values"))
+        return new Command (var(), false);
+    return BaseManager<Command>::createItemFromJSON (data);
+}

@@ -12,6 +12,9 @@ public:
     ~CommandList() override;
 
     bool acceptsItemType (const juce::String& type) override;
+    /** A saved command brings its selection and values: it is made without
+        the first ones a new command starts with, which its load would drop. */
+    Command* createItemFromJSON (juce::var data) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CommandList)
 };

@@ -22,40 +22,45 @@ public:
     juce::var params;
     juce::String objectType;
 
-    juce::EnumParameter* plusOrMinus = nullptr;
-    juce::EnumParameter* targetType = nullptr;
+    // Only "ID" is made at once: a line of a large show is mostly one
+    // fixture, and the rest is made when first set or edited. Readers on the
+    // engine's paths (the computation) read them without making them.
+    juce::LazyParameter<juce::EnumParameter> plusOrMinus { *this, spec (0) };
+    juce::LazyParameter<juce::EnumParameter> targetType { *this, spec (1) };
     juce::IntParameter* valueFrom = nullptr;
-    juce::BoolParameter* thru = nullptr;
-    juce::IntParameter* valueTo = nullptr;
+    /** Its place in the Brain's list of all of its kind (-1: none). */
+    int brainSlot = -1;
+    juce::LazyParameter<juce::BoolParameter> thru { *this, spec (2) };
+    juce::LazyParameter<juce::IntParameter> valueTo { *this, spec (3) };
 
-    juce::BoolParameter* subSel = nullptr;
-    juce::IntParameter* subFrom = nullptr;
-    juce::BoolParameter* subThru = nullptr;
-    juce::IntParameter* subTo = nullptr;
+    juce::LazyParameter<juce::BoolParameter> subSel { *this, spec (4) };
+    juce::LazyParameter<juce::IntParameter> subFrom { *this, spec (5) };
+    juce::LazyParameter<juce::BoolParameter> subThru { *this, spec (6) };
+    juce::LazyParameter<juce::IntParameter> subTo { *this, spec (7) };
 
-    juce::EnumParameter* filter = nullptr;
-    juce::StringParameter* pattern = nullptr;
-    juce::BoolParameter* symmetry = nullptr;
-    juce::IntParameter* randomSeed = nullptr;
-    juce::IntParameter* randomNumber = nullptr;
-    juce::IntParameter* randomBuddy = nullptr;
-    juce::IntParameter* randomBlock = nullptr;
-    juce::IntParameter* randomWing = nullptr;
+    juce::LazyParameter<juce::EnumParameter> filter { *this, spec (8) };
+    juce::LazyParameter<juce::StringParameter> pattern { *this, spec (9) };
+    juce::LazyParameter<juce::BoolParameter> symmetry { *this, spec (10) };
+    juce::LazyParameter<juce::IntParameter> randomSeed { *this, spec (11) };
+    juce::LazyParameter<juce::IntParameter> randomNumber { *this, spec (12) };
+    juce::LazyParameter<juce::IntParameter> randomBuddy { *this, spec (13) };
+    juce::LazyParameter<juce::IntParameter> randomBlock { *this, spec (14) };
+    juce::LazyParameter<juce::IntParameter> randomWing { *this, spec (15) };
 
-    juce::TargetParameter* conditionChannel = nullptr;
-    juce::EnumParameter* conditionTest = nullptr;
-    juce::FloatParameter* conditionValue = nullptr;
+    juce::LazyParameter<juce::TargetParameter> conditionChannel { *this, spec (16) };
+    juce::LazyParameter<juce::EnumParameter> conditionTest { *this, spec (17) };
+    juce::LazyParameter<juce::FloatParameter> conditionValue { *this, spec (18) };
 
-    juce::IntParameter* layoutId = nullptr;
-    juce::FloatParameter* layoutDirection = nullptr;
-    juce::Point2DParameter* layoutCircleOrigin = nullptr;
-    juce::FloatParameter* layoutCircleStartAngle = nullptr;
-    juce::BoolParameter* layoutCircleCompleteRevolution = nullptr;
-    juce::BoolParameter* layoutCircleCCW = nullptr;
-    juce::IntParameter* layoutPerlinSeed = nullptr;
-    juce::FloatParameter* layoutPerlinScale = nullptr;
-    juce::Point2DParameter* layoutWakeAnchor = nullptr;
-    juce::FloatParameter* layoutWakeAngle = nullptr;
+    juce::LazyParameter<juce::IntParameter> layoutId { *this, spec (19) };
+    juce::LazyParameter<juce::FloatParameter> layoutDirection { *this, spec (20) };
+    juce::LazyParameter<juce::Point2DParameter> layoutCircleOrigin { *this, spec (21) };
+    juce::LazyParameter<juce::FloatParameter> layoutCircleStartAngle { *this, spec (22) };
+    juce::LazyParameter<juce::BoolParameter> layoutCircleCompleteRevolution { *this, spec (23) };
+    juce::LazyParameter<juce::BoolParameter> layoutCircleCCW { *this, spec (24) };
+    juce::LazyParameter<juce::IntParameter> layoutPerlinSeed { *this, spec (25) };
+    juce::LazyParameter<juce::FloatParameter> layoutPerlinScale { *this, spec (26) };
+    juce::LazyParameter<juce::Point2DParameter> layoutWakeAnchor { *this, spec (27) };
+    juce::LazyParameter<juce::FloatParameter> layoutWakeAngle { *this, spec (28) };
 
     /** The sub-fixtures the last "Pick Random" chose (not owned, not saved);
         read and written only by the computation, under its lock. */
@@ -72,6 +77,14 @@ public:
 
     void afterLoad() override;
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
+    /** A member made late takes its place in the display at once. */
+    void onControllableAdded (juce::Controllable* c) override;
+
+private:
+    /** The members' specs, in the order of the parameters. */
+    static const juce::LazyControllableSlot::Spec& spec (int index);
+    /** The flags of the made members; an editor asked to rebuild when notify. */
+    void applyDisplay (bool notify);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CommandSelection)
 };

@@ -43,13 +43,21 @@ CommandSelectionManager::CommandSelectionManager()
     itemTypeName = "CommandSelection";
     selectItemOnAdd = false;
 
-    getFromProgBtn = new Trigger ("Get from prog.", "");
-    getFromProgBtn->hideInEditor = true;
-    addControllable (getFromProgBtn);
-    setInProgBtn = new Trigger ("Set in prog.", "");
-    setInProgBtn->hideInEditor = true;
-    addControllable (setInProgBtn);
 }
+
+const LazyControllableSlot::Spec CommandSelectionManager::getFromProgSpec { "Get from prog.", [] () -> Controllable*
+{
+    auto* t = new Trigger ("Get from prog.", "");
+    t->hideInEditor = true;
+    return t;
+}, false };
+
+const LazyControllableSlot::Spec CommandSelectionManager::setInProgSpec { "Set in prog.", [] () -> Controllable*
+{
+    auto* t = new Trigger ("Set in prog.", "");
+    t->hideInEditor = true;
+    return t;
+}, false };
 
 CommandSelectionManager::~CommandSelectionManager()
 {
@@ -111,7 +119,7 @@ void CommandSelectionManager::computeSelectionWithHistory (Array<int> history)
         // to the end, in the line's order (a repeated one where it last stands).
         std::unordered_set<SubFixture*> lineSet (working.begin(), working.end());
         computedSelectedSubFixtures.removeIf ([&lineSet] (SubFixture* sf) { return lineSet.count (sf) > 0; });
-        if (line->plusOrMinus->getValueDataAsString() != "remove")
+        if (line->plusOrMinus.getValueDataAsStringIfMade() != "remove")
         {
             Array<SubFixture*> lastOccurrences;
             for (int i = working.size(); --i >= 0;)
@@ -135,12 +143,12 @@ void CommandSelectionManager::addLineTo (CommandSelection* line, Array<SubFixtur
         return;
 
     const int first = line->valueFrom->intValue();
-    const int last = line->thru->boolValue() ? line->valueTo->intValue() : first;
-    const bool sub = line->subSel->boolValue();
-    const int subFirst = line->subFrom->intValue();
-    const int subLast = line->subThru->boolValue() ? line->subTo->intValue() : subFirst;
+    const int last = line->thru.boolValueIfMade() ? line->valueTo.intValueIfMade() : first;
+    const bool sub = line->subSel.boolValueIfMade();
+    const int subFirst = line->subFrom.intValueIfMade();
+    const int subLast = line->subThru.boolValueIfMade() ? line->subTo.intValueIfMade() : subFirst;
 
-    if (line->targetType->getValueDataAsString() == "fixture")
+    if (line->targetType.getValueDataAsStringIfMade() == "fixture")
     {
         // One allocation for the range, not one growth per fixture (a range
         // typed far beyond the patch reserves no more than a large show needs).

@@ -31,11 +31,14 @@ public:
 
     juce::Array<SubFixture*> computedSelectedSubFixtures;
     juce::Array<Fixture*> computedSelectedFixtures;
-    juce::HashMap<SubFixture*, float> subFixtureToPosition;
-    juce::HashMap<SubFixture*, float> subFixtureToNormalizedPosition;
+    // One slot to start with: most selections place nothing (a table of
+    // JUCE's default 101 slots costs about 1 KB each), and the maps grow.
+    juce::HashMap<SubFixture*, float> subFixtureToPosition { 1 };
+    juce::HashMap<SubFixture*, float> subFixtureToNormalizedPosition { 1 };
 
-    juce::Trigger* getFromProgBtn = nullptr;
-    juce::Trigger* setInProgBtn = nullptr;
+    /** Shown as the editor's header buttons, which make them. */
+    juce::LazyParameter<juce::Trigger> getFromProgBtn { *this, getFromProgSpec };
+    juce::LazyParameter<juce::Trigger> setInProgBtn { *this, setInProgSpec };
 
     void computeSelection();
     /** history: the group IDs being expanded on the way here. A group on its
@@ -59,6 +62,8 @@ protected:
     void onOwnTriggerFired (juce::Trigger* t) override;
 
 private:
+    static const juce::LazyControllableSlot::Spec getFromProgSpec, setInProgSpec;
+
     /** The main programmer's current command, after making sure there is one. */
     static Command* mainCurrentCommand();
 

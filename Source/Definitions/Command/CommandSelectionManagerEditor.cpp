@@ -3,7 +3,7 @@
 using namespace juce;
 
 CommandSelectionManagerEditor::CommandSelectionManagerEditor (CommandSelectionManager* m, bool isRoot)
-    : TriggerButtonsManagerEditor<CommandSelection> (m, isRoot, { m->getFromProgBtn, m->setInProgBtn }),
+    : TriggerButtonsManagerEditor<CommandSelection> (m, isRoot, { m->getFromProgBtn.get(), m->setInProgBtn.get() }),
       selectionManager (m)
 {
 }

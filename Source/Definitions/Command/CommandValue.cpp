@@ -9,13 +9,36 @@ namespace
     constexpr int commandValueMaxInt = std::numeric_limits<int>::max();
 }
 
+const LazyControllableSlot::Spec& CommandValue::spec (int index)
+{
+    using Spec = LazyControllableSlot::Spec;
+    static const Spec specs[] = {
+        { "Value type", [] () -> Controllable*
+          {
+              auto* p = new EnumParameter ("Value type", "What kind of value do you want to apply ?");
+              p->addOption ("Raw Values", "value")->addOption ("Preset", "preset")->addOption ("Release", "release");
+              return p;
+          }, false },
+        { "ID From", [] () -> Controllable* { return new IntParameter ("ID From", "ID of the preset for the first element", 0, 0, commandValueMaxInt); }, false },
+        { "Thru", [] () -> Controllable* { return new BoolParameter ("Thru", "Do you want to apply to multiple elements ?", false); }, false },
+        { "Value To", [] () -> Controllable* { return new FloatParameter ("Value To", "Value of the last element", 0, 0, 1); }, false },
+        { "ID To", [] () -> Controllable* { return new IntParameter ("ID To", "ID of the preset for the last element", 0, 0, commandValueMaxInt); }, false },
+        { "Symmetry", [] () -> Controllable* { return new BoolParameter ("Symmetry", "Apply value with symmetry ?", false); }, false },
+        { "Randomize", [] () -> Controllable* { return new BoolParameter ("Randomize", "Randomize values", false); }, false },
+        { "HTP Override", [] () -> Controllable* { return new BoolParameter ("HTP Override", "If checked, HTP channels will be computed as LTP.", false); }, false },
+        { "Step size", [] () -> Controllable*
+          {
+              auto* p = new FloatParameter ("Step size", "Size of the step", 1, 0, 2147483647.0);
+              p->hideInEditor = true;
+              return p;
+          }, false },
+    };
+    return specs[index];
+}
+
 CommandValue::CommandValue (var params)
     : BaseItem (params.getProperty ("name", "Value").toString())
 {
-    presetOrValue = new EnumParameter ("Value type", "What kind of value do you want to apply ?");
-    presetOrValue->addOption ("Raw Values", "value")->addOption ("Preset", "preset")->addOption ("Release", "release");
-    addControllable (presetOrValue);
-
     channelType = new TargetParameter ("Channel type", "Type of Channel", "", ChannelFamilyManager::getInstance());
     channelType->targetType = TargetParameter::CONTAINER;
     channelType->searchLevel = 2;
@@ -24,23 +47,11 @@ CommandValue::CommandValue (var params)
 
     valueFrom = new FloatParameter ("Value", "Value of the first element", 0, 0, 1);
     addControllable (valueFrom);
-    presetIdFrom = new IntParameter ("ID From", "ID of the preset for the first element", 0, 0, commandValueMaxInt);
-    addControllable (presetIdFrom);
-    thru = new BoolParameter ("Thru", "Do you want to apply to multiple elements ?", false);
-    addControllable (thru);
-    valueTo = new FloatParameter ("Value To", "Value of the last element", 0, 0, 1);
-    addControllable (valueTo);
-    presetIdTo = new IntParameter ("ID To", "ID of the preset for the last element", 0, 0, commandValueMaxInt);
-    addControllable (presetIdTo);
-    symmetry = new BoolParameter ("Symmetry", "Apply value with symmetry ?", false);
-    addControllable (symmetry);
-    randomize = new BoolParameter ("Randomize", "Randomize values", false);
-    addControllable (randomize);
-    htpOverride = new BoolParameter ("HTP Override", "If checked, HTP channels will be computed as LTP.", false);
-    addControllable (htpOverride);
-    stepSize = new FloatParameter ("Step size", "Size of the step", 1, 0, 2147483647.0);
-    stepSize->hideInEditor = true;
-    addControllable (stepSize);
+
+    // Declared after "Value", they stand after it.
+    for (LazyControllableSlot* s : std::initializer_list<LazyControllableSlot*> {
+             &presetIdFrom, &thru, &valueTo, &presetIdTo, &symmetry, &randomize, &htpOverride, &stepSize })
+        s->placeAfterLastControllable();
 
     if (auto* brain = Brain::getInstance())
         brain->addCommandValue (this);
@@ -57,28 +68,47 @@ CommandValue::~CommandValue()
 
 void CommandValue::movePresetReference (int oldId, int newId)
 {
-    if (oldId != 0 && getKind() == "preset" && ! thru->boolValue() && presetIdFrom->intValue() == oldId)
+    if (oldId != 0 && getKind() == "preset" && ! thru.boolValueIfMade() && presetIdFrom.intValueIfMade() == oldId)
         presetIdFrom->setValue (newId);
 }
 
 void CommandValue::refreshVisibility()
 {
+    applyVisibility (true);
+}
+
+void CommandValue::applyVisibility (bool notify)
+{
     const String kind = getKind();
     const bool isValue = kind == "value", isPreset = kind == "preset", isRelease = kind == "release";
-    const bool t = thru->boolValue(), r = randomize->boolValue();
+    const bool t = thru.boolValueIfMade(), r = randomize.boolValueIfMade();
+
+    // Unmade members get theirs when they are made.
+    auto hide = [] (LazyControllableSlot& s, bool hidden)
+    {
+        if (auto* c = s.getIfMade())
+            c->hideInEditor = hidden;
+    };
 
     channelType->hideInEditor = ! (isValue || isRelease);
     valueFrom->hideInEditor = ! isValue;
-    valueTo->hideInEditor = ! (isValue && t);
-    presetIdFrom->hideInEditor = ! isPreset;
-    presetIdTo->hideInEditor = ! (isPreset && t);
-    thru->hideInEditor = isRelease;
-    symmetry->hideInEditor = ! (t && ! r);
-    randomize->hideInEditor = ! t;
-    htpOverride->hideInEditor = isRelease;
-    stepSize->hideInEditor = ! valuesAsPath;
+    hide (valueTo, ! (isValue && t));
+    hide (presetIdFrom, ! isPreset);
+    hide (presetIdTo, ! (isPreset && t));
+    hide (thru, isRelease);
+    hide (symmetry, ! (t && ! r));
+    hide (randomize, ! t);
+    hide (htpOverride, isRelease);
+    hide (stepSize, ! valuesAsPath);
 
-    postContainerEvent (ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED);
+    if (notify)
+        postContainerEvent (ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED);
+}
+
+void CommandValue::onControllableAdded (Controllable*)
+{
+    if (valueFrom != nullptr)
+        applyVisibility (false);
 }
 
 void CommandValue::afterLoad()

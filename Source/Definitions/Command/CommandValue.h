@@ -16,23 +16,29 @@ public:
     explicit CommandValue (juce::var params = juce::var());
     ~CommandValue() override;
 
-    juce::EnumParameter* presetOrValue = nullptr;
+    // The channel type and the value are made at once; the rest, which most
+    // values of a show leave as built, when first set or edited. Readers on
+    // the engine's paths read them without making them.
+    juce::LazyParameter<juce::EnumParameter> presetOrValue { *this, spec (0) };
     juce::TargetParameter* channelType = nullptr;
     juce::FloatParameter* valueFrom = nullptr;
-    juce::IntParameter* presetIdFrom = nullptr;
-    juce::BoolParameter* thru = nullptr;
-    juce::FloatParameter* valueTo = nullptr;
-    juce::IntParameter* presetIdTo = nullptr;
-    juce::BoolParameter* symmetry = nullptr;
-    juce::BoolParameter* randomize = nullptr;
-    juce::BoolParameter* htpOverride = nullptr;
-    juce::FloatParameter* stepSize = nullptr;
+    juce::LazyParameter<juce::IntParameter> presetIdFrom { *this, spec (1) };
+    juce::LazyParameter<juce::BoolParameter> thru { *this, spec (2) };
+    juce::LazyParameter<juce::FloatParameter> valueTo { *this, spec (3) };
+    juce::LazyParameter<juce::IntParameter> presetIdTo { *this, spec (4) };
+    juce::LazyParameter<juce::BoolParameter> symmetry { *this, spec (5) };
+    juce::LazyParameter<juce::BoolParameter> randomize { *this, spec (6) };
+    juce::LazyParameter<juce::BoolParameter> htpOverride { *this, spec (7) };
+    juce::LazyParameter<juce::FloatParameter> stepSize { *this, spec (8) };
+
+    /** Its place in the Brain's list of all of its kind (-1: none). */
+    int brainSlot = -1;
 
     /** The list's path mode (not saved). */
     bool valuesAsPath = false;
 
     /** "value", "preset" or "release". */
-    juce::String getKind()      { return presetOrValue->getValueDataAsString(); }
+    juce::String getKind() const    { return presetOrValue.getValueDataAsStringIfMade(); }
 
     /** A renumbered preset: a single preset line naming oldId now names newId. */
     void movePresetReference (int oldId, int newId);
@@ -40,6 +46,12 @@ public:
     void refreshVisibility();
     void afterLoad() override;
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
+    /** A member made late takes its place in the display at once. */
+    void onControllableAdded (juce::Controllable* c) override;
+
+private:
+    static const juce::LazyControllableSlot::Spec& spec (int index);
+    void applyVisibility (bool notify);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CommandValue)
 };

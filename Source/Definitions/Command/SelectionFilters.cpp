@@ -17,7 +17,7 @@ namespace
 
 void SelectionFilters::apply (CommandSelection& line, Array<SubFixture*>& working, CommandSelectionManager& manager)
 {
-    const String f = line.filter->getValueDataAsString();
+    const String f = line.filter.getValueDataAsStringIfMade();
     const int n = working.size();
 
     if (f == "reverse")
@@ -31,8 +31,8 @@ void SelectionFilters::apply (CommandSelection& line, Array<SubFixture*>& workin
     else if (f == "divide")            divide (line, working);
     else if (f == "shuffle")           shuffle (line, working);
     else if (f == "random")            pickRandom (line, working);
-    else if (f == "begin")             working.removeRange (jmin (n, line.randomNumber->intValue()), n);
-    else if (f == "end")               working.removeRange (0, n - jmin (n, line.randomNumber->intValue()));
+    else if (f == "begin")             working.removeRange (jmin (n, line.randomNumber.intValueIfMade()), n);
+    else if (f == "end")               working.removeRange (0, n - jmin (n, line.randomNumber.intValueIfMade()));
     else if (f == "outcondition")      outputCondition (line, working);
     else if (f == "bbw")               buddyBlockWing (line, working, manager);
     else if (f.startsWith ("layout"))  layout (line, f, working, manager);
@@ -78,12 +78,12 @@ void SelectionFilters::withGenerator (int seed, bool discardFirst, const std::fu
 
 void SelectionFilters::pattern (CommandSelection& line, Array<SubFixture*>& working)
 {
-    const String p = line.pattern->stringValue();
+    const String p = line.pattern.stringValueIfMade();
     const int len = p.length(), n = working.size();
     if (len == 0)
         return;
 
-    const bool sym = line.symmetry->boolValue();
+    const bool sym = line.symmetry.boolValueIfMade();
     Array<SubFixture*> kept;
     for (int k = 0; k < n; ++k)
     {
@@ -96,12 +96,12 @@ void SelectionFilters::pattern (CommandSelection& line, Array<SubFixture*>& work
 
 void SelectionFilters::divide (CommandSelection& line, Array<SubFixture*>& working)
 {
-    String p = line.pattern->stringValue();
+    String p = line.pattern.stringValueIfMade();
     const int n = working.size();
     if (p.isEmpty())
         return;
 
-    if (line.symmetry->boolValue())
+    if (line.symmetry.boolValueIfMade())
     {
         String reversed;
         for (int i = p.length(); --i >= 0;)
@@ -120,7 +120,7 @@ void SelectionFilters::divide (CommandSelection& line, Array<SubFixture*>& worki
 void SelectionFilters::shuffle (CommandSelection& line, Array<SubFixture*>& working)
 {
     Array<SubFixture*> result;
-    withGenerator (line.randomSeed->intValue(), true, [&] (Random& r)
+    withGenerator (line.randomSeed.intValueIfMade(), true, [&] (Random& r)
     {
         while (! working.isEmpty())
         {
@@ -134,8 +134,8 @@ void SelectionFilters::shuffle (CommandSelection& line, Array<SubFixture*>& work
 void SelectionFilters::pickRandom (CommandSelection& line, Array<SubFixture*>& working)
 {
     const int n = working.size();
-    const int wanted = jmin (line.randomNumber->intValue(), n);
-    const auto groupOf = buddyBlockWingGroup (n, line.randomBuddy->intValue(), line.randomBlock->intValue(), line.randomWing->intValue());
+    const int wanted = jmin (line.randomNumber.intValueIfMade(), n);
+    const auto groupOf = buddyBlockWingGroup (n, line.randomBuddy.intValueIfMade(), line.randomBlock.intValueIfMade(), line.randomWing.intValueIfMade());
 
     std::map<int, Array<SubFixture*>> members;
     HashMap<SubFixture*, int> subToGroup;
@@ -149,7 +149,7 @@ void SelectionFilters::pickRandom (CommandSelection& line, Array<SubFixture*>& w
         groups.addIfNotAlreadyThere (g);
     }
 
-    const int seed = line.randomSeed->intValue();
+    const int seed = line.randomSeed.intValueIfMade();
     if (seed == 0 && groups.size() > 2 * wanted)
         for (auto* sf : line.lastPickedSubFixtures)
             if (subToGroup.contains (sf))
@@ -173,12 +173,12 @@ void SelectionFilters::pickRandom (CommandSelection& line, Array<SubFixture*>& w
 void SelectionFilters::outputCondition (CommandSelection& line, Array<SubFixture*>& working)
 {
     ShowContentStamp::markVolatile();   // reads what the output shows now
-    auto* type = dynamic_cast<ChannelType*> (line.conditionChannel->getLinkedContainer());
+    auto* type = dynamic_cast<ChannelType*> (line.conditionChannel.getLinkedContainerIfMade());
     Array<SubFixture*> kept;
     if (type != nullptr)
     {
-        const float x = (float) line.conditionValue->floatValue();
-        const int test = (int) line.conditionTest->getValueData();
+        const float x = (float) line.conditionValue.floatValueIfMade();
+        const int test = line.conditionTest.getValueDataAsStringIfMade().getIntValue();
         for (auto* sf : working)
         {
             auto* c = sf->getChannel (type);
@@ -206,8 +206,8 @@ void SelectionFilters::outputCondition (CommandSelection& line, Array<SubFixture
 
 void SelectionFilters::buddyBlockWing (CommandSelection& line, const Array<SubFixture*>& working, CommandSelectionManager& manager)
 {
-    const int block = jmax (1, line.randomBlock->intValue());
-    const auto groups = buddyBlockWingGroup (working.size(), line.randomBuddy->intValue(), block, line.randomWing->intValue());
+    const int block = jmax (1, line.randomBlock.intValueIfMade());
+    const auto groups = buddyBlockWingGroup (working.size(), line.randomBuddy.intValueIfMade(), block, line.randomWing.intValueIfMade());
 
     int maxG = 0;
     for (int g : groups)
@@ -228,26 +228,30 @@ void SelectionFilters::layout (CommandSelection& line, const String& f, const Ar
                                CommandSelectionManager& manager)
 {
     auto* brain = Brain::getInstance();
-    auto* l = brain != nullptr ? brain->getLayoutById (line.layoutId->intValue()) : nullptr;
+    auto* l = brain != nullptr ? brain->getLayoutById (line.layoutId.intValueIfMade()) : nullptr;
     if (l == nullptr)
         return;
 
-    auto pointOf = [] (Point2DParameter* p) { return Point<float> (p->x, p->y); };
+    auto pointOf = [] (const LazyParameter<Point2DParameter>& p)
+    {
+        const var v = p.getValueIfMade();
+        return Point<float> ((float) (double) v[0], (float) (double) v[1]);
+    };
     const bool postProcess = f == "layoutdir" || f == "layoutwake";
 
     Layout::Values values;
     if (f == "layoutdir")
-        values = l->getDirectionValues ((float) line.layoutDirection->floatValue());
+        values = l->getDirectionValues ((float) line.layoutDirection.floatValueIfMade());
     else if (f == "layoutwake")
-        values = l->getWakeValues (pointOf (line.layoutWakeAnchor), (float) line.layoutDirection->floatValue(),
-                                   (float) line.layoutWakeAngle->floatValue());
+        values = l->getWakeValues (pointOf (line.layoutWakeAnchor), (float) line.layoutDirection.floatValueIfMade(),
+                                   (float) line.layoutWakeAngle.floatValueIfMade());
     else if (f == "layoutcircle")
-        values = l->getCircleValues (pointOf (line.layoutCircleOrigin), (float) line.layoutCircleStartAngle->floatValue(),
-                                     ! line.layoutCircleCompleteRevolution->boolValue(), line.layoutCircleCCW->boolValue());
+        values = l->getCircleValues (pointOf (line.layoutCircleOrigin), (float) line.layoutCircleStartAngle.floatValueIfMade(),
+                                     ! line.layoutCircleCompleteRevolution.boolValueIfMade(), line.layoutCircleCCW.boolValueIfMade());
     else if (f == "layoutpoint")
         values = l->getDropletValues (pointOf (line.layoutCircleOrigin));
     else if (f == "layoutperlin")
-        values = l->getPerlinValues ((float) line.layoutPerlinScale->floatValue(), line.layoutPerlinSeed->intValue());
+        values = l->getPerlinValues ((float) line.layoutPerlinScale.floatValueIfMade(), line.layoutPerlinSeed.intValueIfMade());
 
     if (values == nullptr)
         return;

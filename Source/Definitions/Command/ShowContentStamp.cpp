@@ -39,8 +39,9 @@ namespace
     {
         if (owner == &cue)
             return c == cue.mibDelay || c == cue.reuseCue;
+        auto* mib = cue.moveInBlack.getIfMade();
         return isWithin (owner, cue.commands) || isWithin (owner, cue.timingContainer)
-               || isWithin (owner, cue.moveInBlack);
+               || (mib != nullptr && isWithin (owner, *mib));
     }
 
     template <typename T>

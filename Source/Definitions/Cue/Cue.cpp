@@ -18,7 +18,95 @@ const ConsoleItemKind Cue::kind { "Cue", nullptr, nullptr, "", nullptr, "Cue 1" 
 
 using namespace ParameterFactory;
 
-Cue::Cue (var params)
+const LazyControllableSlot::Spec& Cue::spec (Member m)
+{
+    using Spec = LazyControllableSlot::Spec;
+    static const Spec specs[] = {
+        { "Go text", [] () -> Controllable* { return new StringParameter ("Go text", "Fill here the action on stage needed for the cue", ""); }, false },
+        { "Cue text", [] () -> Controllable*
+          {
+              auto* p = new StringParameter ("Cue text", "What's happening during this cue ?", "");
+              p->multiline = true;
+              return p;
+          }, false },
+        { "Chapter name", [] () -> Controllable*
+          {
+              auto* p = new StringParameter ("Chapter name", "A new chapter in history of your show", "");
+              p->canBeDisabled = true;
+              p->setEnabled (false);
+              return p;
+          }, false },
+        { "Last triggered", [] () -> Controllable*
+          {
+              auto* p = new StringParameter ("Last triggered", "When did this cue was triggered for the last time ?", "");
+              p->setEnabled (false);
+              return p;
+          }, false },
+        { "Release Tracking", [] () -> Controllable*
+          {
+              return new BoolParameter ("Release Tracking", "If checked, all tracked values will be released when this cue is triggered", false);
+          }, false },
+        { "Use cue commands", [] () -> Controllable*
+          {
+              auto* t = new TargetParameter ("Use cue commands", "The commands of selected cue will be appplied before this cue", "",
+                                             CuelistManager::getInstanceWithoutCreating());
+              t->targetType = TargetParameter::CONTAINER;
+              t->searchLevel = 2;
+              t->containerFilter = [] (ControllableContainer* cc) { return dynamic_cast<Cue*> (cc) != nullptr; };
+              return t;
+          }, false },
+        { "Auto Follow", [] () -> Controllable*
+          {
+              auto* e = new EnumParameter ("Auto Follow", "Does the cuelist stops the execution of the cuelist or auto triggers the next one");
+              e->addOption ("Wait for go", "none");
+              e->addOption ("End of transitions", "auto");
+              e->addOption ("Immediate", "immediate");
+              return e;
+          }, false },
+        { "Auto Follow delay", [] () -> Controllable* { return new FloatParameter ("Auto Follow delay", "Number of seconds before trigger the auto go ", 0, 0, 2147483647.0); }, false },
+        { "Auto Follow Countdown", [] () -> Controllable*
+          {
+              auto* p = new FloatParameter ("Auto Follow Countdown", "Triggers next cue when arrives to 0", 0, 0, 2147483647.0);
+              p->feedbackOnly = true;
+              return p;
+          }, false },
+        { "Random callable", [] () -> Controllable* { return new BoolParameter ("Random callable", "Can this cue be called by the randomGo of its cuelist ?", true); }, false },
+        { "New line load window", [] () -> Controllable*
+          {
+              return new BoolParameter ("New line load window", "If checked, this element will force a new line in the cuelist window", false);
+          }, false },
+        { "MIB Delay", [] () -> Controllable* { return new FloatParameter ("MIB Delay", "Delay to wait after light goes off to trigger move in black", -1, -1, 2147483647.0); }, false },
+
+        { "GO", [] () -> Controllable* { return new Trigger ("GO", "trigger this cue"); }, false },
+        { "Clean", [] () -> Controllable* { return new Trigger ("Clean", "Clean the duplicates commands in this cue."); }, false },
+        { "Regroup", [] () -> Controllable* { return new Trigger ("Regroup", "Regroup similar commands on fixtures to corresponding group."); }, false },
+        { "Take Selection", [] () -> Controllable* { return new Trigger ("Take Selection", "Get this cue's selections in the programmer."); }, false },
+        { "Load content", [] () -> Controllable* { return new Trigger ("Load content", "load the content of this cue in programmer"); }, false },
+        { "Replace", [] () -> Controllable* { return new Trigger ("Replace", "The content of this cue is deleted and replaced with actual content of programmer"); }, false },
+        { "Merge", [] () -> Controllable* { return new Trigger ("Merge", "The content of the programmer is added to this cue"); }, false },
+        { "Create Before", [] () -> Controllable* { return new Trigger ("Create Before", "Create a cue before this one with the content of the programmer"); }, false },
+        { "Create After", [] () -> Controllable* { return new Trigger ("Create After", "Create a cue after this one with the content of the programmer"); }, false },
+
+        { "HTP in delay", [] () -> Controllable* { return new FloatParameter ("HTP in delay", "Default delay for HTP rising values", -1, -1, 2147483647.0); }, false },
+        { "HTP out delay", [] () -> Controllable* { return new FloatParameter ("HTP out delay", "Default delay for HTP falling values (-1 means use HTP in delay)", -1, -1, 2147483647.0); }, false },
+        { "LTP delay", [] () -> Controllable* { return new FloatParameter ("LTP delay", "Default delay for LTP values (-1 means use HTP in delay)", -1, -1, 2147483647.0); }, false },
+        { "HTP in fade", [] () -> Controllable* { return new FloatParameter ("HTP in fade", "Default delay for HTP rising values", -1, -1, 2147483647.0); }, false },
+        { "HTP out fade", [] () -> Controllable* { return new FloatParameter ("HTP out fade", "Default delay for HTP falling values (-1 means use HTP in fade)", -1, -1, 2147483647.0); }, false },
+        { "LTP fade", [] () -> Controllable* { return new FloatParameter ("LTP fade", "Default delay for LTP values (-1 means use HTP in fade)", -1, -1, 2147483647.0); }, false },
+    };
+    return specs[(int) m];
+}
+
+const LazyContainerSlot::Spec Cue::moveInBlackSpec { "Move in black", [] () -> ControllableContainer* { return new MoveInBlackManager(); } };
+const LazyContainerSlot::Spec Cue::timecodesSpec { "Timecode", [] () -> ControllableContainer* { return new CueTimecodeManager ("Timecode"); } };
+const LazyContainerSlot::Spec Cue::tasksSpec { "Tasks", [] () -> ControllableContainer* { return new BaseManager<Task> ("Tasks"); } };
+const LazyContainerSlot::Spec Cue::tasksOffSpec { "Tasks off", [] () -> ControllableContainer* { return new BaseManager<Task> ("Tasks off"); } };
+
+Cue::Cue (var params) : Cue (params, params.isVoid())
+{
+}
+
+Cue::Cue (var params, bool withFirstCommand)
     : ConsolePlaybackItem (params, kind, true)
 {
     setCanBeDisabled (false);
@@ -27,63 +115,22 @@ Cue::Cue (var params)
     dataType = "Cue";
 
     cueId = addFloat (*this, "ID", "Id of this cue", 1, 0);
-    goText = addString (*this, "Go text", "Fill here the action on stage needed for the cue");
-    cueText = addString (*this, "Cue text", "What's happening during this cue ?");
-    cueText->multiline = true;
-    chapterName = addString (*this, "Chapter name", "A new chapter in history of your show");
-    chapterName->canBeDisabled = true;
-    chapterName->setEnabled (false);
-    lastTriggered = addString (*this, "Last triggered", "When did this cue was triggered for the last time ?");
-    lastTriggered->setEnabled (false);
-    releaseCurrentTracking = addBoolParameter ("Release Tracking", "If checked, all tracked values will be released when this cue is triggered", false);
-
-    reuseCue = new TargetParameter ("Use cue commands", "The commands of selected cue will be appplied before this cue", "",
-                                    CuelistManager::getInstanceWithoutCreating());
-    reuseCue->targetType = TargetParameter::CONTAINER;
-    reuseCue->searchLevel = 2;
-    reuseCue->containerFilter = [] (ControllableContainer* cc) { return dynamic_cast<Cue*> (cc) != nullptr; };
-    addControllable (reuseCue);
-
-    autoFollow = new EnumParameter ("Auto Follow", "Does the cuelist stops the execution of the cuelist or auto triggers the next one");
-    autoFollow->addOption ("Wait for go", "none");
-    autoFollow->addOption ("End of transitions", "auto");
-    autoFollow->addOption ("Immediate", "immediate");
-    addControllable (autoFollow);
-    autoFollowTiming = addFloat (*this, "Auto Follow delay", "Number of seconds before trigger the auto go ", 0, 0);
-    autoFollowCountDown = addFloat (*this, "Auto Follow Countdown", "Triggers next cue when arrives to 0", 0, 0);
-    autoFollowCountDown->feedbackOnly = true;
-    canBeRandomlyCalled = addBoolParameter ("Random callable", "Can this cue be called by the randomGo of its cuelist ?", true);
-    loadWindowBreakLine = addBoolParameter ("New line load window", "If checked, this element will force a new line in the cuelist window", false);
-
-    goBtn = actionsContainer.addTrigger ("GO", "trigger this cue");
-    cleanUnusedCommandsBtn = actionsContainer.addTrigger ("Clean", "Clean the duplicates commands in this cue.");
-    regroupCommandsBtn = actionsContainer.addTrigger ("Regroup", "Regroup similar commands on fixtures to corresponding group.");
-    takeSelectionBtn = actionsContainer.addTrigger ("Take Selection", "Get this cue's selections in the programmer.");
-    loadBtn = actionsContainer.addTrigger ("Load content", "load the content of this cue in programmer");
-    replaceBtn = actionsContainer.addTrigger ("Replace", "The content of this cue is deleted and replaced with actual content of programmer");
-    mergeBtn = actionsContainer.addTrigger ("Merge", "The content of the programmer is added to this cue");
-    createBeforeBtn = actionsContainer.addTrigger ("Create Before", "Create a cue before this one with the content of the programmer");
-    createAfterBtn = actionsContainer.addTrigger ("Create After", "Create a cue after this one with the content of the programmer");
-
-    htpInDelay = addFloat (timingContainer, "HTP in delay", "Default delay for HTP rising values", -1, -1);
-    htpOutDelay = addFloat (timingContainer, "HTP out delay", "Default delay for HTP falling values (-1 means use HTP in delay)", -1, -1);
-    ltpDelay = addFloat (timingContainer, "LTP delay", "Default delay for LTP values (-1 means use HTP in delay)", -1, -1);
-    htpInFade = addFloat (timingContainer, "HTP in fade", "Default delay for HTP rising values", -1, -1);
-    htpOutFade = addFloat (timingContainer, "HTP out fade", "Default delay for HTP falling values (-1 means use HTP in fade)", -1, -1);
-    ltpFade = addFloat (timingContainer, "LTP fade", "Default delay for LTP values (-1 means use HTP in fade)", -1, -1);
-
-    mibDelay = addFloat (*this, "MIB Delay", "Delay to wait after light goes off to trigger move in black", -1, -1);
+    // Declared after "ID", they stand after it.
+    for (LazyControllableSlot* s : std::initializer_list<LazyControllableSlot*> {
+             &goText, &cueText, &chapterName, &lastTriggered, &releaseCurrentTracking, &reuseCue, &autoFollow, &autoFollowTiming,
+             &autoFollowCountDown, &canBeRandomlyCalled, &loadWindowBreakLine, &mibDelay })
+        s->placeAfterLastControllable();
 
     addChildContainer (&actionsContainer);
     addChildContainer (&timingContainer);
-    addChildContainer (&moveInBlack);
-    addChildContainer (&timecodes);
+    moveInBlack.placeAfterLastChild();
+    timecodes.placeAfterLastChild();
     addChildContainer (&commands);
-    addChildContainer (&tasks);
-    addChildContainer (&tasksOff);
+    tasks.placeAfterLastChild();
+    tasksOff.placeAfterLastChild();
 
     // Part of the cue's own making, never an undo step of its own.
-    if (params.isVoid())
+    if (withFirstCommand)
         commands.addItem (nullptr, var(), false);
 
     if (auto* engine = LVEngine::getConsoleEngine())
@@ -160,7 +207,7 @@ String Cue::getCommandsText (bool useNames, Array<Cue*>& visited)
     visited.add (this);
 
     String text;
-    if (auto* used = dynamic_cast<Cue*> (reuseCue->getLinkedContainer()); used != nullptr && used != this)
+    if (auto* used = dynamic_cast<Cue*> (reuseCue.getLinkedContainerIfMade()); used != nullptr && used != this)
     {
         Array<Cue*> chain (visited);
         text = used->getCommandsText (useNames, chain);
@@ -204,7 +251,7 @@ void Cue::computeValues (Array<Cue*>& visited, Cue* callingCue)
     // The used cue is computed and copied before this cue's lock is taken:
     // two cues using each other, computed on two threads, would otherwise
     // take their locks in opposite orders.
-    if (auto* used = dynamic_cast<Cue*> (reuseCue->getLinkedContainer()); used != nullptr && used != this)
+    if (auto* used = dynamic_cast<Cue*> (reuseCue.getLinkedContainerIfMade()); used != nullptr && used != this)
     {
         Array<Cue*> chain (visited);
         used->computeValues (chain, callingCue);
@@ -263,14 +310,14 @@ void Cue::computeValues (Array<Cue*>& visited, Cue* callingCue)
 void Cue::fillCaller (CommandCaller& caller)
 {
     caller.hasCue = true;
-    caller.cueMoveInBlack = &moveInBlack;
-    caller.cueMibDelay = mibDelay->floatValue();
-    caller.cueHtpInDelay = htpInDelay->floatValue();
-    caller.cueHtpOutDelay = htpOutDelay->floatValue();
-    caller.cueLtpDelay = ltpDelay->floatValue();
-    caller.cueHtpInFade = htpInFade->floatValue();
-    caller.cueHtpOutFade = htpOutFade->floatValue();
-    caller.cueLtpFade = ltpFade->floatValue();
+    caller.cueMoveInBlack = moveInBlack.getIfMade();
+    caller.cueMibDelay = mibDelay.floatValueIfMade();
+    caller.cueHtpInDelay = htpInDelay.floatValueIfMade();
+    caller.cueHtpOutDelay = htpOutDelay.floatValueIfMade();
+    caller.cueLtpDelay = ltpDelay.floatValueIfMade();
+    caller.cueHtpInFade = htpInFade.floatValueIfMade();
+    caller.cueHtpOutFade = htpOutFade.floatValueIfMade();
+    caller.cueLtpFade = ltpFade.floatValueIfMade();
 }
 
 Cue::ValueMap Cue::getChannelValues()
@@ -289,14 +336,14 @@ Array<SubFixture*> Cue::getSubFixtures()
 void Cue::start (float forcedDelay, float forcedFade)
 {
     transitionsArmable = true;
-    if (autoFollow->getValueDataAsString() != "immediate")
+    if (autoFollow.getValueDataAsStringIfMade() != "immediate")
     {
         runTasks (forcedDelay, forcedFade);
         return;
     }
 
     const double now = clockNow();
-    double d = autoFollowTiming->floatValue();
+    double d = autoFollowTiming.floatValueIfMade();
     if (d > 0)
         d *= getCuelistSpeedMultiplicator();
     if (d == 0)
@@ -309,16 +356,17 @@ void Cue::start (float forcedDelay, float forcedFade)
 }
 
 //==============================================================================
-Array<Task*> Cue::collect (BaseManager<Task> Cue::* list, Array<Cue*>& visited)
+Array<Task*> Cue::collect (LazyChildContainer<BaseManager<Task>> Cue::* list, Array<Cue*>& visited)
 {
     if (visited.contains (this))
         return {};
     visited.add (this);
 
     Array<Task*> result;
-    if (auto* used = dynamic_cast<Cue*> (reuseCue->getLinkedContainer()); used != nullptr && used != this)
+    if (auto* used = dynamic_cast<Cue*> (reuseCue.getLinkedContainerIfMade()); used != nullptr && used != this)
         result = used->collect (list, visited);
-    result.addArray ((this->*list).getItemsArray());
+    if (auto* own = (this->*list).getIfMade())
+        result.addArray (own->getItemsArray());
     return result;
 }
 
@@ -347,12 +395,12 @@ void Cue::runTasksOff (float forcedDelay, float forcedFade)   { run (collectTask
 void Cue::transitionsEnded()
 {
     // Once per start: a level moved after the fade reports the end again.
-    if (typeString != "Cue" || autoFollow->getValueDataAsString() != "auto" || ! transitionsArmable.exchange (false))
+    if (typeString != "Cue" || autoFollow.getValueDataAsStringIfMade() != "auto" || ! transitionsArmable.exchange (false))
         return;
 
     const double now = clockNow();
     timerStart = now;
-    goTime = now + autoFollowTiming->floatValue() * getCuelistSpeedMultiplicator() * 1000.0;
+    goTime = now + autoFollowTiming.floatValueIfMade() * getCuelistSpeedMultiplicator() * 1000.0;
     if (auto* brain = Brain::getInstanceWithoutCreating())
         brain->queueCueUpdate (this);
 }
@@ -366,14 +414,16 @@ void Cue::updateTimer (double now)
     if (end != 0 && now < end)
     {
         if (end - timerStart.load() > 10.0)
-            autoFollowCountDown->setValue ((end - now) / 1000.0);
+            if (auto* countDown = autoFollowCountDown.getIfMade())
+                countDown->setValue ((end - now) / 1000.0);
         if (brain != nullptr)
             brain->queueCueUpdate (this);
     }
     else if (end != 0)
     {
         goTime = 0;
-        autoFollowCountDown->setValue (0);
+        if (auto* countDown = autoFollowCountDown.getIfMade())
+            countDown->setValue (0);
         if (cl != nullptr && ! cl->wannaOff && cl->getCurrentCue() == this)
             cl->goNext (-1, -1);
     }
@@ -511,7 +561,7 @@ void Cue::loadContentWithTracking (Programmer* p)
     Array<WeakReference<ControllableContainer>> tracked;
     for (auto* c : cl->cues.getItemsArray())
     {
-        if (c->releaseCurrentTracking->boolValue())
+        if (c->releaseCurrentTracking.boolValueIfMade())
             tracked.clear();
         tracked.add (c->getWeakRef());
         if (c == this)
@@ -612,9 +662,9 @@ namespace
     bool isFoldable (Command* c)
     {
         return c->selection.items.size() == 1
-               && c->selection.items.getFirst()->targetType->getValueDataAsString() == "fixture"
+               && c->selection.items.getFirst()->targetType.getValueDataAsStringIfMade() == "fixture"
                && c->values.items.size() == 1
-               && ! c->values.items.getFirst()->thru->boolValue();
+               && ! c->values.items.getFirst()->thru.boolValueIfMade();
     }
 
     /** All of a command but its selection: only commands equal in values (channel
@@ -622,19 +672,19 @@ namespace
         what the cue plays. */
     String foldKey (Command* c)
     {
-        return JSON::toString (c->values.getJSONData(), true) + "|" + JSON::toString (c->timing.getJSONData(), true)
-             + "|" + JSON::toString (c->moveInBlack.getJSONData(), true)
-             + "|" + String ((int) c->doNotTrack->boolValue()) + "|" + String (c->moveInBlackDelay->floatValue())
-             + "|" + String ((int) c->useValuesAsPath->boolValue());
+        return JSON::toString (c->values.getJSONData(), true) + "|" + JSON::toString (c->timing.getJSONDataIfMade(), true)
+             + "|" + JSON::toString (c->moveInBlack.getJSONDataIfMade(), true)
+             + "|" + String ((int) c->doNotTrack.boolValueIfMade()) + "|" + String (c->moveInBlackDelay.floatValueIfMade())
+             + "|" + String ((int) c->useValuesAsPath.boolValueIfMade());
     }
 
     bool sameValue (CommandValue* a, CommandValue* b)
     {
-        const String type = a->presetOrValue->getValueDataAsString();
-        if (type != b->presetOrValue->getValueDataAsString())
+        const String type = a->getKind();
+        if (type != b->getKind())
             return false;
         if (type == "preset")
-            return a->presetIdFrom->intValue() == b->presetIdFrom->intValue();
+            return a->presetIdFrom.intValueIfMade() == b->presetIdFrom.intValueIfMade();
         if (type == "value")
             return a->valueFrom->floatValue() == b->valueFrom->floatValue();
         return true;
@@ -794,11 +844,9 @@ void Cue::onOwnParameterChangedInternal (Parameter* p)
         auto* manager = dynamic_cast<CueManager*> (parentContainer.get());
         if (manager == nullptr || ! manager->keepIdsAsSet)
             cl->setCueId (this, cueId->floatValue());
-        MessageManager::callAsync ([weakCuelist = WeakReference<ControllableContainer> (cl)]
-        {
-            if (auto* c = dynamic_cast<Cuelist*> (weakCuelist.get()))
-                c->reorderCues();
-        });
+        if (manager != nullptr)
+            manager->cueIdChanged (cueId->floatValue());
+        cl->reorderCuesLater();
         sendChangeMessage();
     }
     else if (p == releaseCurrentTracking)
@@ -811,6 +859,13 @@ void Cue::onOwnParameterChangedInternal (Parameter* p)
     {
         postChangeOfChapter();
     }
+}
+
+void Cue::onControllableAdded (Controllable* c)
+{
+    // The countdown goes with the rule: a wait that runs finds it made.
+    if (c == autoFollow)
+        autoFollowCountDown.get();
 }
 
 void Cue::postChangeOfChapter()
@@ -836,7 +891,7 @@ void Cue::onDescendantControllableChangedInternal (ControllableContainer* cc, Co
 
     // A trigger's time or enabled state changed.
     for (auto* p = cc; p != nullptr && p != this; p = p->parentContainer.get())
-        if (p == &timecodes)
+        if (p == timecodes.getIfMade())
         {
             if (auto* cl = getCuelist())
                 cl->updateTimecodeMap();

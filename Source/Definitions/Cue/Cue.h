@@ -25,55 +25,63 @@ class Cue : public ConsolePlaybackItem, public juce::ChangeBroadcaster
 {
 public:
     explicit Cue (juce::var params = juce::var());
+    /** withFirstCommand off: no empty first command (a cue about to load its own). */
+    Cue (juce::var params, bool withFirstCommand);
     ~Cue() override;
 
     static const ConsoleItemKind kind;
 
     juce::FloatParameter* cueId = nullptr;
-    juce::StringParameter* goText = nullptr;
-    juce::StringParameter* cueText = nullptr;
-    juce::StringParameter* chapterName = nullptr;
-    juce::StringParameter* lastTriggered = nullptr;
-    juce::BoolParameter* releaseCurrentTracking = nullptr;
-    juce::TargetParameter* reuseCue = nullptr;
-    juce::EnumParameter* autoFollow = nullptr;
-    juce::FloatParameter* autoFollowTiming = nullptr;
-    juce::FloatParameter* autoFollowCountDown = nullptr;
-    juce::BoolParameter* canBeRandomlyCalled = nullptr;
-    juce::BoolParameter* loadWindowBreakLine = nullptr;
-    juce::FloatParameter* mibDelay = nullptr;
+
+    // Most cues of a large show keep these as built: each is made when first
+    // set, edited or looked up. The engine's paths (go, timers, computation)
+    // read them without making them.
+    juce::LazyParameter<juce::StringParameter> goText { *this, spec (Member::goText) };
+    juce::LazyParameter<juce::StringParameter> cueText { *this, spec (Member::cueText) };
+    juce::LazyParameter<juce::StringParameter> chapterName { *this, spec (Member::chapterName) };
+    juce::LazyParameter<juce::StringParameter> lastTriggered { *this, spec (Member::lastTriggered) };
+    juce::LazyParameter<juce::BoolParameter> releaseCurrentTracking { *this, spec (Member::releaseTracking) };
+    juce::LazyParameter<juce::TargetParameter> reuseCue { *this, spec (Member::reuseCue) };
+    juce::LazyParameter<juce::EnumParameter> autoFollow { *this, spec (Member::autoFollow) };
+    juce::LazyParameter<juce::FloatParameter> autoFollowTiming { *this, spec (Member::autoFollowTiming) };
+    /** Made with "Auto Follow", so that a running wait never makes it. */
+    juce::LazyParameter<juce::FloatParameter> autoFollowCountDown { *this, spec (Member::autoFollowCountDown) };
+    juce::LazyParameter<juce::BoolParameter> canBeRandomlyCalled { *this, spec (Member::randomCallable) };
+    juce::LazyParameter<juce::BoolParameter> loadWindowBreakLine { *this, spec (Member::newLineLoadWindow) };
+    juce::LazyParameter<juce::FloatParameter> mibDelay { *this, spec (Member::mibDelay) };
 
     juce::ControllableContainer actionsContainer { "Actions" };
-    juce::Trigger* goBtn = nullptr;
-    juce::Trigger* cleanUnusedCommandsBtn = nullptr;
-    juce::Trigger* regroupCommandsBtn = nullptr;
-    juce::Trigger* takeSelectionBtn = nullptr;
-    juce::Trigger* loadBtn = nullptr;
-    juce::Trigger* replaceBtn = nullptr;
-    juce::Trigger* mergeBtn = nullptr;
-    juce::Trigger* createBeforeBtn = nullptr;
-    juce::Trigger* createAfterBtn = nullptr;
+    juce::LazyParameter<juce::Trigger> goBtn { actionsContainer, spec (Member::go) };
+    juce::LazyParameter<juce::Trigger> cleanUnusedCommandsBtn { actionsContainer, spec (Member::clean) };
+    juce::LazyParameter<juce::Trigger> regroupCommandsBtn { actionsContainer, spec (Member::regroup) };
+    juce::LazyParameter<juce::Trigger> takeSelectionBtn { actionsContainer, spec (Member::takeSelection) };
+    juce::LazyParameter<juce::Trigger> loadBtn { actionsContainer, spec (Member::loadContent) };
+    juce::LazyParameter<juce::Trigger> replaceBtn { actionsContainer, spec (Member::replace) };
+    juce::LazyParameter<juce::Trigger> mergeBtn { actionsContainer, spec (Member::merge) };
+    juce::LazyParameter<juce::Trigger> createBeforeBtn { actionsContainer, spec (Member::createBefore) };
+    juce::LazyParameter<juce::Trigger> createAfterBtn { actionsContainer, spec (Member::createAfter) };
 
+    /** -1 (the default): not set. */
     juce::ControllableContainer timingContainer { "Timing" };
-    juce::FloatParameter* htpInDelay = nullptr;
-    juce::FloatParameter* htpOutDelay = nullptr;
-    juce::FloatParameter* ltpDelay = nullptr;
-    juce::FloatParameter* htpInFade = nullptr;
-    juce::FloatParameter* htpOutFade = nullptr;
-    juce::FloatParameter* ltpFade = nullptr;
+    juce::LazyParameter<juce::FloatParameter> htpInDelay { timingContainer, spec (Member::htpInDelay) };
+    juce::LazyParameter<juce::FloatParameter> htpOutDelay { timingContainer, spec (Member::htpOutDelay) };
+    juce::LazyParameter<juce::FloatParameter> ltpDelay { timingContainer, spec (Member::ltpDelay) };
+    juce::LazyParameter<juce::FloatParameter> htpInFade { timingContainer, spec (Member::htpInFade) };
+    juce::LazyParameter<juce::FloatParameter> htpOutFade { timingContainer, spec (Member::htpOutFade) };
+    juce::LazyParameter<juce::FloatParameter> ltpFade { timingContainer, spec (Member::ltpFade) };
 
-    MoveInBlackManager moveInBlack;
+    juce::LazyChildContainer<MoveInBlackManager> moveInBlack { *this, moveInBlackSpec };
 
     /** "Timecode": the time-code triggers that fire this cue. */
-    CueTimecodeManager timecodes { "Timecode" };
+    juce::LazyChildContainer<CueTimecodeManager> timecodes { *this, timecodesSpec };
 
     /** "Commands"; a new cue (void data) starts with one command. */
     CommandList commands;
 
     /** "Tasks" run when the cue becomes current, "Tasks off" when its
         cuelist leaves it. */
-    juce::BaseManager<Task> tasks { "Tasks" };
-    juce::BaseManager<Task> tasksOff { "Tasks off" };
+    juce::LazyChildContainer<juce::BaseManager<Task>> tasks { *this, tasksSpec };
+    juce::LazyChildContainer<juce::BaseManager<Task>> tasksOff { *this, tasksOffSpec };
 
     using ValueMap = std::unordered_map<SubFixtureChannel*, ChannelValuePtr>;
 
@@ -181,17 +189,28 @@ public:
 
 protected:
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
+    void onControllableAdded (juce::Controllable* c) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
     /** The views that list cues learn of a new name. */
     void onRenamedInternal() override     { sendChangeMessage(); }
 
 private:
+    enum class Member
+    {
+        goText, cueText, chapterName, lastTriggered, releaseTracking, reuseCue, autoFollow, autoFollowTiming,
+        autoFollowCountDown, randomCallable, newLineLoadWindow, mibDelay,
+        go, clean, regroup, takeSelection, loadContent, replace, merge, createBefore, createAfter,
+        htpInDelay, htpOutDelay, ltpDelay, htpInFade, htpOutFade, ltpFade
+    };
+    static const juce::LazyControllableSlot::Spec& spec (Member m);
+    static const juce::LazyContainerSlot::Spec moveInBlackSpec, timecodesSpec, tasksSpec, tasksOffSpec;
+
     juce::WeakReference<juce::ControllableContainer> selfRef { this };
     Cuelist* cuelist = nullptr;
     /** Set by start; the first end of transitions after it arms the wait. */
     std::atomic<bool> transitionsArmable { false };
 
-    juce::Array<Task*> collect (juce::BaseManager<Task> Cue::* list, juce::Array<Cue*>& visited);
+    juce::Array<Task*> collect (juce::LazyChildContainer<juce::BaseManager<Task>> Cue::* list, juce::Array<Cue*>& visited);
     void run (const juce::Array<Task*>& list, float forcedDelay, float forcedFade);
 
     void postChangeOfChapter();

@@ -19,35 +19,89 @@ void CueManager::sendCuelistChange()
         cuelist->sendChangeMessage();
 }
 
+namespace
+{
+    bool cueHasTimecodes (Cue& cue)
+    {
+        auto* timecodes = cue.timecodes.getIfMade();
+        return timecodes != nullptr && ! timecodes->items.isEmpty();
+    }
+}
+
+Cue* CueManager::createItemFromJSON (var data)
+{
+    if (data.getProperty ("containers", var()).hasProperty ("commands"))
+        return new Cue (var(), false);
+    return BaseManager<Cue>::createItemFromJSON (data);
+}
+
 void CueManager::onItemAdded (Cue* cue, var data)
 {
     // Only a cue made from nothing takes the next number: a duplicate, a
     // paste or an undone removal keeps the ID it comes with.
-    if (data.isVoid() && ! isCurrentlyLoadingData)
+    if (data.isVoid() && ! isCurrentlyLoadingData && cue->cueId->floatValue() == 1.0f)
     {
-        float highest = 0;
-        for (auto* c : getItemsArray())
-            if (c != cue)
-                highest = jmax (highest, c->cueId->floatValue());
-        if (highest != 0 && cue->cueId->floatValue() == 1.0f)
+        const float highest = highestIdBesides (cue);
+        if (highest != 0)
         {
-            cue->cueId->setValue (std::floor (highest + 1.0f));
+            {
+                // Above every other number: no cue has to make room for it.
+                const ScopedValueSetter<bool> free (keepIdsAsSet, true);
+                cue->cueId->setValue (std::floor (highest + 1.0f));
+            }
             // Sorted in as a 1, it moves to the place of its new number now.
-            reorderItems();
+            reorderItem (cue);
         }
     }
+    // A cue that joins lowers no number.
+    if (highestIdKnown)
+        highestId = jmax (highestId, cue->cueId->floatValue());
     // A cue that comes with triggers (a paste, an undone removal) fires by them.
-    if (cuelist != nullptr && ! cue->timecodes.items.isEmpty())
+    if (cuelist != nullptr && cueHasTimecodes (*cue))
         cuelist->updateTimecodeMap();
     sendCuelistChange();
 }
 
+float CueManager::highestIdBesides (Cue* except)
+{
+    if (highestIdKnown)
+    {
+        const float except_ = except != nullptr ? except->cueId->floatValue() : 0.0f;
+        // The cue asked about may itself hold the highest number.
+        if (except_ < highestId)
+            return highestId;
+    }
+
+    float highest = 0;
+    {
+        const ScopedLock sl (items.getLock());
+        for (auto* c : items)
+            if (c != except)
+                highest = jmax (highest, c->cueId->floatValue());
+    }
+    return highest;
+}
+
+void CueManager::cueIdChanged (float newId)
+{
+    if (! highestIdKnown)
+    {
+        highestId = highestIdBesides (nullptr);
+        highestIdKnown = true;
+    }
+    else if (newId >= highestId)
+        highestId = newId;
+    else
+        highestIdKnown = false;   // it may have been the highest one
+}
+
 void CueManager::onItemRemoved (Cue* cue)
 {
+    highestIdKnown = false;
     if (cuelist != nullptr)
     {
         cuelist->forgetCue (cue);
-        if (! cuelist->isDeleting && ! cue->timecodes.items.isEmpty())
+        if (! cuelist->isDeleting && cueHasTimecodes (*cue))
             cuelist->updateTimecodeMap();
     }
     sendCuelistChange();

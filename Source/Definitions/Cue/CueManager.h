@@ -16,6 +16,10 @@ public:
     /** The owning cuelist, set by its constructor. */
     Cuelist* cuelist = nullptr;
 
+    /** A saved cue brings its commands: it is made without the empty first
+        one a new cue starts with, which its load would drop. */
+    Cue* createItemFromJSON (juce::var data) override;
+
     void onItemAdded (Cue* cue, juce::var data) override;
     void onItemRemoved (Cue* cue) override;
     void moveItemToIndex (Cue* cue, int index, bool addToUndo = true) override;
@@ -34,7 +38,17 @@ public:
         value as it comes, without moving another cue off it. Message thread. */
     bool keepIdsAsSet = false;
 
+    /** A listed cue took a new "ID" (its own reaction tells the list). */
+    void cueIdChanged (float newId);
+
 private:
+    /** The highest "ID" of the cues other than except: kept as cues come and
+        take numbers, searched for again only after a cue went or a number
+        went down, so that cues added one after another cost no search each. */
+    float highestIdBesides (Cue* except);
+    float highestId = 0;
+    bool highestIdKnown = false;
+
     using IdPlan = juce::Array<std::pair<Cue*, float>>;
     /** The ID a cue takes at its place now; empty with fewer than two cues. */
     IdPlan planPlaceId (Cue* cue);

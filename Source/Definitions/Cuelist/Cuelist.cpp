@@ -341,6 +341,21 @@ void Cuelist::reorderCues()
     sendChangeMessage();
 }
 
+void Cuelist::reorderCuesLater()
+{
+    if (reorderPending.exchange (true))
+        return;
+    MessageManager::callAsync ([weakCuelist = WeakReference<ControllableContainer> (this)]
+    {
+        if (auto* c = dynamic_cast<Cuelist*> (weakCuelist.get()))
+        {
+            // Cleared first: an ID the reorder itself sets asks for one more.
+            c->reorderPending = false;
+            c->reorderCues();
+        }
+    });
+}
+
 void Cuelist::renumberCues()
 {
     const auto list = cues.getItemsArray();
@@ -598,7 +613,7 @@ Cue* Cuelist::drawRandomCue()
         const auto list = cueListCopy (cues);
         const ScopedLock cl (cuesLock);
         for (auto* c : list)
-            if (c != currentCue && c->canBeRandomlyCalled->boolValue())
+            if (c != currentCue && c->canBeRandomlyCalled.boolValueIfMade())
                 candidates.add (c);
     }
     return candidates.isEmpty() ? nullptr : candidates[drawIndex (candidates.size())];
@@ -831,9 +846,9 @@ void Cuelist::updateConductorTexts()
     // Set after the locks: the parameters notify their listeners.
     conductorCurrentCueId->setValue (current != nullptr ? current->cueId->floatValue() : -1.0f);
     conductorCurrentCueName->setValue (current != nullptr ? current->niceName : String());
-    conductorCurrentCueText->setValue (current != nullptr ? current->cueText->stringValue() : String());
+    conductorCurrentCueText->setValue (current != nullptr ? current->cueText.stringValueIfMade() : String());
     conductorNextCueId->setValue (next != nullptr ? next->cueId->floatValue() : -1.0f);
-    conductorNextCueGo->setValue (next != nullptr ? next->goText->stringValue() : String());
+    conductorNextCueGo->setValue (next != nullptr ? next->goText.stringValueIfMade() : String());
     conductorNextCueName->setValue (next != nullptr ? next->niceName : String());
     ignoreUnused (list);
 
@@ -1218,18 +1233,18 @@ void Cuelist::replayJumpedCues (GoState& g)
 {
     // A jump under "Cuelist order" replays the cues before the target at once.
     auto* cue = g.cue;
-    if (cue == nullptr || g.mode != "cuelist" || ! g.jump || cue->releaseCurrentTracking->boolValue())
+    if (cue == nullptr || g.mode != "cuelist" || ! g.jump || cue->releaseCurrentTracking.boolValueIfMade())
         return;
 
     const int target = g.list.indexOf (cue);
     int s = 0;
     for (int i = 0; i < target; ++i)
-        if (g.list[i]->releaseCurrentTracking->boolValue())
+        if (g.list[i]->releaseCurrentTracking.boolValueIfMade())
             s = i;
     for (int i = s; i < target; ++i)
     {
         auto* c = g.list[i];
-        if (c->releaseCurrentTracking->boolValue())
+        if (c->releaseCurrentTracking.boolValueIfMade())
             activeValues.clearStaged();
         c->computeValuesIfChanged();
         addCommandsOf (c, g);
@@ -1379,13 +1394,13 @@ void Cuelist::releaseTimes (GoState& g, SubFixtureChannel* channel, double& dela
         };
         if (channel->isHTP)
         {
-            fade = first ({ cue->htpOutFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
-            delay = first ({ cue->htpOutDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
+            fade = first ({ cue->htpOutFade.floatValueIfMade(), cue->htpInFade.floatValueIfMade(), offFade->floatValue() }, 0);
+            delay = first ({ cue->htpOutDelay.floatValueIfMade(), cue->htpInDelay.floatValueIfMade() }, 0);
         }
         else
         {
-            fade = first ({ cue->ltpFade->floatValue(), cue->htpInFade->floatValue(), offFade->floatValue() }, 0);
-            delay = first ({ cue->ltpDelay->floatValue(), cue->htpInDelay->floatValue() }, 0);
+            fade = first ({ cue->ltpFade.floatValueIfMade(), cue->htpInFade.floatValueIfMade(), offFade->floatValue() }, 0);
+            delay = first ({ cue->ltpDelay.floatValueIfMade(), cue->htpInDelay.floatValueIfMade() }, 0);
         }
     }
     if (channel->snap)
@@ -1401,7 +1416,7 @@ void Cuelist::stageReleases (GoState& g)
     // Releases of what the new cue does not hold.
     auto* cue = g.cue;
     const bool releaseAll = g.mode == "none" || cue == nullptr || g.jump
-                            || g.chaser || cue->releaseCurrentTracking->boolValue();
+                            || g.chaser || cue->releaseCurrentTracking.boolValueIfMade();
     for (auto& entry : activeValues)
     {
         auto* channel = entry.first;
@@ -2127,9 +2142,10 @@ void Cuelist::updateTimecodeMap()
 {
     std::map<int, WeakReference<ControllableContainer>> map;
     for (auto* cue : cues.getItemsArray())
-        for (auto* t : cue->timecodes.getItemsArray())
-            if (t->enabled->boolValue())
-                map[t->getFrameCount()] = cue->getWeakRef();   // a later cue wins a tie
+        if (auto* timecodes = cue->timecodes.getIfMade())
+            for (auto* t : timecodes->getItemsArray())
+                if (t->enabled->boolValue())
+                    map[t->getFrameCount()] = cue->getWeakRef();   // a later cue wins a tie
 
     const ScopedLock sl (timecodeLock);
     timecodeCues.swap (map);

@@ -47,6 +47,8 @@ public:
     static const ConsoleItemKind kind;
 
     std::atomic<bool> isDeleting { false };
+    /** A reorderCuesLater is on its way. */
+    std::atomic<bool> reorderPending { false };
 
     juce::IntParameter* layerId = nullptr;
 
@@ -258,6 +260,8 @@ public:
 
     void setCueId (Cue* cue, float id);
     void reorderCues();
+    /** reorderCues on the message thread, once for every call made before it runs. */
+    void reorderCuesLater();
     void renumberCues();
     double getTimeMultiplier();
     void updateNiceName();

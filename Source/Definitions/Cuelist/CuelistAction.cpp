@@ -273,9 +273,9 @@ void CuelistAction::runJob (Cuelist& c, int type)
             if (auto* cue = c.getCurrentCue())
             {
                 if (type == GO_ADD_TIMECODE)
-                    cue->timecodes.addCurrent();
+                    cue->timecodes->addCurrent();
                 else
-                    cue->timecodes.replaceWithCurrent();
+                    cue->timecodes->replaceWithCurrent();
             }
             break;
         default:

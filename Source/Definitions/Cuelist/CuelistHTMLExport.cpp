@@ -25,26 +25,32 @@ String CuelistHTMLExport::escape (const String& text)
     return r;
 }
 
-String CuelistHTMLExport::timingLine (const String& word, FloatParameter& in, FloatParameter& out, FloatParameter& ltp)
+String CuelistHTMLExport::timingLine (const String& word, const Time& in, const Time& out, const Time& ltp)
 {
-    const float i = in.floatValue(), o = out.floatValue(), l = ltp.floatValue();
+    // Read without making the cue's members: one not made is at its default, -1.
+    const float i = in.floatValueIfMade(), o = out.floatValueIfMade(), l = ltp.floatValueIfMade();
+    auto text = [] (const Time& t)
+    {
+        auto* p = t.getIfMade();
+        return p != nullptr ? p->stringValue() : String (t.floatValueIfMade());
+    };
     if (i < 0 && o < 0 && l < 0)
         return {};
     if (i >= 0 && o < 0 && l < 0)
-        return "<div class='timing'>" + word + " : " + in.stringValue() + "</div>";
+        return "<div class='timing'>" + word + " : " + text (in) + "</div>";
 
     // A part of 0 is never shown on its own; out and ltp fall back on in.
     StringArray parts;
     if (i > 0)
-        parts.add ("in " + in.stringValue());
+        parts.add ("in " + text (in));
     if (o > 0)
-        parts.add ("out " + out.stringValue());
+        parts.add ("out " + text (out));
     else if (i > 0)
-        parts.add ("out " + in.stringValue());
+        parts.add ("out " + text (in));
     if (l > 0)
-        parts.add ("ltp " + ltp.stringValue());
+        parts.add ("ltp " + text (ltp));
     else if (i > 0)
-        parts.add ("ltp " + in.stringValue());
+        parts.add ("ltp " + text (in));
     return "<div class='timing'> " + word + " : " + parts.joinIntoString (", ") + "</div>";
 }
 
@@ -76,33 +82,35 @@ StringArray CuelistHTMLExport::splitCommandLines (const String& text)
 String CuelistHTMLExport::commandList (Cue& cue, StringArray& carriedTasksOff)
 {
     String r ("<ul class='commands'>");
-    if (cue.releaseCurrentTracking->boolValue())
+    if (cue.releaseCurrentTracking.boolValueIfMade())
         r << "<li>release tracking</li>";
     for (auto& name : carriedTasksOff)
         r << "<li>" << escape (name) << "</li>";
     carriedTasksOff.clear();
     for (auto& line : splitCommandLines (cue.getCommandsText (true)))
         r << "<li>" << escape (line) << "</li>";
-    for (auto* t : cue.tasks.getItemsArray())
-        r << "<li>" << escape (t->niceName) << "</li>";
+    if (auto* tasks = cue.tasks.getIfMade())
+        for (auto* t : tasks->getItemsArray())
+            r << "<li>" << escape (t->niceName) << "</li>";
     r << "</ul>";
 
     // What the next cue's go stops opens its list.
-    for (auto* t : cue.tasksOff.getItemsArray())
-        carriedTasksOff.add (t->niceName);
+    if (auto* tasksOff = cue.tasksOff.getIfMade())
+        for (auto* t : tasksOff->getItemsArray())
+            carriedTasksOff.add (t->niceName);
     return r;
 }
 
 String CuelistHTMLExport::cueBlock (Cue& cue, StringArray& carriedTasksOff)
 {
     String r;
-    if (cue.goText->stringValue().isNotEmpty())
-        r << "<div class='goText'>Event : " << escape (cue.goText->stringValue()) << "</div>";
+    if (cue.goText.stringValueIfMade().isNotEmpty())
+        r << "<div class='goText'>Event : " << escape (cue.goText.stringValueIfMade()) << "</div>";
     r << "<h2>" << cue.cueId->stringValue() << " - " << escape (cue.niceName) << "</h2>";
-    r << timingLine ("delay", *cue.htpInDelay, *cue.htpOutDelay, *cue.ltpDelay);
-    r << timingLine ("fade", *cue.htpInFade, *cue.htpOutFade, *cue.ltpFade);
-    if (cue.cueText->stringValue().isNotEmpty())
-        r << "<div class='cueText'>" << escape (cue.cueText->stringValue()) << "</div>";
+    r << timingLine ("delay", cue.htpInDelay, cue.htpOutDelay, cue.ltpDelay);
+    r << timingLine ("fade", cue.htpInFade, cue.htpOutFade, cue.ltpFade);
+    if (cue.cueText.stringValueIfMade().isNotEmpty())
+        r << "<div class='cueText'>" << escape (cue.cueText.stringValueIfMade()) << "</div>";
     r << commandList (cue, carriedTasksOff);
     return r;
 }

@@ -26,8 +26,8 @@ struct CuelistHTMLExport
     static juce::String escape (const juce::String& text);
 
     /** The "delay" or "fade" line of three timings (-1: not set); empty when none is set. */
-    static juce::String timingLine (const juce::String& word, juce::FloatParameter& in,
-                                    juce::FloatParameter& out, juce::FloatParameter& ltp);
+    using Time = juce::LazyParameter<juce::FloatParameter>;
+    static juce::String timingLine (const juce::String& word, const Time& in, const Time& out, const Time& ltp);
 
     /** The commands text cut at line breaks outside double quotes; none for an empty text. */
     static juce::StringArray splitCommandLines (const juce::String& text);

@@ -301,7 +301,7 @@ void EncodersMult::moveChannelType (ChannelType* ct, double delta)
     {
         auto* cv = targets[j];
         cv->valueFrom->setValue (cv->valueFrom->floatValue() + shares[j]);
-        if (cv->thru->boolValue())
+        if (cv->thru.boolValueIfMade())
             cv->valueTo->setValue (cv->valueTo->floatValue() + shares[j]);
     }
     p->selectEditedCommand = true;

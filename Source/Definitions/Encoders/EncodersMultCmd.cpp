@@ -82,7 +82,7 @@ void EncodersMultCmd::rebuildSliders()
                 continue;
             channelTypes.add (ct);
             addSlider (cv->valueFrom, ct->niceName);
-            if (cv->thru->boolValue())
+            if (cv->thru.boolValueIfMade())
                 addSlider (cv->valueTo, ct->niceName + " thru");
         }
     }

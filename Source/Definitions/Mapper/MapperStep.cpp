@@ -44,8 +44,8 @@ void MapperStep::computeValues (const Array<SubFixture*>& selection)
 void MapperStep::addCommandValue (CommandValue& cv, const Array<SubFixture*>& selection)
 {
     const String kindKey = cv.getKind();
-    const bool symmetry = cv.symmetry->boolValue();
-    const bool thru = cv.thru->boolValue();
+    const bool symmetry = cv.symmetry.boolValueIfMade();
+    const bool thru = cv.thru.boolValueIfMade();
     const int n = selection.size();
 
     Preset* from = nullptr;
@@ -54,8 +54,8 @@ void MapperStep::addCommandValue (CommandValue& cv, const Array<SubFixture*>& se
     {
         if (auto* brain = Brain::getInstanceWithoutCreating())
         {
-            from = brain->getPresetById (cv.presetIdFrom->intValue());
-            to = brain->getPresetById (cv.presetIdTo->intValue());
+            from = brain->getPresetById (cv.presetIdFrom.intValueIfMade());
+            to = brain->getPresetById (cv.presetIdTo.intValueIfMade());
         }
         if (from != nullptr) from->computeValues();
         if (to != nullptr)   to->computeValues();
@@ -82,7 +82,7 @@ void MapperStep::addCommandValue (CommandValue& cv, const Array<SubFixture*>& se
         else if (type != nullptr)
         {
             fromValues[type] = cv.valueFrom->floatValue();
-            toValues[type] = cv.valueTo->floatValue();
+            toValues[type] = cv.valueTo.floatValueIfMade();
         }
 
         // The spread's position of element j among n.

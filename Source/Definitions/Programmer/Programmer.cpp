@@ -182,8 +182,8 @@ bool Programmer::usesGroup (int groupId)
 {
     for (auto* c : commands.getItemsArray())
         for (auto* s : c->selection.getItemsArray())
-            if (s->targetType->getValueDataAsString() == "group"
-                && inRange (groupId, s->valueFrom->intValue(), s->thru->boolValue(), s->valueTo->intValue()))
+            if (s->targetType.getValueDataAsStringIfMade() == "group"
+                && inRange (groupId, s->valueFrom->intValue(), s->thru.boolValueIfMade(), s->valueTo.intValueIfMade()))
                 return true;
     return false;
 }
@@ -192,8 +192,8 @@ bool Programmer::usesPreset (int presetId)
 {
     for (auto* c : commands.getItemsArray())
         for (auto* v : c->values.getItemsArray())
-            if (v->presetOrValue->getValueDataAsString() == "preset"
-                && inRange (presetId, v->presetIdFrom->intValue(), v->thru->boolValue(), v->presetIdTo->intValue()))
+            if (v->presetOrValue.getValueDataAsStringIfMade() == "preset"
+                && inRange (presetId, v->presetIdFrom.intValueIfMade(), v->thru.boolValueIfMade(), v->presetIdTo.intValueIfMade()))
                 return true;
     return false;
 }

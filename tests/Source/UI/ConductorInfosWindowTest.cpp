@@ -83,7 +83,7 @@ TEST_F (ConsoleEngineTest, ConductorInfosDrawsTheNextCueAndTheFilledCrossfadeAft
     // Dragging over a timing slider leaves the timing practically as it was.
     auto* slider = infos->getTimingSlider (3);
     ASSERT_NE (slider, nullptr);
-    auto* fade = cuelist->cues.items[1]->htpInFade;
+    auto* fade = cuelist->cues.items[1]->htpInFade.get();
     fade->setValue (2.0f);
     const auto from = window.getLocalPoint (slider, Point<int> (2, slider->getHeight() / 2));
     const auto to = window.getLocalPoint (slider, Point<int> (slider->getWidth() - 2, slider->getHeight() / 2));

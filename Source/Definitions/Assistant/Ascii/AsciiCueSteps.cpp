@@ -26,6 +26,35 @@ namespace
         for (auto* item : manager.getItemsArray())
             manager.removeItem (item, false, true, false);
     }
+
+    /** A cue's creation data that names it and, not being empty, gives it no first command. */
+    var asciiCueCreationData (const String& name)
+    {
+        auto* o = new DynamicObject();
+        o->setProperty ("name", name);
+        return var (o);
+    }
+
+    /** Whether another cue of the list holds the cue's number (the list may
+        not be sorted yet: a reorder waits for the message loop). */
+    bool asciiCueSharesItsId (CueManager& cues, Cue* cue)
+    {
+        const ScopedLock sl (cues.items.getLock());
+        const float id = cue->cueId->floatValue();
+        for (auto* c : cues.items)
+            if (c != cue && c->cueId->floatValue() == id)
+                return true;
+        return false;
+    }
+
+    float asciiCueHighestId (CueManager& cues)
+    {
+        const ScopedLock sl (cues.items.getLock());
+        float highest = 0;
+        for (auto* c : cues.items)
+            highest = jmax (highest, c->cueId->floatValue());
+        return highest;
+    }
 }
 
 //==============================================================================
@@ -147,9 +176,9 @@ void AsciiCueSteps::cueLine (const AsciiLine& line, AsciiEffectSteps& effects, A
     else if (keyword == "$$EFFECTCHAN")                effects.gatherUse (line);
     else if (keyword == "$MASTERLINK")                 subs.masterLink (line);
     else if (state.currentCue == nullptr)              return;
-    else if (keyword == "$$CUENOTES" && state.createdCues.contains (state.currentCue))
+    else if (keyword == "$$CUENOTES" && state.createdCues.count (state.currentCue) > 0)
         state.currentCue->cueText->setValue (AsciiImportState::textFrom (line, 11));
-    else if (keyword == "$$SCENETEXT" && state.createdCues.contains (state.currentCue))
+    else if (keyword == "$$SCENETEXT" && state.createdCues.count (state.currentCue) > 0)
     {
         state.currentCue->chapterName->setValue (AsciiImportState::textFrom (line, 12));
         state.currentCue->chapterName->setEnabled (true);
@@ -204,15 +233,41 @@ Cue* AsciiCueSteps::reuseOrAddCue (Cuelist* cuelist, const String& numberWord, f
         }
     }
 
-    auto* cue = cuelist->cues.addItem (nullptr, var(), false);
+    // Made whole before it joins the list: named, numbered and without the
+    // empty command a new cue starts with, so the list places it once and
+    // no interim number has to be moved out of the way.
+    const bool numbered = state.currentCueInChaser || state.respectCueNumber;
+    // A number above every other one (cues usually come in order) cannot be
+    // taken: no search of the list for it.
+    auto ceiling = state.cueIdCeilings.find (cuelist);
+    if (ceiling == state.cueIdCeilings.end())
+        ceiling = state.cueIdCeilings.emplace (cuelist, asciiCueHighestId (cuelist->cues)).first;
+    const bool mayBeTaken = numbered && number <= ceiling->second;
+    auto* made = new Cue (asciiCueCreationData ("Cue " + numberWord));
+    made->editorIsCollapsed = true;
+    if (numbered)
+        made->cueId->setValue (number);
+
+    auto* cue = cuelist->cues.addItem (made, var(), false);
     if (cue == nullptr)
         return nullptr;
-    state.createdCues.add (cue);
-    cue->editorIsCollapsed = true;
-    cue->setNiceName ("Cue " + numberWord);
-    asciiCueEmpty (cue->commands);
-    if (state.currentCueInChaser || state.respectCueNumber)
+    // Another cue of that number makes room, as for a number typed in. (A
+    // cue numbered 1 joined as a new cue does: it took the next number.)
+    bool othersMoved = false;
+    if (numbered && cue->cueId->floatValue() != number)
+    {
         cue->cueId->setValue (number);
+        othersMoved = true;
+    }
+    else if (mayBeTaken && asciiCueSharesItsId (cuelist->cues, cue))
+    {
+        cuelist->setCueId (cue, number);
+        othersMoved = true;
+    }
+    // A cue moved out of the way goes at most one above the number.
+    ceiling->second = jmax (ceiling->second, cue->cueId->floatValue(), othersMoved ? number + 1.0f : 0.0f);
+
+    state.createdCues.insert (cue);
     if (isMain)
         state.mainCuesByNumber[number] = cue;
     return cue;

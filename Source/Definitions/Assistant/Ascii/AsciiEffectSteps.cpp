@@ -570,20 +570,20 @@ void AsciiEffectSteps::addUseTasks (AsciiEffectChannelUse& use)
             continue;
         if (use.effect != nullptr)
         {
-            asciiEffectTask (cue->tasks, "effect", use.effect->getID(), "size", 1.0f);
-            asciiEffectTask (cue->tasksOff, "effect", use.effect->getID(), "size", 0.0f);
+            asciiEffectTask (*cue->tasks, "effect", use.effect->getID(), "size", 1.0f);
+            asciiEffectTask (*cue->tasksOff, "effect", use.effect->getID(), "size", 0.0f);
         }
         else if (use.carousel != nullptr)
         {
-            asciiEffectTask (cue->tasks, "carousel", use.carousel->getID(), "size", 1.0f);
-            asciiEffectTask (cue->tasksOff, "carousel", use.carousel->getID(), "size", 0.0f);
+            asciiEffectTask (*cue->tasks, "carousel", use.carousel->getID(), "size", 1.0f);
+            asciiEffectTask (*cue->tasksOff, "carousel", use.carousel->getID(), "size", 0.0f);
         }
         else if (use.cuelist != nullptr)
         {
             for (auto* level : { "htplevel", "ltplevel" })
-                asciiEffectTask (cue->tasks, "cuelist", use.cuelist->getID(), level, 1.0f);
+                asciiEffectTask (*cue->tasks, "cuelist", use.cuelist->getID(), level, 1.0f);
             for (auto* level : { "htplevel", "ltplevel" })
-                asciiEffectTask (cue->tasksOff, "cuelist", use.cuelist->getID(), level, 0.0f);
+                asciiEffectTask (*cue->tasksOff, "cuelist", use.cuelist->getID(), level, 0.0f);
         }
     }
 }

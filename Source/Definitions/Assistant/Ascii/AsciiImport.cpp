@@ -36,6 +36,16 @@ namespace
         return asciiImportIsOneOf (word, { "$INTENSITYPALETTE", "$FOCUSPALETTE", "$COLORPALETTE", "$BEAMPALETTE" });
     }
 
+    /** A word of the format's own (not a manufacturer's "$$" extension). */
+    bool asciiImportIsKeyword (const String& word)
+    {
+        return asciiImportIsOneOf (word, { "ENDDATA", "CLEAR", "CONSOLE", "IDENT", "MANUFACTURER", "PATCH", "SET",
+                                           "$SEQUENCE", "$CUELIST", "CUE", "$CUE", "GROUP", "SUB", "$SUB", "CHAN",
+                                           "DOWN", "FOLLOWON", "LINK", "PART", "TEXT", "UP", "$$WAIT", "$PERSONALITY",
+                                           "$PARAMTYPE", "$PATCH", "$EFFECT", "$MASTERLINK", "$MASTPAGEITEM" })
+               || asciiImportIsPaletteHeader (word);
+    }
+
     /** Words that open a block: a refused one leaves no block open. */
     bool asciiImportOpensBlock (const String& word)
     {
@@ -52,16 +62,21 @@ AsciiImport::AsciiImport (Assistant& settings, AsciiImportUndo& undo)
 
 void AsciiImport::run (const File& file)
 {
-    String text;
-    AsciiLine::readText (file, text);
+    const bool read = AsciiLine::readLines (file, state.lines, state.linesWithNul);
 
     readSettings();
-    startRun (text);
+    startRun();
     for (int i = 0; i < state.lines.size(); ++i)
     {
         readLine (i);
     }
     finishRun();
+
+    // A run that found nothing to read says so: it still made or set up the main cuelist.
+    if (! read)
+        AsciiImportState::error ("ASCII: could not read " + file.getFullPathName() + ", nothing imported");
+    else if (state.keywordLines == 0)
+        AsciiImportState::error ("ASCII: no USITT ASCII keyword in " + file.getFullPathName() + ", nothing imported");
 }
 
 void AsciiImport::readSettings()
@@ -81,12 +96,11 @@ void AsciiImport::readSettings()
     state.intensityChannel = dynamic_cast<ChannelType*> (asciiImportTargetOf (a.asciiIntensityChannel));
 }
 
-void AsciiImport::startRun (const String& text)
+void AsciiImport::startRun()
 {
-    // A UTF-8 byte order mark is no part of the first keyword.
-    const String body = text.startsWithChar ((juce_wchar) 0xfeff) ? text.substring (1) : text;
-    state.lines.addLines (body);
-    state.isDLight = body.contains ("CONSOLE DLIGHT");
+    for (auto& l : state.lines)
+        if (l.contains ("CONSOLE DLIGHT"))
+            state.isDLight = true;
 
     AsciiImportState::info ("importing your ascii... please wait :)");
     state.dmxInterfaces = InterfaceManager::getInstance()->getDMXInterfaces();
@@ -149,7 +163,16 @@ void AsciiImport::readLine (int index)
     if (line.isSkipped())
         return;
 
-    if (! isInRange (line))
+    if (asciiImportIsKeyword (line.word (0)))
+        ++state.keywordLines;
+
+    // A damaged line is refused whole; a block it would open stays closed,
+    // so its lines do not go into the block before.
+    const bool damaged = std::binary_search (state.linesWithNul.begin(), state.linesWithNul.end(), index);
+    if (damaged)
+        AsciiImportState::error (AsciiLine::nulMessage (state.lineNumber, line.raw));
+
+    if (damaged || ! isInRange (line))
     {
         if (asciiImportOpensBlock (line.word (0)))
             state.sectionKeyword = state.lineKeyword = String();

@@ -22,7 +22,7 @@ public:
 
 private:
     void readSettings();
-    void startRun (const juce::String& text);
+    void startRun();
     void readLine (int index);
     /** False (with the error logged) when a number or size of the line is out of range. */
     bool isInRange (const AsciiLine& line) const;

@@ -86,6 +86,10 @@ struct AsciiImportState
 
     // Reading
     juce::StringArray lines;
+    /** Indices of the lines that held a NUL byte, ascending. */
+    juce::Array<int> linesWithNul;
+    /** Lines whose first word is a keyword of the format. */
+    int keywordLines = 0;
     bool isDLight = false;
     juce::String sectionKeyword, lineKeyword;
     int lineNumber = 0;
@@ -101,7 +105,10 @@ struct AsciiImportState
     /** Cues of the main cuelist by their exact number. */
     std::map<float, Cue*> mainCuesByNumber;
     std::map<int, Cue*> lastCueByCuelistId;
-    juce::Array<Cue*> createdCues;
+    std::set<Cue*> createdCues;
+    /** Per cuelist, a number no cue of it exceeds (it may be higher than
+        the highest): a cue numbered above it takes no other cue's number. */
+    std::map<Cuelist*, float> cueIdCeilings;
     std::map<int, float> trackedLevels;
 
     // Patch and fixture types

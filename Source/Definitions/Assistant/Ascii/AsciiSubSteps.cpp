@@ -25,7 +25,7 @@ namespace
 
     void asciiSubAddTask (Cue* cue, const String& action, int cuelistId, float value, float fade, bool withValue)
     {
-        auto* task = cue->tasks.addItem (nullptr, var(), false);
+        auto* task = cue->tasks->addItem (nullptr, var(), false);
         if (task == nullptr)
             return;
         task->targetType->setValueWithData ("cuelist");

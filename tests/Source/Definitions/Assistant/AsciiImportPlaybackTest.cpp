@@ -35,11 +35,12 @@ namespace
         return nullptr;
     }
 
-    /** "kind:id:action=value/fade" of every task of the list. */
-    String asciiPlaybackTasks (BaseManager<Task>& list)
+    /** "kind:id:action=value/fade" of every task of the list (none while it is not made). */
+    String asciiPlaybackTasks (const LazyChildContainer<BaseManager<Task>>& slot)
     {
         StringArray out;
-        for (auto* t : list.getItemsArray())
+        auto* list = slot.getIfMade();
+        for (auto* t : list != nullptr ? list->getItemsArray() : Array<Task*>())
         {
             const String kind = t->targetType->getValueData().toString();
             auto* action = kind == "cuelist" ? t->cuelistAction : kind == "effect" ? t->effectAction : t->carouselAction;

@@ -512,3 +512,83 @@ TEST_F (AsciiImportTest, Utf8WithAByteOrderMarkAndLatin1FilesAreBothRead)
     EXPECT_EQ (cue (cuelist (1), 1.0f)->cueText->stringValue(), cafe);
     EXPECT_EQ (cue (cuelist (1), 2.0f)->cueText->stringValue(), cafe);
 }
+
+TEST_F (AsciiImportTest, ANulByteSpoilsOnlyItsOwnLine)
+{
+    // The NUL sits in cue 2's levels: that line is refused, every line after it is read.
+    const char bytes[] = "CUE 1\nCHAN 1@50\nCUE 2\nCHAN 2@\0" "60\nCHAN 3@70\nCUE 3\nCHAN 4@80\n";
+    auto f = folder.getChildFile ("nul.asc");
+    f.replaceWithData (bytes, sizeof (bytes) - 1);
+    assistant.importAsciiFile (f);
+
+    auto* main = cuelist (1);
+    EXPECT_EQ (levels (cue (main, 1.0f)), "1=0.500");
+    EXPECT_EQ (levels (cue (main, 2.0f)), "3=0.700");
+    EXPECT_EQ (levels (cue (main, 3.0f)), "4=0.800");
+    EXPECT_EQ (count ("ASCII: NUL character in line 4, line skipped : CHAN 2@ 60"), 1);
+}
+
+TEST_F (AsciiImportTest, AFileWithNothingToImportSaysSo)
+{
+    const auto notes = write ("Running order\nHouse lights at half\n");
+    const auto folderInstead = folder.getChildFile ("a folder.asc");
+    ASSERT_TRUE (folderInstead.createDirectory());
+
+    struct Case { juce::File file; juce::String message; };
+    const Case cases[] = {
+        { notes, "ASCII: no USITT ASCII keyword in " + notes.getFullPathName() + ", nothing imported" },
+        { folderInstead, "ASCII: could not read " + folderInstead.getFullPathName() + ", nothing imported" },
+    };
+    for (auto& c : cases)
+    {
+        assistant.importAsciiFile (c.file);
+        EXPECT_EQ (count (c.message), 1) << c.message;
+    }
+    EXPECT_EQ (cuelist (1)->cues.items.size(), 0);
+
+    // A file with a keyword is no such file, even with nothing else in it.
+    import ("CLEAR ALL\n");
+    EXPECT_EQ (count ("nothing imported"), 2);
+}
+
+TEST_F (AsciiImportTest, ALargeFileImportsEveryCueAndALongChannelLineEveryLevel)
+{
+    // Cue i: up 2, down 3, channels 2i - 1 and 2i at (i % 90 + 10) % and half of it.
+    constexpr int cues = 1000, longLine = 5000;
+    MemoryOutputStream show;
+    show << "IDENT 3:0\nCONSOLE Test\n";
+    for (int i = 1; i <= cues; ++i)
+        show << "CUE " << i << "\nUP 2\nDOWN 3\nCHAN " << 2 * i - 1 << "/" << (i % 90 + 10) << " " << 2 * i << "/" << (i % 90 + 10) / 2 << "\n";
+    show << "$SEQUENCE 2\n$CUE 2 1\nCHAN";
+    for (int c = 1; c <= longLine; ++c)
+        show << " " << c << "/" << (c % 100 + 1);
+    show << "\n";
+    import (show.toString());
+
+    auto* main = cuelist (1);
+    ASSERT_NE (main, nullptr);
+    ASSERT_EQ (main->cues.items.size(), cues);
+    for (int i : { 1, 2, cues / 2, cues - 1, cues })
+    {
+        auto* c = cue (main, (float) i);
+        ASSERT_NE (c, nullptr) << i;
+        EXPECT_EQ (main->cues.indexOf (c), i - 1);
+        EXPECT_EQ (levels (c), String (2 * i - 1) + "=" + String ((i % 90 + 10) / 100.0f, 3) + " " + String (2 * i) + "="
+                               + String ((i % 90 + 10) / 2 / 100.0f, 3)) << i;
+        EXPECT_FLOAT_EQ (c->htpInFade->floatValue(), 2.0f);
+        EXPECT_FLOAT_EQ (c->htpOutFade->floatValue(), 3.0f);
+    }
+
+    Cuelist* second = nullptr;
+    for (auto* cl : CuelistManager::getInstance()->getItemsArray())
+        if (cl->userName->stringValue() == "ASCII Sequence 2")
+            second = cl;
+    ASSERT_NE (second, nullptr);
+    auto* wide = cue (second, 1.0f);
+    ASSERT_NE (wide, nullptr);
+    ASSERT_EQ (wide->commands.items.size(), longLine);
+    const String all = " " + levels (wide) + " ";
+    for (int c : { 1, 99, 100, longLine })
+        EXPECT_TRUE (all.contains (" " + String (c) + "=" + String ((c % 100 + 1) / 100.0f, 3) + " ")) << c;
+    EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
+}

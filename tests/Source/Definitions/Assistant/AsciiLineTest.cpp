@@ -44,20 +44,26 @@ TEST (AsciiLineTest, SeparatorsSplitWordsButTabsAndCaseStay)
                "ASCII: value out of range in line 3 : $$DIMENSIONS 2000000000");
 }
 
-TEST (AsciiLineTest, TextIsUtf8OrElseLatin1)
+TEST (AsciiLineTest, LinesAreUtf8OrElseLatin1AndANulEndsNoLine)
 {
     auto file = File::createTempFile (".asc");
-    String text;
+    StringArray lines;
+    Array<int> withNul;
 
-    file.replaceWithText (String::fromUTF8 ("TEXT Caf\xc3\xa9"));
-    ASSERT_TRUE (AsciiLine::readText (file, text));
-    EXPECT_EQ (text, String::fromUTF8 ("TEXT Caf\xc3\xa9"));
+    const char utf8[] = "\xef\xbb\xbf" "TEXT Caf\xc3\xa9\r\nCUE 2\rCHAN 1\0" "50\nCUE 3";
+    file.replaceWithData (utf8, sizeof (utf8) - 1);
+    ASSERT_TRUE (AsciiLine::readLines (file, lines, withNul));
+    EXPECT_EQ (lines.joinIntoString ("|"), String::fromUTF8 ("TEXT Caf\xc3\xa9|CUE 2|CHAN 1 50|CUE 3"));
+    EXPECT_EQ (withNul, Array<int> ({ 2 }));
 
-    const char latin[] = { 'T', 'E', 'X', 'T', ' ', 'C', 'a', 'f', (char) 0xe9 };
-    file.replaceWithData (latin, sizeof (latin));
-    ASSERT_TRUE (AsciiLine::readText (file, text));
-    EXPECT_EQ (text, String::fromUTF8 ("TEXT Caf\xc3\xa9"));
+    // Not UTF-8: every byte is its own character, the NUL still a blank.
+    const char latin[] = "TEXT Caf\xe9\n\0CUE 4\n";
+    file.replaceWithData (latin, sizeof (latin) - 1);
+    ASSERT_TRUE (AsciiLine::readLines (file, lines, withNul));
+    EXPECT_EQ (lines.joinIntoString ("|"), String::fromUTF8 ("TEXT Caf\xc3\xa9| CUE 4|"));
+    EXPECT_EQ (withNul, Array<int> ({ 1 }));
 
     file.deleteFile();
-    EXPECT_FALSE (AsciiLine::readText (file, text));
+    EXPECT_FALSE (AsciiLine::readLines (file, lines, withNul));
+    EXPECT_TRUE (lines.isEmpty());
 }

@@ -312,8 +312,8 @@ TEST_F (AssistantTest, UseAnotherPaletteHasTasksInsteadOfCommandsAndMakesItsTimi
 
     auto* cue = cl->cues.getItemAt (1);
     EXPECT_EQ (cue->commands.items.size(), 0);
-    ASSERT_EQ (cue->tasks.items.size(), 1);
-    auto* action = cue->tasks.getItemAt (0)->actionManager.getItemAt (0);
+    ASSERT_EQ (cue->tasks->items.size(), 1);
+    auto* action = cue->tasks->getItemAt (0)->actionManager.getItemAt (0);
     ASSERT_NE (action, nullptr);
     EXPECT_EQ (action->param ("Target ID")->intValue(), 7);
     EXPECT_EQ (action->param ("Other ID")->intValue(), 2);
@@ -360,8 +360,8 @@ TEST_F (AssistantTest, SoloPoolPaletteNumbersCuesAcrossCuelistsEffectsAndCarouse
     StringArray seen;
     for (auto* cue : cl->cues.getItemsArray())
     {
-        auto* on = cue->tasks.getItemAt (0);
-        auto* off = cue->tasksOff.getItemAt (0);
+        auto* on = cue->tasks->getItemAt (0);
+        auto* off = cue->tasksOff->getItemAt (0);
         ASSERT_NE (on, nullptr);
         ASSERT_NE (off, nullptr);
         EXPECT_EQ (cue->commands.items.size(), 0);

@@ -217,7 +217,7 @@ TEST (CommandCompute, RawTimingSpreads)
     {
         CommandWorld w (row.n);
         w.value ("Intensity", 1);
-        auto& t = w.command->timing;
+        auto& t = *w.command->timing;
         t.timingType->setValueWithData ("raw");
         t.fields.thruDelay->setValue (true);
         t.fields.delayTo->setValue (4.0f);
@@ -237,7 +237,7 @@ TEST (CommandCompute, RandomDelayStaysWithinItsRange)
 {
     CommandWorld w (4);
     w.value ("Intensity", 1);
-    auto& t = w.command->timing;
+    auto& t = *w.command->timing;
     t.timingType->setValueWithData ("raw");
     t.fields.delay->setValue (1.0f);
     t.fields.thruDelay->setValue (true);
@@ -258,7 +258,7 @@ TEST (CommandCompute, FilteredTimingsByTypeFamilyAndDefault)
     for (auto* type : { "Intensity", "Red", "Green", "Pan" })
         w.value (type, 1);
 
-    auto& t = w.command->timing;
+    auto& t = *w.command->timing;
     t.timingType->setValueWithData ("filtered");
     auto addFiltered = [&t] (ControllableContainer* target, float fade)
     {
@@ -298,8 +298,8 @@ TEST (CommandCompute, CallerTimingsAndCueTimes)
     auto* f = cuelistTiming.filteredTimings.addItem (nullptr, var(), false);
     f->filter->setTargetContainer (CommandWorld::family ("Position"));
     f->fields.fade->setValue (7);
-    w.command->timing.timingType->setValueWithData ("raw");
-    w.command->timing.fields.fade->setValue (1);
+    w.command->timing->timingType->setValueWithData ("raw");
+    w.command->timing->fields.fade->setValue (1);
 
     CommandCaller caller;
     caller.hasCuelist = true;
@@ -311,7 +311,7 @@ TEST (CommandCompute, CallerTimingsAndCueTimes)
     // "Cue timing" keeps the programmer's timing when no cuelist calls.
     programmerTiming.fields.fade->setValue (3);
     programmerTiming.fields.delay->setValue (0.5f);
-    w.command->timing.timingType->setValueWithData ("cue");
+    w.command->timing->timingType->setValueWithData ("cue");
     CommandCaller fromProgrammer;
     fromProgrammer.programmerTiming = &programmerTiming;
     fromProgrammer.cueLtpFade = 9;   // no cuelist: cue times do not apply
@@ -363,9 +363,9 @@ TEST (CommandCompute, SnappingChannelHasNoFadeButKeepsItsCurve)
     w.addFixtureWithId (t, 1);
     w.select (1, 1);
     w.value ("Pan", 0.5f);
-    w.command->timing.timingType->setValueWithData ("raw");
-    w.command->timing.fields.fade->setValue (2);
-    w.command->timing.fields.delay->setValue (1);
+    w.command->timing->timingType->setValueWithData ("raw");
+    w.command->timing->fields.fade->setValue (2);
+    w.command->timing->fields.delay->setValue (1);
 
     w.command->computeValues();
     auto r = w.record (1, "Pan");
@@ -388,8 +388,8 @@ TEST (CommandCompute, MoveInBlackFamiliesAndDelays)
 
         MoveInBlackManager cuelistMib;
         cuelistMib.addTarget()->setTargetContainer (CommandWorld::family ("Position"));
-        w.command->moveInBlack.addTarget()->setTargetContainer (CommandWorld::family ("Color"));
-        auto* off = w.command->moveInBlack.addTarget();
+        w.command->moveInBlack->addTarget()->setTargetContainer (CommandWorld::family ("Color"));
+        auto* off = w.command->moveInBlack->addTarget();
         off->setTargetContainer (CommandWorld::family ("Dimmer"));
         off->setEnabled (false);
         w.command->moveInBlackDelay->setValue (row.commandDelay);
@@ -449,7 +449,7 @@ TEST (CommandCompute, RecordsKeepACopyOfTheirCurve)
 {
     CommandWorld w (1);
     w.value ("Red", 1);
-    auto& timing = w.command->timing;
+    auto& timing = *w.command->timing;
     timing.timingType->setValueWithData ("raw");
     auto* first = timing.fields.curve.getItemsArray().getFirst();
     first->easingType->setValueWithData ((int) Easing::LINEAR);

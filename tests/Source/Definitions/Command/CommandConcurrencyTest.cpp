@@ -13,7 +13,7 @@ TEST (CommandConcurrency, ValuesAndPresetsDeletedWhileComputing)
 {
     CommandWorld w (4);
     auto& command = *w.command;
-    command.timing.timingType->setValueWithData ("filtered");
+    command.timing->timingType->setValueWithData ("filtered");
 
     auto makePreset = [] ()
     {
@@ -38,7 +38,7 @@ TEST (CommandConcurrency, ValuesAndPresetsDeletedWhileComputing)
         fromPreset->presetIdFrom->setValue (3);
         command.values.addItem (fromPreset, var(), false);
 
-        auto* filtered = command.timing.filteredTimings.addItem (nullptr, var(), false);
+        auto* filtered = command.timing->filteredTimings.addItem (nullptr, var(), false);
         filtered->fields.fade->setValue ((float) (i % 5));
         filtered->fields.curve.getItemsArray().getLast()->value->setValue ((float) (i % 2));
 
@@ -53,7 +53,7 @@ TEST (CommandConcurrency, ValuesAndPresetsDeletedWhileComputing)
         command.values.removeItem (raw, false);
         if (i % 2 == 0)
             command.values.removeItem (fromPreset, false);
-        command.timing.filteredTimings.removeItem (filtered, false);
+        command.timing->filteredTimings.removeItem (filtered, false);
     }
 
     engine.stop();

@@ -39,11 +39,11 @@ TEST (CommandItems, ANewCommandHoldsOneSelectionOneValueAndItsTiming)
     Command c;
     EXPECT_EQ (c.selection.items.size(), 1);
     EXPECT_EQ (c.values.items.size(), 1);
-    EXPECT_EQ (c.timing.filteredTimings.items.size(), 0);
+    EXPECT_EQ (c.timing->filteredTimings.items.size(), 0);
     EXPECT_FLOAT_EQ (c.moveInBlackDelay->floatValue(), -1.0f);
-    EXPECT_EQ (c.timing.timingType->getValueDataAsString(), "cue");
+    EXPECT_EQ (c.timing->timingType->getValueDataAsString(), "cue");
 
-    for (auto* curve : { &c.timing.fields.curve, &c.timing.fields.delayRepartition, &c.timing.fields.fadeRepartition })
+    for (auto* curve : { &c.timing->fields.curve, &c.timing->fields.delayRepartition, &c.timing->fields.fadeRepartition })
     {
         const auto keys = curve->getItemsArray();
         ASSERT_EQ (keys.size(), 2);
@@ -52,8 +52,8 @@ TEST (CommandItems, ANewCommandHoldsOneSelectionOneValueAndItsTiming)
         EXPECT_FLOAT_EQ (keys[1]->value->floatValue(), 1);
         EXPECT_FLOAT_EQ (curve->length->floatValue(), 1);
     }
-    EXPECT_EQ ((int) c.timing.fields.curve.getItemsArray()[0]->easingType->getValueData(), (int) Easing::BEZIER);
-    EXPECT_EQ ((int) c.timing.fields.delayRepartition.getItemsArray()[0]->easingType->getValueData(), (int) Easing::LINEAR);
+    EXPECT_EQ ((int) c.timing->fields.curve.getItemsArray()[0]->easingType->getValueData(), (int) Easing::BEZIER);
+    EXPECT_EQ ((int) c.timing->fields.delayRepartition.getItemsArray()[0]->easingType->getValueData(), (int) Easing::LINEAR);
 
     // Built from data (a load or a paste), it holds only what the data holds.
     var data (new DynamicObject());
@@ -201,8 +201,8 @@ TEST (CommandItems, CopiesPasteIntoTheirOwnKindOfList)
     ASSERT_EQ (pastedValues.size(), 1);
     EXPECT_FLOAT_EQ (pastedValues[0]->valueFrom->floatValue(), 0.25f);
 
-    auto* f = a.timing.filteredTimings.addItem (nullptr, var(), false);
-    EXPECT_EQ (b.timing.filteredTimings.pasteItemsFromData (asClipboard (f), false).size(), 1);
+    auto* f = a.timing->filteredTimings.addItem (nullptr, var(), false);
+    EXPECT_EQ (b.timing->filteredTimings.pasteItemsFromData (asClipboard (f), false).size(), 1);
     EXPECT_EQ (b.values.pasteItemsFromData (asClipboard (f), false).size(), 0) << "not into another kind of list";
 
     Cue cue;

@@ -5,9 +5,11 @@ using namespace lumivar::test;
 
 namespace
 {
-    /** The nice names of the line's own parameters the inspector shows. */
+    /** The nice names of the line's own parameters the inspector shows
+        (its editor makes the members it shows). */
     String shown (CommandSelection& l)
     {
+        l.makeLazyControllables (false);
         StringArray names;
         bool mine = false;
         for (auto* c : l.controllables)
@@ -24,6 +26,8 @@ TEST (CommandSelection, ParametersInOrderWithTheirSavedKeysAndOptions)
 {
     ScopedMainEngine engine;
     CommandSelection l;
+    // Made late, each stands where it was declared.
+    l.makeLazyControllables (true);
     StringArray keys;
     bool mine = false;
     for (auto* c : l.controllables)

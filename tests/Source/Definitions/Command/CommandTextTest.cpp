@@ -312,7 +312,7 @@ TEST (CommandText, TheNameFollowsEditsInsideButNotTheCommandsOwnSettings)
     c->moveInBlackDelay->setValue (2.0f);
     EXPECT_EQ (c->niceName, "stale");
 
-    c->timing.timingType->setValueWithData ("raw");
+    c->timing->timingType->setValueWithData ("raw");
     EXPECT_EQ (c->niceName, "fixture");
 
     c->selection.getItemAt (0)->valueFrom->setValue (2);

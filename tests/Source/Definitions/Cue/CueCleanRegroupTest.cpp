@@ -131,8 +131,8 @@ TEST (CueCleanRegroup, RegroupFoldsThenFindsGroups)
             c->values.clear();
             ProgrammerWorld::value (c, types[f - 1], 0.5f);
         }
-        cue->commands.items[2]->timing.timingType->setValueWithKey ("Raw Timing");
-        cue->commands.items[2]->timing.fields.fade->setValue (3.0f);
+        cue->commands.items[2]->timing->timingType->setValueWithKey ("Raw Timing");
+        cue->commands.items[2]->timing->fields.fade->setValue (3.0f);
         cue->regroup();
         EXPECT_EQ (describe (cue), "fixture 1 = 0.5 | fixture 2 = 0.5 | fixture 3 = 0.5");
     }

@@ -13,7 +13,7 @@ TEST (CueTimecodeConcurrency, AddCurrentFromAnotherThreadIsPosted)
 {
     TimecodeWorld w;
     w.source->setCurrentTimecode (tc (0, 0, 7, 0));
-    auto& list = w.cue (2)->timecodes;
+    auto& list = *w.cue (2)->timecodes;
 
     std::thread caller ([&list] { list.addCurrent(); });
     caller.join();   // returned although the message loop is not running
@@ -69,7 +69,7 @@ TEST_F (ArtTimeCodeTest, ArtTimeCodeFromTheNetworkFiresCues)
     {
         auto* t = new CueTimecode();
         t->second->setValue (seconds);
-        w.cue (place)->timecodes.addItem (t, var(), false);
+        w.cue (place)->timecodes->addItem (t, var(), false);
     }
 
     Seen seen;

@@ -17,7 +17,7 @@ namespace
 TEST (CueTimecode, AddAndReplaceTakeTheInterfacesCurrentTimecode)
 {
     TimecodeWorld w;
-    auto& list = w.cue (1)->timecodes;
+    auto& list = *w.cue (1)->timecodes;
     w.source->setCurrentTimecode (tc (1, 2, 3, 15));
 
     {
@@ -74,9 +74,9 @@ TEST (CueTimecode, MapFollowsEveryChangeOfTheTriggers)
         pasted.add (new CueTimecode());
         pasted.getLast()->second->setValue (s);
     }
-    w.cue (1)->timecodes.addItems (pasted, var(), false);
+    w.cue (1)->timecodes->addItems (pasted, var(), false);
     EXPECT_EQ (w.cuelist->getTimecodeMap().size(), 5u);
-    w.cue (1)->timecodes.removeItems (w.cue (1)->timecodes.getItemsArray(), false);
+    w.cue (1)->timecodes->removeItems (w.cue (1)->timecodes->getItemsArray(), false);
     EXPECT_EQ (w.cuelist->getTimecodeMap(), (std::map<int, Cue*> { { tc (0, 0, 10, 0), w.cue (2) }, { tc (0, 0, 30, 0), w.cue (3) } }));
 
     w.cuelist->cues.removeItem (w.cue (3), false);

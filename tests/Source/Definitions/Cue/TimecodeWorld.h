@@ -39,7 +39,7 @@ struct TimecodeWorld : public InterfacesFirst, public CueWorld
     {
         auto* t = new CueTimecode();
         t->setFrameCount (frames);
-        return cue (place)->timecodes.addItem (t, juce::var(), false);
+        return cue (place)->timecodes->addItem (t, juce::var(), false);
     }
 
     /** The place of the current cue from 1; 0: none. */

@@ -69,7 +69,7 @@ TEST_F (CuelistHTMLTest, TimingLinesFollowTheSingleAndDetailedForms)
         cue.htpInDelay->setValue (r.in);
         cue.htpOutDelay->setValue (r.out);
         cue.ltpDelay->setValue (r.ltp);
-        EXPECT_EQ (CuelistHTMLExport::timingLine ("delay", *cue.htpInDelay, *cue.htpOutDelay, *cue.ltpDelay), String (r.line))
+        EXPECT_EQ (CuelistHTMLExport::timingLine ("delay", cue.htpInDelay, cue.htpOutDelay, cue.ltpDelay), String (r.line))
             << r.in << " " << r.out << " " << r.ltp;
     }
 
@@ -97,7 +97,7 @@ TEST_F (CuelistHTMLTest, PagesOfOneCueAnEmptyCuelistAndEscapedTexts)
     auto* c = hostile->cues.items[0];
     c->goText->setValue ("Say \"go\"");
     c->cueText->setValue ("Line 1\nLine <2>");
-    addTask (c->tasks, "Fog & haze");
+    addTask (*c->tasks, "Fog & haze");
     const String p = page (hostile);
     EXPECT_TRUE (p.contains (String::fromUTF8 ("<h1>3 - Acte \xc3\xa9t\xc3\xa9 &amp; &lt;b&gt;</h1>")));
     EXPECT_TRUE (p.contains ("<div class='goText'>Event : Say &quot;go&quot;</div>"));
@@ -113,11 +113,11 @@ TEST_F (CuelistHTMLTest, TasksOffOpenTheNextCuesListOnce)
     auto* cl = addCuelist (1, "Act 1", { "One", "Two", "Three" });
     auto* one = cl->cues.items[0];
     auto* two = cl->cues.items[1];
-    addTask (one->tasksOff, "Smoke");
-    addTask (one->tasks, "Fan");
+    addTask (*one->tasksOff, "Smoke");
+    addTask (*one->tasks, "Fan");
     two->releaseCurrentTracking->setValue (true);
-    addTask (two->tasks, "Strobe");
-    addTask (cl->cues.items[2]->tasksOff, "Never written");
+    addTask (*two->tasks, "Strobe");
+    addTask (*cl->cues.items[2]->tasksOff, "Never written");
 
     const String p = page (cl);
     EXPECT_TRUE (p.contains ("<h2>1.000 - One</h2><ul class='commands'><li>Fan</li></ul>")) << p;

@@ -214,8 +214,8 @@ TEST (ProgrammerDriver, ThruDelayPresetBringsTheDimmersInOneAfterTheOther)
 
     ProgrammerWorld::select (rig.command, 1, 5);
     ProgrammerWorld::value (rig.command, "Intensity", 1.0f);
-    rig.command->timing.timingType->setValueWithData ("preset");
-    rig.command->timing.presetId->setValue (1);
+    rig.command->timing->timingType->setValueWithData ("preset");
+    rig.command->timing->presetId->setValue (1);
     rig.programmer->editionMode->setValueWithData ("timed");
 
     auto parts = rigParts();

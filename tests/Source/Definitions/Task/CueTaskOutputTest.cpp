@@ -14,7 +14,7 @@ namespace
             first = addCuelist (1);
             second = addCuelist (1);
             second->cues.items[0]->commands.items[0]->selection.items[0]->valueFrom->setValue (2);
-            task = first->cues.items[0]->tasks.addItem (nullptr, juce::var(), false);
+            task = first->cues.items[0]->tasks->addItem (nullptr, juce::var(), false);
             task->targetId->setValue (second->getID());
         }
 

@@ -114,12 +114,12 @@ TEST_F (TaskTest, NameSaysActionTargetAndRange)
 // A cue saves both lists and loads them back, the choices by their keys.
 TEST_F (TaskTest, CueSavesAndLoadsItsTaskLists)
 {
-    auto* on = cue (1)->tasks.addItem (nullptr, juce::var(), false);
+    auto* on = cue (1)->tasks->addItem (nullptr, juce::var(), false);
     on->cuelistAction->setValueWithKey ("HTP Level");
     on->targetId->setValue (2);
     on->targetValue->setValue (0.2f);
     on->fade->setValue (4);
-    auto* off = cue (1)->tasksOff.addItem (nullptr, juce::var(), false);
+    auto* off = cue (1)->tasksOff->addItem (nullptr, juce::var(), false);
     choose (*off, "Effect", "Stop");
     off->forceFade->setEnabled (true);
     off->forceFade->setValue (1.5f);
@@ -129,15 +129,15 @@ TEST_F (TaskTest, CueSavesAndLoadsItsTaskLists)
 
     auto* copy = cuelist->cues.addItem (nullptr, juce::var(), false);
     copy->loadJSONData (data);
-    ASSERT_EQ (copy->tasks.items.size(), 1);
-    ASSERT_EQ (copy->tasksOff.items.size(), 1);
-    auto* t = copy->tasks.items[0];
+    ASSERT_EQ (copy->tasks->items.size(), 1);
+    ASSERT_EQ (copy->tasksOff->items.size(), 1);
+    auto* t = copy->tasks->items[0];
     EXPECT_EQ (t->getAction(), "htplevel");
     EXPECT_EQ (t->targetId->intValue(), 2);
     EXPECT_EQ (t->targetValue->floatValue(), 0.2f);
     EXPECT_EQ (t->fade->floatValue(), 4.0f);
     EXPECT_EQ (t->niceName, "htplevel cuelist 2");
-    auto* u = copy->tasksOff.items[0];
+    auto* u = copy->tasksOff->items[0];
     EXPECT_EQ (u->getTargetType(), "effect");
     EXPECT_EQ (u->getAction(), "stop");
     EXPECT_TRUE (u->forceFade->enabled);

@@ -15,8 +15,8 @@ TEST (TimingPresetConcurrency, PresetsChangeWhileCommandsCompute)
     CommandWorld w (4);
     auto& command = *w.command;
     w.value ("Intensity", 1);
-    command.timing.timingType->setValueWithData ("preset");
-    command.timing.presetId->setValue (1);
+    command.timing->timingType->setValueWithData ("preset");
+    command.timing->presetId->setValue (1);
 
     auto* manager = TimingPresetManager::getInstance();
     auto makePreset = [manager] (float fade)

@@ -22,8 +22,8 @@ namespace
         void useTimingPreset (int id)
         {
             value ("Intensity", 1);
-            command->timing.timingType->setValueWithData ("preset");
-            command->timing.presetId->setValue (id);
+            command->timing->timingType->setValueWithData ("preset");
+            command->timing->presetId->setValue (id);
         }
     };
 }

@@ -1,0 +1,206 @@
+// Cues at scale: a USITT ASCII file of N cues, each with an up and a down
+// time and two channel levels (two commands), imported through the
+// Assistant as the "Import" trigger does, with its undo step; the project it
+// gives, saved and loaded again as "Open" does; and one cue whose single
+// "CHAN" line sets N channels (50,000 make a line of about 0.4 MB).
+// Counters: "cues" imported or loaded, "KB/cue" the heap the cues hold
+// (glibc's count of bytes in use, after minus before, over the cues),
+// "MB RSS" the process's resident memory after the step and "MB peak" its
+// peak during the step (VmHWM, reset before it).
+// The console's singletons live once per process: run one case per process,
+// e.g. --benchmark_filter=cuesImport/cues:2000
+
+#include <benchmark/benchmark.h>
+#include <juce_ondrelui/juce_ondrelui.h>
+#include <malloc.h>
+
+#include "LVEngine.h"
+#include "Brain.h"
+#include "Definitions/Assistant/Assistant.h"
+#include "Definitions/ChannelFamily/ChannelFamilyManager.h"
+#include "Definitions/ChannelFamily/ChannelType.h"
+#include "Definitions/Cuelist/Cuelist.h"
+#include "Definitions/Cuelist/CuelistManager.h"
+
+namespace
+{
+    long cueScaleStatusKb (const char* key)
+    {
+        juce::StringArray lines;
+        lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
+        for (auto& l : lines)
+            if (l.startsWith (key))
+                return l.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+        return 0;
+    }
+
+    double cueScaleHeapBytes()
+    {
+        const auto m = mallinfo2();
+        return (double) (m.uordblks + m.hblkhd);
+    }
+
+    /** Gives freed pages back and starts the peak anew. */
+    void cueScaleResetPeak()
+    {
+        malloc_trim (0);
+        juce::File ("/proc/self/clear_refs").replaceWithText ("5");
+    }
+
+    void cueScalePump (int ms)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    }
+
+    /** One cue as a console exports it: number, times, two channel levels. */
+    juce::String cueScaleShow (int cues)
+    {
+        juce::MemoryOutputStream out;
+        out << "IDENT 3:0\nMANUFACTURER ETC\nCONSOLE Eos\nCLEAR ALL\n";
+        for (int i = 1; i <= cues; ++i)
+        {
+            const int a = (i * 7) % 500 + 1;
+            int b = (i * 13) % 500 + 1;
+            if (b == a)
+                b = a % 500 + 1;
+            out << "CUE " << i << "\nUP 2\nDOWN 3\nCHAN " << a << "/" << (10 + i % 90) << " " << b << "/" << (5 + i % 95) << "\n";
+        }
+        out << "ENDDATA\n";
+        return out.toString();
+    }
+
+    /** One cue whose one "CHAN" line sets channels 1 to n. */
+    juce::String cueScaleLongLine (int channels)
+    {
+        juce::MemoryOutputStream out;
+        out << "CUE 1\nCHAN";
+        for (int c = 1; c <= channels; ++c)
+            out << " " << c << "/" << (1 + c % 100);
+        out << "\n";
+        return out.toString();
+    }
+
+    struct CueScaleConsole
+    {
+        std::unique_ptr<LVEngine> engine;
+        juce::TemporaryFile show { ".asc" }, project { ".vesk" };
+    };
+
+    /** A new project whose Assistant imports channel levels as intensities;
+        null when this process already ran a case. */
+    std::unique_ptr<CueScaleConsole> makeCueScaleConsole (benchmark::State& state, const juce::String& show)
+    {
+        static bool used = false;
+        if (used || CuelistManager::getInstanceWithoutCreating() != nullptr)
+        {
+            state.SkipWithError ("needs a process of its own (see --benchmark_filter)");
+            return nullptr;
+        }
+        used = true;
+
+        auto console = std::make_unique<CueScaleConsole>();
+        console->engine = std::make_unique<LVEngine>();
+        console->engine->createNewSession();
+        for (int i = 0; i < 100 && ChannelFamilyManager::getInstance()->items.isEmpty(); ++i)
+            cueScalePump (20);
+        Brain::getInstance()->stopEngine();
+
+        auto* assistant = Assistant::getInstance();
+        assistant->asciiIntensityChannel->setTargetContainer (ChannelFamilyManager::getInstance()->getChannelTypeByNames ("Dimmer", "Intensity"));
+        console->show.getFile().replaceWithText (show);
+        return console;
+    }
+
+    Cuelist* cueScaleMain()     { return Brain::getInstance()->getCuelistById (1); }
+
+    int cueScaleCount()
+    {
+        auto* cuelist = cueScaleMain();
+        return cuelist != nullptr ? cuelist->cues.items.size() : 0;
+    }
+
+    void cueScaleMemory (benchmark::State& state)
+    {
+        state.counters["MB RSS"] = (double) cueScaleStatusKb ("VmRSS:") / 1024.0;
+        state.counters["MB peak"] = (double) cueScaleStatusKb ("VmHWM:") / 1024.0;
+    }
+
+    void cueScaleReport (benchmark::State& state, double heapBefore)
+    {
+        const int cues = cueScaleCount();
+        state.counters["cues"] = (double) cues;
+        state.counters["KB/cue"] = cues > 0 ? (cueScaleHeapBytes() - heapBefore) / 1024.0 / cues : 0.0;
+        cueScaleMemory (state);
+        if (cues != (int) state.range (0))
+            state.SkipWithError ("cues lost");
+    }
+
+    void cuesImport (benchmark::State& state)
+    {
+        auto console = makeCueScaleConsole (state, cueScaleShow ((int) state.range (0)));
+        if (console == nullptr)
+            return;
+
+        cueScaleResetPeak();
+        const double heapBefore = cueScaleHeapBytes();
+        for (auto _ : state)
+        {
+            Assistant::getInstance()->importAsciiFile (console->show.getFile());
+            // What the import posted (re-sorting, change messages) belongs to it.
+            cueScalePump (50);
+        }
+        cueScaleReport (state, heapBefore);
+    }
+
+    void cuesLoad (benchmark::State& state)
+    {
+        auto console = makeCueScaleConsole (state, cueScaleShow ((int) state.range (0)));
+        if (console == nullptr)
+            return;
+
+        auto& engine = *console->engine;
+        Assistant::getInstance()->importAsciiFile (console->show.getFile());
+        cueScalePump (50);
+        engine.saveDocument (console->project.getFile());
+        engine.createNewSession();
+        cueScalePump (50);
+        Brain::getInstance()->stopEngine();
+
+        cueScaleResetPeak();
+        const double heapBefore = cueScaleHeapBytes();
+        for (auto _ : state)
+        {
+            engine.loadDocument (console->project.getFile());
+            cueScalePump (50);
+        }
+        cueScaleReport (state, heapBefore);
+    }
+
+    void cuesImportLongLine (benchmark::State& state)
+    {
+        const int channels = (int) state.range (0);
+        auto console = makeCueScaleConsole (state, cueScaleLongLine (channels));
+        if (console == nullptr)
+            return;
+
+        cueScaleResetPeak();
+        for (auto _ : state)
+        {
+            Assistant::getInstance()->importAsciiFile (console->show.getFile());
+            cueScalePump (50);
+        }
+
+        auto* main = cueScaleMain();
+        auto* cue = main != nullptr ? main->cues.items.getFirst() : nullptr;
+        const int commands = cue != nullptr ? cue->commands.items.size() : 0;
+        state.counters["commands"] = (double) commands;
+        state.counters["KB line"] = (double) console->show.getFile().getSize() / 1024.0;
+        cueScaleMemory (state);
+        if (commands != channels)
+            state.SkipWithError ("levels lost");
+    }
+}
+
+BENCHMARK (cuesImportLongLine)->ArgName ("channels")->Arg (5000)->Arg (50000)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
+BENCHMARK (cuesImport)->ArgName ("cues")->Arg (2000)->Arg (20000)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
+BENCHMARK (cuesLoad)->ArgName ("cues")->Arg (2000)->Arg (20000)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
