@@ -42,7 +42,7 @@ ArtnetSocket::~ArtnetSocket()
 {
     stopReceiveThread();
 
-    const ScopedLock sl (socketLock);
+    const std::lock_guard<std::shared_mutex> sl (socketLock);
     socket.reset();
 }
 
@@ -62,7 +62,7 @@ void ArtnetSocket::stopReceiveThread()
     // than have it killed.
     signalThreadShouldExit();
     {
-        const ScopedLock sl (socketLock);
+        const std::shared_lock<std::shared_mutex> sl (socketLock);
         wakeReader (socket.get());
     }
     notify();
@@ -107,7 +107,7 @@ int ArtnetSocket::send (const String& host, int port, const void* data, int numB
     if (! isValidPort (port) || data == nullptr || numBytes <= 0)
         return -1;
 
-    const ScopedLock sl (socketLock);
+    const std::lock_guard<std::shared_mutex> sl (socketLock);
     return socket != nullptr ? socket->write (host, port, data, numBytes) : -1;
 }
 
@@ -116,19 +116,19 @@ int ArtnetSocket::send (const UDPDestination& destination, const void* data, int
     if (! destination.isResolved())
         return send (destination.getHost(), destination.getPort(), data, numBytes);
 
-    const ScopedLock sl (socketLock);
+    const std::shared_lock<std::shared_mutex> sl (socketLock);
     return socket != nullptr ? destination.sendFrom (socket->getRawSocketHandle(), data, numBytes) : -1;
 }
 
 int ArtnetSocket::send (DatagramBatch& batch)
 {
-    const ScopedLock sl (socketLock);
+    const std::shared_lock<std::shared_mutex> sl (socketLock);
     return batch.sendFrom (socket != nullptr ? socket->getRawSocketHandle() : -1);
 }
 
 int ArtnetSocket::getBoundPort() const
 {
-    const ScopedLock sl (socketLock);
+    const std::shared_lock<std::shared_mutex> sl (socketLock);
     return socket != nullptr ? socket->getBoundPort() : -1;
 }
 
@@ -157,7 +157,7 @@ void ArtnetSocket::rebind()
     {
         // The old socket is shut down and let go under the lock: no write can
         // be using it, and the reader, woken, drops its own reference.
-        const ScopedLock sl (socketLock);
+        const std::lock_guard<std::shared_mutex> sl (socketLock);
 
         wakeReader (socket.get());
 
@@ -230,7 +230,7 @@ void ArtnetSocket::run()
     {
         std::shared_ptr<DatagramSocket> current;
         {
-            const ScopedLock sl (socketLock);
+            const std::shared_lock<std::shared_mutex> sl (socketLock);
             current = socket;
         }
 
@@ -260,7 +260,7 @@ void ArtnetSocket::run()
         }
 
         {
-            const ScopedLock sl (socketLock);
+            const std::shared_lock<std::shared_mutex> sl (socketLock);
             if (socket != current)
                 continue;   // replaced by a rebind: read the new one
         }
