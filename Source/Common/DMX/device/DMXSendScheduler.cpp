@@ -196,9 +196,12 @@ double DMXSendScheduler::sendDueFrames (double now, bool& waitsForCycle)
 
         auto* d = e.device;
         // A frame the engine sent after a cycle that changed the device
-        // counts as one of these: keep-alives fill the gaps.
+        // counts as one of these: keep-alives fill the gaps. This thread's
+        // own frames are a grid step apart, whatever its wake-ups' jitter;
+        // one it sent off the grid (after waiting for a cycle) only keeps
+        // the next step from following it closely.
         const double byCycle = d->lastCycleSendMs.load (std::memory_order_relaxed);
-        if (jmax (byCycle, e.lastSent) + e.periodMs <= now + 1.0)
+        if (byCycle + e.periodMs <= now + 1.0 && e.lastSent + e.periodMs / 2.0 <= now)
         {
             if (d->lastSentCycle.load (std::memory_order_relaxed) == cyclesEnded && now < byCycle + e.periodMs + cycleWaitMs)
             {

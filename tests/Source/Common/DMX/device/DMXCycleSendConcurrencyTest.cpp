@@ -7,6 +7,7 @@
 #include "Source/Definitions/ChannelValue/ChannelOutputWorld.h"
 #include "helpers/MessageLoop.h"
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -49,7 +50,7 @@ namespace
             return sent;
         }
 
-        int valueChannel = 1;
+        std::atomic<int> valueChannel { 1 };   // set while the shared sender may send it
         juce::CriticalSection sentLock;
         std::vector<Sent> sent;
     };
@@ -185,31 +186,17 @@ TEST (DMXCycleSend, DevicesOfARateStayInStepWhateverTheCyclesDid)
 
 namespace
 {
-    /** Universes of one fixture each, of a type of 512 8-bit channels (16
-        sub-fixtures of 32 types, the first of every five inverted), built by
-        the real fixture builder and computed by the engine's cycle on 8
-        jobs, every job given chunks however few channels are dirty. */
+    /** Universes of one fixture each, of the wide type (512 8-bit
+        channels), built by the real fixture builder and computed by the
+        engine's cycle on 8 jobs, every job given chunks however few
+        channels are dirty. */
     struct CycleSendWorld : public ChannelOutputWorld
     {
         CycleSendWorld()
         {
             brain->setMinWorkPerJob (1);
             brain->setMultiThreadJobs (8);
-            auto* families = ChannelFamilyManager::getInstance();
-            families->updateChannelTypesList();
-            type = addType ("Wide");
-            type->chansManager.numberingSuspended = true;
-            for (int s = 0; s < 16; ++s)
-                for (int t = 0; t < 32; ++t)
-                {
-                    auto* c = type->chansManager.addItem (nullptr, juce::var(), false);
-                    c->resolution->setValueWithData ("8bits");
-                    c->channelType->setTargetContainer (families->channelTypesList[t]);
-                    c->subFixtureId->setValue (s + 1);
-                    c->invertOutput->setValue (t % 5 == 0);
-                }
-            type->chansManager.numberingSuspended = false;
-            type->chansManager.numberChannels();
+            type = addWideType ("Wide");
         }
 
         /** A universe on its own interface, with the device installed. */
