@@ -74,6 +74,17 @@ struct ChannelOutputWorld : public FixtureWorld
         return type;
     }
 
+    /** A fixture of type patched at address 1 of di; its channels join channels. */
+    Fixture* addPatchedFixture (FixtureType* type, DMXInterface* di, juce::Array<SubFixtureChannel*>& channels)
+    {
+        auto* f = addFixture (type);
+        patch (f, di, 1);
+        for (auto* sf : f->subFixtureList)
+            for (auto* c : sf->channelsList)
+                channels.add (c);
+        return f;
+    }
+
     SubFixture* addSubFixture (Fixture* f, int subId = 0)
     {
         auto* sf = f->subFixtureList.add (new SubFixture());

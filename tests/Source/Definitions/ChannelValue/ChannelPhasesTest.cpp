@@ -118,11 +118,7 @@ namespace
             {
                 auto* di = addRecordingInterface ("W" + String (u + 1));
                 interfaces.add (di);
-                auto* f = addFixture (type);
-                patch (f, di, 1);
-                for (auto* sf : f->subFixtureList)
-                    for (auto* c : sf->channelsList)
-                        channels.add (c);
+                addPatchedFixture (type, di, channels);
             }
         }
 

@@ -205,11 +205,7 @@ namespace
             auto* di = addInterface ("U" + juce::String (interfaces.size() + 1));
             di->setCurrentDMXDevice (device);
             interfaces.add (di);
-            auto* f = addFixture (type);
-            patch (f, di, 1);
-            for (auto* sf : f->subFixtureList)
-                for (auto* c : sf->channelsList)
-                    channels.add (c);
+            addPatchedFixture (type, di, channels);
         }
 
         /** Every channel to value / 255: DMX channel 2 (not inverted) carries value. */
