@@ -145,7 +145,7 @@ class Run:
         env = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=os.path.join(self.home, "run"))
         env.pop("DISPLAY", None)
         time.sleep(1.0)   # dumpcap has opened the interface
-        self.program = subprocess.Popen([exe, "--load", os.path.abspath(show)] + extra
+        self.program = subprocess.Popen([os.path.abspath(exe), "--load", os.path.abspath(show)] + extra
                                         + ["--remote-control", str(OSC_PORT), "--wait-for-file", self.flag, "3600"]
                                         + (["--idle", str(idle)] if idle else []),
                                         stdout=self.log, stderr=subprocess.STDOUT, env=env, cwd=self.home)
