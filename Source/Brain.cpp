@@ -27,6 +27,7 @@
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/ChannelValue/SubFixturePhysicalChannel.h"
 #include "Common/DMX/device/DMXArtNetDevice.h"
+#include "Common/DMX/device/DMXCycleOutput.h"
 #include "Definitions/ChannelValue/FixtureOutputPlan.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 #include "Definitions/ChannelFamily/ChannelType.h"
@@ -68,24 +69,12 @@ static inline void prefetchChannel (const SubFixtureChannel* c)
 // Set while the calling thread runs a job of a computation phase.
 static thread_local juce::Array<SubFixturePhysicalChannel*>* currentJobOutputQueue = nullptr;
 
-namespace
-{
-    /** Per job of the (single) engine, the devices without "Always Send" its
-        writes reached; each is sent once at the end of the output phase.
-        Reused from cycle to cycle. */
-    std::array<juce::Array<DMXDevice*>, BrainPhaseRunner::maxJobs> devicesToSend;
-
-    /** A job's writes defer their devices' sends into the job's own list. */
-    struct ScopedDeferredSends
-    {
-        explicit ScopedDeferredSends (juce::Array<DMXDevice*>& list) noexcept  { DMXDevice::deferSendsInto (&list); }
-        ~ScopedDeferredSends()                                                 { DMXDevice::deferSendsInto (nullptr); }
-    };
-}
+static_assert (DMXCycleOutput::maxJobs >= BrainPhaseRunner::maxJobs, "every job of a phase has its own list of devices to send");
 
 //==============================================================================
 Brain::Brain()
     : Thread ("ZIRovuz"),
+      dmxOutput (std::make_unique<DMXCycleOutput>()),
       groups (structureLock, registryLock, ObjectRegistry<Group>::Rule::slide, true),
       fixtures (structureLock, registryLock, ObjectRegistry<Fixture>::Rule::slide, true),
       presets (structureLock, registryLock, ObjectRegistry<Preset>::Rule::slide, true),
@@ -419,9 +408,11 @@ void Brain::computeChannels()
     // Held once for the computation and the output, for every job: no
     // interface, device or pass-through list changes while bytes are written.
     const std::shared_lock<std::shared_mutex> dmx (DMXInterface::getOutputLock());
-    // And the frame lock: the shared sender reads no frame while this cycle
-    // writes it, so none leaves half of this cycle and half of the last.
-    const std::lock_guard<std::mutex> frame (DMXDevice::getFrameLock());
+    // And the frame lock, to the end of the cycle's sends: the shared sender
+    // reads no frame while this cycle writes it, so none leaves half of this
+    // cycle and half of the last.
+    auto* sends = dmxOutput.get();
+    const DMXCycleOutput::Cycle dmxCycle (*sends);
 
     // Virtual channels first: a logical channel of the next phase may read
     // one as its master. The lists do not change meanwhile (structureLock).
@@ -430,7 +421,6 @@ void Brain::computeChannels()
     if ((int) chunkResults.size() < virtualChunks + logicalChunks)
         chunkResults.resize ((size_t) (virtualChunks + logicalChunks));
 
-    auto* sends = devicesToSend.data();
     int firstChunk = 0;
     for (auto* list : { &virtualTypeChannels, &logicalTypeChannels })
     {
@@ -443,7 +433,7 @@ void Brain::computeChannels()
 
         phaseRunner.run (phaseJobs, chunks, [list, words, results, cycleNow, firstChunk, sends] (int job, int chunk)
         {
-            const ScopedDeferredSends deferred (sends[job]);
+            const DMXCycleOutput::JobWrites deferred (*sends, job);
             const int chunkIndex = firstChunk + chunk;
             auto& r = results[chunk];
             r.recomputed.clearQuick();
@@ -533,7 +523,7 @@ void Brain::computeChannels()
     const int outputChunks = (n + physicalChannelsPerChunk - 1) / physicalChannelsPerChunk;
     phaseRunner.run (jobsFor (t, n), outputChunks, [this, n, sends] (int job, int chunk)
     {
-        const ScopedDeferredSends deferred (sends[job]);
+        const DMXCycleOutput::JobWrites deferred (*sends, job);
         const int end = jmin (n, (chunk + 1) * physicalChannelsPerChunk);
         for (int i = chunk * physicalChannelsPerChunk; i < end; ++i)
             outputPhysicalChannel (outputRun.getUnchecked (i));
@@ -541,10 +531,12 @@ void Brain::computeChannels()
 
     physicalOutputQueue.clearQuick();
 
-    // A universe without "Always Send" leaves once per cycle with all of the
-    // cycle's values, not once per byte; still under the DMX output lock.
-    for (auto& list : devicesToSend)
-        DMXDevice::sendDeferred (list);
+    // Each universe the cycle changed leaves once, with all of its values,
+    // not once per byte; the jobs send side by side, still under the DMX
+    // output lock, and all of it has gone before the cycle's ArtSync.
+    const int sendChunks = sends->prepareSends();
+    const int sendJobs = jlimit (1, t, sends->getNumToSend() / DMXCycleOutput::devicesPerChunk);
+    phaseRunner.run (sendJobs, sendChunks, [sends] (int job, int chunk) { sends->sendChunk (job, chunk); });
 }
 
 int Brain::jobsFor (int jobs, int work) const noexcept

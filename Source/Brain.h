@@ -35,6 +35,7 @@ class Command;
 class CommandSelection;
 class CommandValue;
 class Task;
+class DMXCycleOutput;
 
 /** The console's engine: one thread ("ZIRovuz") that about fifty times a
     second lets the playback objects that asked for it advance, computes every
@@ -467,6 +468,8 @@ private:
     template <typename T, typename Fn> void forEachRegistered (ObjectRegistry<T>& registry, Fn&& fn);
 
     BrainPhaseRunner phaseRunner;
+    /** The devices each cycle sends, listed by the jobs that wrote them. */
+    std::unique_ptr<DMXCycleOutput> dmxOutput;
 
     std::atomic<int> multiThreadJobs { 0 };
     std::atomic<int> defaultPresetId { 0 };

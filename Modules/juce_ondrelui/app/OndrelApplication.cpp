@@ -392,6 +392,11 @@ void OndrelApplication::initialise (const String& commandLine)
         if (mainWindow == nullptr)
             mainWindow = std::make_unique<MainWindow> (getApplicationName(), mainComponent.get(), appIcon);
         updateAppTitle();
+
+        // Help follows the mouse over the window's widgets; without a window
+        // there is no mouse to follow.
+        if (auto* help = HelpBox::getInstance())
+            help->followMouse (true);
     }
 
     if (auto* updater = AppUpdater::getInstanceWithoutCreating())

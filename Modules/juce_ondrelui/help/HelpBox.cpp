@@ -23,19 +23,32 @@ HelpBox::HelpBox()
     : Thread ("helpThread"),
       localHelpFile (getDefaultLocalHelpFile())
 {
-    if (MessageManager::existsAndIsCurrentThread())
-    {
-        hoverTracker = std::make_unique<HoverTracker> (*this);
-        Desktop::getInstance().addGlobalMouseListener (hoverTracker.get());
-    }
 }
 
 HelpBox::~HelpBox()
 {
-    if (hoverTracker != nullptr)
-        Desktop::getInstance().removeGlobalMouseListener (hoverTracker.get());
-
+    followMouse (false);
     stopDownload();
+}
+
+void HelpBox::followMouse (bool shouldFollow)
+{
+    if (shouldFollow == isFollowingMouse())
+        return;
+
+    if (shouldFollow)
+    {
+        if (! MessageManager::existsAndIsCurrentThread())
+            return;
+
+        hoverTracker = std::make_unique<HoverTracker> (*this);
+        Desktop::getInstance().addGlobalMouseListener (hoverTracker.get());
+    }
+    else
+    {
+        Desktop::getInstance().removeGlobalMouseListener (hoverTracker.get());
+        hoverTracker.reset();
+    }
 }
 
 void HelpBox::stopDownload()

@@ -69,6 +69,13 @@ public:
     void mouseEnteredComponent (Component* c);
     void mouseLeftComponent (Component* c);
 
+    /** Feeds the hover steps from every mouse enter and exit of the desktop;
+        the application turns it on with its main window. A desktop listener
+        makes JUCE poll the mouse ten times a second, which a run without a
+        window (no mouse to follow) is spared. Message thread. */
+    void followMouse (bool shouldFollow);
+    bool isFollowingMouse() const noexcept         { return hoverTracker != nullptr; }
+
     void addHelpListener (HelpListener* l)         { helpListeners.add (l); }
     void removeHelpListener (HelpListener* l)      { helpListeners.remove (l); }
 

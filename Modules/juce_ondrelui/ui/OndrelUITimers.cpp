@@ -16,25 +16,56 @@ OndrelUITimers::~OndrelUITimers()
     stopTimer (1);
 }
 
+std::atomic<bool> OndrelUITimers::awake[2] {};
+
 void OndrelUITimers::restart (int rate)
 {
     refreshRate = jlimit (1, 100, rate);
     stopTimer (0);
     stopTimer (1);
 
-    // Targets are widgets, which exist only with a window: a headless run
-    // has none, and its message thread is not woken 50 times a second.
-    bool anyTarget = false;
+    // Targets are widgets; each timer ticks at the new rate until a tick
+    // finds nothing asked of it.
+    for (int id : { 0, 1 })
     {
-        const ScopedLock sl (targetsLock);
-        for (auto& t : targets)
-            anyTarget = anyTarget || ! t.second.isEmpty();
+        awake[id] = true;
+        startTicking (id);
     }
-    if (! anyTarget)
+}
+
+bool OndrelUITimers::hasTargets (int id)
+{
+    const ScopedLock sl (targetsLock);
+    auto it = targets.find (id);
+    return it != targets.end() && ! it->second.isEmpty();
+}
+
+void OndrelUITimers::startTicking (int id)
+{
+    if (isTimerRunning (id))
         return;
 
-    startTimer (0, 1000 / refreshRate);
-    startTimer (1, 1500 / refreshRate);
+    if (hasTargets (id))
+        startTimer (id, intervalFor (id, refreshRate));
+    else
+        awake[id] = false;   // nobody to tick for: the first target's request wakes it
+}
+
+void OndrelUITimers::wake (int id)
+{
+    if (id < 0 || id > 1 || awake[id].exchange (true))
+        return;
+
+    auto start = [id]
+    {
+        if (auto* timers = getInstanceWithoutCreating())
+            timers->startTicking (id);
+    };
+
+    if (MessageManager::existsAndIsCurrentThread())
+        start();
+    else
+        MessageManager::callAsync (start);
 }
 
 void OndrelUITimers::addTarget (int id, UITimerTarget* target)
@@ -48,12 +79,6 @@ void OndrelUITimers::addTarget (int id, UITimerTarget* target)
         if (ref.get() == target)
             return;
     it->second.add (target);
-
-    if (! isTimerRunning (0))
-    {
-        startTimer (0, 1000 / refreshRate);
-        startTimer (1, 1500 / refreshRate);
-    }
 }
 
 void OndrelUITimers::removeTarget (int id, UITimerTarget* target)
@@ -66,8 +91,11 @@ void OndrelUITimers::removeTarget (int id, UITimerTarget* target)
     for (auto& t : targets)
         if (! t.second.isEmpty())
             return;
-    stopTimer (0);
-    stopTimer (1);
+    for (int timer : { 0, 1 })
+    {
+        stopTimer (timer);
+        awake[timer] = false;
+    }
 }
 
 void OndrelUITimers::timerCallback (int id)
@@ -81,6 +109,10 @@ void OndrelUITimers::timerCallback (int id)
         copy = it->second;
     }
 
+    // Cleared before the targets are read: a request from now on wakes the
+    // timer again, one before it is seen below.
+    awake[id] = false;
+
     const uint32 now = Time::getMillisecondCounter();
     for (auto& ref : copy)
     {
@@ -88,11 +120,23 @@ void OndrelUITimers::timerCallback (int id)
         if (t == nullptr)
             continue;
 
-        if (t->throttled && (int) (now - t->lastPaintTime) < getTimerInterval (id) / 2)
+        if (t->throttled && (int) (now - t->lastPaintTime) < intervalFor (id, refreshRate) / 2)
             continue;
 
         t->onUITimer();
     }
+
+    // A request left (a throttled target, or one asked again while painted)
+    // keeps the timer ticking; otherwise it rests until the next one.
+    bool asked = false;
+    for (auto& ref : copy)
+        if (auto* t = ref.get(); t != nullptr && t->repaintRequested)
+            asked = true;
+
+    if (asked)
+        awake[id] = true;
+    else if (! awake[id])
+        stopTimer (id);
 }
 
 //==============================================================================
@@ -110,6 +154,12 @@ UITimerTarget::~UITimerTarget()
         if (auto* timers = OndrelUITimers::getInstanceWithoutCreating())
             timers->removeTarget (timerID, this);
     masterReference.clear();
+}
+
+void UITimerTarget::requestRepaint()
+{
+    repaintRequested = true;
+    OndrelUITimers::wake (timerID);
 }
 
 void UITimerTarget::onUITimer (bool)

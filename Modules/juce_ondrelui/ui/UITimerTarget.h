@@ -3,9 +3,11 @@
 namespace juce
 {
 
-/** A widget that repaints from the shared refresh timers: it sets
-    repaintRequested (from any thread) and the next tick of its timer repaints
-    it once. A negative timer id keeps it out of the timers. */
+/** A widget that repaints from the shared refresh timers: it calls
+    requestRepaint (from any thread) and the next tick of its timer repaints
+    it once. The timers tick only while some widget has asked, so a console
+    whose values stand still is not woken. A negative timer id keeps it out
+    of the timers. */
 class UITimerTarget
 {
 public:
@@ -19,7 +21,11 @@ public:
     /** Called by the widget once it has painted. */
     virtual void markPainted();
 
+    /** The next tick repaints it; wakes its timer when that is idle. Any thread. */
+    void requestRepaint();
+
     const int timerID;
+    /** Set through requestRepaint, which also wakes the timer; cleared by the tick. */
     std::atomic<bool> repaintRequested { false };
     bool paintPending = false;
     const bool throttled;

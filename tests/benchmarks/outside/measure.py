@@ -12,6 +12,17 @@ user namespace) for unshare; projects from shows.py.
       universe the ArtDmx frames sent and those that carry new values (data
       different from the universe's previous frame). Prints one JSON line.
 
+      With --static the effect is not started: every universe stands still
+      and only its keep-alive frames leave. The line also holds each
+      thread's share of a core and its wake-ups a second (by thread name).
+
+  measure.py wakeups PROGRAM [--seconds S]
+      Starts `PROGRAM -headless` (Lumivar: a new project with the built-in
+      content, as a first start), waits until it logs "started", lets it
+      settle 3 s, then over S seconds (default 20) counts every thread's
+      wake-ups (voluntary context switches, /proc/PID/task/TID/status) and
+      CPU. Prints one JSON line, threads by name.
+
   measure.py latency DRIVER SHOW [--count N]
       Sends N (default 300) OSC messages "/grandmaster" alternating 1.0 and
       0.5, 100 to 200 ms apart at random, and takes for each the time from
@@ -28,6 +39,7 @@ import argparse
 import json
 import os
 import random
+import re
 import shutil
 import signal
 import socket
@@ -82,6 +94,37 @@ def artdmx(payload):
     return address, payload[18:18 + length]
 
 
+def thread_stats(pid):
+    """{tid: (name, cpu seconds, voluntary switches)} of every thread."""
+    out = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/stat" % (pid, tid)) as f:
+                head, rest = f.read().rsplit(")", 1)
+            name = head.split("(", 1)[1]
+            fields = rest.split()
+            cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+            with open("/proc/%d/task/%s/status" % (pid, tid)) as f:
+                voluntary = int(re.search(r"^voluntary_ctxt_switches:\s+(\d+)", f.read(), re.M).group(1))
+            out[tid] = (name, cpu, voluntary)
+        except (OSError, AttributeError, IndexError):
+            pass   # a thread that ended meanwhile
+    return out
+
+
+def threads_between(before, after, wall):
+    """Per thread name: share of a core (%) and wake-ups a second, summed
+    over the threads of that name alive at both samples."""
+    named = {}
+    for tid, (name, cpu, vol) in after.items():
+        if tid not in before:
+            continue
+        share, wakes = named.get(name, (0.0, 0.0))
+        named[name] = (share + 100.0 * (cpu - before[tid][1]) / wall, wakes + (vol - before[tid][2]) / wall)
+    return {n: {"cpu_percent": round(c, 2), "wakeups_per_s": round(w, 1)}
+            for n, (c, w) in sorted(named.items(), key=lambda kv: -kv[1][1])}
+
+
 def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -103,7 +146,7 @@ class Run:
         env = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=os.path.join(self.home, "run"))
         env.pop("DISPLAY", None)
         time.sleep(1.0)   # dumpcap has opened the interface
-        self.program = subprocess.Popen([exe, "--load", os.path.abspath(show)] + extra
+        self.program = subprocess.Popen([os.path.abspath(exe), "--load", os.path.abspath(show)] + extra
                                         + ["--remote-control", str(OSC_PORT), "--wait-for-file", self.flag, "3600"]
                                         + (["--idle", str(idle)] if idle else []),
                                         stdout=self.log, stderr=subprocess.STDOUT, env=env, cwd=self.home)
@@ -147,13 +190,14 @@ def measure_cpu(a):
     run = Run(a.driver, a.show, ["--jobs", str(a.jobs)], idle=a.seconds + 1.0)
     run.wait_for_log("receiving on port : %d" % OSC_PORT, 600)
     time.sleep(2.0)
-    run.send(a.start)
+    if not a.static:
+        run.send(a.start)
     time.sleep(3.0)
     open(run.flag, "w").close()
     time.sleep(1.5)
-    t0, c0 = time.time(), cpu_seconds(run.program.pid)
+    t0, c0, s0 = time.time(), cpu_seconds(run.program.pid), thread_stats(run.program.pid)
     time.sleep(a.seconds)
-    t1, c1 = time.time(), cpu_seconds(run.program.pid)
+    t1, c1, s1 = time.time(), cpu_seconds(run.program.pid), thread_stats(run.program.pid)
     packets, log = run.finish()
     driver_line = next((l for l in log.splitlines() if l.startswith("idle:")), "")
 
@@ -184,6 +228,44 @@ def measure_cpu(a):
         "cpu_per_universe_at_50_new_frames": round(cpu / max(1, universes) * 50.0 / fresh_rate, 3) if fresh_rate else None,
         "load_average": os.getloadavg()[0],
         "driver": driver_line,
+        "threads": threads_between(s0, s1, wall),
+    }))
+
+
+def measure_wakeups(a):
+    home = tempfile.mkdtemp(prefix="lvwakeups-")
+    os.mkdir(os.path.join(home, "run"), 0o700)
+    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"))
+    env.pop("DISPLAY", None)
+    log = open(os.path.join(home, "program.log"), "w+")
+    program = subprocess.Popen([os.path.abspath(a.program), "-headless"], stdout=log, stderr=subprocess.STDOUT,
+                               env=env, cwd=home)
+    end = time.monotonic() + 120
+    while time.monotonic() < end and program.poll() is None:
+        log.seek(0)
+        if "started" in log.read():
+            break
+        time.sleep(0.2)
+    time.sleep(3.0)
+    t0, s0 = time.time(), thread_stats(program.pid)
+    time.sleep(a.seconds)
+    t1, s1 = time.time(), thread_stats(program.pid)
+    program.send_signal(signal.SIGTERM)
+    try:
+        program.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
+    shutil.rmtree(home, ignore_errors=True)
+    wall = t1 - t0
+    threads = threads_between(s0, s1, wall)
+    print(json.dumps({
+        "program": a.program, "seconds": round(wall, 2),
+        "wakeups_per_s": round(sum(t["wakeups_per_s"] for t in threads.values()), 1),
+        "cpu_percent_of_core": round(sum(t["cpu_percent"] for t in threads.values()), 2),
+        "load_average": os.getloadavg()[0],
+        "threads": threads,
     }))
 
 
@@ -239,6 +321,10 @@ def main():
     c.add_argument("--seconds", type=float, default=20)
     c.add_argument("--jobs", type=int, default=0)
     c.add_argument("--start", default="/effect/1/start", help="the OSC address that starts the show's playback")
+    c.add_argument("--static", action="store_true", help="start nothing: measure the show as it stands")
+    w = sub.add_parser("wakeups")
+    w.add_argument("program")
+    w.add_argument("--seconds", type=float, default=20)
     l = sub.add_parser("latency")
     l.add_argument("driver")
     l.add_argument("show")
@@ -250,7 +336,7 @@ def main():
         env = dict(os.environ, LV_OUTSIDE_NETNS="1")
         sys.exit(subprocess.call(["unshare", "--net", sys.executable, os.path.abspath(__file__)] + sys.argv[1:], env=env))
 
-    (measure_cpu if a.cmd == "cpu" else measure_latency)(a)
+    {"cpu": measure_cpu, "latency": measure_latency, "wakeups": measure_wakeups}[a.cmd](a)
 
 
 if __name__ == "__main__":

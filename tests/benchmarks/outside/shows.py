@@ -12,6 +12,10 @@ DRIVER is LumivarTestDriver of a Release build. In FOLDER it writes:
       0-to-1 ramp, "Bounce", one parameter per colour, speed 60 (one bounce a
       second), the elements spread over the ramp, so every channel changes
       every cycle. The effect is not running: measure.py starts it over OSC.
+  effect1024-on.vesk / effect256-on.vesk
+      1,024 (256) Art-Net universes, each one fixture of 170 RGB
+      sub-fixtures (510 channels), under the same effect: 522,240 (130,560)
+      channels changing every cycle.
   dimmers-on.vesk / dimmers-off.vesk
       one universe of 512 one-channel dimmers at full, sending at 50 Hz: the
       grand master moves every byte of it, for the latency.
@@ -56,18 +60,25 @@ def driver(exe, *args):
         sys.exit("driver failed: %s\n%s%s" % (" ".join(args), r.stdout, r.stderr))
 
 
-def make_type(base_type, name, channel_types, default_value):
+def make_type(base_type, name, channel_types, default_value, sub_fixtures=0):
+    """With sub_fixtures, the channel types are repeated once per
+    sub-fixture (IDs from 1), one after the other."""
     t = copy.deepcopy(base_type)
     t["niceName"] = name
     base_channel = t["containers"]["channels"]["items"][0]
     channels = []
-    for i, ct in enumerate(channel_types):
-        c = copy.deepcopy(base_channel)
-        set_param(c, "/channelType", ct)
-        if default_value is not None:
-            set_param(c, "/defaultValue", default_value)
-        c["niceName"] = "Channel %d" % (i + 1)
-        channels.append(c)
+    for s in range(max(1, sub_fixtures)):
+        for ct in channel_types:
+            i = len(channels)
+            c = copy.deepcopy(base_channel)
+            set_param(c, "/channelType", ct)
+            set_param(c, "/dmxChannel", i + 1)
+            if sub_fixtures:
+                set_param(c, "/subFixtureID", s + 1)
+            if default_value is not None:
+                set_param(c, "/defaultValue", default_value)
+            c["niceName"] = "Channel %d" % (i + 1)
+            channels.append(c)
     t["containers"]["channels"]["items"] = channels
     return t
 
@@ -75,9 +86,10 @@ def make_type(base_type, name, channel_types, default_value):
 def seed(default_file, seed_file):
     d = json.load(open(default_file))
     base_type = d["fixtureType"]["items"][0]
-    d["fixtureType"]["items"] = [make_type(base_type, "RGB", RGB, None), make_type(base_type, "Dim", DIM, 1.0)]
+    d["fixtureType"]["items"] = [make_type(base_type, "RGB", RGB, None), make_type(base_type, "Dim", DIM, 1.0),
+                                 make_type(base_type, "RGB170", RGB, None, 170)]
     fixtures = []
-    for fid, type_name in enumerate(["/rgb", "/dim"], start=1):
+    for fid, type_name in enumerate(["/rgb", "/dim", "/rgb170"], start=1):
         fixtures.append({
             "parameters": [{"value": fid, "controlAddress": "/id"},
                            {"value": "Seed %d" % fid, "controlAddress": "/name"},
@@ -85,7 +97,8 @@ def seed(default_file, seed_file):
             "niceName": "%d - Seed %d" % (fid, fid),
             "containers": {"patch": {"items": [{
                 "parameters": [{"value": "/dmxUniverse1", "controlAddress": "/interface"},
-                               {"value": 1 if fid == 1 else 4, "controlAddress": "/address"}],
+                               {"value": 1 if fid == 1 else 4, "controlAddress": "/address"}] if fid < 3 else
+                              [{"value": "/dmxUniverse1", "controlAddress": "/interface"}],
                 "niceName": "Patch", "type": "FixturePatch"}]}},
             "type": "Fixture",
         })
@@ -112,7 +125,8 @@ def scale(template, type_name, footprint, n, always_send, rate=50):
         art = it["containers"].setdefault("artNet", {}).setdefault("containers", {})
         out = art.setdefault("output", {"owned": True, "niceName": "Output"})
         set_param(out, "/remoteHost", "127.0.0.1")
-        set_param(out, "/subnet", u // 16)
+        set_param(out, "/net", u // 256)
+        set_param(out, "/subnet", (u // 16) % 16)
         set_param(out, "/universe", u % 16)
         set_param(out, "/targetSendRate", rate)
         set_param(out, "/alwaysSend", always_send)
@@ -202,6 +216,10 @@ def main():
         show["cuelist"] = rgb_chaser(64 * 170)
         json.dump(show, open(os.path.join(folder, "chaser64-%s.vesk" % suffix), "w"))
         json.dump(scale(template, "/dim", 1, 512, on), open(os.path.join(folder, "dimmers-%s.vesk" % suffix), "w"))
+    for universes in (256, 1024):
+        show = scale(template, "/rgb170", 510, universes, True)
+        show["effect"] = bounce_effect(universes)
+        json.dump(show, open(os.path.join(folder, "effect%d-on.vesk" % universes), "w"))
     print("shows in", folder)
 
 

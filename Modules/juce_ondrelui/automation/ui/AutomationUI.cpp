@@ -44,7 +44,7 @@ void AutomationUI::requestRefresh (bool keysRepaint, bool overlayRepaint)
     JUCE_ASSERT_MESSAGE_THREAD
     keysNeedRepaint = keysNeedRepaint || keysRepaint;
     overlayNeedsRepaint = overlayNeedsRepaint || overlayRepaint;
-    repaintRequested = true;
+    requestRepaint();
 }
 
 void AutomationUI::paintLayer (int layerId, Graphics& g)

@@ -55,7 +55,7 @@ void CubicEasingUI::setShowEasingHandles (bool showFirst, bool showLast)
     handle1.setVisible (showFirst);
     handle2.setVisible (showLast);
     resized();
-    repaintRequested = true;
+    requestRepaint();
 }
 
 void CubicEasingUI::easingParameterChanged (Parameter* p)

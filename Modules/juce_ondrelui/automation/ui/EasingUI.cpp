@@ -299,7 +299,7 @@ void EasingUI::newMessage (const ContainerAsyncEvent& e)
     if (auto* p = dynamic_cast<Parameter*> (e.targetControllable.get()))
         easingParameterChanged (p);
 
-    repaintRequested = true;
+    requestRepaint();
 }
 
 //==============================================================================

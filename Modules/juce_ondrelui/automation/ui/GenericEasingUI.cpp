@@ -74,7 +74,7 @@ void GenericEasingUI::setShowEasingHandles (bool showFirst, bool showLast)
         w->setVisible (showFirst && showLast);
 
     resized();
-    repaintRequested = true;
+    requestRepaint();
 }
 
 void GenericEasingUI::easingParameterChanged (Parameter* p)

@@ -40,7 +40,7 @@ void SineEasingUI::setShowEasingHandles (bool showFirst, bool showLast)
     EasingUI::setShowEasingHandles (showFirst, showLast);
     handle.setVisible (handleShown());
     resized();
-    repaintRequested = true;
+    requestRepaint();
 }
 
 void SineEasingUI::easingParameterChanged (Parameter* p)

@@ -23,7 +23,7 @@ void GapGrabber::mouseUp (const MouseEvent&)
 void GapGrabber::mouseDrag (const MouseEvent& e)
 {
     lastDragPosition = direction == HORIZONTAL ? e.getPosition().x : e.getPosition().y;
-    repaintRequested = true;
+    requestRepaint();
 }
 
 void GapGrabber::onUITimer (bool)

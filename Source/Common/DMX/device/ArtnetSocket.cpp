@@ -44,7 +44,7 @@ ArtnetSocket::~ArtnetSocket()
 {
     stopReceiveThread();
 
-    const ScopedLock sl (socketLock);
+    const std::lock_guard<std::shared_mutex> sl (socketLock);
     socket.reset();
 }
 
@@ -64,7 +64,7 @@ void ArtnetSocket::stopReceiveThread()
     // than have it killed.
     signalThreadShouldExit();
     {
-        const ScopedLock sl (socketLock);
+        const std::shared_lock<std::shared_mutex> sl (socketLock);
         wakeReader (socket.get());
     }
     notify();
@@ -109,7 +109,7 @@ int ArtnetSocket::send (const String& host, int port, const void* data, int numB
     if (! isValidPort (port) || data == nullptr || numBytes <= 0)
         return -1;
 
-    const ScopedLock sl (socketLock);
+    const std::lock_guard<std::shared_mutex> sl (socketLock);
     return socket != nullptr ? socket->write (host, port, data, numBytes) : -1;
 }
 
@@ -118,19 +118,19 @@ int ArtnetSocket::send (const UDPDestination& destination, const void* data, int
     if (! destination.isResolved())
         return send (destination.getHost(), destination.getPort(), data, numBytes);
 
-    const ScopedLock sl (socketLock);
+    const std::shared_lock<std::shared_mutex> sl (socketLock);
     return socket != nullptr ? destination.sendFrom (socket->getRawSocketHandle(), data, numBytes) : -1;
 }
 
 int ArtnetSocket::send (DatagramBatch& batch)
 {
-    const ScopedLock sl (socketLock);
+    const std::shared_lock<std::shared_mutex> sl (socketLock);
     return batch.sendFrom (socket != nullptr ? socket->getRawSocketHandle() : -1);
 }
 
 int ArtnetSocket::getBoundPort() const
 {
-    const ScopedLock sl (socketLock);
+    const std::shared_lock<std::shared_mutex> sl (socketLock);
     return socket != nullptr ? socket->getBoundPort() : -1;
 }
 
@@ -159,7 +159,7 @@ void ArtnetSocket::rebind()
     {
         // The old socket is shut down and let go under the lock: no write can
         // be using it, and the reader, woken, drops its own reference.
-        const ScopedLock sl (socketLock);
+        const std::lock_guard<std::shared_mutex> sl (socketLock);
 
         wakeReader (socket.get());
 
@@ -233,7 +233,7 @@ void ArtnetSocket::run()
     {
         std::shared_ptr<DatagramSocket> current;
         {
-            const ScopedLock sl (socketLock);
+            const std::shared_lock<std::shared_mutex> sl (socketLock);
             current = socket;
         }
 
@@ -263,7 +263,7 @@ void ArtnetSocket::run()
         }
 
         {
-            const ScopedLock sl (socketLock);
+            const std::shared_lock<std::shared_mutex> sl (socketLock);
             if (socket != current)
                 continue;   // replaced by a rebind: read the new one
         }

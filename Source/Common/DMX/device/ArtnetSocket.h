@@ -6,6 +6,8 @@
 #include "PacketLogLimiter.h"
 #include "DatagramBatch.h"
 
+#include <shared_mutex>
+
 class DMXArtNetDevice;
 
 /** The program's one Art-Net UDP endpoint and its receive thread
@@ -43,18 +45,25 @@ public:
     void stopReceiveThread();
 
     //==============================================================================
-    /** Replaced by rebind under socketLock; the receive thread keeps its own
-        reference while it reads, so it never reads under the lock. */
+    /** Replaced by rebind, which holds socketLock exclusively; the receive
+        thread keeps its own reference while it reads, so it never reads
+        under the lock. Sends to an address go straight to the socket's
+        handle, which the system lets several threads write at once: they
+        hold the lock shared (the engine's jobs send side by side). A send by
+        name goes through the socket's own write, which keeps the last name
+        it resolved: exclusively. */
     std::shared_ptr<juce::DatagramSocket> socket;
-    juce::CriticalSection socketLock;
+    mutable std::shared_mutex socketLock;
 
-    /** Writes under socketLock. Returns what the socket's write returned, or
-        -1 without a socket or for a port outside 1 to 65535. */
+    /** Writes by name, holding socketLock exclusively. Returns what the
+        socket's write returned, or -1 without a socket or for a port outside
+        1 to 65535. */
     int send (const juce::String& host, int port, const void* data, int numBytes);
     /** The same to a destination resolved beforehand: straight to sendto on
-        the socket's handle, or by name when the host is not an address. */
+        the socket's handle (socketLock shared), or by name when the host is
+        not an address. */
     int send (const UDPDestination& destination, const void* data, int numBytes);
-    /** Sends a batch of datagrams under socketLock and clears it, leaving
+    /** Sends a batch of datagrams (socketLock shared) and clears it, leaving
         the locks its senders hold. Returns how many went. */
     int send (DatagramBatch& batch);
 

@@ -113,17 +113,16 @@ void DMXDevice::deferSendsInto (Array<DMXDevice*>* list) noexcept
     deferredSends = list;
 }
 
-void DMXDevice::sendDeferred (Array<DMXDevice*>& list)
+void DMXDevice::sendForCycle (int64 cycle)
 {
-    for (auto* d : list)
+    // Cleared before the send: a value stored meanwhile queues it again.
+    deferredSendPending.store (false);
+    if (alwaysSendOn.load (std::memory_order_relaxed))
     {
-        // Cleared before the send: a value stored meanwhile queues it again.
-        d->deferredSendPending.store (false);
-        if (d->alwaysSendOn.load (std::memory_order_relaxed))
-            d->lastCycleSendMs.store (Time::getMillisecondCounterHiRes(), std::memory_order_relaxed);
-        d->sendBuffer();
+        lastCycleSendMs.store (Time::getMillisecondCounterHiRes(), std::memory_order_relaxed);
+        lastSentCycle.store (cycle, std::memory_order_relaxed);
     }
-    list.clearQuick();
+    sendBuffer();
 }
 
 void DMXDevice::setChannelValue (int channel, int value)

@@ -84,10 +84,13 @@ public:
     std::atomic<int> sendRate { 40 };
 
     /** When the engine last sent a frame of this device at the end of a cycle
-        that changed it (ms of the high-resolution clock, 0: never). With
+        that changed it (ms of the high-resolution clock, 0: never), and that
+        cycle's number (DMXCycleOutput::getCyclesEnded, -1: never). With
         "Always Send" on, the shared sender's keep-alive frames count their
-        period from it, so they only fill the gaps between changes. */
+        period from it, so they only fill the gaps between changes. Written
+        and read under the frame lock. */
     std::atomic<double> lastCycleSendMs { 0.0 };
+    std::atomic<juce::int64> lastSentCycle { -1 };
 
     //==============================================================================
     /** The owning interface implements this. Input callbacks arrive on the
@@ -131,13 +134,14 @@ public:
     /** The engine cycle writes a universe a byte at a time: while a thread has
         a list set here, a device with "Always Send" off that it writes joins
         the list (once, whichever thread wrote it) instead of sending a frame
-        per byte, and sendDeferred sends it once with the cycle's values. Null
-        ends the deferral on this thread. */
+        per byte, and the cycle sends it once with its values (sendForCycle,
+        DMXCycleOutput). Null ends the deferral on this thread. */
     static void deferSendsInto (juce::Array<DMXDevice*>* list) noexcept;
-    /** Sends every listed device once, in list order, and empties the list.
-        The devices must still exist (the engine holds the DMX output lock,
-        which their interfaces take to delete them, from writing to here). */
-    static void sendDeferred (juce::Array<DMXDevice*>& list);
+    /** The listed device's frame of cycle number cycle, once the cycle has
+        written it. The device must still exist (the engine holds the DMX
+        output lock, which its interface takes to delete it, from writing to
+        here). */
+    void sendForCycle (juce::int64 cycle);
 
     /** Held by the engine while it writes a cycle's values and by the shared
         sender while it reads frames: a frame holds one cycle's values, never

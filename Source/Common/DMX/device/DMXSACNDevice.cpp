@@ -1,6 +1,8 @@
 #include "DMXSACNDevice.h"
 #include <juce_ondrelui/helpers/CloseOnExec.h>
 
+#include <cerrno>
+
 #if JUCE_WINDOWS
  #include <winsock2.h>
  #include <ws2tcpip.h>
@@ -194,12 +196,17 @@ void DMXSACNDevice::sendBufferInternal()
     if (check != SACNPacket::valid)
         NLOGWARNING (sacnLogSource, "Packet validation error : " << SACNPacket::getE131ErrorText (check));
 
+    errno = 0;
     const int written = destinationSendable && socket != nullptr
                           ? destination.sendFrom (socket->getRawSocketHandle(), e131Packet.getData(), e131Packet.getSize())
                           : -1;
-
-    if (written < 1)
-        NLOGERROR (sacnLogSource, "Error sending sACN data");
+    sendFailures.sendDone (written >= 1, written < 0 ? errno : 0);
 
     e131Packet.advanceSequence();
+}
+
+int64 DMXSACNDevice::getNumFailedSends() const
+{
+    const ScopedLock sl (sendLock);
+    return sendFailures.getNumFailed();
 }

@@ -3,6 +3,7 @@
 #include "DMXDevice.h"
 #include "SACNPacket.h"
 #include "UDPDestination.h"
+#include "SendFailureLog.h"
 
 /** The sACN (E1.31) kind of DMX device, output only: sends the universe as
     E1.31 data packets to the multicast group of "Universe" ("Multicast" on)
@@ -44,6 +45,11 @@ public:
     /** A copy of the packet as it stands; for inspection. */
     SACNPacket getPacket() const;
 
+    /** Packets that could not be sent since the device was made. A run of
+        failed sends logs its first failure and, once sends work again, its
+        count: never a line per packet. */
+    juce::int64 getNumFailedSends() const;
+
 private:
     /** Takes "Multicast", "Remote Host" and "Remote Port" (and the packet's
         universe, for its group) into destination, under the send lock. */
@@ -61,6 +67,7 @@ private:
 
     SACNPacket e131Packet;
     std::unique_ptr<juce::DatagramSocket> socket;
+    SendFailureLog sendFailures { "DMXSACNDevice", "Error sending sACN data" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DMXSACNDevice)
 };

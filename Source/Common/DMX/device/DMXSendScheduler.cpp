@@ -1,6 +1,10 @@
 #include "DMXSendScheduler.h"
 #include "DMXDevice.h"
+#include "DMXCycleOutput.h"
 #include "ArtnetSocket.h"
+
+#include <algorithm>
+#include <functional>
 
 using namespace juce;
 
@@ -53,17 +57,12 @@ void DMXSendScheduler::add (DMXDevice* device)
             if (e.device == device)
                 return;
 
+        // In address order: a wake-up's batch holds its devices' send locks
+        // until it has gone, and every holder of several takes them so.
         const int period = DMXDevice::getSendPeriodMs (device->sendRate.load());
-        double due = Time::getMillisecondCounterHiRes();
-        // In step with a device of the same rate: one wake-up sends both.
-        for (auto& e : entries)
-            if (e.periodMs == period)
-            {
-                due = e.due;
-                break;
-            }
-
-        entries.push_back ({ device, due, period });
+        const auto place = std::lower_bound (entries.begin(), entries.end(), device,
+                                             [] (const Entry& e, const DMXDevice* d) { return std::less<>() (e.device, d); });
+        entries.insert (place, Entry { device, dueInStepWith (device, period, Time::getMillisecondCounterHiRes()), period });
         start = ! threadWanted;
         threadWanted = true;
     }
@@ -101,13 +100,7 @@ void DMXSendScheduler::rateChanged (DMXDevice* device)
     {
         const ScopedLock sl (lock);
         const int period = DMXDevice::getSendPeriodMs (device->sendRate.load());
-        double due = Time::getMillisecondCounterHiRes();
-        for (auto& e : entries)
-            if (e.device != device && e.periodMs == period)
-            {
-                due = e.due;
-                break;
-            }
+        const double due = dueInStepWith (device, period, Time::getMillisecondCounterHiRes());
 
         for (auto& e : entries)
             if (e.device == device)
@@ -117,6 +110,31 @@ void DMXSendScheduler::rateChanged (DMXDevice* device)
             }
     }
     notify();
+}
+
+double DMXSendScheduler::dueInStepWith (const DMXDevice* device, int periodMs, double now) const
+{
+    // One wake-up sends every device of a rate.
+    for (auto& e : entries)
+        if (e.device != device && e.periodMs == periodMs)
+            return e.due;
+    return now;
+}
+
+namespace
+{
+    /** A keep-alive waits for the engine's next cycle. */
+    std::atomic<bool> cycleWanted { false };
+}
+
+void DMXSendScheduler::cycleEnded()
+{
+    if (! cycleWanted.load())
+        return;
+
+    const ScopedLock sl (instanceLock());
+    if (instance != nullptr && cycleWanted.exchange (false))
+        instance->notify();
 }
 
 void DMXSendScheduler::run()
@@ -132,46 +150,19 @@ void DMXSendScheduler::run()
                 return;
             }
 
-            const double now = Time::getMillisecondCounterHiRes();
-            next = now + 1000.0;
-
-            // Index by index: a send may not change the list (remove waits
-            // for this lock), so the walk stays whole. A frame due within the
-            // next millisecond goes now: the wait below has that resolution.
-            // The Art-Net frames are collected and leave together after the
-            // walk, still under this lock. The frames are read between two
-            // engine cycles' writes, never during one.
+            // The frames are read between two engine cycles' writes, never
+            // during one, and the clock once the cycle that held them is over.
             std::unique_lock<std::mutex> frame (DMXDevice::getFrameLock());
+            const double now = Time::getMillisecondCounterHiRes();
+            bool waitsForCycle = false;
             DatagramBatch::collectInto (&batch);
-            for (auto& e : entries)
-            {
-                if (e.due <= now + 1.0)
-                {
-                    auto* d = e.device;
-                    // A frame the engine sent after a cycle that changed the
-                    // device counts as this one: keep-alives fill the gaps.
-                    const double sentByCycle = d->lastCycleSendMs.load (std::memory_order_relaxed);
-                    if (sentByCycle + e.periodMs > now + 1.0)
-                    {
-                        e.due = sentByCycle + e.periodMs;
-                    }
-                    else
-                    {
-                        if (d->enabled && d->alwaysSendOn.load())
-                            d->sendBuffer();
-
-                        // The period counts from the frame's due time, so the
-                        // rate holds; frames missed by a stall are not made up.
-                        e.due += e.periodMs;
-                        if (e.due < now)
-                            e.due = now + e.periodMs;
-                    }
-                }
-                next = jmin (next, e.due);
-            }
+            next = sendDueFrames (now, waitsForCycle);
             DatagramBatch::collectInto (nullptr);
+            // Set under the frame lock: a cycle ending after it tells.
+            cycleWanted = waitsForCycle;
             frame.unlock();
 
+            // Still under this lock, so remove waits for them.
             if (! batch.isEmpty())
             {
                 if (auto* artnetSocket = ArtnetSocket::getInstanceWithoutCreating())
@@ -185,4 +176,54 @@ void DMXSendScheduler::run()
         if (wait >= 1)
             Thread::wait (wait);
     }
+}
+
+double DMXSendScheduler::sendDueFrames (double now, bool& waitsForCycle)
+{
+    double next = now + 1000.0;
+    const auto cyclesEnded = DMXCycleOutput::getCyclesEnded();
+
+    // Index by index: a send may not change the list (remove waits for this
+    // lock), so the walk stays whole. A frame due within the next
+    // millisecond goes now: the wait has that resolution.
+    for (auto& e : entries)
+    {
+        if (e.due > now + 1.0)
+        {
+            next = jmin (next, e.due);
+            continue;
+        }
+
+        auto* d = e.device;
+        // A frame the engine sent after a cycle that changed the device
+        // counts as one of these: keep-alives fill the gaps. This thread's
+        // own frames are a grid step apart, whatever its wake-ups' jitter;
+        // one it sent off the grid (after waiting for a cycle) only keeps
+        // the next step from following it closely.
+        const double byCycle = d->lastCycleSendMs.load (std::memory_order_relaxed);
+        if (byCycle + e.periodMs <= now + 1.0 && e.lastSent + e.periodMs / 2.0 <= now)
+        {
+            if (d->lastSentCycle.load (std::memory_order_relaxed) == cyclesEnded && now < byCycle + e.periodMs + cycleWaitMs)
+            {
+                // The last cycle sent it, so the next may well do so too:
+                // its end decides (the grid time stays, so the frame goes
+                // at once if that cycle leaves the device alone).
+                waitsForCycle = true;
+                next = jmin (next, byCycle + e.periodMs + cycleWaitMs);
+                continue;
+            }
+
+            if (d->enabled && d->alwaysSendOn.load())
+                d->sendBuffer();
+            e.lastSent = now;
+        }
+
+        // On the grid of its rate: devices of a rate stay in step, and
+        // frames missed by a stall are not made up.
+        while (e.due <= now + 1.0)
+            e.due += e.periodMs;
+        next = jmin (next, e.due);
+    }
+
+    return next;
 }

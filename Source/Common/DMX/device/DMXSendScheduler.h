@@ -5,14 +5,20 @@
 
 class DMXDevice;
 
-/** One thread ("DMX Send") that sends the frames of every network device
-    with "Always Send" on, each at its own "Target send rate", in place of a
-    thread per universe. A device's frames leave from this thread only, one
-    after another, so their order is kept; devices of equal rate are sent
-    together, in the order they joined, so the thread wakes once per period
-    and not once per device. The Art-Net frames of one wake-up go to the
-    system in one call (a DatagramBatch), in the same order. Serial widgets
-    keep threads of their own: a stalled port must not hold up the network. */
+/** One thread ("DMX Send") that keeps every network device with "Always
+    Send" on alive at its own "Target send rate", in place of a thread per
+    universe. An engine cycle that changes such a device sends it itself
+    (DMXCycleOutput); this thread sends a frame only where a period went by
+    without one. Devices of equal rate keep one grid of due times, whatever
+    the engine did, so they are sent together (in address order, the order
+    in which whoever batches several devices takes their send locks):
+    the thread wakes once per period, not once per device, and the Art-Net
+    frames of one wake-up go to the system in one call (a DatagramBatch), in
+    the same order. A device that the last engine cycle sent is not kept
+    alive before the next cycle has ended without sending it: a late cycle
+    must not find its universe's frame doubled just before its own. Serial
+    widgets keep threads of their own: a stalled port must not hold up the
+    network. */
 class DMXSendScheduler : private juce::Thread
 {
 public:
@@ -33,6 +39,14 @@ public:
     /** The rate changed: the next frame is scheduled from the new period. */
     void rateChanged (DMXDevice* device);
 
+    /** The engine, after each cycle's output: wakes the thread when a
+        keep-alive waits for that cycle's verdict. Any thread. */
+    static void cycleEnded();
+
+    /** How long past its due time a keep-alive waits for the engine's next
+        cycle before it goes anyway (the engine stopped, or stalled). */
+    static constexpr double cycleWaitMs = 1000.0;
+
 private:
     DMXSendScheduler();
     void run() override;
@@ -40,9 +54,18 @@ private:
     struct Entry
     {
         DMXDevice* device;
-        double due;        // ms of the high-resolution clock
+        double due;             // ms of the high-resolution clock, on its rate's grid
         int periodMs;
+        double lastSent = 0;    // this thread's last frame of the device
     };
+
+    /** The Art-Net frames go into the batch. Returns when the thread is
+        needed next; waitsForCycle is set when a keep-alive waits for the
+        engine's next cycle. Under lock and the frame lock. */
+    double sendDueFrames (double now, bool& waitsForCycle);
+    /** The due time of an entry, on its rate's grid, for a device joining
+        now: in step with a device of the same rate when there is one. */
+    double dueInStepWith (const DMXDevice* device, int periodMs, double now) const;
 
     std::vector<Entry> entries;
     /** The Art-Net frames of one wake-up, sent in one call. */

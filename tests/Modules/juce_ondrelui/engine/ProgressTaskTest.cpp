@@ -2,6 +2,9 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include "helpers/MessageLoop.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace juce;
 
 namespace
@@ -86,8 +89,8 @@ TEST (ProgressTask, FakeProgressFillsALongStep)
     EXPECT_LE (recorder.updates, updates + 1);         // the fake progress stopped with the step
 }
 
-// The timers tick only while some widget wants them (a headless run has
-// none), at periods that follow the refresh rate.
+// The timers run only while some widget is there, at periods that follow
+// the refresh rate.
 TEST (UITimers, PeriodsFollowTheRefreshRateWhileAWidgetIsThere)
 {
     struct Target : public UITimerTarget
@@ -103,7 +106,7 @@ TEST (UITimers, PeriodsFollowTheRefreshRateWhileAWidgetIsThere)
     EXPECT_FALSE (timers->isTimerRunning (1));
 
     {
-        Target widget (1, "widget");
+        Target fast (0, "fast"), slow (1, "slow");
         const struct { int rate, fast, slow; } cases[] = { { 30, 33, 50 }, { 100, 10, 15 }, { 1, 1000, 1500 }, { 500, 10, 15 } };
         for (auto& c : cases)
         {
@@ -147,4 +150,33 @@ TEST (UITimers, MarkedTargetsRepaintOnceAndThrottledOnesWait)
     throttled.lastPaintTime = Time::getMillisecondCounter() - 30;
     timers->timerCallback (1);
     EXPECT_EQ (throttled.repaints, 1);
+}
+
+// Widgets exist headless too (the console's input panel makes some): a timer
+// ticks only while one of its widgets has asked for a repaint.
+TEST (UITimers, ATimerRestsUntilAWidgetAsksFromAnyThread)
+{
+    struct Target : public UITimerTarget
+    {
+        using UITimerTarget::UITimerTarget;
+        void repaintTarget() override   { ++repaints; markPainted(); }
+        std::atomic<int> repaints { 0 };
+    };
+
+    auto* timers = OndrelUITimers::getInstance();
+    Target widget (0, "widget");
+    timers->restart (30);
+    EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return ! timers->isTimerRunning (0) && ! timers->isTimerRunning (1); }))
+        << "a tick with nothing asked stops the timer";
+
+    std::thread ([&] { widget.requestRepaint(); }).join();
+    EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return widget.repaints == 1 && ! timers->isTimerRunning (0); }))
+        << "asked once: repainted once, then at rest";
+    EXPECT_FALSE (timers->isTimerRunning (1)) << "the other timer has nothing to do";
+
+    // Asked on the message thread: it ticks again at once.
+    widget.requestRepaint();
+    EXPECT_TRUE (timers->isTimerRunning (0));
+    EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return widget.repaints == 2 && ! timers->isTimerRunning (0); }));
+    timers->restart (30);
 }

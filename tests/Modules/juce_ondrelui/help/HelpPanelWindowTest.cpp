@@ -36,6 +36,13 @@ TEST (HelpPanelWindow, HoveringAPanelShowsItsHelp)
         for (auto* c : std::initializer_list<Component*> { &inspector, &outliner, &help })
             window.addAndMakeVisible (c);
 
+        // The box follows the mouse only once asked (the application asks
+        // with its main window): a run without one is not woken to poll it.
+        window.move ({ 150, 150 });
+        EXPECT_EQ (box->getCurrentHelpID(), "") << "followed the mouse unasked";
+        window.move ({ 450, 150 });
+
+        box->followMouse (true);
         window.move ({ 150, 150 });
         EXPECT_TRUE (pumpUntil ([&] { return help.helpLabel.getText() == "Edit here"; }, 10000))
             << help.helpLabel.getText();
@@ -45,6 +52,7 @@ TEST (HelpPanelWindow, HoveringAPanelShowsItsHelp)
             << help.helpLabel.getText();
     }
 
+    box->followMouse (false);
     box->setCurrentHelpID ({});
     folder.deleteRecursively();
 }

@@ -50,6 +50,41 @@ struct ChannelOutputWorld : public FixtureWorld
         return p;
     }
 
+    /** A type of 512 8-bit channels for the real fixture builder: 16
+        sub-fixtures of 32 channel types each, the first of every five
+        inverted. */
+    FixtureType* addWideType (const juce::String& name)
+    {
+        auto* families = ChannelFamilyManager::getInstance();
+        families->updateChannelTypesList();
+        EXPECT_GE (families->channelTypesList.size(), 32);
+        auto* type = addType (name);
+        type->chansManager.numberingSuspended = true;
+        for (int s = 0; s < 16; ++s)
+            for (int t = 0; t < 32; ++t)
+            {
+                auto* c = type->chansManager.addItem (nullptr, juce::var(), false);
+                c->resolution->setValueWithData ("8bits");
+                c->channelType->setTargetContainer (families->channelTypesList[t]);
+                c->subFixtureId->setValue (s + 1);
+                c->invertOutput->setValue (t % 5 == 0);
+            }
+        type->chansManager.numberingSuspended = false;
+        type->chansManager.numberChannels();
+        return type;
+    }
+
+    /** A fixture of type patched at address 1 of di; its channels join channels. */
+    Fixture* addPatchedFixture (FixtureType* type, DMXInterface* di, juce::Array<SubFixtureChannel*>& channels)
+    {
+        auto* f = addFixture (type);
+        patch (f, di, 1);
+        for (auto* sf : f->subFixtureList)
+            for (auto* c : sf->channelsList)
+                channels.add (c);
+        return f;
+    }
+
     SubFixture* addSubFixture (Fixture* f, int subId = 0)
     {
         auto* sf = f->subFixtureList.add (new SubFixture());

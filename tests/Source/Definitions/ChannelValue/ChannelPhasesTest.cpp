@@ -112,32 +112,13 @@ namespace
         explicit WidePatchWorld (int numUniverses) : universes (numUniverses)
         {
             brain->setMinWorkPerJob (1);
-            auto* families = ChannelFamilyManager::getInstance();
-            families->updateChannelTypesList();
-            EXPECT_GE (families->channelTypesList.size(), 32);
-            auto* type = addType ("Wide");
-            type->chansManager.numberingSuspended = true;
-            for (int s = 0; s < 16; ++s)
-                for (int t = 0; t < 32; ++t)
-                {
-                    auto* c = type->chansManager.addItem (nullptr, var(), false);
-                    c->resolution->setValueWithData ("8bits");
-                    c->channelType->setTargetContainer (families->channelTypesList[t]);
-                    c->subFixtureId->setValue (s + 1);
-                    c->invertOutput->setValue (t % 5 == 0);
-                }
-            type->chansManager.numberingSuspended = false;
-            type->chansManager.numberChannels();
+            auto* type = addWideType ("Wide");
 
             for (int u = 0; u < universes; ++u)
             {
                 auto* di = addRecordingInterface ("W" + String (u + 1));
                 interfaces.add (di);
-                auto* f = addFixture (type);
-                patch (f, di, 1);
-                for (auto* sf : f->subFixtureList)
-                    for (auto* c : sf->channelsList)
-                        channels.add (c);
+                addPatchedFixture (type, di, channels);
             }
         }
 

@@ -217,7 +217,7 @@ void GradientColorManagerUI::newMessage (const ContainerAsyncEvent& e)
             resized();
         }
         markDirty();
-        repaintRequested = true;
+        requestRepaint();
         return;
     }
 
@@ -254,7 +254,7 @@ void GradientColorManagerUI::run()
             continue;
 
         if (computePicture())
-            repaintRequested = true;
+            requestRepaint();
     }
 
     const SpinLock::ScopedLockType sl (imageLock);

@@ -110,7 +110,6 @@ public:
     /** Repaints once when asked since the last tick, only while showing. */
     void repaintTarget() override;
     virtual void handlePaintTimerInternal()         { repaint(); }
-    void requestRepaint()                           { repaintRequested = true; }
 
     void setCustomRange (var min, var max);
     void clearCustomRange();

@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "Common/DMX/device/DMXDevice.h"
+#include "Common/DMX/device/DMXCycleOutput.h"
+#include "ArtnetTestFixture.h"
+#include "ArtNetFrameRecorder.h"
+#include "Source/Definitions/ChannelValue/ChannelOutputWorld.h"
 #include "helpers/MessageLoop.h"
 
+#include <atomic>
+#include <cmath>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
+
+using namespace lumivar::test;
 
 // With "Always Send" on, a network device that an engine cycle changed is
 // sent right after the cycle, on the engine's thread; the shared sender's
@@ -27,9 +36,12 @@ namespace
 
         void sendBufferInternal() override
         {
+            // The engine sends on its own thread or its jobs, keep-alives come
+            // from the shared sender's.
+            auto* thread = juce::Thread::getCurrentThread();
+            const bool byCycle = thread == nullptr || thread->getThreadName() != "DMX Send";
             const juce::ScopedLock sl (sentLock);
-            sent.push_back ({ juce::Time::getMillisecondCounterHiRes(), getOutputValue (1),
-                              std::this_thread::get_id() == cycleThread });
+            sent.push_back ({ juce::Time::getMillisecondCounterHiRes(), getOutputValue (valueChannel), byCycle });
         }
 
         std::vector<Sent> copySent() const
@@ -38,7 +50,7 @@ namespace
             return sent;
         }
 
-        std::thread::id cycleThread = std::this_thread::get_id();
+        std::atomic<int> valueChannel { 1 };   // set while the shared sender may send it
         juce::CriticalSection sentLock;
         std::vector<Sent> sent;
     };
@@ -47,14 +59,16 @@ namespace
         cycle's list, then send the listed devices. Returns how many were listed. */
     int cycleSendRun (DMXDevice& device, int channel, int value)
     {
-        juce::Array<DMXDevice*> list;
-        const std::lock_guard<std::mutex> frame (DMXDevice::getFrameLock());
-        DMXDevice::deferSendsInto (&list);
-        device.setChannelValue (channel, value);
-        DMXDevice::deferSendsInto (nullptr);
-        const int listed = list.size();
-        DMXDevice::sendDeferred (list);
-        return listed;
+        static DMXCycleOutput output;
+        const DMXCycleOutput::Cycle cycle (output);
+        {
+            const DMXCycleOutput::JobWrites writes (output, 0);
+            device.setChannelValue (channel, value);
+        }
+        const int chunks = output.prepareSends();
+        for (int k = 0; k < chunks; ++k)
+            output.sendChunk (0, k);
+        return output.getNumToSend();
     }
 }
 
@@ -75,7 +89,7 @@ TEST (DMXCycleSend, AChangedUniverseLeavesWithItsCycleAndKeepAlivesFillOnlyTheGa
     }
 
     // Then only keep-alives, carrying the last value.
-    ASSERT_TRUE (lumivar::test::pumpUntil ([&]
+    ASSERT_TRUE (pumpUntil ([&]
     {
         const auto sent = device->copySent();
         return ! sent.back().byCycle;
@@ -129,4 +143,230 @@ TEST (DMXCycleSend, OnlySharedSenderDevicesJoinTheCycleWhileAlwaysSendIsOn)
         byCycle += s.byCycle ? 1 : 0;
     EXPECT_EQ (byCycle, 0u);
     EXPECT_EQ (shared->getOutputValue (1), 77);
+}
+
+TEST (DMXCycleSend, DevicesOfARateStayInStepWhateverTheCyclesDid)
+{
+    // Two devices of one rate, the cycles sending them 80 ms apart: their
+    // keep-alives still leave in the same wake-ups of the shared sender,
+    // not in two wake-ups per period.
+    std::unique_ptr<CycleSendRecorder> a (DMXDevice::make<CycleSendRecorder>()), b (DMXDevice::make<CycleSendRecorder>());
+    for (auto* d : { a.get(), b.get() })
+        d->targetRate->setValue (5);   // every 200 ms
+
+    ASSERT_EQ (cycleSendRun (*a, 1, 1), 1);
+    juce::Thread::sleep (80);
+    ASSERT_EQ (cycleSendRun (*b, 1, 1), 1);
+    juce::Thread::sleep (1);
+    cycleSendRun (*a, 513, 0);   // a cycle that changes neither: both are the sender's again
+    const double quiet = juce::Time::getMillisecondCounterHiRes();
+
+    auto keepAlives = [quiet] (const CycleSendRecorder& d)
+    {
+        std::vector<double> times;
+        for (auto& s : d.copySent())
+            if (! s.byCycle && s.ms > quiet)
+                times.push_back (s.ms);
+        return times;
+    };
+    ASSERT_TRUE (pumpUntil ([&] { return keepAlives (*a).size() >= 4 && keepAlives (*b).size() >= 4; }, 10000));
+
+    // From the second on (the first of one may come alone), each of a's has
+    // one of b's from the same wake-up: microseconds apart, where two
+    // wake-ups would be 80 ms apart.
+    const auto ofA = keepAlives (*a), ofB = keepAlives (*b);
+    for (size_t i = 1; i < 3; ++i)
+    {
+        double nearest = 1.0e9;
+        for (double t : ofB)
+            nearest = std::min (nearest, std::abs (t - ofA[i]));
+        EXPECT_LT (nearest, 40.0) << "keep-alive " << i << " of a";
+    }
+}
+
+namespace
+{
+    /** Universes of one fixture each, of the wide type (512 8-bit
+        channels), built by the real fixture builder and computed by the
+        engine's cycle on 8 jobs, every job given chunks however few
+        channels are dirty. */
+    struct CycleSendWorld : public ChannelOutputWorld
+    {
+        CycleSendWorld()
+        {
+            brain->setMinWorkPerJob (1);
+            brain->setMultiThreadJobs (8);
+            type = addWideType ("Wide");
+        }
+
+        /** A universe on its own interface, with the device installed. */
+        void addUniverse (DMXDevice* device)
+        {
+            auto* di = addInterface ("U" + juce::String (interfaces.size() + 1));
+            di->setCurrentDMXDevice (device);
+            interfaces.add (di);
+            addPatchedFixture (type, di, channels);
+        }
+
+        /** Every channel to value / 255: DMX channel 2 (not inverted) carries value. */
+        void setAll (int value)
+        {
+            for (auto* c : channels)
+                c->setTestValue (value / 255.0);
+        }
+
+        FixtureType* type = nullptr;
+        juce::Array<DMXInterface*> interfaces;
+        juce::Array<SubFixtureChannel*> channels;
+    };
+
+    struct MultiThreadedKeptAliveUniverses : public ::testing::Test, public CycleSendWorld
+    {
+        /** Three chunks of the send phase: at least two jobs send. */
+        static constexpr int universes = 3 * DMXCycleOutput::devicesPerChunk - 8;
+
+        MultiThreadedKeptAliveUniverses()
+        {
+            for (int u = 0; u < universes; ++u)
+            {
+                auto* d = DMXDevice::make<CycleSendRecorder>();
+                d->valueChannel = 2;
+                d->targetRate->setValue (50);   // a keep-alive period as long as the engine's cycle
+                recorders.add (d);
+                addUniverse (d);
+            }
+        }
+
+        juce::Array<CycleSendRecorder*> recorders;
+    };
+}
+
+TEST_F (MultiThreadedKeptAliveUniverses, EachUniverseLeavesOncePerCycleThatChangedIt)
+{
+    // Every cycle changes every universe, and comes a little later than a
+    // keep-alive period after the last: the shared sender must leave the
+    // frames to the cycles, not double one just before each.
+    constexpr int cycles = 25;
+    std::vector<size_t> before;
+    for (auto* r : recorders)
+        before.push_back (r->copySent().size());
+
+    for (int k = 1; k <= cycles; ++k)
+    {
+        setAll (k);
+        runCycle();
+        juce::Thread::sleep (25);
+    }
+
+    for (int u = 0; u < universes; ++u)
+    {
+        const auto sent = recorders[u]->copySent();
+        std::vector<int> byCycle;
+        int keptAliveBetween = 0;
+        for (size_t i = before[(size_t) u]; i < sent.size(); ++i)
+        {
+            if (sent[i].byCycle)
+                byCycle.push_back (sent[i].first);
+            else if (! byCycle.empty() && (int) byCycle.size() < cycles)
+                ++keptAliveBetween;
+        }
+
+        std::vector<int> expected;
+        for (int k = 1; k <= cycles; ++k)
+            expected.push_back (k);
+        EXPECT_EQ (byCycle, expected) << "universe " << u << ": one frame per cycle, with its values";
+        EXPECT_EQ (keptAliveBetween, 0) << "universe " << u << ": keep-alives doubled the cycles' frames";
+    }
+
+    // Left alone, each is kept alive again.
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        for (auto* r : recorders)
+            if (r->copySent().back().byCycle)
+                return false;
+        return true;
+    }, 10000));
+}
+
+namespace
+{
+    /** The same universes as real Art-Net devices sent to one peer on
+        loopback ("Always Send" off: only the cycles send), the first with
+        "Send ArtSync" on. */
+    struct MultiThreadedArtnetUniverses : public ArtnetTest, public CycleSendWorld
+    {
+        static constexpr int universes = 2 * DMXCycleOutput::devicesPerChunk + 4;
+
+        void SetUp() override
+        {
+            ArtnetTest::SetUp();
+            for (int u = 0; u < universes; ++u)
+            {
+                auto* d = DMXDevice::make<DMXArtNetDevice>();
+                d->alwaysSend->setValue (false);
+                d->remotePort->setValue (peer.getPort());
+                d->outputSubnet->setValue (u / 16);
+                d->outputUniverse->setValue (u % 16);
+                d->sendArtSync->setValue (u == 0);
+                addUniverse (d);
+            }
+
+            // The frames the settings and the patch sent are in before the cycles.
+            for (int n = -1; n != peer.count();)
+            {
+                n = peer.count();
+                juce::Thread::sleep (100);
+            }
+        }
+
+        ArtNetFrameRecorder peer { 2 };
+    };
+}
+
+TEST_F (MultiThreadedArtnetUniverses, JobsSendSideBySideWhileTheSocketIsRebound)
+{
+    // The cycles' frames leave from the pool's jobs through the one shared
+    // socket while another thread keeps rebinding it.
+    std::atomic<bool> stop { false };
+    std::thread rebinder ([&]
+    {
+        while (! stop)
+        {
+            artnetSocket->rebind();
+            std::this_thread::sleep_for (std::chrono::milliseconds (3));
+        }
+    });
+
+    constexpr int cycles = 8;
+    const int framesBefore = peer.count();
+    const size_t syncsBefore = peer.artSyncs().size();
+    for (int k = 1; k <= cycles; ++k)
+    {
+        setAll (10 * k);
+        runCycle();
+        const int expected = framesBefore + k * universes;
+        ASSERT_TRUE (pumpUntil ([&] { return peer.count() >= expected && peer.artSyncs().size() >= syncsBefore + (size_t) k; }, 10000))
+            << "cycle " << k << ": " << peer.count() - framesBefore << " of " << k * universes << " frames";
+    }
+    stop = true;
+    rebinder.join();
+    juce::Thread::sleep (50);
+
+    // Per cycle, every universe once with the cycle's values, then its ArtSync.
+    const auto frames = peer.frames();
+    const auto syncs = peer.artSyncs();
+    ASSERT_EQ ((int) frames.size(), framesBefore + cycles * universes) << "a universe was sent twice";
+    ASSERT_EQ (syncs.size(), syncsBefore + (size_t) cycles);
+    for (int k = 1; k <= cycles; ++k)
+    {
+        std::set<int> addresses;
+        const int first = framesBefore + (k - 1) * universes;
+        for (int i = first; i < first + universes; ++i)
+        {
+            EXPECT_EQ (frames[(size_t) i].values[1], 10 * k) << "cycle " << k;
+            addresses.insert (frames[(size_t) i].portAddress);
+        }
+        EXPECT_EQ ((int) addresses.size(), universes) << "cycle " << k << ": every universe once";
+        EXPECT_EQ (syncs[syncsBefore + (size_t) k - 1], first + universes) << "cycle " << k << ": the ArtSync follows all of its frames";
+    }
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <net/if.h>
 #include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "Common/DMX/device/DMXSACNDevice.h"
@@ -190,9 +193,54 @@ TEST (SACNDevice, ARemoteHostThatIsNoAddressIsAFailedSend)
 
     device->sendBuffer();
     device->sendBuffer();
-    EXPECT_EQ (log.count ("DMXSACNDevice::!!!Error sending sACN data"), 2);
+    EXPECT_EQ (log.count ("DMXSACNDevice::!!!Error sending sACN data (further failures are counted, not logged)"), 1);
+    EXPECT_EQ (device->getNumFailedSends(), 2);
     EXPECT_TRUE (receiver.receiveFor (100).empty());
     EXPECT_EQ (device->getPacket().getSequence(), 2) << "the sequence moves on regardless";
+}
+
+TEST (SACNDevice, AFailingSendIsLoggedOnceThenCounted)
+{
+    // A network namespace of the test's own, its loopback down: every send
+    // meets a real "no route" from the system, until the loopback comes up.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a network namespace needs root";
+
+    EXPECT_EXIT (
+        {
+            if (::unshare (CLONE_NEWNET) != 0)
+                std::_Exit (2);
+
+            LogCapture log;
+            auto device = makeDevice (nullptr);
+            for (int i = 0; i < 40; ++i)
+                device->sendBuffer();
+            const auto failed = device->getNumFailedSends();
+
+            // Up: the next packet goes, and the run's count is told once.
+            const int control = ::socket (AF_INET, SOCK_DGRAM, 0);
+            ifreq loopback {};
+            std::strcpy (loopback.ifr_name, "lo");
+            const bool up = ::ioctl (control, SIOCGIFFLAGS, &loopback) == 0
+                            && (loopback.ifr_flags |= IFF_UP, ::ioctl (control, SIOCSIFFLAGS, &loopback) == 0);
+            ::close (control);
+            device->sendBuffer();
+            device->sendBuffer();
+
+            const int errors = log.count ("DMXSACNDevice::!!!Error sending sACN data : Network is unreachable "
+                                          "(further failures are counted, not logged)");
+            const int again = log.count ("DMXSACNDevice::Error sending sACN data : sending again after 40 failed packets");
+            int linesOfTheDevice = 0;
+            for (auto& l : log.getLines())
+                linesOfTheDevice += l.startsWith ("DMXSACNDevice::") && ! l.contains ("bound to") ? 1 : 0;
+            std::fprintf (stderr, "failed %lld, after %lld, up %d, errors %d, again %d, lines %d\n", (long long) failed,
+                          (long long) device->getNumFailedSends(), up ? 1 : 0, errors, again, linesOfTheDevice);
+            const bool ok = failed == 40 && device->getNumFailedSends() == 40 && up && errors == 1 && again == 1
+                            && linesOfTheDevice == 2;
+            device.reset();
+            std::_Exit (ok ? 0 : 1); // a forked child: no exit handlers
+        },
+        ::testing::ExitedWithCode (0), "failed 40, after 40, up 1, errors 1, again 1, lines 2");
 }
 
 TEST (SACNDevice, ARemoteHostOrPortChangeReachesTheWire)
