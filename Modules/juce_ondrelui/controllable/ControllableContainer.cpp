@@ -327,6 +327,12 @@ ControllableContainer* ControllableContainer::getControllableContainerByName (co
             if (nameMatches (cc->shortName, cc->niceName, name, searchNiceNameToo, searchLowerCaseToo))
                 return cc;
 
+    // A current name always wins over a former one.
+    for (auto& ref : controllableContainers)
+        if (auto* cc = ref.get())
+            if (cc->hadShortName (name))
+                return cc;
+
     return nullptr;
 }
 
@@ -380,15 +386,19 @@ ControllableContainer* ControllableContainer::getContainerForAddressSplit (Strin
     addressSplit.remove (0);
 
     const ScopedLock sl (controllableContainers.getLock());
-    for (auto& ref : controllableContainers)
-    {
-        auto* cc = ref.get();
-        if (cc == nullptr || ! nameMatches (cc->shortName, cc->niceName, first, searchNiceNameToo, searchLowerCaseToo))
-            continue;
 
-        if (auto* result = cc->getContainerForAddressSplit (addressSplit, recursive, searchNiceNameToo, searchLowerCaseToo))
-            return result;
-    }
+    // The children of the current name first, then those that had it.
+    for (const bool formerName : { false, true })
+        for (auto& ref : controllableContainers)
+        {
+            auto* cc = ref.get();
+            if (cc == nullptr || ! (formerName ? cc->hadShortName (first)
+                                               : nameMatches (cc->shortName, cc->niceName, first, searchNiceNameToo, searchLowerCaseToo)))
+                continue;
+
+            if (auto* result = cc->getContainerForAddressSplit (addressSplit, recursive, searchNiceNameToo, searchLowerCaseToo))
+                return result;
+        }
 
     return nullptr;
 }
