@@ -278,15 +278,20 @@ void FixturePatch::refuseOverlap (const Array<FixturePatch*>& holders, const Arr
 
     if (Engine::hasMainWindow())
     {
+        // The patch helper refuses from its own thread, under the message
+        // thread's lock: the question opens when the message thread is free.
         WeakReference<Inspectable> self (this);
-        AlertWindow::showOkCancelBox (MessageBoxIconType::WarningIcon, "Be careful !", message, "Overwrite", "Cancel", nullptr,
-                                      ModalCallbackFunction::create ([self, holderRefs] (int result)
+        openWindowOnMessageThread ([self, holderRefs, message]
         {
-            if (result != 1)
-                return;
-            if (auto* p = dynamic_cast<FixturePatch*> (self.get()))
-                p->overwriteHolders (holderRefs);
-        }));
+            AlertWindow::showOkCancelBox (MessageBoxIconType::WarningIcon, "Be careful !", message, "Overwrite", "Cancel", nullptr,
+                                          ModalCallbackFunction::create ([self, holderRefs] (int result)
+            {
+                if (result != 1)
+                    return;
+                if (auto* p = dynamic_cast<FixturePatch*> (self.get()))
+                    p->overwriteHolders (holderRefs);
+            }));
+        });
     }
     else
     {
