@@ -135,6 +135,7 @@
 #include "manager/BaseItemListener.h"
 #include "manager/BaseItem.h"
 #include "controllable/ControllableComparator.h"
+#include "controllable/ui/ChooserMenuOptions.h"
 #include "controllable/ui/ContainerChooserPopupMenu.h"
 #include "controllable/ui/ControllableChooserPopupMenu.h"
 #include "helpers/OSCHelpers.h"

@@ -183,6 +183,10 @@ void FixturePatch::checkPatchAddressOnMessageThread()
     if (start == 0 || parentContainer == nullptr)
         return;
 
+    // A patch is checked again at every step of its making and loading; the
+    // log tells only where it comes to lie anew.
+    const auto* placedOn = outputInterface.load();
+    const int placedAt = patchedStart, placedSpan = patchedAddresses.size();
     unpatchOnMessageThread();
 
     auto* fixture = getFixture();
@@ -250,6 +254,7 @@ void FixturePatch::checkPatchAddressOnMessageThread()
 
     setEnabledFromPatch (true);
     outputInterface = di;
+    patchedStart = start;
     FixtureOutputPlan::markStale (fixture);
 
     auto* brain = Brain::getInstance();
@@ -260,7 +265,8 @@ void FixturePatch::checkPatchAddressOnMessageThread()
             brain->markChannelDirty (ch);
     }
 
-    NLOG ("FixturePatch", "Patched at address " << start);
+    if (placedOn != di || placedAt != start || placedSpan != patchedAddresses.size())
+        NLOG ("FixturePatch", "Patched at address " << start);
 }
 
 void FixturePatch::refuseOverlap (const Array<FixturePatch*>& holders, const Array<int>& holderIds)
@@ -314,6 +320,7 @@ void FixturePatch::overwriteHolders (const Array<WeakReference<Inspectable>>& ho
 void FixturePatch::unpatchOnMessageThread()
 {
     outputInterface = nullptr;
+    patchedStart = 0;
     FixtureOutputPlan::markStale (getFixture());
 
     if (auto* di = dynamic_cast<DMXInterface*> (currentInterface->getLinkedContainer()))
