@@ -101,6 +101,7 @@
 #include "ui/UISizes.h"
 #include "ui/AssetManager.h"
 #include "ui/LookAndFeelOD.h"
+#include "ui/FileDialogKeyboard.h"
 #include "ui/shapeshifter/ShapeShifter.h"
 #include "ui/shapeshifter/GapGrabber.h"
 #include "ui/shapeshifter/ShapeShifterContent.h"
