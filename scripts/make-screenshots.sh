@@ -90,8 +90,14 @@ program=$1 show=$2 shots=$3 log=$4
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 window=$(xdotool search --sync --onlyvisible --pid "$pid" --name "Lumivar" | head -n 1)
-xdotool windowactivate --sync "$window" windowsize --sync "$window" 1920 1080 windowmove --sync "$window" 0 0
 for _ in $(seq 1 600); do grep -q "Session loaded in" "$log" && break; sleep 0.1; done
+# The window places itself as it starts; on a busy machine that may come
+# after a first resize, so the screen is asked for until the window fills it.
+for _ in $(seq 1 50); do
+    xdotool windowactivate --sync "$window" windowsize --sync "$window" 1920 1080 windowmove --sync "$window" 0 0
+    sleep 0.5
+    xwininfo -id "$window" | grep -q "Width: 1920" && break
+done
 # The panels repaint after the load; a picture of the screen is taken once
 # two in a row are the same.
 previous=

@@ -4,6 +4,7 @@
 #include "ui/UISizes.cpp"
 #include "ui/AssetManager.cpp"
 #include "ui/LookAndFeelOD.cpp"
+#include "ui/FileDialogKeyboard.cpp"
 #include "ui/shapeshifter/ShapeShifter.cpp"
 #include "ui/shapeshifter/GapGrabber.cpp"
 #include "ui/shapeshifter/ShapeShifterContent.cpp"

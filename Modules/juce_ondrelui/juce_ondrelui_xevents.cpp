@@ -7,9 +7,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/Xatom.h>
+#include <cstdio>
 #undef SIZEOF
 #undef KeyPress
 #include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include "app/QueuedXEventsDispatcher.cpp"
+#include "app/TrayIconX11.cpp"

@@ -59,7 +59,7 @@ ConductorInfos::ConductorInfos()
     loadContentTrackButton.onClick = [] { UserInputManager::getInstance()->loadConductorCueInProgrammer (true); };
 
     for (auto* l : { &upHeader, &downHeader, &ltpHeader, &fadeHeader, &delayHeader })
-        addAndMakeVisible (l);
+        addChildComponent (l);
 
     modeButton.setButtonText (conductorInfosModeNames[0]);
     loadContentButton.setButtonText ("Load content");
@@ -112,6 +112,7 @@ Cuelist* ConductorInfos::getConductorCuelist() const
 void ConductorInfos::updateContent()
 {
     clearTimingSliders();
+    showTimingHeaders (false);
     for (auto* l : { &currentCueId, &currentCueName, &currentCueText, &nextCueGoText, &nextCueName, &currentCommands, &nextCommands })
         show (*l, {});
     shownCurrentCue = shownNextCue = nullptr;
@@ -139,8 +140,16 @@ void ConductorInfos::updateContent()
         show (nextCommands, next->getCommandsText (true));
         shownNextCue = next->getWeakRef();
         makeTimingSliders (*next);
+        showTimingHeaders (true);
     }
     resized();
+}
+
+void ConductorInfos::showTimingHeaders (bool shown)
+{
+    // They name the next cue's timings: without a next cue there is nothing to name.
+    for (auto* l : { &upHeader, &downHeader, &ltpHeader, &fadeHeader, &delayHeader })
+        l->setVisible (shown);
 }
 
 void ConductorInfos::show (Label& label, const String& text)

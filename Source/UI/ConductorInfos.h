@@ -120,6 +120,8 @@ private:
     juce::WeakReference<juce::ControllableContainer> shownCueFor (juce::Label* label) const;
     void clearTimingSliders();
     void makeTimingSliders (Cue& next);
+    /** The five words over the timing grid, shown only beside its sliders. */
+    void showTimingHeaders (bool shown);
     juce::String commandsInEffectText (Cuelist& cuelist) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConductorInfos)

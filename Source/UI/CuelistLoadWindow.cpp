@@ -13,6 +13,12 @@ CuelistLoadWindow::CuelistLoadWindow()
 {
     viewport.setViewedComponent (&content, false);
     addAndMakeVisible (viewport);
+    setOpaque (true);
+}
+
+void CuelistLoadWindow::paint (Graphics& g)
+{
+    g.fillAll (Colour (backgroundArgb));
 }
 
 CuelistLoadWindow::~CuelistLoadWindow()
@@ -91,7 +97,7 @@ bool CuelistLoadWindow::showWindow (Cuelist* cuelist, bool goAfter)
     options.content.setNonOwned (this);
     if (auto* shifters = ShapeShifterManager::getInstanceWithoutCreating())
         options.componentToCentreAround = &shifters->rootContainer;
-    options.dialogBackgroundColour = Colours::black;
+    options.dialogBackgroundColour = Colour (backgroundArgb);
     options.escapeKeyTriggersCloseButton = true;
     options.resizable = false;
     options.useNativeTitleBar = false;

@@ -42,7 +42,9 @@ public:
 
     void buttonClicked (juce::Button* b) override;
     void resized() override;
-    void paint (juce::Graphics&) override {}
+    /** The panels' grey, behind the buttons and below the last row. */
+    static constexpr juce::uint32 backgroundArgb = 0xFF222222;
+    void paint (juce::Graphics& g) override;
 
 private:
     juce::Viewport viewport;

@@ -20,8 +20,9 @@ CuelistSheetLine::CuelistSheetLine (Cue* c, CuelistSheet* s) : sheet (s), cue (c
         addAndMakeVisible (l);
     };
 
-    setUpLabel (idLabel, Justification::topRight);
-    setUpLabel (nameLabel, Justification::topLeft);
+    // Centred in the band like the timings beside them, so a row reads on one line.
+    setUpLabel (idLabel, Justification::centredRight);
+    setUpLabel (nameLabel, Justification::centredLeft);
     for (int i = 0; i < 6; ++i)
         setUpLabel (*timingLabels.add (new Label()), Justification::centred);
     setUpLabel (chapterLabel, Justification::centred);

@@ -54,24 +54,75 @@ void DMXChannelItem::paintBackground (Graphics& g, bool patched, bool over, floa
     g.drawRoundedRectangle (2, 2, w4, h4, 4, 1);
 }
 
+DMXChannelItem::TextPlaces DMXChannelItem::getTextPlaces (bool withFixture, bool withType) const
+{
+    const int h = getHeight();
+    TextPlaces places;
+    places.numberFont = (float) jlimit (12, 20, h - 30);
+    places.labelFont = (float) jlimit (10, 16, h - 30);
+
+    // Alone, the number is centred in the whole cell.
+    if (! withFixture && ! withType)
+    {
+        places.number = getLocalBounds().toFloat();
+        return places;
+    }
+
+    auto inner = Rectangle<int> (1, 1, jmax (getWidth() - 2, 0), jmax (h - 2, 0)).toFloat();
+    const float needed = places.numberFont + places.labelFont * (float) ((withFixture ? 1 : 0) + (withType ? 1 : 0));
+    if (needed > inner.getHeight())
+    {
+        const float scale = inner.getHeight() / needed;
+        places.numberFont *= scale;
+        places.labelFont *= scale;
+    }
+
+    if (withFixture)
+        places.fixture = inner.removeFromTop (places.labelFont);
+    if (withType)
+        places.type = inner.removeFromBottom (places.labelFont);
+    places.number = inner;
+    return places;
+}
+
+DMXChannelItem::PatchShown DMXChannelItem::currentPatch() const
+{
+    PatchShown shown;
+    shown.interface = view->getInterface();
+    if (shown.interface == nullptr)
+        return shown;
+
+    auto* patch = shown.interface->channelToFixturePatch[channel];
+    shown.patch = patch;
+    shown.type = shown.interface->channelToChannelType[channel];
+    // Only the first channel of a patch names its fixture.
+    shown.namesFixture = patch != nullptr && patch->address->intValue() == channel;
+    shown.fixtureId = shown.namesFixture ? patch->getFixtureId() : 0;
+    return shown;
+}
+
+bool DMXChannelItem::showsStalePatch() const
+{
+    return ! (currentPatch() == painted);
+}
+
 void DMXChannelItem::paintTexts (Graphics& g)
 {
-    const int w = getWidth(), h = getHeight();
+    painted = currentPatch();
+    const bool withFixture = painted.namesFixture;
+    auto* type = painted.type;
+    const auto places = getTextPlaces (withFixture, type != nullptr);
+
     g.setColour (Colours::white.withAlpha (0.8f));
-    g.setFont ((float) jlimit (12, 20, h - 30));
-    g.drawText (String (channel), getLocalBounds(), Justification::centred, false);
+    g.setFont (places.numberFont);
+    g.drawText (String (channel), places.number, Justification::centred, false);
 
-    auto* iface = view->getInterface();
-    if (iface == nullptr)
-        return;
-
-    const Rectangle<int> inner (1, 1, jmax (w - 2, 0), jmax (h - 2, 0));
     g.setColour (Colours::white.withAlpha (0.6f));
-    g.setFont ((float) jlimit (10, 16, h - 30));
-    if (auto* patch = iface->channelToFixturePatch[channel]; patch != nullptr && patch->address->intValue() == channel)
-        g.drawText (String (patch->getFixtureId()), inner, Justification::topLeft, true);
-    if (auto* type = iface->channelToChannelType[channel])
-        g.drawText (type->niceName, inner, Justification::bottomLeft, true);
+    g.setFont (places.labelFont);
+    if (withFixture)
+        g.drawText (String (painted.fixtureId), places.fixture, Justification::topLeft, true);
+    if (type != nullptr)
+        g.drawText (type->niceName, places.type, Justification::bottomLeft, true);
 }
 
 void DMXChannelItem::paint (Graphics& g)

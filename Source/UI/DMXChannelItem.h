@@ -3,6 +3,9 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 
 class DMXChannelView;
+class DMXInterface;
+class FixturePatch;
+class ChannelType;
 
 /** One channel cell of the DMX tester: its number, a bar of its output
     value, and the fixture patched there. Message thread. */
@@ -26,6 +29,9 @@ public:
     void showValue (float v);
 
     void paint (juce::Graphics& g) override;
+    /** True when the patch the cell shows is no longer the interface's (a
+        patch made, moved or renumbered, another interface chosen). */
+    bool showsStalePatch() const;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseEnter (const juce::MouseEvent&) override {}
@@ -33,11 +39,40 @@ public:
     void mouseUp (const juce::MouseEvent&) override {}
     void modifierKeysChanged (const juce::ModifierKeys&) override {}
 
+    /** Where the texts of a cell of this size go: the channel number, and
+        on a patched cell the fixture's ID above it and the channel type's name
+        below it. None overlaps another: a cell too small for all three at
+        their own sizes draws all of them smaller. */
+    struct TextPlaces
+    {
+        juce::Rectangle<float> number, fixture, type;
+        float numberFont = 12, labelFont = 10;
+    };
+    TextPlaces getTextPlaces (bool withFixture, bool withType) const;
+
     /** The drag value: the value at mouse-down raised by one per cell height
         dragged up; the pixel distance is rounded half to even. */
     static float dragValue (float atMouseDown, float dragDownPx, int cellHeight);
 
 private:
+    /** What a cell's patch texts and grey are drawn from. */
+    struct PatchShown
+    {
+        DMXInterface* interface = nullptr;
+        FixturePatch* patch = nullptr;
+        ChannelType* type = nullptr;
+        /** The patch starts here: the cell names its fixture. */
+        bool namesFixture = false;
+        int fixtureId = 0;
+        bool operator== (const PatchShown& o) const
+        {
+            return interface == o.interface && patch == o.patch && type == o.type
+                && namesFixture == o.namesFixture && fixtureId == o.fixtureId;
+        }
+    };
+    PatchShown currentPatch() const;
+    PatchShown painted;
+
     void paintBackground (juce::Graphics& g, bool patched, bool over, float w4, float h4);
     void paintTexts (juce::Graphics& g);
 

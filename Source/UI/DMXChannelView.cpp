@@ -164,6 +164,8 @@ void DMXChannelView::refreshFromOutput()
         const float v = dmxInterface->getOutputValue (c->channel) / 255.0f;
         if (v != c->value)
             c->showValue (v);
+        else if (c->showsStalePatch())
+            c->repaint();
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F (ConsoleEngineTest, ManagersAreChildrenInTheirFixedOrderWithFinalNames)
     const StringArray expected { "inputPanel", "encoders", "interfaces", "channelFamilies", "fixtureType", "fixture", "group",
                                  "preset", "command", "cuelist", "programmer", "curvePreset", "timingPreset", "lVPathPreset",
                                  "effect", "stamp", "carousel", "mapper", "tracker", "selectionMaster", "multiplicators",
-                                 "2dPlans", "bundle", "virtualButton", "virtualFaderCol", "derirozIrevirurUruvivuVudivized" };
+                                 "2dPlans", "bundle", "virtualButton", "virtualFaderCol", "assistant" };
     EXPECT_EQ (consoleChildShortNames (engine).joinIntoString (" "), expected.joinIntoString (" "));
 
     // Item type names stay fixed for paste, drop and OSCQuery.
@@ -312,7 +312,7 @@ TEST_F (ConsoleEngineTest, ManagerTableGivesEveryWalkItsOrder)
                                                   "programmer curvePreset timingPreset lVPathPreset carousel mapper tracker "
                                                   "selectionMaster multiplicators effect stamp 2dPlans virtualButton "
                                                   "virtualFaderCol dashboards bundle" },
-                      Row { Walk::shutdown, "virtualButton virtualFaderCol inputPanel derirozIrevirurUruvivuVudivized bundle 2dPlans "
+                      Row { Walk::shutdown, "virtualButton virtualFaderCol inputPanel assistant bundle 2dPlans "
                                             "multiplicators stamp effect carousel selectionMaster tracker mapper programmer "
                                             "encoders cuelist command preset group fixture fixtureType channelFamilies "
                                             "timingPreset lVPathPreset curvePreset interfaces" } })

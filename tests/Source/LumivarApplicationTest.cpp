@@ -1,4 +1,6 @@
 #include <csignal>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include "helpers/FreePort.h"
@@ -246,4 +248,42 @@ TEST (LumivarApplication, ChannelTargetsFromThePreferencesResolveQuietlyOnEveryS
     const auto settings = scratch.home().getChildFile (".Lumivar/Lumivar.settings").loadFileAsString();
     EXPECT_TRUE (settings.contains ("/color/channelTypes/red")) << settings;
     EXPECT_TRUE (settings.contains ("/position/channelTypes/tilt")) << settings;
+}
+
+// A test that gives the program a home of its own keeps it apart from the
+// session it runs in: with the session's runtime folder (XDG_RUNTIME_DIR) it
+// handed over to any console running there, a user's or another tree's,
+// and quit at once.
+TEST (LumivarApplication, AStartWithATestsOwnHomeIgnoresAConsoleRunningInTheSession)
+{
+    ScratchFolder scratch;
+    const auto session = scratch.file ("session-run");
+    ASSERT_TRUE (session.createDirectory());
+    ASSERT_EQ (::chmod (session.getFullPathName().toRawUTF8(), 0700), 0);
+    for (auto* name : { "a", "b" })
+        ASSERT_TRUE (scratch.file (name).createDirectory());
+
+    ProcessRunner running;
+    ASSERT_TRUE (running.start ({ LUMIVAR_APP_PATH, "-headless" },
+                                { "HOME=" + scratch.file ("a").getFullPathName(), "XDG_RUNTIME_DIR=" + session.getFullPathName() }));
+    ASSERT_TRUE (running.waitForOutput ("started (headless)", 20000)) << running.getOutput();
+
+    const auto* before = std::getenv ("XDG_RUNTIME_DIR");
+    const std::string saved = before != nullptr ? before : "";
+    ::setenv ("XDG_RUNTIME_DIR", session.getFullPathName().toRawUTF8(), 1);
+    ProcessRunner test;
+    const bool started = test.start ({ LUMIVAR_APP_PATH, "-headless" }, { "HOME=" + scratch.file ("b").getFullPathName() });
+    if (before != nullptr)
+        ::setenv ("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv ("XDG_RUNTIME_DIR");
+    ASSERT_TRUE (started);
+
+    EXPECT_TRUE (test.waitForOutput ("started (headless)", 20000)) << test.getOutput();
+    EXPECT_FALSE (test.getOutput().contains ("Handed over")) << test.getOutput();
+    for (auto* p : { &test, &running })
+    {
+        p->sendSignal (SIGTERM);
+        EXPECT_EQ (p->waitForExit (20000), 0) << p->getOutput();
+    }
 }

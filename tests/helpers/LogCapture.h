@@ -42,6 +42,22 @@ public:
         return false;
     }
 
+    /** The captured lines that contain the text. */
+    int countContaining (const juce::String& text) const
+    {
+        const juce::ScopedLock sl (lock);
+        int n = 0;
+        for (auto& l : lines)
+            n += l.contains (text) ? 1 : 0;
+        return n;
+    }
+
+    void clear()
+    {
+        const juce::ScopedLock sl (lock);
+        lines.clear();
+    }
+
     int count (const juce::String& line) const
     {
         const juce::ScopedLock sl (lock);

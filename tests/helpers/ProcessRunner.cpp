@@ -59,9 +59,32 @@ bool ProcessRunner::start (const juce::StringArray& args, const juce::StringArra
     // A child never sees the real user's home: its preferences, autostart entry and
     // single-instance socket stay private, so runs from several builds cannot meet.
     juce::StringArray changes;
+    const auto given = [&envChanges] (const juce::String& name)
+    {
+        for (auto& c : envChanges)
+            if (c.startsWith (name + "="))
+                return c.fromFirstOccurrenceOf ("=", false, false);
+        return juce::String();
+    };
     const bool homeGiven = std::any_of (envChanges.begin(), envChanges.end(),
                                         [] (const juce::String& c) { return c.startsWith ("HOME="); });
-    if (! homeGiven)
+    if (homeGiven && juce::File::isAbsolutePath (given ("HOME")))
+    {
+        // A home of the test's own keeps the session's runtime and config
+        // folders out too: with the caller's XDG_RUNTIME_DIR the child would
+        // hand over to any console running in that session (a user's, or
+        // another tree's test) and quit. Starts with one home still meet.
+        const juce::File home (given ("HOME"));
+        const auto runtime = home.getChildFile ("run");
+        if (given ("XDG_RUNTIME_DIR").isEmpty() && runtime.createDirectory())
+        {
+            ::chmod (runtime.getFullPathName().toRawUTF8(), 0700);
+            changes.add ("XDG_RUNTIME_DIR=" + runtime.getFullPathName());
+        }
+        if (given ("XDG_CONFIG_HOME").isEmpty())
+            changes.add ("XDG_CONFIG_HOME=" + home.getChildFile (".config").getFullPathName());
+    }
+    else if (! homeGiven)
     {
         privateHome = juce::File::createTempFile ("lumivar-home");
         const auto runtime = privateHome.getChildFile ("run");

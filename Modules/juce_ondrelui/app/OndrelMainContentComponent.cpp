@@ -71,6 +71,8 @@ void OndrelMainContentComponent::setupPanelsAndCommands()
 {
     if (tooltipWindow == nullptr)
         tooltipWindow = std::make_unique<TooltipWindow> (this);
+    if (fileDialogKeyboard == nullptr)
+        fileDialogKeyboard = std::make_unique<FileDialogKeyboard>();
 
     registerCommands();
     connectWindowSettings();

@@ -22,6 +22,8 @@ private:
 public:
     /** Made with the window (a headless start shows no tooltips). */
     std::unique_ptr<TooltipWindow> tooltipWindow;
+    /** Made with the window: file dialogs take typing at once. */
+    std::unique_ptr<FileDialogKeyboard> fileDialogKeyboard;
 
     void paint (Graphics& g) override;
     void resized() override;

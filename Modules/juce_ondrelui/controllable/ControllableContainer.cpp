@@ -453,7 +453,17 @@ ControllableContainer* ControllableContainer::getControllableContainerByName (co
                     return cc;
     }
 
-    return makeLazyContainerNamed (name, searchNiceNameToo, searchLowerCaseToo);
+    // A current name, made or not yet made, always wins over a former one.
+    if (auto* lazy = makeLazyContainerNamed (name, searchNiceNameToo, searchLowerCaseToo))
+        return lazy;
+
+    const ScopedLock sl (controllableContainers.getLock());
+    for (auto& ref : controllableContainers)
+        if (auto* cc = ref.get())
+            if (cc->hadShortName (name))
+                return cc;
+
+    return nullptr;
 }
 
 Controllable* ControllableContainer::getControllableForAddress (const String& address, bool recursive)
@@ -505,22 +515,29 @@ ControllableContainer* ControllableContainer::getContainerForAddressSplit (Strin
     const String first = addressSplit[0];
     addressSplit.remove (0);
 
+    auto searchChildren = [&] (bool formerName) -> ControllableContainer*
     {
         const ScopedLock sl (controllableContainers.getLock());
         for (auto& ref : controllableContainers)
         {
             auto* cc = ref.get();
-            if (cc == nullptr || ! nameMatches (cc->shortName, cc->niceName, first, searchNiceNameToo, searchLowerCaseToo))
+            if (cc == nullptr || ! (formerName ? cc->hadShortName (first)
+                                               : nameMatches (cc->shortName, cc->niceName, first, searchNiceNameToo, searchLowerCaseToo)))
                 continue;
 
             if (auto* result = cc->getContainerForAddressSplit (addressSplit, recursive, searchNiceNameToo, searchLowerCaseToo))
                 return result;
         }
-    }
+        return nullptr;
+    };
 
+    // The children of the current name first (made, then not yet made), then those that had it.
+    if (auto* result = searchChildren (false))
+        return result;
     if (auto* lazy = makeLazyContainerNamed (first, searchNiceNameToo, searchLowerCaseToo))
-        return lazy->getContainerForAddressSplit (addressSplit, recursive, searchNiceNameToo, searchLowerCaseToo);
-    return nullptr;
+        if (auto* result = lazy->getContainerForAddressSplit (addressSplit, recursive, searchNiceNameToo, searchLowerCaseToo))
+            return result;
+    return searchChildren (true);
 }
 
 String ControllableContainer::getControlAddress (ControllableContainer* relativeTo) const

@@ -133,6 +133,10 @@ public:
         many children may answer from an index. */
     virtual ControllableContainer* getControllableContainerByName (const String& name, bool searchNiceNameToo = false,
                                                                    bool searchLowerCaseToo = false);
+    /** Whether name is a short name this container had before a rename: the
+        lookups by name find it by that name when no child has it now, so the
+        addresses an older project saved still reach it. */
+    virtual bool hadShortName (const String& /*name*/) const    { return false; }
 
     /** Container steps ignore case, the last (controllable) step does not; a
         piece between double quotes may hold "/". */

@@ -182,8 +182,12 @@ String Engine::getRunningVersionText()
    #endif
 }
 
+std::function<bool()> Engine::mainWindowCheck;
+
 bool Engine::hasMainWindow()
 {
+    if (mainWindowCheck != nullptr)
+        return mainWindowCheck();
     auto* app = OndrelApplication::getOndrelApp();
     return app != nullptr && app->mainWindow != nullptr;
 }
@@ -192,7 +196,7 @@ void Engine::showMessage (MessageBoxIconType icon, const String& title, const St
 {
     if (hasMainWindow())
     {
-        AlertWindow::showMessageBoxAsync (icon, title, text, button);
+        openWindowOnMessageThread ([icon, title, text, button] { AlertWindow::showMessageBoxAsync (icon, title, text, button); });
         return;
     }
 

@@ -205,6 +205,9 @@ public:
     /** Shown as a box when the program has a window, else written to the log. */
     static void showMessage (MessageBoxIconType icon, const String& title, const String& text, const String& button = {});
     static bool hasMainWindow();
+    /** When set, what hasMainWindow answers instead of looking at the
+        application (a test's windows have no application around them). */
+    static std::function<bool()> mainWindowCheck;
 
     //==============================================================================
     // Hooks of the subclass

@@ -7,6 +7,23 @@ bool isOnMessageThreadOrLocked()
     return mm == nullptr || mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager();
 }
 
+namespace
+{
+    void messageThreadCallPost (std::function<void()> fn)
+    {
+        auto* mm = MessageManager::getInstanceWithoutCreating();
+        if (mm == nullptr || mm->hasStopMessageBeenSent())
+            return;
+
+        MessageManager::callAsync ([fn]
+        {
+            auto* m = MessageManager::getInstanceWithoutCreating();
+            if (m != nullptr && ! m->hasStopMessageBeenSent())
+                fn();
+        });
+    }
+}
+
 void callOnMessageThread (std::function<void()> fn)
 {
     if (isOnMessageThreadOrLocked())
@@ -15,16 +32,19 @@ void callOnMessageThread (std::function<void()> fn)
         return;
     }
 
-    auto* mm = MessageManager::getInstanceWithoutCreating();
-    if (mm->hasStopMessageBeenSent())
-        return;
+    messageThreadCallPost (std::move (fn));
+}
 
-    MessageManager::callAsync ([fn]
+void openWindowOnMessageThread (std::function<void()> open)
+{
+    auto* mm = MessageManager::getInstanceWithoutCreating();
+    if (mm != nullptr && mm->isThisTheMessageThread())
     {
-        auto* m = MessageManager::getInstanceWithoutCreating();
-        if (m != nullptr && ! m->hasStopMessageBeenSent())
-            fn();
-    });
+        open();
+        return;
+    }
+
+    messageThreadCallPost (std::move (open));
 }
 
 } // namespace juce

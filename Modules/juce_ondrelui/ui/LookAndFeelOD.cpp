@@ -394,6 +394,19 @@ void LookAndFeelOD::drawComboBox (Graphics& g, int width, int height, bool, int 
 Font LookAndFeelOD::getComboBoxFont (ComboBox& box)  { return LookAndFeel_V2::getComboBoxFont (box); }
 void LookAndFeelOD::positionComboBoxText (ComboBox& box, Label& label)  { LookAndFeel_V2::positionComboBoxText (box, label); }
 
+void LookAndFeelOD::drawComboBoxTextWhenNothingSelected (Graphics& g, ComboBox& box, Label& label)
+{
+    // JUCE draws it in the scheme's text colour at half strength, grey on the
+    // boxes' light grey: in the box's own text colour, a little lighter than
+    // a chosen item's, it stays readable and apart.
+    g.setColour (box.findColour (ComboBox::textColourId).withMultipliedAlpha (0.8f));
+    const Font font (label.getLookAndFeel().getLabelFont (label));
+    g.setFont (font);
+    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+    g.drawFittedText (box.getTextWhenNothingSelected(), area, label.getJustificationType(),
+                      jmax (1, (int) ((float) area.getHeight() / font.getHeight())), label.getMinimumHorizontalScale());
+}
+
 void LookAndFeelOD::drawTextEditorOutline (Graphics& g, int width, int height, TextEditor& editor)
 {
     LookAndFeel_V2::drawTextEditorOutline (g, width, height, editor);

@@ -49,6 +49,7 @@ namespace juce
     | drawComboBox                             | own   |
     | getComboBoxFont                          | as V2 |
     | positionComboBoxText                     | as V2 |
+    | drawComboBoxTextWhenNothingSelected      | own   |
     | drawTextEditorOutline                    | as V2 |
     | drawDocumentWindowTitleBar               | own   |
     | createDocumentWindowButton               | own   |
@@ -179,6 +180,7 @@ public:
                        int buttonW, int buttonH, ComboBox&) override;
     Font getComboBoxFont (ComboBox&) override;
     void positionComboBoxText (ComboBox&, Label&) override;
+    void drawComboBoxTextWhenNothingSelected (Graphics&, ComboBox&, Label&) override;
     void drawTextEditorOutline (Graphics&, int width, int height, TextEditor&) override;
 
     // Windows, call-outs, tooltips

@@ -37,6 +37,10 @@ MIDIDeviceChooser::MIDIDeviceChooser()
 {
     addAndMakeVisible (inputBox);
     addAndMakeVisible (outputBox);
+    // Dark text on the boxes' light grey: a device's name, and what the
+    // boxes say while none is chosen ("Disconnected : ..."), must read.
+    for (auto* box : { &inputBox, &outputBox })
+        box->setColour (ComboBox::textColourId, Colour (textArgb));
     setDisconnectedNames ({}, {});
     inputBox.addListener (this);
     outputBox.addListener (this);

@@ -21,6 +21,9 @@ public:
         virtual void outputDeviceSelected (MIDIOutputDevice*) {}
     };
 
+    /** The boxes' text colour. */
+    static constexpr juce::uint32 textArgb = 0xFF222222;
+
     bool showInput = true;
     juce::ComboBox inputBox;
     bool showOutput = true;

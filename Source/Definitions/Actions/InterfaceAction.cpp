@@ -21,26 +21,6 @@ namespace
         const auto [low, high] = rangeOf (range);
         return low + (high - low) * x;
     }
-
-    /** A menu of the listed interfaces of one kind; the chosen one goes to done. */
-    template <class Kind>
-    void showInterfaceMenu (std::function<void (ControllableContainer*)> done)
-    {
-        Array<WeakReference<ControllableContainer>> listed;
-        if (auto* manager = InterfaceManager::getInstanceWithoutCreating())
-            manager->forEachInterfaceOfKind<Kind> ([&] (Kind& i) { listed.add (&i); });
-
-        PopupMenu menu;
-        for (int i = 0; i < listed.size(); ++i)
-            menu.addItem (i + 1, listed[i]->niceName);
-
-        menu.showMenuAsync (PopupMenu::Options(), [listed, done] (int result)
-        {
-            if (result > 0 && result <= listed.size())
-                if (auto* chosen = listed[result - 1].get())
-                    done (chosen);
-        });
-    }
 }
 
 InterfaceAction::InterfaceAction (var params)
@@ -111,8 +91,8 @@ TargetParameter* InterfaceAction::addInterfaceTarget (const String& name)
     return t;
 }
 
-void InterfaceAction::showMIDIInterfaceMenu (std::function<void (ControllableContainer*)> done)  { showInterfaceMenu<MIDIInterface> (std::move (done)); }
-void InterfaceAction::showOSCInterfaceMenu (std::function<void (ControllableContainer*)> done)   { showInterfaceMenu<OSCInterface> (std::move (done)); }
+void InterfaceAction::showMIDIInterfaceMenu (std::function<void (ControllableContainer*)> done)  { InterfaceManager::showInterfaceChooser<MIDIInterface> (std::move (done)); }
+void InterfaceAction::showOSCInterfaceMenu (std::function<void (ControllableContainer*)> done)   { InterfaceManager::showInterfaceChooser<OSCInterface> (std::move (done)); }
 
 void InterfaceAction::setValueInternal (const var& value, const String&, int, bool)
 {

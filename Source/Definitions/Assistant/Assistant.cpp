@@ -38,7 +38,7 @@ namespace
 }
 
 Assistant::Assistant()
-    : BaseItem ("Deriroz Irevirur Uruvivu Vudivized", true),
+    : BaseItem ("Assistant", true),
       Thread ("Assistant")
 {
     removableByUser = false;
@@ -62,6 +62,11 @@ Assistant::~Assistant()
     signalThreadShouldExit();
     notify();
     waitForThreadToExit (-1);
+}
+
+bool Assistant::hadShortName (const String& name) const
+{
+    return name.equalsIgnoreCase ("derirozIrevirurUruvivuVudivized");
 }
 
 //==============================================================================

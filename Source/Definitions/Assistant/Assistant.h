@@ -30,6 +30,8 @@ public:
     LUMIVAR_DECLARE_SINGLETON (Assistant)
 
     juce::String getTypeString() const override     { return "Assistant"; }
+    /** Its name before it was called "Assistant": addresses saved with it still reach it. */
+    bool hadShortName (const juce::String& name) const override;
 
     //==============================================================================
     // Sections, in construction order

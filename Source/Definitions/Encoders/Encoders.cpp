@@ -447,6 +447,9 @@ void Encoders::updateEncoders()
         else
             showUnassignedEncoder (j);
     }
+    // A label attached to its slider takes a height of its own above it at
+    // each new text, over the command line: back into its row.
+    layOutEncoders();
 
     updateCommandNumber();
     forwardParameterChanges = true;
@@ -818,14 +821,56 @@ void Encoders::resized()
 
     place (commandLine, 0, 2 * r, W);
 
-    if (encoderCount <= 0)
+    layOutEncoders();
+}
+
+int Encoders::getMinimumEncoderWidth() const
+{
+    // As JUCE draws a label: squeezed to 70 % before it cuts the text.
+    constexpr float squeeze = 0.7f;
+    const Font font = labels.isEmpty() ? Font (15.0f) : labels.getFirst()->getFont();
+    const auto border = labels.isEmpty() ? BorderSize<int> (1, 5, 1, 5) : labels.getFirst()->getBorderSize();
+    int widest = 0;
+    for (auto* text : { "Intensity", "0.00000", "100.0", "255" })
+        widest = jmax (widest, (int) std::ceil (font.getStringWidthFloat (text) * squeeze));
+    return widest + border.getLeftAndRight() + 1;
+}
+
+int Encoders::getShownEncoderCount() const
+{
+    int shown = 0;
+    for (auto* s : sliders)
+        if (s->isVisible())
+            ++shown;
+    return shown;
+}
+
+void Encoders::layOutEncoders()
+{
+    if (encoderCount <= 0 || sliders.isEmpty())
         return;
-    const int e = W / encoderCount;
+
+    const int W = getWidth(), H = getHeight();
+    const int r = jmin (H / 7, 20), top = 3 * r;
+    // A row is a label, a knob that still reads as one and a value box.
+    constexpr int smallestKnob = 24;
+    const int count = jmin (encoderCount, sliders.size());
+    const int columns = jlimit (1, count, W / jmax (1, getMinimumEncoderWidth()));
+    const int rows = jlimit (1, (count + columns - 1) / columns, (H - top) / (2 * r + smallestKnob));
+    const int e = W / columns, rowHeight = (H - top) / rows;
+
     for (int i = 0; i < sliders.size(); ++i)
     {
+        const bool shown = i < jmin (count, rows * columns);
+        sliders[i]->setVisible (shown);
+        labels[i]->setVisible (shown);
+        if (! shown)
+            continue;
+
+        const int x = (i % columns) * e, y = top + (i / columns) * rowHeight;
         sliders[i]->setTextBoxStyle (Slider::TextBoxBelow, true, jmax (0, e - 4), r);
-        sliders[i]->setBounds (i * e, 4 * r, e, jmax (0, H - 4 * r));
+        sliders[i]->setBounds (x, y + r, e, jmax (0, rowHeight - r));
         // After its slider: an attached label follows its slider's moves.
-        labels[i]->setBounds (i * e, 3 * r, e, r);
+        labels[i]->setBounds (x, y, e, r);
     }
 }

@@ -127,6 +127,15 @@ public:
     /** The widget made for a control of the bank (null for an encoder). */
     juce::Component* getWidgetFor (juce::Controllable* c) const;
 
+    /** The narrowest an encoder is laid out: its label shows a channel type's
+        name as long as "Intensity" whole, and its value box a value in every
+        display range. A narrower bank shows fewer encoders per row, on as
+        many rows as its height holds; the encoders left out are still the
+        bank's, reached by the offset buttons and from outside. */
+    int getMinimumEncoderWidth() const;
+    /** The encoders laid out in the bank now, from the first. */
+    int getShownEncoderCount() const;
+
 private:
     juce::OwnedArray<juce::ControllableUI> controlWidgets;
 
@@ -150,6 +159,7 @@ private:
     void setEncoderShown (int j, double value, bool red);
 
     void createEncoder (int i);
+    void layOutEncoders();
     void runOnMessageThread (std::function<void (Encoders&)> f);
 
     static Programmer* mainProgrammer();

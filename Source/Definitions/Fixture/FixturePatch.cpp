@@ -183,6 +183,10 @@ void FixturePatch::checkPatchAddressOnMessageThread()
     if (start == 0 || parentContainer == nullptr)
         return;
 
+    // A patch is checked again at every step of its making and loading; the
+    // log tells only where it comes to lie anew.
+    const auto* placedOn = outputInterface.load();
+    const int placedAt = patchedStart, placedSpan = patchedAddresses.size();
     unpatchOnMessageThread();
 
     auto* fixture = getFixture();
@@ -250,6 +254,7 @@ void FixturePatch::checkPatchAddressOnMessageThread()
 
     setEnabledFromPatch (true);
     outputInterface = di;
+    patchedStart = start;
     FixtureOutputPlan::markStale (fixture);
 
     auto* brain = Brain::getInstance();
@@ -260,7 +265,8 @@ void FixturePatch::checkPatchAddressOnMessageThread()
             brain->markChannelDirty (ch);
     }
 
-    NLOG ("FixturePatch", "Patched at address " << start);
+    if (placedOn != di || placedAt != start || placedSpan != patchedAddresses.size())
+        NLOG ("FixturePatch", "Patched at address " << start);
 }
 
 void FixturePatch::refuseOverlap (const Array<FixturePatch*>& holders, const Array<int>& holderIds)
@@ -278,15 +284,20 @@ void FixturePatch::refuseOverlap (const Array<FixturePatch*>& holders, const Arr
 
     if (Engine::hasMainWindow())
     {
+        // The patch helper refuses from its own thread, under the message
+        // thread's lock: the question opens when the message thread is free.
         WeakReference<Inspectable> self (this);
-        AlertWindow::showOkCancelBox (MessageBoxIconType::WarningIcon, "Be careful !", message, "Overwrite", "Cancel", nullptr,
-                                      ModalCallbackFunction::create ([self, holderRefs] (int result)
+        openWindowOnMessageThread ([self, holderRefs, message]
         {
-            if (result != 1)
-                return;
-            if (auto* p = dynamic_cast<FixturePatch*> (self.get()))
-                p->overwriteHolders (holderRefs);
-        }));
+            AlertWindow::showOkCancelBox (MessageBoxIconType::WarningIcon, "Be careful !", message, "Overwrite", "Cancel", nullptr,
+                                          ModalCallbackFunction::create ([self, holderRefs] (int result)
+            {
+                if (result != 1)
+                    return;
+                if (auto* p = dynamic_cast<FixturePatch*> (self.get()))
+                    p->overwriteHolders (holderRefs);
+            }));
+        });
     }
     else
     {
@@ -309,6 +320,7 @@ void FixturePatch::overwriteHolders (const Array<WeakReference<Inspectable>>& ho
 void FixturePatch::unpatchOnMessageThread()
 {
     outputInterface = nullptr;
+    patchedStart = 0;
     FixtureOutputPlan::markStale (getFixture());
 
     if (auto* di = dynamic_cast<DMXInterface*> (currentInterface->getLinkedContainer()))

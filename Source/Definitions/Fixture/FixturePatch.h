@@ -81,6 +81,8 @@ private:
     void setEnabledFromPatch (bool value);
 
     std::atomic<DMXInterface*> outputInterface { nullptr };
+    /** The start address of the last successful check, 0 once released. */
+    int patchedStart = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixturePatch)
 };

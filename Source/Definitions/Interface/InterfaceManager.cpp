@@ -57,25 +57,24 @@ void InterfaceManager::setUpKindTarget (TargetParameter* t)
     t->containerFilter = [] (ControllableContainer* cc) { return dynamic_cast<Kind*> (cc) != nullptr; };
     t->customContainerChooser = [] (ControllableContainer*, std::function<void (ControllableContainer*)> done)
     {
-        auto* im = InterfaceManager::getInstance();
-        if (im == nullptr)
-            return;
-
-        Array<WeakReference<ControllableContainer>> choices;
-        PopupMenu menu;
-        for (auto* k : im->getInterfacesOfKind<Kind>())
-        {
-            choices.add (k);
-            menu.addItem (choices.size(), k->niceName);
-        }
-
-        menu.showMenuAsync (PopupMenu::Options(), [choices, done] (int result)
-        {
-            if (result > 0 && result <= choices.size())
-                if (auto* picked = choices.getReference (result - 1).get())
-                    done (picked);
-        });
+        showInterfaceChooser<Kind> (std::move (done));
     };
+}
+
+void InterfaceManager::showChooserOf (Array<WeakReference<ControllableContainer>> listed,
+                                      std::function<void (ControllableContainer*)> done)
+{
+    PopupMenu menu;
+    for (int i = 0; i < listed.size(); ++i)
+        if (auto* itf = listed.getReference (i).get())
+            menu.addItem (i + 1, itf->niceName);
+
+    menu.showMenuAsync (chooserMenuOptionsAtMouse(), [listed, done] (int result)
+    {
+        if (result > 0 && result <= listed.size())
+            if (auto* picked = listed.getReference (result - 1).get())
+                done (picked);
+    });
 }
 
 void InterfaceManager::setUpDMXInterfaceTarget (TargetParameter* t)     { setUpKindTarget<DMXInterface> (t); }

@@ -31,6 +31,17 @@ public:
     static void setUpDMXInterfaceTarget (juce::TargetParameter* t);
     static void setUpMIDIInterfaceTarget (juce::TargetParameter* t);
 
+    /** A menu, at the pointer, of the listed interfaces of one kind by nice
+        name; the chosen one goes to done, dismissing it calls nothing. */
+    template <class Kind>
+    static void showInterfaceChooser (std::function<void (juce::ControllableContainer*)> done)
+    {
+        juce::Array<juce::WeakReference<juce::ControllableContainer>> listed;
+        if (auto* manager = getInstanceWithoutCreating())
+            manager->forEachInterfaceOfKind<Kind> ([&] (Kind& i) { listed.add (&i); });
+        showChooserOf (std::move (listed), std::move (done));
+    }
+
     /** Every MIDI interface, then every OSC interface, in list order; any
         thread, under the items lock. */
     void feedback (const juce::String& address, const juce::var& value, const juce::String& origin);
@@ -105,6 +116,8 @@ private:
     juce::Array<Kind*> getInterfacesOfKind();
     template <class Kind>
     static void setUpKindTarget (juce::TargetParameter* t);
+    static void showChooserOf (juce::Array<juce::WeakReference<juce::ControllableContainer>> listed,
+                               std::function<void (juce::ControllableContainer*)> done);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InterfaceManager)
 };

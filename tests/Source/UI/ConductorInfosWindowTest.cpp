@@ -13,6 +13,7 @@ using lumivar::test::ConsoleEngineTest;
 using lumivar::test::TestWindow;
 using lumivar::test::pumpUntil;
 using lumivar::test::drainMessages;
+using lumivar::test::pumpMessagesFor;
 
 namespace
 {
@@ -95,6 +96,53 @@ TEST_F (ConsoleEngineTest, ConductorInfosDrawsTheNextCueAndTheFilledCrossfadeAft
     // Closing the panel keeps the view for the next opening.
     panel.reset();
     EXPECT_EQ (ConductorInfos::getInstanceWithoutCreating(), infos);
+    CuelistManager::getInstance()->clear();
+    drainMessages();
+}
+
+// The words over the timing grid name the next cue's timings: they show with
+// the values beside them, and go with them once the last cue is played.
+TEST_F (ConsoleEngineTest, ConductorInfosShowsTimingWordsOnlyWithTheNextCuesValues)
+{
+    lumivar::test::ConductorInfosRig rig (1);
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    while (cuelist->cues.items.size() < 1)
+        cuelist->cues.addItem (nullptr, var(), false);
+    lumivar::test::ConductorInfosRig::giveFull (cuelist->cues.items[0], 1);
+    cuelist->cues.items[0]->htpInFade->setValue (2.5);
+    drainMessages();
+
+    TestWindow window (900, 600);
+    auto panel = conductorInfosWindowPanel();
+    ASSERT_NE (panel, nullptr);
+    window.addAndMakeVisible (panel->contentComponent);
+    panel->contentComponent->setBounds (window.getLocalBounds());
+    auto* infos = ConductorInfos::getInstanceWithoutCreating();
+    ASSERT_NE (infos, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return infos->getTimingSlider (3) != nullptr; })) << "the first cue is next";
+
+    const Colour next (196, 0, 0);
+    for (auto* header : { &infos->upHeader, &infos->downHeader, &infos->ltpHeader, &infos->delayHeader, &infos->fadeHeader })
+    {
+        EXPECT_TRUE (header->isShowing()) << header->getText();
+        EXPECT_TRUE (conductorInfosWindowShows (window, *header, next)) << header->getText();
+    }
+    for (int i = 0; i < 6; ++i)
+        ASSERT_NE (infos->getTimingSlider (i), nullptr) << i;
+    EXPECT_TRUE (infos->getTimingSlider (3)->isShowing());
+    EXPECT_EQ (infos->getTimingSlider (3)->getValueText(), "2.500");
+
+    // The only cue is played: nothing comes next, no word is left alone.
+    cuelist->userGo();
+    ASSERT_TRUE (pumpUntil ([&] { return infos->currentCueName.getText().isNotEmpty() && infos->getTimingSlider (3) == nullptr; }));
+    pumpMessagesFor (50);
+    for (auto* header : { &infos->upHeader, &infos->downHeader, &infos->ltpHeader, &infos->delayHeader, &infos->fadeHeader })
+    {
+        EXPECT_FALSE (header->isShowing()) << header->getText();
+        EXPECT_FALSE (conductorInfosWindowShows (window, *header, next)) << header->getText();
+    }
+
+    cuelist->off();
     CuelistManager::getInstance()->clear();
     drainMessages();
 }

@@ -3,6 +3,7 @@
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
+#include "helpers/ScreenGrab.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -86,6 +87,35 @@ TEST_F (ConsoleEngineTest, CuelistLoadRequestsWithinTheGuardOpenOneDialogThatLoa
     ASSERT_TRUE (pumpUntil ([&] { return act2->getCurrentCue() == act2->cues.items[1]; }));
     EXPECT_TRUE (pumpUntil ([] { return cuelistLoadDialogsNamed ("Load next cue for Act 2").isEmpty(); }));
 
+    CuelistManager::getInstance()->clear();
+    pumpMessagesFor (50);
+}
+
+// Below the last row of buttons the dialog shows the panels' grey, as the
+// screen shows it, not a black hole.
+TEST_F (ConsoleEngineTest, CuelistLoadWindowIsPanelGreyBelowItsButtons)
+{
+    auto* act = cuelistLoadAddCuelist (1, "Act", 3);
+    auto* window = CuelistLoadWindow::getInstance();
+    ASSERT_NE (window, nullptr);
+    window->clock = [] { return 1.0e9; };
+    act->loadBtn->trigger();
+    DialogWindow* dialog = nullptr;
+    ASSERT_TRUE (pumpUntil ([&] { auto found = cuelistLoadDialogsNamed ("Load next cue for Act"); dialog = found.getFirst(); return dialog != nullptr; }));
+
+    // Well below the one row of buttons, well inside the window.
+    const auto area = window->getScreenBounds().withTrimmedTop (window->getButtons()[0]->getBottom() + 40).reduced (40);
+    ASSERT_GT (area.getHeight(), 100);
+    Image shown;
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        shown = grabScreenArea (area);
+        return shown.isValid() && shown.getPixelAt (shown.getWidth() / 2, shown.getHeight() / 2).getRed() != 0;
+    }, 10000)) << "the area stays black";
+    for (auto p : { Point<int> (0, 0), Point<int> (shown.getWidth() - 1, shown.getHeight() - 1), Point<int> (shown.getWidth() / 2, shown.getHeight() / 2) })
+        EXPECT_EQ (shown.getPixelAt (p.x, p.y).withAlpha ((uint8) 255), Colour (CuelistLoadWindow::backgroundArgb)) << p.toString();
+
+    window->closeDialog();
     CuelistManager::getInstance()->clear();
     pumpMessagesFor (50);
 }

@@ -86,3 +86,58 @@ TEST_F (ConsoleEngineTest, CuelistSheetPanelColoursTheCurrentRowAfterEachGo)
     CuelistManager::getInstance()->clear();
     pumpMessagesFor (50);
 }
+
+namespace
+{
+    /** The rows of a label's area (in the window's picture) where its text
+        is drawn: the first and last holding a pixel bright as text. */
+    Range<int> cuelistSheetInkRows (const Image& picture, TestWindow& window, Label& label)
+    {
+        const auto area = window.getLocalArea (&label, label.getLocalBounds());
+        int first = -1, last = -1;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (picture.getPixelAt (x, y).getBrightness() > 0.5f)
+                {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+        return { first, last + 1 };
+    }
+}
+
+// A row reads on one line: its ID and name sit at the height of its timings.
+TEST_F (ConsoleEngineTest, CuelistSheetRowTextsShareOneBaseline)
+{
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    while (cuelist->cues.items.size() < 2)
+        cuelist->cues.addItem (nullptr, var(), false);
+    cuelist->cues.items[0]->htpInFade->setValue (1.5);
+    engine.cuelistSheetFontSize->setValue (20);
+    pumpMessagesFor (50);
+
+    TestWindow window (900, 400);
+    auto panel = makeCuelistSheetPanel();
+    ASSERT_NE (panel, nullptr);
+    window.addAndMakeVisible (panel->contentComponent);
+    panel->contentComponent->setBounds (window.getLocalBounds());
+    auto* sheet = CuelistSheet::getInstanceWithoutCreating();
+    ASSERT_TRUE (pumpUntil ([&] { return sheet->getLines().size() == 2; }));
+    pumpMessagesFor (50);
+
+    auto* row = sheet->getLines()[0];
+    const auto picture = window.createComponentSnapshot (window.getLocalBounds());
+    const auto timing = cuelistSheetInkRows (picture, window, *row->timingLabels[3]);
+    ASSERT_FALSE (timing.isEmpty()) << "no text drawn in the fade column";
+    for (auto* label : { &row->idLabel, &row->nameLabel })
+    {
+        const auto ink = cuelistSheetInkRows (picture, window, *label);
+        ASSERT_FALSE (ink.isEmpty()) << label->getText();
+        EXPECT_NEAR (ink.getStart() + ink.getLength() / 2.0, timing.getStart() + timing.getLength() / 2.0, 1.5)
+            << label->getText() << ": rows " << ink.getStart() << "-" << ink.getEnd() << ", timing " << timing.getStart() << "-" << timing.getEnd();
+    }
+
+    CuelistManager::getInstance()->clear();
+    pumpMessagesFor (50);
+}

@@ -2,6 +2,9 @@
 #include "Source/Common/DMX/device/LoopbackReceiver.h"
 #include "Modules/juce_ondrelui/inspectable/WindowInput.h"
 #include "UI/DMXChannelView.h"
+#include "UI/DMXChannelItem.h"
+#include "helpers/ScreenGrab.h"
+#include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 #include "Definitions/Fixture/FixtureManager.h"
@@ -280,4 +283,69 @@ TEST_F (DMXTesterWindowTest, CellMenuCreatesAFixturePatchedAtTheCell)
     EXPECT_EQ (loadedUniverse->niceName, universeName);
     EXPECT_EQ (view->getInterface(), loadedUniverse) << "the loaded setting brings the tester back";
     EXPECT_TRUE (loadedUniverse->channelTestingMode->boolValue());
+}
+
+// At the default layout's 30 px cells, a patched cell's first channel holds
+// three texts: the fixture's ID, the channel number and the channel type's
+// name. Each has a band of its own, and what each band says fits it.
+TEST_F (DMXTesterWindowTest, ThirtyPixelCellsKeepTheFixtureIdNumberAndTypeApart)
+{
+    view->setBounds (0, 0, 16 * 30 + 6, 400);
+    auto* type = FixtureTypeManager::getInstance()->addItem (nullptr, var(), false);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* channel = type->chansManager.addItem (nullptr, var(), false);
+        channel->channelType->setTargetContainer (ChannelFamilyManager::getInstance()->getChannelTypeByNames ("Dimmer", "Intensity"));
+    }
+    type->chansManager.numberChannels();
+    auto* fixture = FixtureManager::getInstance()->addItem (nullptr, var(), false);
+    fixture->devTypeParam->setTargetContainer (type);
+    fixture->id->setValue (128);
+    auto* patch = fixture->patchs.addItem (nullptr, var(), false);
+    patch->targetInterface->setTargetContainer (universe);
+    patch->address->setValue (100);
+    ASSERT_TRUE (pumpUntil ([&] { return universe->channelToFixturePatch[100] == patch; }));
+
+    auto* cell = view->cells[99];
+    ASSERT_EQ (cell->getWidth(), 30);
+    ASSERT_EQ (cell->getHeight(), 30);
+    // The screen follows the patch made while the tester watches: the cell
+    // turns the patched grey without being pointed at.
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        const auto shown = grabScreenArea (cell->getScreenBounds());
+        return shown.isValid() && std::abs (shown.getPixelAt (4, 15).getRed() - (int) std::lround (0.2777778 * 255)) <= 2;
+    }, 10000)) << "the cell still shows no patch";
+    const auto places = cell->getTextPlaces (true, true);
+    const auto inner = cell->getLocalBounds().toFloat();
+    for (auto r : { places.fixture, places.number, places.type })
+    {
+        EXPECT_FALSE (r.isEmpty());
+        EXPECT_TRUE (inner.contains (r)) << r.toString();
+    }
+    EXPECT_FALSE (places.fixture.intersects (places.number)) << places.fixture.toString() << " / " << places.number.toString();
+    EXPECT_FALSE (places.type.intersects (places.number)) << places.type.toString() << " / " << places.number.toString();
+    EXPECT_FALSE (places.fixture.intersects (places.type));
+    EXPECT_LE (places.numberFont, places.number.getHeight());
+    EXPECT_LE (places.labelFont, places.fixture.getHeight());
+    EXPECT_GE (places.labelFont, 8.0f) << "still readable";
+    EXPECT_LE (Font (places.numberFont).getStringWidthFloat ("100"), places.number.getWidth());
+    EXPECT_LE (Font (places.labelFont).getStringWidthFloat ("128"), places.fixture.getWidth());
+
+    // The cell draws in those bands: its picture has three separate runs of
+    // text rows (ID, number, type), with no text row joining two of them.
+    const auto picture = cell->createComponentSnapshot (cell->getLocalBounds(), false, 1.0f);
+    int runs = 0;
+    bool inRun = false;
+    for (int y = 0; y < picture.getHeight(); ++y)
+    {
+        bool text = false;
+        for (int x = 3; x < picture.getWidth() - 3; ++x)
+            text = text || picture.getPixelAt (x, y).getBrightness() > 0.55f;
+        runs += text && ! inRun ? 1 : 0;
+        inRun = text;
+    }
+    EXPECT_EQ (runs, 3);
+    // A cell without a patch keeps its number alone in the middle.
+    EXPECT_EQ (view->cells[199]->getTextPlaces (false, false).number, view->cells[199]->getLocalBounds().toFloat());
 }

@@ -129,7 +129,7 @@ ControllableContainer* ContainerChooserPopupMenu::getContainerForResult (int res
 void ContainerChooserPopupMenu::showAndGetContainer (std::function<void (ControllableContainer*)> callback)
 {
     WeakReference<ContainerChooserPopupMenu> self (this);
-    showMenuAsync (PopupMenu::Options().withMousePosition(), [self, callback] (int result)
+    showMenuAsync (chooserMenuOptionsAtMouse(), [self, callback] (int result)
     {
         if (auto* m = self.get())
             if (callback)

@@ -65,7 +65,7 @@ Controllable* ControllableChooserPopupMenu::getControllableForResult (int result
 void ControllableChooserPopupMenu::showAndGetControllable (std::function<void (Controllable*)> callback)
 {
     WeakReference<ControllableChooserPopupMenu> self (this);
-    showMenuAsync (PopupMenu::Options().withMousePosition(), [self, callback] (int result)
+    showMenuAsync (chooserMenuOptionsAtMouse(), [self, callback] (int result)
     {
         if (auto* m = self.get())
             if (callback)

@@ -79,6 +79,29 @@ namespace
     juce::StringArray mainWindowsOf (pid_t pid)  { return windowsOf (pid, "^Lumivar [0-9]"); }
     juce::StringArray trayIconsOf (pid_t pid)    { return windowsOf (pid, "^Lumivar tray icon$"); }
 
+    /** The size of a window, once the tray host has embedded it (its parent
+        is no longer the root window) and left it at one size for three reads. */
+    juce::Rectangle<int> embeddedSizeOf (const juce::String& window)
+    {
+        juce::Rectangle<int> size, last;
+        int sameReads = 0;
+        pumpUntil ([&]
+        {
+            const auto info = runTool ({ "xwininfo", "-tree", "-id", window });
+            if (! info.contains ("Parent window id:") || info.fromFirstOccurrenceOf ("Parent window id:", false, false)
+                                                                 .upToFirstOccurrenceOf ("\n", false, false).contains ("(the root window)"))
+                return false;
+            const auto geometry = runTool ({ "xwininfo", "-id", window });
+            size = { geometry.fromFirstOccurrenceOf ("Width:", false, false).getIntValue(),
+                     geometry.fromFirstOccurrenceOf ("Height:", false, false).getIntValue() };
+            sameReads = size == last ? sameReads + 1 : 0;
+            last = size;
+            juce::Thread::sleep (100);
+            return sameReads >= 2;
+        }, 20000);
+        return size;
+    }
+
 }
 
 // Under Xvfb with a window manager, trayer as the tray host: the program
@@ -101,13 +124,18 @@ TEST (TrayIconWindow, LaunchedIntoTheTrayTheWindowComesBackAndTheCloseButtonHide
     ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-forceNoGL", "1" }, env));
     ASSERT_TRUE (app.waitForOutput ("New project ready", 20000)) << app.getOutput();
 
-    // The icon's own window exists (named apart from the main window's title).
+    // The icon's own window exists (named apart from the main window's title),
+    // embedded at its own size, not as a sliver.
+    juce::String icon;
     ASSERT_TRUE (pumpUntil ([&]
     {
-        return runTool ({ "xdotool", "search", "--pid", juce::String ((int) app.getPid()),
-                          "--name", "^Lumivar tray icon$" }).isNotEmpty();
+        icon = runTool ({ "xdotool", "search", "--pid", juce::String ((int) app.getPid()), "--name", "^Lumivar tray icon$" });
+        return icon.isNotEmpty();
     }, 20000)) << app.getOutput();
     EXPECT_TRUE (mainWindowsOf (app.getPid()).isEmpty());
+    const auto embedded = embeddedSizeOf (icon.upToFirstOccurrenceOf ("\n", false, false).trim());
+    EXPECT_GE (embedded.getWidth(), 16) << embedded.toString();
+    EXPECT_GE (embedded.getHeight(), 16) << embedded.toString();
 
     // A second start hands over and brings the window back from the tray.
     ProcessRunner second;

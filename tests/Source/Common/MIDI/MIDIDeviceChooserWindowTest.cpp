@@ -6,6 +6,7 @@
 #include "Definitions/Interface/interfaces/midi/MIDIInterface.h"
 #include "Definitions/Interface/interfaces/midi/MIDIMappingEditor.h"
 #include "Modules/juce_ondrelui/inspectable/WindowInput.h"
+#include <juce_ondrelui/controllable/parameter/ui/StringParameterTextUI.h>
 #include "helpers/ComponentSearch.h"
 #include "helpers/LogCapture.h"
 #include "helpers/MessageLoop.h"
@@ -72,6 +73,17 @@ namespace
         std::unique_ptr<FakeMIDIBackend> backend;
     };
 
+    /** The interface's editor filling the window; null when it has none. */
+    std::unique_ptr<InspectableEditor> midiDeviceChooserEditorIn (TestWindow& window, MIDIInterface& midi)
+    {
+        std::unique_ptr<InspectableEditor> editor (midi.getEditor (true));
+        if (editor == nullptr)
+            return nullptr;
+        window.addAndMakeVisible (editor.get());
+        editor->setBounds (window.getLocalBounds());
+        return editor;
+    }
+
     StringArray midiDeviceChooserItems (ComboBox& box)
     {
         StringArray items;
@@ -102,10 +114,8 @@ TEST (MIDIDeviceChooserWindow, PickUnplugAndComeBackThroughTheFakeSystem)
 
     // The interface's editor shows the widget at its full height.
     TestWindow window (500, 600);
-    std::unique_ptr<InspectableEditor> editor (midi.getEditor (true));
+    auto editor = midiDeviceChooserEditorIn (window, midi);
     ASSERT_NE (editor, nullptr);
-    window.addAndMakeVisible (editor.get());
-    editor->setBounds (0, 0, 500, 600);
     auto* ui = findChild<MIDIDeviceParameterUI> (editor.get());
     ASSERT_NE (ui, nullptr);
     auto& in = ui->chooser.inputBox;
@@ -259,4 +269,52 @@ TEST (MIDIDeviceChooserWindow, AnAbsentDeviceShowsItsNameNotItsId)
     }
     MIDIBackend::setForTests (nullptr);
     MIDIManager::getInstance()->checkDevices();
+}
+
+// A MIDI interface's editor in the program's look: "Infos" is a field of the
+// panels' own dark grey, not a black hole, and the device boxes' texts read
+// dark on their light grey, a device's name and "No MIDI In Selected" alike.
+TEST (MIDIDeviceChooserWindow, TheEditorsInfosFieldAndDeviceBoxesRead)
+{
+    WidgetCleanup cleanup;
+    FakeMIDIBackend fake;
+    MIDIBackend::setForTests (&fake);
+    fake.addInput ("in-1", "Desk");
+    MIDIManager::getInstance()->checkDevices();
+    LookAndFeelOD look;
+    look.setDefaultSansSerifTypefaceName ("DejaVu Sans");
+    LookAndFeel::setDefaultLookAndFeel (&look);
+
+    {
+        MIDIInterface midi;
+        TestWindow window (500, 600);
+        auto editor = midiDeviceChooserEditorIn (window, midi);
+        ASSERT_NE (editor, nullptr);
+        auto* ui = findChild<MIDIDeviceParameterUI> (editor.get());
+        auto* infos = findChild<StringParameterTextUI> (editor.get());
+        ASSERT_NE (ui, nullptr);
+        ASSERT_NE (infos, nullptr);
+        ASSERT_TRUE (infos->isShowing());
+        ui->chooser.inputBox.setSelectedId (1, sendNotificationSync);
+
+        auto snapshotOf = [&] (Component& c) { return window.createComponentSnapshot (window.getLocalArea (&c, c.getLocalBounds()), false, 1.0f); };
+        const auto field = snapshotOf (*infos).getPixelAt (infos->getWidth() / 2, infos->getHeight() / 2);
+        EXPECT_EQ (field.withAlpha ((uint8) 255), Colour (0xFF222222).darker (0.1f)) << field.toDisplayString (true);
+
+        // The darkest pixel of each box's text is dark against its light grey.
+        for (auto* box : { &ui->chooser.inputBox, &ui->chooser.outputBox })
+        {
+            const auto picture = snapshotOf (*box);
+            float darkest = 1.0f;
+            for (int y = 2; y < picture.getHeight() - 2; ++y)
+                for (int x = 4; x < picture.getWidth() - box->getHeight(); ++x)
+                    darkest = jmin (darkest, picture.getPixelAt (x, y).getBrightness());
+            EXPECT_LT (darkest, 0.33f) << (box->getSelectedId() != 0 ? box->getText() : box->getTextWhenNothingSelected());
+        }
+    }
+
+    LookAndFeel::setDefaultLookAndFeel (nullptr);
+    fake.removeInput ("in-1");
+    MIDIManager::getInstance()->checkDevices();
+    MIDIBackend::setForTests (nullptr);
 }

@@ -11,7 +11,7 @@ using namespace lumivar::test;
 // section set by address first, the result read back from the saved project.
 namespace
 {
-    const String asciiDriverSection = "/derirozIrevirurUruvivuVudivized/asciiImport_export/";
+    const String asciiDriverSection = "/assistant/asciiImport_export/";
 
     /** Every (address, value) of the parameters below node, with the path of containers. */
     void asciiDriverWalk (const var& node, const String& path, StringPairArray& out)

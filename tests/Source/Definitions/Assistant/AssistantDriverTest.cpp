@@ -9,7 +9,7 @@ using namespace lumivar::test;
 // set and fired by address, the result read back from the saved project.
 namespace
 {
-    const String assistantDriverRoot = "/derirozIrevirurUruvivuVudivized";
+    const String assistantDriverRoot = "/assistant";
 
     /** The driver's output; a failure when it does not exit with 0. */
     String assistantDrive (const File& home, StringArray steps)

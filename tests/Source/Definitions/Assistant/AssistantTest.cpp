@@ -13,6 +13,7 @@
 #include "Definitions/Carousel/CarouselManager.h"
 #include "Definitions/Interface/interfaces/midi/MIDIInterface.h"
 #include "Definitions/Interface/interfaces/midi/MIDIMapping.h"
+#include <juce_ondrelui/parrot/ParrotManager.h>
 
 using namespace juce;
 using namespace lumivar::test;
@@ -58,8 +59,9 @@ TEST_F (AssistantTest, SectionsComeInOrderUnderTheAssistantsAddressAndOutlivePro
     EXPECT_EQ (assistant.masterValues.parentContainer.get(), &assistant.mastersMaker);
     EXPECT_FALSE (assistant.removableByUser);
 
-    EXPECT_EQ (engine.getControllableForAddress ("/derirozIrevirurUruvivuVudivized/patchHelper/addFixtures"), assistant.patchAddFixtures);
-    EXPECT_EQ (engine.getControllableForAddress ("/derirozIrevirurUruvivuVudivized/midiMappings/createMappings"), assistant.midiCreate);
+    EXPECT_EQ (assistant.niceName, "Assistant");
+    EXPECT_EQ (engine.getControllableForAddress ("/assistant/patchHelper/addFixtures"), assistant.patchAddFixtures);
+    EXPECT_EQ (engine.getControllableForAddress ("/assistant/midiMappings/createMappings"), assistant.midiCreate);
     EXPECT_EQ (assistant.midiKind->getAllKeys().joinIntoString (","), "Cuelist,Effect,Carousel");
     EXPECT_EQ (assistant.midiTargetId->intValue(), 1);
     EXPECT_EQ (assistant.paletteLastPresetId->intValue(), 0);
@@ -72,6 +74,32 @@ TEST_F (AssistantTest, SectionsComeInOrderUnderTheAssistantsAddressAndOutlivePro
     EXPECT_EQ (Assistant::getInstance(), &assistant);
     EXPECT_EQ (assistant.patchAmount->intValue(), 7);
     EXPECT_EQ (assistant.randomSeed->intValue(), 42);
+}
+
+// Before it was "Assistant" the object had a name of its own; a project that
+// points at it by that old address (a parrot's target here) loads into it.
+TEST_F (AssistantTest, AnAddressSavedWithTheFormerNameStillReachesTheAssistant)
+{
+    const String former = "/derirozIrevirurUruvivuVudivized";
+    EXPECT_EQ (engine.getControllableForAddress (former + "/patchHelper/amount"), assistant.patchAmount);
+    EXPECT_EQ (engine.getContainerForAddress (former + "/patchHelper"), &assistant.patchHelper);
+    EXPECT_EQ (engine.getContainerForAddress (former), &assistant);
+    EXPECT_EQ (engine.getControllableForAddress ("/somethingElse/patchHelper/amount"), nullptr);
+
+    auto* parrot = ParrotManager::getInstance()->addItem (nullptr, var(), false);
+    ASSERT_NE (parrot->addTarget (assistant.patchAmount), nullptr);
+    const File project = folder.getChildFile ("former.vesk");
+    ASSERT_TRUE (engine.saveDocument (project).wasOk());
+    const String saved = project.loadFileAsString();
+    ASSERT_TRUE (saved.contains ("/assistant/patchHelper/amount"));
+    ASSERT_TRUE (project.replaceWithText (saved.replace ("/assistant/", former + "/")));
+
+    engine.clear();
+    ASSERT_TRUE (engine.loadDocument (project).wasOk());
+    pumpMessagesFor (50);
+    ASSERT_EQ (ParrotManager::getInstance()->items.size(), 1);
+    EXPECT_EQ (ParrotManager::getInstance()->items[0]->getTargets(), Array<Controllable*> { assistant.patchAmount });
+    EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
 }
 
 //==============================================================================

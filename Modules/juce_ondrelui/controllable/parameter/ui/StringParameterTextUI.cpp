@@ -10,7 +10,10 @@ StringParameterTextUI::StringParameterTextUI (Array<Parameter*> list)
             stringParams.add (s);
 
     const bool multiline = stringParam != nullptr && stringParam->multiline;
-    editor.setColour (TextEditor::backgroundColourId, Colour (0xFF000000));
+    // A field of the panels' own look, as the one-line label widget's:
+    // black read as a hole in the panel.
+    editor.setColour (TextEditor::backgroundColourId, Colour (0xFF222222).darker (0.1f));
+    editor.setColour (TextEditor::outlineColourId, Colour (0xFF222222).brighter (0.1f));
     editor.setColour (CaretComponent::caretColourId, Colour (0xFFFFA500));
     updateTextColour();
     editor.setMultiLine (multiline, multiline);

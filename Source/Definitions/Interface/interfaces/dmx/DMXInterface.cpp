@@ -353,24 +353,7 @@ void DMXInterface::configurePassthroughTarget (TargetParameter* t)
 
     t->customContainerChooser = [] (ControllableContainer*, std::function<void (ControllableContainer*)> done)
     {
-        auto* manager = InterfaceManager::getInstance();
-        if (manager == nullptr)
-            return;
-
-        Array<WeakReference<ControllableContainer>> choices;
-        PopupMenu menu;
-        for (auto* di : manager->getDMXInterfaces())
-        {
-            choices.add (di);
-            menu.addItem (choices.size(), di->niceName);
-        }
-
-        menu.showMenuAsync (PopupMenu::Options(), [choices, done] (int result)
-        {
-            if (result > 0 && result <= choices.size())
-                if (auto* chosen = choices[result - 1].get())
-                    done (chosen);
-        });
+        InterfaceManager::showInterfaceChooser<DMXInterface> (std::move (done));
     };
 
     if (auto* manager = InterfaceManager::getInstance())
