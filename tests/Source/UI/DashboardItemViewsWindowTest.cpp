@@ -220,6 +220,66 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsADeletedTargetIsShownMissingAndCtrl
     }
 }
 
+TEST_F (ConsoleEngineTest, DashboardItemViewsOnlyEditModeShowsATooltipUnlessTheItemHasADescription)
+{
+    DashboardItemViewsWindow w;
+    Dashboard* dashboard = nullptr;
+    auto* canvas = w.openCanvas (dashboard);
+    ASSERT_NE (canvas, nullptr);
+    auto* dm = DashboardManager::getInstance();
+    auto* tips = w.content.tooltipWindow.get();
+    ASSERT_NE (tips, nullptr);
+
+    // A slider, and a list whose box is a child of its widget.
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    auto place = [&] (Parameter* p, float y)
+    {
+        auto* item = dynamic_cast<DashboardControllableItem*> (p->makeDashboardItem());
+        item->viewUIPosition->setPoint (-150.0f, y);
+        item->viewUISize->setPoint (300.0f, 50.0f);
+        dashboard->itemManager.addItem (item, var(), false);
+        return item;
+    };
+    auto* level = place (cuelist->htpLevel, -120.0f);
+    auto* tracking = place (cuelist->tracking, 0.0f);
+
+    // What the tooltip window would show with the mouse on the item's middle, once the mouse is seen there.
+    auto tipOver = [&] (DashboardItem* item)
+    {
+        auto* view = canvas->getUIForItem (item);
+        auto inView = [view] (Component* c) { return c != nullptr && (c == view || view->isParentOf (c)); };
+        auto mouse = Desktop::getInstance().getMainMouseSource();
+        DashboardItemViewsWindow::moveTo (view->getScreenBounds().getBottomRight() + Point<int> (30, 30));
+        EXPECT_TRUE (pumpUntil ([&] { return ! inView (mouse.getComponentUnderMouse()); }));
+        DashboardItemViewsWindow::moveTo (view->getScreenBounds().getCentre());
+        EXPECT_TRUE (pumpUntil ([&] { return inView (mouse.getComponentUnderMouse()); }));
+        auto* under = mouse.getComponentUnderMouse();
+        return under != nullptr ? tips->getTipFor (*under) : String ("(nothing under the mouse)");
+    };
+
+    dm->editMode->setValue (false);
+    for (auto* item : { level, tracking })
+    {
+        ASSERT_NE (DashboardItemViewsWindow::showingView<DashboardControllableItemUI> (*canvas, item), nullptr);
+        EXPECT_EQ (tipOver (item), String()) << item->controllable->niceName;
+    }
+
+    // The item's own description is the one tip that use mode shows.
+    level->customDescription->setEnabled (true);
+    level->customDescription->setValue ("Main level");
+    EXPECT_EQ (tipOver (level), "Main level");
+
+    dm->editMode->setValue (true);
+    for (auto* item : { level, tracking })
+    {
+        auto* view = dynamic_cast<DashboardControllableItemUI*> (canvas->getUIForItem (item));
+        ASSERT_NE (view, nullptr);
+        ASSERT_TRUE (pumpUntil ([&] { return view->getTooltip().startsWith ("Target : "); }));
+        EXPECT_EQ (tipOver (item), "Target : " + item->controllable->getControlAddress());
+    }
+    EXPECT_TRUE (pumpUntil ([&] { return tips->isVisible(); }));
+}
+
 TEST_F (ConsoleEngineTest, DashboardItemViewsACommentTakesTypedTextAndFitsIt)
 {
     DashboardItemViewsWindow w;
