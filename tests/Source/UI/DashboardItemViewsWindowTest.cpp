@@ -229,6 +229,9 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsOnlyEditModeShowsATooltipUnlessTheI
     auto* dm = DashboardManager::getInstance();
     auto* tips = w.content.tooltipWindow.get();
     ASSERT_NE (tips, nullptr);
+    // A tooltip window shows tips only for a program in front.
+    w.window.toFront (true);
+    ASSERT_TRUE (pumpUntil ([] { return Process::isForegroundProcess(); }));
 
     // A slider, and a list whose box is a child of its widget.
     auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
