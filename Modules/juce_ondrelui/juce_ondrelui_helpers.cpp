@@ -12,6 +12,8 @@
 #include "helpers/OncePerKindLog.cpp"
 #include "helpers/SafeListenerList.cpp"
 #include "helpers/OSCQueryHelpers.cpp"
+#include "helpers/OSCQueryValueContainer.cpp"
+#include "helpers/ui/OSCQueryValueContainerEditor.cpp"
 #include "helpers/RegexHelpers.cpp"
 #include "helpers/PerlinNoise.cpp"
 #include "helpers/NetworkInterfaces.cpp"

@@ -57,7 +57,6 @@ void DashboardInspectableItem::setInspectable (Inspectable* i)
 
     if (i != nullptr)
     {
-        updateGhostAddress();
         i->addInspectableListener (this);
         waitForGhostAddress (false);
     }
@@ -66,7 +65,10 @@ void DashboardInspectableItem::setInspectable (Inspectable* i)
         waitForGhostAddress (true);
     }
 
+    // The kind binds its own reference first: the ghost is read from it.
     setInspectableInternal (i);
+    if (i != nullptr)
+        updateGhostAddress();
     inspectableNotifier.addMessage (new InspectableItemEvent (InspectableItemEvent::INSPECTABLE_CHANGED, i));
 
     settingInspectable = false;

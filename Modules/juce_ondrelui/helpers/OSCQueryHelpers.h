@@ -19,6 +19,11 @@ public:
         for any other text. */
     static bool colourFromText (const String& text, Colour& result);
 
+    /** A node of a remote OSCQuery tree, and its inspector editor
+        (helpers/OSCQueryValueContainer.h, helpers/ui/OSCQueryValueContainerEditor.h). */
+    class OSCQueryValueContainer;
+    class OSCQueryValueContainerEditor;
+
 private:
     OSCQueryHelpers() = delete;
 };

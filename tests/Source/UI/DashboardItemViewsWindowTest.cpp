@@ -163,32 +163,124 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsADeletedTargetIsShownMissingAndCtrl
     auto* canvas = w.openCanvas (dashboard);
     ASSERT_NE (canvas, nullptr);
     DashboardManager::getInstance()->editMode->setValue (false);
-
     auto* cuelists = CuelistManager::getInstance();
-    auto* cuelist = cuelists->addItem (nullptr, var(), false);
-    auto* item = dynamic_cast<DashboardParameterItem*> (cuelist->htpLevel->makeDashboardItem());
-    ASSERT_NE (item, nullptr);
-    item->viewUIPosition->setPoint (-200.0f, -50.0f);
-    item->viewUISize->setPoint (400.0f, 60.0f);
-    dashboard->itemManager.addItem (item, var(), false);
-    auto* view = DashboardItemViewsWindow::showingView<DashboardParameterItemUI> (*canvas, item);
-    ASSERT_NE (view, nullptr);
-    ASSERT_NE (view->targetWidget, nullptr);
-    const String address = cuelist->htpLevel->getControlAddress();
     const Colour missing ((uint8) 180, (uint8) 50, (uint8) 33);
-
-    UndoMaster::getInstance()->clearUndoHistory();
-    cuelists->removeItem (cuelist, true);
-    ASSERT_TRUE (pumpUntil ([&] { return view->targetWidget == nullptr; }));
-    EXPECT_EQ (item->ghostAddress, address);
-    EXPECT_EQ (view->getTooltip(), "### " + address);
-    EXPECT_TRUE (pumpUntil ([&] { return DashboardItemViewsWindow::hasPixel (w.screenOf (*view), missing); }));
-
     DashboardItemViewsCommands commands;
-    EXPECT_TRUE (commands.press (KeyPress ('z', ModifierKeys::commandModifier, 0), *canvas));
-    ASSERT_TRUE (pumpUntil ([&] { return view->targetWidget != nullptr; }));
-    EXPECT_EQ (item->parameter.get(), cuelists->getItemAt (0)->htpLevel);
-    EXPECT_TRUE (pumpUntil ([&] { return ! DashboardItemViewsWindow::hasPixel (w.screenOf (*view), missing); }));
+
+    // The target the item was made on, and one the user pointed it at later:
+    // deleted, the view waits under that target's address, and the other
+    // cuelist does not take its place.
+    for (const bool retargeted : { false, true })
+    {
+        SCOPED_TRACE (retargeted ? "re-targeted" : "as made");
+        auto* first = cuelists->addItem (nullptr, var(), false);
+        auto* second = cuelists->addItem (nullptr, var(), false);
+        auto* item = dynamic_cast<DashboardParameterItem*> (first->htpLevel->makeDashboardItem());
+        ASSERT_NE (item, nullptr);
+        item->viewUIPosition->setPoint (-200.0f, -50.0f);
+        item->viewUISize->setPoint (400.0f, 60.0f);
+        dashboard->itemManager.addItem (item, var(), false);
+        auto* view = DashboardItemViewsWindow::showingView<DashboardParameterItemUI> (*canvas, item);
+        ASSERT_NE (view, nullptr);
+        ASSERT_NE (view->targetWidget, nullptr);
+
+        auto* deleted = first;
+        if (retargeted)
+        {
+            item->target->setTargetControllable (second->htpLevel, true);
+            ASSERT_TRUE (pumpUntil ([&] { return view->targetWidget != nullptr && view->targetWidget->controllable.get() == second->htpLevel; }));
+            deleted = second;
+        }
+        const String address = deleted->htpLevel->getControlAddress();
+        const int index = cuelists->indexOf (deleted);
+        EXPECT_EQ (item->ghostAddress, address);
+
+        UndoMaster::getInstance()->clearUndoHistory();
+        cuelists->removeItem (deleted, true);
+        ASSERT_TRUE (pumpUntil ([&] { return view->targetWidget == nullptr; })) << "bound to " << item->ghostAddress;
+        EXPECT_EQ (item->parameter.get(), nullptr);
+        EXPECT_EQ (item->ghostAddress, address);
+        EXPECT_EQ (view->getTooltip(), "### " + address);
+        EXPECT_TRUE (pumpUntil ([&] { return DashboardItemViewsWindow::hasPixel (w.screenOf (*view), missing); }));
+
+        // Ctrl+Z brings the cuelist back, and the item with it.
+        EXPECT_TRUE (commands.press (KeyPress ('z', ModifierKeys::commandModifier, 0), *canvas));
+        ASSERT_TRUE (pumpUntil ([&] { return view->targetWidget != nullptr; }));
+        auto* back = cuelists->getItemAt (index);
+        ASSERT_NE (back, nullptr);
+        EXPECT_EQ (item->parameter.get(), back->htpLevel);
+        EXPECT_EQ (view->targetWidget->controllable.get(), back->htpLevel);
+        EXPECT_TRUE (pumpUntil ([&] { return ! DashboardItemViewsWindow::hasPixel (w.screenOf (*view), missing); }));
+
+        dashboard->itemManager.removeItem (item, false);
+        UndoMaster::getInstance()->clearUndoHistory();
+        while (cuelists->getNumItems() > 0)
+            cuelists->removeItem (cuelists->getItemAt (0), false);
+        drainMessages();
+    }
+}
+
+TEST_F (ConsoleEngineTest, DashboardItemViewsOnlyEditModeShowsATooltipUnlessTheItemHasADescription)
+{
+    DashboardItemViewsWindow w;
+    Dashboard* dashboard = nullptr;
+    auto* canvas = w.openCanvas (dashboard);
+    ASSERT_NE (canvas, nullptr);
+    auto* dm = DashboardManager::getInstance();
+    auto* tips = w.content.tooltipWindow.get();
+    ASSERT_NE (tips, nullptr);
+    // A tooltip window shows tips only for a program in front.
+    w.window.toFront (true);
+    ASSERT_TRUE (pumpUntil ([] { return Process::isForegroundProcess(); }));
+
+    // A slider, and a list whose box is a child of its widget.
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    auto place = [&] (Parameter* p, float y)
+    {
+        auto* item = dynamic_cast<DashboardControllableItem*> (p->makeDashboardItem());
+        item->viewUIPosition->setPoint (-150.0f, y);
+        item->viewUISize->setPoint (300.0f, 50.0f);
+        dashboard->itemManager.addItem (item, var(), false);
+        return item;
+    };
+    auto* level = place (cuelist->htpLevel, -120.0f);
+    auto* tracking = place (cuelist->tracking, 0.0f);
+
+    // What the tooltip window would show with the mouse on the item's middle, once the mouse is seen there.
+    auto tipOver = [&] (DashboardItem* item)
+    {
+        auto* view = canvas->getUIForItem (item);
+        auto inView = [view] (Component* c) { return c != nullptr && (c == view || view->isParentOf (c)); };
+        auto mouse = Desktop::getInstance().getMainMouseSource();
+        DashboardItemViewsWindow::moveTo (view->getScreenBounds().getBottomRight() + Point<int> (30, 30));
+        EXPECT_TRUE (pumpUntil ([&] { return ! inView (mouse.getComponentUnderMouse()); }));
+        DashboardItemViewsWindow::moveTo (view->getScreenBounds().getCentre());
+        EXPECT_TRUE (pumpUntil ([&] { return inView (mouse.getComponentUnderMouse()); }));
+        auto* under = mouse.getComponentUnderMouse();
+        return under != nullptr ? tips->getTipFor (*under) : String ("(nothing under the mouse)");
+    };
+
+    dm->editMode->setValue (false);
+    for (auto* item : { level, tracking })
+    {
+        ASSERT_NE (DashboardItemViewsWindow::showingView<DashboardControllableItemUI> (*canvas, item), nullptr);
+        EXPECT_EQ (tipOver (item), String()) << item->controllable->niceName;
+    }
+
+    // The item's own description is the one tip that use mode shows.
+    level->customDescription->setEnabled (true);
+    level->customDescription->setValue ("Main level");
+    EXPECT_EQ (tipOver (level), "Main level");
+
+    dm->editMode->setValue (true);
+    for (auto* item : { level, tracking })
+    {
+        auto* view = dynamic_cast<DashboardControllableItemUI*> (canvas->getUIForItem (item));
+        ASSERT_NE (view, nullptr);
+        ASSERT_TRUE (pumpUntil ([&] { return view->getTooltip().startsWith ("Target : "); }));
+        EXPECT_EQ (tipOver (item), "Target : " + item->controllable->getControlAddress());
+    }
+    EXPECT_TRUE (pumpUntil ([&] { return tips->isVisible(); }));
 }
 
 TEST_F (ConsoleEngineTest, DashboardItemViewsACommentTakesTypedTextAndFitsIt)

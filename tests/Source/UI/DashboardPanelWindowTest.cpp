@@ -127,6 +127,15 @@ namespace
             return entries;
         }
 
+        /** What of a component its parents leave showing, in its own coordinates. */
+        static Rectangle<int> shownPartOf (Component& c)
+        {
+            auto shown = c.getLocalBounds();
+            for (auto* p = c.getParentComponent(); p != nullptr; p = p->getParentComponent())
+                shown = shown.getIntersection (c.getLocalArea (p, p->getLocalBounds()));
+            return shown;
+        }
+
         static bool hasPixel (Component& c, Colour colour)
         {
             const auto image = c.createComponentSnapshot (c.getLocalBounds());
@@ -167,6 +176,18 @@ TEST_F (ConsoleEngineTest, DashboardPanelAddsADashboardAndAddsAtTheRightClickFro
     auto* row = panel->managerUI.getUIForItem (dm->getItemAt (0));
     ASSERT_NE (row, nullptr);
     EXPECT_TRUE (pumpUntil ([&] { return DashboardPanelWindow::hasPixel (*row, Colour (255, 146, 47)); }));
+
+    // Once it has come in, the row shows whole, 100 px wide, where a new
+    // layout of the strip would put it: the panel is not resized meanwhile.
+    auto& strip = panel->managerUI;
+    EXPECT_TRUE (pumpUntil ([&] { return ! strip.itemAnimator.isAnimating (row) && DashboardPanelWindow::shownPartOf (*row).getWidth() == 100; }))
+        << row->getBounds().toString() << ", shown " << DashboardPanelWindow::shownPartOf (*row).toString();
+    EXPECT_EQ (row->getWidth(), 100);
+    EXPECT_GT (row->getHeight(), 10);
+    const auto comeIn = row->getBounds();
+    strip.resized();
+    EXPECT_EQ (row->getBounds(), comeIn);
+    EXPECT_EQ (DashboardPanelWindow::shownPartOf (*row), row->getLocalBounds());
 
     // A right click on the canvas shows the six entries; "Add Comment" is the second.
     auto* canvas = panel->currentCanvas.get();

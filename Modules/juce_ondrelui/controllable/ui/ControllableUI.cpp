@@ -74,7 +74,7 @@ void ControllableUI::updateTooltip()
         return;
     }
 
-    if (customDescription.isNotEmpty())
+    if (customDescription.isNotEmpty() || ! tooltipFromControllable)
     {
         tooltip = customDescription;
     }

@@ -30,6 +30,9 @@ public:
     float customContourThickness = 1.0f;
     String customLabel;
     String customDescription;
+    /** False: the tooltip is customDescription alone, never the text built
+        from the controllable (a control a dashboard shows in use). */
+    bool tooltipFromControllable = true;
 
     void mouseEnter (const MouseEvent&) override {}
     void mouseExit (const MouseEvent&) override;

@@ -77,7 +77,10 @@ void DashboardControllableItemUI::applyStyle()
     w->customLabel = i.customText->enabled && i.customText->stringValue().isNotEmpty() ? i.customText->stringValue() : String();
     w->customDescription = i.customDescription->enabled ? i.customDescription->stringValue() : String();
     w->setDisplayOption (i.opaqueBackground->boolValue());
+    // In use mode a dashboard shows no tip but the one its user wrote.
+    w->tooltipFromControllable = false;
     w->updateTooltip();
+    setChildTooltips (*w, w->customDescription);
 
     applyStyleInternal();
 
@@ -87,6 +90,25 @@ void DashboardControllableItemUI::applyStyle()
         still->refreshState();
         applyEditMode();
         still->repaint();
+    }
+}
+
+void DashboardControllableItemUI::setChildTooltips (Component& widget, const String& text)
+{
+    // Parts of a widget (a list's box, a label's editor) carry the tip their widget had when made.
+    for (auto* child : widget.getChildren())
+    {
+        if (auto* ui = dynamic_cast<ControllableUI*> (child))
+        {
+            ui->tooltipFromControllable = false;
+            ui->customDescription = text;
+            ui->updateTooltip();
+        }
+        else if (auto* client = dynamic_cast<SettableTooltipClient*> (child))
+        {
+            client->setTooltip (text);
+        }
+        setChildTooltips (*child, text);
     }
 }
 

@@ -45,6 +45,8 @@ protected:
     bool isStyleSetting (Controllable* c, bool includeReadOnly) const;
 
 private:
+    static void setChildTooltips (Component& widget, const String& text);
+
     JUCE_DECLARE_NON_COPYABLE (DashboardControllableItemUI)
 };
 

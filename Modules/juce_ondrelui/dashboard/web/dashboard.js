@@ -226,7 +226,8 @@ function renderTabs() {
 
 function renderBoard(board) {
   const size = Array.isArray(board.size) ? board.size : [1200, 800];
-  const canvas = el("div", "canvas", $("board"));
+  const fit = el("div", "fit", $("board"));
+  const canvas = el("div", "canvas", fit);
   canvas.dataset.id = board.id;
   canvas.style.width = size[0] + "px";
   canvas.style.height = size[1] + "px";
@@ -238,7 +239,26 @@ function renderBoard(board) {
     bg.style.opacity = board.bgImageAlpha !== undefined ? board.bgImageAlpha : 1;
   }
   placeItems(board.items, canvas, size);
+  fitCanvas();
 }
+
+// A canvas wider than the screen (a phone) is drawn whole, scaled to the
+// screen's width: a transform scales the controls' touch areas with them,
+// and the box around it takes the scaled size, so nothing scrolls sideways.
+// The layout viewport's width does not change with a pinch, which still zooms.
+function fitCanvas() {
+  const canvas = document.querySelector("#board .canvas");
+  if (!canvas) return;
+  const width = parseFloat(canvas.style.width) || 1, height = parseFloat(canvas.style.height) || 0;
+  const room = $("board").clientWidth;
+  const scale = room > 0 ? Math.min(1, room / width) : 1;
+  canvas.style.transform = scale < 1 ? `scale(${scale})` : "";
+  canvas.dataset.scale = String(scale);
+  canvas.parentElement.style.width = width * scale + "px";
+  canvas.parentElement.style.height = height * scale + "px";
+}
+
+window.addEventListener("resize", fitCanvas);
 
 // Positions are from the canvas centre, as in the program.
 function placeItems(items, parent, size) {

@@ -966,9 +966,15 @@ void BaseManagerUI<M, T, U>::placeViewport (Rectangle<int>& area)
     for (int i = views.size(); --i >= 0 && last == nullptr;)
         last = views.getUnchecked (i);
 
+    // A view on its way in is measured where it will end, not where the
+    // animation has it now: the list would otherwise stay cut at its size.
+    Rectangle<int> lastBounds;
+    if (last != nullptr)
+        lastBounds = itemAnimator.isAnimating (last) ? itemAnimator.getComponentDestination (last) : last->getBounds();
+
     if (arrangement == VERTICAL)
     {
-        const int bottom = last != nullptr ? last->getBottom() : 0;
+        const int bottom = lastBounds.getBottom();
         if (viewportEnabled)
             container.setBounds (container.getX(), container.getY(), getWidth(), bottom);
         else
@@ -976,7 +982,7 @@ void BaseManagerUI<M, T, U>::placeViewport (Rectangle<int>& area)
     }
     else if (arrangement == HORIZONTAL)
     {
-        const int right = last != nullptr ? last->getRight() : 0;
+        const int right = lastBounds.getRight();
         if (viewportEnabled)
             container.setBounds (container.getX(), container.getY(), right, getHeight());
         else

@@ -483,3 +483,66 @@ TEST (DashboardItems, TriggerItemOutlivesItsTriggerAndBindsToItsReturn)
     w.dashboard->itemManager.removeItem (item, false);
     w.main.engine.removeChildContainer (&flashers);
 }
+
+TEST (DashboardItems, ARetargetedItemKeepsItsNewTargetsAddressAndBindsOnlyToItsReturn)
+{
+    DashboardWorld w;
+    BaseManager<DashboardFlashThing> flashers ("Flashers");
+    w.main.engine.addChildContainer (&flashers, false);
+    auto* first = w.things.addItem (nullptr, var(), false);
+    w.things.addItem (nullptr, var(), false);
+    auto* firstFlasher = flashers.addItem (nullptr, var(), false);
+    flashers.addItem (nullptr, var(), false);
+
+    // For each kind: the item made on the first object, re-targeted by the
+    // user to the second, which is then deleted and brought back by undo.
+    struct Case
+    {
+        const char* kind;
+        std::function<DashboardInspectableItem* ()> put;
+        std::function<void (DashboardInspectableItem*)> retarget;
+        std::function<Inspectable* ()> second;
+        std::function<void (bool)> removeSecond;
+    };
+    const std::vector<Case> cases {
+        { "parameter", [&] { return w.put<DashboardInspectableItem> (first->level); },
+          [&] (DashboardInspectableItem* i) { i->target->setTargetControllable (w.things.getItemAt (1)->level, true); },
+          [&] { return w.things.getItemAt (1) != nullptr ? w.things.getItemAt (1)->level : nullptr; },
+          [&] (bool undo) { w.things.removeItem (w.things.getItemAt (1), undo); } },
+        { "trigger", [&] { return w.put<DashboardInspectableItem> (firstFlasher->flash); },
+          [&] (DashboardInspectableItem* i) { i->target->setTargetControllable (flashers.getItemAt (1)->flash, true); },
+          [&] { return flashers.getItemAt (1) != nullptr ? flashers.getItemAt (1)->flash : nullptr; },
+          [&] (bool undo) { flashers.removeItem (flashers.getItemAt (1), undo); } },
+        { "container", [&] { return w.put<DashboardInspectableItem> (first); },
+          [&] (DashboardInspectableItem* i) { i->target->setTargetContainer (w.things.getItemAt (1), true); },
+          [&] { return w.things.getItemAt (1); },
+          [&] (bool undo) { w.things.removeItem (w.things.getItemAt (1), undo); } },
+    };
+
+    for (auto& c : cases)
+    {
+        auto* item = c.put();
+        ASSERT_NE (item, nullptr) << c.kind;
+        c.retarget (item);
+        auto* second = c.second();
+        ASSERT_EQ (item->inspectable.get(), second) << c.kind;
+        const String address = dynamic_cast<Controllable*> (second) != nullptr
+                                   ? dynamic_cast<Controllable*> (second)->getControlAddress()
+                                   : dynamic_cast<ControllableContainer*> (second)->getControlAddress();
+        EXPECT_EQ (item->ghostAddress, address) << c.kind;
+
+        // Deleted, it leaves the item unbound on its address, not back on the first.
+        c.removeSecond (true);
+        EXPECT_EQ (item->inspectable.get(), nullptr) << c.kind;
+        EXPECT_EQ (item->ghostAddress, address) << c.kind;
+        EXPECT_EQ (item->getJSONData()["ghostAddress"].toString(), address) << c.kind;
+
+        ASSERT_TRUE (w.undo().undo()) << c.kind;
+        ASSERT_NE (c.second(), nullptr) << c.kind;
+        EXPECT_EQ (item->inspectable.get(), c.second()) << c.kind;
+        w.dashboard->itemManager.removeItem (dynamic_cast<DashboardItem*> (item), false);
+    }
+
+    flashers.clear();
+    w.main.engine.removeChildContainer (&flashers);
+}

@@ -1,5 +1,6 @@
 #include "DashboardServerFixtures.h"
 #include "helpers/ChromiumDriver.h"
+#include <optional>
 
 using namespace juce;
 using namespace lumivar::test;
@@ -32,9 +33,11 @@ namespace
                 return false;
             return dashboardWhilePumping ([this]
             {
-                return driver.start() && driver.navigate ("http://127.0.0.1:" + String (w.port) + "/");
+                return driver.start() && driver.navigate (pageURL());
             });
         }
+
+        String pageURL() const      { return "http://127.0.0.1:" + String (w.port) + "/"; }
 
         /** Runs driver calls while this thread delivers the server's jobs. */
         template <typename Fn>
@@ -48,16 +51,60 @@ namespace
             return browser ([&] (ChromiumDriver& b) { return b.waitUntil (expression, timeoutMs); });
         }
 
-        /** The centre (or a share of the width) of the first element matching the selector. */
-        bool clickOn (const String& selector, double shareOfWidth = 0.5)
+        /** The page loaded again as a screen of that size shows it; a phone has
+            touch, three device pixels per CSS pixel and the mobile viewport rules. */
+        bool showAs (int width, int height, bool phone)
         {
             return browser ([&] (ChromiumDriver& b)
             {
-                auto r = JSON::parse (b.evaluate ("JSON.stringify(document.querySelector('" + selector + "').getBoundingClientRect())").toString());
-                if (! r.isObject())
-                    return false;
-                return b.click ((double) r["left"] + (double) r["width"] * shareOfWidth, (double) r["top"] + (double) r["height"] / 2);
+                using D = ChromiumDriver;
+                return b.call ("Emulation.setDeviceMetricsOverride", D::object ({ { "width", width }, { "height", height },
+                                                                                   { "deviceScaleFactor", phone ? 3 : 1 }, { "mobile", phone } })).isObject()
+                    && b.call ("Emulation.setTouchEmulationEnabled", D::object ({ { "enabled", phone }, { "maxTouchPoints", 5 } })).isObject()
+                    && b.navigate (pageURL());
             });
+        }
+
+        /** Fingers down at the points, moved by the steps (each finger its own offset per step), then lifted. */
+        bool touch (Array<Point<double>> fingers, Array<Point<double>> stepPerFinger = {}, int steps = 0)
+        {
+            return browser ([&] (ChromiumDriver& b)
+            {
+                auto event = [&] (const char* type, int step)
+                {
+                    Array<var> points;
+                    if (String (type) != "touchEnd")
+                        for (int f = 0; f < fingers.size(); ++f)
+                        {
+                            const auto p = fingers[f] + (f < stepPerFinger.size() ? stepPerFinger[f] * (double) step : Point<double>());
+                            points.add (ChromiumDriver::object ({ { "x", p.x }, { "y", p.y }, { "id", f + 1 } }));
+                        }
+                    return b.call ("Input.dispatchTouchEvent", ChromiumDriver::object ({ { "type", type }, { "touchPoints", points } })).isObject();
+                };
+                bool ok = event ("touchStart", 0);
+                for (int step = 1; ok && step <= steps; ++step)
+                    ok = event ("touchMove", step);
+                return ok && event ("touchEnd", 0);
+            });
+        }
+
+        /** A point of the first element matching the selector: a share of its width, half its height. */
+        std::optional<Point<double>> pointIn (const String& selector, double shareOfWidth = 0.5)
+        {
+            auto r = JSON::parse (browser ([&] (ChromiumDriver& b)
+            {
+                return b.evaluate ("JSON.stringify(document.querySelector('" + selector + "').getBoundingClientRect())");
+            }).toString());
+            if (! r.isObject())
+                return {};
+            return Point<double> ((double) r["left"] + (double) r["width"] * shareOfWidth, (double) r["top"] + (double) r["height"] / 2);
+        }
+
+        /** A click at the centre (or a share of the width) of the first element matching the selector. */
+        bool clickOn (const String& selector, double shareOfWidth = 0.5)
+        {
+            const auto at = pointIn (selector, shareOfWidth);
+            return at.has_value() && browser ([&] (ChromiumDriver& b) { return b.click (at->x, at->y); });
         }
 
         DashboardParameterItem* putStyled (Parameter* p, int style)
@@ -241,4 +288,61 @@ TEST_F (DashboardWebClientTest, SwitchesRefreshesAndReconnects)
     EXPECT_TRUE (pageShows ("!document.getElementById('status').hidden && document.getElementById('status').textContent === 'Disconnected'"));
     w.settings->enableServer->setValue (true);
     EXPECT_TRUE (pageShows ("document.getElementById('status').hidden && document.querySelector('.canvas') !== null"));
+}
+
+TEST_F (DashboardWebClientTest, TheCanvasFitsTheScreensWidthAndItsScaledControlsTakeTapsAndClicks)
+{
+    // Six items as the fixture lays them out: four in a row of 1,200 px, two below.
+    Array<FloatParameter*> faders;
+    for (int i = 1; i <= 5; ++i)
+    {
+        faders.add (w.add (new FloatParameter ("Fader " + String (i), "", 0.0, 0.0, 1.0)));
+        putStyled (faders.getLast(), DashboardParameterItem::horizontalSlider);
+    }
+    w.put (w.go);
+    ASSERT_TRUE (open());
+
+    // Every item within the screen's width, nothing to scroll sideways, the canvas at its own aspect.
+    const String fits = "(() => { const items = [...document.querySelectorAll('.canvas > .item')];"
+                        " const c = document.querySelector('.canvas').getBoundingClientRect();"
+                        " return items.length === 6 && items.every((e) => { const r = e.getBoundingClientRect();"
+                        "   return r.left >= 0 && r.right <= innerWidth + 0.5 && r.width > 0; })"
+                        "  && document.documentElement.scrollWidth <= innerWidth"
+                        "  && Math.abs(c.width / c.height - 1.5) < 0.01; })()";
+
+    struct Screen { int width, height; bool phone; };
+    for (auto screen : { Screen { 1024, 768, false }, Screen { 390, 844, true } })
+    {
+        SCOPED_TRACE (String (screen.width) + " x " + String (screen.height));
+        ASSERT_TRUE (showAs (screen.width, screen.height, screen.phone));
+        ASSERT_TRUE (pageShows ("document.querySelectorAll('.canvas > .item').length === 6"));
+        EXPECT_TRUE (pageShows (fits));
+
+        // The fifth fader, second row, at three quarters of its drawn width; the others keep 0.
+        const auto at = pointIn (sliderOf (faders[4]), 0.75);
+        ASSERT_TRUE (at.has_value());
+        const bool pressed = screen.phone ? touch ({ *at }) : clickOn (sliderOf (faders[4]), 0.75);
+        ASSERT_TRUE (pressed);
+        EXPECT_TRUE (pumpUntil ([&] { return std::abs (faders[4]->floatValue() - 0.75f) <= 0.03f; }, dashboardServerBound))
+            << faders[4]->floatValue();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ (faders[i]->floatValue(), 0.0f) << "fader " << i + 1;
+        faders[4]->setValue (0.0);
+    }
+
+    // Two fingers spread apart on the board's background zoom the page, not the layout.
+    const String scale = browser ([] (ChromiumDriver& b) { return b.evaluate ("document.querySelector('.canvas').dataset.scale"); }).toString();
+    EXPECT_NEAR (scale.getDoubleValue(), 390.0 / 1200.0, 0.01);
+    using P = Point<double>;
+    ASSERT_TRUE (touch ({ P (150.0, 150.0), P (240.0, 150.0) }, { P (-5.0, 0.0), P (5.0, 0.0) }, 20));
+    const var zoomed = browser ([] (ChromiumDriver& b)
+    {
+        // A zoom is told by the visual viewport's resize, not by the document.
+        return b.evaluate ("new Promise ((resolve) => { const done = () => visualViewport.scale > 1.5;"
+                           " if (done ()) return resolve (true);"
+                           " visualViewport.addEventListener ('resize', () => { if (done ()) resolve (true); });"
+                           " setTimeout (() => resolve (done ()), 10000); })");
+    });
+    EXPECT_TRUE (zoomed.equals (true));
+    EXPECT_EQ (browser ([] (ChromiumDriver& b) { return b.evaluate ("document.querySelector('.canvas').dataset.scale"); }).toString(), scale);
 }

@@ -57,10 +57,21 @@ void CubicEasing2DUI::buildCurvePath()
     if (cu == nullptr)
         return;
 
+    // Drawn as short chords at fixed steps rather than left to the stroker's
+    // own flattening, which picks its points per segment: the two halves of a
+    // split segment then lie on the pixels the whole one lit.
     const auto s = cu->getStart(), en = cu->getEnd();
-    segmentPath.cubicTo (getLocalPointForCurve (s + cu->getAnchor1()),
-                         getLocalPointForCurve (en + cu->getAnchor2()),
-                         getLocalPointForCurve (en));
+    const Point<float> p0 = getLocalPointForCurve (s), p1 = getLocalPointForCurve (s + cu->getAnchor1()),
+                       p2 = getLocalPointForCurve (en + cu->getAnchor2()), p3 = getLocalPointForCurve (en);
+    const float polygon = p0.getDistanceFrom (p1) + p1.getDistanceFrom (p2) + p2.getDistanceFrom (p3);
+    const int n = jlimit (1, maxCurvePathPoints, (int) std::ceil (polygon / curvePathStep));
+
+    for (int i = 1; i < n; ++i)
+    {
+        const float t = (float) i / (float) n, u = 1.0f - t;
+        segmentPath.lineTo (p0 * (u * u * u) + p1 * (3.0f * u * u * t) + p2 * (3.0f * u * t * t) + p3 * (t * t * t));
+    }
+    segmentPath.lineTo (p3);
 }
 
 void CubicEasing2DUI::paintOverlay (Graphics& g)

@@ -31,6 +31,10 @@ public:
     void mouseDrag (const MouseEvent& e) override;
     void mouseUp (const MouseEvent& e) override;
 
+    /** The drawn line's greatest step along the control polygon, in pixels, and its most points. */
+    static constexpr float curvePathStep = 0.5f;
+    static constexpr int maxCurvePathPoints = 8192;
+
 private:
     CubicEasing2D* getCubic() const     { return getEasing() != nullptr ? cubic : nullptr; }
 

@@ -142,6 +142,21 @@ namespace
         return count;
     }
 
+    /** The largest difference of one channel between the images, outside a disc around a point. */
+    int curve2DWindowTestWorstDifferenceAwayFrom (const Image& a, const Image& b, Point<int> centre, int radius)
+    {
+        int worst = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                if (Point<int> (x, y).getDistanceFrom (centre) <= radius)
+                    continue;
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                worst = jmax (worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()));
+            }
+        return worst;
+    }
+
     /** Pixels of the segments' grey on the dark plane. */
     int curve2DWindowTestSegmentPixels (const Image& a)
     {
@@ -190,8 +205,10 @@ TEST (Curve2DWindow, DoubleClickSplitsASegmentWithoutChangingItAndOneUndoRestore
     ASSERT_TRUE (drainMessages());
 
     const auto after = w.snapshotOfSegments();
-    // The same drawn path: only anti-aliasing around the new joint may differ.
+    // The same drawn path: only anti-aliasing around the new joint may differ,
+    // and elsewhere no pixel by more than a rounding of the blend.
     EXPECT_LT (curve2DWindowTestDifferingPixels (before, after), 12);
+    EXPECT_LE (curve2DWindowTestWorstDifferenceAwayFrom (before, after, w.view->getPosInView (added->getPosition()), 3), 2);
     EXPECT_EQ (w.undoSteps(), 1);
 
     ASSERT_TRUE (w.undoByKey());
