@@ -77,15 +77,7 @@ const LazyMemberDefaults::Facts& LazyControllableSlot::getDefaults() const
 
 bool LazyControllableSlot::answersTo (const String& name, bool niceNameToo, bool lowerCaseToo) const
 {
-    if (name.isEmpty())
-        return false;
-
-    const String nice (spec.niceName);
-    if (niceNameToo && name == nice)
-        return true;
-
-    const String shortName = toShortName (nice, true);
-    return name == shortName || (lowerCaseToo && name.equalsIgnoreCase (shortName));
+    return LazySlotList::answersTo (spec.niceName, name, niceNameToo, lowerCaseToo);
 }
 
 } // namespace juce

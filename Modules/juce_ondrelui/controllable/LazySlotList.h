@@ -29,6 +29,21 @@ namespace LazySlotList
             }
         }
     }
+
+    /** Whether a member of this nice name, once made, would be found under
+        name: by its short name, or its nice or lower-case name when asked. */
+    inline bool answersTo (const char* niceName, const String& name, bool niceNameToo, bool lowerCaseToo)
+    {
+        if (name.isEmpty())
+            return false;
+
+        const String nice (niceName);
+        if (niceNameToo && name == nice)
+            return true;
+
+        const String shortName = toShortName (nice, true);
+        return name == shortName || (lowerCaseToo && name.equalsIgnoreCase (shortName));
+    }
 }
 
 } // namespace juce
