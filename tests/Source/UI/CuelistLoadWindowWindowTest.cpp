@@ -95,6 +95,7 @@ TEST_F (ConsoleEngineTest, CuelistLoadRequestsWithinTheGuardOpenOneDialogThatLoa
 // screen shows it, not a black hole.
 TEST_F (ConsoleEngineTest, CuelistLoadWindowIsPanelGreyBelowItsButtons)
 {
+    CuelistLoadMainWindow mainWindow;
     auto* act = cuelistLoadAddCuelist (1, "Act", 3);
     auto* window = CuelistLoadWindow::getInstance();
     ASSERT_NE (window, nullptr);

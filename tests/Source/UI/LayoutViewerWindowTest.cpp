@@ -327,6 +327,10 @@ TEST_F (ConsoleEngineTest, LayoutViewerExportsWhatItShows)
                 ++differing;
     EXPECT_EQ (differing, 0) << "below the toolbar, every sampled pixel as on screen";
 
-    EXPECT_FALSE (w.viewer->writePNG (folder.getChildFile ("missing-folder").getChildFile ("plan.png")));
+    // A folder that cannot be made (a file holds its name) is a failed write.
+    const auto notAFolder = folder.getChildFile ("not-a-folder");
+    ASSERT_TRUE (notAFolder.replaceWithText ("a file"));
+    EXPECT_FALSE (w.viewer->writePNG (notAFolder.getChildFile ("plan.png")));
     EXPECT_TRUE (log.anyLineContains ("cannot write"));
+    EXPECT_EQ (notAFolder.loadFileAsString(), "a file");
 }
