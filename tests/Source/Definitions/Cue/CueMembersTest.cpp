@@ -3,7 +3,8 @@
 #include "CueWorld.h"
 
 #if defined (__SANITIZE_ADDRESS__)
- #include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count; g++ installs no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace juce;
