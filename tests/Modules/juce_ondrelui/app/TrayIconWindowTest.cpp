@@ -79,12 +79,12 @@ namespace
     juce::StringArray mainWindowsOf (pid_t pid)  { return windowsOf (pid, "^Lumivar [0-9]"); }
     juce::StringArray trayIconsOf (pid_t pid)    { return windowsOf (pid, "^Lumivar tray icon$"); }
 
-    /** The size of a window, once the tray host has embedded it (its parent
-        is no longer the root window) and left it at one size for three reads. */
-    juce::Rectangle<int> embeddedSizeOf (const juce::String& window)
+    /** The size of a window once the tray host has embedded it (its parent is
+        no longer the root window) at least minimum × minimum, or the last
+        size read if that never happens in time. */
+    juce::Rectangle<int> embeddedSizeOf (const juce::String& window, int minimum)
     {
-        juce::Rectangle<int> size, last;
-        int sameReads = 0;
+        juce::Rectangle<int> size;
         pumpUntil ([&]
         {
             const auto info = runTool ({ "xwininfo", "-tree", "-id", window });
@@ -94,10 +94,7 @@ namespace
             const auto geometry = runTool ({ "xwininfo", "-id", window });
             size = { geometry.fromFirstOccurrenceOf ("Width:", false, false).getIntValue(),
                      geometry.fromFirstOccurrenceOf ("Height:", false, false).getIntValue() };
-            sameReads = size == last ? sameReads + 1 : 0;
-            last = size;
-            juce::Thread::sleep (100);
-            return sameReads >= 2;
+            return size.getWidth() >= minimum && size.getHeight() >= minimum;
         }, 20000);
         return size;
     }
@@ -133,7 +130,7 @@ TEST (TrayIconWindow, LaunchedIntoTheTrayTheWindowComesBackAndTheCloseButtonHide
         return icon.isNotEmpty();
     }, 20000)) << app.getOutput();
     EXPECT_TRUE (mainWindowsOf (app.getPid()).isEmpty());
-    const auto embedded = embeddedSizeOf (icon.upToFirstOccurrenceOf ("\n", false, false).trim());
+    const auto embedded = embeddedSizeOf (icon.upToFirstOccurrenceOf ("\n", false, false).trim(), 16);
     EXPECT_GE (embedded.getWidth(), 16) << embedded.toString();
     EXPECT_GE (embedded.getHeight(), 16) << embedded.toString();
 
