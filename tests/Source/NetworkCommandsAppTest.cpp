@@ -197,18 +197,31 @@ TEST_F (NetworkCommandsShow, HeadlessNoRequestOnAnOSCInterfaceOpensAWindow)
 
 // A flood of commands on the interface's port: what the console cannot
 // apply in time is dropped and counted, OSCQuery answers while it lasts,
-// and the program quits at once when it is asked to.
+// and the program quits at once when it is asked to. The flood comes as
+// bundles of load-window requests and GOs: the receiver posts a bundle's
+// elements in one go, and four waiting loads outweigh the queue's bound, so
+// the queue overflows however quickly this machine's message thread applies
+// a single command (single GOs, one per datagram, it may well keep up with).
 TEST_F (NetworkCommandsShow, AFloodOnAnOSCInterfaceIsDroppedWithACountAndOSCQueryStillAnswers)
 {
     startConsole (true);
-    const auto go = networkCommandBytes ("/cuelist/1/go");
+    Array<OSCMessageData> commands;
+    for (int i = 0; i < 500; ++i)
+    {
+        commands.add (OSCMessageData ("/cuelist/1/load"));
+        commands.add (OSCMessageData ("/cuelist/1/go"));
+    }
+    MemoryBlock bundle;
+    ASSERT_TRUE (OSCCodec::encodeBundle (commands, bundle));
     std::atomic<bool> flooding { true };
     std::thread flood ([&]
     {
         DatagramSocket socket;
         while (flooding)
-            for (int i = 0; i < 1000; ++i)
-                socket.write ("127.0.0.1", interfacePort, go.getData(), (int) go.getSize());
+        {
+            socket.write ("127.0.0.1", interfacePort, bundle.getData(), (int) bundle.getSize());
+            Thread::sleep (1);   // the bundles themselves are the flood; the kernel's buffer need not drop them
+        }
     });
 
     EXPECT_TRUE (app.waitForOutput ("from the OSC interface \"OSC\" dropped: they came faster than the console could apply them", 60000))
