@@ -1,11 +1,11 @@
 #include "../Command/CommandWorld.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/RemoteThread.h"
+#include "CuelistRemotePresses.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
-#include <atomic>
 #include <set>
-#include <thread>
 
 using namespace juce;
 using namespace lumivar::test;
@@ -43,26 +43,7 @@ TEST (CuelistCommandsInEffectConcurrency, CopiesTakenWhileGosRewriteTheList)
         }
     }
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> gos { 0 };
-    std::thread remote ([&]
-    {
-        while (! stop)
-        {
-            {
-                const BrainStructureLock structure;
-                if (auto* c = brain->getCuelistById (1))
-                {
-                    if (gos % 5 == 4)
-                        c->kill();
-                    else
-                        c->goNext (-1, -1);
-                    ++gos;
-                }
-            }
-            Thread::yield();
-        }
-    });
+    RemoteThread remote (goOrKillCuelistOne (*brain, 5));
 
     auto liveCommands = [cl]
     {
@@ -76,8 +57,8 @@ TEST (CuelistCommandsInEffectConcurrency, CopiesTakenWhileGosRewriteTheList)
     bool sawCommands = false;
     for (int round = 0; round < 6; ++round)
     {
-        const int before = gos.load();
-        ASSERT_TRUE (pumpUntil ([&] { return gos.load() >= before + 20; }, 20000));
+        const int before = remote.pressesSoFar();
+        ASSERT_TRUE (pumpUntil ([&] { return remote.pressesSoFar() >= before + 20; }, 20000));
         for (int i = 0; i < 300; ++i)
         {
             const auto copy = cl->getCommandsInEffect();
@@ -99,8 +80,7 @@ TEST (CuelistCommandsInEffectConcurrency, CopiesTakenWhileGosRewriteTheList)
         }
     }
 
-    stop = true;
-    remote.join();
+    remote.stop();
     EXPECT_TRUE (sawCommands);
     CuelistManager::getInstance()->clear();
     drainMessages();

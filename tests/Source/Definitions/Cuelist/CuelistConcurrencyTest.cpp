@@ -1,5 +1,7 @@
 #include "../Command/CommandWorld.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/RemoteThread.h"
+#include "CuelistRemotePresses.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
@@ -43,44 +45,24 @@ TEST (CuelistConcurrency, CuelistsDeletedWhileTheyGo)
     };
 
     brain->startEngine();
-    std::atomic<bool> stop { false };
-    std::atomic<int> gos { 0 };
-    std::thread remote ([&]
-    {
-        while (! stop)
-        {
-            {
-                const BrainStructureLock structure;
-                if (auto* c = brain->getCuelistById (1))
-                {
-                    if (gos % 7 == 6)
-                        c->kill();
-                    else
-                        c->goNext (-1, -1);
-                    ++gos;
-                }
-            }
-            Thread::yield();
-        }
-    });
+    RemoteThread remote (goOrKillCuelistOne (*brain, 7));
 
     for (int i = 0; i < 40; ++i)
     {
         auto* cl = makeCuelist();
-        const int before = gos.load();
-        pumpUntil ([&] { return gos.load() >= before + 5; }, 20000);
+        const int before = remote.pressesSoFar();
+        pumpUntil ([&] { return remote.pressesSoFar() >= before + 5; }, 20000);
         if (i % 2 == 0)
             cl->userGo();
         pumpMessagesFor (5);
         CuelistManager::getInstance()->removeItem (cl, false);
     }
 
-    stop = true;
-    remote.join();
+    const int gos = remote.stop();
     brain->stopEngine();
     pumpMessagesFor (20);
 
-    EXPECT_GT (gos.load(), 40);
+    EXPECT_GT (gos, 40);
     for (int id = 1; id <= 3; ++id)
         for (auto* ch : brain->getFixtureById (id)->getSubFixture (0)->channelsList)
         {
