@@ -32,21 +32,7 @@ VirtualButton::VirtualButton (var params)
         targetType->addOption (key, data);
     addControllable (targetType);
     targetId = addInteger (*this, "Target ID", "", 0, 0);
-
-    auto addAction = [this] (const char* name, void (*options) (EnumParameter&))
-    {
-        auto* p = new EnumParameter (name, "");
-        options (*p);
-        addControllable (p);
-        return p;
-    };
-    cuelistAction = addAction ("Cuelist action", PlaybackButtonTarget::addCuelistActionOptions);
-    cueId = addFloat (*this, "Cue ID", "Insert here the id of the cue you want to load, -1 will prompt the cue choose window",
-                      -1, -1, noUpperBound);
-    effectAction = addAction ("Effect action", PlaybackButtonTarget::addEffectActionOptions);
-    carouselAction = addAction ("Carousel Action", PlaybackButtonTarget::addEffectActionOptions);
-    mapperAction = addAction ("Mapper Action", PlaybackButtonTarget::addMapperActionOptions);
-    trackerAction = addAction ("Tracker Action", PlaybackButtonTarget::addMapperActionOptions);
+    addPlaybackButtonParameters (*this);
 
     addChildContainer (&actionManager, false);
 
@@ -74,17 +60,7 @@ VirtualButton::~VirtualButton()
 //==============================================================================
 PlaybackButtonTarget VirtualButton::getTarget()
 {
-    PlaybackButtonTarget t;
-    t.type = targetType->getValueDataAsString();
-    t.id = targetId->intValue();
-    t.cuelistAction = cuelistAction->getValueDataAsString();
-    t.effectAction = effectAction->getValueDataAsString();
-    t.carouselAction = carouselAction->getValueDataAsString();
-    t.mapperAction = mapperAction->getValueDataAsString();
-    t.trackerAction = trackerAction->getValueDataAsString();
-    t.cueId = cueId->floatValue();
-    t.actions = &actionManager;
-    return t;
+    return makeTarget (targetType->getValueDataAsString(), targetId->intValue(), &actionManager);
 }
 
 void VirtualButton::press()     { getTarget().press(); }

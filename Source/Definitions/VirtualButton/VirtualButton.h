@@ -2,7 +2,7 @@
 
 #include "Definitions/Common/ConsoleItem.h"
 #include "Definitions/Actions/ActionManager.h"
-#include "PlaybackButtonTarget.h"
+#include "PlaybackButtonParameters.h"
 
 /** One programmable button of the virtual button grid, placed on a page, row
     and column (page 0: every page; row or column 0: shown nowhere, still
@@ -13,7 +13,8 @@
     Threads: pressed, released and refreshed on the message thread (the
     manager and the grid post there); its parameters' changes post the grid's
     rebuild. */
-class VirtualButton : public ConsoleItem
+class VirtualButton : public ConsoleItem,
+                      public PlaybackButtonParameters
 {
 public:
     explicit VirtualButton (juce::var params = juce::var());
@@ -29,12 +30,6 @@ public:
     juce::ColorParameter* customColor = nullptr;
     juce::EnumParameter* targetType = nullptr;
     juce::IntParameter* targetId = nullptr;
-    juce::EnumParameter* cuelistAction = nullptr;
-    juce::FloatParameter* cueId = nullptr;
-    juce::EnumParameter* effectAction = nullptr;
-    juce::EnumParameter* carouselAction = nullptr;
-    juce::EnumParameter* mapperAction = nullptr;
-    juce::EnumParameter* trackerAction = nullptr;
 
     ActionManager actionManager { "Generic Actions" };
 

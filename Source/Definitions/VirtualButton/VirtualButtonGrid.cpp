@@ -2,9 +2,6 @@
 #include "VirtualButtonManager.h"
 #include "LVEngine.h"
 #include "UserInputManager.h"
-#include "Definitions/Programmer/Programmer.h"
-#include "Definitions/Programmer/ProgrammerCommandLine.h"
-#include "UI/InputPanel.h"
 
 using namespace juce;
 
@@ -12,13 +9,6 @@ LUMIVAR_IMPLEMENT_SINGLETON (VirtualButtonGrid)
 
 VirtualButtonGrid::VirtualButtonGrid()
 {
-    pageDisplayButton.setEnabled (false);
-    for (auto* b : { &pageMinusButton, &pageDisplayButton, &pagePlusButton })
-    {
-        b->setWantsKeyboardFocus (false);
-        b->addListener (this);
-        addAndMakeVisible (b);
-    }
     initCells();
 }
 
@@ -26,27 +16,6 @@ VirtualButtonGrid::~VirtualButtonGrid()
 {
     cellToButton.clear();
     cellButtons.clear();
-}
-
-bool VirtualButtonGrid::postIfElsewhere (std::function<void (VirtualButtonGrid&)> job)
-{
-    if (MessageManager::existsAndIsCurrentThread())
-        return false;
-    MessageManager::callAsync ([job = std::move (job)]
-    {
-        if (auto* grid = getInstanceWithoutCreating())
-            job (*grid);
-    });
-    return true;
-}
-
-void VirtualButtonGrid::postRebuildPage()
-{
-    MessageManager::callAsync ([]
-    {
-        if (auto* grid = getInstanceWithoutCreating())
-            grid->rebuildPage();
-    });
 }
 
 //==============================================================================
@@ -107,7 +76,7 @@ void VirtualButtonGrid::rebuildPage()
         return;
 
     cellToButton.clear();
-    pageDisplayButton.setButtonText ("Page " + String (getCurrentPage()));
+    showPageNumber();
     for (auto* cell : cellButtons)
         cell->setButtonText ({});
 
@@ -247,19 +216,18 @@ VirtualButtonGrid::Layout VirtualButtonGrid::computeLayout (int w, int h, int co
     Layout l;
     l.cellWidth = w / cols;
     l.rowHeight = h / (rows + 1);
-    l.pageButtonWidth = cols >= 3 ? l.cellWidth : w / 3;
-    l.pageMinus = { w - 3 * l.pageButtonWidth, 0, l.pageButtonWidth, l.rowHeight };
-    l.pageDisplay = { w - 2 * l.pageButtonWidth, 0, l.pageButtonWidth, l.rowHeight };
-    l.pagePlus = { w - l.pageButtonWidth, 0, l.pageButtonWidth, l.rowHeight };
+    const auto pages = layOutPageButtons (w, cols, l.cellWidth, l.rowHeight);
+    l.pageMinus = pages.pageMinus;
+    l.pageDisplay = pages.pageDisplay;
+    l.pagePlus = pages.pagePlus;
+    l.pageButtonWidth = l.pagePlus.getWidth();
     return l;
 }
 
 void VirtualButtonGrid::resized()
 {
     const auto l = computeLayout (getWidth(), getHeight(), colCount, rowCount);
-    pageMinusButton.setBounds (l.pageMinus);
-    pageDisplayButton.setBounds (l.pageDisplay);
-    pagePlusButton.setBounds (l.pagePlus);
+    setPageButtonBounds ({ l.pageMinus, l.pageDisplay, l.pagePlus });
     for (int i = 0; i < cellButtons.size(); ++i)
         cellButtons.getUnchecked (i)->setBounds (l.cell (i, colCount));
 }
@@ -267,25 +235,15 @@ void VirtualButtonGrid::resized()
 //==============================================================================
 void VirtualButtonGrid::pressCell (int cellIndex)
 {
-    auto* input = UserInputManager::getInstanceWithoutCreating();
-    auto* programmer = input != nullptr ? input->getProgrammer (true) : nullptr;
-    if (programmer == nullptr || ! programmer->getCommandLine().isActionPending())
+    // A command awaiting an object takes the cell's number instead.
+    if (auto* programmer = programmerAwaitingObject())
     {
-        if (auto* b = getButtonShownAt (cellIndex))
-            b->press();
+        if (takesObject (*programmer))
+            typeObject (*programmer, "virtualbutton", cellIndex + 1);
         return;
     }
-
-    // A command awaiting a target takes the cell's number instead.
-    auto& line = programmer->getCommandLine();
-    line.getActionAsTexts();
-    if (! line.userCanPressTargetType)
-        return;
-    programmer->processUserInput ("virtualbutton");
-    programmer->processUserInput (String (cellIndex + 1));
-    line.getActionAsTexts();
-    if (line.userCanPressGo)
-        programmer->processUserInput ("enter");
+    if (auto* b = getButtonShownAt (cellIndex))
+        b->press();
 }
 
 void VirtualButtonGrid::releaseCell (int cellIndex)
@@ -294,39 +252,19 @@ void VirtualButtonGrid::releaseCell (int cellIndex)
         b->release();
 }
 
-void VirtualButtonGrid::buttonStateChanged (Button* b)
+int VirtualButtonGrid::cellIndexOf (Button* b) const
 {
-    const int index = cellButtons.indexOf (static_cast<TextButton*> (b));
-    if (index < 0)
-        return;
-
-    bool held = false;
-    for (auto& source : Desktop::getInstance().getMouseSources())
-        held = held || (source.getComponentUnderMouse() == b && source.getCurrentModifiers().isAnyMouseButtonDown());
-
-    // A press needs the pointer held on the cell: a quick click's release
-    // flashes the cell down once more, which must not press again.
-    if (b->getState() == Button::buttonDown)
-    {
-        if (held)
-            pressCell (index);
-        return;
-    }
-
-    // Dragged off the cell while held: released at once.
-    if (held)
-        releaseCell (index);
+    return cellButtons.indexOf (static_cast<TextButton*> (b));
 }
 
-void VirtualButtonGrid::buttonClicked (Button* b)
+void VirtualButtonGrid::pressCellButton (Button* b)
 {
-    if (b == &pagePlusButton)
-        goToPage (getCurrentPage() + 1);
-    else if (b == &pageMinusButton)
-        goToPage (getCurrentPage() - 1);
-    else if (const int index = cellButtons.indexOf (static_cast<TextButton*> (b)); index >= 0)
-        releaseCell (index);
+    if (const int index = cellIndexOf (b); index >= 0)
+        pressCell (index);
+}
 
-    if (auto* panel = InputPanel::getInstanceWithoutCreating())
-        panel->setFocusContainerType (Component::FocusContainerType::keyboardFocusContainer);
+void VirtualButtonGrid::releaseCellButton (Button* b)
+{
+    if (const int index = cellIndexOf (b); index >= 0)
+        releaseCell (index);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <juce_ondrelui/juce_ondrelui.h>
-#include <atomic>
+#include "Definitions/Common/PagedSurfaceGrid.h"
 #include <unordered_map>
 
 class LVEngine;
@@ -16,8 +15,7 @@ class VirtualButton;
     Threads: cells, pages and cellToButton live on the message thread; a call
     of initCells, goToPage, rebuildPage or updateButtons from another thread
     is posted there. The current page is read from any thread. */
-class VirtualButtonGrid : public juce::Component,
-                          private juce::Button::Listener
+class VirtualButtonGrid : public PagedSurfaceGridOf<VirtualButtonGrid>
 {
 public:
     VirtualButtonGrid();
@@ -31,17 +29,14 @@ public:
     /** The most cells built, whatever the settings ask. */
     static constexpr int maxCells = 10000;
 
-    juce::TextButton pageMinusButton { "Page -" }, pageDisplayButton { "Page 1" }, pagePlusButton { "Page +" };
     /** Row after row; cell number n (from 1) is row (n - 1) / colCount + 1, column (n - 1) % colCount + 1. */
     juce::OwnedArray<juce::TextButton> cellButtons;
     int rowCount = 1, colCount = 1;
 
-    int getCurrentPage() const noexcept     { return currentPage.load(); }
-
     /** Recreates the cells from "Button cols" and "Button rows", then rebuilds the page. */
     void initCells();
     /** Shows page (1 at least), moving the controllers' current-page feedback with it. */
-    void goToPage (int page);
+    void goToPage (int page) override;
     /** Page 1 rebuilt, without feedback (a project loads). */
     void showFirstPage();
     /** Refills the cells of the current page (the first button in list order keeps a cell). */
@@ -60,9 +55,6 @@ public:
 
     /** A button leaves the project: no cell shows it any more (message thread). */
     void forgetButton (VirtualButton* button);
-
-    /** Posts rebuildPage to the grid, if there is one when it runs. */
-    static void postRebuildPage();
 
     /** The colour of a cell: the button's custom colour, else its status's. */
     static juce::Colour getCellColour (VirtualButton* button, int status);
@@ -84,18 +76,16 @@ public:
     /** A cell's press: the button's, or a target word while the programmer awaits one. */
     void pressCell (int cellIndex);
     void releaseCell (int cellIndex);
+    void pressCellButton (juce::Button* b) override;
+    void releaseCellButton (juce::Button* b) override;
 
 private:
-    std::atomic<int> currentPage { 1 };
     std::unordered_map<juce::Button*, VirtualButton*> cellToButton;
 
-    /** Posts job to the grid when called off the message thread; true when posted. */
-    static bool postIfElsewhere (std::function<void (VirtualButtonGrid&)> job);
     /** Columns and rows within maxCells, with one warning when the settings ask more. */
     void readCellCounts();
-
-    void buttonClicked (juce::Button* b) override;
-    void buttonStateChanged (juce::Button* b) override;
+    int cellIndexOf (juce::Button* b) const;
+    bool isCellButton (juce::Button* b) const override    { return cellIndexOf (b) >= 0; }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VirtualButtonGrid)
 };

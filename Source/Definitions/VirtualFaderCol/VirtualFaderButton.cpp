@@ -1,6 +1,5 @@
 #include "VirtualFaderButton.h"
 #include "VirtualFaderCol.h"
-#include "Definitions/Common/ParameterFactory.h"
 
 using namespace juce;
 
@@ -9,27 +8,8 @@ const ConsoleItemKind VirtualFaderButton::kind { "VirtualFaderButton" };
 VirtualFaderButton::VirtualFaderButton (var params)
     : VirtualFaderElement (params, kind, "Write your own text on your button")
 {
-    auto addAction = [this] (const char* name, void (*options) (EnumParameter&))
-    {
-        auto* p = new EnumParameter (name, "");
-        options (*p);
-        addControllable (p);
-        return p;
-    };
-    cuelistAction = addAction ("Cuelist action", PlaybackButtonTarget::addCuelistActionOptions);
-    cueId = ParameterFactory::addFloat (*this, "Cue ID", "Insert here the id of the cue you want to load, -1 will prompt the cue choose window",
-                                        -1, -1, ParameterFactory::noUpperBound);
-    effectAction = addAction ("Effect action", PlaybackButtonTarget::addEffectActionOptions);
-    carouselAction = addAction ("Carousel Action", PlaybackButtonTarget::addEffectActionOptions);
-    mapperAction = addAction ("Mapper Action", PlaybackButtonTarget::addMapperActionOptions);
-    trackerAction = addAction ("Tracker Action", PlaybackButtonTarget::addMapperActionOptions);
-
-    modeParameters[0] = cuelistAction;
-    modeParameters[1] = effectAction;
-    modeParameters[2] = carouselAction;
-    modeParameters[3] = mapperAction;
-    modeParameters[4] = trackerAction;
-    finishConstruction();
+    addPlaybackButtonParameters (*this);
+    finishConstruction ({ cuelistAction, effectAction, carouselAction, mapperAction, trackerAction });
 }
 
 VirtualFaderButton::~VirtualFaderButton() = default;
@@ -38,17 +18,7 @@ VirtualFaderButton::~VirtualFaderButton() = default;
 PlaybackButtonTarget VirtualFaderButton::getTarget()
 {
     const auto effective = getEffectiveTarget();
-    PlaybackButtonTarget t;
-    t.type = effective.type;
-    t.id = effective.id;
-    t.cuelistAction = cuelistAction->getValueDataAsString();
-    t.effectAction = effectAction->getValueDataAsString();
-    t.carouselAction = carouselAction->getValueDataAsString();
-    t.mapperAction = mapperAction->getValueDataAsString();
-    t.trackerAction = trackerAction->getValueDataAsString();
-    t.cueId = cueId->floatValue();
-    t.actions = &actionManager;
-    return t;
+    return makeTarget (effective.type, effective.id, &actionManager);
 }
 
 void VirtualFaderButton::press()     { act (true); }
@@ -77,19 +47,7 @@ void VirtualFaderButton::updateStatus (bool force)
 
 String VirtualFaderButton::displayText (const String& columnType)
 {
-    const String custom = customText->stringValue();
-    if (custom.isNotEmpty())
-        return custom;
-
-    const String own = targetType->getValueDataAsString();
-    if (own == "column" && columnType.isNotEmpty())
-        return getModeWord (columnType);
-
-    // The own target, never the column's: a "Same as column" cell without a valid column target stays empty.
-    auto t = getTarget();
-    t.type = own;
-    t.id = targetId->intValue();
-    return t.computeText();
+    return cellText (columnType, [this] { return getTarget(); });
 }
 
 void VirtualFaderButton::sendTextFeedback (const String& text)     { sendFeedback (text); }

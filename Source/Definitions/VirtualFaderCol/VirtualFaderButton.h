@@ -1,7 +1,7 @@
 #pragma once
 
 #include "VirtualFaderElement.h"
-#include "Definitions/VirtualButton/PlaybackButtonTarget.h"
+#include "Definitions/VirtualButton/PlaybackButtonParameters.h"
 
 /** A button above or below the fader of a virtual fader column. Its press
     and release act as a virtual button's on its effective target; its place
@@ -10,7 +10,8 @@
 
     Threads: pressed, released and refreshed on the message thread (the
     column manager posts presses from other threads there). */
-class VirtualFaderButton : public VirtualFaderElement
+class VirtualFaderButton : public VirtualFaderElement,
+                           public PlaybackButtonParameters
 {
 public:
     explicit VirtualFaderButton (juce::var params = juce::var());
@@ -18,12 +19,6 @@ public:
 
     static const ConsoleItemKind kind;
 
-    juce::EnumParameter* cuelistAction = nullptr;
-    juce::FloatParameter* cueId = nullptr;
-    juce::EnumParameter* effectAction = nullptr;
-    juce::EnumParameter* carouselAction = nullptr;
-    juce::EnumParameter* mapperAction = nullptr;
-    juce::EnumParameter* trackerAction = nullptr;
 
     /** The status last handled by updateStatus; -1 before the first, which always sends. */
     int lastStatus = -1;

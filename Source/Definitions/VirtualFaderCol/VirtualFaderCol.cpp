@@ -57,7 +57,7 @@ VirtualFaderCol::~VirtualFaderCol()
 }
 
 //==============================================================================
-String VirtualFaderCol::getTargetType()
+String VirtualFaderCol::readTarget (const std::function<String (Brain&, const String&, int)>& read)
 {
     const int id = targetId->intValue();
     auto* brain = Brain::getInstanceWithoutCreating();
@@ -66,29 +66,35 @@ String VirtualFaderCol::getTargetType()
 
     const String type = targetType->getValueDataAsString();
     const BrainStructureLock structure;
-    const bool exists = (type == "cuelist" && brain->getCuelistById (id) != nullptr)
-                        || (type == "effect" && brain->getEffectById (id) != nullptr)
-                        || (type == "carousel" && brain->getCarouselById (id) != nullptr);
-    return exists ? type : String();
+    return read (*brain, type, id);
+}
+
+String VirtualFaderCol::getTargetType()
+{
+    return readTarget ([] (Brain& brain, const String& type, int id)
+    {
+        const bool exists = (type == "cuelist" && brain.getCuelistById (id) != nullptr)
+                            || (type == "effect" && brain.getEffectById (id) != nullptr)
+                            || (type == "carousel" && brain.getCarouselById (id) != nullptr);
+        return exists ? type : String();
+    });
 }
 
 String VirtualFaderCol::getTargetName()
 {
-    const int id = targetId->intValue();
-    auto* brain = Brain::getInstanceWithoutCreating();
-    if (id == 0 || brain == nullptr)
-        return {};
+    return readTarget (targetNameIn);
+}
 
-    const String type = targetType->getValueDataAsString();
-    const BrainStructureLock structure;
+String VirtualFaderCol::targetNameIn (Brain& brain, const String& type, int id)
+{
     if (type == "cuelist")
-        if (auto* c = brain->getCuelistById (id))
+        if (auto* c = brain.getCuelistById (id))
             return c->userName->stringValue();
     if (type == "effect")
-        if (auto* e = brain->getEffectById (id))
+        if (auto* e = brain.getEffectById (id))
             return e->userName->stringValue();
     if (type == "carousel")
-        if (auto* c = brain->getCarouselById (id))
+        if (auto* c = brain.getCarouselById (id))
             return c->userName->stringValue();
     return {};
 }

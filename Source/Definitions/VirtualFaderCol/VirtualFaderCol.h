@@ -3,6 +3,9 @@
 #include "Definitions/Common/ConsoleItem.h"
 #include "BaseManagerButton.h"
 #include "BaseManagerSlider.h"
+#include <functional>
+
+class Brain;
 
 /** One column of the paged fader surface: where it is shown ("Page number",
     0 on every page, and "Col number"), its default target, which elements
@@ -43,6 +46,11 @@ public:
 
     void loadJSONDataInternal (juce::var data) override;
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
+
+private:
+    /** read (brain, "Target type"'s word, "Target ID") under the structure lock; empty without an ID or an engine. */
+    juce::String readTarget (const std::function<juce::String (Brain&, const juce::String&, int)>& read);
+    static juce::String targetNameIn (Brain& brain, const juce::String& type, int id);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VirtualFaderCol)
 };

@@ -4,9 +4,7 @@
 #include "LVEngine.h"
 #include "UserInputManager.h"
 #include "Definitions/Programmer/Programmer.h"
-#include "Definitions/Programmer/ProgrammerCommandLine.h"
 #include "Definitions/VirtualButton/VirtualButtonGrid.h"
-#include "UI/InputPanel.h"
 
 using namespace juce;
 
@@ -36,6 +34,27 @@ namespace
         return list.items.size();
     }
 
+    /** Adds elements to the list (each handed to added) until it holds count; false when one could not be made. */
+    template <class List, class Added>
+    bool vfGridGrow (List& list, int count, Added&& added)
+    {
+        while (vfGridSizeOf (list) < count)
+        {
+            auto* e = list.addItem (nullptr, var(), true, true);
+            if (e == nullptr)
+                return false;
+            added (*e);
+        }
+        return true;
+    }
+
+    template <class List>
+    auto* vfGridGrownItemAt (List& list, int count, int index)
+    {
+        vfGridGrow (list, count, [] (auto&) {});
+        return vfGridItemAt (list, index);
+    }
+
     std::unique_ptr<Label> vfGridMakeLabel()
     {
         auto l = std::make_unique<Label>();
@@ -54,13 +73,6 @@ namespace
 
 VirtualFaderColGrid::VirtualFaderColGrid()
 {
-    pageDisplayButton.setEnabled (false);
-    for (auto* b : { &pageMinusButton, &pageDisplayButton, &pagePlusButton })
-    {
-        b->setWantsKeyboardFocus (false);
-        b->addListener (this);
-        addAndMakeVisible (b);
-    }
     // A press on any widget reaches mouseDown (a fader pressed hands itself to the programmer).
     addMouseListener (this, true);
     initCells();
@@ -73,27 +85,6 @@ VirtualFaderColGrid::~VirtualFaderColGrid()
     buttonToElement.clear();
     columnsByNumber.clear();
     columns.clear();
-}
-
-bool VirtualFaderColGrid::postIfElsewhere (std::function<void (VirtualFaderColGrid&)> job)
-{
-    if (MessageManager::existsAndIsCurrentThread())
-        return false;
-    MessageManager::callAsync ([job = std::move (job)]
-    {
-        if (auto* grid = getInstanceWithoutCreating())
-            job (*grid);
-    });
-    return true;
-}
-
-void VirtualFaderColGrid::postRebuildPage()
-{
-    MessageManager::callAsync ([]
-    {
-        if (auto* grid = getInstanceWithoutCreating())
-            grid->rebuildPage();
-    });
 }
 
 int VirtualFaderColGrid::getShownPage()
@@ -291,7 +282,7 @@ void VirtualFaderColGrid::rebuildPage()
     buttonToElement.clear();
     sliderToElement.clear();
     columnsByNumber.clear();
-    pageDisplayButton.setButtonText ("Page " + String (getCurrentPage()));
+    showPageNumber();
     resetWidgets();
 
     if (auto* manager = VirtualFaderColManager::getInstanceWithoutCreating())
@@ -447,10 +438,7 @@ void VirtualFaderColGrid::resized()
     const int rows = numRotaries + numAboveButtons + faderSize + numBelowButtons + 1;
     const int cellHeight = (h - 20) / rows;
 
-    const int pw = numColumns < 3 ? w / 3 : colWidth;
-    pageMinusButton.setBounds (w - 3 * pw, 0, pw, cellHeight);
-    pageDisplayButton.setBounds (w - 2 * pw, 0, pw, cellHeight);
-    pagePlusButton.setBounds (w - pw, 0, pw, cellHeight);
+    setPageButtonBounds (layOutPageButtons (w, numColumns, colWidth, cellHeight));
 
     for (int k = 0; k < columns.size(); ++k)
     {
@@ -540,30 +528,22 @@ VirtualFaderCol* VirtualFaderColGrid::getOrCreateColumn (int columnNumber)
     column->colNumber->setValue (columnNumber);
     const String type = vfGridColumnMode (engine) ? "column" : "disabled";
     column->fader.targetType->setValueWithData (type);
-    auto grow = [&type] (auto& list, int count)
-    {
-        while (vfGridSizeOf (list) < count)
-        {
-            auto* e = list.addItem (nullptr, var(), true, true);
-            if (e == nullptr)
-                return;
-            e->targetType->setValueWithData (type);
-        }
-    };
-    grow (column->rotaries, numRotaries);
-    grow (column->aboveButtons, numAboveButtons);
-    grow (column->belowButtons, numBelowButtons);
+    auto setType = [&type] (VirtualFaderElement& e) { e.targetType->setValueWithData (type); };
+    vfGridGrow (column->rotaries, numRotaries, setType);
+    vfGridGrow (column->aboveButtons, numAboveButtons, setType);
+    vfGridGrow (column->belowButtons, numBelowButtons, setType);
     // The additions rebuilt the page; the column is shown under its number whatever is posted.
     columnsByNumber[columnNumber] = column;
     return column;
 }
 
-VirtualFaderSlider* VirtualFaderColGrid::getSliderElement (int cellNumber, bool createIfMissing)
+template <class Widget, class Element, class Make>
+Element* VirtualFaderColGrid::elementOfCell (int cellNumber, bool createIfMissing, std::unordered_map<Widget*, Element*>& shown, Make&& make)
 {
-    auto* widget = dynamic_cast<Slider*> (getCellWidget (cellNumber - 1));
+    auto* widget = dynamic_cast<Widget*> (getCellWidget (cellNumber - 1));
     if (widget == nullptr)
         return nullptr;
-    if (auto found = sliderToElement.find (widget); found != sliderToElement.end())
+    if (auto found = shown.find (widget); found != shown.end())
         return found->second;
     if (! createIfMissing)
         return nullptr;
@@ -571,53 +551,32 @@ VirtualFaderSlider* VirtualFaderColGrid::getSliderElement (int cellNumber, bool 
     auto* column = getOrCreateColumn (columnOfCell (cellNumber));
     if (column == nullptr)
         return nullptr;
-    const int p = (cellNumber - 1) % cellsPerColumn();
-    VirtualFaderSlider* element = nullptr;
-    if (p < numRotaries)
-    {
-        while (vfGridSizeOf (column->rotaries) < numRotaries)
-            if (column->rotaries.addItem (nullptr, var(), true, true) == nullptr)
-                break;
-        element = vfGridItemAt (column->rotaries, p);
-    }
-    else if (p == numRotaries + numAboveButtons)
-    {
-        element = &column->fader;
-    }
+    Element* element = make (*column, (cellNumber - 1) % cellsPerColumn());
     if (element != nullptr)
-        sliderToElement[widget] = element;
+        shown[widget] = element;
     return element;
+}
+
+VirtualFaderSlider* VirtualFaderColGrid::getSliderElement (int cellNumber, bool createIfMissing)
+{
+    return elementOfCell (cellNumber, createIfMissing, sliderToElement, [this] (VirtualFaderCol& column, int p) -> VirtualFaderSlider*
+    {
+        if (p < numRotaries)
+            return vfGridGrownItemAt (column.rotaries, numRotaries, p);
+        return p == numRotaries + numAboveButtons ? &column.fader : nullptr;
+    });
 }
 
 VirtualFaderButton* VirtualFaderColGrid::getButtonElement (int cellNumber, bool createIfMissing)
 {
-    auto* widget = dynamic_cast<Button*> (getCellWidget (cellNumber - 1));
-    if (widget == nullptr)
-        return nullptr;
-    if (auto found = buttonToElement.find (widget); found != buttonToElement.end())
-        return found->second;
-    if (! createIfMissing)
-        return nullptr;
-
-    auto* column = getOrCreateColumn (columnOfCell (cellNumber));
-    if (column == nullptr)
-        return nullptr;
-    const int p = (cellNumber - 1) % cellsPerColumn();
-    auto take = [] (BaseManagerButton& list, int count, int index)
+    return elementOfCell (cellNumber, createIfMissing, buttonToElement, [this] (VirtualFaderCol& column, int p) -> VirtualFaderButton*
     {
-        while (vfGridSizeOf (list) < count)
-            if (list.addItem (nullptr, var(), true, true) == nullptr)
-                break;
-        return vfGridItemAt (list, index);
-    };
-    VirtualFaderButton* element = nullptr;
-    if (p >= numRotaries && p < numRotaries + numAboveButtons)
-        element = take (column->aboveButtons, numAboveButtons, p - numRotaries);
-    else if (p > numRotaries + numAboveButtons)
-        element = take (column->belowButtons, numBelowButtons, p - numRotaries - numAboveButtons - 1);
-    if (element != nullptr)
-        buttonToElement[widget] = element;
-    return element;
+        if (p >= numRotaries && p < numRotaries + numAboveButtons)
+            return vfGridGrownItemAt (column.aboveButtons, numAboveButtons, p - numRotaries);
+        if (p > numRotaries + numAboveButtons)
+            return vfGridGrownItemAt (column.belowButtons, numBelowButtons, p - numRotaries - numAboveButtons - 1);
+        return nullptr;
+    });
 }
 
 void VirtualFaderColGrid::copyElement (int fromCell, int toCell)
@@ -655,14 +614,10 @@ void VirtualFaderColGrid::selectColumn (int columnNumber)
 //==============================================================================
 bool VirtualFaderColGrid::offerToProgrammer (Component* widget, bool skipRepeat)
 {
-    auto* input = UserInputManager::getInstanceWithoutCreating();
-    auto* programmer = input != nullptr ? input->getProgrammer (true) : nullptr;
-    if (programmer == nullptr || ! programmer->getCommandLine().isActionPending())
+    auto* programmer = programmerAwaitingObject();
+    if (programmer == nullptr)
         return false;
-
-    auto& line = programmer->getCommandLine();
-    line.getActionAsTexts();
-    if (! line.userCanPressTargetType)
+    if (! takesObject (*programmer))
         return true;
 
     const bool byColumn = vfGridColumnMode (engine);
@@ -671,11 +626,7 @@ bool VirtualFaderColGrid::offerToProgrammer (Component* widget, bool skipRepeat)
     // A dragged fader hands itself over once, not once per step.
     if (skipRepeat && programmer->cliParamAType->getValueDataAsString() == word && programmer->cliParamAId->intValue() == n)
         return true;
-    programmer->processUserInput (byColumn ? String ("VirtualFaderCol") : word);
-    programmer->processUserInput (String (n));
-    line.getActionAsTexts();
-    if (line.userCanPressGo)
-        programmer->processUserInput ("enter");
+    typeObject (*programmer, byColumn ? String ("VirtualFaderCol") : word, n);
     return true;
 }
 
@@ -697,13 +648,8 @@ void VirtualFaderColGrid::sliderValueChanged (Slider* s)
 
 void VirtualFaderColGrid::pressCellButton (Button* b)
 {
-    auto* input = UserInputManager::getInstanceWithoutCreating();
-    auto* programmer = input != nullptr ? input->getProgrammer (true) : nullptr;
-    if (programmer != nullptr && programmer->getCommandLine().isActionPending())
-    {
-        offerToProgrammer (b, false);
+    if (offerToProgrammer (b, false))
         return;
-    }
 
     const int cell = cellOf (b);
     if (cell < 0 || getShownColumn (columnOfCell (cell + 1)) == nullptr)
@@ -719,39 +665,4 @@ void VirtualFaderColGrid::releaseCellButton (Button* b)
         return;
     if (auto found = buttonToElement.find (b); found != buttonToElement.end())
         found->second->release();
-}
-
-void VirtualFaderColGrid::buttonStateChanged (Button* b)
-{
-    if (cellOf (b) < 0)
-        return;
-
-    bool held = false;
-    for (auto& source : Desktop::getInstance().getMouseSources())
-        held = held || (source.getComponentUnderMouse() == b && source.getCurrentModifiers().isAnyMouseButtonDown());
-
-    // A press needs the pointer held on the cell: a quick click's release
-    // flashes the cell down once more, which must not press again.
-    if (b->getState() == Button::buttonDown)
-    {
-        if (held)
-            pressCellButton (b);
-        return;
-    }
-    // Dragged off the cell while held: released at once.
-    if (held)
-        releaseCellButton (b);
-}
-
-void VirtualFaderColGrid::buttonClicked (Button* b)
-{
-    if (b == &pagePlusButton)
-        goToPage (getCurrentPage() + 1);
-    else if (b == &pageMinusButton)
-        goToPage (getCurrentPage() - 1);
-    else if (cellOf (b) >= 0)
-        releaseCellButton (b);
-
-    if (auto* panel = InputPanel::getInstanceWithoutCreating())
-        panel->setFocusContainerType (Component::FocusContainerType::keyboardFocusContainer);
 }

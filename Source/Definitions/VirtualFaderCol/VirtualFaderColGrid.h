@@ -1,8 +1,6 @@
 #pragma once
 
-#include <juce_ondrelui/juce_ondrelui.h>
-#include <atomic>
-#include <functional>
+#include "Definitions/Common/PagedSurfaceGrid.h"
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -32,8 +30,7 @@ class VirtualFaderButton;
     Threads: widgets and maps live on the message thread; initCells,
     rebuildPage, updateFaders, updateButtons and goToPage called from another
     thread are posted there. The current page is read from any thread. */
-class VirtualFaderColGrid : public juce::Component,
-                            private juce::Button::Listener,
+class VirtualFaderColGrid : public PagedSurfaceGridOf<VirtualFaderColGrid>,
                             private juce::Slider::Listener
 {
 public:
@@ -47,8 +44,6 @@ public:
 
     /** The most cells built, whatever the settings ask. */
     static constexpr int maxCells = 10000;
-
-    juce::TextButton pageMinusButton { "Page -" }, pageDisplayButton { "Page 1" }, pagePlusButton { "Page +" };
 
     /** The widgets of one column, top to bottom. */
     struct Column
@@ -64,7 +59,6 @@ public:
     /** The dimensions built (within maxCells). */
     int numColumns = 1, numRotaries = 1, numAboveButtons = 1, faderSize = 1, numBelowButtons = 1;
 
-    int getCurrentPage() const noexcept     { return currentPage.load(); }
     /** The grid's current page, or page 1 while there is no grid. Any thread. */
     static int getShownPage();
 
@@ -82,7 +76,7 @@ public:
 
     /** Shows page (1 at least): the page-0 feedback cleared before and after,
         the page rebuilt, then "/virtfaders/page". */
-    void goToPage (int page);
+    void goToPage (int page) override;
     /** Page 1, its cells rebuilt, without feedback (a project loads). */
     void showFirstPage();
     /** 0, then "", on every page-0 address of the grid's columns, rotaries and buttons. */
@@ -123,19 +117,14 @@ public:
     void forget (VirtualFaderElement* element);
     void forget (VirtualFaderCol* column);
 
-    /** Posts rebuildPage to the grid, if there is one when it runs. */
-    static void postRebuildPage();
-
     void paint (juce::Graphics&) override {}
     void resized() override;
     void mouseDown (const juce::MouseEvent& e) override;
 
-    void pressCellButton (juce::Button* b);
-    void releaseCellButton (juce::Button* b);
+    void pressCellButton (juce::Button* b) override;
+    void releaseCellButton (juce::Button* b) override;
 
 private:
-    std::atomic<int> currentPage { 1 };
-
     /** Cell index -> widget; per widget, its cell index. */
     std::vector<juce::Component*> cellWidgets;
     std::unordered_map<juce::Component*, int> widgetToCell;
@@ -154,20 +143,24 @@ private:
     /** The cell index of column c's fader (rotary 0) or rotary n, -1 outside the grid. */
     static int sliderCellIndex (const ShownValues& dims, int column, int rotary);
 
-    static bool postIfElsewhere (std::function<void (VirtualFaderColGrid&)> job);
     /** The five dimensions from the settings, within maxCells (one warning when cut). */
     void readDimensions();
     void createColumnWidgets (int columnNumber);
     void resetWidgets();
     void fillColumn (VirtualFaderCol& column, Column& widgets);
 
+    /** The element shown on cell n's widget (a Widget, else null), or with
+        createIfMissing the one make (column, place in the column) gives from
+        the column shown there, made when missing. */
+    template <class Widget, class Element, class Make>
+    Element* elementOfCell (int cellNumber, bool createIfMissing, std::unordered_map<Widget*, Element*>& shown, Make&& make);
+
     int cellOf (juce::Component* widget) const;
+    bool isCellButton (juce::Button* b) const override    { return cellOf (b) >= 0; }
     /** The main programmer's pending action takes the widget's number; false when none awaits it. */
     bool offerToProgrammer (juce::Component* widget, bool skipRepeat);
 
     void sliderValueChanged (juce::Slider* s) override;
-    void buttonClicked (juce::Button* b) override;
-    void buttonStateChanged (juce::Button* b) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VirtualFaderColGrid)
 };

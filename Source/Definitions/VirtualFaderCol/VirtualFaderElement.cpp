@@ -52,8 +52,25 @@ VirtualFaderElement::~VirtualFaderElement()
         grid->rebuildPage();
 }
 
-void VirtualFaderElement::finishConstruction()
+String VirtualFaderElement::cellText (const String& columnType, const std::function<PlaybackButtonTarget()>& ownTarget)
 {
+    const String custom = customText->stringValue();
+    if (custom.isNotEmpty())
+        return custom;
+
+    const String own = targetType->getValueDataAsString();
+    if (own == "column" && columnType.isNotEmpty())
+        return getModeWord (columnType);
+
+    auto t = ownTarget();
+    t.type = own;
+    t.id = targetId->intValue();
+    return t.computeText();
+}
+
+void VirtualFaderElement::finishConstruction (std::array<EnumParameter*, 5> modes)
+{
+    std::copy (modes.begin(), modes.end(), modeParameters);
     refreshVisibleParameters();
     if (vfElementBrainIsLoading())
         return;

@@ -2,6 +2,9 @@
 
 #include "Definitions/Common/ConsoleItem.h"
 #include "Definitions/Actions/ActionManager.h"
+#include "Definitions/VirtualButton/PlaybackButtonTarget.h"
+#include <array>
+#include <functional>
 
 class VirtualFaderCol;
 
@@ -52,14 +55,22 @@ public:
 
 protected:
     /** Adds "Target type", "Target ID" and "Custom Text" and the generic
-        actions; the kind adds its mode parameters and sets modeParameters. */
+        actions; the kind adds its mode parameters and hands them to finishConstruction. */
     VirtualFaderElement (juce::var params, const ConsoleItemKind& kind, const juce::String& customTextDescription);
 
     /** Cuelist, effect, carousel, mapper and tracker mode parameters, in that order. */
     juce::EnumParameter* modeParameters[5] = {};
 
-    /** The end of construction: visibility, then the maps and the page. */
-    void finishConstruction();
+    /** The cell's text: "Custom Text", else for "Same as column" in a column
+        with a target the mode's word, else the text of the own target (own
+        type and ID, set on the target ownTarget () gives). The own target is
+        read, never the column's: a "Same as column" cell without a valid
+        column target stays empty. */
+    juce::String cellText (const juce::String& columnType, const std::function<PlaybackButtonTarget()>& ownTarget);
+
+    /** The end of construction: the cuelist, effect, carousel, mapper and
+        tracker mode parameters, in that order, then visibility, the maps and the page. */
+    void finishConstruction (std::array<juce::EnumParameter*, 5> modes);
     /** After an own parameter changed: the maps at once, the page posted. */
     void elementChanged();
     /** "this is strange" at information level under the kind's name. */

@@ -91,12 +91,7 @@ VirtualFaderSlider::VirtualFaderSlider (var params)
     mapperAction = vfSliderMode (*this, "Mapper Action", { { "Size", "size" } });
     trackerAction = vfSliderMode (*this, "Tracker Action", { { "Size", "size" } });
 
-    modeParameters[0] = cuelistAction;
-    modeParameters[1] = effectAction;
-    modeParameters[2] = carouselAction;
-    modeParameters[3] = mapperAction;
-    modeParameters[4] = trackerAction;
-    finishConstruction();
+    finishConstruction ({ cuelistAction, effectAction, carouselAction, mapperAction, trackerAction });
 }
 
 VirtualFaderSlider::~VirtualFaderSlider() = default;
@@ -300,18 +295,7 @@ int VirtualFaderSlider::getNumber()
 
 String VirtualFaderSlider::displayText (const String& columnType)
 {
-    const String custom = customText->stringValue();
-    if (custom.isNotEmpty())
-        return custom;
-
-    const String own = targetType->getValueDataAsString();
-    if (own == "column" && columnType.isNotEmpty())
-        return getModeWord (columnType);
-
-    PlaybackButtonTarget t;
-    t.type = own;
-    t.id = targetId->intValue();
-    return t.computeText();
+    return cellText (columnType, [] { return PlaybackButtonTarget(); });
 }
 
 //==============================================================================
