@@ -1,15 +1,8 @@
-#include "Source/Definitions/Command/CommandWorld.h"
-#include "Source/Definitions/Fixture/RigProjectFile.h"
-#include "Source/Common/DMX/device/ArtNetFrameRecorder.h"
-#include "Definitions/Cue/Cue.h"
-#include "Definitions/Cuelist/Cuelist.h"
-#include "Definitions/Cuelist/CuelistManager.h"
-#include "helpers/FreePort.h"
+#include "AppShowFile.h"
+#include "RemoteControlledShowTest.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
-#include "helpers/RemoteControlledConsole.h"
-#include "helpers/TempFolder.h"
 
 #include <atomic>
 #include <csignal>
@@ -27,32 +20,9 @@ namespace
         programmer. */
     File writeProject (const File& folder, int artnetPort)
     {
-        CommandWorld w (1, { "Intensity" });
-        auto* cl = CuelistManager::getInstance()->addItem (nullptr, var(), false);
-        cl->id->setValue (3);
-        while (cl->cues.items.size() < 5)
-            cl->cues.addItem (nullptr, var(), false);
-        for (int k = 0; k < 5; ++k)
-        {
-            auto* cue = cl->cues.items[k];
-            cue->cueId->setValue (k + 1);
-            auto* c = cue->commands.items[0];
-            c->selection.clear();
-            c->selection.addItem (nullptr, var(), false)->valueFrom->setValue (1);
-            c->values.clear();
-            w.value ("Intensity", (float) (k + 1) / 5.0f, -1, c);
-        }
-
-        auto* di = addLoopbackArtNetInterface (artnetPort);
-        if (di == nullptr)
-            return {};
-        w.patch (w.brain->getFixtureById (1), di, 1);
-
-        auto parts = rigParts();
-        parts.push_back ({ "cuelist", CuelistManager::getInstance()->getJSONData() });
-        auto file = writeProjectFile (folder, "show.vesk", w.mainEngine.engine.getJSONData()["metaData"], parts, di);
-        CuelistManager::getInstance()->clear();
-        return file;
+        AppShowFile show (artnetPort);
+        show.addCuelist (3, { 0.2f, 0.4f, 0.6f, 0.8f, 1.0f });
+        return show.write (folder, "show.vesk");
     }
 
     int occurrences (const String& text, const String& part)
@@ -62,22 +32,16 @@ namespace
             ++n;
         return n;
     }
+
+    struct ConsoleOSCCommandsApp : public RemoteControlledShowTest {};
 }
 
 // The program, headless with its remote control on, runs the console's OSC
 // commands: unknown cuelists are reported, a loaded cue plays on the
 // Art-Net output, and a key makes the main programmer that the saved file keeps.
-TEST (ConsoleOSCCommandsApp, CommandsOverTheRemoteControlPlayAndReport)
+TEST_F (ConsoleOSCCommandsApp, CommandsOverTheRemoteControlPlayAndReport)
 {
-    const auto folder = uniqueTempFolder ("osc-commands");
-    const auto home = folder.getChildFile ("home");
-    ASSERT_TRUE (home.createDirectory());
-    ArtNetFrameRecorder frames;
-    const auto project = writeProject (folder, frames.getPort());
-    ASSERT_TRUE (project.existsAsFile());
-    ProcessRunner app;
-    int port = 0;
-    ASSERT_TRUE (startRemoteControlledConsole (app, project, home, port));
+    ASSERT_TRUE (startShow ("osc-commands", writeProject));
 
     const String warning ("Cuelist 99 doesn't exist");
     int expected = 0;
@@ -106,8 +70,7 @@ TEST (ConsoleOSCCommandsApp, CommandsOverTheRemoteControlPlayAndReport)
     ASSERT_TRUE (oscSend (port, { "/key/clear" }));
     ASSERT_TRUE (oscSend (port, { "/saveFile" }));
     EXPECT_TRUE (app.waitForOutput ("File saved.", 20000)) << app.getOutput();
-    ASSERT_TRUE (app.sendSignal (SIGTERM));
-    EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+    expectCleanStop();
 
     const var saved = JSON::parse (project);
     const var programmers = saved["programmer"]["items"];

@@ -1,5 +1,4 @@
-#include "Source/Definitions/Command/CommandWorld.h"
-#include "Source/Definitions/Fixture/RigProjectFile.h"
+#include "AppShowFile.h"
 #include "Source/Common/DMX/device/ArtNetFrameRecorder.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Cuelist/Cuelist.h"
@@ -26,32 +25,11 @@ namespace
         sends Art-Net to 127.0.0.1:artnetPort at every cycle. */
     File writeHardeningShow (const File& folder, int artnetPort, String& interfaceAddress)
     {
-        CommandWorld w (1, { "Intensity" });
-        auto* cl = CuelistManager::getInstance()->addItem (nullptr, var(), false);
-        cl->id->setValue (3);
-        while (cl->cues.items.size() < 2)
-            cl->cues.addItem (nullptr, var(), false);
-        for (int k = 0; k < 2; ++k)
-        {
-            auto* cue = cl->cues.items[k];
-            cue->cueId->setValue (k + 1);
-            auto* c = cue->commands.items[0];
-            c->selection.clear();
-            c->selection.addItem (nullptr, var(), false)->valueFrom->setValue (1);
-            c->values.clear();
-            w.value ("Intensity", (float) (k + 1) / 2.0f, -1, c);
-        }
-
-        auto* di = addLoopbackArtNetInterface (artnetPort);
-        if (di == nullptr)
-            return {};
-        interfaceAddress = di->getControlAddress();
-        w.patch (w.brain->getFixtureById (1), di, 1);
-
-        auto parts = rigParts();
-        parts.push_back ({ "cuelist", CuelistManager::getInstance()->getJSONData() });
-        auto file = writeProjectFile (folder, "show.vesk", w.mainEngine.engine.getJSONData()["metaData"], parts, di);
-        CuelistManager::getInstance()->clear();
+        AppShowFile show (artnetPort);
+        show.addCuelist (3, { 0.5f, 1.0f });
+        auto file = show.write (folder, "show.vesk");
+        if (show.artnet != nullptr)
+            interfaceAddress = show.artnet->getControlAddress();
         return file;
     }
 

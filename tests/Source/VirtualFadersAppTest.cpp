@@ -1,17 +1,10 @@
-#include "Source/Definitions/Command/CommandWorld.h"
-#include "Source/Definitions/Fixture/RigProjectFile.h"
+#include "AppShowFile.h"
+#include "RemoteControlledShowTest.h"
 #include "Source/Definitions/Interface/OSCTestPeers.h"
-#include "Source/Common/DMX/device/ArtNetFrameRecorder.h"
-#include "Definitions/Cue/Cue.h"
-#include "Definitions/Cuelist/Cuelist.h"
-#include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
-#include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
-#include "helpers/RemoteControlledConsole.h"
-#include "helpers/TempFolder.h"
 #include "helpers/TestPaths.h"
 
 #include <atomic>
@@ -30,16 +23,8 @@ namespace
         feedbackPort. */
     File writeVirtualFadersProject (const File& folder, int artnetPort, int feedbackPort)
     {
-        CommandWorld w (1, { "Intensity" });
-        auto* cl = CuelistManager::getInstance()->addItem (nullptr, var(), false);
-        cl->id->setValue (1);
-        cl->userName->setValue ("Main");
-        auto* cue = cl->cues.items[0];
-        auto* c = cue->commands.items[0];
-        c->selection.clear();
-        c->selection.addItem (nullptr, var(), false)->valueFrom->setValue (1);
-        c->values.clear();
-        w.value ("Intensity", 1.0f, -1, c);
+        AppShowFile show (artnetPort);
+        show.addCuelist (1, { 1.0f })->userName->setValue ("Main");
 
         auto* columns = VirtualFaderColManager::getInstance();
         auto* col = columns->addItem (nullptr, var(), false);
@@ -53,42 +38,21 @@ namespace
         const var faders = columns->getJSONData();
         columns->clear();
 
-        auto* di = addLoopbackArtNetInterface (artnetPort);
-        if (di == nullptr)
-            return {};
-        w.patch (w.brain->getFixtureById (1), di, 1);
-
-        auto* interfaces = InterfaceManager::getInstance();
-        auto* osc = dynamic_cast<OSCInterface*> (interfaces->addItem (interfaces->factory.createByType ("OSC"), var(), false));
-        osc->localPort->setValue (freePort());
-        osc->outputManager->getItemAt (0)->remotePort->setValue (feedbackPort);
-        osc->sendInternalFeedbacks->setValue (true);
-
-        auto parts = rigParts();
-        interfaces->removeItem (osc, false);
-        parts.push_back ({ "cuelist", CuelistManager::getInstance()->getJSONData() });
-        parts.push_back ({ "virtualFaderCol", faders });
-        auto file = writeProjectFile (folder, "faders.vesk", w.mainEngine.engine.getJSONData()["metaData"], parts, di);
-        CuelistManager::getInstance()->clear();
-        return file;
+        show.sendFeedbackTo (feedbackPort);
+        return show.write (folder, "faders.vesk", { { "virtualFaderCol", faders } });
     }
+
+    struct VirtualFadersApp : public RemoteControlledShowTest {};
 }
 
 // The program, headless with its remote control on: the fader by address
 // levels the column's cuelist on Art-Net and reports its position; the above
 // button switches the cuelist off only for exactly 1.
-TEST (VirtualFadersApp, FaderAndButtonByAddressPlayTheColumnsCuelist)
+TEST_F (VirtualFadersApp, FaderAndButtonByAddressPlayTheColumnsCuelist)
 {
-    const auto folder = uniqueTempFolder ("virtual-faders");
-    const auto home = folder.getChildFile ("home");
-    ASSERT_TRUE (home.createDirectory());
-    ArtNetFrameRecorder frames;
     OSCSink sink;
-    const auto project = writeVirtualFadersProject (folder, frames.getPort(), sink.port());
-    ASSERT_TRUE (project.existsAsFile());
-    ProcessRunner app;
-    int port = 0;
-    ASSERT_TRUE (startRemoteControlledConsole (app, project, home, port));
+    ASSERT_TRUE (startShow ("virtual-faders", [&] (const File& folder, int artnetPort)
+                            { return writeVirtualFadersProject (folder, artnetPort, sink.port()); }));
 
     auto channelBecomes = [&] (std::function<bool (int)> ok)
     {
@@ -115,7 +79,6 @@ TEST (VirtualFadersApp, FaderAndButtonByAddressPlayTheColumnsCuelist)
     ASSERT_TRUE (oscSend (port, { "/virtabove/1/1/1", "f", "1" }));
     EXPECT_TRUE (channelBecomes ([] (int v) { return v == 0; })) << "switched off: " << frames.lastValue();
 
-    ASSERT_TRUE (app.sendSignal (SIGTERM));
-    EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+    expectCleanStop();
     removeFolder (folder);
 }
