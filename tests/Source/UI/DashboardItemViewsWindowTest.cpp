@@ -1,117 +1,63 @@
 #include "Source/LVEngineFixture.h"
-#include "Source/UI/ListsMenuWindow.h"
+#include "Source/UI/DashboardWindow.h"
+#include "Source/UI/FrameworkCommands.h"
 #include "Definitions/Cuelist/CuelistManager.h"
-#include "helpers/X11Tools.h"
 #include "helpers/ScreenGrab.h"
-#include <juce_ondrelui/dashboard/ui/DashboardManagerView.h>
 #include <juce_ondrelui/dashboard/ui/DashboardParameterItemUI.h>
 #include <juce_ondrelui/dashboard/ui/DashboardCommentItemUI.h>
 #include <juce_ondrelui/dashboard/ui/DashboardGroupItemUI.h>
 
 using namespace juce;
-using lumivar::test::ConsoleEngineTest;
-using lumivar::test::ListsMenuWindow;
-using lumivar::test::pumpUntil;
-using lumivar::test::runTool;
+using namespace lumivar::test;
 
 // Item views on the console's dashboard panel under Xvfb; the mouse and the keys come from xdotool.
 namespace
 {
-    /** The framework's commands with their default keys, as the main window offers them. */
-    struct DashboardItemViewsCommands : public ApplicationCommandTarget
+    struct DashboardItemViewsWindow : DashboardWindow
     {
-        DashboardItemViewsCommands()
+        /** "View" > "Ondrel Tools" > "Dashboard", with one dashboard (dashboard) shown on it (canvas). */
+        bool openCanvas()
         {
-            manager.registerAllCommandsForTarget (this);
-            manager.setFirstCommandTarget (this);
-        }
-
-        ApplicationCommandTarget* getNextCommandTarget() override                 { return nullptr; }
-        void getAllCommands (Array<CommandID>& c) override                        { OndrelMainComponentCommands::getAllCommands (c); }
-        void getCommandInfo (CommandID id, ApplicationCommandInfo& i) override    { OndrelMainComponentCommands::getCommandInfo (id, i); }
-        bool perform (const InvocationInfo& info) override                        { return OndrelMainComponentCommands::perform (info); }
-
-        bool press (const KeyPress& key, Component& origin)     { return manager.getKeyMappings()->keyPressed (key, &origin); }
-
-        ApplicationCommandManager manager;
-    };
-
-    struct DashboardItemViewsWindow : ListsMenuWindow
-    {
-        /** "View" > "Ondrel Tools" > "Dashboard", with one dashboard shown on it. */
-        DashboardItemManagerUI* openCanvas (Dashboard*& dashboard)
-        {
-            const PopupMenu view = content.getMenuForIndex (2, "View");
-            int id = 0;
-            for (PopupMenu::MenuItemIterator it (view); it.next();)
-                if (it.getItem().text == "Ondrel Tools" && it.getItem().subMenu != nullptr)
-                    for (PopupMenu::MenuItemIterator sub (*it.getItem().subMenu); sub.next();)
-                        if (sub.getItem().text == "Dashboard")
-                            id = sub.getItem().itemID;
-            if (id == 0)
-                return nullptr;
-
-            content.menuItemSelected (id, 2);
-            DashboardManagerView* panel = nullptr;
-            if (! pumpUntil ([&] { return (panel = openContent<DashboardManagerView>()) != nullptr && panel->isShowing(); }))
-                return nullptr;
+            auto* panel = openDashboardPanel();
+            if (panel == nullptr || ! panel->isShowing())
+                return false;
 
             dashboard = DashboardManager::getInstance()->addItem (nullptr, var(), false);
             if (! pumpUntil ([&] { return panel->getCurrentDashboard() == dashboard && panel->currentCanvas != nullptr; }))
-                return nullptr;
-            return panel->currentCanvas.get();
+                return false;
+            canvas = panel->currentCanvas.get();
+            return true;
         }
 
         /** The item's view once it shows on the canvas. */
         template <class ViewType>
-        static ViewType* showingView (DashboardItemManagerUI& canvas, DashboardItem* item)
+        ViewType* showingView (DashboardItem* item)
         {
             ViewType* view = nullptr;
-            pumpUntil ([&] { view = dynamic_cast<ViewType*> (canvas.getUIForItem (item)); return view != nullptr && view->isShowing(); });
+            pumpUntil ([&] { view = dynamic_cast<ViewType*> (canvas->getUIForItem (item)); return view != nullptr && view->isShowing(); });
             return view;
         }
 
-        static void moveTo (Point<int> screen)
+        /** The item added to the dashboard, and its view once it shows. */
+        template <class ViewType>
+        ViewType* addShowing (DashboardItem* item)
         {
-            runTool ({ "xdotool", "mousemove", String (screen.x), String (screen.y) });
+            dashboard->itemManager.addItem (item, var(), false);
+            return showingView<ViewType> (item);
         }
 
-        /** A press at `from`, moves in steps (each handled before the next), the release at `to`. */
-        static void dragAlong (Point<int> from, Point<int> to)
-        {
-            moveTo (from);
-            lumivar::test::pumpMessagesFor (30);
-            runTool ({ "xdotool", "mousedown", "1" });
-            for (int step = 1; step <= 12; ++step)
-            {
-                moveTo (from + (to - from) * step / 12);
-                lumivar::test::pumpMessagesFor (30);
-            }
-            runTool ({ "xdotool", "mouseup", "1" });
-        }
-
-        static void keys (const String& combo)     { runTool ({ "xdotool", "key", "--clearmodifiers", combo }); }
+        Dashboard* dashboard = nullptr;
+        DashboardItemManagerUI* canvas = nullptr;
 
         /** What the screen shows of a component: a grab of the X display. */
         static Image screenOf (Component& c)     { return lumivar::test::grabScreenArea (c.getScreenBounds()); }
-
-        static bool hasPixel (const Image& image, Colour colour)
-        {
-            for (int y = 0; y < image.getHeight(); ++y)
-                for (int x = 0; x < image.getWidth(); ++x)
-                    if (image.getPixelAt (x, y).withAlpha (1.0f) == colour)
-                        return true;
-            return false;
-        }
     };
 }
 
 TEST_F (ConsoleEngineTest, DashboardItemViewsARotaryFloatTurnsInUseModeUnlessReadOnly)
 {
     DashboardItemViewsWindow w;
-    Dashboard* dashboard = nullptr;
-    auto* canvas = w.openCanvas (dashboard);
-    ASSERT_NE (canvas, nullptr);
+    ASSERT_TRUE (w.openCanvas());
     auto* dm = DashboardManager::getInstance();
     dm->editMode->setValue (false);
 
@@ -122,8 +68,7 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsARotaryFloatTurnsInUseModeUnlessRea
     item->style->setValueWithData ((int) DashboardParameterItem::rotarySlider);
     item->viewUIPosition->setPoint (-100.0f, -100.0f);
     item->viewUISize->setPoint (160.0f, 160.0f);
-    dashboard->itemManager.addItem (item, var(), false);
-    auto* view = DashboardItemViewsWindow::showingView<DashboardParameterItemUI> (*canvas, item);
+    auto* view = w.addShowing<DashboardParameterItemUI> (item);
     ASSERT_NE (view, nullptr);
     auto* rotary = dynamic_cast<FloatSliderUI*> (view->targetWidget.get());
     ASSERT_NE (rotary, nullptr);
@@ -159,13 +104,11 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsARotaryFloatTurnsInUseModeUnlessRea
 TEST_F (ConsoleEngineTest, DashboardItemViewsADeletedTargetIsShownMissingAndCtrlZBringsItBack)
 {
     DashboardItemViewsWindow w;
-    Dashboard* dashboard = nullptr;
-    auto* canvas = w.openCanvas (dashboard);
-    ASSERT_NE (canvas, nullptr);
+    ASSERT_TRUE (w.openCanvas());
     DashboardManager::getInstance()->editMode->setValue (false);
     auto* cuelists = CuelistManager::getInstance();
     const Colour missing ((uint8) 180, (uint8) 50, (uint8) 33);
-    DashboardItemViewsCommands commands;
+    FrameworkCommands commands;
 
     // The target the item was made on, and one the user pointed it at later:
     // deleted, the view waits under that target's address, and the other
@@ -179,8 +122,7 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsADeletedTargetIsShownMissingAndCtrl
         ASSERT_NE (item, nullptr);
         item->viewUIPosition->setPoint (-200.0f, -50.0f);
         item->viewUISize->setPoint (400.0f, 60.0f);
-        dashboard->itemManager.addItem (item, var(), false);
-        auto* view = DashboardItemViewsWindow::showingView<DashboardParameterItemUI> (*canvas, item);
+        auto* view = w.addShowing<DashboardParameterItemUI> (item);
         ASSERT_NE (view, nullptr);
         ASSERT_NE (view->targetWidget, nullptr);
 
@@ -204,7 +146,7 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsADeletedTargetIsShownMissingAndCtrl
         EXPECT_TRUE (pumpUntil ([&] { return DashboardItemViewsWindow::hasPixel (w.screenOf (*view), missing); }));
 
         // Ctrl+Z brings the cuelist back, and the item with it.
-        EXPECT_TRUE (commands.press (KeyPress ('z', ModifierKeys::commandModifier, 0), *canvas));
+        EXPECT_TRUE (commands.press (KeyPress ('z', ModifierKeys::commandModifier, 0), *w.canvas));
         ASSERT_TRUE (pumpUntil ([&] { return view->targetWidget != nullptr; }));
         auto* back = cuelists->getItemAt (index);
         ASSERT_NE (back, nullptr);
@@ -212,7 +154,7 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsADeletedTargetIsShownMissingAndCtrl
         EXPECT_EQ (view->targetWidget->controllable.get(), back->htpLevel);
         EXPECT_TRUE (pumpUntil ([&] { return ! DashboardItemViewsWindow::hasPixel (w.screenOf (*view), missing); }));
 
-        dashboard->itemManager.removeItem (item, false);
+        w.dashboard->itemManager.removeItem (item, false);
         UndoMaster::getInstance()->clearUndoHistory();
         while (cuelists->getNumItems() > 0)
             cuelists->removeItem (cuelists->getItemAt (0), false);
@@ -223,9 +165,7 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsADeletedTargetIsShownMissingAndCtrl
 TEST_F (ConsoleEngineTest, DashboardItemViewsOnlyEditModeShowsATooltipUnlessTheItemHasADescription)
 {
     DashboardItemViewsWindow w;
-    Dashboard* dashboard = nullptr;
-    auto* canvas = w.openCanvas (dashboard);
-    ASSERT_NE (canvas, nullptr);
+    ASSERT_TRUE (w.openCanvas());
     auto* dm = DashboardManager::getInstance();
     auto* tips = w.content.tooltipWindow.get();
     ASSERT_NE (tips, nullptr);
@@ -240,7 +180,7 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsOnlyEditModeShowsATooltipUnlessTheI
         auto* item = dynamic_cast<DashboardControllableItem*> (p->makeDashboardItem());
         item->viewUIPosition->setPoint (-150.0f, y);
         item->viewUISize->setPoint (300.0f, 50.0f);
-        dashboard->itemManager.addItem (item, var(), false);
+        w.dashboard->itemManager.addItem (item, var(), false);
         return item;
     };
     auto* level = place (cuelist->htpLevel, -120.0f);
@@ -249,7 +189,7 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsOnlyEditModeShowsATooltipUnlessTheI
     // What the tooltip window would show with the mouse on the item's middle, once the mouse is seen there.
     auto tipOver = [&] (DashboardItem* item)
     {
-        auto* view = canvas->getUIForItem (item);
+        auto* view = w.canvas->getUIForItem (item);
         auto inView = [view] (Component* c) { return c != nullptr && (c == view || view->isParentOf (c)); };
         auto mouse = Desktop::getInstance().getMainMouseSource();
         DashboardItemViewsWindow::moveTo (view->getScreenBounds().getBottomRight() + Point<int> (30, 30));
@@ -263,7 +203,7 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsOnlyEditModeShowsATooltipUnlessTheI
     dm->editMode->setValue (false);
     for (auto* item : { level, tracking })
     {
-        ASSERT_NE (DashboardItemViewsWindow::showingView<DashboardControllableItemUI> (*canvas, item), nullptr);
+        ASSERT_NE (w.showingView<DashboardControllableItemUI> (item), nullptr);
         EXPECT_EQ (tipOver (item), String()) << item->controllable->niceName;
     }
 
@@ -275,7 +215,7 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsOnlyEditModeShowsATooltipUnlessTheI
     dm->editMode->setValue (true);
     for (auto* item : { level, tracking })
     {
-        auto* view = dynamic_cast<DashboardControllableItemUI*> (canvas->getUIForItem (item));
+        auto* view = dynamic_cast<DashboardControllableItemUI*> (w.canvas->getUIForItem (item));
         ASSERT_NE (view, nullptr);
         ASSERT_TRUE (pumpUntil ([&] { return view->getTooltip().startsWith ("Target : "); }));
         EXPECT_EQ (tipOver (item), "Target : " + item->controllable->getControlAddress());
@@ -286,15 +226,12 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsOnlyEditModeShowsATooltipUnlessTheI
 TEST_F (ConsoleEngineTest, DashboardItemViewsACommentTakesTypedTextAndFitsIt)
 {
     DashboardItemViewsWindow w;
-    Dashboard* dashboard = nullptr;
-    auto* canvas = w.openCanvas (dashboard);
-    ASSERT_NE (canvas, nullptr);
+    ASSERT_TRUE (w.openCanvas());
     DashboardManager::getInstance()->editMode->setValue (true);
 
     auto* comment = new DashboardCommentItem();
     comment->viewUIPosition->setPoint (-100.0f, -20.0f);
-    dashboard->itemManager.addItem (comment, var(), false);
-    auto* view = DashboardItemViewsWindow::showingView<DashboardCommentItemUI> (*canvas, comment);
+    auto* view = w.addShowing<DashboardCommentItemUI> (comment);
     ASSERT_NE (view, nullptr);
 
     const auto at = view->getScreenBounds().getCentre();
@@ -324,16 +261,13 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsACommentTakesTypedTextAndFitsIt)
 TEST_F (ConsoleEngineTest, DashboardItemViewsARightClickInAGroupOpensItsOwnMenu)
 {
     DashboardItemViewsWindow w;
-    Dashboard* dashboard = nullptr;
-    auto* canvas = w.openCanvas (dashboard);
-    ASSERT_NE (canvas, nullptr);
+    ASSERT_TRUE (w.openCanvas());
     DashboardManager::getInstance()->editMode->setValue (true);
 
     auto* group = new DashboardGroupItem();
     group->viewUIPosition->setPoint (-150.0f, -100.0f);
     group->viewUISize->setPoint (300.0f, 200.0f);
-    dashboard->itemManager.addItem (group, var(), false);
-    auto* view = DashboardItemViewsWindow::showingView<DashboardGroupItemUI> (*canvas, group);
+    auto* view = w.addShowing<DashboardGroupItemUI> (group);
     ASSERT_NE (view, nullptr);
 
     const auto inner = view->innerCanvas->getScreenBounds().getCentre();
@@ -351,5 +285,5 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsARightClickInAGroupOpensItsOwnMenu)
     // The group's add menu puts the new item into the group, where the click was.
     view->innerCanvas->handleAddMenuResult (DashboardItemManagerUI::addCommentId, view->innerCanvas->getLocalPoint (nullptr, inner));
     EXPECT_EQ (group->itemManager.getNumItems(), 1);
-    EXPECT_EQ (dashboard->itemManager.getNumItems(), 1);
+    EXPECT_EQ (w.dashboard->itemManager.getNumItems(), 1);
 }

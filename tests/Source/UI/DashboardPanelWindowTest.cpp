@@ -1,95 +1,16 @@
 #include "Source/LVEngineFixture.h"
-#include "Source/UI/ListsMenuWindow.h"
+#include "Source/UI/DashboardWindow.h"
+#include "Source/UI/FrameworkCommands.h"
 #include "Definitions/Cuelist/CuelistManager.h"
-#include "helpers/X11Tools.h"
-#include <juce_ondrelui/dashboard/ui/DashboardManagerView.h>
 
 using namespace juce;
-using lumivar::test::ConsoleEngineTest;
-using lumivar::test::ListsMenuWindow;
-using lumivar::test::pumpUntil;
-using lumivar::test::runTool;
+using namespace lumivar::test;
 
 // The console's main content in a window under Xvfb; the mouse and the keys come from xdotool.
 namespace
 {
-    /** The framework's commands with their default keys, as the main window offers them. */
-    struct DashboardPanelCommands : public ApplicationCommandTarget
+    struct DashboardPanelWindow : DashboardWindow
     {
-        DashboardPanelCommands()
-        {
-            manager.registerAllCommandsForTarget (this);
-            manager.setFirstCommandTarget (this);
-        }
-
-        ApplicationCommandTarget* getNextCommandTarget() override                 { return nullptr; }
-        void getAllCommands (Array<CommandID>& c) override                        { OndrelMainComponentCommands::getAllCommands (c); }
-        void getCommandInfo (CommandID id, ApplicationCommandInfo& i) override    { OndrelMainComponentCommands::getCommandInfo (id, i); }
-        bool perform (const InvocationInfo& info) override                        { return OndrelMainComponentCommands::perform (info); }
-
-        /** The key through JUCE's key mappings, as the window would hand it on. */
-        bool press (const KeyPress& key, Component& origin)     { return manager.getKeyMappings()->keyPressed (key, &origin); }
-
-        ApplicationCommandManager manager;
-    };
-
-    struct DashboardPanelWindow : ListsMenuWindow
-    {
-        /** "View" > "Ondrel Tools" > "Dashboard", docked in the empty panel area. */
-        DashboardManagerView* openDashboardPanel()
-        {
-            const PopupMenu view = content.getMenuForIndex (2, "View");
-            int id = 0;
-            for (PopupMenu::MenuItemIterator it (view); it.next();)
-                if (it.getItem().text == "Ondrel Tools" && it.getItem().subMenu != nullptr)
-                    for (PopupMenu::MenuItemIterator sub (*it.getItem().subMenu); sub.next();)
-                        if (sub.getItem().text == "Dashboard")
-                            id = sub.getItem().itemID;
-            if (id == 0)
-                return nullptr;
-
-            content.menuItemSelected (id, 2);
-            DashboardManagerView* panel = nullptr;
-            pumpUntil ([&] { return (panel = openContent<DashboardManagerView>()) != nullptr && panel->isShowing(); });
-            return panel;
-        }
-
-        static void moveTo (Point<int> screen)
-        {
-            runTool ({ "xdotool", "mousemove", String (screen.x), String (screen.y) });
-        }
-
-        static void clickAt (Point<int> screen, int button = 1)
-        {
-            runTool ({ "xdotool", "mousemove", String (screen.x), String (screen.y), "click", String (button) });
-        }
-
-        /** Moved there first, then pressed and released, each step handled before the next. */
-        static void pressAt (Point<int> screen, int button = 1)
-        {
-            moveTo (screen);
-            lumivar::test::pumpMessagesFor (50);
-            runTool ({ "xdotool", "mousedown", String (button) });
-            lumivar::test::pumpMessagesFor (50);
-            runTool ({ "xdotool", "mouseup", String (button) });
-        }
-
-        static void keys (const String& combo)     { runTool ({ "xdotool", "key", "--clearmodifiers", combo }); }
-
-        /** A press at `from`, moves in steps (each handled before the next), the release at `to`. */
-        static void dragAlong (Point<int> from, Point<int> to)
-        {
-            moveTo (from);
-            lumivar::test::pumpMessagesFor (30);
-            runTool ({ "xdotool", "mousedown", "1" });
-            for (int step = 1; step <= 12; ++step)
-            {
-                moveTo (from + (to - from) * step / 12);
-                lumivar::test::pumpMessagesFor (30);
-            }
-            runTool ({ "xdotool", "mouseup", "1" });
-        }
-
         /** The open pop-up menu window, if any: a desktop window of JUCE's menu class. */
         static Component* findPopupMenu()
         {
@@ -138,12 +59,7 @@ namespace
 
         static bool hasPixel (Component& c, Colour colour)
         {
-            const auto image = c.createComponentSnapshot (c.getLocalBounds());
-            for (int y = 0; y < image.getHeight(); ++y)
-                for (int x = 0; x < image.getWidth(); ++x)
-                    if (image.getPixelAt (x, y).withAlpha (1.0f) == colour)
-                        return true;
-            return false;
+            return DashboardWindow::hasPixel (c.createComponentSnapshot (c.getLocalBounds()), colour);
         }
 
         /** The saved "viewUIPosition" of the first item of the first dashboard in a project file. */
@@ -280,7 +196,7 @@ TEST_F (ConsoleEngineTest, DashboardPanelTakesAnInspectorRowAndInUseModeNeitherM
     EXPECT_NEAR (item->getViewUIPosition().y, expected.y, 2.0f);
 
     // Ctrl+Z through the main content's key mappings removes it again.
-    DashboardPanelCommands commands;
+    FrameworkCommands commands;
     EXPECT_TRUE (commands.press (KeyPress ('z', ModifierKeys::commandModifier, 0), *canvas));
     ASSERT_TRUE (pumpUntil ([&] { return items.getNumItems() == 0; }));
 

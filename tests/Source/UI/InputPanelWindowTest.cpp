@@ -1,5 +1,6 @@
 #include "Source/LVEngineFixture.h"
-#include "Modules/juce_ondrelui/inspectable/WindowInput.h"
+#include "MainContentWindow.h"
+#include "FrameworkCommands.h"
 #include "UI/InputPanel.h"
 #include "UI/MainContentComponent.h"
 #include "UserInputManager.h"
@@ -15,62 +16,16 @@ using namespace lumivar::test;
 namespace
 {
     /** The main content showing "Input Panel" and "Encoders Overview" side by side. */
-    struct InputPanelWorld
+    struct InputPanelWorld : MainContentWindow<MainContentComponent>
     {
-        InputPanelWorld()
-        {
-            auto* m = ShapeShifterManager::getInstance();
-            m->hasMainWindow = [] { return true; };
-            window.addAndMakeVisible (content);
-            content.setBounds (window.getLocalBounds());
-            content.setupPanelsAndCommands();
-
-            Array<var> shifters;
-            for (auto* name : { "Input Panel", "Encoders Overview" })
-                shifters.add (JSON::parse (String ("{ \"type\": 0, \"width\": 600, \"height\": 800, \"currentContent\": \"")
-                                           + name + "\", \"tabs\": [ { \"name\": \"" + name + "\" } ] }"));
-            auto* main = new DynamicObject();
-            main->setProperty ("type", 1);
-            main->setProperty ("width", 1200);
-            main->setProperty ("height", 800);
-            main->setProperty ("direction", 1);
-            main->setProperty ("shifters", shifters);
-            auto* layout = new DynamicObject();
-            layout->setProperty ("mainLayout", var (main));
-            layout->setProperty ("windows", var());
-            m->loadLayout (var (layout));
-
-            commands.registerAllCommandsForTarget (&target);
-            commands.setFirstCommandTarget (&target);
-        }
-
-        ~InputPanelWorld()
-        {
-            if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
-            {
-                m->clearAllPanelsAndWindows();
-                m->hasMainWindow = [] { return Engine::hasMainWindow(); };
-            }
-        }
+        InputPanelWorld()    { showSideBySide ({ "Input Panel", "Encoders Overview" }); }
 
         void clickOn (Component& c)
         {
             window.click (window.getLocalPoint (&c, c.getLocalBounds().getCentre()));
         }
 
-        /** The framework's commands with their default keys, as the main window offers them. */
-        struct Target : public ApplicationCommandTarget
-        {
-            ApplicationCommandTarget* getNextCommandTarget() override                 { return nullptr; }
-            void getAllCommands (Array<CommandID>& c) override                        { OndrelMainComponentCommands::getAllCommands (c); }
-            void getCommandInfo (CommandID id, ApplicationCommandInfo& i) override    { OndrelMainComponentCommands::getCommandInfo (id, i); }
-            bool perform (const InvocationInfo& info) override                        { return OndrelMainComponentCommands::perform (info); }
-        };
-
-        TestWindow window { 1200, 800 };
-        MainContentComponent content;
-        Target target;
-        ApplicationCommandManager commands;
+        FrameworkCommands commands;
     };
 }
 
@@ -123,7 +78,7 @@ TEST_F (ConsoleEngineTest, InputPanelAndOverviewInTheMainContent)
     ASSERT_TRUE (pumpUntil ([&] { return mult->rows.size() == 2; }));
     EXPECT_NE (mult->rows[1]->commandButton.getButtonText(), secondText);
 
-    EXPECT_TRUE (world.commands.getKeyMappings()->keyPressed (KeyPress ('z', ModifierKeys::commandModifier, 0), &world.content));
+    EXPECT_TRUE (world.commands.manager.getKeyMappings()->keyPressed (KeyPress ('z', ModifierKeys::commandModifier, 0), &world.content));
     ASSERT_TRUE (pumpUntil ([&] { return p->commands.items.size() == 3 && mult->rows.size() == 3; }));
     EXPECT_EQ (mult->rows[1]->commandButton.getButtonText(), secondText);
     UndoMaster::getInstance()->clearUndoHistory();

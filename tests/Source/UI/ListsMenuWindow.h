@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Source/LVEngineFixture.h"
-#include "helpers/MessageLoop.h"
-#include "Modules/juce_ondrelui/inspectable/WindowInput.h"
-#include "UI/DefaultLayout.h"
+#include "MainContentWindow.h"
 #include "UI/MainContentComponent.h"
 
 namespace lumivar::test
@@ -16,24 +14,8 @@ namespace lumivar::test
 using namespace juce;
 
 /** The console's main content in a window, with its panels and "View" menu as the application sets them up. */
-struct ListsMenuWindow
+struct ListsMenuWindow : MainContentWindow<MainContentComponent>
 {
-    ListsMenuWindow()
-    {
-        auto* m = ShapeShifterManager::getInstance();
-        m->hasMainWindow = [] { return true; };
-        m->defaultLayoutText = DefaultLayout::getText();
-        window.addAndMakeVisible (content);
-        content.setBounds (window.getLocalBounds());
-        content.setupPanelsAndCommands();
-    }
-
-    ~ListsMenuWindow()
-    {
-        if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
-            m->clearAllPanelsAndWindows();
-    }
-
     /** The item ID of "View" > "Lists" > name, 0 when missing. */
     int listsEntry (const String& name)
     {
@@ -68,20 +50,6 @@ struct ListsMenuWindow
                 p->setCurrentContent (t);
         return pumpUntil ([&] { return t->isShowing(); }) ? t : nullptr;
     }
-
-    template <class T>
-    T* openContent()
-    {
-        auto* m = ShapeShifterManager::getInstance();
-        for (auto* p : m->openPanels)
-            for (auto* c : p->contents)
-                if (auto* t = dynamic_cast<T*> (c))
-                    return t;
-        return nullptr;
-    }
-
-    TestWindow window { 1200, 800 };
-    MainContentComponent content;
 };
 
 /** Whether anything but the background is drawn in the middle of the list (its empty-list text). */

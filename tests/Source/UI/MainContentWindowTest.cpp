@@ -1,7 +1,6 @@
 #include "Source/LVEngineFixture.h"
 #include "Definitions/Interface/InterfaceManager.h"
-#include "Modules/juce_ondrelui/inspectable/WindowInput.h"
-#include "UI/DefaultLayout.h"
+#include "MainContentWindow.h"
 
 using namespace juce;
 using lumivar::test::ConsoleEngineTest;
@@ -10,37 +9,7 @@ using lumivar::test::TestWindow;
 namespace
 {
     /** The main content in a window of its own, with its panels set up. */
-    struct MainContentWorld
-    {
-        MainContentWorld()
-        {
-            auto* m = ShapeShifterManager::getInstance();
-            m->hasMainWindow = [] { return true; };
-            m->defaultLayoutText = DefaultLayout::getText();
-            window.addAndMakeVisible (content);
-            content.setBounds (window.getLocalBounds());
-            content.setupPanelsAndCommands();
-        }
-
-        ~MainContentWorld()
-        {
-            if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
-                m->clearAllPanelsAndWindows();
-        }
-
-        template <class T>
-        T* openContent()
-        {
-            for (auto* p : ShapeShifterManager::getInstance()->openPanels)
-                for (auto* c : p->contents)
-                    if (auto* t = dynamic_cast<T*> (c))
-                        return t;
-            return nullptr;
-        }
-
-        TestWindow window { 1200, 800 };
-        OndrelMainContentComponent content;
-    };
+    using MainContentWorld = lumivar::test::MainContentWindow<OndrelMainContentComponent>;
 
     OutlinerItem* childFor (TreeViewItem* parent, Inspectable* object)
     {

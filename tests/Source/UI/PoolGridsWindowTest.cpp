@@ -1,5 +1,5 @@
 #include "Source/LVEngineFixture.h"
-#include "Modules/juce_ondrelui/inspectable/WindowInput.h"
+#include "MainContentWindow.h"
 #include "Brain.h"
 #include "UserInputManager.h"
 #include "UI/MainContentComponent.h"
@@ -14,38 +14,9 @@ using lumivar::test::pumpUntil;
 namespace
 {
     /** The console's main content in a window, showing the named panels side by side. */
-    struct PoolGridWorld
+    struct PoolGridWorld : lumivar::test::MainContentWindow<MainContentComponent>
     {
-        explicit PoolGridWorld (const StringArray& panels)
-        {
-            auto* m = ShapeShifterManager::getInstance();
-            m->hasMainWindow = [] { return true; };
-            window.addAndMakeVisible (content);
-            content.setBounds (window.getLocalBounds());
-            content.setupPanelsAndCommands();
-
-            const int w = 1200 / panels.size();
-            Array<var> shifters;
-            for (auto& name : panels)
-                shifters.add (JSON::parse ("{ \"type\": 0, \"width\": " + String (w) + ", \"height\": 800, \"currentContent\": \""
-                                           + name + "\", \"tabs\": [ { \"name\": \"" + name + "\" } ] }"));
-            auto* main = new DynamicObject();
-            main->setProperty ("type", 1);
-            main->setProperty ("width", 1200);
-            main->setProperty ("height", 800);
-            main->setProperty ("direction", 1);
-            main->setProperty ("shifters", shifters);
-            auto* layout = new DynamicObject();
-            layout->setProperty ("mainLayout", var (main));
-            layout->setProperty ("windows", var());
-            m->loadLayout (var (layout));
-        }
-
-        ~PoolGridWorld()
-        {
-            if (auto* m = ShapeShifterManager::getInstanceWithoutCreating())
-                m->clearAllPanelsAndWindows();
-        }
+        explicit PoolGridWorld (const StringArray& panels)    { showSideBySide (panels); }
 
         /** The cell's centre-left, clear of its number and name, in the window. */
         Point<int> pointIn (GridViewButton* cell, int x = 4)
@@ -58,9 +29,6 @@ namespace
             // Clear of the number (top right) and the name (centre).
             return cell->createComponentSnapshot (cell->getLocalBounds()).getPixelAt (4, cell->getHeight() / 2);
         }
-
-        TestWindow window { 1200, 800 };
-        MainContentComponent content;
     };
 
     bool poolGridColourNear (Colour a, Colour b)
