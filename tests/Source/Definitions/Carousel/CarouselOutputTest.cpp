@@ -1,14 +1,7 @@
 #include <iostream>
 #include "CarouselWorld.h"
-#include "helpers/ProcessRunner.h"
 #include "helpers/TempFolder.h"
-#include "Source/Common/DMX/device/LoopbackReceiver.h"
-#include "../Fixture/RigProjectFile.h"
-
-#include <atomic>
-#include <chrono>
-#include <thread>
-#include "helpers/TestPaths.h"
+#include "../Fixture/DriverFrames.h"
 
 using namespace lumivar::test;
 
@@ -16,12 +9,6 @@ using namespace lumivar::test;
 // sends over Art-Net to 127.0.0.1 is read back frame by frame.
 namespace
 {
-    struct CarouselFrame
-    {
-        double seconds;
-        std::array<int, 4> values;
-    };
-
     struct CarouselOutputTest : public ::testing::Test, public CarouselWorld
     {
         ~CarouselOutputTest() override   { folder.deleteRecursively(); }
@@ -29,40 +16,15 @@ namespace
         /** Writes the project with the carousels as they are; false without an interface. */
         bool writeProject()
         {
-            auto* di = addLoopbackArtNetInterface (receiver.getPort());
-            if (di == nullptr)
-                return false;
-            for (int id = 1; id <= 4; ++id)
-                patch (brain->getFixtureById (id), di, id);
-            auto parts = rigParts();
-            parts.push_back ({ "carousel", CarouselManager::getInstance()->getJSONData() });
-            project = writeProjectFile (folder, "carousels.vesk", mainEngine.engine.getJSONData()["metaData"], parts, di);
-            return true;
+            project = writeFourDimmerProject (*this, folder, "carousels.vesk", receiver.getPort(), "carousel",
+                                              CarouselManager::getInstance()->getJSONData());
+            return project != juce::File();
         }
 
         /** Runs the driver on a project with the steps given; the frames it sends meanwhile. */
-        std::vector<CarouselFrame> run (const juce::File& file, const juce::StringArray& steps)
+        std::vector<FourChannelFrame> run (const juce::File& file, const juce::StringArray& steps)
         {
-            std::vector<CarouselFrame> frames;
-            std::atomic<bool> stop { false };
-            const auto start = std::chrono::steady_clock::now();
-            std::thread reader ([&]
-            {
-                Bytes d;
-                while (! stop)
-                    if (receiver.receive (d, 100) && d.size() >= 22 && juce::String ((const char*) d.data(), 7) == "Art-Net")
-                        frames.push_back ({ std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count(),
-                                            { d[18], d[19], d[20], d[21] } });
-            });
-
-            ProcessRunner driver;
-            juce::StringArray args { LUMIVAR_TEST_DRIVER_PATH, "--load", file.getFullPathName(), "--wait", "300" };
-            args.addArray (steps);
-            EXPECT_TRUE (driver.start (args));
-            EXPECT_EQ (driver.waitForExit (60000), 0) << driver.getOutput();
-            stop = true;
-            reader.join();
-            return frames;
+            return runDriverReadingFrames (receiver, file, steps);
         }
 
         static juce::String startAddress (Carousel* c)   { return "/carousel/" + c->shortName + "/" + c->startBtn->shortName; }

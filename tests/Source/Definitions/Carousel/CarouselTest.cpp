@@ -1,6 +1,7 @@
 #include "CarouselWorld.h"
 #include "Definitions/DataTransferManager/DataTransferManager.h"
 #include "Definitions/ChannelFamily/ChannelType.h"
+#include "helpers/ControllableNames.h"
 
 #include <chrono>
 
@@ -12,18 +13,6 @@ namespace
     {
         CarouselTest() : CarouselWorld (5) {}
     };
-
-    juce::StringArray carouselNamesFrom (juce::ControllableContainer& cc, const juce::String& first, int count)
-    {
-        juce::StringArray all;
-        for (auto* c : cc.controllables)
-            all.add (c->niceName);
-        const int start = all.indexOf (first);
-        juce::StringArray out;
-        for (int i = start; start >= 0 && i < start + count && i < all.size(); ++i)
-            out.add (all[i]);
-        return out;
-    }
 
     /** The JSON object of a child container saved under "containers". */
     juce::var savedChild (const juce::var& data, const juce::String& key)
@@ -50,7 +39,7 @@ TEST_F (CarouselTest, NewCarouselItsParametersAndSavedForm)
     EXPECT_FALSE (c->isOnParam->enabled) << "the user cannot switch it";
     EXPECT_FALSE (c->canBeDisabled);
 
-    EXPECT_EQ (carouselNamesFrom (*c, "ID", 19),
+    EXPECT_EQ (controllableNamesFrom (*c, "ID", 19),
                juce::StringArray ({ "ID", "Name", "Layer", "is ON", "Start", "Stop", "Current Position", "Auto Start / Stop",
                                     "Size", "Flash", "Speed", "Fade in", "Fade out", "Beat by cycles", "Tap tempo",
                                     "Clock interface", "Solo pool", "Size multiplier", "Speed multiplier" }));
@@ -59,7 +48,7 @@ TEST_F (CarouselTest, NewCarouselItsParametersAndSavedForm)
     EXPECT_EQ (c->sizeValue->floatValue(), 1.0f);
     EXPECT_TRUE (c->autoStartAndStop->boolValue());
     EXPECT_TRUE (c->clockInterface->canBeDisabled);
-    EXPECT_EQ (carouselNamesFrom (*row, "First Element position", 9),
+    EXPECT_EQ (controllableNamesFrom (*row, "First Element position", 9),
                juce::StringArray ({ "First Element position", "Elements Spread", "Buddying", "Blocks", "Wings",
                                     "Invert wings selection", "Speed shift", "Randomize speed shift", "Randomize offsets" }));
 

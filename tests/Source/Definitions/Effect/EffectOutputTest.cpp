@@ -1,14 +1,7 @@
 #include <iostream>
 #include "EffectWorld.h"
-#include "helpers/ProcessRunner.h"
 #include "helpers/TempFolder.h"
-#include "Source/Common/DMX/device/LoopbackReceiver.h"
-#include "../Fixture/RigProjectFile.h"
-
-#include <atomic>
-#include <chrono>
-#include <thread>
-#include "helpers/TestPaths.h"
+#include "../Fixture/DriverFrames.h"
 
 using namespace lumivar::test;
 
@@ -16,50 +9,21 @@ using namespace lumivar::test;
 // sends over Art-Net to 127.0.0.1 is read back frame by frame.
 namespace
 {
-    struct Frame
-    {
-        double seconds;
-        std::array<int, 4> values;
-    };
-
     struct EffectOutputTest : public ::testing::Test, public EffectWorld
     {
         ~EffectOutputTest() override   { folder.deleteRecursively(); }
 
-        std::vector<Frame> run (Effect* e, const juce::StringArray& steps)
+        /** The driver runs the effects as they are, starting e, then the steps given; the frames it sends meanwhile. */
+        std::vector<FourChannelFrame> run (Effect* e, const juce::StringArray& steps)
         {
             LoopbackReceiver receiver;
-            auto* di = addLoopbackArtNetInterface (receiver.getPort());
-            if (di == nullptr)
+            const auto project = writeFourDimmerProject (*this, folder, "effects.vesk", receiver.getPort(), "effect",
+                                                         EffectManager::getInstance()->getJSONData());
+            if (project == juce::File())
                 return {};
-            for (int id = 1; id <= 4; ++id)
-                patch (brain->getFixtureById (id), di, id);
-
-            auto parts = rigParts();
-            parts.push_back ({ "effect", EffectManager::getInstance()->getJSONData() });
-            const auto project = writeProjectFile (folder, "effects.vesk", mainEngine.engine.getJSONData()["metaData"], parts, di);
-
-            std::vector<Frame> frames;
-            std::atomic<bool> stop { false };
-            const auto start = std::chrono::steady_clock::now();
-            std::thread reader ([&]
-            {
-                Bytes d;
-                while (! stop)
-                    if (receiver.receive (d, 100) && d.size() >= 22 && juce::String ((const char*) d.data(), 7) == "Art-Net")
-                        frames.push_back ({ std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count(),
-                                            { d[18], d[19], d[20], d[21] } });
-            });
-
-            ProcessRunner driver;
-            juce::StringArray args { LUMIVAR_TEST_DRIVER_PATH, "--load", project.getFullPathName(),
-                                     "--wait", "300", "--trigger", "/effect/" + e->shortName + "/" + e->startBtn->shortName };
-            args.addArray (steps);
-            EXPECT_TRUE (driver.start (args));
-            EXPECT_EQ (driver.waitForExit (60000), 0) << driver.getOutput();
-            stop = true;
-            reader.join();
-            return frames;
+            juce::StringArray all { "--trigger", "/effect/" + e->shortName + "/" + e->startBtn->shortName };
+            all.addArray (steps);
+            return runDriverReadingFrames (receiver, project, all);
         }
 
         juce::File folder = uniqueTempFolder ("effect-output");

@@ -3,24 +3,13 @@
 #include "LVEngine.h"
 #include "../Layout/LayoutPlacing.h"
 #include "Definitions/Layout/LayoutManager.h"
+#include "helpers/ControllableNames.h"
 
 using namespace lumivar::test;
 
 namespace
 {
     struct EffectTest : public ::testing::Test, public EffectWorld {};
-
-    juce::StringArray namesFrom (juce::ControllableContainer& cc, const juce::String& first, int count)
-    {
-        juce::StringArray all;
-        for (auto* c : cc.controllables)
-            all.add (c->niceName);
-        const int start = all.indexOf (first);
-        juce::StringArray out;
-        for (int i = start; start >= 0 && i < start + count && i < all.size(); ++i)
-            out.add (all[i]);
-        return out;
-    }
 }
 
 TEST_F (EffectTest, NewEffectItsParametersAndSavedForm)
@@ -35,7 +24,7 @@ TEST_F (EffectTest, NewEffectItsParametersAndSavedForm)
     EXPECT_FALSE (e->isOnParam->enabled) << "the user cannot switch it";
     EXPECT_FALSE (e->canBeDisabled);
 
-    EXPECT_EQ (namesFrom (*e, "ID", 20), juce::StringArray ({ "ID", "Name", "Layer", "is ON", "Start", "Stop", "Current Position",
+    EXPECT_EQ (controllableNamesFrom (*e, "ID", 20), juce::StringArray ({ "ID", "Name", "Layer", "is ON", "Start", "Stop", "Current Position",
                                                              "Auto Start / Stop", "Size", "Flash", "Speed", "No loop", "Fade in",
                                                              "Fade out", "Beat by cycles", "Tap tempo", "Clock interface",
                                                              "Solo pool", "Size multiplier", "Speed multiplier" }));
