@@ -10,7 +10,8 @@
 // "go/1632 RGB" times one GO of a chaser over 1,632 RGB fixtures (the
 // message thread's cost of a step), on a patch of its own; "chaser-step"
 // times one step of the two-step chaser over the whole patch, the engine
-// thread's GO alone. The cue cases count the allocations of their cycles
+// thread's GO alone ("planned": the share of steps played from their
+// plans). The cue cases count the allocations of their cycles
 // ("allocs/cycle", every allocation of the process while they run).
 // Run by hand: build-rel/tests/LumivarBenchmarks (LUMIVAR_BENCH_UNIVERSES
 // replaces the two sizes by one, for a quick look).
@@ -398,6 +399,7 @@ namespace
         auto& patch = getPatch (universes);
         auto* cl = startChaser (state, patch);
 
+        const int plannedBefore = cl->getNumPlannedSteps();
         for (auto _ : state)
         {
             cl->goNext (-1, -1);
@@ -407,6 +409,9 @@ namespace
         }
 
         state.counters["channels"] = (double) cl->activeValues.size();
+        // The share of the timed steps played from their plans.
+        state.counters["planned"] = (double) (cl->getNumPlannedSteps() - plannedBefore)
+                                    / (double) std::max<benchmark::IterationCount> (1, state.iterations());
         clearPlayback();
     }
 
