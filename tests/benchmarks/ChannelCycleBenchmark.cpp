@@ -11,7 +11,7 @@
 // message thread's cost of a step), on a patch of its own; "chaser-step"
 // times one step of the two-step chaser over the whole patch, the engine
 // thread's GO alone ("planned": the share of steps played from their
-// plans). The cue cases count the allocations of their cycles
+// plans; "computed": cue computations per step). The cue cases count the allocations of their cycles
 // ("allocs/cycle", every allocation of the process while they run).
 // Run by hand: build-rel/tests/LumivarBenchmarks (LUMIVAR_BENCH_UNIVERSES
 // replaces the two sizes by one, for a quick look).
@@ -400,6 +400,8 @@ namespace
         auto* cl = startChaser (state, patch);
 
         const int plannedBefore = cl->getNumPlannedSteps();
+        const auto computedBefore = Cue::getNumValueMapChanges();
+        const auto allocationsBefore = allocationCount.load();
         for (auto _ : state)
         {
             cl->goNext (-1, -1);
@@ -410,8 +412,12 @@ namespace
 
         state.counters["channels"] = (double) cl->activeValues.size();
         // The share of the timed steps played from their plans.
-        state.counters["planned"] = (double) (cl->getNumPlannedSteps() - plannedBefore)
-                                    / (double) std::max<benchmark::IterationCount> (1, state.iterations());
+        const auto steps = (double) std::max<benchmark::IterationCount> (1, state.iterations());
+        state.counters["planned"] = (double) (cl->getNumPlannedSteps() - plannedBefore) / steps;
+        // Cue computations per step (a step whose cue is computed again lays its plan out anew),
+        // and allocations per step with the cycle after it.
+        state.counters["computed"] = (double) (Cue::getNumValueMapChanges() - computedBefore) / steps;
+        state.counters["allocs/step"] = (double) (allocationCount.load() - allocationsBefore) / steps;
         clearPlayback();
     }
 
