@@ -359,7 +359,8 @@ namespace
     }
 
     /** Two steps, 30 a minute, each fading in over its whole step, started
-        on the patch with the case's jobs, its first cycle run. */
+        on the patch with the case's jobs and taken round once, a cycle
+        after each step: both cues computed, as in a chaser that has run. */
     Cuelist* startChaser (benchmark::State& state, Patch& patch)
     {
         const int jobs = (int) state.range (0);
@@ -371,6 +372,11 @@ namespace
         cl->chaserInFade->setValue (1.0f);
         cl->go();
         patch.brain->runCycle();
+        for (int step = 0; step < 2; ++step)
+        {
+            cl->goNext (-1, -1);
+            patch.brain->runCycle();
+        }
         return cl;
     }
 
