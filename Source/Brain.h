@@ -119,6 +119,18 @@ public:
     static constexpr int defaultMinWorkPerJob = 4096;
     void setMinWorkPerJob (int channels)     { minWorkPerJob = juce::jmax (1, channels); }
     int getMultiThreadJobs() const                  { return multiThreadJobs.load(); }
+    /** fn (chunk) for every chunk below numChunks: spread over the cycle's
+        jobs with "MultiThread" on and work (items in all) enough to share,
+        else on the calling thread in chunk order. Only for a thread holding
+        structureLock, outside a job (the jobs serve one such thread at a
+        time: the cycle's phases, a GO's chaser step). */
+    template <typename Fn>
+    void runOnJobs (int numChunks, int work, Fn&& fn)
+    {
+        const int jobs = multiThreadJobs.load();
+        const int t = jobs > 1 && ! BrainPhaseRunner::isJobThread() ? jobsFor (jobs, work) : 1;
+        phaseRunner.run (t, numChunks, [&fn] (int, int chunk) { fn (chunk); });
+    }
     void setDefaultPresetId (int id);
     int getDefaultPresetId() const                  { return defaultPresetId.load(); }
 

@@ -51,6 +51,9 @@ public:
         done.wait (-1);
     }
 
+    /** The calling thread is one of the workers. */
+    static bool isJobThread() noexcept      { return onJobThread; }
+
     /** Ends the worker threads (they start again on the next threaded phase). */
     void stopWorkers()
     {
@@ -88,6 +91,7 @@ private:
 
         void run() override
         {
+            onJobThread = true;
             for (;;)
             {
                 wake.wait (-1);
@@ -115,6 +119,8 @@ private:
         if (--remaining == 0)
             done.signal();
     }
+
+    static inline thread_local bool onJobThread = false;
 
     std::array<std::unique_ptr<Worker>, maxJobs> workers;
     void* context = nullptr;

@@ -10,7 +10,8 @@
 // "go/1632 RGB" times one GO of a chaser over 1,632 RGB fixtures (the
 // message thread's cost of a step), on a patch of its own; "chaser-step"
 // times one step of the two-step chaser over the whole patch, the engine
-// thread's GO alone. The cue cases count the allocations of their cycles
+// thread's GO alone ("planned": the share of steps played from their
+// plans; "computed": cue computations per step). The cue cases count the allocations of their cycles
 // ("allocs/cycle", every allocation of the process while they run).
 // Run by hand: build-rel/tests/LumivarBenchmarks (LUMIVAR_BENCH_UNIVERSES
 // replaces the two sizes by one, for a quick look).
@@ -358,7 +359,8 @@ namespace
     }
 
     /** Two steps, 30 a minute, each fading in over its whole step, started
-        on the patch with the case's jobs, its first cycle run. */
+        on the patch with the case's jobs and taken round once, a cycle
+        after each step: both cues computed, as in a chaser that has run. */
     Cuelist* startChaser (benchmark::State& state, Patch& patch)
     {
         const int jobs = (int) state.range (0);
@@ -370,6 +372,11 @@ namespace
         cl->chaserInFade->setValue (1.0f);
         cl->go();
         patch.brain->runCycle();
+        for (int step = 0; step < 2; ++step)
+        {
+            cl->goNext (-1, -1);
+            patch.brain->runCycle();
+        }
         return cl;
     }
 
@@ -398,6 +405,9 @@ namespace
         auto& patch = getPatch (universes);
         auto* cl = startChaser (state, patch);
 
+        const int plannedBefore = cl->getNumPlannedSteps();
+        const auto computedBefore = Cue::getNumValueMapChanges();
+        const auto allocationsBefore = allocationCount.load();
         for (auto _ : state)
         {
             cl->goNext (-1, -1);
@@ -407,6 +417,13 @@ namespace
         }
 
         state.counters["channels"] = (double) cl->activeValues.size();
+        // The share of the timed steps played from their plans.
+        const auto steps = (double) std::max<benchmark::IterationCount> (1, state.iterations());
+        state.counters["planned"] = (double) (cl->getNumPlannedSteps() - plannedBefore) / steps;
+        // Cue computations per step (a step whose cue is computed again lays its plan out anew),
+        // and allocations per step with the cycle after it.
+        state.counters["computed"] = (double) (Cue::getNumValueMapChanges() - computedBefore) / steps;
+        state.counters["allocs/step"] = (double) (allocationCount.load() - allocationsBefore) / steps;
         clearPlayback();
     }
 

@@ -21,6 +21,7 @@ int ChannelValueSlots::slotFor (SubFixtureChannel* channel, bool& made)
     made = isNew;
     if (! isNew)
         return it->second;
+    ++layout;
 
     int slot;
     if (! freeSlots.empty())
@@ -56,6 +57,7 @@ void ChannelValueSlots::erase (SubFixtureChannel* channel)
     e.second = nullptr;
     freeSlots.push_back (it->second);
     slots.erase (it);
+    ++layout;
 }
 
 void ChannelValueSlots::clear() noexcept
@@ -63,6 +65,7 @@ void ChannelValueSlots::clear() noexcept
     entries.clear();
     slots.clear();
     freeSlots.clear();
+    ++layout;
 }
 
 int ChannelValueSlots::slotOf (SubFixtureChannel* channel) const noexcept

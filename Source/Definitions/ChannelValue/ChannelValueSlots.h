@@ -115,6 +115,22 @@ public:
         return lookUp (channel);
     }
 
+    /** Counts every slot made or freed: equal counts, the same channels in the same slots. */
+    juce::uint64 getLayout() const noexcept                     { return layout; }
+    /** Slots made so far, free ones included: every slot is below it. */
+    int getNumSlots() const noexcept                            { return (int) entries.size(); }
+    /** The channel the slot holds, null for a free slot. */
+    SubFixtureChannel* channelAt (int slot) const noexcept      { return entries[(size_t) slot].first; }
+    /** The slot's value replaced by value outside a staging (true: it held
+        that very value). Slots are apart: threads may hold distinct slots at once. */
+    bool holdAt (int slot, const ChannelValuePtr& value) noexcept
+    {
+        auto& held = entries[(size_t) slot].second;
+        const bool same = held == value;
+        held = value;
+        return same;
+    }
+
     /** The slot that holds the channel: the given one while it still does,
         else the lookup's; -1 when none. */
     int heldSlot (SubFixtureChannel* channel, int slot) const noexcept
@@ -132,6 +148,7 @@ private:
     std::vector<Entry> entries;
     std::unordered_map<SubFixtureChannel*, int> slots;
     std::vector<int> freeSlots;
+    juce::uint64 layout = 0;
 
     // Per slot: the staging that listed it and its place in staged.
     std::vector<unsigned long long> stagedIn;

@@ -183,6 +183,16 @@ void Cue::computeValues()
     computeValues (visited, this);
 }
 
+namespace
+{
+    std::atomic<uint64> valueMapChanges { 0 };
+}
+
+uint64 Cue::getNumValueMapChanges() noexcept
+{
+    return valueMapChanges.load();
+}
+
 void Cue::computeValuesIfChanged()
 {
     const auto at = computedAtStamp.load();
@@ -297,6 +307,7 @@ void Cue::computeValues (Array<Cue*>& visited, Cue* callingCue)
     {
         const ScopedLock sl (computeLock);
         channelValues = std::move (values);
+        ++valueMapChanges;
         channelCommands = std::move (origins);
         commandHistory = std::move (history);
         subFixtures = std::move (reached);

@@ -107,6 +107,9 @@ public:
         channelValues. visited carries the chain, so a loop of cues ends. */
     void computeValues();
     void computeValues (juce::Array<Cue*>& visited, Cue* callingCue);
+    /** Counts every replacement of any cue's channelValues (each computation):
+        an equal count, the same value objects in every cue's map. */
+    static juce::uint64 getNumValueMapChanges() noexcept;
     /** computeValues() unless the show is unchanged since the last computation
         made for this cue itself and that one read nothing that moves by itself:
         a GO then plays the values it already has. */

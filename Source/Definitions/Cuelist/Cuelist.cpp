@@ -12,6 +12,7 @@
 #include "Definitions/Group/Group.h"
 #include "Definitions/Programmer/Programmer.h"
 #include "Definitions/Command/Command.h"
+#include "Definitions/Command/ShowContentStamp.h"
 #include "UserInputManager.h"
 #include <algorithm>
 #include <map>
@@ -60,6 +61,17 @@ namespace
 
     /** A value's own stop, or what lies beneath for -1. */
     float stopOr (float stop, float beneath)   { return stop >= 0 ? stop : beneath; }
+
+    /** fn (chunk) for each chunk, on the cycle's jobs where they are on. */
+    template <typename Fn>
+    void runOnJobs (int numChunks, int work, Fn&& fn)
+    {
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            brain->runOnJobs (numChunks, work, std::forward<Fn> (fn));
+        else
+            for (int k = 0; k < numChunks; ++k)
+                fn (k);
+    }
 }
 
 Cuelist::Cuelist (var params)
@@ -535,6 +547,8 @@ void Cuelist::kill (bool forceRefreshChannels)
             channels.add (channel);
         activeValues.clear();
         playback.clearAll();
+        for (auto& plan : stepPlans)
+            plan.clear();
         subFixtures.clear();
         keepCommandsInEffect ({}, {});
         isFading = false;
@@ -1122,12 +1136,15 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
 
         // The values this GO gives, staged by slot while the held ones are read.
         activeValues.beginStaging();
-        replayJumpedCues (g);
-        stageCueValues (g);
-        startCue (g);
-        stageReleases (g);
-        stageMoveInBlack (g);
-        commitGo (g);
+        if (! playPlannedStep (g))
+        {
+            replayJumpedCues (g);
+            stageCueValues (g);
+            startCue (g);
+            stageReleases (g);
+            stageMoveInBlack (g);
+            commitGo (g);
+        }
     }
 
     // The cuelist joins (or moves up on) every channel it now drives, with the channel's slot.
@@ -1574,11 +1591,180 @@ void Cuelist::commitGo (GoState& g)
     keepCommandsInEffect (g.arriving, giving);
 }
 
+//==============================================================================
+std::atomic<bool> Cuelist::stepPlansEnabled { true };
+
+/** What one chunk of a planned step leaves for the serial end of the go. */
+struct Cuelist::PlannedChunk
+{
+    CuelistPlayback::TimingDrops drops;
+    std::vector<SubFixture*> live;
+    std::vector<Command*> giving;
+};
+
+bool Cuelist::playPlannedStep (GoState& g)
+{
+    auto* cue = g.cue;
+    if (! g.chaser || cue == nullptr || ! stepPlansEnabled.load())
+        return false;
+    // A jump under "Cuelist order" replays the cues before it: a plain GO.
+    if (g.mode == "cuelist" && g.jump && ! cue->releaseCurrentTracking.boolValueIfMade())
+        return false;
+
+    cue->computeValuesIfChanged();
+    auto* plan = planFor (*cue);
+    // Every value held is one the step replaces: nothing to release, no slot to make.
+    if (plan == nullptr || plan->getNumValues() == 0 || plan->getNumValues() != (int) activeValues.size())
+        return false;
+
+    addCommandsOf (cue, g);
+    std::vector<PlannedChunk> chunks ((size_t) plan->getNumChunks());
+    installPlannedValues (g, *plan, chunks);
+    startCue (g);
+    commitPlannedStep (g, chunks);
+    ++numPlannedSteps;
+    return true;
+}
+
+CuelistStepPlan* Cuelist::planFor (Cue& cue)
+{
+    const auto computations = Cue::getNumValueMapChanges();
+    const auto layout = activeValues.getLayout();
+    for (int i = 0; i < (int) stepPlans.size(); ++i)
+        if (stepPlans[(size_t) i].isFor (&cue, computations, layout))
+        {
+            lastStepPlan = i;
+            return &stepPlans[(size_t) i];
+        }
+
+    // A cue that reached a channel without a slot is not tried again until something changed.
+    if (unplannable.cue == &cue && unplannable.computations == computations && unplannable.layout == layout)
+        return nullptr;
+
+    // In place of the plan not used last.
+    const int i = 1 - lastStepPlan;
+    auto& plan = stepPlans[(size_t) i];
+    const ScopedLock cueLock (cue.computeLock);
+    const int work = (int) cue.channelValues.size();
+    if (! plan.build (cue, cue.channelValues, activeValues, computations,
+                      [work] (int chunks, auto&& fn) { runOnJobs (chunks, work, fn); }))
+    {
+        unplannable = { &cue, computations, layout };
+        return nullptr;
+    }
+    lastStepPlan = i;
+    return &plan;
+}
+
+void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan, std::vector<PlannedChunk>& chunks)
+{
+    // What stageCueValues gives a chaser's value, and the commit's install,
+    // slot by slot: every value of a step shares its times and curve.
+    const auto start = (int64) g.now;
+    const auto fadeEnd = (int64) (g.now + g.m * chaserInFadeMs);
+    const FadeCurvePtr curve = GoState::shared (g.chaserInCurve, chaserFadeInCurve);
+    const int timing = playback.shareTiming (start, start, fadeEnd, curve, plan.getNumValues());
+    transitionEnd = jmax (transitionEnd, (double) fadeEnd);
+    playback.reserve (plan.getNumSlots());
+
+    const int numSlots = plan.getNumSlots();
+    runOnJobs ((int) chunks.size(), plan.getNumValues(), [&] (int chunk)
+    {
+        auto& done = chunks[(size_t) chunk];
+        SubFixture* lastLive = nullptr;
+        Command* lastGiving = nullptr;
+        const int end = jmin (numSlots, (chunk + 1) * CuelistStepPlan::slotsPerChunk);
+        for (int slot = chunk * CuelistStepPlan::slotsPerChunk; slot < end; ++slot)
+        {
+            const auto& v = plan.valueAt (slot);
+            if (v == nullptr)
+                continue;
+            auto* channel = activeValues.channelAt (slot);
+            const float from = startValueFor (channel, slot);
+            {
+                const ScopedLock vl (v->lock);
+                if (v->values.isEmpty())
+                    v->values.add (from);
+                else
+                    v->values.set (0, from);
+                v->startTime = v->fadeStartTime = start;
+                v->fadeEndTime = fadeEnd;
+                v->curve = curve;
+                v->endReached = false;
+                v->overridden = false;
+                v->progress = 0;
+                v->isRelease = false;
+                v->subFixture = channel->parentSubFixture;
+            }
+            const bool same = activeValues.holdAt (slot, v);
+            playback.installShared (slot, *v, same, timing, done.drops);
+            channel->addCuelist (this, slot);
+            markDirty (channel);
+
+            if (v->subFixture != nullptr && v->subFixture != lastLive)
+                done.live.push_back (lastLive = v->subFixture);
+            if (v->parentCommand != nullptr && v->parentCommand != lastGiving)
+                done.giving.push_back (lastGiving = v->parentCommand);
+        }
+    });
+}
+
+void Cuelist::commitPlannedStep (GoState& g, const std::vector<PlannedChunk>& chunks)
+{
+    // commitGo's end, from what the chunks collected: every value held is the step's.
+    activeValues.commitStaged ([] (SubFixtureChannel*, int, bool) {});
+    transitionDuration = transitionEnd - transitionStart;
+    const auto live = nextSubFixtureMark();
+    std::unordered_set<Command*> giving;
+    for (auto& done : chunks)
+    {
+        playback.dropTimingUsers (done.drops);
+        for (auto* sf : done.live)
+            sf->goMark = live;
+        giving.insert (done.giving.begin(), done.giving.end());
+    }
+    subFixtures.removeIf ([live] (SubFixture* sf) { return sf->goMark != live; });
+    keepCommandsInEffect (g.arriving, giving);
+}
+
+Cue* Cuelist::foreseeNextStep()
+{
+    if (nextCueId->floatValue() > 0)
+        return nullptr;
+    {
+        const SpinLock::ScopedLockType sl (chosenNextCueLock);
+        if (chosenNextCue.get() != nullptr)
+            return nullptr;
+    }
+    const String direction = chaserDirection->getValueDataAsString();
+    if (direction != "normal" && direction != "reverse")
+        return nullptr;
+    const auto list = cues.getItemsArray();
+    const ScopedLock cl (cuesLock);
+    const int n = list.size(), c = list.indexOf (currentCue);
+    if (n < 2 || c < 0)
+        return nullptr;
+    return direction == "normal" ? list[(c + 1) % n] : list[(c + n - 1) % n];
+}
+
+void Cuelist::prepareNextStep()
+{
+    // Under the structure lock (the cycle's) and the values lock. Only from
+    // values computed at the show's present state: the step computes others.
+    if (! stepPlansEnabled.load() || ! isChaser->boolValue() || activeValues.empty())
+        return;
+    auto* next = foreseeNextStep();
+    if (next == nullptr || next == getCurrentCue() || next->computedAtStamp.load() != ShowContentStamp::current())
+        return;
+    planFor (*next);
+}
+
 void Cuelist::armChaserStep (GoState& g)
 {
     // The engine cycle plays the next step once this one's time has passed.
     if (! g.chaser || g.cue == nullptr)
         return;
+    stepPrepareDue = true;
     g.cue->chaserStepStart = g.now;
     g.cue->chaserStepEnd = g.now + getTimeMultiplier() * chaserStepMs;
     if (auto* brain = Brain::getInstanceWithoutCreating())
@@ -1806,36 +1992,21 @@ void Cuelist::update()
     if (isDeleting)
         return;
 
-    float minProgress = 1;
-    bool allEnded = true, allOverwritten = true, anyLive = false;
-    // Only then does a value's list matter here: it lies apart from the
-    // value, one more memory fetch per value and cycle.
+    // The jobs that share the walk below serve a holder of the structure
+    // lock (the cycle holds it already); it comes before the values lock.
+    const BrainStructureLock structure;
     const bool offWhenOverwritten = offIfOverwritten->boolValue();
+    SlotSummary all;
     {
         const ScopedLock sl (lock);
         if (htpLevelChanged.exchange (false))
             markChannelsDirty (1);
         if (ltpLevelChanged.exchange (false))
             markChannelsDirty (2);
-
-        // Once per cycle over every value's slot, without a lock of its own:
-        // the slots are written only by the channel phase and by a GO, and
-        // this runs on the engine thread between phases, under the structure
-        // lock a GO takes.
-        using P = CuelistPlayback;
-        for (const auto& p : playback.getSlots())
-        {
-            if (! p.is (P::held))
-                continue;
-            minProgress = jmin (minProgress, p.progress);
-            allEnded = allEnded && p.is (P::ended);
-            if (! offWhenOverwritten)
-                continue;
-            allOverwritten = allOverwritten && p.is (P::overwritten);
-            if (! (p.is (P::ended) && ! p.is (P::noStops) && p.end == -1))
-                anyLive = true;
-        }
+        all = summariseSlots (offWhenOverwritten);
     }
+    const float minProgress = all.minProgress;
+    const bool allEnded = all.allEnded, allOverwritten = all.allOverwritten, anyLive = all.anyLive;
 
     currentFade->setValue (minProgress);
     isFading = ! allEnded;
@@ -1859,6 +2030,59 @@ void Cuelist::update()
         const ScopedLock sl (lock);
         upFadeEngaged = downFadeEngaged = crossFadeEngaged = false;
     }
+
+    if (stepPrepareDue.exchange (false))
+    {
+        const ScopedLock sl (lock);
+        prepareNextStep();
+    }
+}
+
+Cuelist::SlotSummary Cuelist::summariseSlots (bool offWhenOverwritten)
+{
+    // Once per cycle over every value's slot, without a lock of its own: the
+    // slots are written only by the channel phase and by a GO, and this runs
+    // between phases, under the structure lock a GO takes. Large cuelists
+    // share the walk among the cycle's jobs, a summary per chunk.
+    using P = CuelistPlayback;
+    constexpr int slotsPerChunk = 4096;
+    const auto& slots = playback.getSlots();
+    const int n = (int) slots.size();
+    const int chunks = (n + slotsPerChunk - 1) / slotsPerChunk;
+    if ((int) slotSummaries.size() < chunks)
+        slotSummaries.resize ((size_t) chunks);
+
+    runOnJobs (chunks, n, [&] (int chunk)
+    {
+        SlotSummary s;
+        const int end = jmin (n, (chunk + 1) * slotsPerChunk);
+        for (int i = chunk * slotsPerChunk; i < end; ++i)
+        {
+            const auto& p = slots[(size_t) i];
+            if (! p.is (P::held))
+                continue;
+            s.minProgress = jmin (s.minProgress, p.progress);
+            s.allEnded = s.allEnded && p.is (P::ended);
+            // Only then does a value's list matter: it lies apart from the value.
+            if (! offWhenOverwritten)
+                continue;
+            s.allOverwritten = s.allOverwritten && p.is (P::overwritten);
+            if (! (p.is (P::ended) && ! p.is (P::noStops) && p.end == -1))
+                s.anyLive = true;
+        }
+        slotSummaries[(size_t) chunk] = s;
+    });
+
+    SlotSummary all;
+    for (int k = 0; k < chunks; ++k)
+    {
+        const auto& s = slotSummaries[(size_t) k];
+        all.minProgress = jmin (all.minProgress, s.minProgress);
+        all.allEnded = all.allEnded && s.allEnded;
+        all.allOverwritten = all.allOverwritten && s.allOverwritten;
+        all.anyLive = all.anyLive || s.anyLive;
+    }
+    return all;
 }
 
 void Cuelist::markChannelsDirty (int which)

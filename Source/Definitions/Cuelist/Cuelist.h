@@ -5,6 +5,7 @@
 #include "Definitions/ChannelValue/ChannelSource.h"
 #include "Definitions/ChannelValue/ChannelValueSlots.h"
 #include "CuelistPlayback.h"
+#include "CuelistStepPlan.h"
 #include "Definitions/Command/CommandTiming.h"
 #include "Definitions/Command/CommandValue.h"
 #include "Definitions/Command/MoveInBlackManager.h"
@@ -12,6 +13,7 @@
 #include "Definitions/Multiplicator/MultiplicatorLinkManager.h"
 #include "Definitions/Cue/CueManager.h"
 #include "Definitions/Interface/Interface.h"
+#include <array>
 #include <map>
 #include <atomic>
 #include <unordered_map>
@@ -277,8 +279,14 @@ public:
     /** A cue leaving the list stops being current or next. */
     void forgetCue (Cue* cue);
 
-    /** The cycle's work for a queued cuelist: progress, end of transitions, off. */
+    /** The cycle's work for a queued cuelist: progress, end of transitions,
+        off, and a chaser's next step laid out ahead. */
     void update();
+
+    /** Chaser steps played from a laid-out plan rather than a plain GO. */
+    int getNumPlannedSteps() const noexcept     { return numPlannedSteps.load(); }
+    /** Off: every chaser step is a plain GO (the two are compared in tests). */
+    static void setStepPlansEnabled (bool enabled) noexcept     { stepPlansEnabled = enabled; }
 
     // CuelistChannelSource
     int getLayer() override                 { return levels.layer.load (std::memory_order_relaxed); }
@@ -424,6 +432,42 @@ private:
     /** The staged values held, the sub-fixtures and commands still in effect kept. */
     void commitGo (GoState& g);
     void armChaserStep (GoState& g);
+
+    // A chaser step whose values all lie in the slots the cuelist holds
+    // plays from the step's plan, slot by slot, in chunks the cycle's jobs
+    // share (Cuelist.cpp); any other go takes the steps above.
+    struct PlannedChunk;
+    /** The step played from its cue's plan (laid out when missing); false,
+        nothing done, where a plain GO must play it. */
+    bool playPlannedStep (GoState& g);
+    /** A plan for the cue that still holds, laid out now when none does; null
+        when the cue reaches a channel without a slot. */
+    CuelistStepPlan* planFor (Cue& cue);
+    void installPlannedValues (GoState& g, const CuelistStepPlan& plan, std::vector<PlannedChunk>& chunks);
+    void commitPlannedStep (GoState& g, const std::vector<PlannedChunk>& chunks);
+    /** The cue of the next step when no choice or draw decides it, else null. */
+    Cue* foreseeNextStep();
+    /** The next step's plan laid out ahead, on the cycle's jobs. */
+    void prepareNextStep();
+    /** What update reads of the slots: the least progress, whether all ended
+        and all are overwritten, whether one still gives a level. */
+    struct SlotSummary
+    {
+        float minProgress = 1;
+        bool allEnded = true, allOverwritten = true, anyLive = false;
+    };
+    SlotSummary summariseSlots (bool offWhenOverwritten);
+    /** One per chunk of the walk, kept between cycles. */
+    std::vector<SlotSummary> slotSummaries;
+
+    /** The last two steps' plans; made only while the cuelist plays as a chaser. */
+    std::array<CuelistStepPlan, 2> stepPlans;
+    int lastStepPlan = 0;
+    struct { const Cue* cue = nullptr; juce::uint64 computations = 0, layout = 0; } unplannable;
+    std::atomic<int> numPlannedSteps { 0 };
+    /** The first update after a step lays the next one out. */
+    std::atomic<bool> stepPrepareDue { false };
+    static std::atomic<bool> stepPlansEnabled;
 
     /** Shows a GO on the message thread: the cue's trigger time, the next cue,
         the conductor texts. GOs that come faster than the message thread runs

@@ -17,9 +17,33 @@ void CuelistPlayback::install (int s, const ChannelValue& v, bool same)
     const int timing = timingFor (v);
     if (p.timing >= 0)
         dropTimingUser (p.timing);
-
-    const bool keepsStack = same && p.is (onStack);
     p.timing = timing;
+    fill (p, v, same);
+}
+
+void CuelistPlayback::installShared (int s, const ChannelValue& v, bool same, int timing, TimingDrops& drops)
+{
+    auto& p = slots[(size_t) s];
+    if (p.timing >= 0)
+    {
+        if (! drops.empty() && drops.back().first == p.timing)
+            ++drops.back().second;
+        else
+            drops.emplace_back (p.timing, 1);
+    }
+    p.timing = timing;
+    fill (p, v, same);
+}
+
+void CuelistPlayback::dropTimingUsers (const TimingDrops& drops)
+{
+    for (auto [timing, users] : drops)
+        dropTimingUser (timing, users);
+}
+
+void CuelistPlayback::fill (Slot& p, const ChannelValue& v, bool same)
+{
+    const bool keepsStack = same && p.is (onStack);
     p.command = v.parentCommand;
     p.current = v.currentValue;
     p.progress = v.progress;
@@ -93,7 +117,16 @@ void CuelistPlayback::prepare (double t)
 
 int CuelistPlayback::timingFor (const ChannelValue& v)
 {
-    const Key key { v.startTime, v.fadeStartTime, v.fadeEndTime, v.curve.get() };
+    return timingFor ({ v.startTime, v.fadeStartTime, v.fadeEndTime, v.curve.get() }, v.curve, 1);
+}
+
+int CuelistPlayback::shareTiming (int64 start, int64 fadeStart, int64 fadeEnd, const FadeCurvePtr& curve, int users)
+{
+    return timingFor ({ start, fadeStart, fadeEnd, curve.get() }, curve, users);
+}
+
+int CuelistPlayback::timingFor (const Key& key, const FadeCurvePtr& curve, int users)
+{
     // Neighbouring values mostly share their times: the last one first.
     if (lastTiming >= 0)
     {
@@ -101,7 +134,7 @@ int CuelistPlayback::timingFor (const ChannelValue& v)
         if (tm.users > 0 && tm.startTime == key.start && tm.fadeStartTime == key.fadeStart
             && tm.fadeEndTime == key.fadeEnd && tm.curve.get() == key.curve)
         {
-            ++timings[(size_t) lastTiming].users;
+            timings[(size_t) lastTiming].users += users;
             return lastTiming;
         }
     }
@@ -131,19 +164,20 @@ int CuelistPlayback::timingFor (const ChannelValue& v)
         tm.start = (double) key.start;
         tm.fadeStart = (double) key.fadeStart;
         tm.fadeEnd = (double) key.fadeEnd;
-        tm.curve = v.curve;
+        tm.curve = curve;
         timingIndex.emplace (key, index);
         ++numLiveTimings;
     }
-    ++timings[(size_t) index].users;
+    timings[(size_t) index].users += users;
     lastTiming = index;
     return index;
 }
 
-void CuelistPlayback::dropTimingUser (int timing)
+void CuelistPlayback::dropTimingUser (int timing, int users)
 {
     auto& tm = timings[(size_t) timing];
-    if (--tm.users > 0)
+    tm.users -= users;
+    if (tm.users > 0)
         return;
     timingIndex.erase ({ tm.startTime, tm.fadeStartTime, tm.fadeEndTime, tm.curve.get() });
     tm.curve = nullptr;

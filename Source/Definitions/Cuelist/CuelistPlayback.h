@@ -66,6 +66,19 @@ public:
         yet made is made. same: the slot held v already (the channel's stack
         holds values, not slots: v stays on it). */
     void install (int s, const ChannelValue& v, bool same);
+
+    /** The timings a run of installs left, each with how many slots left it. */
+    using TimingDrops = std::vector<std::pair<int, int>>;
+    /** The timing of these times and curve, given users more slots (made
+        when none has them), for installShared. */
+    int shareTiming (juce::int64 start, juce::int64 fadeStart, juce::int64 fadeEnd, const FadeCurvePtr& curve, int users);
+    /** install with a timing shareTiming counted the slot in, its old timing
+        added to drops instead of left: slots apart may be installed on
+        threads at once, once every slot exists (reserve), then dropTimingUsers. */
+    void installShared (int s, const ChannelValue& v, bool same, int timing, TimingDrops& drops);
+    void dropTimingUsers (const TimingDrops& drops);
+    /** Makes the slots below n. */
+    void reserve (int n)                        { if (n > size()) slots.resize ((size_t) n); }
     /** The slot holds nothing any more. */
     void clear (int s);
     void clearAll();
@@ -120,7 +133,10 @@ private:
 
     static Moment momentAt (const Timing& tm, double t) noexcept;
     int timingFor (const ChannelValue& v);
-    void dropTimingUser (int timing);
+    int timingFor (const Key& key, const FadeCurvePtr& curve, int users);
+    void dropTimingUser (int timing, int users = 1);
+    /** The slot's stops, flags, command and state from v, its timing aside. */
+    static void fill (Slot& p, const ChannelValue& v, bool same);
 
     std::vector<Slot> slots;
     std::vector<Timing> timings;

@@ -356,3 +356,94 @@ TEST_F (CuelistChannelPhase, AChannelOneCuelistDrivesMatchesTheFullMerge)
         }
     }
 }
+
+// A chaser step whose values all lie in the cuelist's slots is played from
+// a plan laid out ahead (by slot, without the cue's map); every other go is
+// a plain one. The same show played twice, once with plans and once with
+// every step a plain GO, gives the same output and state cycle by cycle,
+// through the states where the two could part: a step played again, each
+// step starting in mid-fade, a cue edited between laying out and stepping,
+// another cuelist and a programmer-like cuelist of a higher layer taking
+// channels (tracking each), "Off If Overwritten", a flash, an operator's GO
+// to a step in mid-fade, a step that reaches fewer channels (releases) and
+// one that reaches a new one; a cue computed before the chaser played; in
+// each tracking mode ("Cuelist order" replays the cues a jump passes over).
+TEST (CuelistPlannedSteps, MatchPlainGosCycleByCycle)
+{
+    using Trace = std::vector<float>;
+    auto play = [] (const juce::String& mode, bool plans, int& planned) -> Trace
+    {
+        Cuelist::setStepPlansEnabled (plans);
+        PhaseWorld w;
+        auto* chaser = w.addList();
+        auto* a = w.addCue (chaser, { { 1, "Intensity", 0.9f }, { 1, "Pan", 0.1f }, { 2, "Intensity", 0.3f }, { 2, "Pan", 0.7f } });
+        auto* b = w.addCue (chaser, { { 1, "Intensity", 0.2f }, { 1, "Pan", 0.8f }, { 2, "Intensity", 1.0f }, { 2, "Pan", 0.2f } });
+        auto* c = w.addCue (chaser, { { 1, "Intensity", 0.5f }, { 1, "Pan", 0.5f }, { 2, "Intensity", 0.6f }, { 2, "Pan", 0.4f } });
+        chaser->tracking->setValueWithData (mode);
+        chaser->isChaser->setValue (true);
+        chaser->chaserSpeed->setValue (60.0f);   // one step a second
+        chaser->chaserInFade->setValue (1.5f);   // each step starts in mid-fade
+        chaser->chaserOutFade->setValue (0.5f);
+        auto* other = w.addList();
+        auto* over = w.addCue (other, { { 2, "Pan", 0.0f }, { 2, "Intensity", 0.1f } });
+        over->ltpFade->setValue (0.3f);
+        auto* top = w.addList();
+        top->layerId->setValue (2);
+        auto* held = w.addCue (top, { { 1, "Pan", 0.6f } });
+
+        struct Act { double ms; std::function<void()> act; };
+        const std::vector<Act> acts {
+            { 0, [&] { b->computeValues(); chaser->go(); } },   // a cue computed before the chaser played
+            { 3300, [&] { other->go (over, -1, -1); } },      // another cuelist over fixture 2
+            { 4200, [&] { b->commands.items[0]->values.items[0]->valueFrom->setValue (0.4f); } },   // the show changes
+            { 5400, [&] { top->go (held, -1, -1); } },        // a higher layer holds a pan
+            { 6100, [&] { chaser->flash (true, false, false); } },
+            { 6600, [&] { chaser->flash (false, false, false); } },
+            { 7300, [&] { chaser->userGoCue (a); } },         // the operator's GO to a step in mid-fade
+            { 8500, [&] { other->kill(); top->kill(); } },
+            { 9200, [&] { c->commands.items[1]->enabled->setValue (false); } },   // a step with fewer channels
+            { 11200, [&] { c->commands.items[1]->enabled->setValue (true); } },   // and back
+            { 13000, [&] { chaser->offIfOverwritten->setValue (true); other->go (over, -1, -1); } },
+            { 13600, [&] { top->go (held, -1, -1); } },
+        };
+
+        Trace trace;
+        size_t next = 0;
+        for (double ms = 0; ms <= 16000; ms += 50)
+        {
+            w.brain->now = PhaseWorld::t0 + ms;
+            while (next < acts.size() && acts[next].ms <= ms)
+                acts[next++].act();
+            w.stepAt (chaser, ms);
+            w.computeAt (ms);
+            for (auto* cl : { chaser, other, top })
+                if (cl->isOn->boolValue())
+                    cl->update();
+            for (int id = 1; id <= 3; ++id)
+                for (auto* type : { "Intensity", "Pan" })
+                    trace.push_back (w.out (id, type));
+            trace.push_back (chaser->isOn->boolValue() ? 1.0f : 0.0f);
+            trace.push_back (chaser->currentFade->floatValue());
+        }
+        planned = chaser->getNumPlannedSteps();
+        Cuelist::setStepPlansEnabled (true);
+        return trace;
+    };
+
+    for (auto* mode : { "none", "cuelist", "call" })
+    {
+        SCOPED_TRACE (mode);
+        int planned = 0, plainPlanned = 0;
+        const auto withPlans = play (mode, true, planned);
+        const auto plain = play (mode, false, plainPlanned);
+        ASSERT_EQ (withPlans.size(), plain.size());
+        EXPECT_GE (planned, 6) << "most steps play from their plans";
+        EXPECT_EQ (plainPlanned, 0);
+        constexpr size_t perCycle = 3 * 2 + 2;
+        for (size_t i = 0; i < plain.size(); ++i)
+            ASSERT_NEAR (withPlans[i], plain[i], 1e-6) << "at " << (double) (i / perCycle) * 50 << " ms, entry " << i % perCycle;
+        // Not a still show: the steps moved the channels.
+        EXPECT_NE (plain[0], plain[perCycle * 30]);
+        EXPECT_NE (plain[perCycle * 30], plain[perCycle * 50]);
+    }
+}

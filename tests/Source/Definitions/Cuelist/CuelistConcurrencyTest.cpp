@@ -134,3 +134,94 @@ TEST (CuelistConcurrency, ChaserStepsWhileGoBackAndFlashArrive)
     CuelistManager::getInstance()->clear();
     brain->clearPendingLists();
 }
+
+// With "MultiThread" on, a chaser's steps (on the engine thread, and an
+// operator's on another) lay their values out and install them in chunks
+// shared by the cycle's jobs, while a crossfading cuelist of the same
+// channels goes from a third thread; the cycles compute every channel and
+// walk both cuelists' slots on the jobs. Afterwards each channel shows the
+// step it is on.
+TEST (CuelistConcurrency, PlannedChaserStepsAndCrossfadesOnTheJobs)
+{
+    constexpr int fixtures = 2100;   // two types: five chunks of a step, two of a cuelist's update
+    CommandWorld w (fixtures, { "Intensity", "Pan" });
+    auto* brain = w.brain;
+    brain->setMultiThreadJobs (4);
+    brain->setMinWorkPerJob (1);
+
+    auto fill = [&w] (Cue* cue, float level)
+    {
+        auto* c = cue->commands.items[0];
+        c->selection.clear();
+        auto* line = c->selection.addItem (nullptr, var(), false);
+        line->valueFrom->setValue (1);
+        line->thru->setValue (true);
+        line->valueTo->setValue (fixtures);
+        c->values.clear();
+        w.value ("Intensity", level, -1, c);
+        w.value ("Pan", level, -1, c);
+    };
+    Cuelist* chaser = nullptr;
+    Cuelist* fading = nullptr;
+    {
+        const BrainStructureLock structure;
+        chaser = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+        fading = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+        for (auto* cl : { chaser, fading })
+            while (cl->cues.items.size() < 2)
+                cl->cues.addItem (nullptr, var(), false);
+        fill (chaser->cues.items[0], 0.25f);
+        fill (chaser->cues.items[1], 0.75f);
+        fill (fading->cues.items[0], 0.1f);
+        fill (fading->cues.items[1], 0.2f);
+        fading->cues.items[1]->htpInFade->setValue (0.05f);
+        fading->cues.items[1]->ltpFade->setValue (0.05f);
+        chaser->isChaser->setValue (true);
+        chaser->chaserSpeed->setValue (1200.0f);   // a step every 50 ms
+        chaser->chaserInFade->setValue (0.5f);
+    }
+
+    brain->startEngine();
+    chaser->userGo();
+    std::atomic<bool> stop { false };
+    std::thread remote ([&]
+    {
+        for (int i = 0; ! stop; ++i)
+        {
+            {
+                const BrainStructureLock structure;
+                fading->go (fading->cues.items[i % 2], -1, -1);
+                if (i % 3 == 0)
+                    chaser->goNext (-1, -1);
+            }
+            const auto seen = brain->cycleCount.load();
+            while (! stop && brain->cycleCount.load() == seen)
+                std::this_thread::yield();
+        }
+    });
+
+    EXPECT_TRUE (pumpUntil ([&] { return chaser->getNumPlannedSteps() >= 20; }, 120000)) << "steps from plans";
+    stop = true;
+    remote.join();
+    brain->stopEngine();
+    pumpMessagesFor (20);
+
+    // One more step, then cycles until its fade has ended: every channel at the step's level.
+    fading->kill();
+    chaser->chaserSpeed->setValue (1.0f);
+    chaser->chaserInFade->setValue (0.0f);
+    chaser->goNext (-1, -1);
+    auto* current = chaser->getCurrentCue();
+    ASSERT_NE (current, nullptr);
+    const float level = current == chaser->cues.items[0] ? 0.25f : 0.75f;
+    EXPECT_TRUE (pumpUntil ([&] { brain->runCycle(); return chaser->currentFade->floatValue() >= 1.0f; }, 20000));
+    brain->runCycle();
+    for (int id = 1; id <= fixtures; id += 137)
+        for (auto* ch : brain->getFixtureById (id)->getSubFixture (0)->channelsList)
+            EXPECT_NEAR (ch->outputValue.load(), level, 1e-4) << "fixture " << id;
+
+    brain->setMultiThreadJobs (0);
+    brain->setMinWorkPerJob (Brain::defaultMinWorkPerJob);
+    CuelistManager::getInstance()->clear();
+    brain->clearPendingLists();
+}
