@@ -1,5 +1,5 @@
 #include "../../LVEngineFixture.h"
-#include "RunningSourcesSavedForm.h"
+#include "helpers/TestPaths.h"
 #include "Definitions/Effect/EffectManager.h"
 #include "Definitions/Carousel/CarouselManager.h"
 #include "Definitions/Stamp/StampManager.h"
@@ -24,6 +24,15 @@ namespace
         StringArray out;
         addressesOf (cc, out);
         return out.joinIntoString ("\n");
+    }
+
+    /** A golden file: the saved form and the control addresses, in order, of
+        the sources fillRunningSources makes, as projects and remote controls
+        know them. The code the kinds share may change, these bytes may not. */
+    String golden (const String& name)
+    {
+        return File (sourceDir()).getChildFile ("tests/Source/Definitions/Common/RunningSourcesSavedForm")
+                                 .getChildFile (name).loadFileAsString();
     }
 
     /** The JSON text of a saved form, with the golden's line ends. */
@@ -96,8 +105,8 @@ namespace
     struct Saved
     {
         const char* key;
-        const char* json;
-        const char* addresses;
+        String json;
+        String addresses;
     };
 }
 
@@ -107,17 +116,17 @@ TEST_F (ConsoleEngineTest, RunningSourcesKeepTheirSavedFormAddressesAndOrderThro
     pumpMessagesFor (20);
 
     const Saved cases[] = {
-        { "effect", savedform::effectJSON, savedform::effectAddresses },
-        { "carousel", savedform::carouselJSON, savedform::carouselAddresses },
-        { "stamp", savedform::stampJSON, savedform::stampAddresses },
+        { "effect", golden ("effect.json"), golden ("effect.addresses.txt") },
+        { "carousel", golden ("carousel.json"), golden ("carousel.addresses.txt") },
+        { "stamp", golden ("stamp.json"), golden ("stamp.addresses.txt") },
     };
     ControllableContainer* managers[] = { EffectManager::getInstance(), CarouselManager::getInstance(), StampManager::getInstance() };
 
     const var before = engine.getJSONData();
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_EQ (savedForm (before[cases[i].key]), String (cases[i].json)) << cases[i].key;
-        EXPECT_EQ (addressesOf (*managers[i]), String (cases[i].addresses)) << cases[i].key;
+        EXPECT_EQ (savedForm (before[cases[i].key]), cases[i].json) << cases[i].key;
+        EXPECT_EQ (addressesOf (*managers[i]), cases[i].addresses) << cases[i].key;
     }
 
     const File f = folder.getChildFile ("running.vesk");
@@ -129,8 +138,8 @@ TEST_F (ConsoleEngineTest, RunningSourcesKeepTheirSavedFormAddressesAndOrderThro
     const var after = engine.getJSONData();
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_EQ (savedForm (after[cases[i].key]), String (cases[i].json)) << cases[i].key;
-        EXPECT_EQ (addressesOf (*managers[i]), String (cases[i].addresses)) << cases[i].key;
+        EXPECT_EQ (savedForm (after[cases[i].key]), cases[i].json) << cases[i].key;
+        EXPECT_EQ (addressesOf (*managers[i]), cases[i].addresses) << cases[i].key;
     }
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
 }
