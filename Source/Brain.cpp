@@ -1155,7 +1155,11 @@ void Brain::soloPoolCuelistStarted (int pool, Cuelist* o)
         soloPoolElementStarted (pool, "Cuelist", o->id->intValue());
 }
 
-void Brain::soloPoolEffectStarted (int pool, int effectId)      { soloPoolElementStarted (pool, "Effect", effectId); }
+void Brain::soloPoolEffectStarted (int pool, Effect* o)
+{
+    if (o != nullptr)
+        soloPoolElementStarted (pool, "Effect", o->id->intValue());
+}
 
 void Brain::soloPoolCarouselStarted (int pool, Carousel* o)
 {

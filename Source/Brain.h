@@ -271,7 +271,7 @@ public:
     // each holds BrainStructureLock from the collection to the end of its
     // use of what it collected, and never while holding another Brain lock.
     void soloPoolCuelistStarted (int pool, Cuelist* o);
-    void soloPoolEffectStarted (int pool, int effectId);
+    void soloPoolEffectStarted (int pool, Effect* o);
     void soloPoolCarouselStarted (int pool, Carousel* o);
     void soloPoolStampStarted (int pool, Stamp* o);
     void stopOtherSoloPoolMembers (int pool, const juce::String& kind, int id);

@@ -3,7 +3,8 @@
 // channels computed as plain arrays (the reference a cycle is measured
 // against). The playback cases run a source over every channel of the
 // patch on 1 and 8 jobs: an effect (a bouncing ramp, spread over the
-// elements), beside the same effect computed as plain arrays; a cuelist
+// elements), beside the same effect computed as plain arrays; a carousel
+// of two steps fading into each other; a cuelist
 // crossfading every channel between two cues, and a two-step chaser whose
 // steps fade in over the whole step, beside a plain-array fade. The patch's
 // build and teardown times and its memory are reported as counters.
@@ -20,6 +21,8 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 
 #include "Brain.h"
+#include "Definitions/Carousel/Carousel.h"
+#include "Definitions/Carousel/CarouselManager.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/Cue/Cue.h"
@@ -190,6 +193,7 @@ namespace
             const double start = juce::Time::getMillisecondCounterHiRes();
             Brain::getInstance()->stopEngine();
             EffectManager::getInstance()->clear();
+            CarouselManager::getInstance()->clear();
             CuelistManager::getInstance()->clear();
             FixtureManager::getInstance()->clear();
             InterfaceManager::getInstance()->clear();
@@ -274,13 +278,15 @@ namespace
         return e;
     }
 
-    void effectCycle (benchmark::State& state, int universes)
+    /** Cycles with one running source over every channel, the one start gives. */
+    template <class Source>
+    void runningSourceCycle (benchmark::State& state, int universes, Source* (*start) (Patch&))
     {
         auto& patch = getPatch (universes);
         const int jobs = (int) state.range (0);
         patch.brain->setMultiThreadJobs (jobs <= 1 ? 0 : jobs);
-        auto* effect = startEffect (patch);
-        const int driven = effect->getNumDrivenChannels();
+        auto* source = start (patch);
+        const int driven = source->getNumDrivenChannels();
 
         for (auto _ : state)
             patch.brain->runCycle();
@@ -288,6 +294,50 @@ namespace
         state.counters["channels"] = (double) driven;
         state.counters["computed/s"] = benchmark::Counter ((double) driven, benchmark::Counter::kIsIterationInvariantRate);
         state.counters["MB"] = patch.megabytes;
+    }
+
+    void effectCycle (benchmark::State& state, int universes)
+    {
+        runningSourceCycle (state, universes, startEffect);
+    }
+
+    /** A carousel over every channel of the patch: one row selecting every
+        fixture, two steps each giving every channel type a level and fading
+        in over the whole step. */
+    Carousel* startCarousel (Patch& patch)
+    {
+        EffectManager::getInstance()->clear();   // the effect case's, left running
+        auto* manager = CarouselManager::getInstance();
+        if (manager->items.size() > 0)
+            return manager->items[0];
+
+        auto* c = manager->addItem (nullptr, juce::var(), false);
+        auto* row = c->rows.items[0];
+        auto* line = row->selection.items[0];
+        line->valueFrom->setValue (1);
+        line->thru->setValue (true);
+        line->valueTo->setValue (patch.universes);
+        row->steps.addItem (nullptr, juce::var(), false);
+        auto* families = ChannelFamilyManager::getInstance();
+        for (int s = 0; s < row->steps.items.size(); ++s)
+        {
+            auto* step = row->steps.items[s];
+            step->fade->setValue (1.0f);
+            for (int t = 0; t < channelsPerSubFixture; ++t)
+            {
+                auto* value = t == 0 ? step->values.items[0] : step->values.addItem (nullptr, juce::var(), false);
+                value->channelType->setTargetContainer (families->channelTypesList[t]);
+                value->valueFrom->setValue (s == 0 ? 0.2f : 0.8f);
+            }
+        }
+        c->speed->setValue (60.0f);
+        c->start (0);
+        return c;
+    }
+
+    void carouselCycle (benchmark::State& state, int universes)
+    {
+        runningSourceCycle (state, universes, startCarousel);
     }
 
     /** The allocations made per timed cycle since before, and per channel of the cycle. */
@@ -330,6 +380,7 @@ namespace
     void clearPlayback()
     {
         EffectManager::getInstance()->clear();
+        CarouselManager::getInstance()->clear();
         CuelistManager::getInstance()->clear();
     }
 
@@ -601,6 +652,8 @@ int main (int argc, char** argv)
         benchmark::RegisterBenchmark (("reference-effect/" + size).c_str(), referenceEffectCycle, universes)
             ->Unit (benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark (("effect/" + size).c_str(), effectCycle, universes)
+            ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark (("carousel/" + size).c_str(), carouselCycle, universes)
             ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark (("reference-fade/" + size).c_str(), referenceFadeCycle, universes)
             ->Unit (benchmark::kMillisecond)->UseRealTime();

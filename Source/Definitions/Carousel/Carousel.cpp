@@ -8,15 +8,20 @@
 #include "Definitions/Common/ParameterFactory.h"
 #include "Definitions/Common/IdTitle.h"
 #include <cmath>
-#include <unordered_set>
 
 using namespace juce;
 using namespace ParameterFactory;
 
 const ConsoleItemKind Carousel::kind { "Carousel", "ID of this Carousel", "Name of this Carousel", "New Carousel" };
 
+const Carousel::EngineLists Carousel::engineLists {
+    &Brain::registerCarousel, &Brain::getCarouselById, &Brain::unregisterCarousel, &Brain::queueCarouselUpdate, &Brain::removeFromPendingLists,
+    &Brain::soloPoolCarouselStarted, &Brain::addSwoppedCarousel, &Brain::removeSwoppedCarousel, &Brain::carouselGridChanged,
+    &SubFixtureChannel::addCarousel, &SubFixtureChannel::removeCarousel
+};
+
 Carousel::Carousel (var params)
-    : LoopingPlaybackItem (params, kind)
+    : RunningSource (params, kind)
 {
     addRunParameters ({ "Enable or disable this Carousel", "Start this Carousel", "Stop this Carousel",
                         "Actual position of the Carousel", "Start and stop the Carousel when size is modified",
@@ -24,37 +29,14 @@ Carousel::Carousel (var params)
                         "Speed of this Carousel in cycles/minutes" });
     updateNiceName();
     addTimingParameters();
-
-    rows.selectItemOnAdd = false;
-
-    addChildContainer (&speedMultiplicators);
-    addChildContainer (&sizeMultiplicators);
-    addChildContainer (&rows);
-
-    // Whole before the registration makes it reachable from other threads.
-    if (params.isVoid())
-        rows.addItem();
-
-    if (auto* brain = Brain::getInstance())
-        brain->registerCarousel (this, id->intValue());
+    addMultiplicatorsAndRows (rows, params);
+    registerInEngine();
 }
 
 Carousel::~Carousel()
 {
-    // No cycle locks or calls the carousel past this point.
     const BrainStructureLock structure;
-    isDeleting = true;
-    isOn = false;
-
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-    {
-        brain->unregisterCarousel (this);
-        brain->removeFromPendingLists (this);
-        if (swopping.exchange (false))
-            brain->removeSwoppedCarousel (this);
-    }
-
-    detachFromChannels();
+    leaveEngine();
 
     {
         // The rows and steps go after the carousel: they must not ask it to recompute.
@@ -85,46 +67,6 @@ void Carousel::switchedOn()
     computeValues();
 }
 
-void Carousel::registerWithBrain (Brain& brain, bool swap)
-{
-    brain.registerCarousel (this, id->intValue(), swap);
-}
-
-void Carousel::soloPoolStarted (Brain& brain)
-{
-    brain.soloPoolCarouselStarted (soloPool->intValue(), this);
-}
-
-void Carousel::setSwoppedInBrain (Brain& brain, bool swopped)
-{
-    if (swopped)
-        brain.addSwoppedCarousel (this);
-    else
-        brain.removeSwoppedCarousel (this);
-}
-
-void Carousel::markGridChanged (Brain& brain)
-{
-    brain.carouselGridChanged = true;
-}
-
-void Carousel::reorderList()
-{
-    if (auto* manager = dynamic_cast<CarouselManager*> (parentContainer.get()))
-        manager->reorderItems();
-}
-
-void Carousel::detachFromChannels()
-{
-    // Under the structure lock: no channel dies meanwhile (each tells channelDeleted under it).
-    for (auto* c : attachedChannels)
-    {
-        c->removeCarousel (this);
-        c->isDirty = true;
-    }
-    attachedChannels.clearQuick();
-}
-
 void Carousel::addToPosition (double cycles)
 {
     double expected = position.load();
@@ -143,42 +85,16 @@ void Carousel::update (double now)
         return;
     }
 
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-        brain->queueCarouselUpdate (this);
+    queueUpdate();
 
-    if (now > lastClockTick + 100)
-    {
-        sizeMultiplicatorValue = sizeMultiplicators.getValue();
-        // Never backwards: a start on another thread may stamp a time after this cycle's.
-        const double elapsed = jmax (0.0, now - lastUpdateTime.load());
-        lastUpdateTime = now;
-        const double cyclesPerMinute = (double) speedMultiplicators.getValue()
-                                     * (double) speedMultiplier->floatValue() * (double) speed->floatValue();
-        if (cyclesPerMinute > 0)
-            addToPosition (elapsed / (60000.0 / cyclesPerMinute));
-    }
+    if (const double cycles = advanceClock (now); cycles > 0)
+        addToPosition (cycles);
     mirrorLevels();
 
     const float p = (float) position.load();
     currentPosition->setValue (p - std::floor (p));
 
-    if (fadeOutEnd > 0 && now > fadeOutEnd)
-        kill();
-}
-
-void Carousel::mirrorLevels()
-{
-    sizeLevel.store (sizeValue->floatValue() * sizeMultiplier->floatValue() * sizeMultiplicatorValue.load(), std::memory_order_relaxed);
-    flashLevel.store (flashValue->floatValue(), std::memory_order_relaxed);
-}
-
-void Carousel::computeIfRunning()
-{
-    if (! isOn)
-        return;
-    computed = false;
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-        brain->queueCarouselUpdate (this);
+    killAtFadeOutEnd (now);
 }
 
 void Carousel::computeValues()
@@ -219,8 +135,7 @@ void Carousel::computeValues()
         return;
 
     attachToEntries();
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-        brain->queueCarouselUpdate (this);
+    queueUpdate();
 }
 
 void Carousel::addRowToComputation (Computation& c, CarouselRow& row, const CarouselRow::Result& result)
@@ -318,44 +233,6 @@ void Carousel::flatten (Computation& c)
     }
 }
 
-void Carousel::attachToEntries()
-{
-    // Structure lock held: each driven channel learns its slot; those left are detached.
-    Array<SubFixtureChannel*> now;
-    std::unordered_set<SubFixtureChannel*> driven;
-    now.ensureStorageAllocated ((int) channelEntries.size());
-    driven.reserve (channelEntries.size());
-    for (int slot = 0; slot < (int) channelEntries.size(); ++slot)
-        if (auto* ch = channelEntries[(size_t) slot].channel)
-        {
-            ch->addCarousel (this, slot);   // moves it to the end of the channel's list
-            ch->isDirty = true;
-            now.add (ch);
-            driven.insert (ch);
-        }
-    for (auto* ch : attachedChannels)
-        if (driven.count (ch) == 0)
-        {
-            ch->removeCarousel (this);
-            ch->isDirty = true;
-        }
-    attachedChannels.swapWith (now);
-}
-
-void Carousel::channelDeleted (SubFixtureChannel* channel)
-{
-    {
-        const SpinLock::ScopedLockType sl (valuesLock);
-        for (auto& entry : channelEntries)
-            if (entry.channel == channel)
-            {
-                entry.channel = nullptr;
-                break;
-            }
-    }
-    attachedChannels.removeAllInstancesOf (channel);
-}
-
 std::vector<Carousel::ChannelRowInfo> Carousel::getChannelRows (SubFixtureChannel* channel)
 {
     const SpinLock::ScopedLockType sl (valuesLock);
@@ -370,57 +247,15 @@ std::vector<Carousel::ChannelRowInfo> Carousel::getChannelRows (SubFixtureChanne
     return result;
 }
 
-int Carousel::getNumDrivenChannels()
-{
-    const SpinLock::ScopedLockType sl (valuesLock);
-    return (int) std::count_if (channelEntries.begin(), channelEntries.end(), [] (const ChannelEntry& e) { return e.channel != nullptr; });
-}
-
-//==============================================================================
-void Carousel::onOwnParameterChangedInternal (Parameter* p)
-{
-    LoopingPlaybackItem::onOwnParameterChangedInternal (p);
-
-    if (p == sizeValue || p == flashValue || p == sizeMultiplier)
-        mirrorLevels();
-}
-
 void Carousel::onDescendantControllableChangedInternal (ControllableContainer*, Controllable*)
 {
-    computeIfRunning();
-}
-
-//==============================================================================
-float Carousel::applyToChannel (SubFixtureChannel* channel, float incoming, double now)
-{
-    for (auto& entry : channelEntries)
-        if (entry.channel == channel && channel != nullptr)
-            return applyEntry (entry, incoming, now);
-    return incoming;
-}
-
-float Carousel::applyToChannelAt (SubFixtureChannel* channel, int slot, float incoming, double now)
-{
-    // A slot from before a computation is refused rather than misread.
-    if (slot < 0 || slot >= (int) channelEntries.size())
-        return incoming;
-    const auto& entry = channelEntries[(size_t) slot];
-    if (entry.channel != channel || channel == nullptr)
-        return incoming;
-    return applyEntry (entry, incoming, now);
+    requestCompute();
 }
 
 float Carousel::applyEntry (const ChannelEntry& entry, float incoming, double now) const noexcept
 {
     // The channel keeps itself dirty while the carousel runs (isRunning): no mark here.
-    float level = 1.0f;
-    {
-        const double inStart = fadeInStart, inEnd = fadeInEnd, outStart = fadeOutStart, outEnd = fadeOutEnd;
-        if (now > inStart && now < inEnd)
-            level = (float) ((now - inStart) / (inEnd - inStart));
-        if (now > outStart && now < outEnd)
-            level = (float) (1.0 - (now - outStart) / (outEnd - outStart));
-    }
+    const float level = fadeFrom (1.0f, now);
 
     const double pos = position.load (std::memory_order_relaxed);
     float target = incoming;
@@ -466,8 +301,7 @@ float Carousel::applyEntry (const ChannelEntry& entry, float incoming, double no
         target = s + (e - s) * q;
     }
 
-    const float k = flashing.load (std::memory_order_relaxed) ? flashLevel.load (std::memory_order_relaxed)
-                                                              : sizeLevel.load (std::memory_order_relaxed);
+    const float k = masterLevel();
     const float a = (std::isnan (k) ? k : jmin (1.0f, k)) * level;
 
     if (entry.channel->isHTP && ! htpOverride)

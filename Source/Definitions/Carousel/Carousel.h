@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Definitions/Common/LoopingPlaybackItem.h"
-#include "Definitions/Multiplicator/MultiplicatorLinkManager.h"
+#include "Definitions/Common/RunningSource.h"
 #include "CarouselRow.h"
 #include <atomic>
 #include <unordered_map>
@@ -12,7 +12,8 @@ class SubFixtureChannel;
 /** A numbered playback that runs sequences of values around selections: each
     row's steps share one cycle, and every channel of the row plays it with
     its own offset and speed factor. Its clock, masters and fades are those of
-    every LoopingPlaybackItem; computeValues takes the structure lock first.
+    every LoopingPlaybackItem, its place in the engine that of every
+    RunningSource; computeValues takes the structure lock first.
 
     The channel phase works from flat arrays built aside by computeValues:
     one entry per driven channel (its slot, handed to the channel when the
@@ -22,16 +23,15 @@ class SubFixtureChannel;
     and curve). They are only replaced under valuesLock, which the cycle
     holds around the channel phase; applyToChannelAt reads them without a
     lock, a lookup or a parameter read. */
-class Carousel : public LoopingPlaybackItem
+class Carousel : public RunningSource<Carousel, LoopingPlaybackItem>
 {
 public:
     explicit Carousel (juce::var params = juce::var());
     ~Carousel() override;
 
     static const ConsoleItemKind kind;
+    static const EngineLists engineLists;
 
-    MultiplicatorLinkManager speedMultiplicators { "Speed multiplicators" };
-    MultiplicatorLinkManager sizeMultiplicators { "Size multiplicators" };
     juce::BaseManager<CarouselRow> rows { "Rows" };
 
     /** The position in cycles since the start; never wrapped. */
@@ -45,8 +45,6 @@ public:
     void update (double now);
     /** Rebuilds the flat arrays from the rows and, when running, registers on the channels. */
     void computeValues();
-    /** When running: stale, recomputed at the next cycle. */
-    void computeIfRunning();
 
     /** What the last computation gives one channel from one row: for views and tests. */
     struct ChannelRowInfo
@@ -55,32 +53,18 @@ public:
         double offset = 0.0, speedFactor = 1.0;
     };
     std::vector<ChannelRowInfo> getChannelRows (SubFixtureChannel* channel);
-    int getNumDrivenChannels();
-
-    // RunningChannelSource
-    float applyToChannel (SubFixtureChannel* channel, float incoming, double now) override;
-    float applyToChannelAt (SubFixtureChannel* channel, int slot, float incoming, double now) override;
-    void channelDeleted (SubFixtureChannel* channel) override;
-
-    // BrainCycleClient
-    void updateFromCycle (double now) override  { update (now); }
 
 protected:
-    void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
 
     void switchedOn() override;
-    void detachFromChannels() override;
     /** What only the flash started ends with it, at once. */
     void flashEnded() override                  { kill(); }
     void addClockCycles (double cycles) override { addToPosition (cycles); }
-    void registerWithBrain (Brain& brain, bool swap) override;
-    void soloPoolStarted (Brain& brain) override;
-    void setSwoppedInBrain (Brain& brain, bool swopped) override;
-    void markGridChanged (Brain& brain) override;
-    void reorderList() override;
 
 private:
+    friend class RunningSource<Carousel, LoopingPlaybackItem>;
+
     /** Where the transition into the step that plays at a phase starts, and what it does. */
     struct Segment
     {
@@ -127,9 +111,6 @@ private:
     };
     void addRowToComputation (Computation& c, CarouselRow& row, const CarouselRow::Result& result);
     void flatten (Computation& c);
-    void attachToEntries();
-    /** Reads, once, the masters the channel phase applies. */
-    void mirrorLevels();
     float applyEntry (const ChannelEntry& entry, float incoming, double now) const noexcept;
 
     /** The installed computation (valuesLock). */
@@ -140,11 +121,7 @@ private:
     std::vector<ChannelEntry> channelEntries;
     std::vector<Term> channelTerms;
 
-    std::atomic<float> sizeLevel { 1.0f }, flashLevel { 1.0f };
-
     juce::CriticalSection computeLock;
-    /** The channels whose carousel list holds this carousel (structure lock). */
-    juce::Array<SubFixtureChannel*> attachedChannels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Carousel)
 };

@@ -13,9 +13,6 @@ public:
 
     LUMIVAR_DECLARE_SINGLETON (CarouselManager)
 
-    /** Negative when a sorts before b: by "ID". */
-    static int compareById (Carousel* a, Carousel* b);
-
     void onItemAdded (Carousel*, juce::var) override    { reorderItems(); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CarouselManager)

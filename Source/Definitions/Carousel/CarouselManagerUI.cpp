@@ -2,10 +2,11 @@
 #include "CarouselManager.h"
 
 CarouselManagerUI::CarouselManagerUI (const juce::String& contentName)
-    : BaseManagerShapeShifterUI (contentName, CarouselManager::getInstance(), false)
+    : ConsoleManagerUI (contentName, CarouselManager::getInstance(),
+                        { "Add new Carousel",
+                          "Carousels are a mix between sequence and effect !",
+                          false })
 {
-    addItemLabel = "Add new Carousel";
-    emptyText = "Carousels are a mix between sequence and effect !";
     addExistingItemUIs();
 }
 

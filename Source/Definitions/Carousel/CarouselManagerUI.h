@@ -1,11 +1,10 @@
 #pragma once
 
-#include <juce_ondrelui/juce_ondrelui.h>
-#include <juce_ondrelui/manager/ui/BaseManagerShapeShifterUI.h>
+#include "Definitions/Common/ConsoleManagerUI.h"
 #include "Carousel.h"
 
-/** The "Carousels" panel: the project's carousels as a list. */
-class CarouselManagerUI : public juce::BaseManagerShapeShifterUI<juce::BaseManager<Carousel>, Carousel, juce::BaseItemUI<Carousel>>
+/** The "Carousels" panel: the project's carousels in the manager's order. */
+class CarouselManagerUI : public ConsoleManagerUI<Carousel>
 {
 public:
     explicit CarouselManagerUI (const juce::String& contentName);

@@ -45,7 +45,7 @@ CarouselRow::CarouselRow (var params)
 
     findParentCarousel();
     if (auto* carousel = parentCarousel.load())
-        carousel->computeIfRunning();
+        carousel->requestCompute();
 }
 
 CarouselRow::~CarouselRow()
@@ -56,7 +56,7 @@ CarouselRow::~CarouselRow()
         step->parentCarousel = nullptr;
     steps.clear();
     if (auto* carousel = parentCarousel.load())
-        carousel->computeIfRunning();
+        carousel->requestCompute();
 }
 
 void CarouselRow::findParentCarousel()

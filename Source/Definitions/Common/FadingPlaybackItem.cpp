@@ -52,17 +52,6 @@ void FadingPlaybackItem::addSoloPoolParameter()
 }
 
 //==============================================================================
-float FadingPlaybackItem::getFadeLevel (double t) const
-{
-    float level = isOn ? 1.0f : 0.0f;
-    const double inStart = fadeInStart, inEnd = fadeInEnd, outStart = fadeOutStart, outEnd = fadeOutEnd;
-    if (t > inStart && t < inEnd)
-        level = (float) ((t - inStart) / (inEnd - inStart));
-    if (t > outStart && t < outEnd)
-        level = (float) (1.0 - (t - outStart) / (outEnd - outStart));
-    return level;
-}
-
 void FadingPlaybackItem::userStart (float fadeTime)
 {
     userStarted = true;
@@ -175,6 +164,12 @@ void FadingPlaybackItem::flash (bool on, bool swop)
         flashEnded();
 }
 
+void FadingPlaybackItem::mirrorLevels()
+{
+    sizeLevel.store (sizeWithMultipliers(), std::memory_order_relaxed);
+    flashLevel.store (flashValue->floatValue(), std::memory_order_relaxed);
+}
+
 //==============================================================================
 void FadingPlaybackItem::updateNiceName()
 {
@@ -218,6 +213,9 @@ void FadingPlaybackItem::onOwnParameterChangedInternal (Parameter* p)
     if (p == layerId)
         layer = layerId->intValue();
 
+    if (p == flashValue)
+        mirrorLevels();
+
     if (p == sizeValue)
     {
         const float size = sizeValue->floatValue();
@@ -232,6 +230,7 @@ void FadingPlaybackItem::onOwnParameterChangedInternal (Parameter* p)
         }
         lastSize = size;
         sizeOrigin.commit();
+        mirrorLevels();
         if (brain != nullptr)
             brain->virtualFadersChanged = true;
     }

@@ -70,7 +70,18 @@ public:
     void flash (bool on, bool swop = false);
 
     /** The fade level at clock time t, from 1 when on and 0 when off. */
-    float getFadeLevel (double t) const;
+    float getFadeLevel (double t) const     { return fadeFrom (isOn ? 1.0f : 0.0f, t); }
+    /** The fade's level at clock time t: how far a fade in or out has come,
+        else outside. Inline: the channel phase calls it per channel. */
+    float fadeFrom (float outside, double t) const noexcept
+    {
+        const double inStart = fadeInStart, inEnd = fadeInEnd, outStart = fadeOutStart, outEnd = fadeOutEnd;
+        if (t > inStart && t < inEnd)
+            outside = (float) ((t - inStart) / (inEnd - inStart));
+        if (t > outStart && t < outEnd)
+            outside = (float) (1.0 - (t - outStart) / (outEnd - outStart));
+        return outside;
+    }
     bool isFlashing() const                 { return flashing.load(); }
 
     /** For jobs posted from any thread: a copy of the reference made at construction. */
@@ -88,6 +99,9 @@ public:
     /** "ID - Name", the list reordered. */
     void updateNiceName();
 
+    /** Reads, once, the masters the channel phase applies. */
+    void mirrorLevels();
+
 protected:
     /** "Layer". */
     void addLayerParameter();
@@ -103,6 +117,22 @@ protected:
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onOwnTriggerFired (juce::Trigger* t) override;
     void onRenamedInternal() override;
+
+    /** The per-cycle end of a fade-out: off once it is over. */
+    void killAtFadeOutEnd (double now)
+    {
+        if (fadeOutEnd > 0 && now > fadeOutEnd)
+            kill();
+    }
+
+    /** The master the channel phase applies, "Flash" while flashing, else the mirrored size. */
+    float masterLevel() const noexcept
+    {
+        return flashing.load (std::memory_order_relaxed) ? flashLevel.load (std::memory_order_relaxed)
+                                                         : sizeLevel.load (std::memory_order_relaxed);
+    }
+    /** "Size" as the channel phase applies it (multiplied, for the looping kinds). */
+    virtual float sizeWithMultipliers() const       { return sizeValue->floatValue(); }
 
     //==============================================================================
     // What each kind does its own way
@@ -124,6 +154,8 @@ protected:
     virtual void reorderList() = 0;
 
     std::atomic<int> layer { 1 };
+    /** The masters, mirrored by mirrorLevels. */
+    std::atomic<float> sizeLevel { 1.0f }, flashLevel { 1.0f };
 
     /** Made at construction on the message thread; other threads copy it
         (a weak reference's first making is not thread-safe). */

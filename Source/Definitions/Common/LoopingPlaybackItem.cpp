@@ -80,6 +80,29 @@ void LoopingPlaybackItem::tapTempo()
 }
 
 //==============================================================================
+double LoopingPlaybackItem::advanceClock (double now)
+{
+    if (! (now > lastClockTick + 100))
+        return 0.0;
+
+    sizeMultiplicatorValue = sizeMultiplicators.getValue();
+    // Never backwards: a start on another thread may stamp a time after this cycle's.
+    const double delta = jmax (0.0, now - lastUpdateTime.load());
+    lastUpdateTime = now;
+    const double cyclesPerMinute = (double) speedMultiplicators.getValue()
+                                 * (double) speedMultiplier->floatValue() * (double) speed->floatValue();
+    return cyclesPerMinute > 0 ? delta / (60000.0 / cyclesPerMinute) : 0.0;
+}
+
+float LoopingPlaybackItem::sizeWithMultipliers() const
+{
+    // Built before "Size multiplier": a size set meanwhile stands alone.
+    if (sizeMultiplier == nullptr)
+        return sizeValue->floatValue();
+    return sizeValue->floatValue() * sizeMultiplicatorValue.load() * sizeMultiplier->floatValue();
+}
+
+//==============================================================================
 void LoopingPlaybackItem::midiClockTick()
 {
     if (! isOn || ! clockInterface->enabled)
@@ -127,6 +150,9 @@ void LoopingPlaybackItem::onOwnParameterChangedInternal (Parameter* p)
 
     if (p == clockInterface)
         updateClockInterface();
+
+    if (p == sizeMultiplier)
+        mirrorLevels();
 }
 
 void LoopingPlaybackItem::onOwnTriggerFired (Trigger* t)

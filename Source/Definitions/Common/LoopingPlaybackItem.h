@@ -2,15 +2,17 @@
 
 #include "FadingPlaybackItem.h"
 #include "Definitions/Interface/interfaces/midi/MIDIInterface.h"
+#include "Definitions/Multiplicator/MultiplicatorLinkManager.h"
 #include <atomic>
 #include <functional>
 
 /** What effects and carousels add to a fading playback: a loop at a speed
     in cycles per minute, tap tempo, a MIDI clock input and the size and
-    speed multipliers.
+    speed multipliers, and the multiplicators of both.
 
     Each kind builds its parameters in its own order through addRunParameters
-    and addTimingParameters (effects put "No loop" between them).
+    and addTimingParameters (effects put "No loop" between them), then adds
+    the multiplicators before its rows.
 
     Threads (docs/concurrency.md): as FadingPlaybackItem; clocked on a MIDI
     input thread. */
@@ -28,6 +30,9 @@ public:
     juce::TargetParameter* clockInterface = nullptr;
     juce::FloatParameter* sizeMultiplier = nullptr;
     juce::FloatParameter* speedMultiplier = nullptr;
+
+    MultiplicatorLinkManager speedMultiplicators { "Speed multiplicators" };
+    MultiplicatorLinkManager sizeMultiplicators { "Size multiplicators" };
 
     std::atomic<double> lastTapTime { 0 };
     std::atomic<float> sizeMultiplicatorValue { 1.0f };
@@ -59,6 +64,23 @@ protected:
     void addRunParameters (const Texts& texts);
     /** "Fade in" to "Speed multiplier". */
     void addTimingParameters();
+    /** "Speed multiplicators", "Size multiplicators", then the kind's rows,
+        with a first row in a new item (not in one made from data). */
+    template <class Rows>
+    void addMultiplicatorsAndRows (Rows& rows, const juce::var& params)
+    {
+        rows.selectItemOnAdd = false;
+        addChildContainer (&speedMultiplicators);
+        addChildContainer (&sizeMultiplicators);
+        addChildContainer (&rows);
+        if (params.isVoid())
+            rows.addItem();
+    }
+
+    /** The cycles run at the speed since the last update (Brain thread);
+        none while MIDI clock pulses move the position themselves. */
+    double advanceClock (double now);
+    float sizeWithMultipliers() const override;
 
     /** Leaves the followed clock interface; the kind calls it first thing in its
         destructor, before the MIDI thread could reach a half-destroyed object. */

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <unordered_set>
 
 using namespace juce;
 using namespace ParameterFactory;
@@ -76,8 +75,14 @@ namespace
 
 const ConsoleItemKind Effect::kind { "Effect", "ID of this Effect", "Name of this effect", "New effect" };
 
+const Effect::EngineLists Effect::engineLists {
+    &Brain::registerEffect, &Brain::getEffectById, &Brain::unregisterEffect, &Brain::queueEffectUpdate, &Brain::removeFromPendingLists,
+    &Brain::soloPoolEffectStarted, &Brain::addSwoppedEffect, &Brain::removeSwoppedEffect, &Brain::effectGridChanged,
+    &SubFixtureChannel::addEffect, &SubFixtureChannel::removeEffect
+};
+
 Effect::Effect (var params)
-    : LoopingPlaybackItem (params, kind)
+    : RunningSource (params, kind)
 {
     addRunParameters ({ "Enable or disable this effect", "Start this effect", "Stop this effect",
                         "Actual position of the effect", "Start and stop the effect when size is modified",
@@ -86,36 +91,14 @@ Effect::Effect (var params)
     updateNiceName();
     noLoop = addBoolParameter ("No loop", "Play this effect only once", false);
     addTimingParameters();
-
-    rows.selectItemOnAdd = false;
-
-    addChildContainer (&speedMultiplicators);
-    addChildContainer (&sizeMultiplicators);
-    addChildContainer (&rows);
-
-    // Whole before the registration makes it reachable from other threads.
-    if (params.isVoid())
-        rows.addItem();
-
-    if (auto* brain = Brain::getInstance())
-        brain->registerEffect (this, id->intValue());
+    addMultiplicatorsAndRows (rows, params);
+    registerInEngine();
 }
 
 Effect::~Effect()
 {
-    // No cycle locks or calls the effect past this point.
     const BrainStructureLock structure;
-    isDeleting = true;
-
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-    {
-        brain->unregisterEffect (this);
-        brain->removeFromPendingLists (this);
-        if (swopping.exchange (false))
-            brain->removeSwoppedEffect (this);
-    }
-
-    detachFromChannels();
+    leaveEngine();
 
     {
         // The rows and parameters go after the effect: they must leave its lists alone.
@@ -148,46 +131,6 @@ void Effect::switchedOn()
     computeData();
 }
 
-void Effect::registerWithBrain (Brain& brain, bool swap)
-{
-    brain.registerEffect (this, id->intValue(), swap);
-}
-
-void Effect::soloPoolStarted (Brain& brain)
-{
-    brain.soloPoolEffectStarted (soloPool->intValue(), id->intValue());
-}
-
-void Effect::setSwoppedInBrain (Brain& brain, bool swopped)
-{
-    if (swopped)
-        brain.addSwoppedEffect (this);
-    else
-        brain.removeSwoppedEffect (this);
-}
-
-void Effect::markGridChanged (Brain& brain)
-{
-    brain.effectGridChanged = true;
-}
-
-void Effect::reorderList()
-{
-    if (auto* manager = dynamic_cast<EffectManager*> (parentContainer.get()))
-        manager->reorderItems();
-}
-
-void Effect::detachFromChannels()
-{
-    // Under the structure lock: no channel dies meanwhile (each tells channelDeleted under it).
-    for (auto* c : attachedChannels)
-    {
-        c->removeEffect (this);
-        c->isDirty = true;
-    }
-    attachedChannels.clearQuick();
-}
-
 //==============================================================================
 void Effect::addClockCycles (double cycles)
 {
@@ -209,23 +152,10 @@ void Effect::update (double now)
         return;
     }
 
-    auto* brain = Brain::getInstanceWithoutCreating();
-    if (brain != nullptr)
-        brain->queueEffectUpdate (this);
+    queueUpdate();
 
     double position = totalElapsed.load() + pendingClockCycles.exchange (0);
-
-    if (now > lastClockTick + 100)
-    {
-        sizeMultiplicatorValue = sizeMultiplicators.getValue();
-        // Never backwards: a start on another thread may stamp a time after this cycle's.
-        const double delta = jmax (0.0, now - lastUpdateTime.load());
-        lastUpdateTime = now;
-        const double cyclesPerMinute = (double) speedMultiplicators.getValue()
-                                     * ((double) speedMultiplier->floatValue() * (double) speed->floatValue());
-        if (cyclesPerMinute > 0)
-            position += delta / (60000.0 / cyclesPerMinute);
-    }
+    position += advanceClock (now);
     mirrorParameters();
 
     totalElapsed = position;
@@ -235,20 +165,10 @@ void Effect::update (double now)
     }
     currentPosition->setValue (position - std::floor (position));
 
-    if (fadeOutEnd > 0 && now > fadeOutEnd)
-        kill();
+    killAtFadeOutEnd (now);
 
     if (noLoop->boolValue() && totalElapsed > runLength && fadeOutEnd == 0)
         stop (-1);
-}
-
-void Effect::requestCompute()
-{
-    if (! isOn)
-        return;
-    computed = false;
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-        brain->queueEffectUpdate (this);
 }
 
 void Effect::computeData()
@@ -293,8 +213,7 @@ void Effect::computeData()
         return;
 
     attachToEntries();
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-        brain->queueEffectUpdate (this);
+    queueUpdate();
 }
 
 void Effect::addRowToComputation (Computation& c, EffectRow& row, std::vector<EffectRow::ParamResult>& params)
@@ -326,45 +245,6 @@ void Effect::addRowToComputation (Computation& c, EffectRow& row, std::vector<Ef
             c.termsOfEntry[(size_t) it->second].push_back ({ phase.offset, phase.speedFactor, paramIndex, phase.inWing, phase.centered });
         }
     }
-}
-
-void Effect::attachToEntries()
-{
-    // Structure lock held: each driven channel learns its slot; those left are detached.
-    Array<SubFixtureChannel*> now;
-    std::unordered_set<SubFixtureChannel*> driven;
-    now.ensureStorageAllocated ((int) channelEntries.size());
-    driven.reserve (channelEntries.size());
-    for (int slot = 0; slot < (int) channelEntries.size(); ++slot)
-        if (auto* ch = channelEntries[(size_t) slot].channel)
-        {
-            ch->addEffect (this, slot);   // moves it to the end of the channel's list
-            ch->isDirty = true;
-            now.add (ch);
-            driven.insert (ch);
-        }
-    for (auto* ch : attachedChannels)
-        if (driven.count (ch) == 0)
-        {
-            ch->removeEffect (this);
-            ch->isDirty = true;
-        }
-    attachedChannels.swapWith (now);
-}
-
-void Effect::channelDeleted (SubFixtureChannel* channel)
-{
-    {
-        const SpinLock::ScopedLockType sl (valuesLock);
-        // A channel has one entry at most.
-        for (auto& entry : channelEntries)
-            if (entry.channel == channel)
-            {
-                entry.channel = nullptr;
-                break;
-            }
-    }
-    attachedChannels.removeAllInstancesOf (channel);
 }
 
 void Effect::rowDeleted (EffectRow* row)
@@ -403,12 +283,6 @@ std::vector<Effect::ChannelTermInfo> Effect::getChannelTerms (SubFixtureChannel*
     return result;
 }
 
-int Effect::getNumDrivenChannels()
-{
-    const SpinLock::ScopedLockType sl (valuesLock);
-    return (int) std::count_if (channelEntries.begin(), channelEntries.end(), [] (const ChannelEntry& e) { return e.channel != nullptr; });
-}
-
 //==============================================================================
 void Effect::sampleCurve (Automation& curve, const std::atomic<uint32>& editCount, std::vector<float>& samples, double& end, uint32& edits)
 {
@@ -432,8 +306,7 @@ void Effect::mirrorParameters()
     const BrainStructureLock structure;
     auto* brain = Brain::getInstanceWithoutCreating();
 
-    sizeLevel = sizeValue->floatValue() * sizeMultiplicatorValue.load() * sizeMultiplier->floatValue();
-    flashLevel = flashValue->floatValue();
+    mirrorLevels();
     playOnce = noLoop->boolValue();
 
     for (auto& rs : rowStates)
@@ -500,37 +373,6 @@ void Effect::onDescendantControllableChangedInternal (ControllableContainer*, Co
     requestCompute();
 }
 
-//==============================================================================
-float Effect::applyToChannel (SubFixtureChannel* channel, float incoming, double now)
-{
-    for (auto& entry : channelEntries)
-        if (entry.channel == channel && channel != nullptr)
-            return applyEntry (entry, incoming, now);
-    return incoming;
-}
-
-float Effect::applyToChannelAt (SubFixtureChannel* channel, int slot, float incoming, double now)
-{
-    // A slot from before a computation is refused rather than misread.
-    if (slot < 0 || slot >= (int) channelEntries.size())
-        return incoming;
-    const auto& entry = channelEntries[(size_t) slot];
-    if (entry.channel != channel || channel == nullptr)
-        return incoming;
-    return applyEntry (entry, incoming, now);
-}
-
-inline float Effect::fadeFactorAt (double now) const noexcept
-{
-    float f = 1.0f;
-    const double inStart = fadeInStart, inEnd = fadeInEnd, outStart = fadeOutStart, outEnd = fadeOutEnd;
-    if (now > inStart && now < inEnd)
-        f = (float) ((now - inStart) / (inEnd - inStart));
-    if (now > outStart && now < outEnd)
-        f = (float) (1.0 - (now - outStart) / (outEnd - outStart));
-    return f;
-}
-
 inline float Effect::curveValue (const RowState& rs, double u) const noexcept
 {
     if (rs.curveKind == EffectRow::chaser)
@@ -560,7 +402,7 @@ float Effect::applyEntry (const ChannelEntry& entry, float incoming, double now)
     // The channel keeps itself dirty while the effect runs (isRunning): no second mark here.
     const bool once = playOnce;
     const double elapsed = totalElapsed.load (std::memory_order_relaxed);
-    const float master = (flashing.load (std::memory_order_relaxed) ? flashLevel : sizeLevel) * fadeFactorAt (now);
+    const float master = masterLevel() * fadeFrom (1.0f, now);
     float out = incoming;
 
     for (int t = entry.firstTerm; t < entry.firstTerm + entry.numTerms; ++t)

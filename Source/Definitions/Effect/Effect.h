@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Definitions/Common/LoopingPlaybackItem.h"
-#include "Definitions/Multiplicator/MultiplicatorLinkManager.h"
+#include "Definitions/Common/RunningSource.h"
 #include "EffectRow.h"
 #include <atomic>
 #include <limits>
@@ -14,7 +14,8 @@ class CurvePreset;
 
 /** A numbered playback that adds a periodic curve to the channels of its
     rows' selections. Its clock, masters and fades are those of every
-    LoopingPlaybackItem; computeData takes the structure lock first.
+    LoopingPlaybackItem, its place in the engine that of every RunningSource;
+    computeData takes the structure lock first.
 
     The channel phase works from flat arrays: one entry per driven channel
     (its slot, handed to the channel when the effect registers on it), its
@@ -23,18 +24,17 @@ class CurvePreset;
     are only replaced under valuesLock, which the cycle holds
     around the channel phase, where applyToChannelAt reads them without a
     lock. */
-class Effect : public LoopingPlaybackItem
+class Effect : public RunningSource<Effect, LoopingPlaybackItem>
 {
 public:
     explicit Effect (juce::var params = juce::var());
     ~Effect() override;
 
     static const ConsoleItemKind kind;
+    static const EngineLists engineLists;
 
     juce::BoolParameter* noLoop = nullptr;
 
-    MultiplicatorLinkManager speedMultiplicators { "Speed multiplicators" };
-    MultiplicatorLinkManager sizeMultiplicators { "Size multiplicators" };
     juce::BaseManager<EffectRow> rows { "Curves" };
 
     /** The position in cycles since the effect was switched on. */
@@ -51,14 +51,11 @@ public:
     /** The channel's terms in row and parameter order, empty when the effect
         does not drive it (a linear search: for views and tests). */
     std::vector<ChannelTermInfo> getChannelTerms (SubFixtureChannel* channel);
-    /** How many channels the last computation drives. */
-    int getNumDrivenChannels();
 
     //==============================================================================
     /** The per-cycle work (Brain thread): recompute when asked, advance, end fades and "No loop". */
     void update (double now);
     void computeData();
-    void requestCompute();
     /** The position reached by MIDI clock pulses and not yet added to totalElapsed. */
     double getPendingClockCycles() const    { return pendingClockCycles.load(); }
 
@@ -66,14 +63,6 @@ public:
         entries stop playing until the next computation (structure lock). */
     void rowDeleted (EffectRow* row);
     void paramDeleted (EffectParam* param);
-
-    // RunningChannelSource
-    float applyToChannel (SubFixtureChannel* channel, float incoming, double now) override;
-    float applyToChannelAt (SubFixtureChannel* channel, int slot, float incoming, double now) override;
-    void channelDeleted (SubFixtureChannel* channel) override;
-
-    // BrainCycleClient
-    void updateFromCycle (double now) override  { update (now); }
 
     /** A curve sampled once for the channel phase (carousels too), and read
         back by position in its own units, held at its ends. */
@@ -95,17 +84,13 @@ protected:
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
 
     void switchedOn() override;
-    void detachFromChannels() override;
     /** Only what the flash itself started fades out. */
     void flashEnded() override                  { stop (-1); }
     void addClockCycles (double cycles) override;
-    void registerWithBrain (Brain& brain, bool swap) override;
-    void soloPoolStarted (Brain& brain) override;
-    void setSwoppedInBrain (Brain& brain, bool swopped) override;
-    void markGridChanged (Brain& brain) override;
-    void reorderList() override;
 
 private:
+    friend class RunningSource<Effect, LoopingPlaybackItem>;
+
     /** Number of segments of a sampled curve: a drawn or preset curve is
         read from its samples in the channel phase. */
     static constexpr int curveSegments = 4096;
@@ -168,8 +153,7 @@ private:
     std::vector<ChannelEntry> channelEntries;
     std::vector<ChannelTerm> channelTerms;
 
-    /** The effect's own levels, mirrored each cycle. */
-    float sizeLevel = 1.0f, flashLevel = 1.0f;
+    /** "No loop", mirrored each cycle. */
     bool playOnce = false;
 
     /** A computation built aside, then installed at once. */
@@ -185,22 +169,17 @@ private:
         std::vector<std::vector<ChannelTerm>> termsOfEntry;
     };
     void addRowToComputation (Computation& c, EffectRow& row, std::vector<EffectRow::ParamResult>& params);
-    /** Registers the effect with its slot on every driven channel, leaves the others. */
-    void attachToEntries();
 
     /** Reads, once, what the channel phase needs of the parameters. */
     void mirrorParameters();
     /** Each row's phase at the present totalElapsed (structure lock). */
     void takeRowPhases() noexcept;
-    float fadeFactorAt (double now) const noexcept;
     float curveValue (const RowState& rs, double u) const noexcept;
     float applyEntry (const ChannelEntry& entry, float incoming, double now) const;
 
     /** Held for a whole computeData (inside the structure lock): two threads
         never build and install results at once. */
     juce::CriticalSection computeDataLock;
-    /** The channels whose effect list holds this effect (structure lock). */
-    juce::Array<SubFixtureChannel*> attachedChannels;
 
     std::atomic<double> pendingClockCycles { 0 };
 

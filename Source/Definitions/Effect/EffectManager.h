@@ -13,9 +13,6 @@ public:
 
     LUMIVAR_DECLARE_SINGLETON (EffectManager)
 
-    /** Negative when a sorts before b: by "ID". */
-    static int compareById (Effect* a, Effect* b);
-
     void onItemAdded (Effect*, juce::var) override    { reorderItems(); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectManager)

@@ -6,12 +6,17 @@
 #include "Definitions/Layout/Layout.h"
 #include "Definitions/Common/ParameterFactory.h"
 #include <cmath>
-#include <unordered_set>
 
 using namespace juce;
 using namespace ParameterFactory;
 
 const ConsoleItemKind Stamp::kind { "Stamp", "ID of this Stamp", "Name of this Stamp", "New Stamp" };
+
+const Stamp::EngineLists Stamp::engineLists {
+    &Brain::registerStamp, &Brain::getStampById, &Brain::unregisterStamp, &Brain::queueStampUpdate, &Brain::removeFromPendingLists,
+    &Brain::soloPoolStampStarted, &Brain::addSwoppedStamp, &Brain::removeSwoppedStamp, nullptr,
+    &SubFixtureChannel::addStamp, &SubFixtureChannel::removeStamp
+};
 
 namespace
 {
@@ -20,7 +25,7 @@ namespace
 }
 
 Stamp::Stamp (var params, NDIManager* ndiManager)
-    : FadingPlaybackItem (params, kind)
+    : RunningSource (params, kind)
 {
     addLayerParameter();
     updateNiceName();
@@ -58,9 +63,7 @@ Stamp::Stamp (var params, NDIManager* ndiManager)
         manager->addNDIManagerListener (this);
     }
 
-    // Whole before the registration makes it reachable from other threads.
-    if (auto* brain = Brain::getInstance())
-        brain->registerStamp (this, id->intValue());
+    registerInEngine();
 }
 
 Stamp::~Stamp()
@@ -71,24 +74,12 @@ Stamp::~Stamp()
     if (followedManager != nullptr)
         followedManager->removeNDIManagerListener (this);
 
-    // No cycle locks or calls the stamp past this point.
     const BrainStructureLock structure;
-    isDeleting = true;
-    isOn = false;
-
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-    {
-        brain->unregisterStamp (this);
-        brain->removeFromPendingLists (this);
-        if (swopping.exchange (false))
-            brain->removeSwoppedStamp (this);
-    }
-
-    detachFromChannels();
+    leaveEngine();
 
     {
         const SpinLock::ScopedLockType sl (valuesLock);
-        entries.clear();
+        channelEntries.clear();
         terms.clear();
     }
 
@@ -100,41 +91,6 @@ Stamp::~Stamp()
 void Stamp::switchedOn()
 {
     computeData();
-}
-
-void Stamp::registerWithBrain (Brain& brain, bool swap)
-{
-    brain.registerStamp (this, id->intValue(), swap);
-}
-
-void Stamp::soloPoolStarted (Brain& brain)
-{
-    brain.soloPoolStampStarted (soloPool->intValue(), this);
-}
-
-void Stamp::setSwoppedInBrain (Brain& brain, bool swopped)
-{
-    if (swopped)
-        brain.addSwoppedStamp (this);
-    else
-        brain.removeSwoppedStamp (this);
-}
-
-void Stamp::reorderList()
-{
-    if (auto* manager = dynamic_cast<StampManager*> (parentContainer.get()))
-        manager->reorderItems();
-}
-
-void Stamp::detachFromChannels()
-{
-    // Under the structure lock: no channel dies meanwhile (each tells channelDeleted under it).
-    for (auto* c : attachedChannels)
-    {
-        c->removeStamp (this);
-        c->isDirty = true;
-    }
-    attachedChannels.clearQuick();
 }
 
 void Stamp::lockForCycle()
@@ -160,26 +116,8 @@ void Stamp::update (double now)
     if (! isOn)
         return;
 
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-        brain->queueStampUpdate (this);
-
-    if (fadeOutEnd > 0 && now > fadeOutEnd)
-        kill();
-}
-
-void Stamp::mirrorLevels()
-{
-    sizeLevel.store (sizeValue->floatValue(), std::memory_order_relaxed);
-    flashLevel.store (flashValue->floatValue(), std::memory_order_relaxed);
-}
-
-void Stamp::requestCompute()
-{
-    if (! isOn)
-        return;
-    computed = false;
-    if (auto* brain = Brain::getInstanceWithoutCreating())
-        brain->queueStampUpdate (this);
+    queueUpdate();
+    killAtFadeOutEnd (now);
 }
 
 bool Stamp::layoutChangedSinceBuild()
@@ -215,7 +153,7 @@ void Stamp::computeData()
 
     {
         const SpinLock::ScopedLockType sl (valuesLock);
-        entries.swap (built.entries);
+        channelEntries.swap (built.entries);
         terms.swap (built.terms);
         builtLayout = layout;
         computed = true;
@@ -227,8 +165,7 @@ void Stamp::computeData()
         return;
 
     attachToEntries();
-    if (brain != nullptr)
-        brain->queueStampUpdate (this);
+    queueUpdate();
 }
 
 Stamp::Computation Stamp::buildComputation (Layout& layout)
@@ -315,47 +252,13 @@ Stamp::Computation Stamp::buildComputation (Layout& layout)
     return c;
 }
 
-void Stamp::attachToEntries()
-{
-    // Structure lock held: each driven channel learns its slot; those left are detached.
-    Array<SubFixtureChannel*> now;
-    std::unordered_set<SubFixtureChannel*> driven;
-    now.ensureStorageAllocated ((int) entries.size());
-    for (int slot = 0; slot < (int) entries.size(); ++slot)
-        if (auto* ch = entries[(size_t) slot].channel)
-        {
-            ch->addStamp (this, slot);   // moves it to the end of the channel's list
-            ch->isDirty = true;
-            now.add (ch);
-            driven.insert (ch);
-        }
-    for (auto* ch : attachedChannels)
-        if (driven.count (ch) == 0)
-        {
-            ch->removeStamp (this);
-            ch->isDirty = true;
-        }
-    attachedChannels.swapWith (now);
-}
-
-void Stamp::channelDeleted (SubFixtureChannel* channel)
-{
-    {
-        const SpinLock::ScopedLockType sl (valuesLock);
-        for (auto& entry : entries)
-            if (entry.channel == channel)
-                entry.channel = nullptr;
-    }
-    attachedChannels.removeAllInstancesOf (channel);
-}
-
 void Stamp::subFixtureDeleted (SubFixture* subFixture)
 {
     // Its channels may be gone already: they are dropped by their sub-fixture, never read.
     Array<SubFixtureChannel*> dropped;
     {
         const SpinLock::ScopedLockType sl (valuesLock);
-        for (auto& entry : entries)
+        for (auto& entry : channelEntries)
             if (entry.subFixture == subFixture)
             {
                 if (entry.channel != nullptr)
@@ -365,13 +268,13 @@ void Stamp::subFixtureDeleted (SubFixture* subFixture)
             }
     }
     for (auto* ch : dropped)
-        attachedChannels.removeAllInstancesOf (ch);
+        channels.forget (ch);
 }
 
 bool Stamp::getPixelPosition (SubFixture* subFixture, Point<float>& position)
 {
     const SpinLock::ScopedLockType sl (valuesLock);
-    for (auto& entry : entries)
+    for (auto& entry : channelEntries)
         if (entry.subFixture == subFixture && subFixture != nullptr)
         {
             position = { entry.x, entry.y };
@@ -380,54 +283,17 @@ bool Stamp::getPixelPosition (SubFixture* subFixture, Point<float>& position)
     return false;
 }
 
-int Stamp::getNumDrivenChannels()
-{
-    const SpinLock::ScopedLockType sl (valuesLock);
-    return (int) std::count_if (entries.begin(), entries.end(), [] (const Entry& e) { return e.channel != nullptr; });
-}
-
 int Stamp::getNumMappingsFor (SubFixtureChannel* channel)
 {
     const SpinLock::ScopedLockType sl (valuesLock);
-    for (auto& entry : entries)
-        if (entry.channel == channel && channel != nullptr)
-            return entry.numTerms;
-    return 0;
-}
-
-//==============================================================================
-float Stamp::applyToChannel (SubFixtureChannel* channel, float value, double now)
-{
-    for (auto& entry : entries)
-        if (entry.channel == channel && channel != nullptr)
-            return applyEntry (entry, value, now);
-    return value;
-}
-
-float Stamp::applyToChannelAt (SubFixtureChannel* channel, int slot, float value, double now)
-{
-    // A slot from before a rebuild is refused rather than misread.
-    if (slot < 0 || slot >= (int) entries.size())
-        return value;
-    const auto& entry = entries[(size_t) slot];
-    if (entry.channel != channel || channel == nullptr)
-        return value;
-    return applyEntry (entry, value, now);
+    const auto* entry = Channels::find (channelEntries, channel);
+    return entry != nullptr ? entry->numTerms : 0;
 }
 
 float Stamp::applyEntry (const Entry& entry, float v, double now) const noexcept
 {
     // The channel keeps itself dirty while the stamp runs (isRunning): no mark here.
-    float level = 1.0f;
-    {
-        const double inStart = fadeInStart, inEnd = fadeInEnd, outStart = fadeOutStart, outEnd = fadeOutEnd;
-        if (now > inStart && now < inEnd)
-            level = (float) ((now - inStart) / (inEnd - inStart));
-        if (now > outStart && now < outEnd)
-            level = (float) (1.0 - (now - outStart) / (outEnd - outStart));
-    }
-    level *= flashing.load (std::memory_order_relaxed) ? flashLevel.load (std::memory_order_relaxed)
-                                                       : sizeLevel.load (std::memory_order_relaxed);
+    const float level = fadeFrom (1.0f, now) * masterLevel();
 
     float rgb[3] = { 0.0f, 0.0f, 0.0f };
     if (pixels != nullptr && imageWidth > 0 && imageHeight > 0)
@@ -604,10 +470,7 @@ void Stamp::deviceInRemoved (NDIInputDevice* d)
 //==============================================================================
 void Stamp::onOwnParameterChangedInternal (Parameter* p)
 {
-    FadingPlaybackItem::onOwnParameterChangedInternal (p);
-
-    if (p == sizeValue || p == flashValue)
-        mirrorLevels();
+    RunningSource::onOwnParameterChangedInternal (p);
 
     if (p == ndiSource)
         connectToSource();

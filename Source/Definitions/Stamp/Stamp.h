@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Definitions/Common/FadingPlaybackItem.h"
+#include "Definitions/Common/RunningSource.h"
 #include "Definitions/Command/CommandSelectionManager.h"
 #include "Common/NDI/NDIDeviceParameter.h"
 #include "StampMapping.h"
@@ -15,7 +16,8 @@ class SubFixtureChannel;
     ("Video position" its centre, "Video size" its extent) and drives, for
     every sub-fixture of its selection inside that rectangle, the channels
     its mappings name from the pixel under the sub-fixture. Its masters,
-    fades, flash, swop and solo pool are those of every FadingPlaybackItem.
+    fades, flash, swop and solo pool are those of every FadingPlaybackItem,
+    its place in the engine that of every RunningSource.
 
     The channel phase works from flat arrays built aside by computeData under
     the structure lock: one entry per driven channel (its slot, handed to the
@@ -30,7 +32,7 @@ class SubFixtureChannel;
     thread; updated by the Brain thread. The device is followed under
     deviceLock, taken after the NDI manager's locks and never inside
     imageLock. */
-class Stamp : public FadingPlaybackItem,
+class Stamp : public RunningSource<Stamp>,
               public NDIInputDevice::NDIInputListener,
               private NDIManager::NDIManagerListener
 {
@@ -41,6 +43,7 @@ public:
     ~Stamp() override;
 
     static const ConsoleItemKind kind;
+    static const EngineLists engineLists;
 
     NDIDeviceParameter* ndiSource = nullptr;
     juce::IntParameter* layoutId = nullptr;
@@ -57,8 +60,6 @@ public:
     /** Rebuilds the flat arrays from the layout, the selection and the
         mappings and, when running, registers on the channels. */
     void computeData();
-    /** When running: stale, rebuilt at the next cycle. */
-    void requestCompute();
 
     /** Follows "NDI Source" (message thread). */
     void connectToSource();
@@ -70,8 +71,6 @@ public:
     /** Where the last rebuild placed the sub-fixture in the picture, x to
         the right and y down, each in 0..1; false when it is not placed. */
     bool getPixelPosition (SubFixture* subFixture, juce::Point<float>& position);
-    /** How many live channels the last rebuild drives (views and tests). */
-    int getNumDrivenChannels();
     /** How many mappings the last rebuild applies to the channel, in order. */
     int getNumMappingsFor (SubFixtureChannel* channel);
 
@@ -79,13 +78,9 @@ public:
     void videoFrameReceived (const NDIVideoFrame& frame) override;
 
     // RunningChannelSource (the channel phase: valuesLock and imageLock held)
-    float applyToChannel (SubFixtureChannel* channel, float value, double now) override;
-    float applyToChannelAt (SubFixtureChannel* channel, int slot, float value, double now) override;
-    void channelDeleted (SubFixtureChannel* channel) override;
     void subFixtureDeleted (SubFixture* subFixture) override;
 
     // BrainCycleClient
-    void updateFromCycle (double now) override  { update (now); }
     void lockForCycle() override;
     void unlockAfterCycle() override;
 
@@ -96,15 +91,12 @@ protected:
     void switchedOn() override;
     /** The latest start wins: back to the end of each channel's stamp list. */
     void startedAgain() override                { attachToEntries(); }
-    void detachFromChannels() override;
     /** A flash release fades out what only the flash started. */
     void flashEnded() override                  { stop (-1); }
-    void registerWithBrain (Brain& brain, bool swap) override;
-    void soloPoolStarted (Brain& brain) override;
-    void setSwoppedInBrain (Brain& brain, bool swopped) override;
-    void reorderList() override;
 
 private:
+    friend class RunningSource<Stamp>;
+
     /** One mapping reaching one channel, its settings read at the rebuild. */
     struct Term
     {
@@ -131,10 +123,6 @@ private:
 
     /** The selection's sub-fixtures inside the rectangle with their mappings. */
     Computation buildComputation (Layout& layout);
-    /** Joins every driven channel with its slot, leaves the others. */
-    void attachToEntries();
-    /** Reads, once, the masters the channel phase applies. */
-    void mirrorLevels();
     float applyEntry (const Entry& entry, float value, double now) const noexcept;
     /** The layout of "Layout ID" is another than the one built on, or it moved its positions. */
     bool layoutChangedSinceBuild();
@@ -148,15 +136,11 @@ private:
     void deviceInRemoved (NDIInputDevice* d) override;
 
     /** The installed computation (valuesLock). */
-    std::vector<Entry> entries;
+    std::vector<Entry> channelEntries;
     std::vector<Term> terms;
-
-    std::atomic<float> sizeLevel { 1.0f }, flashLevel { 1.0f };
 
     /** One builder at a time (inside the structure lock). */
     juce::CriticalSection computeLock;
-    /** The channels whose stamp list holds this stamp (structure lock). */
-    juce::Array<SubFixtureChannel*> attachedChannels;
     /** What the installed computation was built on (compared, never followed). */
     std::atomic<const Layout*> builtLayout { nullptr };
     std::atomic<juce::uint32> builtLayoutVersion { 0 };
