@@ -14,7 +14,16 @@ user namespace) for unshare; projects from shows.py.
 
       With --static the effect is not started: every universe stands still
       and only its keep-alive frames leave. The line also holds each
-      thread's share of a core and its wake-ups a second (by thread name).
+      thread's share of a core and its wake-ups a second (by thread name),
+      and every packet of the window by kind, a second: ArtDmx, ArtSync,
+      other Art-Net, other UDP, ICMP (the loopback's "port unreachable"
+      answers when nothing listens), and ArtDmx frames that came less than
+      half a send period after their universe's previous one ("doubled").
+      With --no-capture nothing is captured (no frame counts): the CPU the
+      program takes without the capture's copy of each packet. With --peer
+      a socket of this script listens on the Art-Net port and reads every
+      frame, as a node would: the loopback then answers no frame with
+      "port unreachable".
 
   measure.py wakeups PROGRAM [--seconds S]
       Starts `PROGRAM -headless` (Lumivar: a new project with the built-in
@@ -47,6 +56,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ARTNET_PORT = 6454
@@ -61,7 +71,8 @@ def osc_message(address, *floats):
 
 
 def read_pcap(path):
-    """(timestamp, dst port, udp payload) of every UDP/IPv4 packet."""
+    """(timestamp, dst port, udp payload) of every UDP/IPv4 packet; an ICMP
+    packet as (timestamp, -1, b"")."""
     with open(path, "rb") as f:
         data = f.read()
     magic = struct.unpack("<I", data[:4])[0]
@@ -76,7 +87,12 @@ def read_pcap(path):
         ts = sec + frac / (1e9 if nano else 1e6)
         off = 14 if linktype == 1 else 16 if linktype == 113 else 0
         ip = pkt[off:]
-        if len(ip) < 20 or ip[0] >> 4 != 4 or ip[9] != 17:
+        if len(ip) < 20 or ip[0] >> 4 != 4:
+            continue
+        if ip[9] == 1:
+            out.append((ts, -1, b""))
+            continue
+        if ip[9] != 17:
             continue
         udp = ip[(ip[0] & 15) * 4:]
         if len(udp) < 8:
@@ -125,6 +141,32 @@ def threads_between(before, after, wall):
             for n, (c, w) in sorted(named.items(), key=lambda kv: -kv[1][1])}
 
 
+class Peer:
+    """A UDP socket on the Art-Net port of the namespace's loopback that
+    reads and drops every datagram until closed."""
+
+    def __init__(self):
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8 << 20)
+        self.sock.bind(("127.0.0.1", ARTNET_PORT))
+        self.sock.settimeout(0.2)
+        self.stopping = False
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        while not self.stopping:
+            try:
+                self.sock.recv(2048)
+            except socket.timeout:
+                pass
+
+    def close(self):
+        self.stopping = True
+        self.thread.join()
+        self.sock.close()
+
+
 def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -134,15 +176,15 @@ def cpu_seconds(pid):
 class Run:
     """The driver and dumpcap in this (new) network namespace."""
 
-    def __init__(self, exe, show, extra, idle=0.0):
+    def __init__(self, exe, show, extra, idle=0.0, capture=True):
         self.home = tempfile.mkdtemp(prefix="lvoutside-")
         os.mkdir(os.path.join(self.home, "run"), 0o700)
         self.pcap = os.path.join(self.home, "capture.pcap")
         self.flag = os.path.join(self.home, "done")
         self.log = open(os.path.join(self.home, "driver.log"), "w+")
         subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-        self.dumpcap = subprocess.Popen(["dumpcap", "-q", "-i", "lo", "-f", "udp", "-P", "-B", "64", "-w", self.pcap],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.dumpcap = subprocess.Popen(["dumpcap", "-q", "-i", "lo", "-f", "udp or icmp", "-P", "-B", "64", "-w", self.pcap],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) if capture else None
         env = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=os.path.join(self.home, "run"))
         env.pop("DISPLAY", None)
         time.sleep(1.0)   # dumpcap has opened the interface
@@ -175,9 +217,11 @@ class Run:
             self.program.send_signal(signal.SIGKILL)
             self.program.wait()
         time.sleep(0.5)
-        self.dumpcap.send_signal(signal.SIGINT)
-        self.dumpcap.wait(timeout=30)
-        packets = read_pcap(self.pcap)
+        packets = []
+        if self.dumpcap is not None:
+            self.dumpcap.send_signal(signal.SIGINT)
+            self.dumpcap.wait(timeout=30)
+            packets = read_pcap(self.pcap)
         self.log.seek(0)
         log = self.log.read()
         shutil.rmtree(self.home, ignore_errors=True)
@@ -187,7 +231,9 @@ class Run:
 def measure_cpu(a):
     # The driver's own --idle runs meanwhile (its settling second, then the
     # window): it reports the engine's cycles per second.
-    run = Run(a.driver, a.show, ["--jobs", str(a.jobs)], idle=a.seconds + 1.0)
+    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+    peer = Peer() if a.peer else None
+    run = Run(a.driver, a.show, ["--jobs", str(a.jobs)], idle=a.seconds + 1.0, capture=not a.no_capture)
     run.wait_for_log("receiving on port : %d" % OSC_PORT, 600)
     time.sleep(2.0)
     if not a.static:
@@ -199,21 +245,34 @@ def measure_cpu(a):
     time.sleep(a.seconds)
     t1, c1, s1 = time.time(), cpu_seconds(run.program.pid), thread_stats(run.program.pid)
     packets, log = run.finish()
+    if peer is not None:
+        peer.close()
     driver_line = next((l for l in log.splitlines() if l.startswith("idle:")), "")
 
-    frames, fresh, last = {}, {}, {}
+    frames, fresh, last, last_ts = {}, {}, {}, {}
+    kinds = {"artdmx": 0, "artsync": 0, "artnet_other": 0, "udp_other": 0, "icmp": 0, "doubled": 0}
+    half_period = 0.5 / 50.0   # the shows send at 50 Hz
     for ts, port, payload in packets:
+        inside = t0 <= ts < t1
         if port != ARTNET_PORT:
+            if inside:
+                kinds["icmp" if port < 0 else "udp_other"] += 1
             continue
         d = artdmx(payload)
         if d is None:
+            if inside:
+                kinds["artsync" if payload[8:10] == b"\x00\x52" else "artnet_other"] += 1
             continue
         u, data = d
-        if t0 <= ts < t1:
+        if inside:
+            kinds["artdmx"] += 1
             frames[u] = frames.get(u, 0) + 1
             if last.get(u) is not None and last[u] != data:
                 fresh[u] = fresh.get(u, 0) + 1
+            if last_ts.get(u) is not None and ts - last_ts[u] < half_period:
+                kinds["doubled"] += 1
         last[u] = data
+        last_ts[u] = ts
     wall = t1 - t0
     universes = len(frames)
     cpu = 100.0 * (c1 - c0) / wall
@@ -226,6 +285,7 @@ def measure_cpu(a):
         "new_frames_per_s_per_universe": round(fresh_rate, 2),
         "min_new_frames_per_s": round(min(fresh.values(), default=0) / wall, 2),
         "cpu_per_universe_at_50_new_frames": round(cpu / max(1, universes) * 50.0 / fresh_rate, 3) if fresh_rate else None,
+        "packets_per_s": {k: round(v / wall, 1) for k, v in kinds.items()} if packets else None,
         "load_average": os.getloadavg()[0],
         "driver": driver_line,
         "threads": threads_between(s0, s1, wall),
@@ -322,6 +382,8 @@ def main():
     c.add_argument("--jobs", type=int, default=0)
     c.add_argument("--start", default="/effect/1/start", help="the OSC address that starts the show's playback")
     c.add_argument("--static", action="store_true", help="start nothing: measure the show as it stands")
+    c.add_argument("--no-capture", action="store_true", help="capture nothing: the CPU without the capture's cost")
+    c.add_argument("--peer", action="store_true", help="a socket listens on the Art-Net port and reads every frame")
     w = sub.add_parser("wakeups")
     w.add_argument("program")
     w.add_argument("--seconds", type=float, default=20)

@@ -119,7 +119,7 @@ void DMXDevice::sendForCycle (int64 cycle)
     deferredSendPending.store (false);
     if (alwaysSendOn.load (std::memory_order_relaxed))
     {
-        lastCycleSendMs.store (Time::getMillisecondCounterHiRes(), std::memory_order_relaxed);
+        lastCycleSendMs.store (DMXSendScheduler::now(), std::memory_order_relaxed);
         lastSentCycle.store (cycle, std::memory_order_relaxed);
     }
     sendBuffer();

@@ -17,6 +17,36 @@ namespace
         return *l;
     }
     DMXSendScheduler* instance = nullptr;
+    std::atomic<const DMXSendScheduler::Clock*> testClock { nullptr };
+}
+
+double DMXSendScheduler::now() noexcept
+{
+    if (auto* clock = testClock.load (std::memory_order_acquire))
+        return clock->getMs();
+    return Time::getMillisecondCounterHiRes();
+}
+
+void DMXSendScheduler::setClock (const Clock* clock)
+{
+    testClock.store (clock, std::memory_order_release);
+
+    // A pass of the old clock's time (one in flight holds the lock) must not
+    // read as one of the new clock's.
+    const ScopedLock sl (instanceLock());
+    if (instance != nullptr)
+    {
+        const ScopedLock entriesLock (instance->lock);
+        instance->lastPassMs = -1.0;
+        instance->notify();
+    }
+}
+
+void DMXSendScheduler::timeMoved()
+{
+    const ScopedLock sl (instanceLock());
+    if (instance != nullptr)
+        instance->notify();
 }
 
 DMXSendScheduler& DMXSendScheduler::getInstance()
@@ -62,7 +92,7 @@ void DMXSendScheduler::add (DMXDevice* device)
         const int period = DMXDevice::getSendPeriodMs (device->sendRate.load());
         const auto place = std::lower_bound (entries.begin(), entries.end(), device,
                                              [] (const Entry& e, const DMXDevice* d) { return std::less<>() (e.device, d); });
-        entries.insert (place, Entry { device, dueInStepWith (device, period, Time::getMillisecondCounterHiRes()), period });
+        entries.insert (place, Entry { device, dueInStepWith (device, period, now()), period });
         start = ! threadWanted;
         threadWanted = true;
     }
@@ -100,7 +130,7 @@ void DMXSendScheduler::rateChanged (DMXDevice* device)
     {
         const ScopedLock sl (lock);
         const int period = DMXDevice::getSendPeriodMs (device->sendRate.load());
-        const double due = dueInStepWith (device, period, Time::getMillisecondCounterHiRes());
+        const double due = dueInStepWith (device, period, now());
 
         for (auto& e : entries)
             if (e.device == device)
@@ -153,10 +183,10 @@ void DMXSendScheduler::run()
             // The frames are read between two engine cycles' writes, never
             // during one, and the clock once the cycle that held them is over.
             std::unique_lock<std::mutex> frame (DMXDevice::getFrameLock());
-            const double now = Time::getMillisecondCounterHiRes();
+            const double time = now();
             bool waitsForCycle = false;
             DatagramBatch::collectInto (&batch);
-            next = sendDueFrames (now, waitsForCycle);
+            next = sendDueFrames (time, waitsForCycle);
             DatagramBatch::collectInto (nullptr);
             // Set under the frame lock: a cycle ending after it tells.
             cycleWanted = waitsForCycle;
@@ -170,11 +200,16 @@ void DMXSendScheduler::run()
                 else
                     batch.clear();
             }
+            lastPassMs = time;
         }
 
-        const int wait = (int) (next - Time::getMillisecondCounterHiRes());
-        if (wait >= 1)
-            Thread::wait (wait);
+        // A test's clock moves only when it says so: until then the thread
+        // rests (its next frame is always more than a millisecond away).
+        const double wait = next - now();
+        if (testClock.load (std::memory_order_acquire) != nullptr)
+            Thread::wait (-1);
+        else if (wait >= 1.0)
+            Thread::wait ((int) wait);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatagramBatch.h"
+#include <atomic>
 #include <vector>
 
 class DMXDevice;
@@ -47,6 +48,28 @@ public:
         cycle before it goes anyway (the engine stopped, or stalled). */
     static constexpr double cycleWaitMs = 1000.0;
 
+    //==============================================================================
+    /** The time the output goes by: ms of the high-resolution counter unless
+        a clock of a test's own is set. */
+    class Clock
+    {
+    public:
+        virtual ~Clock() = default;
+        virtual double getMs() const noexcept = 0;
+    };
+
+    /** The output's time in ms (due times, the engine's sends). Any thread. */
+    static double now() noexcept;
+    /** Replaces the counter with clock (null: the counter again), while no
+        device is sent. With a clock set, the thread waits for timeMoved, or
+        any other wake-up, instead of for the time of its next frame. */
+    static void setClock (const Clock* clock);
+    /** The set clock moved on: the thread looks at its devices again. */
+    static void timeMoved();
+    /** The time (of now()) of the thread's last look at its devices, once
+        its frames had gone; -1 before the first under the clock set. */
+    double getLastPassMs() const noexcept       { return lastPassMs.load(); }
+
 private:
     DMXSendScheduler();
     void run() override;
@@ -54,7 +77,7 @@ private:
     struct Entry
     {
         DMXDevice* device;
-        double due;             // ms of the high-resolution clock, on its rate's grid
+        double due;             // ms of now(), on its rate's grid
         int periodMs;
         double lastSent = 0;    // this thread's last frame of the device
     };
@@ -72,4 +95,5 @@ private:
     DatagramBatch batch;
     juce::CriticalSection lock;   // entries; held across each send, so remove waits for it
     bool threadWanted = false;
+    std::atomic<double> lastPassMs { -1.0 };
 };

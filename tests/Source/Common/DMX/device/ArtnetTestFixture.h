@@ -37,8 +37,15 @@ protected:
         device->alwaysSend->setValue (alwaysSend);
         device->finishConstruction();
 
-        if (receiver != nullptr)
-            receiver->receiveFor (20); // the frame sent when "Always Send" went off
+        // The frames sent so far (the one of "Always Send" going off), each a
+        // step of the sequence, are read: what a test receives next is its own.
+        // (With "Always Send" on the shared sender's frames are the test's.)
+        if (receiver != nullptr && ! alwaysSend)
+        {
+            Bytes frame;
+            for (int i = 0; i < device->sequence; ++i)
+                EXPECT_TRUE (receiver->receive (frame, 5000)) << "frame " << i << " of the set-up";
+        }
         return device;
     }
 

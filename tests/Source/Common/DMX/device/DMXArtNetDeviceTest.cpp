@@ -1,4 +1,5 @@
 #include "ArtnetTestFixture.h"
+#include "ManualSendClock.h"
 #include "helpers/ProcessThreads.h"
 
 #include <mutex>
@@ -27,6 +28,15 @@ namespace
     }
 
     using ArtNetDevice = ArtnetTest;
+
+    /** The next count datagrams, each awaited with a generous bound. */
+    std::vector<Bytes> receiveCount (LoopbackReceiver& receiver, int count)
+    {
+        std::vector<Bytes> all;
+        for (Bytes d; (int) all.size() < count && receiver.receive (d, 5000);)
+            all.push_back (d);
+        return all;
+    }
 }
 
 TEST_F (ArtNetDevice, IsBuiltWithItsParametersAndInputSwitchedOff)
@@ -69,7 +79,7 @@ TEST_F (ArtNetDevice, SendsTheExactArtDmxPacketToItsTarget)
     device->outputNet->setValue (1);
     device->outputSubnet->setValue (2);
     device->outputUniverse->setValue (3);
-    receiver.receiveFor (50); // each change above sent the frame at once
+    EXPECT_EQ (receiveCount (receiver, 3).size(), 3u); // each change above sent the frame at once
 
     device->sequence = 40;
     device->setChannelValue (1, 255);
@@ -85,7 +95,7 @@ TEST_F (ArtNetDevice, SendsTheExactArtDmxPacketToItsTarget)
     device->outputNet->setValue (127);
     device->outputSubnet->setValue (15);
     device->outputUniverse->setValue (15);
-    receiver.receiveFor (50);
+    EXPECT_EQ (receiveCount (receiver, 3).size(), 3u);
     device->setChannelValue (2, 7);
     Bytes top;
     ASSERT_TRUE (receiver.receive (top));
@@ -171,21 +181,33 @@ TEST_F (ArtNetDevice, ARemoteHostChangeReachesTheWire)
 
 TEST_F (ArtNetDevice, AlwaysSendKeepsItsRateAndOutputOffSilencesIt)
 {
+    // The output's time is stepped by hand: the frames of 500 ms are counted
+    // exactly, however busy the machine. Every frame this device sends goes
+    // to the receiver and moves its sequence on.
+    ManualSendClock clock;
     LoopbackReceiver receiver;
     auto device = makeDevice (&receiver);
+    const int start = device->sequence;
     device->targetRate->setValue (50);
     device->alwaysSend->setValue (true);
     device->setChannelValue (3, 33);
+    for (int step = 0; step < 100; ++step)
+        ASSERT_TRUE (clock.advance (5.0));
 
-    const auto packets = receiver.receiveFor (500);
+    const int sent = device->sequence - start;
+    const auto packets = receiveCount (receiver, sent);
+    ASSERT_EQ ((int) packets.size(), sent);
     EXPECT_GE (packets.size(), 10u);
     EXPECT_LE (packets.size(), 27u);
     ASSERT_FALSE (packets.empty());
     EXPECT_EQ (packets.back()[20], 33);
 
     device->outputCC->enabled->setValue (false);
-    receiver.receiveFor (100);
-    EXPECT_TRUE (receiver.receiveFor (200).empty());
+    const int sequenceOff = device->sequence;
+    for (int step = 0; step < 60; ++step)
+        ASSERT_TRUE (clock.advance (5.0));
+    EXPECT_EQ ((int) device->sequence, sequenceOff) << "a frame went with \"Output\" off";
+    EXPECT_TRUE (receiver.receiveFor (50).empty());
 }
 
 // The engine writes a cycle's values under the frame lock: the shared sender
@@ -226,43 +248,52 @@ TEST_F (ArtNetDevice, AlwaysSendFramesNeverCarryHalfAWrite)
 TEST_F (ArtNetDevice, AlwaysSendDevicesShareOneSenderAndKeepRateAndOrder)
 {
     constexpr int universes = 16;
+    ManualSendClock clock;
     juce::OwnedArray<LoopbackReceiver> receivers;
     std::vector<std::unique_ptr<DMXArtNetDevice>> devices;
+    std::vector<int> received;   // by makeDevice
     for (int u = 0; u < universes; ++u)
     {
         auto* r = receivers.add (new LoopbackReceiver());
         auto d = makeDevice (r);
+        received.push_back (d->sequence);
         d->outputUniverse->setValue (u % 16);
         d->targetRate->setValue (u == 3 ? 10 : 40);
         d->alwaysSend->setValue (true);
         devices.push_back (std::move (d));
     }
 
+    // A thread names itself once it runs: one shared sender, never one per device.
+    EXPECT_TRUE (waitFor ([] { return countThreadsNamed ("DMX Send") == 1; })) << countThreadsNamed ("DMX Send") << " senders";
     EXPECT_EQ (countThreadsNamed ("DMX Interface"), 0);
-    EXPECT_EQ (countThreadsNamed ("DMX Send"), 1);
 
-    // Counted from here, for a window known from outside: load only ever
-    // delays frames, so the slow device's count has a firm upper bound.
-    Bytes stale;
-    for (auto* r : receivers)
-        while (r->receive (stale, 0)) {}
-    const double start = juce::Time::getMillisecondCounterHiRes();
-    receivers[0]->receiveFor (600);   // the others' packets queue meanwhile
-    devices[3].reset();
-    const double slowWindow = juce::Time::getMillisecondCounterHiRes() - start;
+    // 600 ms in steps of 10 ms. Each device's frames all go to its receiver,
+    // each one step of its sequence: counted from the sequence, read in full.
+    ASSERT_TRUE (clock.advance (1.0));
+    std::vector<int> before;
+    for (auto& d : devices)
+        before.push_back (d->sequence);
+    for (int step = 0; step < 60; ++step)
+        ASSERT_TRUE (clock.advance (10.0));
+    std::vector<int> sent;
+    for (auto& d : devices)
+        sent.push_back (d->sequence);
     devices.clear();                  // nothing more is sent
 
     for (int u = 1; u < universes; ++u)
     {
         SCOPED_TRACE (u);
-        const auto packets = receivers[u]->receiveFor (50);
+        const int expected = sent[(size_t) u] - received[(size_t) u];
+        const auto all = receiveCount (*receivers[u], expected);
+        ASSERT_EQ ((int) all.size(), expected);
+        const std::vector<Bytes> packets (all.begin() + (before[(size_t) u] - received[(size_t) u]), all.end());
         EXPECT_GE (packets.size(), 2u) << "the device sends";
         if (u == 3)
         {
-            EXPECT_LE ((double) packets.size(), slowWindow / 100.0 + 2.0) << "10 Hz, never at the others' rate";
+            EXPECT_LE ((double) packets.size(), 600.0 / 100.0 + 2.0) << "10 Hz, never at the others' rate";
         }
-        for (size_t i = 1; i < packets.size(); ++i)
-            EXPECT_EQ ((packets[i][12] - packets[i - 1][12] + 256) % 256, 1) << "packet " << i << " in order";
+        for (size_t i = 1; i < all.size(); ++i)
+            EXPECT_EQ ((all[i][12] - all[i - 1][12] + 256) % 256, 1) << "packet " << i << " in order";
     }
 }
 

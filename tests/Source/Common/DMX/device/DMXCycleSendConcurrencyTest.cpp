@@ -4,6 +4,7 @@
 #include "Common/DMX/device/DMXCycleOutput.h"
 #include "ArtnetTestFixture.h"
 #include "ArtNetFrameRecorder.h"
+#include "ManualSendClock.h"
 #include "Source/Definitions/ChannelValue/ChannelOutputWorld.h"
 #include "helpers/MessageLoop.h"
 
@@ -18,12 +19,15 @@ using namespace lumivar::test;
 
 // With "Always Send" on, a network device that an engine cycle changed is
 // sent right after the cycle, on the engine's thread; the shared sender's
-// keep-alive frames only fill the gaps between such frames.
+// keep-alive frames only fill the gaps between such frames. The tests step
+// the output's time by hand (ManualSendClock): what they place on the
+// keep-alive grid stays there however busy the machine is.
 
 namespace
 {
     /** A network-like kind (sent by the shared sender) recording each frame's
-        first byte, time and whether the engine's thread sent it. */
+        first byte, time (of the output's clock) and whether the engine's
+        thread sent it. */
     class CycleSendRecorder : public DMXDevice
     {
     public:
@@ -41,7 +45,7 @@ namespace
             auto* thread = juce::Thread::getCurrentThread();
             const bool byCycle = thread == nullptr || thread->getThreadName() != "DMX Send";
             const juce::ScopedLock sl (sentLock);
-            sent.push_back ({ juce::Time::getMillisecondCounterHiRes(), getOutputValue (valueChannel), byCycle });
+            sent.push_back ({ DMXSendScheduler::now(), getOutputValue (valueChannel), byCycle });
         }
 
         std::vector<Sent> copySent() const
@@ -74,6 +78,7 @@ namespace
 
 TEST (DMXCycleSend, AChangedUniverseLeavesWithItsCycleAndKeepAlivesFillOnlyTheGaps)
 {
+    ManualSendClock clock;
     std::unique_ptr<CycleSendRecorder> device (DMXDevice::make<CycleSendRecorder>());
     device->targetRate->setValue (20);   // a keep-alive every 50 ms
     ASSERT_TRUE (device->isSending());
@@ -81,6 +86,7 @@ TEST (DMXCycleSend, AChangedUniverseLeavesWithItsCycleAndKeepAlivesFillOnlyTheGa
     // Each cycle's frame is sent before the cycle returns, with its value.
     for (int k = 1; k <= 30; ++k)
     {
+        ASSERT_TRUE (clock.advance (20.0));
         ASSERT_EQ (cycleSendRun (*device, 1, k), 1);
         const auto sent = device->copySent();
         ASSERT_FALSE (sent.empty());
@@ -88,12 +94,13 @@ TEST (DMXCycleSend, AChangedUniverseLeavesWithItsCycleAndKeepAlivesFillOnlyTheGa
         EXPECT_EQ (sent.back().first, k);
     }
 
-    // Then only keep-alives, carrying the last value.
-    ASSERT_TRUE (pumpUntil ([&]
+    // Then only keep-alives, carrying the last value: once the engine's
+    // next cycle has been waited for long enough.
+    for (int step = 0; device->copySent().back().byCycle; ++step)
     {
-        const auto sent = device->copySent();
-        return ! sent.back().byCycle;
-    }, 5000));
+        ASSERT_LT (step, 300) << "no keep-alive after the cycles";
+        ASSERT_TRUE (clock.advance (10.0));
+    }
 
     // No keep-alive came within a period of the engine's last frame before it.
     double lastByCycle = -1.0;
@@ -150,16 +157,17 @@ TEST (DMXCycleSend, DevicesOfARateStayInStepWhateverTheCyclesDid)
     // Two devices of one rate, the cycles sending them 80 ms apart: their
     // keep-alives still leave in the same wake-ups of the shared sender,
     // not in two wake-ups per period.
+    ManualSendClock clock;
     std::unique_ptr<CycleSendRecorder> a (DMXDevice::make<CycleSendRecorder>()), b (DMXDevice::make<CycleSendRecorder>());
     for (auto* d : { a.get(), b.get() })
         d->targetRate->setValue (5);   // every 200 ms
 
     ASSERT_EQ (cycleSendRun (*a, 1, 1), 1);
-    juce::Thread::sleep (80);
+    ASSERT_TRUE (clock.advance (80.0));
     ASSERT_EQ (cycleSendRun (*b, 1, 1), 1);
-    juce::Thread::sleep (1);
+    ASSERT_TRUE (clock.advance (1.0));
     cycleSendRun (*a, 513, 0);   // a cycle that changes neither: both are the sender's again
-    const double quiet = juce::Time::getMillisecondCounterHiRes();
+    const double quiet = clock.getMs();
 
     auto keepAlives = [quiet] (const CycleSendRecorder& d)
     {
@@ -169,11 +177,16 @@ TEST (DMXCycleSend, DevicesOfARateStayInStepWhateverTheCyclesDid)
                 times.push_back (s.ms);
         return times;
     };
-    ASSERT_TRUE (pumpUntil ([&] { return keepAlives (*a).size() >= 4 && keepAlives (*b).size() >= 4; }, 10000));
+    // In steps shorter than the 80 ms between two wake-ups of the fault.
+    for (int step = 0; keepAlives (*a).size() < 4 || keepAlives (*b).size() < 4; ++step)
+    {
+        ASSERT_LT (step, 400) << "too few keep-alives";
+        ASSERT_TRUE (clock.advance (5.0));
+    }
 
     // From the second on (the first of one may come alone), each of a's has
-    // one of b's from the same wake-up: microseconds apart, where two
-    // wake-ups would be 80 ms apart.
+    // one of b's from the same wake-up, where two wake-ups would be 80 ms
+    // apart.
     const auto ofA = keepAlives (*a), ofB = keepAlives (*b);
     for (size_t i = 1; i < 3; ++i)
     {
@@ -220,7 +233,7 @@ namespace
         juce::Array<SubFixtureChannel*> channels;
     };
 
-    struct MultiThreadedKeptAliveUniverses : public ::testing::Test, public CycleSendWorld
+    struct MultiThreadedKeptAliveUniverses : public ::testing::Test, public WithManualSendClock, public CycleSendWorld
     {
         /** Three chunks of the send phase: at least two jobs send. */
         static constexpr int universes = 3 * DMXCycleOutput::devicesPerChunk - 8;
@@ -255,7 +268,7 @@ TEST_F (MultiThreadedKeptAliveUniverses, EachUniverseLeavesOncePerCycleThatChang
     {
         setAll (k);
         runCycle();
-        juce::Thread::sleep (25);
+        ASSERT_TRUE (clock.advance (25.0));
     }
 
     for (int u = 0; u < universes; ++u)
@@ -279,13 +292,18 @@ TEST_F (MultiThreadedKeptAliveUniverses, EachUniverseLeavesOncePerCycleThatChang
     }
 
     // Left alone, each is kept alive again.
-    ASSERT_TRUE (pumpUntil ([&]
+    const auto allKeptAlive = [&]
     {
         for (auto* r : recorders)
             if (r->copySent().back().byCycle)
                 return false;
         return true;
-    }, 10000));
+    };
+    for (int step = 0; ! allKeptAlive(); ++step)
+    {
+        ASSERT_LT (step, 200) << "a universe is no longer kept alive";
+        ASSERT_TRUE (clock.advance (20.0));
+    }
 }
 
 namespace
@@ -304,58 +322,84 @@ namespace
             {
                 auto* d = DMXDevice::make<DMXArtNetDevice>();
                 d->alwaysSend->setValue (false);
+                // From here on only this thread sends it, each frame one step of its sequence.
+                const int sequenceBefore = d->sequence;
                 d->remotePort->setValue (peer.getPort());
                 d->outputSubnet->setValue (u / 16);
                 d->outputUniverse->setValue (u % 16);
                 d->sendArtSync->setValue (u == 0);
                 addUniverse (d);
+                setUpFrames += (d->sequence - sequenceBefore + 256) % 256;
+                devices.add (d);
             }
 
             // The frames the settings and the patch sent are in before the cycles.
-            for (int n = -1; n != peer.count();)
-            {
-                n = peer.count();
-                juce::Thread::sleep (100);
-            }
+            ASSERT_TRUE (waitFor ([&] { return peer.count() >= setUpFrames; }));
         }
 
+        /** Sends a frame outside any cycle and waits for it: the peer has
+            had every frame sent before it. Returns the frames before it. */
+        int framesBeforeAMarker()
+        {
+            const int before = peer.count();
+            devices[0]->setChannelValue (2, markerValue);
+            EXPECT_TRUE (waitFor ([&] { return peer.count() > before && peer.frames().back().values[1] == markerValue; }));
+            return peer.count() - 1;
+        }
+
+        static constexpr int markerValue = 1;
         ArtNetFrameRecorder peer { 2 };
+        juce::Array<DMXArtNetDevice*> devices;
+        int setUpFrames = 0;
     };
 }
 
 TEST_F (MultiThreadedArtnetUniverses, JobsSendSideBySideWhileTheSocketIsRebound)
 {
     // The cycles' frames leave from the pool's jobs through the one shared
-    // socket while another thread keeps rebinding it.
+    // socket while another thread keeps rebinding it: once after each frame
+    // that arrives, so rebinds fall among a cycle's sends.
     std::atomic<bool> stop { false };
+    std::atomic<int> rebinds { 0 };
     std::thread rebinder ([&]
     {
-        while (! stop)
+        for (int seen = -1; ! stop;)
         {
+            const int n = peer.count();
+            if (n == seen)
+            {
+                std::this_thread::yield();
+                continue;
+            }
+            seen = n;
             artnetSocket->rebind();
-            std::this_thread::sleep_for (std::chrono::milliseconds (3));
+            ++rebinds;
         }
     });
 
     constexpr int cycles = 8;
-    const int framesBefore = peer.count();
+    const int framesBefore = setUpFrames;
+    ASSERT_EQ (peer.count(), framesBefore);
     const size_t syncsBefore = peer.artSyncs().size();
     for (int k = 1; k <= cycles; ++k)
     {
+        const int rebindsBefore = rebinds;
         setAll (10 * k);
         runCycle();
         const int expected = framesBefore + k * universes;
         ASSERT_TRUE (pumpUntil ([&] { return peer.count() >= expected && peer.artSyncs().size() >= syncsBefore + (size_t) k; }, 10000))
             << "cycle " << k << ": " << peer.count() - framesBefore << " of " << k * universes << " frames";
+        ASSERT_TRUE (waitFor ([&] { return rebinds > rebindsBefore; })) << "cycle " << k << ": no rebind";
     }
     stop = true;
     rebinder.join();
-    juce::Thread::sleep (50);
 
-    // Per cycle, every universe once with the cycle's values, then its ArtSync.
+    // Per cycle, every universe once with the cycle's values, then its ArtSync;
+    // a doubled frame would have come before the marker.
+    const int framesBeforeMarker = framesBeforeAMarker();
     const auto frames = peer.frames();
     const auto syncs = peer.artSyncs();
-    ASSERT_EQ ((int) frames.size(), framesBefore + cycles * universes) << "a universe was sent twice";
+    ASSERT_EQ (framesBeforeMarker, framesBefore + cycles * universes) << "a universe was sent twice";
     ASSERT_EQ (syncs.size(), syncsBefore + (size_t) cycles);
     for (int k = 1; k <= cycles; ++k)
     {
