@@ -28,7 +28,7 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros" CCACHE_NAMESPACE="lumivar-pch
 
 PACKAGES=(
     build-essential cmake pkg-config ccache
-    juce-modules-source libboost-dev libssl-dev libcurl4-gnutls-dev
+    juce-modules-source libboost-dev libssl-dev libcurl4-gnutls-dev rapidjson-dev
     libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libasound2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils tshark liblo-tools ola iproute2 libavahi-client-dev avahi-daemon avahi-utils xdotool imagemagick xclip openbox trayer fonts-dejavu-core chromium

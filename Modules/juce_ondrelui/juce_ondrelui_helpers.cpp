@@ -2,10 +2,12 @@
 #include "helpers/NetworkText.h"
 #include "helpers/RegularFileReader.h"
 #include "helpers/CloseOnExec.h"
+#include "helpers/StrictJSONReader.h"
 
 #include "helpers/StringHelpers.cpp"
 #include "helpers/SharedStrings.cpp"
 #include "helpers/MessageThreadCall.cpp"
+#include "helpers/StrictJSONReader.cpp"
 #include "helpers/SafeJSON.cpp"
 #include "helpers/FileReplacer.cpp"
 #include "helpers/PacketLogLimiter.cpp"

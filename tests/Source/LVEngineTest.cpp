@@ -1,6 +1,9 @@
 #include "LVEngineFixture.h"
 
 #include <climits>
+#include <juce_ondrelui/helpers/StrictJSONReader.h>
+
+#include "helpers/VarTreeDifference.h"
 
 #include "Brain.h"
 #include "UI/InputPanel.h"
@@ -401,6 +404,47 @@ TEST_F (ConsoleEngineTest, ProjectWithEveryManagerComesBackIdenticalAfterSaveAnd
     EXPECT_EQ (JSON::toString (after), JSON::toString (before));
     EXPECT_EQ (CuelistManager::getInstance()->getItemWithID (5)->niceName, "5 - Main");
     EXPECT_FALSE (engine.hasChangedSinceSaved());
+    EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
+}
+
+// What a project file can hold beyond plain names and values (escapes, text
+// beyond ASCII, numbers of every kind, empty and deeply nested arrays and
+// objects, here in the custom data of a cuelist's name and in the name
+// itself) reads back as JUCE's parser reads it, and a load and a save give
+// the same bytes.
+TEST_F (ConsoleEngineTest, AProjectOfEveryKindOfJSONValueSavesTheSameBytesAfterALoad)
+{
+    fillEveryManager();
+    auto* cuelist = CuelistManager::getInstance()->getItemWithID (5);
+    ASSERT_NE (cuelist, nullptr);
+    cuelist->userName->setValue (String (CharPointer_UTF8 ("Tab\t \"quoted\" back\\slash / \x01 caf\xc3\xa9 \xe2\x82\xac")));
+
+    const String nested = String::repeatedString ("[{\"a\":", 150) + "[]" + String::repeatedString ("}]", 150);
+    const var custom = JSON::parse (String (CharPointer_UTF8 (R"({"ints":[0, -1, 2147483647, -2147483647, 2147483648, 9223372036854775807],)"
+                                                            R"("doubles":[0.1, -0.0, 1e300, 5e-324, 0.30000000000000004, -123.456],)"
+                                                            R"("texts":["", "\u00e9\u20ac", "line\nbreak\ttab", "\"\\/"],)"
+                                                            R"("empty":{"a":[], "o":{}}, "flags":[true, false, null],)"
+                                                            R"("nested":)")) + nested + "}");
+    ASSERT_TRUE (custom.isObject());
+    cuelist->userName->setCustomData (custom);
+    pumpMessagesFor (50);
+
+    const File f = folder.getChildFile ("values.vesk");
+    ASSERT_TRUE (engine.saveDocument (f).wasOk());
+    const String saved = f.loadFileAsString();
+    var juces, strict;
+    ASSERT_TRUE (JSON::parse (saved, juces).wasOk());
+    ASSERT_TRUE (StrictJSONReader::read (saved, strict, SafeJSON::maxDepth));
+    EXPECT_EQ (lumivar::test::varTreeDifference (strict, juces), String());
+
+    engine.clear();
+    ASSERT_TRUE (engine.loadDocument (f).wasOk());
+    pumpMessagesFor (50);
+    EXPECT_EQ (JSON::toString (CuelistManager::getInstance()->getItemWithID (5)->userName->getCustomData()), JSON::toString (custom));
+
+    const File again = folder.getChildFile ("again.vesk");
+    ASSERT_TRUE (engine.saveDocument (again).wasOk());
+    EXPECT_EQ (again.loadFileAsString(), saved);
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
 }
 

@@ -95,7 +95,11 @@ Result SafeJSON::check (const String& text, int depthLimit)
 
 Result SafeJSON::parse (const String& text, var& result, int depthLimit)
 {
-    result = var();
+    // Most texts are strict JSON, read fast; the rest (JUCE's leniencies and
+    // everything broken) the slow way, whose results and errors stand.
+    if (StrictJSONReader::read (text, result, depthLimit))
+        return Result::ok();
+
     if (auto r = check (text, depthLimit); r.failed())
         return r;
 

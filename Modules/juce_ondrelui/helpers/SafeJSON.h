@@ -15,7 +15,9 @@ struct SafeJSON
     /** The scan alone: ok, or "Line L, column C : why". */
     static Result check (const String& text, int depthLimit = maxDepth);
 
-    /** The scan, then JUCE's parser; result is void on any failure. */
+    /** Strict JSON through a fast reader (StrictJSONReader), anything else
+        through the scan and JUCE's parser: the tree and the errors are
+        JUCE's parser's either way; result is void on any failure. */
     static Result parse (const String& text, var& result, int depthLimit = maxDepth);
 
     /** Void for refused or invalid text. */

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 
 namespace juce
 {
@@ -71,7 +72,7 @@ public:
             auto* all = arrayLocked();
             if (all == nullptr)
             {
-                all = new Array<ListenerClass*>();
+                all = new Many();
                 all->add (reinterpret_cast<ListenerClass*> (slot));
                 slot = reinterpret_cast<std::uintptr_t> (all) | arrayTag;
             }
@@ -90,7 +91,7 @@ public:
         if (index >= 0)
         {
             if (auto* all = arrayLocked())
-                all->remove (index);
+                all->removeAt (index);
             else
                 slot = 0;
             count.store (sizeLocked(), std::memory_order_release);
@@ -121,7 +122,7 @@ public:
     {
         const std::lock_guard<std::mutex> sl (lock().mutex);
         if (auto* all = arrayLocked())
-            all->clearQuick();
+            all->clear();
         else
             slot = 0;
         count.store (0, std::memory_order_release);
@@ -146,7 +147,7 @@ public:
         const std::lock_guard<std::mutex> sl (lock().mutex);
         Array<ListenerClass*> copy;
         if (auto* all = arrayLocked())
-            copy.addArray (*all);
+            copy.addArray (all->items);
         else if (slot != 0)
             copy.add (reinterpret_cast<ListenerClass*> (slot));
         return copy;
@@ -308,23 +309,69 @@ private:
 
     static constexpr std::uintptr_t arrayTag = 1;
 
-    /** Every listener, once there were two; null before. */
-    Array<ListenerClass*>* arrayLocked() const noexcept
+    /** Every listener once there were two. A long list (a channel type that
+        each value of a large show's cues links to) also keeps them in a set,
+        so that adding one, or removing one it does not hold, searches
+        nothing. */
+    struct Many
     {
-        return (slot & arrayTag) != 0 ? reinterpret_cast<Array<ListenerClass*>*> (slot & ~arrayTag) : nullptr;
+        static constexpr int setFrom = 32;
+
+        Array<ListenerClass*> items;
+        std::unique_ptr<std::unordered_set<ListenerClass*>> members;
+
+        int indexOf (ListenerClass* l) const
+        {
+            if (members != nullptr && members->count (l) == 0)
+                return -1;
+            // From the end: an owner deletes its children the last one
+            // first, and they leave the lists they joined in that order.
+            for (int i = items.size(); --i >= 0;)
+                if (items.getUnchecked (i) == l)
+                    return i;
+            return -1;
+        }
+
+        void add (ListenerClass* l)
+        {
+            items.add (l);
+            if (members != nullptr)
+                members->insert (l);
+            else if (items.size() >= setFrom)
+                members = std::make_unique<std::unordered_set<ListenerClass*>> (items.begin(), items.end());
+        }
+
+        void removeAt (int index)
+        {
+            if (members != nullptr)
+                members->erase (items.getUnchecked (index));
+            items.remove (index);
+        }
+
+        void clear()
+        {
+            items.clearQuick();
+            members.reset();
+        }
+    };
+
+    /** Every listener, once there were two; null before. */
+    Many* arrayLocked() const noexcept
+    {
+        return (slot & arrayTag) != 0 ? reinterpret_cast<Many*> (slot & ~arrayTag) : nullptr;
     }
 
     int sizeLocked() const noexcept
     {
         if (auto* all = arrayLocked())
-            return all->size();
+            return all->items.size();
         return slot != 0 ? 1 : 0;
     }
 
     ListenerClass* atLocked (int i) const noexcept
     {
         if (auto* all = arrayLocked())
-            return all->getUnchecked (i);
+            return all->items.getUnchecked (i);
         return reinterpret_cast<ListenerClass*> (slot);
     }
 

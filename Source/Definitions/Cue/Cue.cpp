@@ -77,16 +77,6 @@ const LazyControllableSlot::Spec& Cue::spec (Member m)
           }, false },
         { "MIB Delay", [] () -> Controllable* { return new FloatParameter ("MIB Delay", "Delay to wait after light goes off to trigger move in black", -1, -1, 2147483647.0); }, false },
 
-        { "GO", [] () -> Controllable* { return new Trigger ("GO", "trigger this cue"); }, false },
-        { "Clean", [] () -> Controllable* { return new Trigger ("Clean", "Clean the duplicates commands in this cue."); }, false },
-        { "Regroup", [] () -> Controllable* { return new Trigger ("Regroup", "Regroup similar commands on fixtures to corresponding group."); }, false },
-        { "Take Selection", [] () -> Controllable* { return new Trigger ("Take Selection", "Get this cue's selections in the programmer."); }, false },
-        { "Load content", [] () -> Controllable* { return new Trigger ("Load content", "load the content of this cue in programmer"); }, false },
-        { "Replace", [] () -> Controllable* { return new Trigger ("Replace", "The content of this cue is deleted and replaced with actual content of programmer"); }, false },
-        { "Merge", [] () -> Controllable* { return new Trigger ("Merge", "The content of the programmer is added to this cue"); }, false },
-        { "Create Before", [] () -> Controllable* { return new Trigger ("Create Before", "Create a cue before this one with the content of the programmer"); }, false },
-        { "Create After", [] () -> Controllable* { return new Trigger ("Create After", "Create a cue after this one with the content of the programmer"); }, false },
-
         { "HTP in delay", [] () -> Controllable* { return new FloatParameter ("HTP in delay", "Default delay for HTP rising values", -1, -1, 2147483647.0); }, false },
         { "HTP out delay", [] () -> Controllable* { return new FloatParameter ("HTP out delay", "Default delay for HTP falling values (-1 means use HTP in delay)", -1, -1, 2147483647.0); }, false },
         { "LTP delay", [] () -> Controllable* { return new FloatParameter ("LTP delay", "Default delay for LTP values (-1 means use HTP in delay)", -1, -1, 2147483647.0); }, false },
@@ -97,6 +87,7 @@ const LazyControllableSlot::Spec& Cue::spec (Member m)
     return specs[(int) m];
 }
 
+const LazyContainerSlot::Spec Cue::actionsSpec { "Actions", [] () -> ControllableContainer* { return new CueActions(); } };
 const LazyContainerSlot::Spec Cue::moveInBlackSpec { "Move in black", [] () -> ControllableContainer* { return new MoveInBlackManager(); } };
 const LazyContainerSlot::Spec Cue::timecodesSpec { "Timecode", [] () -> ControllableContainer* { return new CueTimecodeManager ("Timecode"); } };
 const LazyContainerSlot::Spec Cue::tasksSpec { "Tasks", [] () -> ControllableContainer* { return new BaseManager<Task> ("Tasks"); } };
@@ -121,7 +112,7 @@ Cue::Cue (var params, bool withFirstCommand)
              &autoFollowCountDown, &canBeRandomlyCalled, &loadWindowBreakLine, &mibDelay })
         s->placeAfterLastControllable();
 
-    addChildContainer (&actionsContainer);
+    actions.placeAfterLastChild();
     addChildContainer (&timingContainer);
     moveInBlack.placeAfterLastChild();
     timecodes.placeAfterLastChild();
@@ -909,26 +900,30 @@ void Cue::onDescendantControllableChangedInternal (ControllableContainer* cc, Co
             return;
         }
 
-    if (c == goBtn)
+    auto* a = actions.getIfMade();
+    if (a == nullptr)
+        return;
+
+    if (c == a->goBtn)
     {
         // The trigger may fire on a MIDI or OSC thread: the operator's go
         // moves itself to the message thread.
         if (auto* cl = getCuelist())
             cl->userGoCue (this);
     }
-    else if (c == cleanUnusedCommandsBtn)
+    else if (c == a->cleanUnusedCommandsBtn)
     {
         onMessageThread ([] (Cue& cue) { cue.cleanUnused(); });   // computes first
     }
-    else if (c == regroupCommandsBtn)
+    else if (c == a->regroupCommandsBtn)
     {
         onMessageThread ([] (Cue& cue) { cue.regroup(); });
     }
-    else if (c == takeSelectionBtn)
+    else if (c == a->takeSelectionBtn)
     {
         takeSelection();
     }
-    else if (c == loadBtn)
+    else if (c == a->loadBtn)
     {
         onMessageThread ([] (Cue& cue)
         {
@@ -938,9 +933,9 @@ void Cue::onDescendantControllableChangedInternal (ControllableContainer* cc, Co
     }
     // The other actions edit item lists: on the message thread, whatever
     // thread fired them (a MIDI or OSC mapping's).
-    else if (c == replaceBtn || c == mergeBtn)
+    else if (c == a->replaceBtn || c == a->mergeBtn)
     {
-        const bool replace = c == replaceBtn;
+        const bool replace = c == a->replaceBtn;
         onMessageThread ([replace] (Cue& cue)
         {
             auto* input = UserInputManager::getInstance();
@@ -953,9 +948,9 @@ void Cue::onDescendantControllableChangedInternal (ControllableContainer* cc, Co
                 cue.mergeProgrammer (p);
         });
     }
-    else if (c == createBeforeBtn || c == createAfterBtn)
+    else if (c == a->createBeforeBtn || c == a->createAfterBtn)
     {
-        const bool after = c == createAfterBtn;
+        const bool after = c == a->createAfterBtn;
         onMessageThread ([after] (Cue& cue)
         {
             auto* cl = cue.getCuelist();

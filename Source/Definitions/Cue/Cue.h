@@ -4,6 +4,7 @@
 #include "Definitions/Command/CommandList.h"
 #include "Definitions/Command/MoveInBlackManager.h"
 #include "Definitions/Command/CommandCaller.h"
+#include "CueActions.h"
 #include "CueTimecodeManager.h"
 #include "Definitions/Task/Task.h"
 #include <atomic>
@@ -50,16 +51,9 @@ public:
     juce::LazyParameter<juce::BoolParameter> loadWindowBreakLine { *this, spec (Member::newLineLoadWindow) };
     juce::LazyParameter<juce::FloatParameter> mibDelay { *this, spec (Member::mibDelay) };
 
-    juce::ControllableContainer actionsContainer { "Actions" };
-    juce::LazyParameter<juce::Trigger> goBtn { actionsContainer, spec (Member::go) };
-    juce::LazyParameter<juce::Trigger> cleanUnusedCommandsBtn { actionsContainer, spec (Member::clean) };
-    juce::LazyParameter<juce::Trigger> regroupCommandsBtn { actionsContainer, spec (Member::regroup) };
-    juce::LazyParameter<juce::Trigger> takeSelectionBtn { actionsContainer, spec (Member::takeSelection) };
-    juce::LazyParameter<juce::Trigger> loadBtn { actionsContainer, spec (Member::loadContent) };
-    juce::LazyParameter<juce::Trigger> replaceBtn { actionsContainer, spec (Member::replace) };
-    juce::LazyParameter<juce::Trigger> mergeBtn { actionsContainer, spec (Member::merge) };
-    juce::LazyParameter<juce::Trigger> createBeforeBtn { actionsContainer, spec (Member::createBefore) };
-    juce::LazyParameter<juce::Trigger> createAfterBtn { actionsContainer, spec (Member::createAfter) };
+    /** "Actions": its buttons, made when first needed (most cues of a show
+        are played from their cuelist and never shown). */
+    juce::LazyChildContainer<CueActions> actions { *this, actionsSpec };
 
     /** -1 (the default): not set. */
     juce::ControllableContainer timingContainer { "Timing" };
@@ -202,11 +196,10 @@ private:
     {
         goText, cueText, chapterName, lastTriggered, releaseTracking, reuseCue, autoFollow, autoFollowTiming,
         autoFollowCountDown, randomCallable, newLineLoadWindow, mibDelay,
-        go, clean, regroup, takeSelection, loadContent, replace, merge, createBefore, createAfter,
         htpInDelay, htpOutDelay, ltpDelay, htpInFade, htpOutFade, ltpFade
     };
     static const juce::LazyControllableSlot::Spec& spec (Member m);
-    static const juce::LazyContainerSlot::Spec moveInBlackSpec, timecodesSpec, tasksSpec, tasksOffSpec;
+    static const juce::LazyContainerSlot::Spec actionsSpec, moveInBlackSpec, timecodesSpec, tasksSpec, tasksOffSpec;
 
     juce::WeakReference<juce::ControllableContainer> selfRef { this };
     Cuelist* cuelist = nullptr;

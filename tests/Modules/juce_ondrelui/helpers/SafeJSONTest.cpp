@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/helpers/StrictJSONReader.h>
+
+#include "helpers/TestPaths.h"
+#include "helpers/VarTreeDifference.h"
+
+using lumivar::test::varTreeDifference;
 
 using namespace juce;
 
@@ -45,4 +51,82 @@ TEST (SafeJSON, RefusesWhatWouldOverflowTheParserAndReadsTheRest)
     // Parsed values are JUCE's own.
     EXPECT_EQ ((int64) SafeJSON::parse ("[9223372036854775807]")[0], std::numeric_limits<int64>::max());
     EXPECT_TRUE (SafeJSON::parse ("{ broken").isVoid());
+}
+
+// Strict JSON is read by the fast reader, anything JUCE reads otherwise or
+// refuses the slow way; either way the tree (types, order, texts, bits of
+// every double) and the error are JUCE's parser's own.
+TEST (SafeJSON, ReadsEveryTextAsJUCEsParserDoes)
+{
+    const String deepest = String::repeatedString ("[", SafeJSON::maxDepth) + String::repeatedString ("]", SafeJSON::maxDepth);
+    const String deepObjects = String::repeatedString ("{\"a\":", SafeJSON::maxDepth - 1) + "{}" + String::repeatedString ("}", SafeJSON::maxDepth - 1);
+
+    struct Case { const char* what; String text; bool fast; };
+    const Case cases[] = {
+        { "numbers", "[0, -0, 1, -1, 2147483647, -2147483647, 2147483648, -2147483648, 9223372036854775807, -9223372036854775807,"
+                     " 0.1, -0.5, 1e3, 1E-3, 2.5e+10, 0.12345678901234567890123, 1.7976931348623157e308, 5e-324, -0.0, 123456789.123456789]", true },
+        { "escapes", String (CharPointer_UTF8 (R"({"a":"tab\tline\nret\rquote\"back\\slash\/ \b\f", "u":"\u00e9\u20ac\u0041", "raw":"é€✓"})")), true },
+        { "empty ones", R"({"a":[], "o":{}, "s":"", "n":null, "t":true, "f":false, "nested":[[],{},[{}]]})", true },
+        { "a repeated name keeps its first place, the last value", R"({"a":1, "b":2, "a":3})", true },
+        { "nesting at the limit", deepest, true },
+        { "objects at the limit", deepObjects, true },
+        { "whitespace around", " \n\t{\"a\" : [ 1 , 2 ] }\r\n ", true },
+        { "single quotes", "{\"a\":'x'}", false },
+        { "trailing commas", "{\"a\":[1,2,],}", false },
+        { "an escape JUCE keeps", R"({"a":"bell\a other\q"})", false },
+        { "an escaped surrogate pair", R"({"a":"\ud83d\ude00"})", false },
+        { "a raw four-byte character", String (CharPointer_UTF8 ("{\"a\":\"\xf0\x9f\x98\x80\"}")), false },
+        { "an escaped NUL", R"({"a":"x\u0000y"})", false },
+        { "a raw control character", "{\"a\":\"x\ty\"}", false },
+        { "an empty name", R"({"":1})", false },
+        { "leading zeros and a spaced sign", "[01, - 2]", false },
+        { "text after the root", "{\"a\":1} trailing", false },
+        { "a number too large", "[12345678901234567890]", false },
+        { "one level too deep", "[" + deepest + "]", false },
+        { "a scalar root", "42", false },
+        { "empty text", "", false },
+        { "broken", "{\"a\":[1, 2}", false },
+        { "huge exponents, an integer part beyond 64 bits", "[1e400, -1e400, 1e-400, 0." + String::repeatedString ("3", 400) + ", 4" + String::repeatedString ("0", 19) + ".5]", false },
+        { "long fractions and tiny exponents", "[0." + String::repeatedString ("3", 400) + ", 1e-300, 123e-2]", true },
+        { "cut inside a string", "{\"a\":\"abc", false },
+        { "cut inside a number", "{\"a\":[1.", false },
+        { "cut after a name", "{\"a\"", false },
+        { "cut inside an escape", "{\"a\":\"\\u00", false },
+        { "a stray UTF-8 byte", String (CharPointer_UTF8 ("{\"a\":\"x\xff y\"}")), false },
+        { "a cut UTF-8 sequence", String (CharPointer_UTF8 ("{\"a\":\"\xc3(\"}")), false },
+        { "an escaped lone low surrogate", R"({"a":"\udc00"})", true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        var strict;
+        EXPECT_EQ (StrictJSONReader::read (c.text, strict, SafeJSON::maxDepth), c.fast);
+        if (! c.fast)
+        {
+            EXPECT_TRUE (strict.isVoid());
+        }
+
+        var juces, ours;
+        const auto juceResult = SafeJSON::check (c.text).failed() ? SafeJSON::check (c.text) : JSON::parse (c.text, juces);
+        const auto ourResult = SafeJSON::parse (c.text, ours);
+        EXPECT_EQ (ourResult.getErrorMessage(), juceResult.getErrorMessage());
+        EXPECT_EQ (varTreeDifference (ours, juces), String());
+        if (c.fast)
+        {
+            EXPECT_EQ (varTreeDifference (strict, juces), String());
+        }
+    }
+}
+
+// The shipped example show, a project as the console saves it, is read by
+// the fast reader into JUCE's parser's tree.
+TEST (SafeJSON, ReadsTheExampleShowAsJUCEsParserDoes)
+{
+    const String text = File (lumivar::test::sourceDir()).getChildFile ("docs/examples/first-show.vesk").loadFileAsString();
+    ASSERT_TRUE (text.isNotEmpty());
+    var strict, juces;
+    ASSERT_TRUE (StrictJSONReader::read (text, strict, SafeJSON::maxDepth));
+    ASSERT_TRUE (JSON::parse (text, juces).wasOk());
+    EXPECT_EQ (varTreeDifference (strict, juces), String());
 }

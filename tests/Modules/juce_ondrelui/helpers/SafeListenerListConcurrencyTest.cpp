@@ -98,6 +98,63 @@ TEST (SafeListenerList, GrowsFromOneListenerToManyAndBack)
     EXPECT_EQ (walk (lone, noop), "b");
 }
 
+// A list long enough to keep a set of its listeners (a channel type that
+// thousands of values link to) keeps every rule of a short one: no listener
+// twice, a removed one may come back, at the end, and a clear forgets all.
+TEST (SafeListenerList, LongListsKeepTheRulesOfShortOnes)
+{
+    std::vector<std::unique_ptr<Named>> all;
+    for (int i = 0; i < 100; ++i)
+        all.push_back (std::make_unique<Named> (std::to_string (i)));
+    Named stranger ("x");
+    FirstFirst list;
+    auto order = [&] { return walk (list, [] (Named&) {}); };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round == 0 ? "new" : "after a clear");
+        for (auto& n : all)
+        {
+            list.add (n.get());
+            list.add (all.front().get());
+        }
+        ASSERT_EQ (list.size(), 100);
+        EXPECT_TRUE (list.contains (all[99].get()));
+        EXPECT_FALSE (list.contains (&stranger));
+
+        list.remove (&stranger);
+        list.remove (all[40].get());
+        list.remove (all[40].get());
+        EXPECT_EQ (list.size(), 99);
+        EXPECT_FALSE (list.contains (all[40].get()));
+        list.add (all[40].get());
+        list.add (all[41].get());
+        EXPECT_EQ (list.size(), 100);
+        const auto walked = order();
+        EXPECT_EQ (walked.substr (walked.size() - 6), " 99 40");
+        EXPECT_NE (walked.find ("39 41 42"), std::string::npos);
+
+        // Removed during a walk: not called after.
+        std::string called;
+        list.call ([&] (Named& n)
+        {
+            called += n.name + " ";
+            if (n.name == "0")
+                list.remove (all[50].get());
+        });
+        EXPECT_EQ (called.find (" 50 "), std::string::npos);
+        EXPECT_EQ (list.size(), 99);
+
+        for (auto& n : all)
+            list.remove (n.get());
+        EXPECT_EQ (list.size(), 0);
+        list.add (all[7].get());
+        EXPECT_EQ (order(), "7");
+        list.clear();
+        EXPECT_FALSE (list.contains (all[7].get()));
+    }
+}
+
 // Edits made by a listener from inside its own call: the walk goes on over
 // what is left, never calls a removed listener nor one added after it began.
 TEST (SafeListenerList, ListenersMayEditTheListDuringTheirCall)

@@ -69,7 +69,7 @@ TEST (CueCleanRegroup, CleanKeepsWhatStillSetsAChannelLast)
             if (v >= 0)
                 ProgrammerWorld::value (c, "Intensity", v);
         }
-        cue->cleanUnusedCommandsBtn->trigger();
+        cue->actions->cleanUnusedCommandsBtn->trigger();
         EXPECT_EQ (describe (cue), row.after) << row.name;
     }
 }
@@ -113,7 +113,7 @@ TEST (CueCleanRegroup, RegroupFoldsThenFindsGroups)
             if (String (r.type) == "preset")
                 v->presetIdFrom->setValue ((int) r.value);
         }
-        cue->regroupCommandsBtn->trigger();
+        cue->actions->regroupCommandsBtn->trigger();
         EXPECT_EQ (describe (cue), row.after) << row.name;
     }
 

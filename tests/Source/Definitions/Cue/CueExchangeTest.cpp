@@ -126,7 +126,7 @@ TEST (CueExchange, TakeSelection)
             ASSERT_EQ (w.brain->getProgrammerById (1), nullptr);
         }
 
-        w.cue (2)->takeSelectionBtn->trigger();
+        w.cue (2)->actions->takeSelectionBtn->trigger();
         ASSERT_TRUE (pumpUntil ([&] { auto* p = w.brain->getProgrammerById (1);
                                       return p != nullptr && p->getCurrentCommand() != nullptr
                                              && p->getCurrentCommand()->selection.items.size() >= 2; }))
@@ -158,7 +158,7 @@ TEST (CueExchange, CreateBeforeAndAfter)
         CueWorld w;
         CueWorld::setCommands (w.programmer->commands, { { 1, 1.0f }, { 2, 1.0f } });
         auto* at = w.cue (row.place);
-        (row.after ? at->createAfterBtn : at->createBeforeBtn)->trigger();
+        (row.after ? at->actions->createAfterBtn : at->actions->createBeforeBtn)->trigger();
 
         ASSERT_EQ (w.cuelist->cues.items.size(), 4);
         auto* created = w.cue (row.newPlace);
@@ -170,7 +170,7 @@ TEST (CueExchange, CreateBeforeAndAfter)
     // No programmer 1: nothing is created.
     CueWorld w;
     ProgrammerManager::getInstance()->clear();
-    w.cue (1)->createAfterBtn->trigger();
+    w.cue (1)->actions->createAfterBtn->trigger();
     EXPECT_EQ (w.cuelist->cues.items.size(), 3);
 }
 
@@ -182,7 +182,11 @@ TEST (CueExchange, MergeReplaceAndLoadTriggersFromAnotherThread)
     CueWorld::setCommands (w.programmer->commands, { { 3, 1.0f } });
     const auto programmerTexts = CueWorld::texts (w.programmer->commands);
 
-    std::thread mapping ([&] { w.cue (1)->mergeBtn->trigger(); w.cue (2)->replaceBtn->trigger(); w.cue (3)->loadBtn->trigger(); });
+    // A mapping finds its buttons on the message thread, which makes them.
+    auto* merge = w.cue (1)->actions->mergeBtn;
+    auto* replace = w.cue (2)->actions->replaceBtn;
+    auto* load = w.cue (3)->actions->loadBtn;
+    std::thread mapping ([&] { merge->trigger(); replace->trigger(); load->trigger(); });
     mapping.join();
     ASSERT_TRUE (pumpUntil ([&] { return w.cue (1)->commands.items.size() == 2 && w.programmer->commands.items.size() == 2; }));
     EXPECT_EQ (joined (CueWorld::texts (w.cue (2)->commands)), joined (programmerTexts));

@@ -59,7 +59,7 @@ namespace
         EXPECT_EQ (cue.autoFollow.getIfMade(), nullptr);
         EXPECT_EQ (cue.releaseCurrentTracking.getIfMade(), nullptr);
         EXPECT_EQ (cue.htpInDelay.getIfMade(), nullptr);
-        EXPECT_EQ (cue.goBtn.getIfMade(), nullptr);
+        EXPECT_EQ (cue.actions.getIfMade(), nullptr);
         EXPECT_EQ (cue.tasks.getIfMade(), nullptr);
         EXPECT_EQ (cue.timecodes.getIfMade(), nullptr);
         EXPECT_EQ (cue.moveInBlack.getIfMade(), nullptr);
@@ -112,7 +112,7 @@ TEST (CueMembers, UnmadeMembersSaveAsMadeOnesAtTheirDefaults)
 }
 
 // Hundreds of cues of two commands, loaded as a project loads them: each
-// holds under 32 KB (about 31 KB; 270 KB when every member was made at
+// holds under 32 KB (about 29.5 KB; 270 KB when every member was made at
 // once), makes only what its saved text names, and a GO and the
 // computation of every cue make nothing more. Saved again, the same text.
 TEST (CueMembers, LoadedCuesOfTwoCommandsStaySmallAndPlayingThemMakesNothing)

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace juce
+{
+
+/** A fast reader of strict JSON (RapidJSON's) that builds the same var tree
+    JUCE's parser builds from the same text: the same number types (an int
+    below 2^31 in magnitude, else an int64, a double where a fraction or an
+    exponent is written, read by JUCE's own double reader), the same strings,
+    the first position of a repeated name with the last value.
+
+    It declines, rather than guesses, whatever JUCE reads otherwise or
+    refuses: JUCE's leniencies (single quotes, trailing commas, other escapes
+    and whitespace), nesting deeper than depthLimit, an integer part beyond
+    64 bits, empty names, NUL characters, escaped surrogate pairs (JUCE keeps
+    each half), text after the root and anything broken. The caller then reads
+    the text the slow way, which gives its result or its error. */
+struct StrictJSONReader
+{
+    /** True with result set when the text was read; false leaves result void. */
+    static bool read (const String& text, var& result, int depthLimit);
+};
+
+} // namespace juce
