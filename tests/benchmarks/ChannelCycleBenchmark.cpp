@@ -466,7 +466,7 @@ namespace
         selectEveryFixture (m->selection, patch.universes);
         m->followedChannel->setTargetContainer (ChannelFamilyManager::getInstance()->channelTypesList[0]);
         m->start();
-        m->size->setValue (0.7f);
+        m->sizeValue->setValue (0.7f);
         patch.brain->runCycle();
 
         runningSourceCycle (state, patch, m->getChannels().size(), true);

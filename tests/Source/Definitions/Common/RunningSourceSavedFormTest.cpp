@@ -397,8 +397,8 @@ Last ID /selectionMaster/5_Sub/selections/selection/lastID)golden";
             SelectionMasterWorld::aim (s, 2, 3);
             s->masterMode->setValueWithData (SelectionMasterChannelSource::OFFSET);
             s->autoStartAndStop->setValue (false);
-            s->size->setValue (0.25f);
-            s->layer->setValue (4);
+            s->sizeValue->setValue (0.25f);
+            s->layerId->setValue (4);
         }
 
         /** Every controllable's name and address below the container, in the inspector's order. */
