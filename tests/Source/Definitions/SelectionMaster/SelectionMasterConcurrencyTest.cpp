@@ -1,10 +1,7 @@
-#include "helpers/MessageLoop.h"
+#include "helpers/EngineUnderEdits.h"
 #include "SelectionMasterWorld.h"
 #include "Definitions/SelectionMaster/SelectionMasterAction.h"
 #include "Definitions/Fixture/FixtureManager.h"
-
-#include <atomic>
-#include <thread>
 
 using namespace lumivar::test;
 
@@ -19,38 +16,12 @@ TEST (SelectionMasterConcurrency, MastersRemovedWhileTheEngineComputes)
     for (int id = 1; id <= 6; ++id)
         world.programmer.set (world.intensity (id), 0.8f);
 
-    brain->setMultiThreadJobs (3);
-    brain->setMinWorkPerJob (1);
-    brain->startEngine();
-
-    const auto waitCycles = [brain] (int n)
+    auto toggle = EngineUnderEdits::makeAction<SelectionMasterAction> (SelectionMasterAction::TOGGLE, "SelectionMaster ID");
+    auto size = EngineUnderEdits::makeAction<SelectionMasterAction> (SelectionMasterAction::SIZE, "SelectionMaster ID");
+    EngineUnderEdits engine (*brain, [&] (int i)
     {
-        const auto target = brain->cycleCount.load() + n;
-        return waitFor ([&] { return brain->cycleCount.load() >= target; }, 20000);
-    };
-
-    const auto makeAction = [] (int type)
-    {
-        juce::var params (new juce::DynamicObject());
-        params.getDynamicObject()->setProperty ("actionType", type);
-        auto a = std::make_unique<SelectionMasterAction> (params);
-        a->param ("SelectionMaster ID")->setValue (1);
-        return a;
-    };
-    auto toggle = makeAction (SelectionMasterAction::TOGGLE);
-    auto size = makeAction (SelectionMasterAction::SIZE);
-
-    std::atomic<bool> done { false };
-    std::atomic<int> remoteCalls { 0 };
-    std::thread remote ([&]
-    {
-        for (int i = 0; ! done; ++i)
-        {
-            toggle->setValue (1, "osc", 0, false);
-            size->setValue ((i % 10) / 10.0, "osc", 0, false);
-            ++remoteCalls;
-            std::this_thread::yield();
-        }
+        toggle->setValue (1, "osc", 0, false);
+        size->setValue ((i % 10) / 10.0, "osc", 0, false);
     });
 
     for (int round = 0; round < 12; ++round)
@@ -59,24 +30,18 @@ TEST (SelectionMasterConcurrency, MastersRemovedWhileTheEngineComputes)
         auto* b = world.addMaster (2, 5, SelectionMasterChannelSource::OFFSET, 0.1f);
         a->start();
         b->start();
-        EXPECT_TRUE (waitCycles (2));
+        EXPECT_TRUE (engine.waitCycles (2));
         b->selection.items[0]->valueTo->setValue (3 + round % 3);
         a->masterMode->setValueWithData (SelectionMasterChannelSource::INHIBIT);
-        EXPECT_TRUE (waitCycles (1));
+        EXPECT_TRUE (engine.waitCycles (1));
         if (round == 6)
             FixtureManager::getInstance()->removeItem (brain->getFixtureById (6), false);
         manager->removeItem (round % 2 == 0 ? a : b, false);
-        EXPECT_TRUE (waitCycles (1));
+        EXPECT_TRUE (engine.waitCycles (1));
         manager->clear();
     }
 
-    done = true;
-    remote.join();
-    brain->stopEngine();
-    brain->setMultiThreadJobs (0);
-    brain->setMinWorkPerJob (Brain::defaultMinWorkPerJob);
-
-    EXPECT_GT (remoteCalls.load(), 0);
+    EXPECT_GT (engine.stop(), 0);
     for (int id = 1; id <= 5; ++id)
     {
         auto* c = world.intensity (id);

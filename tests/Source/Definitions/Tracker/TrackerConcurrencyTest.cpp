@@ -1,10 +1,7 @@
-#include "helpers/MessageLoop.h"
+#include "helpers/EngineUnderEdits.h"
 #include "TrackerWorld.h"
 #include "Definitions/Tracker/TrackerAction.h"
 #include "Definitions/Fixture/FixtureManager.h"
-
-#include <atomic>
-#include <thread>
 
 using namespace lumivar::test;
 
@@ -17,39 +14,13 @@ TEST (TrackerConcurrency, TrackersRemovedWhileTheEngineComputes)
     auto* brain = world.brain;
     auto* manager = TrackerManager::getInstance();
 
-    brain->setMultiThreadJobs (3);
-    brain->setMinWorkPerJob (1);
-    brain->startEngine();
-
-    const auto waitCycles = [brain] (int n)
-    {
-        const auto target = brain->cycleCount.load() + n;
-        return waitFor ([&] { return brain->cycleCount.load() >= target; }, 20000);
-    };
-
-    const auto makeAction = [] (int type)
-    {
-        juce::var params (new juce::DynamicObject());
-        params.getDynamicObject()->setProperty ("actionType", type);
-        auto a = std::make_unique<TrackerAction> (params);
-        a->param ("Tracker ID")->setValue (1);
-        return a;
-    };
-    auto toggle = makeAction (TrackerAction::TOGGLE);
-    auto axis = makeAction (TrackerAction::AXIS);
+    auto toggle = EngineUnderEdits::makeAction<TrackerAction> (TrackerAction::TOGGLE, "Tracker ID");
+    auto axis = EngineUnderEdits::makeAction<TrackerAction> (TrackerAction::AXIS, "Tracker ID");
     axis->param ("Range")->setValue (juce::var (juce::Array<juce::var> { -5.0, 5.0 }));
-
-    std::atomic<bool> done { false };
-    std::atomic<int> remoteCalls { 0 };
-    std::thread remote ([&]
+    EngineUnderEdits engine (*brain, [&] (int i)
     {
-        for (int i = 0; ! done; ++i)
-        {
-            toggle->setValue (1, "osc", 0, false);
-            axis->setValue ((i % 10) / 10.0, "osc", 0, false);
-            ++remoteCalls;
-            std::this_thread::yield();
-        }
+        toggle->setValue (1, "osc", 0, false);
+        axis->setValue ((i % 10) / 10.0, "osc", 0, false);
     });
 
     for (int round = 0; round < 12; ++round)
@@ -58,23 +29,17 @@ TEST (TrackerConcurrency, TrackersRemovedWhileTheEngineComputes)
         auto* b = world.addTracker (2, 5, { 1, 0, 0 });
         a->start();
         b->start();
-        EXPECT_TRUE (waitCycles (2));
+        EXPECT_TRUE (engine.waitCycles (2));
         brain->getFixtureById (2)->position->setVector ((float) round, 0, 1);
-        EXPECT_TRUE (waitCycles (1));
+        EXPECT_TRUE (engine.waitCycles (1));
         if (round == 6)
             FixtureManager::getInstance()->removeItem (brain->getFixtureById (6), false);
         manager->removeItem (round % 2 == 0 ? a : b, false);
-        EXPECT_TRUE (waitCycles (1));
+        EXPECT_TRUE (engine.waitCycles (1));
         manager->clear();
     }
 
-    done = true;
-    remote.join();
-    brain->stopEngine();
-    brain->setMultiThreadJobs (0);
-    brain->setMinWorkPerJob (Brain::defaultMinWorkPerJob);
-
-    EXPECT_GT (remoteCalls.load(), 0);
+    EXPECT_GT (engine.stop(), 0);
     for (int id = 1; id <= 5; ++id)
     {
         auto* c = world.channel (id, "Pan");
