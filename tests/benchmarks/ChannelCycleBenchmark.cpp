@@ -14,6 +14,12 @@
 // thread's GO alone ("planned": the share of steps played from their
 // plans; "computed": cue computations per step). The cue cases count the allocations of their cycles
 // ("allocs/cycle", every allocation of the process while they run).
+// The running-source cases: a mapper whose row follows each sub-fixture's
+// first channel and maps its 31 others (every mapped channel is computed
+// every cycle while it runs), a tracker aiming two channels of every
+// sub-fixture, and a selection master scaling the first channel of every
+// sub-fixture; the tracker's and the master's cycles find every channel
+// dirty, as engineCycle's "all" does.
 // Run by hand: build-rel/tests/LumivarBenchmarks (LUMIVAR_BENCH_UNIVERSES
 // replaces the two sizes by one, for a quick look).
 
@@ -34,6 +40,13 @@
 #include "Definitions/FixtureType/FixtureTypeManager.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
+#include "Definitions/Mapper/Mapper.h"
+#include "Definitions/Mapper/MapperManager.h"
+#include "Definitions/SelectionMaster/SelectionMaster.h"
+#include "Definitions/SelectionMaster/SelectionMasterManager.h"
+#include "Definitions/Tracker/Tracker.h"
+#include "Definitions/Tracker/TrackerManager.h"
+#include "LVEngine.h"
 
 #include <atomic>
 #include <cmath>
@@ -195,6 +208,9 @@ namespace
             EffectManager::getInstance()->clear();
             CarouselManager::getInstance()->clear();
             CuelistManager::getInstance()->clear();
+            MapperManager::getInstance()->clear();
+            TrackerManager::getInstance()->clear();
+            SelectionMasterManager::getInstance()->clear();
             FixtureManager::getInstance()->clear();
             InterfaceManager::getInstance()->clear();
             FixtureTypeManager::getInstance()->clear();
@@ -209,6 +225,8 @@ namespace
 
     std::unique_ptr<Patch> currentPatch;
     double lastTeardownSeconds = 0;
+    /** The console engine the tracker cases read their settings from. */
+    std::unique_ptr<LVEngine> consoleEngine;
 
     Patch& getPatch (int universes)
     {
@@ -382,6 +400,128 @@ namespace
         EffectManager::getInstance()->clear();
         CarouselManager::getInstance()->clear();
         CuelistManager::getInstance()->clear();
+        MapperManager::getInstance()->clear();
+        TrackerManager::getInstance()->clear();
+        SelectionMasterManager::getInstance()->clear();
+    }
+
+    /** Fixtures 1..universes in the selection's one line. */
+    void selectEveryFixture (CommandSelectionManager& selection, int universes)
+    {
+        selection.clear();
+        auto* line = selection.addItem (nullptr, juce::var(), false);
+        line->valueFrom->setValue (1);
+        line->thru->setValue (true);
+        line->valueTo->setValue (universes);
+    }
+
+    void runningSourceCycle (benchmark::State& state, Patch& patch, int driven, bool dirtyEveryCycle)
+    {
+        int round = 0;
+        const auto allocationsBefore = allocationCount.load();
+        for (auto _ : state)
+        {
+            if (dirtyEveryCycle)
+            {
+                state.PauseTiming();
+                patch.dirty (++round, 1);
+                state.ResumeTiming();
+            }
+            patch.brain->runCycle();
+        }
+
+        countAllocations (state, allocationsBefore);
+        state.counters["channels"] = (double) driven;
+        state.counters["computed/s"] = benchmark::Counter ((double) driven, benchmark::Counter::kIsIterationInvariantRate);
+        clearPlayback();
+    }
+
+    /** One row following each sub-fixture's first channel type; its one
+        step, over the whole followed range, sets the 31 other types. */
+    void mapperCycle (benchmark::State& state, int universes)
+    {
+        auto& patch = getPatch (universes);
+        const int jobs = (int) state.range (0);
+        patch.brain->setMultiThreadJobs (jobs <= 1 ? 0 : jobs);
+        clearPlayback();
+
+        auto* families = ChannelFamilyManager::getInstance();
+        auto* m = MapperManager::getInstance()->addItem (nullptr, juce::var(), false);
+        auto* row = m->rows.items[0];
+        selectEveryFixture (row->selection, patch.universes);
+        row->followedChannel->setTargetContainer (families->channelTypesList[0]);
+        row->steps.clear();
+        auto* step = row->steps.addItem (nullptr, juce::var(), false);
+        step->stepValue->setValue (1.0f);
+        step->values.clear();
+        for (int t = 1; t < channelsPerSubFixture; ++t)
+        {
+            auto* v = step->values.addItem (nullptr, juce::var(), false);
+            v->channelType->setTargetContainer (families->channelTypesList[t]);
+            v->valueFrom->setValue (0.25f);
+            v->thru->setValue (true);
+            v->valueTo->setValue (0.75f);
+        }
+        m->start();
+        patch.brain->runCycle();
+
+        runningSourceCycle (state, patch, m->getNumDrivenChannels(), false);
+    }
+
+    /** A tracker aiming types 1 and 2 (its "Pan" and "Tilt") of every
+        sub-fixture at a point off the rig. */
+    void trackerCycle (benchmark::State& state, int universes)
+    {
+        auto& patch = getPatch (universes);
+        const int jobs = (int) state.range (0);
+        patch.brain->setMultiThreadJobs (jobs <= 1 ? 0 : jobs);
+        clearPlayback();
+
+        auto* families = ChannelFamilyManager::getInstance();
+        // Its "Tracker Settings" name the types; it clears the Brain when it goes, so it stays to the end.
+        if (consoleEngine == nullptr)
+            consoleEngine = std::make_unique<LVEngine>();
+        auto* engine = consoleEngine.get();
+        auto* previousEngine = juce::Engine::mainEngine;
+        juce::Engine::mainEngine = engine;
+        engine->trackerPanChannel->setTargetContainer (families->channelTypesList[1]);
+        engine->trackerTiltChannel->setTargetContainer (families->channelTypesList[2]);
+        for (auto* c : FixtureTypeManager::getInstance()->items[0]->chansManager.items)
+            c->physicalRange->setPoint (-270.0f, 270.0f);
+
+        auto* t = TrackerManager::getInstance()->addItem (nullptr, juce::var(), false);
+        selectEveryFixture (t->selection, patch.universes);
+        t->targetPosition->setVector (3.0f, 2.0f, 5.0f);
+        t->sizeValue->setValue (0.8f);
+        t->start();
+        patch.brain->runCycle();
+
+        int driven = 0;
+        for (auto* c : patch.channels)
+        {
+            float v = 0;
+            driven += t->getValueFor (c, v) ? 1 : 0;
+        }
+        runningSourceCycle (state, patch, driven, true);
+        juce::Engine::mainEngine = previousEngine;
+    }
+
+    /** A master scaling type 0 of every sub-fixture to 0.7. */
+    void selectionMasterCycle (benchmark::State& state, int universes)
+    {
+        auto& patch = getPatch (universes);
+        const int jobs = (int) state.range (0);
+        patch.brain->setMultiThreadJobs (jobs <= 1 ? 0 : jobs);
+        clearPlayback();
+
+        auto* m = SelectionMasterManager::getInstance()->addItem (nullptr, juce::var(), false);
+        selectEveryFixture (m->selection, patch.universes);
+        m->followedChannel->setTargetContainer (ChannelFamilyManager::getInstance()->channelTypesList[0]);
+        m->start();
+        m->sizeValue->setValue (0.7f);
+        patch.brain->runCycle();
+
+        runningSourceCycle (state, patch, m->getChannels().size(), true);
     }
 
     /** Cue 1 installed, then cue 2 fading in over three hours: every channel
@@ -663,6 +803,12 @@ int main (int argc, char** argv)
             ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark (("chaser-step/" + size).c_str(), chaserStep, universes)
             ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark (("mapper/" + size).c_str(), mapperCycle, universes)
+            ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark (("tracker/" + size).c_str(), trackerCycle, universes)
+            ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark (("selection-master/" + size).c_str(), selectionMasterCycle, universes)
+            ->ArgName ("jobs")->Arg (1)->Arg (8)->Unit (benchmark::kMillisecond)->UseRealTime();
     }
 
     // Last: it tears the cycle patch down and builds its own.
@@ -681,5 +827,6 @@ int main (int argc, char** argv)
         currentPatch.reset();
         std::printf ("teardown of the %d-universe patch: %.2f s\n", universes, Patch::tearDown());
     }
+    consoleEngine.reset();
     return 0;
 }

@@ -456,6 +456,80 @@ namespace
         return k.defaultTiming;
     }
 
+    /** The cuelist's value for an HTP channel, whose timing depends on it:
+        rising or falling against it picks the cue's in or out time. */
+    ChannelValuePtr cuelistValueFor (SubFixtureChannel* channel, const Computation& k)
+    {
+        const bool htp = channel->isHTP;
+        // A computation that chose one holds only for the cuelist's values of
+        // its moment, whether the cuelist held the channel then or not.
+        if (htp && k.cueInOutTimesDiffer)
+            ShowContentStamp::markVolatile();
+        if (htp && k.caller.hasCuelist && k.caller.cuelistValueFor)
+            return k.caller.cuelistValueFor (channel);
+        return nullptr;
+    }
+
+    /** Whether v rises above what the cuelist plays; true without a cuelist value. */
+    bool risesAbove (const ChannelValuePtr& cuelistValue, float v)
+    {
+        if (cuelistValue == nullptr)
+            return true;
+        const ScopedLock valueLock (cuelistValue->lock);
+        return v > cuelistValue->getEndValue();
+    }
+
+    /** In cue mode, the cue's LTP time or its HTP in or out time, in seconds; -1: none. */
+    float cueTime (const Computation& k, bool htp, bool rising, float ltp, float htpIn, float htpOut)
+    {
+        if (! k.cueMode)
+            return -1.0f;
+        return htp ? (rising ? htpIn : htpOut) : ltp;
+    }
+
+    /** The table's spread delay, in milliseconds, unless the cue sets one
+        (spread all the same: a random spread draws for every channel). */
+    float delayFor (const ResolvedTiming& r, const Computation& k, bool htp, bool rising,
+                    float plainPosition, float symmetricPosition)
+    {
+        const float spread = spreadTime (r.delayFrom, r.delayTo, r.delayThru, r.delaySymmetry, r.delayRandom,
+                                         r.delayRepartition, plainPosition, symmetricPosition, k.count());
+        const auto& d = k.defaultTiming;
+        const float cueDelay = cueTime (k, htp, rising, d.ltpDelay, d.htpInDelay, d.htpOutDelay);
+        return cueDelay >= 0 ? cueDelay * 1000.0f : spread;
+    }
+
+    /** The record's fade and curve: none for a snapping channel, else the
+        table's spread, or the cue's time in cue mode (on a straight line). */
+    void setFade (ChannelValue& record, const ResolvedTiming& r, const Computation& k, SubFixtureChannel* channel,
+                  bool rising, float plainPosition, float symmetricPosition)
+    {
+        record.curve = r.fadeCurve;
+        record.fade = 0;
+        if (channel->snap)
+            return;
+
+        record.fade = spreadTime (r.fadeFrom, r.fadeTo, r.fadeThru, r.fadeSymmetry, r.fadeRandom,
+                                  r.fadeRepartition, plainPosition, symmetricPosition, k.count());
+        const auto& d = k.defaultTiming;
+        const float cueFade = cueTime (k, channel->isHTP, rising, d.ltpFade, d.htpInFade, d.htpOutFade);
+        if (cueFade >= 0)
+        {
+            record.fade = cueFade * 1000.0f;
+            record.curve = nullptr;
+        }
+    }
+
+    /** A cue's HTP value below what its cuelist plays fades down. */
+    void markFadeDown (ChannelValue& record, const ChannelValuePtr& cuelistValue, const Computation& k)
+    {
+        if (! (k.caller.hasCuelist && k.caller.hasCue && cuelistValue != nullptr))
+            return;
+        const ScopedLock valueLock (cuelistValue->lock);
+        if (record.getEndValue() < cuelistValue->getEndValue())
+            record.isFadeDown = true;
+    }
+
     /** The record's delay, fade and curve: the table's spread, then in cue
         mode the cue's LTP time or its HTP in or out time, rising or falling
         against the cuelist's value for the channel. */
@@ -463,66 +537,12 @@ namespace
                    float plainPosition, float symmetricPosition, const Computation& k)
     {
         const auto& r = timingFor (k, type);
-        const int n = k.count();
-        float delay = spreadTime (r.delayFrom, r.delayTo, r.delayThru, r.delaySymmetry, r.delayRandom,
-                                  r.delayRepartition, plainPosition, symmetricPosition, n);
+        const auto cuelistValue = cuelistValueFor (channel, k);
+        const bool rising = risesAbove (cuelistValue, v);
 
-        const bool htp = channel->isHTP;
-        bool rising = true;
-        // Rising or falling against what the cuelist plays now picks the
-        // cue's in or out time: a computation that chose one holds only for
-        // the cuelist's values of its moment, whether the cuelist held the
-        // channel then or not.
-        if (htp && k.cueInOutTimesDiffer)
-            ShowContentStamp::markVolatile();
-        // Only an HTP channel's timing depends on the cuelist's value.
-        ChannelValuePtr cuelistValue;
-        if (htp && k.caller.hasCuelist && k.caller.cuelistValueFor)
-            cuelistValue = k.caller.cuelistValueFor (channel);
-        if (htp && cuelistValue != nullptr)
-        {
-            const ScopedLock valueLock (cuelistValue->lock);
-            rising = v > cuelistValue->getEndValue();
-        }
-
-        const auto& d = k.defaultTiming;
-        auto cueTime = [&] (float ltp, float htpIn, float htpOut)
-        {
-            return htp ? (rising ? htpIn : htpOut) : ltp;
-        };
-
-        if (k.cueMode)
-        {
-            const float cueDelay = cueTime (d.ltpDelay, d.htpInDelay, d.htpOutDelay);
-            if (cueDelay >= 0)
-                delay = cueDelay * 1000.0f;
-        }
-        record.delay = delay;
-        record.curve = r.fadeCurve;
-
-        float fade = 0;
-        if (! channel->snap)
-        {
-            fade = spreadTime (r.fadeFrom, r.fadeTo, r.fadeThru, r.fadeSymmetry, r.fadeRandom,
-                               r.fadeRepartition, plainPosition, symmetricPosition, n);
-            if (k.cueMode)
-            {
-                const float cueFade = cueTime (d.ltpFade, d.htpInFade, d.htpOutFade);
-                if (cueFade >= 0)
-                {
-                    fade = cueFade * 1000.0f;
-                    record.curve = nullptr;
-                }
-            }
-        }
-        record.fade = fade;
-
-        if (htp && k.caller.hasCuelist && k.caller.hasCue && cuelistValue != nullptr)
-        {
-            const ScopedLock valueLock (cuelistValue->lock);
-            if (record.getEndValue() < cuelistValue->getEndValue())
-                record.isFadeDown = true;
-        }
+        record.delay = delayFor (r, k, channel->isHTP, rising, plainPosition, symmetricPosition);
+        setFade (record, r, k, channel, rising, plainPosition, symmetricPosition);
+        markFadeDown (record, cuelistValue, k);
     }
 
     /** Every record the line gives, sub-fixture by sub-fixture in selection order. */

@@ -3,32 +3,21 @@
 #include "Brain.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/Common/IdTitle.h"
-#include "Definitions/Common/ParameterFactory.h"
 #include <unordered_map>
-#include <unordered_set>
 
 using namespace juce;
 
 const ConsoleItemKind Mapper::kind { "Mapper", "ID of this Mapper", "Name of this Mapper", "New Mapper" };
 
 Mapper::Mapper (var params)
-    : ConsolePlaybackItem (params, kind)
+    : RunningSourceItem (params, kind)
 {
     // Its own "Enabled" decides nothing: the toggle is hidden.
     canBeDisabled = false;
-    userCanRename = false;
-    saveAndLoadRecursiveData = true;
-    dataType = "Mapper";
 
-    layerId = ParameterFactory::addInteger (*this, "Layer", "Higher layer, higer priority", 1, 1);
+    addLayerParameter();
     updateName();
-
-    isOnParam = addBoolParameter ("is ON", "Enable or disable this Mapper", false, false);
-    isOnParam->savable = false;
-    startBtn = addTrigger ("Start", "Start this Mapper");
-    stopBtn = addTrigger ("Stop", "Stop this Mapper");
-    autoStartAndStop = addBoolParameter ("Auto Start / Stop", "Start and stop the Mapper when size is modified", true);
-    sizeValue = ParameterFactory::addFloat (*this, "Size", "Master of this Mapper", 1, 0, 1);
+    addRunParameters (0.0f, 1.0f);
 
     rows.selectItemOnAdd = false;
     addChildContainer (&rows, false);
@@ -64,17 +53,8 @@ Mapper::~Mapper()
 }
 
 //==============================================================================
-void Mapper::start()
+void Mapper::stopRunning()
 {
-    running = true;
-    isOnParam->setValue (true);
-    computeValues();
-}
-
-void Mapper::stop()
-{
-    running = false;
-    isOnParam->setValue (false);
     const BrainStructureLock structure;
     detachFromChannels();
 }
@@ -156,35 +136,13 @@ Mapper::Computation Mapper::buildComputation()
 
 void Mapper::attachToEntries()
 {
-    // Structure lock held: each driven channel learns its slot; those left are detached.
-    Array<SubFixtureChannel*> now;
-    std::unordered_set<SubFixtureChannel*> driven;
-    for (int slot = 0; slot < (int) entries.size(); ++slot)
-        if (auto* ch = entries[(size_t) slot].channel)
-        {
-            ch->addMapper (this, slot);   // moves it to the end of the channel's list
-            ch->isDirty = true;
-            now.add (ch);
-            driven.insert (ch);
-        }
-    for (auto* ch : attachedChannels)
-        if (driven.count (ch) == 0)
-        {
-            ch->removeMapper (this);
-            ch->isDirty = true;
-        }
-    attachedChannels.swapWith (now);
+    attachedChannels.joinEntries (entries, [this] (SubFixtureChannel* ch, int slot) { ch->addMapper (this, slot); },
+                                           [this] (SubFixtureChannel* ch) { ch->removeMapper (this); });
 }
 
 void Mapper::detachFromChannels()
 {
-    // Under the structure lock: no channel dies meanwhile (each tells channelDeleted under it).
-    for (auto* c : attachedChannels)
-    {
-        c->removeMapper (this);
-        c->isDirty = true;
-    }
-    attachedChannels.clearQuick();
+    attachedChannels.leaveAll ([this] (SubFixtureChannel* ch) { ch->removeMapper (this); });
 }
 
 void Mapper::channelDeleted (SubFixtureChannel* channel)
@@ -192,12 +150,7 @@ void Mapper::channelDeleted (SubFixtureChannel* channel)
     bool changed = false;
     {
         const ScopedLock vl (valuesLock);
-        for (auto& e : entries)
-            if (e.channel == channel)
-            {
-                e.channel = nullptr;
-                changed = true;
-            }
+        changed = ChannelSlots::clearChannel (entries, channel);
         for (auto& t : terms)
             if (t.followed == channel)
             {
@@ -205,7 +158,7 @@ void Mapper::channelDeleted (SubFixtureChannel* channel)
                 changed = true;
             }
     }
-    attachedChannels.removeAllInstancesOf (channel);
+    attachedChannels.forget (channel);
     // A rebuilt fixture's new channels are joined at the next cycle.
     if (changed)
         requestUpdate();
@@ -234,21 +187,14 @@ int Mapper::getNumDrivenChannels()
 //==============================================================================
 float Mapper::applyToChannel (SubFixtureChannel* channel, float value)
 {
-    for (auto& e : entries)
-        if (e.channel == channel && channel != nullptr)
-            return applyEntry (e, value);
-    return value;
+    const auto* e = ChannelSlots::entryFor (entries, channel);
+    return e != nullptr ? applyEntry (*e, value) : value;
 }
 
 float Mapper::applyToChannelAt (SubFixtureChannel* channel, int slot, float value)
 {
-    // A slot from before a computation is refused rather than misread.
-    if (slot < 0 || slot >= (int) entries.size())
-        return value;
-    const auto& e = entries[(size_t) slot];
-    if (e.channel != channel || channel == nullptr)
-        return value;
-    return applyEntry (e, value);
+    const auto* e = ChannelSlots::entryAt (entries, channel, slot);
+    return e != nullptr ? applyEntry (*e, value) : value;
 }
 
 float Mapper::applyEntry (const Entry& entry, float value) const
@@ -283,7 +229,7 @@ float Mapper::applyEntry (const Entry& entry, float value) const
         mapped = from + (to - from) * p;
     }
 
-    const float k = sizeLevel.load (std::memory_order_relaxed);
+    const float k = sizeLevel();
     if (entry.channel->isHTP)
     {
         const float scaled = k * mapped;
@@ -300,63 +246,17 @@ void Mapper::updateName()
         brain->virtualPagesChanged = true;
 }
 
-void Mapper::onRenamedInternal()
+void Mapper::registerWithBrain (Brain& brain, bool swap)
 {
-    idtitle::restore (*this);
+    brain.registerMapper (this, id->intValue(), swap);
 }
 
-void Mapper::autoStartStop (float size)
+void Mapper::runningShown (Brain& brain)
 {
-    if (running && size == 0.0f)
-        stop();
-    else if (! running && size > 0.0f && lastSize == 0.0f)
-        start();
-}
-
-void Mapper::onOwnParameterChangedInternal (Parameter* p)
-{
-    auto* brain = Brain::getInstanceWithoutCreating();
-
-    if (p == id && brain != nullptr)
-        brain->registerMapper (this, id->intValue(), true);
-
-    if (p == isOnParam && brain != nullptr)
-    {
-        brain->virtualButtonsChanged = true;
-        brain->virtualFaderButtonsChanged = true;
-        brain->mapperGridChanged = true;
-    }
-
-    if (p == userName || p == id)
-        updateName();
-
-    if (p == layerId)
-        layer = layerId->intValue();
-
-    if (p == sizeValue)
-    {
-        const float size = sizeValue->floatValue();
-        sizeLevel = size;
-        // Loaded data (a project, a paste, an undo) only sets the size.
-        const bool loading = isCurrentlyLoadingData || (brain != nullptr && brain->isLoading);
-        if (autoStartAndStop->boolValue() && ! loading)
-            autoStartStop (size);
-        lastSize = size;
-        sizeOrigin.commit();
-        if (brain != nullptr)
-            brain->virtualFadersChanged = true;
-    }
+    brain.mapperGridChanged = true;
 }
 
 void Mapper::onDescendantControllableChangedInternal (ControllableContainer*, Controllable*)
 {
     requestUpdate();
-}
-
-void Mapper::onOwnTriggerFired (Trigger* t)
-{
-    if (t == startBtn)
-        start();
-    else if (t == stopBtn)
-        stop();
 }

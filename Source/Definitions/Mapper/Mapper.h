@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Definitions/Common/ConsolePlaybackItem.h"
+#include "Definitions/Common/RunningSourceItem.h"
+#include "Definitions/Common/ChannelSlots.h"
 #include "Definitions/Common/StructureLockedDestruction.h"
-#include "Definitions/Common/LevelOrigin.h"
 #include "Definitions/ChannelValue/ChannelSource.h"
 #include "MapperRow.h"
 #include <atomic>
@@ -19,7 +19,7 @@
     valuesLock, which the cycle holds around the channel phase, where
     applyToChannelAt reads them without a lock: per channel a slot, no lookup. */
 class Mapper : private StructureLockedDestruction,
-               public ConsolePlaybackItem,
+               public RunningSourceItem,
                public MapperChannelSource
 {
 public:
@@ -28,20 +28,7 @@ public:
 
     static const ConsoleItemKind kind;
 
-    juce::IntParameter* layerId = nullptr;
-    juce::BoolParameter* isOnParam = nullptr;
-    juce::Trigger* startBtn = nullptr;
-    juce::Trigger* stopBtn = nullptr;
-    juce::BoolParameter* autoStartAndStop = nullptr;
-    juce::FloatParameter* sizeValue = nullptr;
     juce::BaseManager<MapperRow> rows { "Rows" };
-
-    /** Who moved "Size" last; actions write it on their own threads. */
-    LevelOrigin sizeOrigin;
-
-    void start();
-    void stop();
-    bool isRunning() const                  { return running.load(); }
 
     /** Rebuilds the rows' results and, while running, joins their channels. */
     void computeValues();
@@ -49,7 +36,7 @@ public:
     void update();
     /** While running: recomputed at the next cycle. */
     void requestUpdate();
-    void updateName();
+    void updateName() override;
 
     /** A row going before the mapper: its share stops at once. */
     void rowDeleted (MapperRow* row);
@@ -60,7 +47,7 @@ public:
     // MapperChannelSource (the channel phase, under valuesLock)
     float applyToChannel (SubFixtureChannel* channel, float value) override;
     float applyToChannelAt (SubFixtureChannel* channel, int slot, float value) override;
-    int getLayer() override                 { return layer.load (std::memory_order_relaxed); }
+    int getLayer() override                 { return layerLevel(); }
     void channelDeleted (SubFixtureChannel* channel) override;
 
     // BrainCycleClient
@@ -69,10 +56,11 @@ public:
     void unlockAfterCycle() override        { valuesLock.exit(); }
 
 protected:
-    void onOwnParameterChangedInternal (juce::Parameter* p) override;
+    void startRunning() override            { computeValues(); }
+    void stopRunning() override;
+    void registerWithBrain (Brain& brain, bool swap) override;
+    void runningShown (Brain& brain) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
-    void onOwnTriggerFired (juce::Trigger* t) override;
-    void onRenamedInternal() override;
 
 private:
     struct Span
@@ -105,13 +93,8 @@ private:
     void attachToEntries();
     void detachFromChannels();
     float applyEntry (const Entry& entry, float value) const;
-    void autoStartStop (float size);
 
-    std::atomic<bool> running { false };
     std::atomic<bool> computed { false };
-    std::atomic<int> layer { 1 };
-    std::atomic<float> sizeLevel { 1.0f };
-    float lastSize = 0.0f;
 
     /** The installed computation: replaced only under valuesLock. */
     juce::CriticalSection valuesLock;
@@ -122,7 +105,7 @@ private:
     /** One builder at a time (inside the structure lock). */
     juce::CriticalSection computeLock;
     /** The channels whose mapper list holds this mapper (structure lock). */
-    juce::Array<SubFixtureChannel*> attachedChannels;
+    ChannelSlots attachedChannels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Mapper)
 };

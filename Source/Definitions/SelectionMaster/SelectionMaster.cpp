@@ -13,13 +13,15 @@ using namespace juce;
 const ConsoleItemKind SelectionMaster::kind { "SelectionMaster", "ID of this SelectionMaster", "Name of this SelectionMaster", "New SelectionMaster" };
 
 SelectionMaster::SelectionMaster (var params)
-    : ConsolePlaybackItem (params, kind)
+    : RunningSourceItem (params, kind)
 {
-    saveAndLoadRecursiveData = true;
-    userCanRename = false;
-    dataType = "SelectionMaster";
+    // The default 1 for a new master (so its first move off 1 starts it),
+    // the loaded size for loaded data.
+    previousSize = 1.0f;
+    // A size set while a project loads still moves a master that is not loading itself.
+    autoStartsWhileBrainLoads = true;
 
-    layer = ParameterFactory::addInteger (*this, "Layer", "Higher layer, higer priority", 1, 1);
+    addLayerParameter();
     updateName();
 
     followedChannel = new TargetParameter ("Followed Channel", "Channel to follow", "", ChannelFamilyManager::getInstance());
@@ -32,13 +34,8 @@ SelectionMaster::SelectionMaster (var params)
     masterMode->addOption ("Scale", SCALE)->addOption ("Inhibit", INHIBIT)->addOption ("Offset", OFFSET);
     addControllable (masterMode);
 
-    isOn = addBoolParameter ("is ON", "Enable or disable this SelectionMaster", false, false);
-    isOn->savable = false;
-    startBtn = addTrigger ("Start", "Start this SelectionMaster");
-    stopBtn = addTrigger ("Stop", "Stop this SelectionMaster");
-    autoStartAndStop = addBoolParameter ("Auto Start / Stop", "Start and stop the SelectionMaster when size is modified", true);
-    size = ParameterFactory::addFloat (*this, "Size", "Master of this SelectionMaster", 1.0f, -2147483648.0f, ParameterFactory::noUpperBound);
-    size->customizable = true;
+    addRunParameters (-2147483648.0f, ParameterFactory::noUpperBound);
+    sizeValue->customizable = true;
 
     selection.setNiceName ("Selections");
     addChildContainer (&selection, false);
@@ -57,28 +54,14 @@ SelectionMaster::~SelectionMaster()
 }
 
 //==============================================================================
-void SelectionMaster::start()
-{
-    running = true;
-    isOn->setValue (true);
-    updateChannels();
-}
-
-void SelectionMaster::stop()
-{
-    running = false;
-    isOn->setValue (false);
-    updateChannels();
-}
-
 void SelectionMaster::updateName()
 {
     idtitle::apply<SelectionMasterManager> (*this);
 }
 
-void SelectionMaster::onRenamedInternal()
+void SelectionMaster::registerWithBrain (Brain& brain, bool swap)
 {
-    idtitle::restore (*this);
+    brain.registerSelectionMaster (this, id->intValue(), swap);
 }
 
 //==============================================================================
@@ -196,39 +179,11 @@ void SelectionMaster::autoStartStop (float v)
 
 void SelectionMaster::onOwnParameterChangedInternal (Parameter* p)
 {
-    auto* brain = Brain::getInstanceWithoutCreating();
-
-    if (p == id && brain != nullptr)
-        brain->registerSelectionMaster (this, id->intValue(), true);
-
-    if (p == isOn && brain != nullptr)
-    {
-        brain->virtualButtonsChanged = true;
-        brain->virtualFaderButtonsChanged = true;
-    }
-
-    if (p == userName || p == id)
-        updateName();
-
-    if (p == layer)
-        layerMirror = layer->intValue();
+    RunningSourceItem::onOwnParameterChangedInternal (p);
 
     if (p == masterMode)
     {
         modeMirror = (int) masterMode->getValueData();
-        refreshChannels();
-    }
-
-    if (p == size)
-    {
-        const float v = size->floatValue();
-        sizeMirror = v;
-        // Loaded data (a project, a paste, an undo) only sets the size.
-        if (autoStartAndStop->boolValue() && ! isCurrentlyLoadingData)
-            autoStartStop (v);
-        previousSize = v;
-        if (brain != nullptr)
-            brain->virtualFadersChanged = true;
         refreshChannels();
     }
 
@@ -239,12 +194,4 @@ void SelectionMaster::onOwnParameterChangedInternal (Parameter* p)
 void SelectionMaster::onDescendantControllableChangedInternal (ControllableContainer*, Controllable*)
 {
     updateChannels();
-}
-
-void SelectionMaster::onOwnTriggerFired (Trigger* t)
-{
-    if (t == startBtn)
-        start();
-    else if (t == stopBtn)
-        stop();
 }

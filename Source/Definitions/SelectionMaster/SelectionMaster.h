@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Definitions/Common/ConsolePlaybackItem.h"
+#include "Definitions/Common/RunningSourceItem.h"
 #include "Definitions/Common/StructureLockedDestruction.h"
 #include "Definitions/ChannelValue/ChannelSource.h"
 #include "Definitions/Command/CommandSelectionManager.h"
@@ -20,7 +20,7 @@
     channel phase (lockForCycle). Joining and leaving take the structure
     lock first, then channelLock, then each channel's lock. */
 class SelectionMaster : private StructureLockedDestruction,
-                        public ConsolePlaybackItem,
+                        public RunningSourceItem,
                         public SelectionMasterChannelSource
 {
 public:
@@ -29,28 +29,17 @@ public:
 
     static const ConsoleItemKind kind;
 
-    juce::IntParameter* layer = nullptr;
     juce::TargetParameter* followedChannel = nullptr;
     juce::EnumParameter* masterMode = nullptr;
-    juce::BoolParameter* isOn = nullptr;
-    juce::Trigger* startBtn = nullptr;
-    juce::Trigger* stopBtn = nullptr;
-    juce::BoolParameter* autoStartAndStop = nullptr;
-    juce::FloatParameter* size = nullptr;
     CommandSelectionManager selection;
 
-    void start();
-    void stop();
-    bool isRunning() const      { return running.load(); }
-
-    /** "ID - Name", and the master's place in its list's ID order. */
-    void updateName();
+    void updateName() override;
 
     // SelectionMasterChannelSource: the computing threads, under lockForCycle.
-    int getLayer() override                 { return layerMirror.load (std::memory_order_relaxed); }
+    int getLayer() override                 { return layerLevel(); }
     bool containsChannel (SubFixtureChannel* c) override;
     int getMasterMode() override            { return modeMirror.load (std::memory_order_relaxed); }
-    float getSize() override                { return sizeMirror.load (std::memory_order_relaxed); }
+    float getSize() override                { return sizeLevel(); }
     void channelDeleted (SubFixtureChannel* c) override;
 
     // BrainCycleClient
@@ -61,10 +50,17 @@ public:
     /** The channels the master acts on, in selection order (a copy). */
     juce::Array<SubFixtureChannel*> getChannels();
 
+protected:
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer*, juce::Controllable*) override;
-    void onOwnTriggerFired (juce::Trigger* t) override;
-    void onRenamedInternal() override;
+    void startRunning() override            { updateChannels(); }
+    void stopRunning() override             { updateChannels(); }
+    void registerWithBrain (Brain& brain, bool swap) override;
+    /** Around the mode's neutral size (0 for "Offset", else 1): a stop on
+        reaching it, a start on leaving it or on crossing it. */
+    void autoStartStop (float v) override;
+    /** The channels read the new size at once. */
+    void sizeChanged() override             { refreshChannels(); }
 
 private:
     /** The followed type's channels of the computed selection, in order. */
@@ -73,18 +69,10 @@ private:
     void updateChannels();
     void leaveChannels();
     void refreshChannels();
-    /** The automatic start and stop of a change of "Size" to v. */
-    void autoStartStop (float v);
 
-    std::atomic<bool> running { false };
     /** Whether channelSet holds any channel; written under channelLock. */
     std::atomic<bool> joined { false };
-    /** "Size" as it stood after its last change: the default 1 for a new
-        master (so its first move off 1 starts it), the loaded size for loaded data. */
-    std::atomic<float> previousSize { 1.0f };
-
-    std::atomic<int> layerMirror { 1 }, modeMirror { SCALE };
-    std::atomic<float> sizeMirror { 1.0f };
+    std::atomic<int> modeMirror { SCALE };
 
     /** Guards channels and channelSet (re-entrant). */
     juce::CriticalSection channelLock;

@@ -48,12 +48,12 @@ void SelectionMasterAction::apply (SelectionMaster& m, float v, const String&, b
         const auto [low, high] = sizeRange();
         if (isRelative)
         {
-            const float s = m.size->floatValue() + v;
-            m.size->setValue (s < low ? low : jmin (s, high));
+            const float s = m.sizeValue->floatValue() + v;
+            m.sizeValue->setValue (s < low ? low : jmin (s, high));
         }
         else
         {
-            m.size->setValue (lerp (low, high, v));
+            m.sizeValue->setValue (lerp (low, high, v));
         }
         return;
     }
@@ -65,7 +65,7 @@ void SelectionMasterAction::apply (SelectionMaster& m, float v, const String&, b
     {
         case START:      m.start(); break;
         case STOP:       m.stop(); break;
-        case FIXED_SIZE: m.size->setValue (number ("Size")); break;
+        case FIXED_SIZE: m.sizeValue->setValue (number ("Size")); break;
         case TOGGLE:
             if (m.isRunning())
                 m.stop();
@@ -88,5 +88,5 @@ var SelectionMasterAction::getValue()
     if (m == nullptr)
         return {};
     const auto [low, high] = sizeRange();
-    return positionOf (m->size->floatValue(), low, high);
+    return positionOf (m->sizeValue->floatValue(), low, high);
 }

@@ -6,14 +6,12 @@
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/Common/IdTitle.h"
-#include "Definitions/Common/ParameterFactory.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Fixture/FixturePatch.h"
 #include "Definitions/Fixture/FixturePatchCorrection.h"
 #include "Definitions/FixtureType/FixtureTypeChannel.h"
 #include "Definitions/FixtureType/FixtureTypeLogicalChannel.h"
 #include <cmath>
-#include <unordered_set>
 
 using namespace juce;
 
@@ -64,23 +62,14 @@ namespace
 }
 
 Tracker::Tracker (var params)
-    : ConsolePlaybackItem (params, kind)
+    : RunningSourceItem (params, kind)
 {
     // Its own "Enabled" decides nothing: the toggle is hidden.
     canBeDisabled = false;
-    userCanRename = false;
-    saveAndLoadRecursiveData = true;
-    dataType = "Tracker";
 
-    layerId = ParameterFactory::addInteger (*this, "Layer", "Higher layer, higer priority", 1, 1);
+    addLayerParameter();
     updateName();
-
-    isOnParam = addBoolParameter ("is ON", "Enable or disable this Tracker", false, false);
-    isOnParam->savable = false;
-    startBtn = addTrigger ("Start", "Start this Tracker");
-    stopBtn = addTrigger ("Stop", "Stop this Tracker");
-    autoStartAndStop = addBoolParameter ("Auto Start / Stop", "Start and stop the Tracker when size is modified", true);
-    sizeValue = ParameterFactory::addFloat (*this, "Size", "Master of this Tracker", 1, 0, 1);
+    addRunParameters (0.0f, 1.0f);
     targetPosition = new Point3DParameter ("Target position", "");
     addControllable (targetPosition);
 
@@ -106,17 +95,8 @@ Tracker::~Tracker()
 }
 
 //==============================================================================
-void Tracker::start()
+void Tracker::stopRunning()
 {
-    running = true;
-    isOnParam->setValue (true);
-    computeValues();
-}
-
-void Tracker::stop()
-{
-    running = false;
-    isOnParam->setValue (false);
     const BrainStructureLock structure;
     detachFromChannels();
 }
@@ -252,43 +232,21 @@ bool Tracker::angleToValue (float angle, float lo, float hi, bool inverted, floa
 //==============================================================================
 void Tracker::attachToEntries()
 {
-    // Structure lock held: each channel learns its slot; those left are detached.
-    Array<SubFixtureChannel*> now;
-    std::unordered_set<SubFixtureChannel*> driven;
-    for (int slot = 0; slot < (int) entries.size(); ++slot)
-        if (auto* ch = entries[(size_t) slot].channel)
-        {
-            ch->addTracker (this, slot);   // moves it to the end of the channel's list
-            ch->isDirty = true;
-            now.add (ch);
-            driven.insert (ch);
-        }
-    for (auto* ch : attachedChannels)
-        if (driven.count (ch) == 0)
-        {
-            ch->removeTracker (this);
-            ch->isDirty = true;
-        }
-    attachedChannels.swapWith (now);
+    attachedChannels.joinEntries (entries, [this] (SubFixtureChannel* ch, int slot) { ch->addTracker (this, slot); },
+                                           [this] (SubFixtureChannel* ch) { ch->removeTracker (this); });
 }
 
 void Tracker::detachFromChannels()
 {
-    for (auto* c : attachedChannels)
-    {
-        c->removeTracker (this);
-        c->isDirty = true;
-    }
-    attachedChannels.clearQuick();
+    attachedChannels.leaveAll ([this] (SubFixtureChannel* ch) { ch->removeTracker (this); });
 }
 
-void Tracker::markChannelsDirty()
+void Tracker::sizeChanged()
 {
     if (! running)
         return;
     const BrainStructureLock structure;
-    for (auto* c : attachedChannels)
-        c->isDirty = true;
+    attachedChannels.markDirty();
 }
 
 void Tracker::channelDeleted (SubFixtureChannel* channel)
@@ -296,14 +254,9 @@ void Tracker::channelDeleted (SubFixtureChannel* channel)
     bool changed = false;
     {
         const ScopedLock vl (valuesLock);
-        for (auto& e : entries)
-            if (e.channel == channel)
-            {
-                e.channel = nullptr;
-                changed = true;
-            }
+        changed = ChannelSlots::clearChannel (entries, channel);
     }
-    attachedChannels.removeAllInstancesOf (channel);
+    attachedChannels.forget (channel);
     if (changed)
         requestUpdate();
 }
@@ -316,24 +269,18 @@ bool Tracker::getValueFor (SubFixtureChannel* channel, float& value)
 
 bool Tracker::getTargetForChannel (SubFixtureChannel* channel, float& target)
 {
-    for (auto& e : entries)
-        if (e.channel == channel && channel != nullptr)
-        {
-            target = e.value;
-            return true;
-        }
-    return false;
+    const auto* e = ChannelSlots::entryFor (entries, channel);
+    if (e != nullptr)
+        target = e->value;
+    return e != nullptr;
 }
 
 bool Tracker::getTargetForChannelAt (SubFixtureChannel* channel, int slot, float& target)
 {
-    if (slot < 0 || slot >= (int) entries.size())
-        return false;
-    const auto& e = entries[(size_t) slot];
-    if (e.channel != channel || channel == nullptr)
-        return false;
-    target = e.value;
-    return true;
+    const auto* e = ChannelSlots::entryAt (entries, channel, slot);
+    if (e != nullptr)
+        target = e->value;
+    return e != nullptr;
 }
 
 //==============================================================================
@@ -344,53 +291,14 @@ void Tracker::updateName()
         brain->virtualPagesChanged = true;
 }
 
-void Tracker::onRenamedInternal()
+void Tracker::registerWithBrain (Brain& brain, bool swap)
 {
-    idtitle::restore (*this);
-}
-
-void Tracker::autoStartStop (float size)
-{
-    if (running && size == 0.0f)
-        stop();
-    else if (! running && size > 0.0f && lastSize == 0.0f)
-        start();
+    brain.registerTracker (this, id->intValue(), swap);
 }
 
 void Tracker::onOwnParameterChangedInternal (Parameter* p)
 {
-    auto* brain = Brain::getInstanceWithoutCreating();
-
-    if (p == id && brain != nullptr)
-        brain->registerTracker (this, id->intValue(), true);
-
-    if (p == isOnParam && brain != nullptr)
-    {
-        brain->virtualButtonsChanged = true;
-        brain->virtualFaderButtonsChanged = true;
-    }
-
-    if (p == userName || p == id)
-        updateName();
-
-    if (p == layerId)
-        layer = layerId->intValue();
-
-    if (p == sizeValue)
-    {
-        const float size = sizeValue->floatValue();
-        sizeLevel = size;
-        // Loaded data (a project, a paste, an undo) only sets the size.
-        const bool loading = isCurrentlyLoadingData || (brain != nullptr && brain->isLoading);
-        if (autoStartAndStop->boolValue() && ! loading)
-            autoStartStop (size);
-        lastSize = size;
-        sizeOrigin.commit();
-        if (brain != nullptr)
-            brain->virtualFadersChanged = true;
-        markChannelsDirty();
-    }
-
+    RunningSourceItem::onOwnParameterChangedInternal (p);
     if (p == targetPosition)
         requestUpdate();
 }
@@ -398,12 +306,4 @@ void Tracker::onOwnParameterChangedInternal (Parameter* p)
 void Tracker::onDescendantControllableChangedInternal (ControllableContainer*, Controllable*)
 {
     requestUpdate();
-}
-
-void Tracker::onOwnTriggerFired (Trigger* t)
-{
-    if (t == startBtn)
-        start();
-    else if (t == stopBtn)
-        stop();
 }

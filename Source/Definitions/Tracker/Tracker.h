@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Definitions/Common/ConsolePlaybackItem.h"
+#include "Definitions/Common/RunningSourceItem.h"
+#include "Definitions/Common/ChannelSlots.h"
 #include "Definitions/Common/StructureLockedDestruction.h"
-#include "Definitions/Common/LevelOrigin.h"
 #include "Definitions/ChannelValue/ChannelSource.h"
 #include "Definitions/Command/CommandSelectionManager.h"
 #include <atomic>
@@ -21,7 +21,7 @@ class SubFixture;
     valuesLock, which the cycle holds around the channel phase; a channel
     reads its value from its slot without a lookup. */
 class Tracker : private StructureLockedDestruction,
-                public ConsolePlaybackItem,
+                public RunningSourceItem,
                 public TrackerChannelSource
 {
 public:
@@ -30,28 +30,15 @@ public:
 
     static const ConsoleItemKind kind;
 
-    juce::IntParameter* layerId = nullptr;
-    juce::BoolParameter* isOnParam = nullptr;
-    juce::Trigger* startBtn = nullptr;
-    juce::Trigger* stopBtn = nullptr;
-    juce::BoolParameter* autoStartAndStop = nullptr;
-    juce::FloatParameter* sizeValue = nullptr;
     juce::Point3DParameter* targetPosition = nullptr;
     CommandSelectionManager selection;
-
-    /** Who moved "Size" last; actions write it on their own threads. */
-    LevelOrigin sizeOrigin;
-
-    void start();
-    void stop();
-    bool isRunning() const                  { return running.load(); }
 
     void computeValues();
     /** The per-cycle work (Brain thread): computes when stale. */
     void computeIfNeeded();
     /** While running: recomputed at the next cycle. */
     void requestUpdate();
-    void updateName();
+    void updateName() override;
 
     /** The stored value of the channel, false when there is none (views and tests). */
     bool getValueFor (SubFixtureChannel* channel, float& value);
@@ -67,8 +54,8 @@ public:
     // TrackerChannelSource (the channel phase, under valuesLock)
     bool getTargetForChannel (SubFixtureChannel* channel, float& target) override;
     bool getTargetForChannelAt (SubFixtureChannel* channel, int slot, float& target) override;
-    float getSize() override                { return sizeLevel.load (std::memory_order_relaxed); }
-    int getLayer() override                 { return layer.load (std::memory_order_relaxed); }
+    float getSize() override                { return sizeLevel(); }
+    int getLayer() override                 { return layerLevel(); }
     void channelDeleted (SubFixtureChannel* channel) override;
 
     // BrainCycleClient
@@ -77,10 +64,13 @@ public:
     void unlockAfterCycle() override        { valuesLock.exit(); }
 
 protected:
+    void startRunning() override            { computeValues(); }
+    void stopRunning() override;
+    void registerWithBrain (Brain& brain, bool swap) override;
+    /** The channels read the new size at once. */
+    void sizeChanged() override;
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
-    void onOwnTriggerFired (juce::Trigger* t) override;
-    void onRenamedInternal() override;
 
 private:
     struct Entry
@@ -94,20 +84,14 @@ private:
                         juce::Vector3D<float> target);
     void attachToEntries();
     void detachFromChannels();
-    void markChannelsDirty();
-    void autoStartStop (float size);
 
-    std::atomic<bool> running { false };
     std::atomic<bool> computed { false };
     std::atomic<bool> computing { false };
-    std::atomic<int> layer { 1 };
-    std::atomic<float> sizeLevel { 1.0f };
-    float lastSize = 0.0f;
 
     juce::CriticalSection valuesLock;
     std::vector<Entry> entries;
     /** The channels whose tracker list holds this tracker (structure lock). */
-    juce::Array<SubFixtureChannel*> attachedChannels;
+    ChannelSlots attachedChannels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tracker)
 };

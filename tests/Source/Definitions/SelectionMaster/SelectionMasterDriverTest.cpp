@@ -120,7 +120,7 @@ TEST_F (SelectionMasterDriverTest, ScaleMasterHalvesTheCuelistWhileItRuns)
     line->valueTo->setValue (4);
     master->followedChannel->setTargetContainer (channelType ("Intensity"));
     master->autoStartAndStop->setValue (false);
-    master->size->setValue (0.5f);
+    master->sizeValue->setValue (0.5f);
     master->autoStartAndStop->setValue (true);
     ASSERT_EQ (master->shortName, "1_NewSelectionMaster");
     MultiplicatorManager::getInstance()->addItem (nullptr, var(), false);

@@ -60,9 +60,9 @@ TEST_F (SelectionMasterTest, ShellNamesAndIdOrder)
     EXPECT_EQ (a->followedChannel->targetType, (int) TargetParameter::CONTAINER);
     EXPECT_EQ (a->followedChannel->allowedTypes, StringArray { "ChannelType" });
     EXPECT_EQ (a->masterMode->getValueKey(), "Scale");
-    EXPECT_FALSE (a->isOn->enabled);
-    EXPECT_EQ (a->size->floatValue(), 1.0f);
-    EXPECT_LE (a->size->minimumValue.operator double(), -2147483648.0);
+    EXPECT_FALSE (a->isOnParam->enabled);
+    EXPECT_EQ (a->sizeValue->floatValue(), 1.0f);
+    EXPECT_LE (a->sizeValue->minimumValue.operator double(), -2147483648.0);
     EXPECT_EQ (a->controllableContainers.getLast().get(), &a->selection);
     EXPECT_EQ (a->selection.niceName, "Selections");
 
@@ -109,7 +109,7 @@ TEST_F (SelectionMasterTest, ModesScaleInhibitAndOffsetAfterTheLayer)
     EXPECT_NEAR (output (1, 0.6f), 0.5f, 0.0001f);
 
     // On layer 2 the Scale comes after all of layer 1, the Offset included.
-    scale->layer->setValue (2);
+    scale->layerId->setValue (2);
     EXPECT_NEAR (output (1, 0.6f), 0.4f, 0.0001f);
 }
 
@@ -123,7 +123,7 @@ TEST_F (SelectionMasterTest, ActsOnlyWhileRunning)
 
     m->startBtn->trigger();
     EXPECT_TRUE (m->isRunning());
-    EXPECT_TRUE (m->isOn->boolValue());
+    EXPECT_TRUE (m->isOnParam->boolValue());
     EXPECT_TRUE (holds (intensity (1), m));
     EXPECT_TRUE (holds (intensity (2), m));
     EXPECT_FALSE (holds (intensity (3), m));
@@ -133,7 +133,7 @@ TEST_F (SelectionMasterTest, ActsOnlyWhileRunning)
     EXPECT_TRUE (holds (intensity (3), m)) << "an edit while running joins";
 
     m->stopBtn->trigger();
-    EXPECT_FALSE (m->isOn->boolValue());
+    EXPECT_FALSE (m->isOnParam->boolValue());
     for (int id = 1; id <= 3; ++id)
         EXPECT_FALSE (holds (intensity (id), m)) << id;
     EXPECT_NEAR (output (1, 0.8f), 0.8f, 0.0001f);
@@ -155,7 +155,7 @@ TEST_F (SelectionMasterTest, ActsOnlyWhileRunning)
 TEST_F (SelectionMasterTest, AutoStartAndStopAroundTheNeutralSize)
 {
     auto* fresh = SelectionMasterManager::getInstance()->addItem (nullptr, var(), false);
-    fresh->size->setValue (0.8f);
+    fresh->sizeValue->setValue (0.8f);
     EXPECT_TRUE (fresh->isRunning()) << "a new master's first move off its size 1 starts it";
     SelectionMasterManager::getInstance()->removeItem (fresh, false);
 
@@ -164,7 +164,7 @@ TEST_F (SelectionMasterTest, AutoStartAndStopAroundTheNeutralSize)
     for (auto& s : { Step { 0.7f, true }, Step { 1.0f, false }, Step { 0.7f, true }, Step { 1.3f, true },
                      Step { 1.0f, false }, Step { 1.3f, true }, Step { 1.2f, true }, Step { 0.8f, true } })
     {
-        scale->size->setValue (s.size);
+        scale->sizeValue->setValue (s.size);
         EXPECT_EQ (scale->isRunning(), s.running) << "Scale, size " << s.size;
     }
 
@@ -172,18 +172,18 @@ TEST_F (SelectionMasterTest, AutoStartAndStopAroundTheNeutralSize)
     auto* offset = addMaster (1, 4, MasterModes::OFFSET, 0.0f);
     for (auto& s : { Step { 0.3f, true }, Step { 0.0f, false }, Step { -0.2f, true } })
     {
-        offset->size->setValue (s.size);
+        offset->sizeValue->setValue (s.size);
         EXPECT_EQ (offset->isRunning(), s.running) << "Offset, size " << s.size;
     }
     offset->stop();
-    offset->size->setValue (0.4f);
+    offset->sizeValue->setValue (0.4f);
     EXPECT_TRUE (offset->isRunning()) << "-0.2 to 0.4 crosses 0";
 
     scale->autoStartAndStop->setValue (false);
-    scale->size->setValue (1.0f);
+    scale->sizeValue->setValue (1.0f);
     EXPECT_TRUE (scale->isRunning()) << "without Auto Start / Stop nothing starts or stops";
     scale->stop();
-    scale->size->setValue (0.5f);
+    scale->sizeValue->setValue (0.5f);
     EXPECT_FALSE (scale->isRunning());
 }
 
@@ -202,12 +202,12 @@ TEST_F (SelectionMasterTest, LoadedMastersStayStopped)
     ASSERT_EQ (manager->items.size(), 1);
     auto* loaded = manager->items[0];
     EXPECT_FALSE (loaded->isRunning());
-    EXPECT_FALSE (loaded->isOn->boolValue());
-    EXPECT_FLOAT_EQ (loaded->size->floatValue(), 0.3f);
+    EXPECT_FALSE (loaded->isOnParam->boolValue());
+    EXPECT_FLOAT_EQ (loaded->sizeValue->floatValue(), 0.3f);
     EXPECT_FALSE (holds (intensity (1), loaded));
     EXPECT_NEAR (output (1, 0.5f), 0.5f, 0.0001f);
 
-    loaded->size->setValue (0.2f);
+    loaded->sizeValue->setValue (0.2f);
     EXPECT_FALSE (loaded->isRunning()) << "0.3 to 0.2 neither leaves nor crosses 0";
     loaded->start();
     EXPECT_NEAR (output (1, 0.5f), 0.7f, 0.0001f);
@@ -238,26 +238,26 @@ TEST_F (SelectionMasterTest, ActionsStartStopToggleAndSize)
     EXPECT_FALSE (m->isRunning());
 
     size->setValue (0.25, "x", 0, false);
-    EXPECT_FLOAT_EQ (m->size->floatValue(), 0.25f);
+    EXPECT_FLOAT_EQ (m->sizeValue->floatValue(), 0.25f);
     EXPECT_DOUBLE_EQ ((double) size->getValue(), 0.25);
-    m->size->setValue (0.9f);
+    m->sizeValue->setValue (0.9f);
     size->setValue (0.3, "x", 0, true);
-    EXPECT_FLOAT_EQ (m->size->floatValue(), 1.0f) << "relative moves stay inside the range";
+    EXPECT_FLOAT_EQ (m->sizeValue->floatValue(), 1.0f) << "relative moves stay inside the range";
     size->setValue (-3.0, "x", 0, true);
-    EXPECT_FLOAT_EQ (m->size->floatValue(), 0.0f);
+    EXPECT_FLOAT_EQ (m->sizeValue->floatValue(), 0.0f);
 
     size->param ("Size range")->setValue (Array<var> { 0.5, 2.0 });
     size->setValue (0.5, "x", 0, false);
-    EXPECT_FLOAT_EQ (m->size->floatValue(), 1.25f);
+    EXPECT_FLOAT_EQ (m->sizeValue->floatValue(), 1.25f);
     EXPECT_DOUBLE_EQ ((double) size->getValue(), 0.5);
     size->param ("Size range")->setValue (Array<var> { 2.0, 2.0 });
     EXPECT_DOUBLE_EQ ((double) size->getValue(), 0.0) << "equal ends";
 
     fixed->param ("Size")->setValue (0.6);
     fixed->setValue (0, "x", 0, false);
-    EXPECT_FLOAT_EQ (m->size->floatValue(), 1.25f) << "a release does nothing";
+    EXPECT_FLOAT_EQ (m->sizeValue->floatValue(), 1.25f) << "a release does nothing";
     fixed->setValue (1, "x", 0, false);
-    EXPECT_FLOAT_EQ (m->size->floatValue(), 0.6f);
+    EXPECT_FLOAT_EQ (m->sizeValue->floatValue(), 0.6f);
 
     std::unique_ptr<SelectionMasterAction> elsewhere (makeMasterAction (SelectionMasterAction::START, id + 5));
     elsewhere->setValue (1, "x", 0, false);

@@ -31,7 +31,7 @@ struct SelectionMasterWorld : public CommandWorld
         aim (m, first, last);
         m->masterMode->setValueWithData (mode);
         m->autoStartAndStop->setValue (false);
-        m->size->setValue (size);
+        m->sizeValue->setValue (size);
         m->autoStartAndStop->setValue (true);
         return m;
     }
