@@ -78,7 +78,10 @@ TEST (SafeJSON, ReadsEveryTextAsJUCEsParserDoes)
         { "a raw four-byte character", String (CharPointer_UTF8 ("{\"a\":\"\xf0\x9f\x98\x80\"}")), false },
         { "an escaped NUL", R"({"a":"x\u0000y"})", false },
         { "a raw control character", "{\"a\":\"x\ty\"}", false },
+       #if ! JUCE_LOG_ASSERTIONS
+        // JUCE's parser, the reference here, asserts on an empty name where its assertions are on.
         { "an empty name", R"({"":1})", false },
+       #endif
         { "leading zeros and a spaced sign", "[01, - 2]", false },
         { "text after the root", "{\"a\":1} trailing", false },
         { "a number too large", "[12345678901234567890]", false },
