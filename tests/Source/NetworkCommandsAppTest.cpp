@@ -220,7 +220,7 @@ TEST_F (NetworkCommandsShow, AFloodOnAnOSCInterfaceIsDroppedWithACountAndOSCQuer
         while (flooding)
         {
             socket.write ("127.0.0.1", interfacePort, bundle.getData(), (int) bundle.getSize());
-            Thread::sleep (1);   // the bundles themselves are the flood; the kernel's buffer need not drop them
+            std::this_thread::yield();   // each bundle alone overflows the queue: no pacing needed, and a datagram the kernel drops is one less
         }
     });
 
