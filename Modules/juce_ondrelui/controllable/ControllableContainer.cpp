@@ -1436,7 +1436,7 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
     static const Identifier niceNameKey ("niceName"), shortNameKey ("shortName"), editorIsCollapsedKey ("editorIsCollapsed"),
         removableKey ("removable"), includeTriggersKey ("includeTriggers"), hideInEditorKey ("hideInEditor"),
         hideInRemoteControlKey ("hideInRemoteControl"), parametersKey ("parameters"), controlAddressKey ("controlAddress"),
-        typeKey ("type"), containersKey ("containers"), ownedKey ("owned");
+        typeKey ("type"), containersKey ("containers"), ownedKey ("owned"), customDataKey ("customData");
 
     WeakReference<ControllableContainer> self (this);
     isCurrentlyLoadingData = true;
@@ -1451,6 +1451,10 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
     includeTriggersInSaveLoad = data.getProperty (includeTriggersKey, includeTriggersInSaveLoad);
     hideInEditor = data.getProperty (hideInEditorKey, hideInEditor);
     hideInRemoteControl = data.getProperty (hideInRemoteControlKey, defaultHideInRemoteControl);
+    // Saved with the container, so read back with it; kept when absent, as a
+    // controllable keeps its own.
+    if (d->hasProperty (customDataKey))
+        setCustomData (d->getProperty (customDataKey));
 
     if (auto* elements = d->getProperty (parametersKey).getArray())
     {

@@ -262,6 +262,22 @@ TEST_F (SavedFormTest, LoadingSwitchesNamesAndVisibility)
     EXPECT_FALSE (cc.isCurrentlyLoadingData);
 }
 
+TEST_F (SavedFormTest, CustomDataComesBackWithTheContainer)
+{
+    ControllableContainer source ("Layer");
+    source.setCustomData (JSON::parse (R"({"row": 3, "tags": ["a"]})"));
+    const var saved = source.getJSONData();
+
+    ControllableContainer loaded ("Layer");
+    loaded.loadJSONData (saved);
+    EXPECT_EQ (JSON::toString (loaded.getCustomData(), true), JSON::toString (source.getCustomData(), true));
+    EXPECT_EQ (JSON::toString (loaded.getJSONData(), true), JSON::toString (saved, true));
+
+    // A form without it keeps what the container holds.
+    loaded.loadJSONData (JSON::parse (R"({"niceName": "Layer"})"));
+    EXPECT_EQ ((int) loaded.getCustomData()["row"], 3);
+}
+
 TEST_F (SavedFormTest, ParametersLoadByAddressAndOnlyWhenSavable)
 {
     ControllableContainer cc ("Params");
