@@ -131,6 +131,9 @@ public:
         return same;
     }
 
+    /** The slot's value and value trade places (no count of either changes). */
+    void swapHeldAt (int slot, ChannelValuePtr& value) noexcept    { entries[(size_t) slot].second.swap (value); }
+
     /** The slot that holds the channel: the given one while it still does,
         else the lookup's; -1 when none. */
     int heldSlot (SubFixtureChannel* channel, int slot) const noexcept

@@ -789,10 +789,10 @@ void SubFixtureChannel::updateNumSources()
 }
 
 template <class S, class L, class Slots>
-void SubFixtureChannel::addSlotted (L listMember, Slots slotsMember, S* source, int slot)
+bool SubFixtureChannel::addSlotted (L listMember, Slots slotsMember, S* source, int slot)
 {
     if (source == nullptr)
-        return;
+        return false;
     const ScopedLock sl (lock);
     auto& lists = sourcesUnderLock();
     auto& list = lists.*listMember;
@@ -800,7 +800,7 @@ void SubFixtureChannel::addSlotted (L listMember, Slots slotsMember, S* source, 
     // Already last with the same slot (a chaser's next step): nothing moves,
     // and the working copies stay valid.
     if (! list.isEmpty() && list.getLast() == source && slots.getLast() == slot)
-        return;
+        return false;
     if (const int i = list.indexOf (source); i >= 0)
     {
         list.remove (i);
@@ -809,6 +809,7 @@ void SubFixtureChannel::addSlotted (L listMember, Slots slotsMember, S* source, 
     list.add (source);
     slots.add (slot);
     updateNumSources();
+    return true;
 }
 
 template <class S, class L, class Slots>
@@ -829,8 +830,20 @@ void SubFixtureChannel::removeSlotted (L listMember, Slots slotsMember, S* sourc
     updateNumSources();
 }
 
-void SubFixtureChannel::addCuelist (CuelistChannelSource* c, int slot)           { addSlotted (&Sources::cuelists, &Sources::cuelistSlots, c, slot); }
-void SubFixtureChannel::removeCuelist (CuelistChannelSource* c)                  { removeSlotted (&Sources::cuelists, &Sources::cuelistSlots, c); }
+std::atomic<uint64> SubFixtureChannel::cuelistListChanges { 0 };
+
+void SubFixtureChannel::addCuelist (CuelistChannelSource* c, int slot)
+{
+    if (addSlotted (&Sources::cuelists, &Sources::cuelistSlots, c, slot))
+        ++cuelistListChanges;
+}
+
+void SubFixtureChannel::removeCuelist (CuelistChannelSource* c)
+{
+    removeSlotted (&Sources::cuelists, &Sources::cuelistSlots, c);
+    ++cuelistListChanges;
+}
+
 void SubFixtureChannel::addProgrammer (ProgrammerChannelSource* p, int slot)     { addSlotted (&Sources::programmers, &Sources::programmerSlots, p, slot); }
 void SubFixtureChannel::removeProgrammer (ProgrammerChannelSource* p)            { removeSlotted (&Sources::programmers, &Sources::programmerSlots, p); }
 void SubFixtureChannel::addEffect (RunningChannelSource* e, int slot)           { addSlotted (&Sources::effects, &Sources::effectSlots, e, slot); }

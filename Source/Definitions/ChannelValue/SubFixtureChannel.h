@@ -228,6 +228,10 @@ public:
         slot: where the cuelist or programmer keeps this channel's value, handed back to it each computation. */
     void addCuelist (CuelistChannelSource* c, int slot = -1);
     void removeCuelist (CuelistChannelSource* c);
+    /** Counts every change of any channel's cuelist list (an add that moved
+        something, a removal), counted once the list has changed: while it
+        stays, every cuelist stands where it stood on every channel. */
+    static juce::uint64 getCuelistListChanges() noexcept   { return cuelistListChanges.load(); }
     void addProgrammer (ProgrammerChannelSource* p, int slot = -1);
     void removeProgrammer (ProgrammerChannelSource* p);
     /** slot: where the effect keeps this channel's state, handed back to it each computation. */
@@ -260,8 +264,10 @@ private:
 
     /** list and slots: the members of Sources that hold the kind; each entry
         with the slot its source gave the channel. */
-    template <class S, class L, class Slots> void addSlotted (L list, Slots slots, S* source, int slot);
+    /** false: the source stood last with that slot already, nothing changed. */
+    template <class S, class L, class Slots> bool addSlotted (L list, Slots slots, S* source, int slot);
     template <class S, class L, class Slots> void removeSlotted (L list, Slots slots, S* source);
+    static std::atomic<juce::uint64> cuelistListChanges;
     template <class S, class L> void addSource (L list, S* source);
     template <class S, class L> void removeSource (L list, S* source);
 

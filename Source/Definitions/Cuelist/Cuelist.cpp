@@ -292,7 +292,10 @@ ChannelValuePtr Cuelist::getChannelValueForChannel (SubFixtureChannel* channel)
     // Callers hold the lock (the cycle, a go); the engine holds it for the
     // whole channel phase, where pool threads read without taking it.
     auto it = activeValues.find (channel);
-    return it != activeValues.end() ? it->second : nullptr;
+    if (it == activeValues.end())
+        return nullptr;
+    catchUpValue (activeValues.slotOf (*it));
+    return it->second;
 }
 
 bool Cuelist::markOverwrittenAt (SubFixtureChannel* channel, int slot)
@@ -549,6 +552,10 @@ void Cuelist::kill (bool forceRefreshChannels)
         playback.clearAll();
         for (auto& plan : stepPlans)
             plan.clear();
+        std::vector<uint8>().swap (behindPlan);
+        std::vector<ChannelValuePtr>().swap (spareValues);
+        anyBehindPlan = false;
+        plannedCurve = nullptr;
         subFixtures.clear();
         keepCommandsInEffect ({}, {});
         isFading = false;
@@ -820,6 +827,8 @@ void Cuelist::tempMergeProgrammer (Programmer* programmer, bool track)
         activeValues[channel] = merged;
         const int slot = activeValues.slotOf (channel);
         playback.install (slot, *merged, false);
+        if (slot < (int) behindPlan.size())
+            behindPlan[(size_t) slot] = 0;
         // This cuelist becomes the channel's most recent one.
         channel->removeCuelist (this);
         channel->addCuelist (this, slot);
@@ -1138,6 +1147,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
         activeValues.beginStaging();
         if (! playPlannedStep (g))
         {
+            catchUpValues();
             replayJumpedCues (g);
             stageCueValues (g);
             startCue (g);
@@ -1598,8 +1608,6 @@ std::atomic<bool> Cuelist::stepPlansEnabled { true };
 struct Cuelist::PlannedChunk
 {
     CuelistPlayback::TimingDrops drops;
-    std::vector<SubFixture*> live;
-    std::vector<Command*> giving;
 };
 
 bool Cuelist::playPlannedStep (GoState& g)
@@ -1618,10 +1626,9 @@ bool Cuelist::playPlannedStep (GoState& g)
         return false;
 
     addCommandsOf (cue, g);
-    std::vector<PlannedChunk> chunks ((size_t) plan->getNumChunks());
-    installPlannedValues (g, *plan, chunks);
-    startCue (g);
-    commitPlannedStep (g, chunks);
+    installPlannedValues (g, *plan);
+    startPlannedCue (g, *plan);
+    commitPlannedStep (g, *plan);
     ++numPlannedSteps;
     return true;
 }
@@ -1652,79 +1659,221 @@ CuelistStepPlan* Cuelist::planFor (Cue& cue)
         unplannable = { &cue, computations, layout };
         return nullptr;
     }
+    planSubFixturesAfterStep (cue, plan);
     lastStepPlan = i;
     return &plan;
 }
 
-void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan, std::vector<PlannedChunk>& chunks)
+void Cuelist::planSubFixturesAfterStep (Cue& cue, CuelistStepPlan& plan)
+{
+    // Under the cue's computeLock. The step moves the cue's sub-fixtures to
+    // the end, then keeps the live ones: when every live one is the cue's,
+    // that is the cue's live ones in its order, whatever was listed before.
+    const auto incoming = nextSubFixtureMark();
+    for (auto* sf : cue.subFixtures)
+        sf->goMark = incoming;
+    for (auto* sf : plan.getLiveSubFixtures())
+        if (sf->goMark != incoming)
+            return;
+    const auto live = nextSubFixtureMark();
+    for (auto* sf : plan.getLiveSubFixtures())
+        sf->goMark = live;
+    Array<SubFixture*> after;
+    after.ensureStorageAllocated (cue.subFixtures.size());
+    for (auto* sf : cue.subFixtures)
+        if (sf->goMark == live)
+            after.add (sf);
+    plan.setSubFixturesAfterStep (std::move (after));
+}
+
+void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
 {
     // What stageCueValues gives a chaser's value, and the commit's install,
-    // slot by slot: every value of a step shares its times and curve.
+    // slot by slot from the plan's arrays: every value of a step shares its
+    // times and curve. A value of two stops is not written (behindPlan); a
+    // cuelist that every channel still has last with its slot registers
+    // with none.
+    using P = CuelistPlayback;
     const auto start = (int64) g.now;
     const auto fadeEnd = (int64) (g.now + g.m * chaserInFadeMs);
-    const FadeCurvePtr curve = GoState::shared (g.chaserInCurve, chaserFadeInCurve);
+    const FadeCurvePtr& curve = GoState::shared (g.chaserInCurve, chaserFadeInCurve);
     const int timing = playback.shareTiming (start, start, fadeEnd, curve, plan.getNumValues());
     transitionEnd = jmax (transitionEnd, (double) fadeEnd);
-    playback.reserve (plan.getNumSlots());
-
     const int numSlots = plan.getNumSlots();
-    runOnJobs ((int) chunks.size(), plan.getNumValues(), [&] (int chunk)
+    playback.reserve (numSlots);
+    if ((int) behindPlan.size() < numSlots)
+        behindPlan.resize ((size_t) numSlots, 0);
+    if ((int) spareValues.size() < numSlots)
+        spareValues.resize ((size_t) numSlots);
+    plannedStart = start;
+    plannedFadeEnd = fadeEnd;
+    plannedCurve = curve;
+    anyBehindPlan = true;
+
+    const auto layout = activeValues.getLayout();
+    const auto listChangesBefore = SubFixtureChannel::getCuelistListChanges();
+    const bool registered = registration.valid && registration.layout == layout && registration.listChanges == listChangesBefore;
+
+    const int numChunks = plan.getNumChunks();
+    if ((int) plannedChunks.size() < numChunks)
+        plannedChunks.resize ((size_t) numChunks);
+    runOnJobs (numChunks, plan.getNumValues(), [&] (int chunk)
     {
-        auto& done = chunks[(size_t) chunk];
-        SubFixture* lastLive = nullptr;
-        Command* lastGiving = nullptr;
+        auto& done = plannedChunks[(size_t) chunk];
+        done.drops.clear();
         const int end = jmin (numSlots, (chunk + 1) * CuelistStepPlan::slotsPerChunk);
         for (int slot = chunk * CuelistStepPlan::slotsPerChunk; slot < end; ++slot)
         {
+            // All else a slot reads lies in arrays; its channel's lines (the
+            // dirty flag, the kind of its last computation) a few ahead.
+            constexpr int ahead = 8;
+            if (slot + ahead < end)
+                if (const auto* c = activeValues.channelAt (slot + ahead))
+                {
+                    __builtin_prefetch (c, 1);
+                    __builtin_prefetch (reinterpret_cast<const char*> (c) + 128);
+                }
             const auto& v = plan.valueAt (slot);
             if (v == nullptr)
                 continue;
+            const auto& e = plan.entryAt (slot);
             auto* channel = activeValues.channelAt (slot);
             const float from = startValueFor (channel, slot);
+            const bool same = holdPlanned (slot, v);
+            if (e.twoStops)
             {
-                const ScopedLock vl (v->lock);
-                if (v->values.isEmpty())
-                    v->values.add (from);
-                else
-                    v->values.set (0, from);
-                v->startTime = v->fadeStartTime = start;
-                v->fadeEndTime = fadeEnd;
-                v->curve = curve;
-                v->endReached = false;
-                v->overridden = false;
-                v->progress = 0;
-                v->isRelease = false;
-                v->subFixture = channel->parentSubFixture;
+                auto& p = playback.slot (slot);
+                const bool keepsStack = same && p.is (P::onStack);
+                if (p.timing >= 0)
+                {
+                    if (! done.drops.empty() && done.drops.back().first == p.timing)
+                        ++done.drops.back().second;
+                    else
+                        done.drops.emplace_back (p.timing, 1);
+                }
+                p.start = from;
+                p.end = e.end;
+                p.current = e.current;
+                p.progress = 0;
+                p.timing = timing;
+                p.flags = e.flags;
+                p.set (P::onStack, keepsStack);
+                p.command = e.command;
+                behindPlan[(size_t) slot] = 1;
             }
-            const bool same = activeValues.holdAt (slot, v);
-            playback.installShared (slot, *v, same, timing, done.drops);
-            channel->addCuelist (this, slot);
+            else
+            {
+                {
+                    const ScopedLock vl (v->lock);
+                    if (v->values.isEmpty())
+                        v->values.add (from);
+                    else
+                        v->values.set (0, from);
+                    v->startTime = v->fadeStartTime = start;
+                    v->fadeEndTime = fadeEnd;
+                    v->curve = curve;
+                    v->endReached = false;
+                    v->overridden = false;
+                    v->progress = 0;
+                    v->isRelease = false;
+                    v->subFixture = channel->parentSubFixture;
+                }
+                playback.installShared (slot, *v, same, timing, done.drops);
+                behindPlan[(size_t) slot] = 0;
+            }
+            if (! registered)
+                channel->addCuelist (this, slot);
             markDirty (channel);
-
-            if (v->subFixture != nullptr && v->subFixture != lastLive)
-                done.live.push_back (lastLive = v->subFixture);
-            if (v->parentCommand != nullptr && v->parentCommand != lastGiving)
-                done.giving.push_back (lastGiving = v->parentCommand);
         }
     });
+
+    if (! registered)
+    {
+        // Valid only when nothing moved on any channel meanwhile, this pass included.
+        const auto listChangesAfter = SubFixtureChannel::getCuelistListChanges();
+        registration = { listChangesAfter == listChangesBefore, layout, listChangesAfter };
+    }
 }
 
-void Cuelist::commitPlannedStep (GoState& g, const std::vector<PlannedChunk>& chunks)
+bool Cuelist::holdPlanned (int slot, const ChannelValuePtr& v)
 {
-    // commitGo's end, from what the chunks collected: every value held is the step's.
+    // A chaser's steps take turns: the value going in is mostly the one
+    // that came out a step before, kept aside, so the slot swaps it back
+    // without touching either value's count (each a cache miss of its own).
+    if (activeValues.heldAt (slot) == v)
+        return true;
+    auto& spare = spareValues[(size_t) slot];
+    activeValues.swapHeldAt (slot, spare);
+    if (activeValues.heldAt (slot) != v)
+        activeValues.holdAt (slot, v);
+    return false;
+}
+
+void Cuelist::startPlannedCue (GoState& g, const CuelistStepPlan& plan)
+{
+    auto* after = plan.getSubFixturesAfterStep();
+    if (after == nullptr)
+    {
+        startCue (g);
+        return;
+    }
+    g.cue->start (g.forcedDelay, g.forcedFade);
+    subFixtures = *after;
+}
+
+void Cuelist::commitPlannedStep (GoState& g, const CuelistStepPlan& plan)
+{
+    // commitGo's end, from what the plan collected: every value held is the step's.
     activeValues.commitStaged ([] (SubFixtureChannel*, int, bool) {});
     transitionDuration = transitionEnd - transitionStart;
-    const auto live = nextSubFixtureMark();
-    std::unordered_set<Command*> giving;
-    for (auto& done : chunks)
+    for (int k = 0; k < plan.getNumChunks(); ++k)
+        playback.dropTimingUsers (plannedChunks[(size_t) k].drops);
+    if (plan.getSubFixturesAfterStep() == nullptr)
     {
-        playback.dropTimingUsers (done.drops);
-        for (auto* sf : done.live)
+        const auto live = nextSubFixtureMark();
+        for (auto* sf : plan.getLiveSubFixtures())
             sf->goMark = live;
-        giving.insert (done.giving.begin(), done.giving.end());
+        subFixtures.removeIf ([live] (SubFixture* sf) { return sf->goMark != live; });
     }
-    subFixtures.removeIf ([live] (SubFixture* sf) { return sf->goMark != live; });
-    keepCommandsInEffect (g.arriving, giving);
+    const auto& commands = plan.getGivingCommands();
+    keepCommandsInEffect (g.arriving, std::unordered_set<Command*> (commands.begin(), commands.end()));
+}
+
+void Cuelist::catchUpValue (int slot)
+{
+    if (slot < 0 || slot >= (int) behindPlan.size() || behindPlan[(size_t) slot] == 0)
+        return;
+    behindPlan[(size_t) slot] = 0;
+    const auto& v = activeValues.heldAt (slot);
+    if (v == nullptr)
+        return;
+    const ScopedLock vl (v->lock);
+    v->values.set (0, playback.slot (slot).start);
+    v->startTime = v->fadeStartTime = plannedStart;
+    v->fadeEndTime = plannedFadeEnd;
+    v->curve = plannedCurve;
+    v->endReached = false;
+    v->overridden = false;
+    v->progress = 0;
+    v->isRelease = false;
+    v->subFixture = activeValues.channelAt (slot)->parentSubFixture;
+}
+
+void Cuelist::catchUpValues()
+{
+    // Under the structure lock and the values lock.
+    if (! anyBehindPlan)
+        return;
+    anyBehindPlan = false;
+    const int n = (int) behindPlan.size();
+    constexpr int slotsPerChunk = CuelistStepPlan::slotsPerChunk;
+    runOnJobs ((n + slotsPerChunk - 1) / slotsPerChunk, n, [&] (int chunk)
+    {
+        const int end = jmin (n, (chunk + 1) * slotsPerChunk);
+        for (int slot = chunk * slotsPerChunk; slot < end; ++slot)
+            catchUpValue (slot);
+    });
+    plannedCurve = nullptr;
 }
 
 Cue* Cuelist::foreseeNextStep()
@@ -2124,7 +2273,12 @@ void Cuelist::setManualFades (float up, float down)
 void Cuelist::channelDeleted (SubFixtureChannel* channel)
 {
     const ScopedLock sl (lock);
-    playback.clear (activeValues.slotOf (channel));
+    const int slot = activeValues.slotOf (channel);
+    playback.clear (slot);
+    if (slot >= 0 && slot < (int) behindPlan.size())
+        behindPlan[(size_t) slot] = 0;
+    if (slot >= 0 && slot < (int) spareValues.size())
+        spareValues[(size_t) slot] = nullptr;
     activeValues.erase (channel);
 }
 

@@ -443,8 +443,39 @@ private:
     /** A plan for the cue that still holds, laid out now when none does; null
         when the cue reaches a channel without a slot. */
     CuelistStepPlan* planFor (Cue& cue);
-    void installPlannedValues (GoState& g, const CuelistStepPlan& plan, std::vector<PlannedChunk>& chunks);
-    void commitPlannedStep (GoState& g, const std::vector<PlannedChunk>& chunks);
+    void installPlannedValues (GoState& g, const CuelistStepPlan& plan);
+    /** The cue's start, and the sub-fixtures it leaves listed. */
+    void startPlannedCue (GoState& g, const CuelistStepPlan& plan);
+    void commitPlannedStep (GoState& g, const CuelistStepPlan& plan);
+    /** The sub-fixtures a step of the plan leaves listed, kept with it when
+        they follow from the plan alone. */
+    void planSubFixturesAfterStep (Cue& cue, CuelistStepPlan& plan);
+    /** Per slot, the value the last planned step took out of it: the plan
+        of the step after next usually holds it, and the swap back counts no
+        reference. */
+    std::vector<ChannelValuePtr> spareValues;
+    /** The plan's value held in the slot; true: it was held already. */
+    bool holdPlanned (int slot, const ChannelValuePtr& v);
+    /** One per chunk of a planned step, kept between steps. */
+    std::vector<PlannedChunk> plannedChunks;
+    /** Every channel held had this cuelist last, with its slot, at these
+        counts of slot layouts and channel cuelist-list changes: while both
+        stay, a step registers with no channel. */
+    struct { bool valid = false; juce::uint64 layout = 0, listChanges = 0; } registration;
+
+    // A planned step writes nothing into a two-stop value (the phase reads
+    // its slot alone): the values it left are brought up to date, with what
+    // a plain GO would have written, before anything else reads them.
+    /** Per slot: the held value is one a planned step left behind. */
+    std::vector<juce::uint8> behindPlan;
+    bool anyBehindPlan = false;
+    /** The times and curve of the last planned step. */
+    juce::int64 plannedStart = 0, plannedFadeEnd = 0;
+    FadeCurvePtr plannedCurve;
+    /** The slot's held value written as the planned step that left it would have. */
+    void catchUpValue (int slot);
+    /** Every held value left behind, on the jobs. */
+    void catchUpValues();
     /** The cue of the next step when no choice or draw decides it, else null. */
     Cue* foreseeNextStep();
     /** The next step's plan laid out ahead, on the cycle's jobs. */

@@ -2,7 +2,9 @@
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
+#include "Definitions/ChannelValue/SubFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 // Cuelists as the engine plays them: the channel computation finds each
@@ -366,8 +368,13 @@ TEST_F (CuelistChannelPhase, AChannelOneCuelistDrivesMatchesTheFullMerge)
 // another cuelist and a programmer-like cuelist of a higher layer taking
 // channels (tracking each), "Off If Overwritten", a flash, an operator's GO
 // to a step in mid-fade, a step that reaches fewer channels (releases) and
-// one that reaches a new one; a cue computed before the chaser played; in
-// each tracking mode ("Cuelist order" replays the cues a jump passes over).
+// one that reaches a new one; a cue computed before the chaser played; a
+// cuelist that takes a channel and goes again between two steps; the chaser
+// switched to a plain cuelist, whose GO releases what it held; in each
+// tracking mode ("Cuelist order" replays the cues a jump passes over).
+// Besides the output, the trace holds the cuelist's sub-fixtures and
+// commands in effect every cycle, and every few cycles what its held values
+// say (a step from a plan brings them up to date only when they are read).
 TEST (CuelistPlannedSteps, MatchPlainGosCycleByCycle)
 {
     using Trace = std::vector<float>;
@@ -405,11 +412,60 @@ TEST (CuelistPlannedSteps, MatchPlainGosCycleByCycle)
             { 11200, [&] { c->commands.items[1]->enabled->setValue (true); } },   // and back
             { 13000, [&] { chaser->offIfOverwritten->setValue (true); other->go (over, -1, -1); } },
             { 13600, [&] { top->go (held, -1, -1); } },
+            { 14100, [&] { other->kill(); top->kill(); } },
+            { 14400, [&] { other->go (over, -1, -1); other->kill(); } },   // between two steps
+            { 15600, [&] { chaser->isChaser->setValue (false); chaser->userGoCue (c); } },
         };
 
-        Trace trace;
+        // What the chaser's state says, in terms both runs share.
+        auto fixtureOf = [&w] (SubFixture* sf)
+        {
+            for (int id = 1; id <= 3; ++id)
+                if (w.brain->getFixtureById (id)->getSubFixture (0) == sf)
+                    return (float) id;
+            return sf == nullptr ? 0.0f : -1.0f;
+        };
+        auto commandIndex = [chaser] (Command* command)
+        {
+            for (int i = 0; i < chaser->cues.items.size(); ++i)
+                if (const int k = chaser->cues.items[i]->commands.items.indexOf (command); k >= 0)
+                    return (float) (i * 10 + k);
+            return -1.0f;
+        };
+        auto traceState = [&] (Trace& trace, bool values)
+        {
+            trace.push_back ((float) chaser->subFixtures.size());
+            for (auto* sf : chaser->subFixtures)
+                trace.push_back (fixtureOf (sf));
+            const auto inEffect = chaser->getCommandsInEffect();
+            trace.push_back ((float) inEffect.size());
+            for (auto* command : inEffect)
+                trace.push_back (commandIndex (command));
+            if (! values)
+                return;
+            const juce::ScopedLock sl (chaser->lock);
+            for (int id = 1; id <= 3; ++id)
+                for (auto* type : { "Intensity", "Pan" })
+                {
+                    auto v = chaser->getChannelValueForChannel (w.channel (id, type));
+                    if (v == nullptr)
+                    {
+                        trace.push_back (-5.0f);
+                        continue;
+                    }
+                    const juce::ScopedLock vl (v->lock);
+                    trace.insert (trace.end(), { v->getStartValue(), v->getEndValue(), (float) (v->startTime - PhaseWorld::t0),
+                                                 (float) (v->fadeStartTime - v->startTime), (float) (v->fadeEndTime - v->startTime),
+                                                 fixtureOf (v->subFixture), commandIndex (v->parentCommand),
+                                                 v->isRelease ? 1.0f : 0.0f, v->endReached ? 1.0f : 0.0f,
+                                                 v->overridden ? 1.0f : 0.0f, v->progress });
+                }
+        };
+
+        Trace trace, state;
         size_t next = 0;
-        for (double ms = 0; ms <= 16000; ms += 50)
+        int cycle = 0;
+        for (double ms = 0; ms <= 17000; ms += 50, ++cycle)
         {
             w.brain->now = PhaseWorld::t0 + ms;
             while (next < acts.size() && acts[next].ms <= ms)
@@ -424,9 +480,13 @@ TEST (CuelistPlannedSteps, MatchPlainGosCycleByCycle)
                     trace.push_back (w.out (id, type));
             trace.push_back (chaser->isOn->boolValue() ? 1.0f : 0.0f);
             trace.push_back (chaser->currentFade->floatValue());
+            // Some steps' values are read before the next step, others first by a plain GO.
+            traceState (state, cycle % 7 == 3);
         }
         planned = chaser->getNumPlannedSteps();
         Cuelist::setStepPlansEnabled (true);
+        trace.push_back (-100.0f);   // the state follows the output
+        trace.insert (trace.end(), state.begin(), state.end());
         return trace;
     };
 
@@ -440,8 +500,11 @@ TEST (CuelistPlannedSteps, MatchPlainGosCycleByCycle)
         EXPECT_GE (planned, 6) << "most steps play from their plans";
         EXPECT_EQ (plainPlanned, 0);
         constexpr size_t perCycle = 3 * 2 + 2;
-        for (size_t i = 0; i < plain.size(); ++i)
+        const auto stateAt = (size_t) (std::find (plain.begin(), plain.end(), -100.0f) - plain.begin());
+        for (size_t i = 0; i < stateAt; ++i)
             ASSERT_NEAR (withPlans[i], plain[i], 1e-6) << "at " << (double) (i / perCycle) * 50 << " ms, entry " << i % perCycle;
+        for (size_t i = stateAt; i < plain.size(); ++i)
+            ASSERT_NEAR (withPlans[i], plain[i], 1e-6) << "state entry " << i - stateAt;
         // Not a still show: the steps moved the channels.
         EXPECT_NE (plain[0], plain[perCycle * 30]);
         EXPECT_NE (plain[perCycle * 30], plain[perCycle * 50]);
