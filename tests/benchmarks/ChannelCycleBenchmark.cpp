@@ -496,13 +496,7 @@ namespace
         t->start();
         patch.brain->runCycle();
 
-        int driven = 0;
-        for (auto* c : patch.channels)
-        {
-            float v = 0;
-            driven += t->getValueFor (c, v) ? 1 : 0;
-        }
-        runningSourceCycle (state, patch, driven, true);
+        runningSourceCycle (state, patch, t->getNumDrivenChannels(), true);
         juce::Engine::mainEngine = previousEngine;
     }
 

@@ -52,6 +52,7 @@
 // error fails), 2 on a bad command line. SIGINT, SIGTERM and SIGHUP end the
 // step under way and skip the rest: what ran decides the exit code.
 
+#include <cmath>
 #include <iostream>
 #include <sys/resource.h>
 #include <time.h>
@@ -69,6 +70,13 @@
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Fixture/PatchCSVWriter.h"
 
+namespace juce
+{
+    // JUCE's own step of its message loop (Linux): dispatches what is queued,
+    // or waits for it.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 using namespace juce;
 
 namespace
@@ -78,12 +86,37 @@ namespace
         last step. */
     std::atomic<bool> stopRequested { false };
 
+    /** Ends the message loop's wait in pump once its time is up. */
+    struct Waker : public Timer
+    {
+        void timerCallback() override   { stopTimer(); }
+    };
+
+    /** Runs the message loop for ms. It sleeps in the loop's own wait until
+        a message comes, as the console's loop does: JUCE's
+        runDispatchLoopUntil naps 1 ms whenever nothing is queued, about 900
+        wake-ups a second of the driver's own that a measurement would count
+        with the show. A timer's message ends each wait, at the latest after
+        100 ms, so a stop request is seen. */
     void pump (int ms)
     {
+        if (ms <= 0)
+        {
+            dispatchNextMessageOnSystemQueue (true);   // what is queued, no wait
+            return;
+        }
+
+        Waker waker;
         const double end = Time::getMillisecondCounterHiRes() + jmax (0, ms);
         do
-            MessageManager::getInstance()->runDispatchLoopUntil (jlimit (0, 20, (int) (end - Time::getMillisecondCounterHiRes())));
-        while (! stopRequested && Time::getMillisecondCounterHiRes() < end);
+        {
+            const double left = end - Time::getMillisecondCounterHiRes();
+            if (left <= 0.0)
+                break;
+            waker.startTimer (jlimit (1, 100, (int) std::ceil (left)));
+            dispatchNextMessageOnSystemQueue (false);
+        }
+        while (! stopRequested);
     }
 
     /** Prints the program's log lines, "Source::text" ("::!!" warnings,

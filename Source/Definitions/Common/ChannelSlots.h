@@ -81,6 +81,16 @@ public:
         return nullptr;
     }
 
+    /** How many entries still hold a live channel. */
+    template <class Entry>
+    static int countLive (const std::vector<Entry>& entries) noexcept
+    {
+        int n = 0;
+        for (auto& e : entries)
+            n += e.channel != nullptr ? 1 : 0;
+        return n;
+    }
+
     /** Clears channel out of every entry that holds it; whether any did. */
     template <class Entry>
     static bool clearChannel (std::vector<Entry>& entries, SubFixtureChannel* channel)

@@ -178,10 +178,7 @@ void Mapper::rowDeleted (MapperRow* row)
 int Mapper::getNumDrivenChannels()
 {
     const ScopedLock vl (valuesLock);
-    int n = 0;
-    for (auto& e : entries)
-        n += e.channel != nullptr ? 1 : 0;
-    return n;
+    return ChannelSlots::countLive (entries);
 }
 
 //==============================================================================

@@ -267,6 +267,12 @@ bool Tracker::getValueFor (SubFixtureChannel* channel, float& value)
     return getTargetForChannel (channel, value);
 }
 
+int Tracker::getNumDrivenChannels()
+{
+    const ScopedLock vl (valuesLock);
+    return ChannelSlots::countLive (entries);
+}
+
 bool Tracker::getTargetForChannel (SubFixtureChannel* channel, float& target)
 {
     const auto* e = ChannelSlots::entryFor (entries, channel);

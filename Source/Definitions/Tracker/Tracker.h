@@ -42,6 +42,8 @@ public:
 
     /** The stored value of the channel, false when there is none (views and tests). */
     bool getValueFor (SubFixtureChannel* channel, float& value);
+    /** How many live channels the last computation drives (views and tests). */
+    int getNumDrivenChannels();
 
     /** The pan and tilt angles in degrees that aim a fixture at (position,
         rotation in degrees) towards target, in single precision. */

@@ -19,6 +19,10 @@ user namespace) for unshare; projects from shows.py.
       other Art-Net, other UDP, ICMP (the loopback's "port unreachable"
       answers when nothing listens), and ArtDmx frames that came less than
       half a send period after their universe's previous one ("doubled").
+      "bursts" cuts the window's ArtDmx frames where more than 3 ms pass
+      without one: each burst is an engine cycle's sends (or a wake-up of the
+      shared sender); its span is the send phase as the wire saw it, and the
+      time from one burst's start to the next shows where cycles came late.
       With --no-capture nothing is captured (no frame counts): the CPU the
       program takes without the capture's copy of each packet. With --peer
       a socket of this script listens on the Art-Net port and reads every
@@ -228,6 +232,33 @@ class Run:
         return packets, log
 
 
+def bursts(times, gap=0.003):
+    """The ArtDmx frames of the window cut into bursts (a pause of more than
+    gap seconds between two frames ends one: an engine cycle's sends, or a
+    wake-up of the shared sender): how many a second, the span of each
+    (first to last frame: the send phase as the wire saw it) and the time
+    from one burst's start to the next's, in ms, as p50, p90, p99 and max."""
+    if len(times) < 2:
+        return None
+    starts, spans, first, prev = [], [], times[0], times[0]
+    for t in times[1:]:
+        if t - prev > gap:
+            starts.append(first)
+            spans.append(1000.0 * (prev - first))
+            first = t
+        prev = t
+    starts.append(first)
+    spans.append(1000.0 * (prev - first))
+    periods = [1000.0 * (b - a) for a, b in zip(starts, starts[1:])]
+
+    def spread(values):
+        return {"p50": round(percentile(values, 50), 2), "p90": round(percentile(values, 90), 2),
+                "p99": round(percentile(values, 99), 2), "max": round(max(values), 2)} if values else None
+
+    return {"per_s": round(len(starts) / (times[-1] - times[0]), 1), "span_ms": spread(spans),
+            "period_ms": spread(periods), "periods_over_25ms": sum(1 for p in periods if p > 25.0)}
+
+
 def measure_cpu(a):
     # The driver's own --idle runs meanwhile (its settling second, then the
     # window): it reports the engine's cycles per second.
@@ -252,6 +283,7 @@ def measure_cpu(a):
     frames, fresh, last, last_ts = {}, {}, {}, {}
     kinds = {"artdmx": 0, "artsync": 0, "artnet_other": 0, "udp_other": 0, "icmp": 0, "doubled": 0}
     half_period = 0.5 / 50.0   # the shows send at 50 Hz
+    frame_times = []
     for ts, port, payload in packets:
         inside = t0 <= ts < t1
         if port != ARTNET_PORT:
@@ -266,6 +298,7 @@ def measure_cpu(a):
         u, data = d
         if inside:
             kinds["artdmx"] += 1
+            frame_times.append(ts)
             frames[u] = frames.get(u, 0) + 1
             if last.get(u) is not None and last[u] != data:
                 fresh[u] = fresh.get(u, 0) + 1
@@ -286,6 +319,7 @@ def measure_cpu(a):
         "min_new_frames_per_s": round(min(fresh.values(), default=0) / wall, 2),
         "cpu_per_universe_at_50_new_frames": round(cpu / max(1, universes) * 50.0 / fresh_rate, 3) if fresh_rate else None,
         "packets_per_s": {k: round(v / wall, 1) for k, v in kinds.items()} if packets else None,
+        "bursts": bursts(frame_times),
         "load_average": os.getloadavg()[0],
         "driver": driver_line,
         "threads": threads_between(s0, s1, wall),

@@ -83,8 +83,10 @@ TEST_F (TrackerTest, ShellStartStopAndTheChannels)
     EXPECT_EQ (t->selection.niceName, "Selections");
     EXPECT_EQ (t->targetPosition->niceName, "Target position");
     EXPECT_EQ (stored (t, 1, "Pan"), -2.0f) << "nothing before a start";
+    EXPECT_EQ (t->getNumDrivenChannels(), 0);
 
     t->start();
+    EXPECT_EQ (t->getNumDrivenChannels(), 4) << "pan and tilt of both fixtures";
     EXPECT_TRUE (t->isOnParam->boolValue());
     EXPECT_EQ (trackerSevenDigits (stored (t, 1, "Pan")), 0.1666667);
     EXPECT_EQ (trackerSevenDigits (stored (t, 2, "Tilt")), 0.1666667);
@@ -119,6 +121,7 @@ TEST_F (TrackerTest, ShellStartStopAndTheChannels)
     t->start();
     EXPECT_EQ (stored (t, 1, "Tilt"), -2.0f);
     EXPECT_NE (stored (t, 1, "Pan"), -2.0f);
+    EXPECT_EQ (t->getNumDrivenChannels(), 2) << "the pans alone";
 }
 
 // "Invert output" and the enabled "Invert Channel" corrections of the first
