@@ -514,6 +514,12 @@ private:
     /** The playback objects locked for the running cycle's computation, in
         locking order; reused from cycle to cycle. */
     juce::Array<BrainCycleClient*> lockedForCycle;
+    /** One kind's objects while they are sorted for locking; reused. */
+    juce::Array<BrainCycleClient*> lockingKind;
+    /** Posts the refresh jobs of the flags a cycle found set: one message
+        made once, not one per post (the cycle allocates nothing). */
+    struct RefreshPoster;
+    std::unique_ptr<RefreshPoster> refreshPoster;
 
     juce::Array<Cuelist*> swoppedCuelists;
     juce::Array<Effect*> swoppedEffects;
