@@ -322,7 +322,9 @@ public:
     // POSTED JOBS: panels are touched on the message thread only.
 
     /** Each set refresh flag, in declaration order, cleared and its job posted:
-        one post per flag however often it was set. A step of the cycle. */
+        one run per flag however often it was set, the jobs of a cycle (and
+        of cycles the message thread has not caught up with) in one message
+        made once. A step of the cycle. */
     void postRefreshJobs();
     /** Runs the job of refresh flag i (0 to numRefreshFlags - 1, in
         declaration order) on the panels that exist. Message thread. */
