@@ -71,6 +71,28 @@ static thread_local juce::Array<SubFixturePhysicalChannel*>* currentJobOutputQue
 
 static_assert (DMXCycleOutput::maxJobs >= BrainPhaseRunner::maxJobs, "every job of a phase has its own list of devices to send");
 
+struct Brain::RefreshPoster : private AsyncUpdater
+{
+    /** The jobs of the flags in bits run on the message thread, in flag
+        order; jobs posted again before they ran run once. */
+    void post (uint32 bits)
+    {
+        pending.fetch_or (bits);
+        triggerAsyncUpdate();
+    }
+
+private:
+    void handleAsyncUpdate() override
+    {
+        const uint32 bits = pending.exchange (0);
+        for (int i = 0; i < numRefreshFlags; ++i)
+            if ((bits & (1u << i)) != 0)
+                runRefreshJob (i);
+    }
+
+    std::atomic<uint32> pending { 0 };
+};
+
 //==============================================================================
 Brain::Brain()
     : Thread ("ZIRovuz"),
@@ -102,6 +124,7 @@ Brain::Brain()
       allCommandSelections ([] (CommandSelection* o) -> int& { return o->brainSlot; }),
       allCommandValues ([] (CommandValue* o) -> int& { return o->brainSlot; })
 {
+    refreshPoster = std::make_unique<RefreshPoster>();
     phaseRunner.startWorkers();
     // Every change that reaches the top of a tree counts for the cues' kept values.
     ControllableContainer::treeChangeObserver = &ShowContentStamp::treeChanged;
@@ -360,9 +383,10 @@ void Brain::lockPlaybackObjects()
     // cycle takes the locks of two objects in the same order.
     auto lockAll = [this] (const auto& registry)
     {
-        auto objects = registry.getAll();
-        std::sort (objects.begin(), objects.end(), std::less<>());
-        for (BrainCycleClient* o : objects)
+        lockingKind.clearQuick();
+        registry.appendAll (lockingKind);
+        std::sort (lockingKind.begin(), lockingKind.end(), std::less<>());
+        for (auto* o : lockingKind)
         {
             o->lockForCycle();
             lockedForCycle.add (o);
@@ -1540,13 +1564,16 @@ void Brain::postRefreshJobs()
     std::atomic<bool>* flags[numRefreshFlags] = { &virtualPagesChanged, &virtualFadersChanged, &virtualFaderButtonsChanged,
                                                   &virtualButtonsChanged, &encodersChanged, &cuelistGridChanged,
                                                   &carouselGridChanged, &effectGridChanged, &mapperGridChanged };
+    uint32 bits = 0;
     for (int i = 0; i < numRefreshFlags; ++i)
         if (flags[i]->exchange (false))
         {
-            MessageManager::callAsync ([i] { runRefreshJob (i); });
+            bits |= 1u << i;
             if (refreshJobPosted)
                 refreshJobPosted (i);
         }
+    if (bits != 0)
+        refreshPoster->post (bits);
 }
 
 void Brain::runRefreshJob (int flag)

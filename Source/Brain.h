@@ -322,7 +322,9 @@ public:
     // POSTED JOBS: panels are touched on the message thread only.
 
     /** Each set refresh flag, in declaration order, cleared and its job posted:
-        one post per flag however often it was set. A step of the cycle. */
+        one run per flag however often it was set, the jobs of a cycle (and
+        of cycles the message thread has not caught up with) in one message
+        made once. A step of the cycle. */
     void postRefreshJobs();
     /** Runs the job of refresh flag i (0 to numRefreshFlags - 1, in
         declaration order) on the panels that exist. Message thread. */
@@ -514,6 +516,12 @@ private:
     /** The playback objects locked for the running cycle's computation, in
         locking order; reused from cycle to cycle. */
     juce::Array<BrainCycleClient*> lockedForCycle;
+    /** One kind's objects while they are sorted for locking; reused. */
+    juce::Array<BrainCycleClient*> lockingKind;
+    /** Posts the refresh jobs of the flags a cycle found set: one message
+        made once, not one per post (the cycle allocates nothing). */
+    struct RefreshPoster;
+    std::unique_ptr<RefreshPoster> refreshPoster;
 
     juce::Array<Cuelist*> swoppedCuelists;
     juce::Array<Effect*> swoppedEffects;

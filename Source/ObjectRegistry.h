@@ -149,11 +149,19 @@ public:
     juce::Array<T*> getAll() const
     {
         juce::Array<T*> result;
+        appendAll (result);
+        return result;
+    }
+
+    /** getAll's objects appended to out: a list kept from call to call
+        allocates nothing once it has grown. */
+    template <typename Base>
+    void appendAll (juce::Array<Base*>& out) const
+    {
         const juce::ScopedLock ml (mapLock);
         for (typename juce::HashMap<int, T*>::Iterator it (map); it.next();)
             if (it.getValue() != nullptr)
-                result.add (it.getValue());
-        return result;
+                out.add (it.getValue());
     }
 
     /** The registered IDs from lo to hi (both included), ascending: a walk

@@ -60,6 +60,7 @@ void ChannelDataHolder::notifySubFixtureDeleted (SubFixture* subFixture)
 float CuelistChannelSource::applyToChannelAt (SubFixtureChannel* channel, int, float value, double now, CuelistApplication& applied)
 {
     applied = {};
+    applied.excludedFromGrandMaster = isExcludedFromGrandMaster();
     const float r = applyToChannel (channel, value, now, applied.active);
     if (auto v = getChannelValueForChannel (channel))
     {

@@ -53,6 +53,9 @@ struct CuelistApplication
     bool ended = false;
     /** The command it comes from. */
     Command* command = nullptr;
+    /** The cuelist leaves the grand master out (isExcludedFromGrandMaster),
+        told with the value so the channel asks no more of it. */
+    bool excludedFromGrandMaster = false;
 };
 
 /** Cuelists: merged first within a layer. */

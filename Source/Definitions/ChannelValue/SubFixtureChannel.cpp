@@ -365,7 +365,7 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
         active = active || applied.active;
         again = again || applied.again;
 
-        if (c->isExcludedFromGrandMaster())
+        if (applied.excludedFromGrandMaster)
         {
             CuelistApplication ignored;
             excluded = c->applyToChannelAt (this, slot, excluded, now, ignored);
@@ -576,7 +576,7 @@ float SubFixtureChannel::applyOneCuelist (float v, double now, bool& active, flo
         if (applied.active)
             command = applied.command;
 
-        if (c->isExcludedFromGrandMaster())
+        if (applied.excludedFromGrandMaster)
         {
             CuelistApplication ignored;
             excluded = c->applyAloneAt (this, slot, excluded, now, ignored);

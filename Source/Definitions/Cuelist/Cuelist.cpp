@@ -314,11 +314,29 @@ void Cuelist::lockForCycle()
 {
     lock.enter();
     queuedFromPhase.store (false, std::memory_order_relaxed);
-    // The timings' moments once for the cycle's channels, not once per value;
-    // a manual fade's values run on the faders' times.
+    cycleLevels.at = std::numeric_limits<double>::quiet_NaN();
+    // The timings' moments and the levels once for the cycle's channels, not
+    // once per value; a manual fade's values run on the faders' times.
     if (! manualFadeActive)
         if (auto* brain = Brain::getInstanceWithoutCreating())
-            playback.prepare (brain->now.load());
+        {
+            const double now = brain->now.load();
+            playback.prepare (now);
+            CycleLevels c;
+            c.htp = levelAt (true, now, now, c.htpMoving);
+            bool ltpMoving = false;
+            c.ltp = levelAt (false, now, now, ltpMoving);
+            c.ltpUnscaled = flashing && ! levels.flashWithLtp.load (std::memory_order_relaxed);
+            c.absoluteLTP = levels.absoluteLTP.load (std::memory_order_relaxed);
+            c.at = now;
+            cycleLevels = c;
+        }
+}
+
+void Cuelist::unlockAfterCycle()
+{
+    cycleLevels.at = std::numeric_limits<double>::quiet_NaN();
+    lock.exit();
 }
 
 void Cuelist::queueUpdate()
@@ -1992,6 +2010,7 @@ float Cuelist::applyAloneAt (SubFixtureChannel* channel, int slot, float beneath
 float Cuelist::applyAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied, bool alone)
 {
     applied = {};
+    applied.excludedFromGrandMaster = excludedFromGM.load (std::memory_order_relaxed);
     const int s = activeValues.heldSlot (channel, slot);
     if (s < 0 || s >= playback.size())
         return beneath;
@@ -2041,7 +2060,21 @@ float Cuelist::applyValue (SubFixtureChannel* channel, int slot, CuelistPlayback
 
     bool keepMoving = false;
     bool queue = false;
-    const float L = levelAt (htp, t, now, keepMoving);
+    float L;
+    bool ltpUnscaled, absoluteLTP;
+    if (t == cycleLevels.at)
+    {
+        L = htp ? cycleLevels.htp : cycleLevels.ltp;
+        keepMoving = htp && cycleLevels.htpMoving;
+        ltpUnscaled = cycleLevels.ltpUnscaled;
+        absoluteLTP = cycleLevels.absoluteLTP;
+    }
+    else
+    {
+        L = levelAt (htp, t, now, keepMoving);
+        ltpUnscaled = flashing && ! levels.flashWithLtp.load (std::memory_order_relaxed);
+        absoluteLTP = levels.absoluteLTP.load (std::memory_order_relaxed);
+    }
 
     float S = beneath, E = beneath;
     float h = 0;
@@ -2085,8 +2118,8 @@ float Cuelist::applyValue (SubFixtureChannel* channel, int slot, CuelistPlayback
     const float B = (h == 1 ? 1.0f : w) * (L - 1.0f) + 1.0f;
     if (htp)
         r *= B;
-    else if (! (flashing && ! levels.flashWithLtp.load (std::memory_order_relaxed)))
-        r = levels.absoluteLTP.load (std::memory_order_relaxed) ? r * B : beneath + (r - beneath) * B;
+    else if (! ltpUnscaled)
+        r = absoluteLTP ? r * B : beneath + (r - beneath) * B;
 
     p.set (P::onStack, onStack);
     if (onStack && ! alone)
@@ -2107,7 +2140,7 @@ float Cuelist::applyValue (SubFixtureChannel* channel, int slot, CuelistPlayback
     applied.ended = p.is (P::ended);
     applied.command = p.command;
 
-    if (queue)
+    if (queue && ! queuedFromPhase.load (std::memory_order_relaxed))
         queueFromPhase();
     return result;
 }

@@ -14,6 +14,7 @@
 #include "Definitions/Cue/CueManager.h"
 #include "Definitions/Interface/Interface.h"
 #include <array>
+#include <limits>
 #include <map>
 #include <atomic>
 #include <unordered_map>
@@ -307,7 +308,7 @@ public:
     // BrainCycleClient
     void updateFromCycle (double) override      { update(); }
     void lockForCycle() override;
-    void unlockAfterCycle() override            { lock.exit(); }
+    void unlockAfterCycle() override;
 
     static int compareCues (Cue* a, Cue* b);
 
@@ -355,6 +356,22 @@ private:
         others skip the pending list's lock; cleared when the cycle locks us. */
     std::atomic<bool> queuedFromPhase { false };
     void queueFromPhase();
+
+    /** The levels every value of the cycle's channel phase reads, worked out
+        once when the cycle locks the cuelist (levelAt at the cycle's time):
+        a level, flash or release that changes meanwhile reaches the channels
+        in the next cycle, which it marks. Only for the phase's own time; a
+        manual fade's values, or a computation outside the phase, take
+        levelAt as they come. */
+    struct CycleLevels
+    {
+        double at = std::numeric_limits<double>::quiet_NaN();   // NaN: no phase
+        float htp = 1.0f, ltp = 1.0f;
+        bool htpMoving = false;        // a flash release still slides the HTP level
+        bool ltpUnscaled = false;      // flashing without "Flash with LTP level"
+        bool absoluteLTP = false;
+    };
+    CycleLevels cycleLevels;
 
     /** The held value of the slot applied to the channel; alone: no other
         source writes the channel, and its stack is the slot's own flag. */

@@ -359,6 +359,66 @@ TEST_F (CuelistChannelPhase, AChannelOneCuelistDrivesMatchesTheFullMerge)
     }
 }
 
+// The cycle works a cuelist's levels out once when it locks the cuelist;
+// a computation outside the phase reads them value by value. Mid-fade, in
+// each state of the levels and the flash, the two give the same output on
+// an HTP and an LTP channel, and so does a second cuelist beneath.
+TEST_F (CuelistChannelPhase, LevelsWorkedOutOncePerCycleMatchEachValuesOwn)
+{
+    auto* under = addList();
+    under->go (addCue (under, { { 1, "Intensity", 0.3f }, { 1, "Pan", 0.3f } }), -1, -1);
+    auto* cl = addList();
+    cl->layerId->setValue (2);
+    cl->offFade->setValue (2.0f);
+    auto* from = addCue (cl, { { 1, "Intensity", 0.2f }, { 1, "Pan", 0.1f }, { 2, "Intensity", 0.4f } });
+    auto* to = addCue (cl, { { 1, "Intensity", 0.9f }, { 1, "Pan", 0.7f }, { 2, "Intensity", 1.0f } });
+    to->htpInFade->setValue (10);
+    to->ltpFade->setValue (10);
+    cl->go (from, -1, -1);
+    computeAt (0);
+    cl->go (to, -1, -1);
+
+    cl->startedByGo = true;   // a flash released leaves it at its cue
+
+    // Fixture 2's intensity fades from 0.4 to 1.0 over ten seconds; -1: not checked.
+    struct State { const char* name; std::function<void()> set; float fixture2; };
+    const std::vector<State> states {
+        { "plain", [] {}, 0.49f },
+        { "HTP level", [&] { cl->htpLevel->setValue (0.5f); }, 0.52f * 0.5f },
+        { "LTP level", [&] { cl->ltpLevel->setValue (0.4f); }, -1 },
+        { "absolute LTP", [&] { cl->absoluteLTPValue->setValue (true); }, -1 },
+        { "size", [&] { cl->sizeMultiplier->setValue (0.6f); }, 0.61f * 0.3f },
+        { "flash", [&] { cl->flashLevel->setValue (0.8f); cl->flash (true, false, false); }, 0.64f * 0.8f },
+        { "flash with LTP", [&] { cl->flashWithLtp->setValue (true); }, -1 },
+        // A quarter into the two-second slide from the flash level down to the level.
+        { "flash released", [&] { cl->flash (false, false, false); }, 0.70f * (0.8f + (0.3f - 0.8f) * 0.25f) },
+    };
+    double ms = 1000;
+    for (const auto& state : states)
+    {
+        state.set();
+        ms += 500;
+        computeAt (ms);
+        std::vector<float> perCycle;
+        for (int id = 1; id <= 2; ++id)
+            for (auto* type : { "Intensity", "Pan" })
+                perCycle.push_back (out (id, type));
+        if (state.fixture2 >= 0)
+        {
+            EXPECT_NEAR (out (2), state.fixture2, 1e-3) << state.name;
+        }
+
+        // Outside the phase: no cuelist locked for a cycle.
+        for (int id = 1; id <= 2; ++id)
+            for (auto* type : { "Intensity", "Pan" })
+                channel (id, type)->updateVal (t0 + ms);
+        size_t k = 0;
+        for (int id = 1; id <= 2; ++id)
+            for (auto* type : { "Intensity", "Pan" })
+                EXPECT_FLOAT_EQ (out (id, type), perCycle[k++]) << state.name << ", fixture " << id << " " << type;
+    }
+}
+
 // A chaser step whose values all lie in the cuelist's slots is played from
 // a plan laid out ahead (by slot, without the cue's map); every other go is
 // a plain one. The same show played twice, once with plans and once with
