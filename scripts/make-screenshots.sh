@@ -8,7 +8,8 @@
 #   scripts/make-screenshots.sh            # builds what is missing first
 #
 # Needs xvfb-run, openbox, xdotool, ImageMagick and liblo-tools (the set-up
-# installs them) and the shared GDTF test data beside the checkout.
+# installs them) and the shared GDTF test data beside the checkout (or in
+# $LUMIVAR_TESTDATA_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$PWD
@@ -54,6 +55,12 @@ waitForText() {
 mapfile -t lines < <(awk '/^## The same show from OSC$/ { on = 1; next } /^## / { on = 0 }
                           on && /^    [^ ]/ { sub(/^ +/, ""); print }' "$guide")
 
+# The guide names the test data beside the checkout; LUMIVAR_TESTDATA_DIR
+# points elsewhere, as it does for the tests.
+if [ -n "${LUMIVAR_TESTDATA_DIR:-}" ]; then
+    lines=("${lines[@]//..\/shared\/testdata/$LUMIVAR_TESTDATA_DIR}")
+fi
+
 log="$work/console.log"
 for line in "${lines[@]}"; do
     case "$line" in
@@ -98,6 +105,8 @@ for _ in $(seq 1 50); do
     sleep 0.5
     xwininfo -id "$window" | grep -q "Width: 1920" && break
 done
+# The pointer rests at the screen's corner, over no cell it would light.
+xdotool mousemove 1919 1079
 # The panels repaint after the load; a picture of the screen is taken once
 # two in a row are the same.
 previous=

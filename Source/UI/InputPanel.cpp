@@ -90,6 +90,9 @@ void InputPanel::createWidgets()
         auto* ui = toggle->createButtonToggle();
         ui->useCustomBGColor = true;
         ui->customBGColor = keyColour;
+        // Two words wrap on the half-width key; "BlackOut" as one word is cut to "Black...".
+        if (toggle == blackOut)
+            ui->customLabel = "Black out";
         addAndMakeVisible (widgets.add (ui));
     }
 }

@@ -79,7 +79,8 @@ const std::vector<PanelCatalogue::Row>& PanelCatalogue::getRows()
         { "Mapper Grid",        "Grids",    named<MapperGridViewUI> (CreatorKind::viewWrapper) },
         { "Virtual buttons grid", "Playback", named<VirtualButtonGridUI> (CreatorKind::viewWrapper) },
         { "Virtual faders grid", "Playback", named<VirtualFaderColGridUI> (CreatorKind::viewWrapper) },
-        { "Cuelist sheet",      "Panels",   viewWrapper<CuelistSheet>() },
+        // Wide enough for its columns' full 45 px, where the timings' names read whole.
+        { "Cuelist sheet",      "Panels",   viewWrapper<CuelistSheet> ({ 480, 500 }) },
         { "Conductor Infos",    "Panels",   viewWrapper<ConductorInfos>() },
         { "Patch sheet",        "Panels",   viewWrapper<PatchSheet>() },
         { "Clock",              "Panels",   viewWrapper<Clock>() },

@@ -64,13 +64,15 @@ struct PanelCatalogue
     }
 
     /** The view of a singleton, made at its first opening and shown again
-        at every later one. */
+        at every later one; outside the layout it floats at that size. */
     template <class View>
-    static Creator viewWrapper()
+    static Creator viewWrapper (juce::Point<int> floatingSize = { 300, 500 })
     {
-        return { CreatorKind::viewWrapper, [] (const juce::String& name) -> juce::ShapeShifterContent*
+        return { CreatorKind::viewWrapper, [floatingSize] (const juce::String& name) -> juce::ShapeShifterContent*
         {
-            return new SingletonViewContent (name, View::getInstance());
+            auto* content = new SingletonViewContent (name, View::getInstance());
+            content->floatingSize = floatingSize;
+            return content;
         } };
     }
 

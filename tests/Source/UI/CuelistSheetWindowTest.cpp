@@ -1,4 +1,5 @@
 #include "Source/LVEngineFixture.h"
+#include "ListsMenuWindow.h"
 #include "Modules/juce_ondrelui/inspectable/WindowInput.h"
 #include "UI/CuelistSheet.h"
 #include "UI/PanelCatalogue.h"
@@ -9,6 +10,7 @@
 
 using namespace juce;
 using lumivar::test::ConsoleEngineTest;
+using lumivar::test::ListsMenuWindow;
 using lumivar::test::TestWindow;
 using lumivar::test::pumpUntil;
 using lumivar::test::pumpMessagesFor;
@@ -140,4 +142,24 @@ TEST_F (ConsoleEngineTest, CuelistSheetRowTextsShareOneBaseline)
 
     CuelistManager::getInstance()->clear();
     pumpMessagesFor (50);
+}
+
+// "View" > "Panels" > "Cuelist sheet" over the built-in layout opens the
+// sheet in a window of its own, wide enough that no column's name is cut.
+TEST_F (ConsoleEngineTest, CuelistSheetOpenedOutsideTheLayoutReadsItsColumnNamesWhole)
+{
+    ListsMenuWindow world;
+    world.showDefaultLayout();
+    ASSERT_NE (ShapeShifterManager::getInstance()->showContent ("Cuelist sheet"), nullptr);
+    auto* sheet = CuelistSheet::getInstanceWithoutCreating();
+    ASSERT_NE (sheet, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return sheet->isShowing() && sheet->getWidth() > 0; }));
+
+    for (auto* label : sheet->headerLabels)
+    {
+        // JUCE squeezes a line to 70 % of its width before it cuts it to "...".
+        const auto room = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+        EXPECT_LE (label->getFont().getStringWidthFloat (label->getText()) * 0.7f, (float) room.getWidth())
+            << label->getText() << " in " << label->getWidth() << " px of a sheet " << sheet->getWidth() << " px wide";
+    }
 }

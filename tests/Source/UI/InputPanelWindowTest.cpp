@@ -1,7 +1,10 @@
 #include "Source/LVEngineFixture.h"
 #include "MainContentWindow.h"
+#include "ListsMenuWindow.h"
 #include "FrameworkCommands.h"
 #include "UI/InputPanel.h"
+#include "UI/InputPanelUI.h"
+#include <juce_ondrelui/controllable/parameter/ui/ButtonPainting.h>
 #include "UI/MainContentComponent.h"
 #include "UserInputManager.h"
 #include "Definitions/Encoders/EncodersMult.h"
@@ -27,6 +30,55 @@ namespace
 
         FrameworkCommands commands;
     };
+
+    /** Whether a key's label fits its button whole: JUCE draws a text that
+        has no room as "...", so the laid-out glyphs then differ from it. */
+    bool inputPanelLabelShowsWhole (const String& text, float fontHeight, Rectangle<int> area, int maxLines)
+    {
+        GlyphArrangement glyphs;
+        glyphs.addFittedText (Font (fontHeight), text, (float) area.getX(), (float) area.getY(),
+                              (float) area.getWidth(), (float) area.getHeight(), Justification::centred, maxLines);
+        String shown;
+        for (auto& glyph : glyphs)
+            if (! glyph.isWhitespace())
+                shown << String::charToString (glyph.getCharacter());
+        return shown == text.removeCharacters (" \n");
+    }
+}
+
+// In the built-in layout, in a window that fills a common screen (full HD
+// with its menu bar, 1680 x 1050, 1600 x 900), every key and toggle of the
+// panel reads its label whole.
+TEST_F (ConsoleEngineTest, InputPanelKeysReadWholeInTheDefaultLayout)
+{
+    ListsMenuWindow world;
+    for (auto size : { Rectangle<int> (1920, 1060), Rectangle<int> (1680, 1020), Rectangle<int> (1600, 870) })
+    {
+        world.window.setBounds (size);
+        world.content.setBounds (world.window.getLocalBounds());
+        ShapeShifterManager::getInstance()->loadLayout (DefaultLayout::create());
+        ASSERT_NE (world.showPanel<InputPanelUI> ("Input Panel"), nullptr);
+        auto* panel = InputPanel::getInstance();
+        ASSERT_TRUE (pumpUntil ([&] { return panel->isShowing() && panel->getWidth() > 0; }));
+
+        Array<Controllable*> labelled;
+        for (auto* key : panel->keys)
+            labelled.add (key);
+        labelled.add (panel->blackOut);
+        labelled.add (panel->remoteLock);
+        for (auto* c : labelled)
+        {
+            auto* widget = dynamic_cast<ControllableUI*> (panel->getWidgetFor (c));
+            ASSERT_NE (widget, nullptr) << c->niceName;
+            if (! widget->isVisible())
+                continue;
+            const auto area = widget->getLocalBounds().reduced (2);
+            const int maxLines = dynamic_cast<BoolButtonToggleUI*> (widget) != nullptr ? 3 : 1;
+            const float fontHeight = widget->customTextSize > 0 ? (float) widget->customTextSize : ButtonPainting::autoLabelHeight (*widget);
+            EXPECT_TRUE (inputPanelLabelShowsWhole (widget->getLabelText(), fontHeight, area, maxLines))
+                << widget->getLabelText() << " in " << widget->getWidth() << " x " << widget->getHeight() << " in a window of " << size.toString();
+        }
+    }
 }
 
 // The Record key follows the pending action and still sends "record"; in the

@@ -26,6 +26,8 @@ public:
     String customName;
     bool contentIsFlexible = false;
     bool contentIsShown = false;
+    /** The size of its own window when it opens outside the layout. */
+    Point<int> floatingSize { 300, 500 };
     ContentNotifier contentNotifier { 5 };
 
     /** The custom name when there is one, else the catalogue name. */

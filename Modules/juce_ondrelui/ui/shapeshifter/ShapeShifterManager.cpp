@@ -92,7 +92,7 @@ ShapeShifterContent* ShapeShifterManager::showContent (const String& contentName
 
     auto* panel = createPanel (content);
     if (! rootContainer.shifters.isEmpty())
-        showPanelWindow (panel, getNewWindowBounds ({ 300, 500 }));
+        showPanelWindow (panel, getNewWindowBounds (content->floatingSize));
     else
         rootContainer.insertPanelAt (panel, 0, true);
 

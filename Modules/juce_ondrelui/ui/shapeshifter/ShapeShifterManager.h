@@ -47,7 +47,8 @@ public:
     std::function<bool()> hasMainWindow;
 
     /** Brings an open content forward, or opens it: docked when the main
-        window's panel area is empty, else floating, 300 x 500, where
+        window's panel area is empty, else floating at the content's
+        floatingSize (300 x 500 unless it asks for more), where
         getNewWindowBounds puts it. */
     ShapeShifterContent* showContent (const String& contentName);
 
