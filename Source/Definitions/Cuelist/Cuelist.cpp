@@ -62,6 +62,26 @@ namespace
     /** A value's own stop, or what lies beneath for -1. */
     float stopOr (float stop, float beneath)   { return stop >= 0 ? stop : beneath; }
 
+    /** What a chaser step writes into a value it starts, under the value's
+        lock: a fade from `from` over the step's times and curve. */
+    void startStepValue (ChannelValue& v, float from, juce::int64 start, juce::int64 fadeEnd,
+                         const FadeCurvePtr& curve, SubFixture* subFixture)
+    {
+        const juce::ScopedLock vl (v.lock);
+        if (v.values.isEmpty())
+            v.values.add (from);
+        else
+            v.values.set (0, from);
+        v.startTime = v.fadeStartTime = start;
+        v.fadeEndTime = fadeEnd;
+        v.curve = curve;
+        v.endReached = false;
+        v.overridden = false;
+        v.progress = 0;
+        v.isRelease = false;
+        v.subFixture = subFixture;
+    }
+
     /** fn (chunk) for each chunk, on the cycle's jobs where they are on. */
     template <typename Fn>
     void runOnJobs (int numChunks, int work, Fn&& fn)
@@ -1781,21 +1801,7 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
             }
             else
             {
-                {
-                    const ScopedLock vl (v->lock);
-                    if (v->values.isEmpty())
-                        v->values.add (from);
-                    else
-                        v->values.set (0, from);
-                    v->startTime = v->fadeStartTime = start;
-                    v->fadeEndTime = fadeEnd;
-                    v->curve = curve;
-                    v->endReached = false;
-                    v->overridden = false;
-                    v->progress = 0;
-                    v->isRelease = false;
-                    v->subFixture = channel->parentSubFixture;
-                }
+                startStepValue (*v, from, start, fadeEnd, curve, channel->parentSubFixture);
                 playback.installShared (slot, *v, same, timing, done.drops);
                 behindPlan[(size_t) slot] = 0;
             }
@@ -1865,16 +1871,8 @@ void Cuelist::catchUpValue (int slot)
     const auto& v = activeValues.heldAt (slot);
     if (v == nullptr)
         return;
-    const ScopedLock vl (v->lock);
-    v->values.set (0, playback.slot (slot).start);
-    v->startTime = v->fadeStartTime = plannedStart;
-    v->fadeEndTime = plannedFadeEnd;
-    v->curve = plannedCurve;
-    v->endReached = false;
-    v->overridden = false;
-    v->progress = 0;
-    v->isRelease = false;
-    v->subFixture = activeValues.channelAt (slot)->parentSubFixture;
+    startStepValue (*v, playback.slot (slot).start, plannedStart, plannedFadeEnd, plannedCurve,
+                    activeValues.channelAt (slot)->parentSubFixture);
 }
 
 void Cuelist::catchUpValues()
