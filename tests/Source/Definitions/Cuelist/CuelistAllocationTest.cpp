@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -71,6 +73,71 @@ using namespace lumivar::test;
 
 namespace
 {
+    /** One thread, kept for a whole count, that runs the cycles it is given
+        one job at a time: the counters are its own thread-locals. */
+    class CycleThread
+    {
+    public:
+        CycleThread() : thread ([this] { serve(); }) {}
+
+        ~CycleThread()
+        {
+            {
+                const std::lock_guard<std::mutex> l (mutex);
+                quit = true;
+            }
+            changed.notify_all();
+            thread.join();
+        }
+
+        void start (std::function<void()> next)
+        {
+            const std::lock_guard<std::mutex> l (mutex);
+            job = std::move (next);
+            done = false;
+            changed.notify_all();
+        }
+
+        bool isDone()
+        {
+            const std::lock_guard<std::mutex> l (mutex);
+            return done;
+        }
+
+        /** Until the job started last has ended. */
+        void wait()
+        {
+            std::unique_lock<std::mutex> l (mutex);
+            changed.wait (l, [this] { return done; });
+        }
+
+    private:
+        void serve()
+        {
+            std::unique_lock<std::mutex> l (mutex);
+            for (;;)
+            {
+                changed.wait (l, [this] { return quit || job != nullptr; });
+                if (job == nullptr)
+                    return;
+                auto current = std::move (job);
+                job = nullptr;
+                l.unlock();
+                current();
+                current = nullptr;
+                l.lock();
+                done = true;
+                changed.notify_all();
+            }
+        }
+
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::function<void()> job;
+        bool done = true, quit = false;
+        std::thread thread;
+    };
+
     struct CuelistAllocations : public ::testing::Test, public CommandWorld
     {
         CuelistAllocations() : CommandWorld (4, { "Intensity", "Pan" }) {}
@@ -119,23 +186,22 @@ namespace
             before each counted cycle instead. */
         long long allocationsOfCycles (int warmUp, int counted)
         {
-            std::atomic<int> drained { 0 };
-            std::atomic<bool> warm { false }, idle { false };
-            long long made = -1;
-            std::thread engine ([&]
+            CycleThread engine;
+            for (int i = 0; i < warmUp; ++i)
             {
-                for (int i = 0; i < warmUp; ++i)
-                {
-                    brain->runCycle();
-                    // Two rounds of the message loop: the first may have begun before the cycle posted.
-                    const int target = drained.load() + 2;
-                    for (int waited = 0; drained.load() < target && waited < 10000; ++waited)
-                        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                }
-                warm = true;
-                // The message thread stopped delivering: one cycle refills its queue.
-                for (int waited = 0; ! idle && waited < 10000; ++waited)
-                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                engine.start ([this] { brain->runCycle(); });
+                // The message thread runs on while the cycle does, as in the program.
+                EXPECT_TRUE (pumpUntil ([&] { return engine.isDone(); }, 60000)) << "a warm-up cycle did not end";
+                engine.wait();
+                // Two rounds: a message a delivery posts is delivered too.
+                EXPECT_TRUE (drainMessages (2));
+            }
+
+            long long made = -1;
+            // The message thread now delivers nothing: one cycle refills its
+            // queue before the counted ones.
+            engine.start ([&]
+            {
                 brain->runCycle();
 #if LUMIVAR_COUNTS_ALLOCATIONS
                 allocationsHere = 0;
@@ -156,14 +222,8 @@ namespace
                 made = allocationsHere;
 #endif
             });
-            while (! warm)
-            {
-                drainMessages (2);
-                ++drained;
-            }
-            idle = true;
-            engine.join();
-            drainMessages (2);
+            engine.wait();
+            EXPECT_TRUE (drainMessages (2));
             return made;
         }
 
