@@ -120,19 +120,14 @@ namespace
         return 0;
     }
 
-    /** Keeps the bytes and sends nothing: the cost measured is the engine's
-        up to the device. */
+    /** Keeps the bytes as every device does and sends them nowhere: the cost
+        measured is the engine's up to the device, with each changed universe
+        listed once for the cycle's send. */
     class NullDMXDevice : public DMXDevice
     {
     public:
         NullDMXDevice() : DMXDevice ("Null", 99, false)     { alwaysSend->setValue (false); }
         ~NullDMXDevice() override                           { stopSendThread(); }
-
-        void setChannelValue (int channel, int value) override
-        {
-            if (channel >= 1 && channel <= numChannels)
-                outputValues[(size_t) channel - 1].store ((juce::uint8) value, std::memory_order_relaxed);
-        }
 
         void sendBufferInternal() override {}
     };

@@ -224,13 +224,6 @@ void SubFixtureChannel::updateVal (double now, bool underOutputLock)
         isDirty = true;
 }
 
-bool SubFixtureChannel::updateValInCycle (double now)
-{
-    bool again = false;
-    compute (now, true, again);
-    return again;
-}
-
 void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
 {
     // Start value: a test value beats direct input, which beats the default
@@ -639,6 +632,32 @@ void SubFixtureChannel::refreshScratchLists()
     }
 }
 
+// Inlined into writeOutValue: it runs for every changed byte of a cycle.
+inline void SubFixtureChannel::writeDirect()
+{
+    // What the physical channel would write with this channel as its only
+    // writer, without reaching it.
+    const bool active = isActive.load (std::memory_order_relaxed);
+    int bytes[2] {};
+    int count = 0;
+    if (! invertOutput && activeOutCurve == nullptr && dmxRangeFrom == 0.0 && dmxRangeTo == 1.0)
+    {
+        // Not inverted, curved nor ranged (most channels): the value is
+        // converted as it is, which is what those steps would leave of it
+        // (toBytes takes a negative or not-a-number value as 0, as levelOf does).
+        count = ChannelOutput::toBytes (active ? outputValue.load (std::memory_order_relaxed) : 0.0f, direct.fineOffset != 0, bytes);
+    }
+    else
+    {
+        auto* winner = active ? this : nullptr;
+        count = ChannelOutput::toBytes (ChannelOutput::inRange (winner, (float) ChannelOutput::levelOf (winner)),
+                                        direct.fineOffset != 0, bytes);
+    }
+    directTarget->sendDMXValueFromEngine (direct.channel, bytes[0]);
+    if (count > 1)
+        directTarget->sendDMXValueFromEngine (direct.channel + direct.fineOffset, bytes[1]);
+}
+
 void SubFixtureChannel::writeOutValue (float x, double now, bool underOutputLock)
 {
     float v = clampUnit (x);
@@ -687,30 +706,6 @@ void SubFixtureChannel::writeOutValue (float x, double now, bool underOutputLock
     }
 }
 
-void SubFixtureChannel::writeDirect()
-{
-    // What the physical channel would write with this channel as its only
-    // writer, without reaching it.
-    const bool active = isActive.load (std::memory_order_relaxed);
-    int bytes[2];
-    int count = 0;
-    if (! invertOutput && activeOutCurve == nullptr && dmxRangeFrom == 0.0 && dmxRangeTo == 1.0)
-    {
-        // Not inverted, curved nor ranged (most channels): the value is
-        // converted as it is, which is what those steps would leave of it
-        // (toBytes takes a negative or not-a-number value as 0, as levelOf does).
-        count = ChannelOutput::toBytes (active ? outputValue.load (std::memory_order_relaxed) : 0.0f, direct.fineOffset != 0, bytes);
-    }
-    else
-    {
-        auto* winner = active ? this : nullptr;
-        count = ChannelOutput::toBytes (ChannelOutput::inRange (winner, (float) ChannelOutput::levelOf (winner)),
-                                        direct.fineOffset != 0, bytes);
-    }
-    directTarget->sendDMXValueFromEngine (direct.channel, bytes[0]);
-    if (count > 1)
-        directTarget->sendDMXValueFromEngine (direct.channel + direct.fineOffset, bytes[1]);
-}
 
 bool SubFixtureChannel::wroteAfter (const SubFixtureChannel& other) const
 {

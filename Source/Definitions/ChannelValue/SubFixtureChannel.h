@@ -211,7 +211,12 @@ public:
         dirty: the cycle keeps its flag set (ChannelDirtyFlag::keepForCycle)
         and sets its bit with the others of its word, one atomic operation
         per word. */
-    bool updateValInCycle (double now);
+    bool updateValInCycle (double now)
+    {
+        bool again = false;
+        compute (now, true, again);
+        return again;
+    }
     /** Stores and hands on the computed value; now is the computation's
         time, the physical channel's write time. */
     void writeOutValue (float value, double now, bool underOutputLock = false);

@@ -136,7 +136,7 @@ void SubFixturePhysicalChannel::writeValueWith (SubFixtureChannel* winner)
         }
 
         const int c = n - 1 + patch.address;
-        int bytes[2];
+        int bytes[2] {};
         const int count = ChannelOutput::toBytes (ChannelOutput::inRange (winner, x), fineOffset != 0, bytes);
 
         patch.target->sendDMXValueFromEngine (c, bytes[0]);

@@ -131,7 +131,11 @@ void DMXDevice::setChannelValue (int channel, int value)
         return;
 
     outputValues[(size_t) (channel - 1)].store ((uint8) (value & 0xFF), std::memory_order_relaxed);
+    arrangeSendOfStore();
+}
 
+void DMXDevice::arrangeSendOfStore()
+{
     // A disabled owner's device is left to the shared sender, which sends it nothing.
     const bool always = alwaysSendOn.load (std::memory_order_relaxed);
     if (! always || (sendsAfterCycle.load (std::memory_order_relaxed) && enabled.load (std::memory_order_relaxed)))

@@ -122,6 +122,28 @@ public:
         of the sender's clock. */
     virtual void setChannelValue (int channel, int value);
 
+    /** The engine's write of one byte (a cycle's, under the DMX output
+        lock): what setChannelValue does, with the send arranged once per
+        device and cycle rather than per byte. A kind that takes every value
+        itself (takesEveryValue) gets setChannelValue. Inlined: it runs for
+        every byte a cycle changes. */
+    void storeFromEngine (int channel, int value)
+    {
+        if (takesEveryValue)
+        {
+            setChannelValue (channel, value);
+            return;
+        }
+        if (channel < 1 || channel > numChannels)
+            return;
+
+        outputValues[(size_t) (channel - 1)].store ((juce::uint8) (value & 0xFF), std::memory_order_relaxed);
+        // Listed already: the cycle's send, which clears the flag before it
+        // reads the frame, carries this value.
+        if (! deferredSendPending.load (std::memory_order_relaxed))
+            arrangeSendOfStore();
+    }
+
     /** Stores consecutive values from startChannel: channels below 1 use up
         their value, the first channel above 512 ends the loop. Sends once
         when "Always Send" is off. */
@@ -231,6 +253,10 @@ protected:
         finished, stops it otherwise. */
     void updateSendThread();
 
+    /** Set in the constructor of a kind whose setChannelValue must see the
+        engine's values too (the engine otherwise stores them itself). */
+    bool takesEveryValue = false;
+
     /** Held around every sendBufferInternal; kinds take it too where they
         replace what a send uses (their socket, their packet). */
     mutable juce::CriticalSection sendLock;
@@ -242,6 +268,9 @@ private:
     /** usesSharedSender(), read once construction has finished. */
     std::atomic<bool> sendsAfterCycle { false };
     juce::CriticalSection sendThreadLock;
+    /** After a value is stored: the send it calls for, deferred to the
+        cycle's list while a thread has one, else at once with "Always Send" off. */
+    void arrangeSendOfStore();
     /** Stands in a deferred list (see deferSendsInto). */
     std::atomic<bool> deferredSendPending { false };
 

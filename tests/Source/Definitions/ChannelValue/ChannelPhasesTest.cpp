@@ -209,7 +209,12 @@ namespace
     /** Keeps every frame it sends, as it stood when sent. */
     struct FrameRecordingDevice : public RecordingDMXDevice
     {
-        FrameRecordingDevice()              { alwaysSend->setValue (false); }
+        FrameRecordingDevice()
+        {
+            // Frames alone: the engine stores the bytes itself, as into any device.
+            takesEveryValue = false;
+            alwaysSend->setValue (false);
+        }
         ~FrameRecordingDevice() override    { stopSendThread(); }
 
         void sendBufferInternal() override
@@ -277,4 +282,66 @@ TEST_F (SendOnChangePatch, AUniverseWithoutAlwaysSendLeavesOncePerCycleWithTheWh
         for (auto* d : frameDevices)
             EXPECT_TRUE (d->takeFrames().empty()) << "a cycle that changed nothing sent a frame";
     }
+}
+
+TEST_F (SendOnChangePatch, AnInterfaceChangedBetweenCyclesIsFollowedByTheNextOne)
+{
+    // The engine stores its bytes into the device itself only while the
+    // interface is enabled, passes nothing on and logs nothing: each cycle
+    // reads that afresh.
+    constexpr int straightPerUniverse = 512 - 7 * 16;   // as above: 7 inverted types in 16 sub-fixtures
+    auto setUniverse = [this] (int u, int level)
+    {
+        for (int i = u * 512; i < (u + 1) * 512; ++i)
+            channels[i]->setTestValue (level / 255.0);
+    };
+    auto straight = [this] (int u, int level)
+    {
+        int n = 0;
+        for (auto b : frameDevices[u]->getOutputFrame())
+            n += b == level ? 1 : 0;
+        return n;
+    };
+    auto framesOf = [this] (int u) { return frameDevices[u]->takeFrames().size(); };
+
+    for (int u = 0; u < 3; ++u)
+        setUniverse (u, 40);
+    runCycle();
+    for (int u = 0; u < 3; ++u)
+        ASSERT_EQ (1u, framesOf (u)) << u;
+
+    interfaces[0]->enabled->setValue (false);
+    setUniverse (0, 80);
+    setUniverse (1, 80);
+    runCycle();
+    EXPECT_EQ (0u, framesOf (0));
+    EXPECT_EQ (straightPerUniverse, straight (0, 40)) << "a disabled interface's device was written";
+    EXPECT_EQ (1u, framesOf (1));
+    EXPECT_EQ (straightPerUniverse, straight (1, 80));
+
+    interfaces[0]->enabled->setValue (true);
+    interfaces[0]->addPassthroughTarget (interfaces[2]);
+    for (int u = 0; u < 3; ++u)
+        framesOf (u);   // whatever enabling sent by itself
+    setUniverse (0, 120);
+    runCycle();
+    EXPECT_EQ (1u, framesOf (0));
+    EXPECT_EQ (straightPerUniverse, straight (0, 120));
+    EXPECT_EQ (1u, framesOf (2)) << "the pass-through target leaves once with the cycle";
+    EXPECT_EQ (straightPerUniverse, straight (2, 120));
+    EXPECT_EQ (0u, framesOf (1));
+
+    interfaces[0]->logOutgoingData->setValue (true);
+    setUniverse (0, 160);
+    runCycle();
+    EXPECT_EQ (1u, framesOf (0));
+    EXPECT_EQ (straightPerUniverse, straight (0, 160));
+    EXPECT_EQ (straightPerUniverse, straight (2, 160));
+
+    interfaces[0]->logOutgoingData->setValue (false);
+    setUniverse (0, 200);
+    runCycle();
+    EXPECT_EQ (1u, framesOf (0));
+    EXPECT_EQ (straightPerUniverse, straight (0, 200));
+    EXPECT_EQ (straightPerUniverse, straight (2, 200));
 }

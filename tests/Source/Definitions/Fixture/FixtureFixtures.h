@@ -24,7 +24,7 @@ namespace lumivar::test
 class RecordingDMXDevice : public DMXDevice
 {
 public:
-    RecordingDMXDevice() : DMXDevice ("Recorder", 99, false) {}
+    RecordingDMXDevice() : DMXDevice ("Recorder", 99, false)  { takesEveryValue = true; }
     ~RecordingDMXDevice() override     { stopSendThread(); }
 
     void setChannelValue (int channel, int value) override

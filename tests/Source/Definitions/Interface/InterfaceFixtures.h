@@ -14,7 +14,11 @@ namespace lumivar::test
 class RecordingDevice : public DMXDevice
 {
 public:
-    RecordingDevice() : DMXDevice ("Recorder", 99, true)    { alwaysSend->setValue (false); }
+    RecordingDevice() : DMXDevice ("Recorder", 99, true)
+    {
+        takesEveryValue = true;
+        alwaysSend->setValue (false);
+    }
     ~RecordingDevice() override                             { stopSendThread(); }
 
     void setChannelValue (int channel, int value) override

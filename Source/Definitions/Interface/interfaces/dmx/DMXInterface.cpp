@@ -183,20 +183,10 @@ bool DMXInterface::isAlive (const DMXInterface* target)
     return liveInterfaceSet().count (target) > 0;
 }
 
-void DMXInterface::sendDMXValueFromEngine (int channel, int value)
+void DMXInterface::sendDMXValueFromEngineWalking (int channel, int value)
 {
     if (channel < 1 || channel > numChannels)
         return;
-
-    if (passthroughTargets.isEmpty())
-    {
-        if (outputEnabled.load (std::memory_order_relaxed) && dmxDevice != nullptr
-            && ! logOutgoing.load (std::memory_order_relaxed))
-        {
-            dmxDevice->setChannelValue (channel, value);
-            return;
-        }
-    }
 
     // Reused by the thread: a walk allocates only the first time it goes deep.
     thread_local Array<DMXInterface*> visited;

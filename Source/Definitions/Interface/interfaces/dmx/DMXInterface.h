@@ -117,7 +117,19 @@ public:
     /** The engine's output phase: like sendDMXValue, for a caller that holds
         the output lock shared for the whole phase. No lock, no allocation
         (unless pass-through lists are linked deeper than a few interfaces). */
-    void sendDMXValueFromEngine (int channel, int value);
+    void sendDMXValueFromEngine (int channel, int value)
+    {
+        // Most interfaces: the byte goes to their device alone. Inlined, as
+        // it runs for every byte a cycle changes.
+        if (passthroughTargets.isEmpty() && outputEnabled.load (std::memory_order_relaxed)
+            && ! logOutgoing.load (std::memory_order_relaxed))
+            if (auto* device = dmxDevice.get())
+            {
+                device->storeFromEngine (channel, value);
+                return;
+            }
+        sendDMXValueFromEngineWalking (channel, value);
+    }
 
     /** The lock described above. */
     static std::shared_mutex& getOutputLock();
@@ -148,6 +160,8 @@ public:
     juce::String getTypeString() const override     { return "DMX"; }
 
 private:
+    /** sendDMXValueFromEngine through the pass-through lists (or to no device). */
+    void sendDMXValueFromEngineWalking (int channel, int value);
     /** Under the output lock, shared. */
     void sendDMXValueLocked (int channel, int value, juce::Array<DMXInterface*>& visited);
 
