@@ -95,6 +95,9 @@ public:
         as they come). Skipped when there are more timings than values share
         usefully. */
     void prepare (double t);
+    /** The timing the most values held at the last prepare (-1: none, or
+        none prepared). */
+    int getBusiestTiming() const noexcept       { return busiestTiming; }
 
     /** How many timings values hold now (tests). */
     int getNumTimings() const noexcept          { return numLiveTimings; }
@@ -144,6 +147,7 @@ private:
     std::unordered_map<Key, int, KeyHash> timingIndex;
     int lastTiming = -1;
     int numLiveTimings = 0;
+    int busiestTiming = -1;
 
     JUCE_DECLARE_NON_COPYABLE (CuelistPlayback)
 };
