@@ -2150,6 +2150,15 @@ float Cuelist::applyAloneAt (SubFixtureChannel* channel, int slot, float beneath
     using P = CuelistPlayback;
     if (now == cycleLevels.at && (unsigned) slot < (unsigned) cycleLevels.numSlots && activeValues.channelAt (slot) == channel)
     {
+        // The phase walks channels in the order their slots were made: the
+        // slots a few channels on are those it reaches next. Fetched now,
+        // they are there when it does, also when every job waits on memory.
+        constexpr int ahead = 16;
+        if (slot + ahead < cycleLevels.numSlots)
+        {
+            activeValues.prefetch (slot + ahead);
+            playback.prefetch (slot + ahead);
+        }
         auto& p = playback.slot (slot);
         if ((p.flags & (P::held | P::path | P::noStops | P::htpOverride)) == P::held && p.timing == cycleLevels.timing)
             return applyPlainInPhase (channel->isHTP, p, beneath, applied);

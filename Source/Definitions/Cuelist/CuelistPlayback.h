@@ -60,6 +60,8 @@ public:
     const Slot& slot (int s) const noexcept     { return slots[(size_t) s]; }
     int size() const noexcept                   { return (int) slots.size(); }
     const std::vector<Slot>& getSlots() const noexcept  { return slots; }
+    /** Starts fetching the slot (below size()) for writing. */
+    void prefetch (int s) const noexcept        { __builtin_prefetch (slots.data() + s, 1); }
 
     /** v goes into the slot: its stops, flags, command and times; its state
         (current value, progress, ended, overwritten) is v's own. A slot not
