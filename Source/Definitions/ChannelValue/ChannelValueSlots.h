@@ -121,6 +121,8 @@ public:
     int getNumSlots() const noexcept                            { return (int) entries.size(); }
     /** The channel the slot holds, null for a free slot. */
     SubFixtureChannel* channelAt (int slot) const noexcept      { return entries[(size_t) slot].first; }
+    /** Starts fetching the slot's entry (below getNumSlots()). */
+    void prefetch (int slot) const noexcept                     { __builtin_prefetch (entries.data() + slot); }
     /** The slot's value replaced by value outside a staging (true: it held
         that very value). Slots are apart: threads may hold distinct slots at once. */
     bool holdAt (int slot, const ChannelValuePtr& value) noexcept

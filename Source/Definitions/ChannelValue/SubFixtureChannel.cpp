@@ -548,7 +548,7 @@ float SubFixtureChannel::applyRunningOnly (float v, double now, bool& active, bo
     return v;
 }
 
-float SubFixtureChannel::applyOneCuelist (float v, double now, bool& active, float& excluded, bool& again)
+forcedinline float SubFixtureChannel::applyOneCuelist (float v, double now, bool& active, float& excluded, bool& again)
 {
     // As applySources for one layer with one cuelist: no layers to collect,
     // no lists of values to keep (the cuelist keeps its stack on the channel).

@@ -348,6 +348,11 @@ void Cuelist::lockForCycle()
             c.ltp = levelAt (false, now, now, ltpMoving);
             c.ltpUnscaled = flashing && ! levels.flashWithLtp.load (std::memory_order_relaxed);
             c.absoluteLTP = levels.absoluteLTP.load (std::memory_order_relaxed);
+            c.timing = playback.getBusiestTiming();
+            if (c.timing >= 0)
+                c.moment = playback.momentOf (c.timing, now);
+            c.numSlots = jmin (activeValues.getNumSlots(), playback.size());
+            c.excludedFromGM = excludedFromGM.load (std::memory_order_relaxed);
             c.at = now;
             cycleLevels = c;
         }
@@ -1984,28 +1989,9 @@ void Cuelist::postAfterGo (Cue* cue)
 }
 
 //==============================================================================
-float Cuelist::applyToChannel (SubFixtureChannel* channel, float beneath, double now, bool& keep)
-{
-    // Outside the channel phase: a value that moves marks its channel itself.
-    CuelistApplication applied;
-    const float r = applyAt (channel, -1, beneath, now, applied, false);
-    keep = applied.active;
-    if (applied.again)
-        markDirty (channel);
-    return r;
-}
-
-float Cuelist::applyToChannelAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied)
-{
-    return applyAt (channel, slot, beneath, now, applied, false);
-}
-
-float Cuelist::applyAloneAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied)
-{
-    return applyAt (channel, slot, beneath, now, applied, true);
-}
-
-float Cuelist::applyAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied, bool alone)
+// Inlined into each entry below with its own alone: the channel phase calls
+// them once per channel, and the calls cost as much as the arithmetic.
+forcedinline float Cuelist::applyAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied, bool alone)
 {
     applied = {};
     applied.excludedFromGrandMaster = excludedFromGM.load (std::memory_order_relaxed);
@@ -2042,26 +2028,28 @@ float Cuelist::levelAt (bool htp, double t, double now, bool& moving)
     return L;
 }
 
-float Cuelist::applyValue (SubFixtureChannel* channel, int slot, CuelistPlayback::Slot& p, float beneath, double now,
-                           CuelistApplication& applied, bool alone)
+forcedinline float Cuelist::applyValue (SubFixtureChannel* channel, int slot, CuelistPlayback::Slot& p, float beneath, double now,
+                                        CuelistApplication& applied, bool alone)
 {
     // No lock: the channel phase holds every cuelist's lock, and what else
     // writes a held value or its slot (a GO, a command's computation under
     // the structure lock) is kept out by it. Within the phase only the
-    // thread computing the slot's channel reaches it.
+    // thread computing the slot's channel reaches it. The slot's flags are
+    // read once and written once: byte stores read back at once would wait
+    // on each other.
     using P = CuelistPlayback;
     const bool htp = channel->isHTP;
-    const bool isRelease = p.is (P::release);
-    double t = now;
-    if (manualFadeActive)
-        t = transitionStart + transitionDuration * (isRelease ? manualDownPosition : manualUpPosition);
+    juce::uint8 flags = p.flags;
+    auto has = [&flags] (P::Flag f) { return (flags & f) != 0; };
 
+    double t = now;
     bool keepMoving = false;
-    bool queue = false;
     float L;
     bool ltpUnscaled, absoluteLTP;
-    if (t == cycleLevels.at)
+    const bool inPhase = t == cycleLevels.at;
+    if (inPhase)
     {
+        // The phase's own time: never a manual fade's (cycleLevels.at is NaN then).
         L = htp ? cycleLevels.htp : cycleLevels.ltp;
         keepMoving = htp && cycleLevels.htpMoving;
         ltpUnscaled = cycleLevels.ltpUnscaled;
@@ -2069,62 +2057,60 @@ float Cuelist::applyValue (SubFixtureChannel* channel, int slot, CuelistPlayback
     }
     else
     {
+        if (manualFadeActive)
+            t = transitionStart + transitionDuration * (has (P::release) ? manualDownPosition : manualUpPosition);
         L = levelAt (htp, t, now, keepMoving);
         ltpUnscaled = flashing && ! levels.flashWithLtp.load (std::memory_order_relaxed);
         absoluteLTP = levels.absoluteLTP.load (std::memory_order_relaxed);
     }
 
     float S = beneath, E = beneath;
-    float h = 0;
-    if (! p.is (P::noStops))
+    bool fromStart = false;
+    if (! has (P::noStops))
     {
-        if (p.start >= 0) { S = p.start; h = 1; }
+        if (p.start >= 0) { S = p.start; fromStart = true; }
         E = stopOr (p.end, beneath);
     }
 
-    const auto m = playback.momentOf (p.timing, t);
+    const auto m = inPhase && p.timing == cycleLevels.timing ? cycleLevels.moment : playback.momentOf (p.timing, t);
     p.progress = m.progress;
     const float w = m.w;
     float r;
-    bool onStack = false;
-    if (m.kind == P::Moment::delay)
+    bool onStack, queue;
+    if (m.kind == P::Moment::fading)
+    {
+        r = has (P::path) ? activeValues.heldAt (slot)->getValueAt (w, beneath) : S + (E - S) * w;
+        onStack = keepMoving = queue = true;
+    }
+    else if (m.kind == P::Moment::delay)
     {
         r = S;
-        keepMoving = true;
-        queue = true;
-    }
-    else if (m.kind == P::Moment::ended)
-    {
-        r = E;
-        onStack = p.end != -1 || p.is (P::noStops);
-        if (! p.is (P::ended))
-        {
-            p.set (P::ended, true);
-            queue = true;
-        }
+        onStack = false;
+        keepMoving = queue = true;
     }
     else
     {
-        r = p.is (P::path) ? activeValues.heldAt (slot)->getValueAt (w, beneath) : S + (E - S) * w;
-        onStack = true;
-        keepMoving = true;
-        queue = true;
+        r = E;
+        onStack = p.end != -1 || has (P::noStops);
+        queue = ! has (P::ended);
+        flags |= P::ended;
     }
 
     p.current = r;
 
-    const float B = (h == 1 ? 1.0f : w) * (L - 1.0f) + 1.0f;
+    const float B = (fromStart ? 1.0f : w) * (L - 1.0f) + 1.0f;
     if (htp)
         r *= B;
     else if (! ltpUnscaled)
         r = absoluteLTP ? r * B : beneath + (r - beneath) * B;
 
-    p.set (P::onStack, onStack);
+    flags = (juce::uint8) (onStack ? (flags | P::onStack) : (flags & ~P::onStack));
+    p.flags = flags;
     if (onStack && ! alone)
-        stackOnChannel (channel, activeValues.heldAt (slot), p.is (P::ended) || (! htp && B < 1.0f));
+        stackOnChannel (channel, activeValues.heldAt (slot), has (P::ended) || (! htp && B < 1.0f));
 
     float result;
-    if (htp && ! p.is (P::htpOverride))
+    if (htp && ! has (P::htpOverride))
     {
         applied.active = r >= beneath;
         result = jmax (r, beneath);
@@ -2135,8 +2121,111 @@ float Cuelist::applyValue (SubFixtureChannel* channel, int slot, CuelistPlayback
         result = r;
     }
     applied.again = keepMoving && ! manualFadeActive;
-    applied.ended = p.is (P::ended);
+    applied.ended = has (P::ended);
     applied.command = p.command;
+
+    if (queue && ! queuedFromPhase.load (std::memory_order_relaxed))
+        queueFromPhase();
+    return result;
+}
+
+float Cuelist::applyToChannel (SubFixtureChannel* channel, float beneath, double now, bool& keep)
+{
+    // Outside the channel phase: a value that moves marks its channel itself.
+    CuelistApplication applied;
+    const float r = applyAt (channel, -1, beneath, now, applied, false);
+    keep = applied.active;
+    if (applied.again)
+        markDirty (channel);
+    return r;
+}
+
+float Cuelist::applyToChannelAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied)
+{
+    return applyAt (channel, slot, beneath, now, applied, false);
+}
+
+float Cuelist::applyAloneAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied)
+{
+    using P = CuelistPlayback;
+    if (now == cycleLevels.at && (unsigned) slot < (unsigned) cycleLevels.numSlots && activeValues.channelAt (slot) == channel)
+    {
+        // The phase walks channels in the order their slots were made: the
+        // slots a few channels on are those it reaches next. Fetched now,
+        // they are there when it does, also when every job waits on memory.
+        constexpr int ahead = 16;
+        if (slot + ahead < cycleLevels.numSlots)
+        {
+            activeValues.prefetch (slot + ahead);
+            playback.prefetch (slot + ahead);
+        }
+        auto& p = playback.slot (slot);
+        if ((p.flags & (P::held | P::path | P::noStops | P::htpOverride)) == P::held && p.timing == cycleLevels.timing)
+            return applyPlainInPhase (channel->isHTP, p, beneath, applied);
+    }
+    return applyAloneAnyhow (channel, slot, beneath, now, applied);
+}
+
+__attribute__ ((noinline)) float Cuelist::applyAloneAnyhow (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied)
+{
+    return applyAt (channel, slot, beneath, now, applied, true);
+}
+
+forcedinline float Cuelist::applyPlainInPhase (bool htp, CuelistPlayback::Slot& p, float beneath, CuelistApplication& applied)
+{
+    // applyValue's steps for this case, in its order (see there).
+    using P = CuelistPlayback;
+    const auto& m = cycleLevels.moment;
+    juce::uint8 flags = p.flags;
+    const bool fromStart = p.start >= 0;
+    const float S = fromStart ? p.start : beneath;
+    const float E = p.end >= 0 ? p.end : beneath;
+    p.progress = m.progress;
+
+    float r;
+    bool onStack, queue, keepMoving = true;
+    if (m.kind == P::Moment::fading)
+    {
+        r = S + (E - S) * m.w;
+        onStack = queue = true;
+    }
+    else if (m.kind == P::Moment::delay)
+    {
+        r = S;
+        onStack = false;
+        queue = true;
+    }
+    else
+    {
+        r = E;
+        onStack = p.end != -1;
+        queue = (flags & P::ended) == 0;
+        flags |= P::ended;
+        keepMoving = htp && cycleLevels.htpMoving;
+    }
+    p.current = r;
+    p.flags = (juce::uint8) (onStack ? (flags | P::onStack) : (flags & ~P::onStack));
+
+    const float L = htp ? cycleLevels.htp : cycleLevels.ltp;
+    const float B = (fromStart ? 1.0f : m.w) * (L - 1.0f) + 1.0f;
+    float result;
+    if (htp)
+    {
+        r *= B;
+        applied.active = r >= beneath;
+        result = jmax (r, beneath);
+    }
+    else
+    {
+        if (! cycleLevels.ltpUnscaled)
+            r = cycleLevels.absoluteLTP ? r * B : beneath + (r - beneath) * B;
+        applied.active = true;
+        result = r;
+    }
+    applied.again = keepMoving;
+    applied.ended = (flags & P::ended) != 0;
+    applied.command = p.command;
+    applied.excludedFromGrandMaster = cycleLevels.excludedFromGM;
 
     if (queue && ! queuedFromPhase.load (std::memory_order_relaxed))
         queueFromPhase();

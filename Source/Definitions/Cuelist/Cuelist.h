@@ -370,8 +370,23 @@ private:
         bool htpMoving = false;        // a flash release still slides the HTP level
         bool ltpUnscaled = false;      // flashing without "Flash with LTP level"
         bool absoluteLTP = false;
+        // The moment of the timing most values share, read without reaching
+        // the timings (-1: none): one less load in each value's chain.
+        int timing = -1;
+        CuelistPlayback::Moment moment;
+        // Slots below this hold a channel and a playback slot both; and
+        // "Exclude from Grand Master" for the cycle.
+        int numSlots = 0;
+        bool excludedFromGM = false;
     };
     CycleLevels cycleLevels;
+
+    /** The phase's common value, with a channel to itself: two stops (or
+        what lies beneath), on the cycle's busiest timing, no manual fade.
+        The result applyAt gives it, without its general steps. */
+    float applyPlainInPhase (bool htp, CuelistPlayback::Slot& p, float beneath, CuelistApplication& applied);
+    /** applyAt for a channel this cuelist alone drives, out of line. */
+    float applyAloneAnyhow (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied);
 
     /** The held value of the slot applied to the channel; alone: no other
         source writes the channel, and its stack is the slot's own flag. */

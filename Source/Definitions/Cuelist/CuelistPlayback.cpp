@@ -105,14 +105,26 @@ CuelistPlayback::Moment CuelistPlayback::momentAt (const Timing& tm, double t) n
 
 void CuelistPlayback::prepare (double t)
 {
+    busiestTiming = -1;
     if (numLiveTimings > maxPreparedTimings)
         return;
-    for (auto& tm : timings)
-        if (tm.users > 0 && tm.preparedAt != t)
+    int mostUsers = 0;
+    for (size_t i = 0; i < timings.size(); ++i)
+    {
+        auto& tm = timings[i];
+        if (tm.users <= 0)
+            continue;
+        if (tm.preparedAt != t)
         {
             tm.prepared = momentAt (tm, t);
             tm.preparedAt = t;
         }
+        if (tm.users > mostUsers)
+        {
+            mostUsers = tm.users;
+            busiestTiming = (int) i;
+        }
+    }
 }
 
 int CuelistPlayback::timingFor (const ChannelValue& v)

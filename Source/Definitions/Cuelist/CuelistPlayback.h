@@ -60,6 +60,8 @@ public:
     const Slot& slot (int s) const noexcept     { return slots[(size_t) s]; }
     int size() const noexcept                   { return (int) slots.size(); }
     const std::vector<Slot>& getSlots() const noexcept  { return slots; }
+    /** Starts fetching the slot (below size()) for writing. */
+    void prefetch (int s) const noexcept        { __builtin_prefetch (slots.data() + s, 1); }
 
     /** v goes into the slot: its stops, flags, command and times; its state
         (current value, progress, ended, overwritten) is v's own. A slot not
@@ -95,6 +97,9 @@ public:
         as they come). Skipped when there are more timings than values share
         usefully. */
     void prepare (double t);
+    /** The timing the most values held at the last prepare (-1: none, or
+        none prepared). */
+    int getBusiestTiming() const noexcept       { return busiestTiming; }
 
     /** How many timings values hold now (tests). */
     int getNumTimings() const noexcept          { return numLiveTimings; }
@@ -144,6 +149,7 @@ private:
     std::unordered_map<Key, int, KeyHash> timingIndex;
     int lastTiming = -1;
     int numLiveTimings = 0;
+    int busiestTiming = -1;
 
     JUCE_DECLARE_NON_COPYABLE (CuelistPlayback)
 };

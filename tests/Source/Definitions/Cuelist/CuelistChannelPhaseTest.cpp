@@ -3,6 +3,7 @@
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/ChannelValue/SubFixture.h"
+#include "UI/InputPanel.h"
 
 #include <algorithm>
 #include <functional>
@@ -361,8 +362,10 @@ TEST_F (CuelistChannelPhase, AChannelOneCuelistDrivesMatchesTheFullMerge)
 
 // The cycle works a cuelist's levels out once when it locks the cuelist;
 // a computation outside the phase reads them value by value. Mid-fade, in
-// each state of the levels and the flash, the two give the same output on
-// an HTP and an LTP channel, and so does a second cuelist beneath.
+// each state of the levels and the flash, in a delay and once ended, the two
+// give the same output and the same "compute again" on an HTP and an LTP
+// channel, on a channel the cuelist drives alone (fixture 2), one it took
+// from nothing (fixture 3), and with a second cuelist beneath (fixture 1).
 TEST_F (CuelistChannelPhase, LevelsWorkedOutOncePerCycleMatchEachValuesOwn)
 {
     auto* under = addList();
@@ -370,18 +373,27 @@ TEST_F (CuelistChannelPhase, LevelsWorkedOutOncePerCycleMatchEachValuesOwn)
     auto* cl = addList();
     cl->layerId->setValue (2);
     cl->offFade->setValue (2.0f);
-    auto* from = addCue (cl, { { 1, "Intensity", 0.2f }, { 1, "Pan", 0.1f }, { 2, "Intensity", 0.4f } });
-    auto* to = addCue (cl, { { 1, "Intensity", 0.9f }, { 1, "Pan", 0.7f }, { 2, "Intensity", 1.0f } });
+    auto* from = addCue (cl, { { 1, "Intensity", 0.2f }, { 1, "Pan", 0.1f }, { 2, "Intensity", 0.4f }, { 2, "Pan", 0.2f } });
+    auto* to = addCue (cl, { { 1, "Intensity", 0.9f }, { 1, "Pan", 0.7f }, { 2, "Intensity", 1.0f }, { 2, "Pan", 0.8f },
+                             { 3, "Intensity", 0.5f }, { 3, "Pan", 0.6f } });
     to->htpInFade->setValue (10);
     to->ltpFade->setValue (10);
+    auto* later = addCue (cl, { { 1, "Intensity", 0.1f }, { 2, "Intensity", 0.6f }, { 2, "Pan", 0.3f }, { 3, "Pan", 0.2f } });
+    later->htpInDelay->setValue (2);
+    later->htpOutDelay->setValue (2);
+    later->ltpDelay->setValue (2);
+    later->htpInFade->setValue (1);
+    later->htpOutFade->setValue (1);
+    later->ltpFade->setValue (1);
     cl->go (from, -1, -1);
     computeAt (0);
     cl->go (to, -1, -1);
 
     cl->startedByGo = true;   // a flash released leaves it at its cue
+    auto* panel = InputPanel::getInstance();
 
     // Fixture 2's intensity fades from 0.4 to 1.0 over ten seconds; -1: not checked.
-    struct State { const char* name; std::function<void()> set; float fixture2; };
+    struct State { const char* name; std::function<void()> set; float fixture2; double after = 500; };
     const std::vector<State> states {
         { "plain", [] {}, 0.49f },
         { "HTP level", [&] { cl->htpLevel->setValue (0.5f); }, 0.52f * 0.5f },
@@ -392,15 +404,30 @@ TEST_F (CuelistChannelPhase, LevelsWorkedOutOncePerCycleMatchEachValuesOwn)
         { "flash with LTP", [&] { cl->flashWithLtp->setValue (true); }, -1 },
         // A quarter into the two-second slide from the flash level down to the level.
         { "flash released", [&] { cl->flash (false, false, false); }, 0.70f * (0.8f + (0.3f - 0.8f) * 0.25f) },
+        { "out of the grand master", [&] { cl->excludeFromGrandMaster->setValue (true); panel->grandMaster->setValue (0.5f); }, -1 },
+        { "delayed", [&] { cl->go (later, -1, -1); }, -1 },
+        { "ended", [] {}, -1, 4000 },
     };
     double ms = 1000;
     for (const auto& state : states)
     {
         state.set();
-        ms += 500;
-        computeAt (ms);
+        ms += state.after;
+        auto dirtyAfter = [this] (std::function<void()> compute)
+        {
+            std::vector<bool> dirty;
+            for (int id = 1; id <= 3; ++id)
+                for (auto* type : { "Intensity", "Pan" })
+                    channel (id, type)->isDirty = false;
+            compute();
+            for (int id = 1; id <= 3; ++id)
+                for (auto* type : { "Intensity", "Pan" })
+                    dirty.push_back (channel (id, type)->isDirty.load());
+            return dirty;
+        };
+        const auto dirtyPerCycle = dirtyAfter ([&] { computeAt (ms); });
         std::vector<float> perCycle;
-        for (int id = 1; id <= 2; ++id)
+        for (int id = 1; id <= 3; ++id)
             for (auto* type : { "Intensity", "Pan" })
                 perCycle.push_back (out (id, type));
         if (state.fixture2 >= 0)
@@ -409,14 +436,22 @@ TEST_F (CuelistChannelPhase, LevelsWorkedOutOncePerCycleMatchEachValuesOwn)
         }
 
         // Outside the phase: no cuelist locked for a cycle.
-        for (int id = 1; id <= 2; ++id)
-            for (auto* type : { "Intensity", "Pan" })
-                channel (id, type)->updateVal (t0 + ms);
+        const auto dirtyOutside = dirtyAfter ([&]
+        {
+            for (int id = 1; id <= 3; ++id)
+                for (auto* type : { "Intensity", "Pan" })
+                    channel (id, type)->updateVal (t0 + ms);
+        });
         size_t k = 0;
-        for (int id = 1; id <= 2; ++id)
+        for (int id = 1; id <= 3; ++id)
             for (auto* type : { "Intensity", "Pan" })
-                EXPECT_FLOAT_EQ (out (id, type), perCycle[k++]) << state.name << ", fixture " << id << " " << type;
+            {
+                EXPECT_FLOAT_EQ (out (id, type), perCycle[k]) << state.name << ", fixture " << id << " " << type;
+                EXPECT_EQ (dirtyOutside[k], dirtyPerCycle[k]) << state.name << ", fixture " << id << " " << type;
+                ++k;
+            }
     }
+    panel->grandMaster->setValue (1.0f);
 }
 
 // A chaser step whose values all lie in the cuelist's slots is played from
