@@ -62,7 +62,13 @@ void EncodersMultCmd::rebuildSliders()
 
     if (auto* c = getCommand())
     {
-        explodeButton.setEnabled (c->selection.computedSelectedSubFixtures.size() > 1);
+        // The engine thread computes the selection again under this lock.
+        bool several = false;
+        {
+            const ScopedLock sel (CommandSelectionManager::getSelectionLock());
+            several = c->selection.computedSelectedSubFixtures.size() > 1;
+        }
+        explodeButton.setEnabled (several);
 
         auto addSlider = [this] (FloatParameter* param, const String& label)
         {
