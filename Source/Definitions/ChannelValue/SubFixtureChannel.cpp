@@ -658,7 +658,7 @@ inline void SubFixtureChannel::writeDirect()
         directTarget->sendDMXValueFromEngine (direct.channel + direct.fineOffset, bytes[1]);
 }
 
-void SubFixtureChannel::writeOutValue (float x, double now, bool underOutputLock)
+forcedinline void SubFixtureChannel::writeOutValue (float x, double now, bool underOutputLock)
 {
     float v = clampUnit (x);
 

@@ -217,10 +217,6 @@ public:
         compute (now, true, again);
         return again;
     }
-    /** Stores and hands on the computed value; now is the computation's
-        time, the physical channel's write time. */
-    void writeOutValue (float value, double now, bool underOutputLock = false);
-
     void setTestValue (double value);
     void clearTestValue();
 
@@ -260,6 +256,10 @@ public:
 private:
     /** The bytes of directTarget, under the cycle's output lock. */
     void writeDirect();
+    /** Stores and hands on the computed value; now is the computation's
+        time, the physical channel's write time. Inlined into compute, its
+        only caller: it runs for every channel a cycle changes. */
+    void writeOutValue (float value, double now, bool underOutputLock);
 
     /** The layers of the snapshot's sources applied to v; excluded gets the
         value of the cuelists that the grand master leaves alone. */
