@@ -7,9 +7,10 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${LUMIVAR_JOBS:-$(nproc)}"
-# A unity unit takes up to about 3 GB to compile: no more compile jobs than
-# the memory holds (the tests run JOBS at once).
-MEM_JOBS=$(( $(awk '/^MemTotal:/ {print $2}' /proc/meminfo) / (3072 * 1024) ))
+# A unity unit takes up to about 3.5 GB to compile (under ASan): no more
+# compile jobs than the memory holds, or the build thrashes the page cache
+# (the tests run JOBS at once).
+MEM_JOBS=$(( $(awk '/^MemTotal:/ {print $2}' /proc/meminfo) / (4096 * 1024) ))
 [ "$MEM_JOBS" -ge 1 ] || MEM_JOBS=1
 BUILD_JOBS=$(( JOBS < MEM_JOBS ? JOBS : MEM_JOBS ))
 # Let ccache share objects between clones in different folders.
