@@ -6,6 +6,18 @@
 // callers that run for every channel a cuelist drives: applyAloneAt and the
 // short computation of a channel that the cuelist alone drives.
 
+namespace cuelist_in_phase
+{
+    forcedinline void fetchLine (const void* p) noexcept
+    {
+       #if defined (__x86_64__) || defined (__i386__)
+        asm volatile ("prefetcht0 %0" : : "m" (*static_cast<const char*> (p)));
+       #else
+        __builtin_prefetch (p);
+       #endif
+    }
+}
+
 forcedinline CuelistPlayback::Slot* Cuelist::plainSlotInPhase (const SubFixtureChannel* channel, int slot, double now) noexcept
 {
     using P = CuelistPlayback;
@@ -18,8 +30,11 @@ forcedinline CuelistPlayback::Slot* Cuelist::plainSlotInPhase (const SubFixtureC
     constexpr int ahead = 16;
     if (slot + ahead < cycleLevels.numSlots)
     {
-        activeValues.prefetch (slot + ahead);
-        playback.prefetch (slot + ahead);
+        // As an instruction of its own: GCC dropped the builtin prefetches
+        // from the copy inlined into the channel's short computation, whose
+        // jobs then waited on every slot.
+        cuelist_in_phase::fetchLine (&activeValues.heldAt (slot + ahead));
+        cuelist_in_phase::fetchLine (&playback.slot (slot + ahead));
     }
     auto& p = playback.slot (slot);
     if ((p.flags & (P::held | P::path | P::noStops | P::htpOverride)) == P::held && p.timing == cycleLevels.timing)
