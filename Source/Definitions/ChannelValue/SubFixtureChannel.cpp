@@ -5,6 +5,7 @@
 #include "SubFixture.h"
 #include "SubFixturePhysicalChannel.h"
 #include "Brain.h"
+#include "Definitions/Cuelist/CuelistInPhase.h"
 #include "UI/InputPanel.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
@@ -224,12 +225,12 @@ void SubFixtureChannel::updateVal (double now, bool underOutputLock)
         isDirty = true;
 }
 
-void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
+forcedinline void SubFixtureChannel::startValue (float& v, bool& active) const
 {
-    // Start value: a test value beats direct input, which beats the default
-    // preset, which beats the channel's own default.
-    float v = defaultValue;
-    bool active = hasDefaultValue;
+    // A test value beats direct input, which beats the default preset,
+    // which beats the channel's own default.
+    v = defaultValue;
+    active = hasDefaultValue;
     if (defaultPresetValue >= 0)
     {
         v = defaultPresetValue;
@@ -245,6 +246,19 @@ void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
         v = (float) testValue.load (std::memory_order_relaxed);
         active = true;
     }
+}
+
+void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
+{
+    float v;
+    bool active;
+    startValue (v, active);
+
+    // Most channels a cue drives: one cuelist alone, the phase's common
+    // value, bytes written here. The steps below would come to the same.
+    if (underOutputLock && hadSources && computeAloneInPhase (v, active, now, again))
+        return;
+
     currentValue.store (v, std::memory_order_relaxed);
 
     // Snapshot: sources may come and go while the channel is computed. The
@@ -301,6 +315,12 @@ void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
         if (auto& dropped = sources.load (std::memory_order_relaxed)->droppedValues; ! dropped.isEmpty())
             dropped.clearQuick();   // what no source applied again
 
+    finish (v, active, excluded, now, underOutputLock);
+}
+
+template <bool plainDirect>
+forcedinline void SubFixtureChannel::finish (float v, bool active, float excluded, double now, bool underOutputLock)
+{
     isActive.store (active, std::memory_order_relaxed);
 
     // Grand master and blackout, only for the types that react to them.
@@ -320,7 +340,64 @@ void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
         v = isHTP ? jmax (excluded, gm * v) : (v - excluded) * gm + excluded;
     }
 
-    writeOutValue (v, now, underOutputLock);
+    writeOutValue<plainDirect> (v, now, underOutputLock);
+}
+
+forcedinline bool SubFixtureChannel::writesPlainDirect() const noexcept
+{
+    return directTarget != nullptr && virtualMaster == nullptr && ! feedsMappings && ! hasVirtualChildren
+           && ! invertOutput && activeOutCurve == nullptr && dmxRangeFrom == 0.0 && dmxRangeTo == 1.0;
+}
+
+forcedinline bool SubFixtureChannel::computeAloneInPhase (float v, bool active, double now, bool& again)
+{
+    // compute's steps for this case: no list to refresh or drop (the lists
+    // stand as the last computation took them), applyOneCuelist on the
+    // cuelist's common value, its bytes as writeDirect finds them.
+    if (quickKind != QuickKind::oneCuelist || ! quickSources[0].shortPath || sourcesChanged.load (std::memory_order_acquire) || numSources.load (std::memory_order_acquire) == 0
+        || ! writesPlainDirect())
+        return false;
+
+    auto* cuelist = static_cast<Cuelist*> (static_cast<CuelistChannelSource*> (quickSources[0].source));
+    if (killedBySwop)
+        if (auto* brain = Brain::getInstanceWithoutCreating(); brain != nullptr && brain->swopActive
+                                                               && ! cuelist->isSwopping() && ! cuelist->isExcludedFromSwop())
+            return false;
+
+    auto* p = cuelist->plainSlotInPhase (this, quickSources[0].slot, now);
+    if (p == nullptr || cuelist->isExcludedFromGrandMasterInPhase())
+        return false;
+
+    CuelistApplication applied;
+    v = cuelist->applyPlainInPhase (isHTP, *p, v, applied);
+    active = active || applied.active;
+    again = again || applied.again;
+    Command* command = applied.active ? applied.command : nullptr;
+    if (lastCommand != command)
+        lastCommand = command;
+    currentValue.store (v, std::memory_order_relaxed);
+
+    finish<true> (v, active, 0.0f, now, true);
+    ++shortComputations;
+    return true;
+}
+
+std::atomic<bool> SubFixtureChannel::shortPathsEnabled { true };
+thread_local juce::uint64 SubFixtureChannel::shortComputations = 0;
+juce::uint64 SubFixtureChannel::getShortComputationsOnThisThread() noexcept     { return shortComputations; }
+
+void SubFixtureChannel::setShortPathsEnabled (bool enabled)
+{
+    // Read when a channel's working copies are taken: every channel takes them anew.
+    shortPathsEnabled.store (enabled);
+    if (auto* brain = Brain::getInstanceWithoutCreating())
+        for (auto* sf : brain->getAllSubFixtures())
+            for (auto* c : sf->channelsList)
+            {
+                const ScopedLock sl (c->lock);
+                c->sourcesChanged.store (true, std::memory_order_release);
+                c->isDirty = true;
+            }
 }
 
 float SubFixtureChannel::applySources (float v, double now, bool& active, float& excluded, bool& again)
@@ -628,11 +705,13 @@ void SubFixtureChannel::refreshScratchLists()
     else if (othersEmpty && running == 0 && l.cuelists.size() == 1)
     {
         quickKind = QuickKind::oneCuelist;
-        quickSources[0] = { l.cuelists.getUnchecked (0), l.cuelistSlots[0] };
+        auto* c = l.cuelists.getUnchecked (0);
+        quickSources[0] = { c, l.cuelistSlots[0], shortPathsEnabled.load() && dynamic_cast<Cuelist*> (c) != nullptr };
     }
 }
 
 // Inlined into writeOutValue: it runs for every changed byte of a cycle.
+template <bool plainDirect>
 inline void SubFixtureChannel::writeDirect()
 {
     // What the physical channel would write with this channel as its only
@@ -640,7 +719,7 @@ inline void SubFixtureChannel::writeDirect()
     const bool active = isActive.load (std::memory_order_relaxed);
     int bytes[2] {};
     int count = 0;
-    if (! invertOutput && activeOutCurve == nullptr && dmxRangeFrom == 0.0 && dmxRangeTo == 1.0)
+    if (plainDirect || (! invertOutput && activeOutCurve == nullptr && dmxRangeFrom == 0.0 && dmxRangeTo == 1.0))
     {
         // Not inverted, curved nor ranged (most channels): the value is
         // converted as it is, which is what those steps would leave of it
@@ -658,19 +737,22 @@ inline void SubFixtureChannel::writeDirect()
         directTarget->sendDMXValueFromEngine (direct.channel + direct.fineOffset, bytes[1]);
 }
 
+template <bool plainDirect>
 forcedinline void SubFixtureChannel::writeOutValue (float x, double now, bool underOutputLock)
 {
+    // plainDirect: writesPlainDirect() holds, and the caller has the output lock.
     float v = clampUnit (x);
 
-    if (auto* master = virtualMaster)
-        v *= master->outputValue.load (std::memory_order_relaxed);
+    if (! plainDirect)
+        if (auto* master = virtualMaster)
+            v *= master->outputValue.load (std::memory_order_relaxed);
 
     // The computing thread owns these values during the phase; the barrier
     // that ends it orders them for the output. No fence per store.
     if (v == outputValue.load (std::memory_order_relaxed) && ! forceOutput.load (std::memory_order_relaxed))
     {
         // Another logical channel may have written the physical channel meanwhile.
-        if (directTarget != nullptr)
+        if (plainDirect || directTarget != nullptr)
             return;
         auto* pc = physicalChannel;
         if (pc == nullptr || pc->numWriters.load (std::memory_order_relaxed) < 2)
@@ -680,10 +762,10 @@ forcedinline void SubFixtureChannel::writeOutValue (float x, double now, bool un
     outputValue.store (v, std::memory_order_relaxed);
     forceOutput.store (false, std::memory_order_relaxed);
 
-    if (feedsMappings && parentFixture != nullptr)
+    if (! plainDirect && feedsMappings && parentFixture != nullptr)
         parentFixture->forwardToMappings (subId, channelType, v);
 
-    if (hasVirtualChildren)
+    if (! plainDirect && hasVirtualChildren)
     {
         for (auto* child : virtualChildren)
             child->isDirty = true;
@@ -699,8 +781,8 @@ forcedinline void SubFixtureChannel::writeOutValue (float x, double now, bool un
             isWriterOfPhysical = true;
         }
 
-        if (underOutputLock && directTarget != nullptr)
-            writeDirect();
+        if (plainDirect || (underOutputLock && directTarget != nullptr))
+            writeDirect<plainDirect>();
         else
             pc->queueOutput();
     }

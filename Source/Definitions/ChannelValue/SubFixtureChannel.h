@@ -124,6 +124,7 @@ private:
     {
         ChannelSource* source = nullptr;   // a RunningChannelSource, or the CuelistChannelSource
         int slot = -1;
+        bool shortPath = false;            // the CuelistChannelSource is a Cuelist, and short paths are on
     };
     static constexpr int maxQuickRunning = 2;
     QuickSource quickSources[maxQuickRunning];
@@ -195,6 +196,12 @@ public:
         itself. Read by a GO (structure lock). */
     bool isComputedByOneCuelist() const noexcept     { return quickKind == QuickKind::oneCuelist; }
 
+    /** Off: every computation takes compute's full steps (the two are
+        compared in tests). Message thread. */
+    static void setShortPathsEnabled (bool enabled);
+    /** How many computations on the calling thread took the short path (tests). */
+    static juce::uint64 getShortComputationsOnThisThread() noexcept;
+
     /** The cycle fetches the third line only for channels that may compute sources. */
     bool mayHaveSources() const noexcept    { return hadSources || numSources.load (std::memory_order_relaxed) > 0; }
 
@@ -254,12 +261,27 @@ public:
     static int countChannelsOfType (ChannelType* type);
 
 private:
-    /** The bytes of directTarget, under the cycle's output lock. */
-    void writeDirect();
+    /** The bytes of directTarget, under the cycle's output lock. plainDirect:
+        writesPlainDirect() holds (the branches for the rest fold away). */
+    template <bool plainDirect> void writeDirect();
     /** Stores and hands on the computed value; now is the computation's
         time, the physical channel's write time. Inlined into compute, its
         only caller: it runs for every channel a cycle changes. */
-    void writeOutValue (float value, double now, bool underOutputLock);
+    template <bool plainDirect> void writeOutValue (float value, double now, bool underOutputLock);
+    /** The output has none of the steps a plain byte skips: its own bytes,
+        no master, mappings, children, inversion, curve or range. */
+    bool writesPlainDirect() const noexcept;
+
+    /** compute's first step: the value before the sources. */
+    void startValue (float& v, bool& active) const;
+    /** compute's last steps: grand master, blackout, output. */
+    template <bool plainDirect = false> void finish (float v, bool active, float excluded, double now, bool underOutputLock);
+    /** The cycle's short computation of a channel that one Cuelist alone
+        drives with the phase's common value and that writes plain bytes of
+        its own: false, with nothing touched, where any of that fails. */
+    bool computeAloneInPhase (float v, bool active, double now, bool& again);
+    static std::atomic<bool> shortPathsEnabled;
+    static thread_local juce::uint64 shortComputations;
 
     /** The layers of the snapshot's sources applied to v; excluded gets the
         value of the cuelists that the grand master leaves alone. */

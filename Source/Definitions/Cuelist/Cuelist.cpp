@@ -1,4 +1,5 @@
 #include "Cuelist.h"
+#include "CuelistInPhase.h"
 #include "CuelistHTMLExport.h"
 #include "CuelistManager.h"
 #include "Brain.h"
@@ -2147,89 +2148,14 @@ float Cuelist::applyToChannelAt (SubFixtureChannel* channel, int slot, float ben
 
 float Cuelist::applyAloneAt (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied)
 {
-    using P = CuelistPlayback;
-    if (now == cycleLevels.at && (unsigned) slot < (unsigned) cycleLevels.numSlots && activeValues.channelAt (slot) == channel)
-    {
-        // The phase walks channels in the order their slots were made: the
-        // slots a few channels on are those it reaches next. Fetched now,
-        // they are there when it does, also when every job waits on memory.
-        constexpr int ahead = 16;
-        if (slot + ahead < cycleLevels.numSlots)
-        {
-            activeValues.prefetch (slot + ahead);
-            playback.prefetch (slot + ahead);
-        }
-        auto& p = playback.slot (slot);
-        if ((p.flags & (P::held | P::path | P::noStops | P::htpOverride)) == P::held && p.timing == cycleLevels.timing)
-            return applyPlainInPhase (channel->isHTP, p, beneath, applied);
-    }
+    if (auto* p = plainSlotInPhase (channel, slot, now))
+        return applyPlainInPhase (channel->isHTP, *p, beneath, applied);
     return applyAloneAnyhow (channel, slot, beneath, now, applied);
 }
 
 __attribute__ ((noinline)) float Cuelist::applyAloneAnyhow (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied)
 {
     return applyAt (channel, slot, beneath, now, applied, true);
-}
-
-forcedinline float Cuelist::applyPlainInPhase (bool htp, CuelistPlayback::Slot& p, float beneath, CuelistApplication& applied)
-{
-    // applyValue's steps for this case, in its order (see there).
-    using P = CuelistPlayback;
-    const auto& m = cycleLevels.moment;
-    juce::uint8 flags = p.flags;
-    const bool fromStart = p.start >= 0;
-    const float S = fromStart ? p.start : beneath;
-    const float E = p.end >= 0 ? p.end : beneath;
-    p.progress = m.progress;
-
-    float r;
-    bool onStack, queue, keepMoving = true;
-    if (m.kind == P::Moment::fading)
-    {
-        r = S + (E - S) * m.w;
-        onStack = queue = true;
-    }
-    else if (m.kind == P::Moment::delay)
-    {
-        r = S;
-        onStack = false;
-        queue = true;
-    }
-    else
-    {
-        r = E;
-        onStack = p.end != -1;
-        queue = (flags & P::ended) == 0;
-        flags |= P::ended;
-        keepMoving = htp && cycleLevels.htpMoving;
-    }
-    p.current = r;
-    p.flags = (juce::uint8) (onStack ? (flags | P::onStack) : (flags & ~P::onStack));
-
-    const float L = htp ? cycleLevels.htp : cycleLevels.ltp;
-    const float B = (fromStart ? 1.0f : m.w) * (L - 1.0f) + 1.0f;
-    float result;
-    if (htp)
-    {
-        r *= B;
-        applied.active = r >= beneath;
-        result = jmax (r, beneath);
-    }
-    else
-    {
-        if (! cycleLevels.ltpUnscaled)
-            r = cycleLevels.absoluteLTP ? r * B : beneath + (r - beneath) * B;
-        applied.active = true;
-        result = r;
-    }
-    applied.again = keepMoving;
-    applied.ended = (flags & P::ended) != 0;
-    applied.command = p.command;
-    applied.excludedFromGrandMaster = cycleLevels.excludedFromGM;
-
-    if (queue && ! queuedFromPhase.load (std::memory_order_relaxed))
-        queueFromPhase();
-    return result;
 }
 
 void Cuelist::stackOnChannel (SubFixtureChannel* channel, const ChannelValuePtr& v, bool covers)

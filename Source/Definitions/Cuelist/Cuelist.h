@@ -295,6 +295,18 @@ public:
     float applyToChannelAt (SubFixtureChannel* channel, int slot, float value, double now, CuelistApplication& applied) override;
     float applyAloneAt (SubFixtureChannel* channel, int slot, float value, double now, CuelistApplication& applied) override;
     bool markOverwrittenAt (SubFixtureChannel* channel, int slot) override;
+
+    // The phase's common value, with a channel to itself: two stops (or what
+    // lies beneath), on the cycle's busiest timing, no manual fade. Inline
+    // (CuelistInPhase.h): a channel that this cuelist alone drives takes it
+    // in its own short computation.
+    /** The channel's playback slot when its value is the common one at the
+        phase's time now, else null; fetches the slots the phase reaches next. */
+    CuelistPlayback::Slot* plainSlotInPhase (const SubFixtureChannel* channel, int slot, double now) noexcept;
+    /** What applyAt gives the slot plainSlotInPhase returned, without its general steps. */
+    float applyPlainInPhase (bool htp, CuelistPlayback::Slot& p, float beneath, CuelistApplication& applied);
+    /** "Exclude from Grand Master" as the cycle's phase reads it. */
+    bool isExcludedFromGrandMasterInPhase() const noexcept  { return cycleLevels.excludedFromGM; }
     ChannelValuePtr getChannelValueForChannel (SubFixtureChannel* channel) override;
     void queueUpdate() override;
     bool isFlashing() override              { return flashing.load(); }
@@ -381,10 +393,6 @@ private:
     };
     CycleLevels cycleLevels;
 
-    /** The phase's common value, with a channel to itself: two stops (or
-        what lies beneath), on the cycle's busiest timing, no manual fade.
-        The result applyAt gives it, without its general steps. */
-    float applyPlainInPhase (bool htp, CuelistPlayback::Slot& p, float beneath, CuelistApplication& applied);
     /** applyAt for a channel this cuelist alone drives, out of line. */
     float applyAloneAnyhow (SubFixtureChannel* channel, int slot, float beneath, double now, CuelistApplication& applied);
 

@@ -3,10 +3,13 @@
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/ChannelValue/SubFixture.h"
+#include "Definitions/FixtureType/FixtureType.h"
 #include "UI/InputPanel.h"
+#include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 
 #include <algorithm>
 #include <functional>
+#include <shared_mutex>
 
 // Cuelists as the engine plays them: the channel computation finds each
 // value by the slot the cuelist gave the channel and reads the levels from
@@ -604,4 +607,150 @@ TEST (CuelistPlannedSteps, MatchPlainGosCycleByCycle)
         EXPECT_NE (plain[0], plain[perCycle * 30]);
         EXPECT_NE (plain[perCycle * 30], plain[perCycle * 50]);
     }
+}
+
+// A channel that one cuelist alone drives and that writes its own bytes
+// takes a short computation in the cycle whenever its value is the phase's
+// common one. The same show computed with it and with the full steps gives
+// the same bytes, output, current value, activity and "compute again" cycle
+// by cycle, through the states where the two could part: a channel taken
+// from nothing, each level, flash and release, "Exclude from Grand Master"
+// (full steps) and a grand master or blackout on the short path, a test
+// value and direct input beneath, a second cuelist arriving and leaving, a
+// swop that kills the channels, a delay and the end of the fades.
+TEST (CuelistShortComputation, MatchesTheFullStepsCycleByCycle)
+{
+    using Trace = std::vector<float>;
+    auto play = [] (bool shortPaths, juce::uint64& taken) -> Trace
+    {
+        SubFixtureChannel::setShortPathsEnabled (shortPaths);
+        PhaseWorld w;
+        auto* di = w.addInterface ("Out");
+        w.deviceOf (di)->alwaysSend->setValue (false);
+        for (int id = 1; id <= 3; ++id)
+            w.patch (w.brain->getFixtureById (id), di, 1 + (id - 1) * 2)->enabled->setValue (true);
+        // Intensity, first of the type's channels, is killed by a swop.
+        auto* type = w.brain->getFixtureById (1)->getFixtureType();
+        type->chansManager.items[0]->killedBySWOP->setValue (true);
+        for (int id = 1; id <= 3; ++id)
+            w.brain->getFixtureById (id)->buildSubFixtures();
+        w.runCycle();   // the cycle resolves the new patches' output
+
+        auto* cl = w.addList();
+        auto* from = w.addCue (cl, { { 1, "Intensity", 0.2f }, { 1, "Pan", 0.4f }, { 2, "Intensity", 0.6f }, { 2, "Pan", 0.1f } });
+        auto* to = w.addCue (cl, { { 1, "Intensity", 0.9f }, { 1, "Pan", 0.0f }, { 2, "Intensity", 0.3f }, { 2, "Pan", 0.7f },
+                                   { 3, "Intensity", 0.8f }, { 3, "Pan", 0.5f } });
+        to->htpInFade->setValue (2);
+        to->htpOutFade->setValue (1);
+        to->ltpFade->setValue (2);
+        auto* later = w.addCue (cl, { { 1, "Intensity", 0.4f }, { 2, "Pan", 0.2f }, { 3, "Intensity", 0.1f }, { 3, "Pan", 0.9f } });
+        later->htpInDelay->setValue (1);
+        later->htpOutDelay->setValue (1);
+        later->ltpDelay->setValue (1);
+        later->htpInFade->setValue (1);
+        later->htpOutFade->setValue (1);
+        later->ltpFade->setValue (1);
+        auto* other = w.addList();
+        auto* over = w.addCue (other, { { 2, "Intensity", 0.5f }, { 2, "Pan", 0.3f } });
+        auto* alone = w.addCue (other, { { 3, "Pan", 0.6f } });
+        cl->startedByGo = true;
+        auto* panel = InputPanel::getInstance();
+
+        struct Act { double ms; std::function<void()> act; };
+        const std::vector<Act> acts {
+            { 0, [&] { cl->go (from, -1, -1); } },
+            { 200, [&] { cl->go (to, -1, -1); } },   // fixture 3 from nothing
+            { 500, [&] { cl->htpLevel->setValue (0.5f); } },
+            { 650, [&] { cl->ltpLevel->setValue (0.4f); } },
+            { 800, [&] { cl->absoluteLTPValue->setValue (true); } },
+            { 950, [&] { cl->sizeMultiplier->setValue (0.6f); } },
+            { 1100, [&] { cl->htpLevel->setValue (1.0f); cl->ltpLevel->setValue (1.0f); cl->absoluteLTPValue->setValue (false);
+                          cl->sizeMultiplier->setValue (1.0f); } },
+            { 1250, [&] { cl->flashLevel->setValue (0.8f); cl->flash (true, false, false); } },
+            { 1400, [&] { cl->flashWithLtp->setValue (true); } },
+            { 1550, [&] { cl->flash (false, false, false); } },   // the HTP level slides back
+            { 2300, [&] { cl->excludeFromGrandMaster->setValue (true); panel->grandMaster->setValue (0.5f); } },
+            { 2500, [&] { cl->excludeFromGrandMaster->setValue (false); } },
+            { 2700, [&] { panel->blackOut->setValue (true); } },
+            { 2850, [&] { panel->blackOut->setValue (false); panel->grandMaster->setValue (1.0f); } },
+            { 3000, [&] { w.channel (2, "Pan")->setTestValue (0.35); } },
+            { 3200, [&] { w.channel (2, "Pan")->clearTestValue(); w.channel (1)->setDirectInput (0.7); } },
+            { 3400, [&] { w.channel (1)->clearDirectInput(); } },
+            { 3600, [&] { other->go (over, -1, -1); } },          // two cuelists on fixture 2
+            { 4000, [&] { other->kill(); } },
+            { 4300, [&] { other->go (alone, -1, -1); other->flash (true, false, true); } },   // a swop
+            { 4600, [&] { other->flash (false, false, true); other->kill(); } },
+            { 5000, [&] { cl->go (later, -1, -1); } },            // a delay, a fade, then the end
+        };
+
+        auto channels = [&w]
+        {
+            std::vector<SubFixtureChannel*> list;
+            for (int id = 1; id <= 3; ++id)
+                for (auto* type : { "Intensity", "Pan" })
+                    list.push_back (w.channel (id, type));
+            return list;
+        };
+        EXPECT_EQ (di, channels().front()->directTarget) << "the channels write their own bytes";
+        EXPECT_TRUE (w.channel (2)->killedBySwop);
+        auto commandIndex = [&] (Command* command)
+        {
+            for (auto* l : { cl, other })
+                for (int i = 0; i < l->cues.items.size(); ++i)
+                    if (const int k = l->cues.items[i]->commands.items.indexOf (command); k >= 0)
+                        return (float) (i * 10 + k + (l == other ? 100 : 0));
+            return command == nullptr ? -1.0f : -2.0f;
+        };
+
+        Trace trace;
+        const auto before = SubFixtureChannel::getShortComputationsOnThisThread();
+        size_t next = 0;
+        for (double ms = 0; ms <= 8000; ms += 50)
+        {
+            w.brain->now = PhaseWorld::t0 + ms;
+            while (next < acts.size() && acts[next].ms <= ms)
+                acts[next++].act();
+            w.stepAt (cl, ms);
+
+            // The channel phase as the cycle runs it: cuelists locked, the output lock held.
+            auto lists = CuelistManager::getInstance()->getItemsArray();
+            for (auto* l : lists)
+                l->lockForCycle();
+            {
+                const std::shared_lock output (DMXInterface::getOutputLock());
+                for (auto* c : channels())
+                {
+                    const bool again = c->updateValInCycle (PhaseWorld::t0 + ms);
+                    trace.insert (trace.end(), { c->outputValue.load(), c->currentValue.load(), c->isActive.load() ? 1.0f : 0.0f,
+                                                 again ? 1.0f : 0.0f, commandIndex (c->lastCommand) });
+                }
+            }
+            for (auto* l : lists)
+                l->unlockAfterCycle();
+            for (auto* l : { cl, other })
+                if (l->isOn->boolValue())
+                    l->update();
+
+            for (int dmx = 1; dmx <= 6; ++dmx)
+                trace.push_back ((float) di->getOutputValue (dmx));
+            trace.push_back (cl->currentFade->floatValue());
+        }
+        taken = SubFixtureChannel::getShortComputationsOnThisThread() - before;
+        SubFixtureChannel::setShortPathsEnabled (true);
+        return trace;
+    };
+
+    juce::uint64 taken = 0, takenWithout = 0;
+    const auto shortened = play (true, taken);
+    const auto full = play (false, takenWithout);
+    ASSERT_EQ (shortened.size(), full.size());
+    constexpr size_t perCycle = 6 * 5 + 6 + 1;
+    for (size_t i = 0; i < full.size(); ++i)
+        ASSERT_EQ (shortened[i], full[i]) << "at " << (double) (i / perCycle) * 50 << " ms, entry " << i % perCycle;
+
+    // Most computations took the short path; none did with it off.
+    EXPECT_GT (taken, full.size() / perCycle * 6 / 2);
+    EXPECT_EQ (takenWithout, 0u);
+    // Not a still show.
+    EXPECT_NE (full[perCycle * 5 + 30], full[perCycle * 30 + 30]);
 }
