@@ -336,6 +336,9 @@ void Cuelist::lockForCycle()
     lock.enter();
     queuedFromPhase.store (false, std::memory_order_relaxed);
     cycleLevels.at = std::numeric_limits<double>::quiet_NaN();
+    ++phasesLocked;
+    changesAtPhase = playback.getChanges();
+    talliedPhase = 0;
     // The timings' moments and the levels once for the cycle's channels, not
     // once per value; a manual fade's values run on the faders' times.
     if (! manualFadeActive)
@@ -355,7 +358,10 @@ void Cuelist::lockForCycle()
             c.numSlots = jmin (activeValues.getNumSlots(), playback.size());
             c.excludedFromGM = excludedFromGM.load (std::memory_order_relaxed);
             c.at = now;
+            c.phase = phasesLocked;
             cycleLevels = c;
+            if (! c.excludedFromGM)
+                talliedPhase = phasesLocked;
         }
 }
 
@@ -486,7 +492,7 @@ Cue* Cuelist::getNextCue()
     return loopCuelist->getValueDataAsString() == "loop" ? list[0] : nullptr;
 }
 
-void Cuelist::goNext (float forcedDelay, float forcedFade)
+void Cuelist::goNext (float forcedDelay, float forcedFade, double at)
 {
     // On the message thread the link is current (it may have been relinked without a value change).
     if (MessageManager::existsAndIsCurrentThread())
@@ -512,7 +518,18 @@ void Cuelist::goNext (float forcedDelay, float forcedFade)
         target = isChaser->boolValue() ? getNextChaserIndex() : getNextCue();
 
     // Past the last cue of a list that does not loop, the go switches off.
-    go (target, forcedDelay, forcedFade);
+    go (target, forcedDelay, forcedFade, at);
+}
+
+void Cuelist::goNextChaserStep (double stepEnd, double now)
+{
+    // A step starts where the last one ended, not at the cycle that found it
+    // ended: else every step runs up to a cycle long and the chaser falls
+    // behind its "Speed" (at 120 a minute, 2 % behind the tapped beat). A
+    // cycle that comes a whole step late (a stall) starts the step now,
+    // rather than playing the missed steps one a cycle.
+    const double step = getTimeMultiplier() * chaserStepMs;
+    goNext (-1, -1, now - stepEnd < step ? stepEnd : now);
 }
 
 void Cuelist::go()
@@ -1170,20 +1187,22 @@ struct Cuelist::GoState
     }
 };
 
-void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
+void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade, double at)
 {
     // Commands compute under the structure lock: it comes before our locks.
     const BrainStructureLock structure;
     if (isDeleting)
         return;
 
-    GoState g (cue, forcedDelay, forcedFade, Cue::clockNow());
+    GoState g (cue, forcedDelay, forcedFade, at > 0 ? at : Cue::clockNow());
     lastGoTime = g.now;
     g.mode = tracking->getValueDataAsString();
     g.chaser = isChaser->boolValue();
 
     {
         const ScopedLock sl (lock);
+        // A planned step writes its slots directly, on several jobs.
+        playback.noteChange();
         restartTransition (g);
         switchCurrentCue (g);
 
@@ -1774,8 +1793,8 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
             if (slot + ahead < end)
                 if (const auto* c = activeValues.channelAt (slot + ahead))
                 {
-                    __builtin_prefetch (c, 1);
-                    __builtin_prefetch (reinterpret_cast<const char*> (c) + 128);
+                    cache_line::fetch (c);
+                    cache_line::fetch (reinterpret_cast<const char*> (c) + 128);
                 }
             const auto& v = plan.valueAt (slot);
             if (v == nullptr)
@@ -2107,6 +2126,8 @@ forcedinline float Cuelist::applyValue (SubFixtureChannel* channel, int slot, Cu
 
     flags = (juce::uint8) (onStack ? (flags | P::onStack) : (flags & ~P::onStack));
     p.flags = flags;
+    if (inPhase)
+        tallyInPhase (m.progress, has (P::ended));
     if (onStack && ! alone)
         stackOnChannel (channel, activeValues.heldAt (slot), has (P::ended) || (! htp && B < 1.0f));
 
@@ -2198,7 +2219,7 @@ void Cuelist::update()
             markChannelsDirty (1);
         if (ltpLevelChanged.exchange (false))
             markChannelsDirty (2);
-        all = summariseSlots (offWhenOverwritten);
+        all = summaryAfterPhase (offWhenOverwritten);
     }
     const float minProgress = all.minProgress;
     const bool allEnded = all.allEnded, allOverwritten = all.allOverwritten, anyLive = all.anyLive;
@@ -2233,7 +2254,52 @@ void Cuelist::update()
     }
 }
 
-Cuelist::SlotSummary Cuelist::summariseSlots (bool offWhenOverwritten)
+std::atomic<bool> Cuelist::checkingPhaseSummaries { false };
+std::atomic<int> Cuelist::phaseSummaryDisagreements { 0 };
+std::atomic<juce::uint64> Cuelist::phaseSummariesTaken { 0 };
+
+Cuelist::SlotSummary Cuelist::summaryAfterPhase (bool offWhenOverwritten)
+{
+    // Under the values lock, before this cycle's phase: the tallies are the
+    // last phase's. They stand for the walk when that phase computed each
+    // held slot once (as many computations as the last walk found held
+    // slots) and no slot has changed since that walk. Whether a value is
+    // overwritten is set by other cuelists' computations: walked.
+    const auto changes = playback.getChanges();
+    if (! offWhenOverwritten && talliedPhase != 0 && changes == changesAtPhase && changes == changesAtWalk)
+    {
+        SlotSummary s;
+        int computed = 0;
+        for (const auto& t : phaseTallies)
+        {
+            if (t.phase != talliedPhase)
+                continue;
+            computed += t.computed;
+            s.minProgress = jmin (s.minProgress, t.minProgress);
+            s.allEnded = s.allEnded && t.allEnded;
+        }
+        if (computed == heldAtWalk)
+        {
+            ++phaseSummariesTaken;
+            if (checkingPhaseSummaries.load (std::memory_order_relaxed))
+            {
+                int held = 0;
+                const auto walked = summariseSlots (false, held);
+                if (walked.minProgress != s.minProgress || walked.allEnded != s.allEnded || held != computed)
+                    ++phaseSummaryDisagreements;
+            }
+            return s;
+        }
+    }
+
+    int held = 0;
+    const auto walked = summariseSlots (offWhenOverwritten, held);
+    changesAtWalk = changes;
+    heldAtWalk = held;
+    return walked;
+}
+
+Cuelist::SlotSummary Cuelist::summariseSlots (bool offWhenOverwritten, int& held)
 {
     // Once per cycle over every value's slot, without a lock of its own: the
     // slots are written only by the channel phase and by a GO, and this runs
@@ -2256,6 +2322,7 @@ Cuelist::SlotSummary Cuelist::summariseSlots (bool offWhenOverwritten)
             const auto& p = slots[(size_t) i];
             if (! p.is (P::held))
                 continue;
+            ++s.held;
             s.minProgress = jmin (s.minProgress, p.progress);
             s.allEnded = s.allEnded && p.is (P::ended);
             // Only then does a value's list matter: it lies apart from the value.
@@ -2276,6 +2343,7 @@ Cuelist::SlotSummary Cuelist::summariseSlots (bool offWhenOverwritten)
         all.allEnded = all.allEnded && s.allEnded;
         all.allOverwritten = all.allOverwritten && s.allOverwritten;
         all.anyLive = all.anyLive || s.anyLive;
+        held += s.held;
     }
     return all;
 }

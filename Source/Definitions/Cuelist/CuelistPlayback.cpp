@@ -11,6 +11,7 @@ namespace
 
 void CuelistPlayback::install (int s, const ChannelValue& v, bool same)
 {
+    ++changes;
     if (s >= size())
         slots.resize ((size_t) s + 1);
     auto& p = slots[(size_t) s];
@@ -63,6 +64,7 @@ void CuelistPlayback::clear (int s)
 {
     if (s < 0 || s >= size())
         return;
+    ++changes;
     auto& p = slots[(size_t) s];
     if (p.timing >= 0)
         dropTimingUser (p.timing);
@@ -71,6 +73,7 @@ void CuelistPlayback::clear (int s)
 
 void CuelistPlayback::clearAll()
 {
+    ++changes;
     slots.clear();
     timings.clear();
     freeTimings.clear();

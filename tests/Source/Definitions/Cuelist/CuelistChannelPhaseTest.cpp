@@ -741,8 +741,16 @@ TEST (CuelistShortComputation, MatchesTheFullStepsCycleByCycle)
     };
 
     juce::uint64 taken = 0, takenWithout = 0;
+    Cuelist::setCheckingPhaseSummaries (true);
+    const int disagreements = Cuelist::getPhaseSummaryDisagreements();
+    const auto summaries = Cuelist::getPhaseSummariesTaken();
     const auto shortened = play (true, taken);
     const auto full = play (false, takenWithout);
+    // Each cycle's summary, taken from the phase's tallies where they hold,
+    // was the walk's (the test run walks as well to compare); and they held
+    // in most cycles of both runs: 161 cycles, two cuelists.
+    EXPECT_EQ (Cuelist::getPhaseSummaryDisagreements(), disagreements);
+    EXPECT_GT (Cuelist::getPhaseSummariesTaken() - summaries, 161u);
     ASSERT_EQ (shortened.size(), full.size());
     constexpr size_t perCycle = 6 * 5 + 6 + 1;
     for (size_t i = 0; i < full.size(); ++i)
