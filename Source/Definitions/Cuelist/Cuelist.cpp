@@ -1788,13 +1788,14 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
         for (int slot = chunk * CuelistStepPlan::slotsPerChunk; slot < end; ++slot)
         {
             // All else a slot reads lies in arrays; its channel's lines (the
-            // dirty flag, the kind of its last computation) a few ahead.
+            // dirty flag in the first, the kind of its last computation in
+            // the second) a few ahead.
             constexpr int ahead = 8;
             if (slot + ahead < end)
                 if (const auto* c = activeValues.channelAt (slot + ahead))
                 {
                     cache_line::fetch (c);
-                    cache_line::fetch (reinterpret_cast<const char*> (c) + 128);
+                    cache_line::fetch (reinterpret_cast<const char*> (c) + 64);
                 }
             const auto& v = plan.valueAt (slot);
             if (v == nullptr)
@@ -2269,15 +2270,21 @@ Cuelist::SlotSummary Cuelist::summaryAfterPhase (bool offWhenOverwritten)
     if (! offWhenOverwritten && talliedPhase != 0 && changes == changesAtPhase && changes == changesAtWalk)
     {
         SlotSummary s;
-        int computed = 0;
+        int computed = 0, plain = 0, plainEnded = 0;
         for (const auto& t : phaseTallies)
         {
             if (t.phase != talliedPhase)
                 continue;
-            computed += t.computed;
+            computed += t.computed + t.plain;
+            plain += t.plain;
+            plainEnded += t.plainEnded;
             s.minProgress = jmin (s.minProgress, t.minProgress);
             s.allEnded = s.allEnded && t.allEnded;
         }
+        // The plain ones' moment is still the one the phase locked with.
+        if (plain > 0)
+            s.minProgress = jmin (s.minProgress, cycleLevels.moment.progress);
+        s.allEnded = s.allEnded && plainEnded == plain;
         if (computed == heldAtWalk)
         {
             ++phaseSummariesTaken;

@@ -552,9 +552,11 @@ private:
     struct alignas (64) PhaseTally
     {
         juce::uint64 phase = 0;   // the phase counted, cycleLevels.phase
-        int computed = 0;
+        int computed = 0;         // by applyValue, with their least progress and whether all ended
         float minProgress = 1;
         bool allEnded = true;
+        // By applyPlainInPhase, all at the phase's common moment: how many, how many ended.
+        int plain = 0, plainEnded = 0;
     };
     std::array<PhaseTally, BrainPhaseRunner::maxJobs> phaseTallies;
     /** Counts the phases the cuelist was locked for. */
@@ -566,15 +568,27 @@ private:
         with the held slots it found. */
     juce::uint64 changesAtPhase = 0, changesAtWalk = ~(juce::uint64) 0;
     int heldAtWalk = 0;
-    void tallyInPhase (float progress, bool ended) noexcept
+    forcedinline PhaseTally& jobTally() noexcept
     {
         // A job's first computation of the phase starts its tally afresh.
         auto& t = phaseTallies[(size_t) BrainPhaseRunner::currentJob()];
         if (t.phase != cycleLevels.phase)
-            t = { cycleLevels.phase, 0, 1.0f, true };
+            t = { cycleLevels.phase, 0, 1.0f, true, 0, 0 };
+        return t;
+    }
+    forcedinline void tallyInPhase (float progress, bool ended) noexcept
+    {
+        auto& t = jobTally();
         ++t.computed;
         t.minProgress = juce::jmin (t.minProgress, progress);
         t.allEnded = t.allEnded && ended;
+    }
+    /** Two additions: the short path's own cost. */
+    forcedinline void tallyPlainInPhase (bool ended) noexcept
+    {
+        auto& t = jobTally();
+        ++t.plain;
+        t.plainEnded += ended ? 1 : 0;
     }
     /** The summary: the phase's tallies when they hold, else the walk's. */
     SlotSummary summaryAfterPhase (bool offWhenOverwritten);
