@@ -53,9 +53,6 @@ public:
 
     /** The calling thread is one of the workers. */
     static bool isJobThread() noexcept      { return onJobThread; }
-    /** The job the calling thread runs (below maxJobs): its worker's index,
-        0 on any other thread (a phase run there is job 0). */
-    static int currentJob() noexcept        { return jobIndex; }
 
     /** Ends the worker threads (they start again on the next threaded phase). */
     void stopWorkers()
@@ -95,7 +92,6 @@ private:
         void run() override
         {
             onJobThread = true;
-            jobIndex = index;
             for (;;)
             {
                 wake.wait (-1);
@@ -125,7 +121,6 @@ private:
     }
 
     static inline thread_local bool onJobThread = false;
-    static inline thread_local int jobIndex = 0;
 
     std::array<std::unique_ptr<Worker>, maxJobs> workers;
     void* context = nullptr;

@@ -336,9 +336,8 @@ void Cuelist::lockForCycle()
     lock.enter();
     queuedFromPhase.store (false, std::memory_order_relaxed);
     cycleLevels.at = std::numeric_limits<double>::quiet_NaN();
-    ++phasesLocked;
     changesAtPhase = playback.getChanges();
-    talliedPhase = 0;
+    phaseMomentHolds = false;
     // The timings' moments and the levels once for the cycle's channels, not
     // once per value; a manual fade's values run on the faders' times.
     if (! manualFadeActive)
@@ -358,10 +357,8 @@ void Cuelist::lockForCycle()
             c.numSlots = jmin (activeValues.getNumSlots(), playback.size());
             c.excludedFromGM = excludedFromGM.load (std::memory_order_relaxed);
             c.at = now;
-            c.phase = phasesLocked;
             cycleLevels = c;
-            if (! c.excludedFromGM)
-                talliedPhase = phasesLocked;
+            phaseMomentHolds = c.timing >= 0;
         }
 }
 
@@ -2127,8 +2124,6 @@ forcedinline float Cuelist::applyValue (SubFixtureChannel* channel, int slot, Cu
 
     flags = (juce::uint8) (onStack ? (flags | P::onStack) : (flags & ~P::onStack));
     p.flags = flags;
-    if (inPhase)
-        tallyInPhase (m.progress, has (P::ended));
     if (onStack && ! alone)
         stackOnChannel (channel, activeValues.heldAt (slot), has (P::ended) || (! htp && B < 1.0f));
 
@@ -2261,42 +2256,30 @@ std::atomic<juce::uint64> Cuelist::phaseSummariesTaken { 0 };
 
 Cuelist::SlotSummary Cuelist::summaryAfterPhase (bool offWhenOverwritten)
 {
-    // Under the values lock, before this cycle's phase: the tallies are the
-    // last phase's. They stand for the walk when that phase computed each
-    // held slot once (as many computations as the last walk found held
-    // slots) and no slot has changed since that walk. Whether a value is
-    // overwritten is set by other cuelists' computations: walked.
+    // Under the values lock, before this cycle's phase: the moment is the
+    // last phase's. When every slot the last walk found held shares the
+    // timing that moment is of, and no slot has changed since, the phase
+    // left each of them at that moment: its progress, ended when it has.
+    // Other cases are walked: whether a value is overwritten is set by other
+    // cuelists' computations, and a SWOP keeps channels from computing.
     const auto changes = playback.getChanges();
-    if (! offWhenOverwritten && talliedPhase != 0 && changes == changesAtPhase && changes == changesAtWalk)
+    const auto* brain = Brain::getInstanceWithoutCreating();
+    if (! offWhenOverwritten && phaseMomentHolds && changes == changesAtPhase && changes == changesAtWalk
+        && heldAtWalk > 0 && playback.getBusiestUsers() == heldAtWalk
+        && ! (brain != nullptr && brain->swopActive.load (std::memory_order_relaxed)))
     {
         SlotSummary s;
-        int computed = 0, plain = 0, plainEnded = 0;
-        for (const auto& t : phaseTallies)
+        s.minProgress = cycleLevels.moment.progress;
+        s.allEnded = cycleLevels.moment.kind == CuelistPlayback::Moment::ended;
+        ++phaseSummariesTaken;
+        if (checkingPhaseSummaries.load (std::memory_order_relaxed))
         {
-            if (t.phase != talliedPhase)
-                continue;
-            computed += t.computed + t.plain;
-            plain += t.plain;
-            plainEnded += t.plainEnded;
-            s.minProgress = jmin (s.minProgress, t.minProgress);
-            s.allEnded = s.allEnded && t.allEnded;
+            int held = 0;
+            const auto walked = summariseSlots (false, held);
+            if (walked.minProgress != s.minProgress || walked.allEnded != s.allEnded || held != heldAtWalk)
+                ++phaseSummaryDisagreements;
         }
-        // The plain ones' moment is still the one the phase locked with.
-        if (plain > 0)
-            s.minProgress = jmin (s.minProgress, cycleLevels.moment.progress);
-        s.allEnded = s.allEnded && plainEnded == plain;
-        if (computed == heldAtWalk)
-        {
-            ++phaseSummariesTaken;
-            if (checkingPhaseSummaries.load (std::memory_order_relaxed))
-            {
-                int held = 0;
-                const auto walked = summariseSlots (false, held);
-                if (walked.minProgress != s.minProgress || walked.allEnded != s.allEnded || held != computed)
-                    ++phaseSummaryDisagreements;
-            }
-            return s;
-        }
+        return s;
     }
 
     int held = 0;

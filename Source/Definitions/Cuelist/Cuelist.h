@@ -401,7 +401,6 @@ private:
         // "Exclude from Grand Master" for the cycle.
         int numSlots = 0;
         bool excludedFromGM = false;
-        juce::uint64 phase = 0;   // phasesLocked
     };
     CycleLevels cycleLevels;
 
@@ -545,52 +544,15 @@ private:
     /** One per chunk of the walk, kept between cycles. */
     std::vector<SlotSummary> slotSummaries;
 
-    /** What the channel phase's computations of the slots add up to, per
-        job (a line each: the jobs write them side by side). When the phase
-        computed every held slot once, with no slot changed since, they are
-        the walk's summary: a crossfade's cycle then reads no slot twice. */
-    struct alignas (64) PhaseTally
-    {
-        juce::uint64 phase = 0;   // the phase counted, cycleLevels.phase
-        int computed = 0;         // by applyValue, with their least progress and whether all ended
-        float minProgress = 1;
-        bool allEnded = true;
-        // By applyPlainInPhase, all at the phase's common moment: how many, how many ended.
-        int plain = 0, plainEnded = 0;
-    };
-    std::array<PhaseTally, BrainPhaseRunner::maxJobs> phaseTallies;
-    /** Counts the phases the cuelist was locked for. */
-    juce::uint64 phasesLocked = 0;
-    /** The last phase, when its tallies count every computation (0: they do
-        not; excluded from the grand master, a channel applies its slot twice). */
-    juce::uint64 talliedPhase = 0;
+    /** The last phase computed the slots at cycleLevels.moment of the
+        busiest timing (not a manual fade's times). */
+    bool phaseMomentHolds = false;
     /** playback.getChanges() when the last phase began, and at the last walk
         with the held slots it found. */
     juce::uint64 changesAtPhase = 0, changesAtWalk = ~(juce::uint64) 0;
     int heldAtWalk = 0;
-    forcedinline PhaseTally& jobTally() noexcept
-    {
-        // A job's first computation of the phase starts its tally afresh.
-        auto& t = phaseTallies[(size_t) BrainPhaseRunner::currentJob()];
-        if (t.phase != cycleLevels.phase)
-            t = { cycleLevels.phase, 0, 1.0f, true, 0, 0 };
-        return t;
-    }
-    forcedinline void tallyInPhase (float progress, bool ended) noexcept
-    {
-        auto& t = jobTally();
-        ++t.computed;
-        t.minProgress = juce::jmin (t.minProgress, progress);
-        t.allEnded = t.allEnded && ended;
-    }
-    /** Two additions: the short path's own cost. */
-    forcedinline void tallyPlainInPhase (bool ended) noexcept
-    {
-        auto& t = jobTally();
-        ++t.plain;
-        t.plainEnded += ended ? 1 : 0;
-    }
-    /** The summary: the phase's tallies when they hold, else the walk's. */
+    /** The summary: the phase's moment when every held slot shares its
+        timing, else the walk's. */
     SlotSummary summaryAfterPhase (bool offWhenOverwritten);
     static std::atomic<bool> checkingPhaseSummaries;
     static std::atomic<int> phaseSummaryDisagreements;

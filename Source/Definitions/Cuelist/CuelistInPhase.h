@@ -61,7 +61,6 @@ forcedinline float Cuelist::applyPlainInPhase (bool htp, CuelistPlayback::Slot& 
     }
     p.current = r;
     p.flags = (juce::uint8) (onStack ? (flags | P::onStack) : (flags & ~P::onStack));
-    tallyPlainInPhase ((flags & P::ended) != 0);
 
     const float L = htp ? cycleLevels.htp : cycleLevels.ltp;
     const float B = (fromStart ? 1.0f : m.w) * (L - 1.0f) + 1.0f;

@@ -109,6 +109,7 @@ CuelistPlayback::Moment CuelistPlayback::momentAt (const Timing& tm, double t) n
 void CuelistPlayback::prepare (double t)
 {
     busiestTiming = -1;
+    busiestUsers = 0;
     if (numLiveTimings > maxPreparedTimings)
         return;
     int mostUsers = 0;
@@ -126,6 +127,7 @@ void CuelistPlayback::prepare (double t)
         {
             mostUsers = tm.users;
             busiestTiming = (int) i;
+            busiestUsers = mostUsers;
         }
     }
 }

@@ -107,6 +107,8 @@ public:
     /** The timing the most values held at the last prepare (-1: none, or
         none prepared). */
     int getBusiestTiming() const noexcept       { return busiestTiming; }
+    /** How many slots held the busiest timing at the last prepare. */
+    int getBusiestUsers() const noexcept        { return busiestUsers; }
 
     /** How many timings values hold now (tests). */
     int getNumTimings() const noexcept          { return numLiveTimings; }
@@ -157,7 +159,7 @@ private:
     std::unordered_map<Key, int, KeyHash> timingIndex;
     int lastTiming = -1;
     int numLiveTimings = 0;
-    int busiestTiming = -1;
+    int busiestTiming = -1, busiestUsers = 0;
 
     JUCE_DECLARE_NON_COPYABLE (CuelistPlayback)
 };
