@@ -337,7 +337,7 @@ void Cuelist::lockForCycle()
     queuedFromPhase.store (false, std::memory_order_relaxed);
     cycleLevels.at = std::numeric_limits<double>::quiet_NaN();
     changesAtPhase = playback.getChanges();
-    phaseMomentHolds = false;
+    phaseMomentsHold = false;
     // The timings' moments and the levels once for the cycle's channels, not
     // once per value; a manual fade's values run on the faders' times.
     if (! manualFadeActive)
@@ -358,7 +358,8 @@ void Cuelist::lockForCycle()
             c.excludedFromGM = excludedFromGM.load (std::memory_order_relaxed);
             c.at = now;
             cycleLevels = c;
-            phaseMomentHolds = c.timing >= 0;
+            phaseMomentsHold = true;
+            phaseAt = now;
         }
 }
 
@@ -2256,21 +2257,20 @@ std::atomic<juce::uint64> Cuelist::phaseSummariesTaken { 0 };
 
 Cuelist::SlotSummary Cuelist::summaryAfterPhase (bool offWhenOverwritten)
 {
-    // Under the values lock, before this cycle's phase: the moment is the
-    // last phase's. When every slot the last walk found held shares the
-    // timing that moment is of, and no slot has changed since, the phase
-    // left each of them at that moment: its progress, ended when it has.
-    // Other cases are walked: whether a value is overwritten is set by other
+    // Under the values lock, before this cycle's phase: the timings' moments
+    // are the last phase's. When no slot has changed since the last walk,
+    // the phase left each held slot at its timing's moment (progress, and
+    // ended when that moment is), so the timings give the summary. Other
+    // cases are walked: whether a value is overwritten is set by other
     // cuelists' computations, and a SWOP keeps channels from computing.
     const auto changes = playback.getChanges();
     const auto* brain = Brain::getInstanceWithoutCreating();
-    if (! offWhenOverwritten && phaseMomentHolds && changes == changesAtPhase && changes == changesAtWalk
-        && heldAtWalk > 0 && playback.getBusiestUsers() == heldAtWalk
-        && ! (brain != nullptr && brain->swopActive.load (std::memory_order_relaxed)))
+    SlotSummary s;
+    int users = 0;
+    if (! offWhenOverwritten && phaseMomentsHold && changes == changesAtPhase && changes == changesAtWalk
+        && ! (brain != nullptr && brain->swopActive.load (std::memory_order_relaxed))
+        && playback.summaryOfTimings (phaseAt, s.minProgress, s.allEnded, users) && users == heldAtWalk)
     {
-        SlotSummary s;
-        s.minProgress = cycleLevels.moment.progress;
-        s.allEnded = cycleLevels.moment.kind == CuelistPlayback::Moment::ended;
         ++phaseSummariesTaken;
         if (checkingPhaseSummaries.load (std::memory_order_relaxed))
         {

@@ -544,15 +544,16 @@ private:
     /** One per chunk of the walk, kept between cycles. */
     std::vector<SlotSummary> slotSummaries;
 
-    /** The last phase computed the slots at cycleLevels.moment of the
-        busiest timing (not a manual fade's times). */
-    bool phaseMomentHolds = false;
+    /** The last phase computed the slots at their timings' moments at
+        phaseAt (not at a manual fade's times). */
+    bool phaseMomentsHold = false;
+    double phaseAt = 0;
     /** playback.getChanges() when the last phase began, and at the last walk
         with the held slots it found. */
     juce::uint64 changesAtPhase = 0, changesAtWalk = ~(juce::uint64) 0;
     int heldAtWalk = 0;
-    /** The summary: the phase's moment when every held slot shares its
-        timing, else the walk's. */
+    /** The summary: the timings' moments at the phase when no slot has
+        changed since the last walk, else the walk's. */
     SlotSummary summaryAfterPhase (bool offWhenOverwritten);
     static std::atomic<bool> checkingPhaseSummaries;
     static std::atomic<int> phaseSummaryDisagreements;

@@ -109,9 +109,10 @@ CuelistPlayback::Moment CuelistPlayback::momentAt (const Timing& tm, double t) n
 void CuelistPlayback::prepare (double t)
 {
     busiestTiming = -1;
-    busiestUsers = 0;
+    preparedAt = std::numeric_limits<double>::quiet_NaN();
     if (numLiveTimings > maxPreparedTimings)
         return;
+    preparedAt = t;
     int mostUsers = 0;
     for (size_t i = 0; i < timings.size(); ++i)
     {
@@ -127,9 +128,28 @@ void CuelistPlayback::prepare (double t)
         {
             mostUsers = tm.users;
             busiestTiming = (int) i;
-            busiestUsers = mostUsers;
         }
     }
+}
+
+bool CuelistPlayback::summaryOfTimings (double t, float& minProgress, bool& allEnded, int& users) const noexcept
+{
+    if (t != preparedAt)
+        return false;
+    minProgress = 1.0f;
+    allEnded = true;
+    users = 0;
+    for (const auto& tm : timings)
+    {
+        if (tm.users <= 0)
+            continue;
+        if (tm.preparedAt != t)
+            return false;
+        minProgress = jmin (minProgress, tm.prepared.progress);
+        allEnded = allEnded && tm.prepared.kind == Moment::ended;
+        users += tm.users;
+    }
+    return true;
 }
 
 int CuelistPlayback::timingFor (const ChannelValue& v)

@@ -107,8 +107,12 @@ public:
     /** The timing the most values held at the last prepare (-1: none, or
         none prepared). */
     int getBusiestTiming() const noexcept       { return busiestTiming; }
-    /** How many slots held the busiest timing at the last prepare. */
-    int getBusiestUsers() const noexcept        { return busiestUsers; }
+
+    /** What the held slots' timings were at t, the time of the last prepare
+        (none skipped): the least progress, whether all had ended, and how
+        many slots hold them. False when that prepare was skipped or at
+        another time. */
+    bool summaryOfTimings (double t, float& minProgress, bool& allEnded, int& users) const noexcept;
 
     /** How many timings values hold now (tests). */
     int getNumTimings() const noexcept          { return numLiveTimings; }
@@ -159,7 +163,8 @@ private:
     std::unordered_map<Key, int, KeyHash> timingIndex;
     int lastTiming = -1;
     int numLiveTimings = 0;
-    int busiestTiming = -1, busiestUsers = 0;
+    int busiestTiming = -1;
+    double preparedAt = std::numeric_limits<double>::quiet_NaN();
 
     JUCE_DECLARE_NON_COPYABLE (CuelistPlayback)
 };

@@ -749,10 +749,10 @@ TEST (CuelistShortComputation, MatchesTheFullStepsCycleByCycle)
     const auto summaries = Cuelist::getPhaseSummariesTaken();
     const auto shortened = play (true, taken);
     const auto full = play (false, takenWithout);
-    // Each cycle's summary, taken from the phase's moment where every slot
-    // shares its timing, was the walk's (the test run walks as well to
-    // compare); and it was taken in many of both runs' cycles (161 each, two
-    // cuelists, some of whose cues mix timings or run a SWOP: those walk).
+    // Each cycle's summary, taken from the timings' moments where no slot
+    // changed since the last walk, was the walk's (the test run walks as
+    // well to compare); and it was taken in most of both runs' cycles (161
+    // each, two cuelists; a GO, a kill and a SWOP walk).
     EXPECT_EQ (Cuelist::getPhaseSummaryDisagreements(), disagreements);
     EXPECT_GT (Cuelist::getPhaseSummariesTaken() - summaries, 100u);
     ASSERT_EQ (shortened.size(), full.size());
