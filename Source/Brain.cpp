@@ -1,6 +1,7 @@
 #include "Brain.h"
 
 #include <algorithm>
+#include "Definitions/ChannelValue/CacheLine.h"
 #include "Definitions/Group/Group.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Preset/Preset.h"
@@ -61,8 +62,8 @@ static inline void prefetchChannel (const SubFixtureChannel* c)
 {
     if (c != nullptr)
     {
-        __builtin_prefetch (c, 1);
-        __builtin_prefetch (reinterpret_cast<const char*> (c) + 64, 1);
+        cache_line::fetch (c);
+        cache_line::fetch (reinterpret_cast<const char*> (c) + 64);
     }
 }
 
@@ -494,10 +495,10 @@ void Brain::computeChannels()
                     if (auto* next = list->getUnchecked (indices[k + physicalAhead]); next != nullptr)
                     {
                         if (next->directTarget == nullptr)
-                            __builtin_prefetch (next->physicalChannel, 1);
+                            cache_line::fetch (next->physicalChannel);
                         // A channel with sources reads its third line too.
-                        if (next->mayHaveSources())
-                            __builtin_prefetch (reinterpret_cast<const char*> (next) + 128, 1);
+                        if (next->readsThirdLine())
+                            cache_line::fetch (reinterpret_cast<const char*> (next) + 128);
                     }
 
                 auto* c = list->getUnchecked (indices[k]);

@@ -195,6 +195,14 @@ namespace
             }
         }
 
+        /** Clears what dirty() set: the cases after a cycle case on the same
+            patch play shows, whose channels have no test value beneath. */
+        void clearTestValues()
+        {
+            for (auto* c : channels)
+                c->clearTestValue();
+        }
+
         /** Tears down as shutdown does; returns the seconds it took. */
         static double tearDown()
         {
@@ -254,6 +262,7 @@ namespace
 
             patch.brain->runCycle();
         }
+        patch.clearTestValues();
 
         const double computed = (double) (patch.channels.size() + every - 1) / every;
         state.counters["channels"] = (double) patch.channels.size();

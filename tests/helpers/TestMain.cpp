@@ -9,6 +9,7 @@
 
 #include "Brain.h"
 #include "LVEngine.h"
+#include "Definitions/Cuelist/Cuelist.h"
 #include "Common/DMX/DMXManager.h"
 #include "Common/DMX/device/ArtnetSocket.h"
 #include "Common/DMX/device/DMXSendScheduler.h"
@@ -102,6 +103,27 @@ namespace
             juce::OnceSingletonRegistry::allowRecreationOfDeleted();
         }
     };
+
+    /** Every cuelist summary that the channel phase's tallies give is walked
+        too, in every test: a test in which the two disagree fails the run. */
+    class PhaseSummaryCheck : public ::testing::EmptyTestEventListener
+    {
+    public:
+        bool anyDisagreed = false;
+
+    private:
+        int before = 0;
+        void OnTestStart (const ::testing::TestInfo&) override   { before = Cuelist::getPhaseSummaryDisagreements(); }
+        void OnTestEnd (const ::testing::TestInfo& test) override
+        {
+            if (const int n = Cuelist::getPhaseSummaryDisagreements() - before; n != 0)
+            {
+                std::fprintf (stderr, "%s.%s: %d cuelist summaries from the channel phase differ from the walk's\n",
+                              test.test_suite_name(), test.name(), n);
+                anyDisagreed = true;
+            }
+        }
+    };
 }
 
 int main (int argc, char** argv)
@@ -115,12 +137,16 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append (new SingletonReset());
+    auto* summaries = new PhaseSummaryCheck();
+    ::testing::UnitTest::GetInstance()->listeners().Append (summaries);
+    Cuelist::setCheckingPhaseSummaries (true);
 
     // One JUCE initialisation for the whole run; the calling thread becomes the
     // message thread, so tests can pump queued notifications.
     juce::ScopedJuceInitialiser_GUI juceInit;
     const int result = RUN_ALL_TESTS();
+    const bool summariesDisagreed = summaries->anyDisagreed;
 
     deleteLivingSingletons();
-    return result;
+    return result != 0 ? result : (summariesDisagreed ? 1 : 0);
 }

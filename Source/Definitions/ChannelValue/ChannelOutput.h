@@ -27,7 +27,7 @@ namespace ChannelOutput
     /** x (after a patch's corrections) within the writer's DMX range. */
     inline float inRange (const SubFixtureChannel* winner, float x) noexcept
     {
-        return winner != nullptr ? (float) (winner->dmxRangeFrom + (winner->dmxRangeTo - winner->dmxRangeFrom) * (double) x)
+        return winner != nullptr ? (float) (winner->getDmxRangeFrom() + (winner->getDmxRangeTo() - winner->getDmxRangeFrom()) * (double) x)
                                  : 0.0f;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CacheLine.h"
 #include "ChannelValue.h"
 #include <unordered_map>
 #include <utility>
@@ -122,7 +123,7 @@ public:
     /** The channel the slot holds, null for a free slot. */
     SubFixtureChannel* channelAt (int slot) const noexcept      { return entries[(size_t) slot].first; }
     /** Starts fetching the slot's entry (below getNumSlots()). */
-    void prefetch (int slot) const noexcept                     { __builtin_prefetch (entries.data() + slot); }
+    void prefetch (int slot) const noexcept                     { cache_line::fetch (entries.data() + slot); }
     /** The slot's value replaced by value outside a staging (true: it held
         that very value). Slots are apart: threads may hold distinct slots at once. */
     bool holdAt (int slot, const ChannelValuePtr& value) noexcept

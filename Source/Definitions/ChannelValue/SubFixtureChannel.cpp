@@ -14,16 +14,6 @@ using namespace juce;
 
 LUMIVAR_ARENA_ALLOCATED (SubFixtureChannel)
 
-// The cycle fetches two cache lines per channel: what a channel without
-// sources reads must lie in them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert (offsetof (SubFixtureChannel, direct) + sizeof (SubFixtureChannel::DirectOutput) <= 64);
-static_assert (offsetof (SubFixtureChannel, testValue) == 64);
-static_assert (offsetof (SubFixtureChannel, directTarget) + sizeof (void*) <= 128);
-static_assert (offsetof (SubFixtureChannel, subId) + sizeof (int) <= 192);
-#pragma GCC diagnostic pop
-
 namespace
 {
     /** 0..1, a value that is not a number counting as 0. */
@@ -160,6 +150,18 @@ Array<ChannelValuePtr>& SubFixtureChannel::droppedValuesInComputation() noexcept
 
 SubFixtureChannel::SubFixtureChannel() : creationOrder (++channelsCreated)
 {
+    // The cycle fetches two cache lines per channel: what a channel without
+    // sources, or with a cuelist alone on the short path, reads must lie in
+    // them. (Here, where the private members are in reach.)
+   #pragma GCC diagnostic push
+   #pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert (offsetof (SubFixtureChannel, direct) + sizeof (SubFixtureChannel::DirectOutput) <= 64);
+    static_assert (offsetof (SubFixtureChannel, sourcesChanged) == 64);
+    static_assert (offsetof (SubFixtureChannel, directTarget) + sizeof (void*) <= 128);
+    static_assert (offsetof (SubFixtureChannel, quickSources) + sizeof (void*) + 2 * sizeof (int) <= 128);
+    static_assert (offsetof (SubFixtureChannel, numQuickRunning) < 192);
+   #pragma GCC diagnostic pop
+
     // Whether it or a neighbour on its DMX channel writes directly is read
     // at the next cycle.
     FixtureOutputPlan::markAllStale();
@@ -346,7 +348,7 @@ forcedinline void SubFixtureChannel::finish (float v, bool active, float exclude
 forcedinline bool SubFixtureChannel::writesPlainDirect() const noexcept
 {
     return directTarget != nullptr && virtualMaster == nullptr && ! feedsMappings && ! hasVirtualChildren
-           && ! invertOutput && activeOutCurve == nullptr && dmxRangeFrom == 0.0 && dmxRangeTo == 1.0;
+           && ! invertOutput && activeOutCurve == nullptr && fullDmxRange;
 }
 
 forcedinline bool SubFixtureChannel::computeAloneInPhase (float v, bool active, double now, bool& again)
@@ -719,7 +721,7 @@ inline void SubFixtureChannel::writeDirect()
     const bool active = isActive.load (std::memory_order_relaxed);
     int bytes[2] {};
     int count = 0;
-    if (plainDirect || (! invertOutput && activeOutCurve == nullptr && dmxRangeFrom == 0.0 && dmxRangeTo == 1.0))
+    if (plainDirect || (! invertOutput && activeOutCurve == nullptr && fullDmxRange))
     {
         // Not inverted, curved nor ranged (most channels): the value is
         // converted as it is, which is what those steps would leave of it

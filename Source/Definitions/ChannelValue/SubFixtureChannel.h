@@ -33,8 +33,10 @@ public:
 
     // What a computation without sources and its output touch lies in the
     // object's first two cache lines (the cycle prefetches them), what it
-    // writes in the first; what follows is read only by channels with
-    // sources, several writers on their DMX channel, mappings or corrections.
+    // writes in the first, and so does what a cuelist alone on the short
+    // path touches; what follows is read only by channels with other
+    // sources, a range, several writers on their DMX channel, mappings or
+    // corrections.
     ChannelDirtyFlag isDirty;
     std::atomic<bool> forceOutput { false };
     std::atomic<bool> isActive { false };
@@ -87,22 +89,10 @@ public:
     };
     DirectOutput direct;
 
-    // The second line is only read by the cycle (no write-back to memory).
-    std::atomic<double> testValue { 0 };
-    std::atomic<double> directInputValue { 0 };
-    double dmxRangeFrom = 0;
-    double dmxRangeTo = 1.0;
-    SubFixturePhysicalChannel* physicalChannel = nullptr;
-    SubFixtureChannel* virtualMaster = nullptr;
-
-    /** outCurve when it is switched on, else null; resolved with the
-        fixture's output (FixtureOutputPlan), read by the output. */
-    juce::Automation* activeOutCurve = nullptr;
-    DMXInterface* directTarget = nullptr;
-
-    // The third line: all that a channel whose sources are only running
-    // ones (effects, carousels, stamps) reads beyond the first two; the
-    // cycle fetches it for channels with sources.
+    // The second line: the rest of what a computation without sources, or
+    // one of a cuelist alone on the short path, reads (the output unranged,
+    // no test value nor direct input); the cycle writes nothing here unless
+    // the computation's command changes.
 private:
     /** A source list changed since the working copies were taken. */
     std::atomic<bool> sourcesChanged { false };
@@ -112,13 +102,21 @@ private:
         cuelist alone, first in quickSources. */
     enum class QuickKind : juce::uint8 { none, running, oneCuelist };
     QuickKind quickKind = QuickKind::none;
-    juce::uint8 numQuickRunning = 0;
+    /** dmxRangeFrom is 0 and dmxRangeTo 1: the output is not ranged. */
+    bool fullDmxRange = true;
 public:
     bool killedBySwop = false;
     int logicalPriority = 0;
     /** Set only while the channel has sources (a channel without any
         leaves it null). */
     Command* lastCommand = nullptr;
+    SubFixturePhysicalChannel* physicalChannel = nullptr;
+    SubFixtureChannel* virtualMaster = nullptr;
+
+    /** outCurve when it is switched on, else null; resolved with the
+        fixture's output (FixtureOutputPlan), read by the output. */
+    juce::Automation* activeOutCurve = nullptr;
+    DMXInterface* directTarget = nullptr;
 private:
     struct QuickSource
     {
@@ -127,10 +125,23 @@ private:
         bool shortPath = false;            // the CuelistChannelSource is a Cuelist, and short paths are on
     };
     static constexpr int maxQuickRunning = 2;
+    // The first ends the second line: a cuelist alone reads no other.
     QuickSource quickSources[maxQuickRunning];
+
+    // The third line: all that a channel whose sources are only running
+    // ones (effects, carousels, stamps) reads beyond the first two, and
+    // what a range, a test value or direct input adds; the cycle fetches it
+    // for the channels that read it (readsThirdLine).
+    double dmxRangeFrom = 0;
+    double dmxRangeTo = 1.0;
 public:
+    std::atomic<double> testValue { 0 };
+    std::atomic<double> directInputValue { 0 };
     Fixture* parentFixture = nullptr;
     int subId = 0;
+private:
+    juce::uint8 numQuickRunning = 0;
+public:
 
     // Beyond the three lines.
     const juce::uint64 creationOrder;
@@ -202,8 +213,26 @@ public:
     /** How many computations on the calling thread took the short path (tests). */
     static juce::uint64 getShortComputationsOnThisThread() noexcept;
 
-    /** The cycle fetches the third line only for channels that may compute sources. */
     bool mayHaveSources() const noexcept    { return hadSources || numSources.load (std::memory_order_relaxed) > 0; }
+    /** The cycle fetches the third line only for the channels whose
+        computation reads it: those with sources, but for a cuelist alone on
+        the short path, and those with a range, a test value or direct input. */
+    bool readsThirdLine() const noexcept
+    {
+        return (mayHaveSources() && ! (quickKind == QuickKind::oneCuelist && quickSources[0].shortPath))
+               || ! fullDmxRange || hasTestValue.load (std::memory_order_relaxed)
+               || hasDirectInput.load (std::memory_order_relaxed);
+    }
+
+    /** The output's DMX range, fractions of full scale (0 to 1: not ranged). */
+    void setDmxRange (double from, double to) noexcept
+    {
+        dmxRangeFrom = from;
+        dmxRangeTo = to;
+        fullDmxRange = from == 0.0 && to == 1.0;
+    }
+    double getDmxRangeFrom() const noexcept     { return dmxRangeFrom; }
+    double getDmxRangeTo() const noexcept       { return dmxRangeTo; }
 
     /** Whether this channel's last write came after the other's. */
     bool wroteAfter (const SubFixtureChannel& other) const;

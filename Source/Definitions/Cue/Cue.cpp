@@ -440,7 +440,7 @@ void Cue::updateTimer (double now)
         if (now >= stepEnd)
         {
             chaserStepEnd = 0;
-            cl->goNext (-1, -1);
+            cl->goNextChaserStep (stepEnd, now);
         }
         else if (brain != nullptr)
         {

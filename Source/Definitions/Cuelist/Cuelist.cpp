@@ -336,6 +336,8 @@ void Cuelist::lockForCycle()
     lock.enter();
     queuedFromPhase.store (false, std::memory_order_relaxed);
     cycleLevels.at = std::numeric_limits<double>::quiet_NaN();
+    changesAtPhase = playback.getChanges();
+    phaseMomentsHold = false;
     // The timings' moments and the levels once for the cycle's channels, not
     // once per value; a manual fade's values run on the faders' times.
     if (! manualFadeActive)
@@ -356,6 +358,8 @@ void Cuelist::lockForCycle()
             c.excludedFromGM = excludedFromGM.load (std::memory_order_relaxed);
             c.at = now;
             cycleLevels = c;
+            phaseMomentsHold = true;
+            phaseAt = now;
         }
 }
 
@@ -486,7 +490,7 @@ Cue* Cuelist::getNextCue()
     return loopCuelist->getValueDataAsString() == "loop" ? list[0] : nullptr;
 }
 
-void Cuelist::goNext (float forcedDelay, float forcedFade)
+void Cuelist::goNext (float forcedDelay, float forcedFade, double at)
 {
     // On the message thread the link is current (it may have been relinked without a value change).
     if (MessageManager::existsAndIsCurrentThread())
@@ -512,7 +516,18 @@ void Cuelist::goNext (float forcedDelay, float forcedFade)
         target = isChaser->boolValue() ? getNextChaserIndex() : getNextCue();
 
     // Past the last cue of a list that does not loop, the go switches off.
-    go (target, forcedDelay, forcedFade);
+    go (target, forcedDelay, forcedFade, at);
+}
+
+void Cuelist::goNextChaserStep (double stepEnd, double now)
+{
+    // A step starts where the last one ended, not at the cycle that found it
+    // ended: else every step runs up to a cycle long and the chaser falls
+    // behind its "Speed" (at 120 a minute, 2 % behind the tapped beat). A
+    // cycle that comes a whole step late (a stall) starts the step now,
+    // rather than playing the missed steps one a cycle.
+    const double step = getTimeMultiplier() * chaserStepMs;
+    goNext (-1, -1, now - stepEnd < step ? stepEnd : now);
 }
 
 void Cuelist::go()
@@ -1170,20 +1185,22 @@ struct Cuelist::GoState
     }
 };
 
-void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade)
+void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade, double at)
 {
     // Commands compute under the structure lock: it comes before our locks.
     const BrainStructureLock structure;
     if (isDeleting)
         return;
 
-    GoState g (cue, forcedDelay, forcedFade, Cue::clockNow());
+    GoState g (cue, forcedDelay, forcedFade, at > 0 ? at : Cue::clockNow());
     lastGoTime = g.now;
     g.mode = tracking->getValueDataAsString();
     g.chaser = isChaser->boolValue();
 
     {
         const ScopedLock sl (lock);
+        // A planned step writes its slots directly, on several jobs.
+        playback.noteChange();
         restartTransition (g);
         switchCurrentCue (g);
 
@@ -1769,13 +1786,14 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
         for (int slot = chunk * CuelistStepPlan::slotsPerChunk; slot < end; ++slot)
         {
             // All else a slot reads lies in arrays; its channel's lines (the
-            // dirty flag, the kind of its last computation) a few ahead.
+            // dirty flag in the first, the kind of its last computation in
+            // the second) a few ahead.
             constexpr int ahead = 8;
             if (slot + ahead < end)
                 if (const auto* c = activeValues.channelAt (slot + ahead))
                 {
-                    __builtin_prefetch (c, 1);
-                    __builtin_prefetch (reinterpret_cast<const char*> (c) + 128);
+                    cache_line::fetch (c);
+                    cache_line::fetch (reinterpret_cast<const char*> (c) + 64);
                 }
             const auto& v = plan.valueAt (slot);
             if (v == nullptr)
@@ -2198,7 +2216,7 @@ void Cuelist::update()
             markChannelsDirty (1);
         if (ltpLevelChanged.exchange (false))
             markChannelsDirty (2);
-        all = summariseSlots (offWhenOverwritten);
+        all = summaryAfterPhase (offWhenOverwritten);
     }
     const float minProgress = all.minProgress;
     const bool allEnded = all.allEnded, allOverwritten = all.allOverwritten, anyLive = all.anyLive;
@@ -2233,7 +2251,45 @@ void Cuelist::update()
     }
 }
 
-Cuelist::SlotSummary Cuelist::summariseSlots (bool offWhenOverwritten)
+std::atomic<bool> Cuelist::checkingPhaseSummaries { false };
+std::atomic<int> Cuelist::phaseSummaryDisagreements { 0 };
+std::atomic<juce::uint64> Cuelist::phaseSummariesTaken { 0 };
+
+Cuelist::SlotSummary Cuelist::summaryAfterPhase (bool offWhenOverwritten)
+{
+    // Under the values lock, before this cycle's phase: the timings' moments
+    // are the last phase's. When no slot has changed since the last walk,
+    // the phase left each held slot at its timing's moment (progress, and
+    // ended when that moment is), so the timings give the summary. Other
+    // cases are walked: whether a value is overwritten is set by other
+    // cuelists' computations, and a SWOP keeps channels from computing.
+    const auto changes = playback.getChanges();
+    const auto* brain = Brain::getInstanceWithoutCreating();
+    SlotSummary s;
+    int users = 0;
+    if (! offWhenOverwritten && phaseMomentsHold && changes == changesAtPhase && changes == changesAtWalk
+        && ! (brain != nullptr && brain->swopActive.load (std::memory_order_relaxed))
+        && playback.summaryOfTimings (phaseAt, s.minProgress, s.allEnded, users) && users == heldAtWalk)
+    {
+        ++phaseSummariesTaken;
+        if (checkingPhaseSummaries.load (std::memory_order_relaxed))
+        {
+            int held = 0;
+            const auto walked = summariseSlots (false, held);
+            if (walked.minProgress != s.minProgress || walked.allEnded != s.allEnded || held != heldAtWalk)
+                ++phaseSummaryDisagreements;
+        }
+        return s;
+    }
+
+    int held = 0;
+    const auto walked = summariseSlots (offWhenOverwritten, held);
+    changesAtWalk = changes;
+    heldAtWalk = held;
+    return walked;
+}
+
+Cuelist::SlotSummary Cuelist::summariseSlots (bool offWhenOverwritten, int& held)
 {
     // Once per cycle over every value's slot, without a lock of its own: the
     // slots are written only by the channel phase and by a GO, and this runs
@@ -2256,6 +2312,7 @@ Cuelist::SlotSummary Cuelist::summariseSlots (bool offWhenOverwritten)
             const auto& p = slots[(size_t) i];
             if (! p.is (P::held))
                 continue;
+            ++s.held;
             s.minProgress = jmin (s.minProgress, p.progress);
             s.allEnded = s.allEnded && p.is (P::ended);
             // Only then does a value's list matter: it lies apart from the value.
@@ -2276,6 +2333,7 @@ Cuelist::SlotSummary Cuelist::summariseSlots (bool offWhenOverwritten)
         all.allEnded = all.allEnded && s.allEnded;
         all.allOverwritten = all.allOverwritten && s.allOverwritten;
         all.anyLive = all.anyLive || s.anyLive;
+        held += s.held;
     }
     return all;
 }

@@ -6,6 +6,7 @@
 #include "Definitions/ChannelValue/ChannelValueSlots.h"
 #include "CuelistPlayback.h"
 #include "CuelistStepPlan.h"
+#include "BrainPhaseRunner.h"
 #include "Definitions/Command/CommandTiming.h"
 #include "Definitions/Command/CommandValue.h"
 #include "Definitions/Command/MoveInBlackManager.h"
@@ -180,11 +181,14 @@ public:
     /** For jobs posted from any thread: a copy of the reference made at construction. */
     juce::WeakReference<juce::ControllableContainer> getWeakSelf() const   { return selfRef; }
 
-    /** Makes cue current (null: switches the cuelist off), times in ms, -1: own. */
-    void go (Cue* cue, float forcedDelay, float forcedFade);
+    /** Makes cue current (null: switches the cuelist off), times in ms, -1: own.
+        at: the go's moment on the Brain's clock, 0: now. */
+    void go (Cue* cue, float forcedDelay, float forcedFade, double at = 0);
     void go();
     /** The cue after the current one (or the one chosen by "Next Cue" / "Next cue ID"). */
-    void goNext (float forcedDelay, float forcedFade);
+    void goNext (float forcedDelay, float forcedFade, double at = 0);
+    /** The engine's chaser step, the current step having ended at stepEnd. */
+    void goNextChaserStep (double stepEnd, double now);
     /** The operator's GO: moves itself to the message thread. */
     void userGo();
     void userGoCue (Cue* cue);
@@ -305,6 +309,13 @@ public:
     CuelistPlayback::Slot* plainSlotInPhase (const SubFixtureChannel* channel, int slot, double now) noexcept;
     /** What applyAt gives the slot plainSlotInPhase returned, without its general steps. */
     float applyPlainInPhase (bool htp, CuelistPlayback::Slot& p, float beneath, CuelistApplication& applied);
+
+    /** Tests: each summary the phase's tallies give is worked out by the walk
+        too, and the disagreements counted. */
+    static void setCheckingPhaseSummaries (bool check)              { checkingPhaseSummaries = check; }
+    static int getPhaseSummaryDisagreements() noexcept              { return phaseSummaryDisagreements.load(); }
+    /** How many cycles' summaries came from the tallies (tests). */
+    static juce::uint64 getPhaseSummariesTaken() noexcept           { return phaseSummariesTaken.load(); }
     /** "Exclude from Grand Master" as the cycle's phase reads it. */
     bool isExcludedFromGrandMasterInPhase() const noexcept  { return cycleLevels.excludedFromGM; }
     ChannelValuePtr getChannelValueForChannel (SubFixtureChannel* channel) override;
@@ -526,10 +537,27 @@ private:
     {
         float minProgress = 1;
         bool allEnded = true, allOverwritten = true, anyLive = false;
+        int held = 0;   // slots holding a value, within a chunk
     };
-    SlotSummary summariseSlots (bool offWhenOverwritten);
+    /** held: the slots holding a value. */
+    SlotSummary summariseSlots (bool offWhenOverwritten, int& held);
     /** One per chunk of the walk, kept between cycles. */
     std::vector<SlotSummary> slotSummaries;
+
+    /** The last phase computed the slots at their timings' moments at
+        phaseAt (not at a manual fade's times). */
+    bool phaseMomentsHold = false;
+    double phaseAt = 0;
+    /** playback.getChanges() when the last phase began, and at the last walk
+        with the held slots it found. */
+    juce::uint64 changesAtPhase = 0, changesAtWalk = ~(juce::uint64) 0;
+    int heldAtWalk = 0;
+    /** The summary: the timings' moments at the phase when no slot has
+        changed since the last walk, else the walk's. */
+    SlotSummary summaryAfterPhase (bool offWhenOverwritten);
+    static std::atomic<bool> checkingPhaseSummaries;
+    static std::atomic<int> phaseSummaryDisagreements;
+    static std::atomic<juce::uint64> phaseSummariesTaken;
 
     /** The last two steps' plans; made only while the cuelist plays as a chaser. */
     std::array<CuelistStepPlan, 2> stepPlans;

@@ -6,18 +6,6 @@
 // callers that run for every channel a cuelist drives: applyAloneAt and the
 // short computation of a channel that the cuelist alone drives.
 
-namespace cuelist_in_phase
-{
-    forcedinline void fetchLine (const void* p) noexcept
-    {
-       #if defined (__x86_64__) || defined (__i386__)
-        asm volatile ("prefetcht0 %0" : : "m" (*static_cast<const char*> (p)));
-       #else
-        __builtin_prefetch (p);
-       #endif
-    }
-}
-
 forcedinline CuelistPlayback::Slot* Cuelist::plainSlotInPhase (const SubFixtureChannel* channel, int slot, double now) noexcept
 {
     using P = CuelistPlayback;
@@ -30,11 +18,8 @@ forcedinline CuelistPlayback::Slot* Cuelist::plainSlotInPhase (const SubFixtureC
     constexpr int ahead = 16;
     if (slot + ahead < cycleLevels.numSlots)
     {
-        // As an instruction of its own: GCC dropped the builtin prefetches
-        // from the copy inlined into the channel's short computation, whose
-        // jobs then waited on every slot.
-        cuelist_in_phase::fetchLine (&activeValues.heldAt (slot + ahead));
-        cuelist_in_phase::fetchLine (&playback.slot (slot + ahead));
+        activeValues.prefetch (slot + ahead);
+        playback.prefetch (slot + ahead);
     }
     auto& p = playback.slot (slot);
     if ((p.flags & (P::held | P::path | P::noStops | P::htpOverride)) == P::held && p.timing == cycleLevels.timing)

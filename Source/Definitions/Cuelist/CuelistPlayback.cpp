@@ -11,6 +11,7 @@ namespace
 
 void CuelistPlayback::install (int s, const ChannelValue& v, bool same)
 {
+    ++changes;
     if (s >= size())
         slots.resize ((size_t) s + 1);
     auto& p = slots[(size_t) s];
@@ -63,6 +64,7 @@ void CuelistPlayback::clear (int s)
 {
     if (s < 0 || s >= size())
         return;
+    ++changes;
     auto& p = slots[(size_t) s];
     if (p.timing >= 0)
         dropTimingUser (p.timing);
@@ -71,6 +73,7 @@ void CuelistPlayback::clear (int s)
 
 void CuelistPlayback::clearAll()
 {
+    ++changes;
     slots.clear();
     timings.clear();
     freeTimings.clear();
@@ -106,8 +109,10 @@ CuelistPlayback::Moment CuelistPlayback::momentAt (const Timing& tm, double t) n
 void CuelistPlayback::prepare (double t)
 {
     busiestTiming = -1;
+    preparedAt = std::numeric_limits<double>::quiet_NaN();
     if (numLiveTimings > maxPreparedTimings)
         return;
+    preparedAt = t;
     int mostUsers = 0;
     for (size_t i = 0; i < timings.size(); ++i)
     {
@@ -125,6 +130,26 @@ void CuelistPlayback::prepare (double t)
             busiestTiming = (int) i;
         }
     }
+}
+
+bool CuelistPlayback::summaryOfTimings (double t, float& minProgress, bool& allEnded, int& users) const noexcept
+{
+    if (t != preparedAt)
+        return false;
+    minProgress = 1.0f;
+    allEnded = true;
+    users = 0;
+    for (const auto& tm : timings)
+    {
+        if (tm.users <= 0)
+            continue;
+        if (tm.preparedAt != t)
+            return false;
+        minProgress = jmin (minProgress, tm.prepared.progress);
+        allEnded = allEnded && tm.prepared.kind == Moment::ended;
+        users += tm.users;
+    }
+    return true;
 }
 
 int CuelistPlayback::timingFor (const ChannelValue& v)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Definitions/ChannelValue/CacheLine.h"
 #include "Definitions/ChannelValue/ChannelValue.h"
 #include <limits>
 #include <unordered_map>
@@ -60,8 +61,8 @@ public:
     const Slot& slot (int s) const noexcept     { return slots[(size_t) s]; }
     int size() const noexcept                   { return (int) slots.size(); }
     const std::vector<Slot>& getSlots() const noexcept  { return slots; }
-    /** Starts fetching the slot (below size()) for writing. */
-    void prefetch (int s) const noexcept        { __builtin_prefetch (slots.data() + s, 1); }
+    /** Starts fetching the slot (below size()). */
+    void prefetch (int s) const noexcept        { cache_line::fetch (slots.data() + s); }
 
     /** v goes into the slot: its stops, flags, command and times; its state
         (current value, progress, ended, overwritten) is v's own. A slot not
@@ -80,10 +81,16 @@ public:
     void installShared (int s, const ChannelValue& v, bool same, int timing, TimingDrops& drops);
     void dropTimingUsers (const TimingDrops& drops);
     /** Makes the slots below n. */
-    void reserve (int n)                        { if (n > size()) slots.resize ((size_t) n); }
+    void reserve (int n)                        { if (n > size()) { slots.resize ((size_t) n); ++changes; } }
     /** The slot holds nothing any more. */
     void clear (int s);
     void clearAll();
+
+    /** Counts the changes of which slots hold values: install, clear,
+        clearAll and reserve count themselves; installShared, which runs on
+        several threads, and a slot written directly leave it to the caller. */
+    juce::uint64 getChanges() const noexcept    { return changes; }
+    void noteChange() noexcept                  { ++changes; }
 
     /** The moment of the slot's timing at time t. */
     Moment momentOf (int timing, double t) const noexcept
@@ -101,10 +108,17 @@ public:
         none prepared). */
     int getBusiestTiming() const noexcept       { return busiestTiming; }
 
+    /** What the held slots' timings were at t, the time of the last prepare
+        (none skipped): the least progress, whether all had ended, and how
+        many slots hold them. False when that prepare was skipped or at
+        another time. */
+    bool summaryOfTimings (double t, float& minProgress, bool& allEnded, int& users) const noexcept;
+
     /** How many timings values hold now (tests). */
     int getNumTimings() const noexcept          { return numLiveTimings; }
 
 private:
+    juce::uint64 changes = 0;
     struct Timing
     {
         juce::int64 startTime = 0, fadeStartTime = 0, fadeEndTime = 0;
@@ -150,6 +164,7 @@ private:
     int lastTiming = -1;
     int numLiveTimings = 0;
     int busiestTiming = -1;
+    double preparedAt = std::numeric_limits<double>::quiet_NaN();
 
     JUCE_DECLARE_NON_COPYABLE (CuelistPlayback)
 };

@@ -457,8 +457,7 @@ void Fixture::buildSubFixtures()
                     phys->fineOffset = 1;
 
                 const auto range = l->getRangeFractions (resolution);
-                ch->dmxRangeFrom = range.x;
-                ch->dmxRangeTo = range.y;
+                ch->setDmxRange (range.x, range.y);
                 ch->logicalPriority = l->priority->intValue();
                 ch->physicalChannel = phys;
                 ch->outCurve = &l->curve;

@@ -90,8 +90,7 @@ void FixtureTypeEngineHooks::logicalChannelRangeChanged (FixtureTypeLogicalChann
                          [c] (SubFixtureChannel& ch)
                          {
                              const auto fractions = c->getRangeFractions (ch.resolution);
-                             ch.dmxRangeFrom = fractions.x;
-                             ch.dmxRangeTo = fractions.y;
+                             ch.setDmxRange (fractions.x, fractions.y);
                          });
 }
 

@@ -143,8 +143,7 @@ TEST_F (PhysicalOutput, AChannelAloneOnItsDMXChannelWritesWhatItsPhysicalChannel
         auto* viaPhysical = addLogical (routedSf, k.type, addPhysical (routed, k.dmx, k.fine));
         for (auto* c : { direct, viaPhysical })
         {
-            c->dmxRangeFrom = k.from;
-            c->dmxRangeTo = k.to;
+            c->setDmxRange (k.from, k.to);
             c->invertOutput = k.invert;
             c->outCurve = k.withCurve ? &curve : nullptr;
         }
@@ -267,8 +266,7 @@ TEST_F (PhysicalOutput, DMXRangeInvertCurveAndCorrectionsPerPatch)
 {
     auto* pc = addPhysical (fixture, 3);
     auto* c = addLogical (sf, "Zoom", pc);
-    c->dmxRangeFrom = 64.0 / 255.0;
-    c->dmxRangeTo = 127.0 / 255.0;
+    c->setDmxRange (64.0 / 255.0, 127.0 / 255.0);
     c->setTestValue (0.2);
     runCycle();
     EXPECT_EQ (77, di->getOutputValue (12)) << "64 + 63 * 0.2 = 76.6";
@@ -276,8 +274,7 @@ TEST_F (PhysicalOutput, DMXRangeInvertCurveAndCorrectionsPerPatch)
     // A second patch on another interface, with two chained corrections.
     auto* di2 = addRecordingInterface ("Second");
     auto* second = patchOn (fixture, di2, 100);
-    c->dmxRangeFrom = 0;
-    c->dmxRangeTo = 1;
+    c->setDmxRange (0, 1);
 
     auto* invertAndOffset = second->corrections.addItem (nullptr, var(), false);
     invertAndOffset->subFixtureId->setValue (0);

@@ -617,7 +617,8 @@ TEST (CuelistPlannedSteps, MatchPlainGosCycleByCycle)
 // from nothing, each level, flash and release, "Exclude from Grand Master"
 // (full steps) and a grand master or blackout on the short path, a test
 // value and direct input beneath, a second cuelist arriving and leaving, a
-// swop that kills the channels, a delay and the end of the fades.
+// swop that kills the channels (also within a fade), a delay and the end of
+// the fades.
 TEST (CuelistShortComputation, MatchesTheFullStepsCycleByCycle)
 {
     using Trace = std::vector<float>;
@@ -681,6 +682,8 @@ TEST (CuelistShortComputation, MatchesTheFullStepsCycleByCycle)
             { 4300, [&] { other->go (alone, -1, -1); other->flash (true, false, true); } },   // a swop
             { 4600, [&] { other->flash (false, false, true); other->kill(); } },
             { 5000, [&] { cl->go (later, -1, -1); } },            // a delay, a fade, then the end
+            { 6300, [&] { other->go (alone, -1, -1); other->flash (true, false, true); } },   // a swop within the fade
+            { 6600, [&] { other->flash (false, false, true); other->kill(); } },
         };
 
         auto channels = [&w]
@@ -741,8 +744,17 @@ TEST (CuelistShortComputation, MatchesTheFullStepsCycleByCycle)
     };
 
     juce::uint64 taken = 0, takenWithout = 0;
+    Cuelist::setCheckingPhaseSummaries (true);
+    const int disagreements = Cuelist::getPhaseSummaryDisagreements();
+    const auto summaries = Cuelist::getPhaseSummariesTaken();
     const auto shortened = play (true, taken);
     const auto full = play (false, takenWithout);
+    // Each cycle's summary, taken from the timings' moments where no slot
+    // changed since the last walk, was the walk's (the test run walks as
+    // well to compare); and it was taken in most of both runs' cycles (161
+    // each, two cuelists; a GO, a kill and a SWOP walk).
+    EXPECT_EQ (Cuelist::getPhaseSummaryDisagreements(), disagreements);
+    EXPECT_GT (Cuelist::getPhaseSummariesTaken() - summaries, 100u);
     ASSERT_EQ (shortened.size(), full.size());
     constexpr size_t perCycle = 6 * 5 + 6 + 1;
     for (size_t i = 0; i < full.size(); ++i)

@@ -774,6 +774,55 @@ TEST_F (CuelistTest, ChaserDirections)
         EXPECT_NE (ids[i], ids[i - 1]) << "random never repeats the current step";
 }
 
+// The engine's cycles find a step ended up to a cycle late: the next step
+// still starts on the chaser's beat, and a stalled cycle plays one step, not
+// the missed ones.
+TEST_F (CuelistTest, ChaserStepsKeepTheirBeatWhenTheCyclesComeLate)
+{
+    auto* a = cueWith ({ { 1, "Intensity", 1.0f } }, cuelist->cues.items[0]);
+    cueWith ({ { 1, "Intensity", 0.0f } });
+    cuelist->isChaser->setValue (true);
+    cuelist->chaserSpeed->setValue (120);   // a step every 500 ms
+    cuelist->chaserInFade->setValue (1);
+    const double step = 500;
+    cuelist->go (a, -1, -1);
+
+    // What one cycle at t finds: the step that started, if one did.
+    std::vector<double> starts, fadeStarts;
+    auto cycle = [&] (double t)
+    {
+        brain->now = t;
+        auto* current = cuelist->getCurrentCue();
+        current->updateTimer (t);
+        auto* now = cuelist->getCurrentCue();
+        if (now == current)
+            return false;
+        starts.push_back (now->chaserStepStart.load() - t0);
+        const juce::ScopedLock sl (cuelist->lock);
+        fadeStarts.push_back ((double) cuelist->getChannelValueForChannel (channel (1))->fadeStartTime - t0);
+        return true;
+    };
+
+    // Cycles every 20 ms, 7 ms after the beat: each step is found 7 ms late.
+    for (double t = t0 + 7; t < t0 + 10 * step; t += 20)
+        cycle (t);
+    ASSERT_EQ (starts.size(), 9u);
+    for (size_t k = 0; k < starts.size(); ++k)
+    {
+        EXPECT_EQ (starts[k], step * (double) (k + 1)) << "step " << k + 1;
+        EXPECT_EQ (fadeStarts[k], step * (double) (k + 1)) << "the step's fade starts on the beat";
+    }
+
+    // The step due at 5000 ms is found three steps late: it starts then, and
+    // the next one a step later.
+    const double late = t0 + 10 * step + 3 * step + 7;
+    starts.clear();
+    EXPECT_TRUE (cycle (late));
+    EXPECT_FALSE (cycle (late + 20)) << "no missed step is played";
+    EXPECT_EQ (starts.front(), late - t0);
+    EXPECT_EQ (cuelist->getCurrentCue()->chaserStepEnd.load(), late + step);
+}
+
 TEST_F (CuelistTest, TemporaryMergeTakesTheProgrammersEndValues)
 {
     auto* programmer = ProgrammerManager::getInstance()->addItem (nullptr, juce::var(), false);

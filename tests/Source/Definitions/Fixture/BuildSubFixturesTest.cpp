@@ -136,10 +136,10 @@ TEST_F (BuildSubFixturesTest, MultipleAttributesSixteenBitShareOnePhysicalChanne
     auto* a = sf->channelsList[0];
     auto* b = sf->channelsList[1];
     EXPECT_EQ (a->physicalChannel, b->physicalChannel);
-    EXPECT_DOUBLE_EQ (0.0, a->dmxRangeFrom);
-    EXPECT_NEAR (32767.0 / 65535.0, a->dmxRangeTo, 1e-6);
-    EXPECT_NEAR (32768.0 / 65535.0, b->dmxRangeFrom, 1e-6);
-    EXPECT_NEAR (1.0, b->dmxRangeTo, 1e-6);
+    EXPECT_DOUBLE_EQ (0.0, a->getDmxRangeFrom());
+    EXPECT_NEAR (32767.0 / 65535.0, a->getDmxRangeTo(), 1e-6);
+    EXPECT_NEAR (32768.0 / 65535.0, b->getDmxRangeFrom(), 1e-6);
+    EXPECT_NEAR (1.0, b->getDmxRangeTo(), 1e-6);
     EXPECT_EQ (3, b->logicalPriority);
     EXPECT_EQ (open, a->fixtureTypeLogicalChannel);
     EXPECT_EQ (c, a->fixtureTypeChannel);

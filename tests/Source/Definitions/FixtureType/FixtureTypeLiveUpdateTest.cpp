@@ -117,8 +117,8 @@ TEST (FixtureTypeLiveUpdate, LogicalDefaultFollowsItsSwitchAndRangeFollowsTheRes
     {
         BuiltWorld::reset (tc.built);
         tc.logical->dmxRange->setPoint (tc.x, tc.y);
-        EXPECT_NEAR (tc.built->dmxRangeFrom, tc.from, 1e-6) << tc.x << ", " << tc.y;
-        EXPECT_NEAR (tc.built->dmxRangeTo, tc.to, 1e-6) << tc.x << ", " << tc.y;
+        EXPECT_NEAR (tc.built->getDmxRangeFrom(), tc.from, 1e-6) << tc.x << ", " << tc.y;
+        EXPECT_NEAR (tc.built->getDmxRangeTo(), tc.to, 1e-6) << tc.x << ", " << tc.y;
         EXPECT_TRUE (BuiltWorld::pushed (tc.built));
     }
 }

@@ -103,7 +103,7 @@ TEST_F (ConsoleEngineTest, EditsOfATypeReachTheFixturesBuiltFromIt)
     dimmer->defaultValue->setValue (0.4);
     EXPECT_FLOAT_EQ (builtDimmer->defaultValue, 0.4f);
     logical->dmxRange->setPoint (100, 200);
-    EXPECT_NEAR (builtLogical->dmxRangeFrom, 100.0 / 255, 1e-6);
+    EXPECT_NEAR (builtLogical->getDmxRangeFrom(), 100.0 / 255, 1e-6);
 
     // Removing the logical channel takes its built channel with it at once.
     multi->logicalChannelsManager.removeItem (logical, false);
