@@ -225,3 +225,86 @@ TEST (CuelistConcurrency, PlannedChaserStepsAndCrossfadesOnTheJobs)
     CuelistManager::getInstance()->clear();
     brain->clearPendingLists();
 }
+
+// A step played from its plan marks its channels for the next cycle, which
+// computes only the channels marked: those whose last fade had ended (their
+// marks cleared) and those still fading (marked by the cycle itself), on one
+// thread and on the jobs. Every step here ends at once, so each cycle after
+// a step shows the step's level on every channel.
+TEST (CuelistPlannedSteps, ReachEveryChannelInTheNextCycle)
+{
+    constexpr int fixtures = 1100;   // two types: three chunks of a step
+    CommandWorld w (fixtures, { "Intensity", "Pan" });
+    auto* brain = w.brain;
+    brain->setMinWorkPerJob (1);
+
+    Cuelist* chaser = nullptr;
+    {
+        const BrainStructureLock structure;
+        chaser = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+        while (chaser->cues.items.size() < 2)
+            chaser->cues.addItem (nullptr, var(), false);
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* c = chaser->cues.items[i]->commands.items[0];
+            c->selection.clear();
+            auto* line = c->selection.addItem (nullptr, var(), false);
+            line->valueFrom->setValue (1);
+            line->thru->setValue (true);
+            line->valueTo->setValue (fixtures);
+            c->values.clear();
+            w.value ("Intensity", i == 0 ? 0.25f : 0.75f, -1, c);
+            w.value ("Pan", i == 0 ? 0.6f : 0.1f, -1, c);
+        }
+        chaser->isChaser->setValue (true);
+        chaser->chaserSpeed->setValue (0.5f);   // a step every two minutes: none of its own meanwhile
+    }
+
+    auto expectStepLevels = [&] (const char* when)
+    {
+        const bool first = chaser->getCurrentCue() == chaser->cues.items[0];
+        for (int id = 1; id <= fixtures; id += 97)
+        {
+            auto* sf = brain->getFixtureById (id)->getSubFixture (0);
+            EXPECT_NEAR (sf->getChannel (w.channelType ("Intensity"))->outputValue.load(), first ? 0.25f : 0.75f, 1e-4) << when << ", fixture " << id;
+            EXPECT_NEAR (sf->getChannel (w.channelType ("Pan"))->outputValue.load(), first ? 0.6f : 0.1f, 1e-4) << when << ", fixture " << id;
+        }
+    };
+
+    for (int jobs : { 0, 4 })
+    {
+        SCOPED_TRACE (jobs);
+        brain->setMultiThreadJobs (jobs);
+        chaser->chaserInFade->setValue (0.0f);
+        chaser->go();
+        brain->runCycle();
+        const int plannedBefore = chaser->getNumPlannedSteps();
+        for (int step = 0; step < 4; ++step)
+        {
+            // Ended: the last cycle computed the channels and cleared their marks.
+            brain->runCycle();
+            chaser->goNext (-1, -1);
+            brain->runCycle();
+            expectStepLevels ("after an ended fade");
+        }
+
+        // Still fading: the cycles keep the channels marked. The next step,
+        // at once again, must still be computed.
+        chaser->chaserInFade->setValue (1.0f);   // over the whole step, two minutes
+        chaser->goNext (-1, -1);
+        brain->runCycle();
+        brain->runCycle();
+        chaser->chaserInFade->setValue (0.0f);
+        chaser->goNext (-1, -1);
+        brain->runCycle();
+        expectStepLevels ("after a fade still running");
+        EXPECT_GE (chaser->getNumPlannedSteps() - plannedBefore, 4) << "steps from plans";
+        chaser->kill();
+        brain->runCycle();
+    }
+
+    brain->setMultiThreadJobs (0);
+    brain->setMinWorkPerJob (Brain::defaultMinWorkPerJob);
+    CuelistManager::getInstance()->clear();
+    brain->clearPendingLists();
+}
