@@ -30,6 +30,16 @@ public:
         an atomic exchange per channel and cycle; a setter meanwhile finds
         the flag set and leaves the bit to the cycle. */
     void keepForCycle() noexcept                        { flag.store (kept, std::memory_order_relaxed); }
+    /** Sets the flag for a thread that holds the Brain's structure lock
+        outside the channel phases (a GO): a kept flag already has the next
+        cycle compute the channel, so only a clean one is set. A chaser step
+        marks every channel it holds, most of them kept, and the setter's
+        exchange is a full barrier on each. */
+    void markBetweenCycles() noexcept
+    {
+        if (flag.load (std::memory_order_relaxed) == clean)
+            store (true);
+    }
     /** The cycle's test-and-clear: whether to compute the channel. A flag
         kept by the last cycle and set by no one since is left as it is, and
         wasKept says so: the cycle then either keeps it again or lets go of

@@ -157,6 +157,8 @@ SubFixtureChannel::SubFixtureChannel() : creationOrder (++channelsCreated)
    #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     static_assert (offsetof (SubFixtureChannel, direct) + sizeof (SubFixtureChannel::DirectOutput) <= 64);
     static_assert (offsetof (SubFixtureChannel, sourcesChanged) == 64);
+    // A chaser step reads the first line alone (Cuelist::startValueFor, the dirty flag).
+    static_assert (offsetof (SubFixtureChannel, quickKind) < 64 && offsetof (SubFixtureChannel, isHTP) < 64);
     static_assert (offsetof (SubFixtureChannel, directTarget) + sizeof (void*) <= 128);
     static_assert (offsetof (SubFixtureChannel, quickSources) + sizeof (void*) + 2 * sizeof (int) <= 128);
     static_assert (offsetof (SubFixtureChannel, numQuickRunning) < 192);

@@ -59,8 +59,13 @@ private:
     /** The computing thread's own: this channel stands in its physical
         channel's writer list. */
     bool isWriterOfPhysical = false;
-    /** virtualChildren is not empty (structure lock). */
-    bool hasVirtualChildren = false;
+    /** What the working copies hold, when the computation reads nothing
+        else: running sources alone, at most maxQuickRunning of them, listed
+        in quickSources in the order they apply within a layer; or one
+        cuelist alone, first in quickSources. In the first line: a chaser
+        step reads it with the dirty flag, and nothing else of the channel. */
+    enum class QuickKind : juce::uint8 { none, running, oneCuelist };
+    QuickKind quickKind = QuickKind::none;
     /** Sources registered over all kinds; kept under lock, read without. */
     std::atomic<int> numSources { 0 };
 
@@ -96,12 +101,8 @@ public:
 private:
     /** A source list changed since the working copies were taken. */
     std::atomic<bool> sourcesChanged { false };
-    /** What the working copies hold, when the computation reads nothing
-        else: running sources alone, at most maxQuickRunning of them, listed
-        in quickSources in the order they apply within a layer; or one
-        cuelist alone, first in quickSources. */
-    enum class QuickKind : juce::uint8 { none, running, oneCuelist };
-    QuickKind quickKind = QuickKind::none;
+    /** virtualChildren is not empty (structure lock). */
+    bool hasVirtualChildren = false;
     /** dmxRangeFrom is 0 and dmxRangeTo 1: the output is not ranged. */
     bool fullDmxRange = true;
 public:

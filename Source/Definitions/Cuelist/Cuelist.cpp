@@ -1665,8 +1665,9 @@ void Cuelist::commitGo (GoState& g)
 //==============================================================================
 std::atomic<bool> Cuelist::stepPlansEnabled { true };
 
-/** What one chunk of a planned step leaves for the serial end of the go. */
-struct Cuelist::PlannedChunk
+/** What one chunk of a planned step leaves for the serial end of the go;
+    a line each, as the chunks run on several threads. */
+struct alignas (64) Cuelist::PlannedChunk
 {
     CuelistPlayback::TimingDrops drops;
 };
@@ -1785,16 +1786,12 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
         const int end = jmin (numSlots, (chunk + 1) * CuelistStepPlan::slotsPerChunk);
         for (int slot = chunk * CuelistStepPlan::slotsPerChunk; slot < end; ++slot)
         {
-            // All else a slot reads lies in arrays; its channel's lines (the
-            // dirty flag in the first, the kind of its last computation in
-            // the second) a few ahead.
+            // All else a slot reads lies in arrays; its channel's first line
+            // (the dirty flag, the kind of its last computation) a few ahead.
             constexpr int ahead = 8;
             if (slot + ahead < end)
                 if (const auto* c = activeValues.channelAt (slot + ahead))
-                {
                     cache_line::fetch (c);
-                    cache_line::fetch (reinterpret_cast<const char*> (c) + 64);
-                }
             const auto& v = plan.valueAt (slot);
             if (v == nullptr)
                 continue;
@@ -1807,12 +1804,7 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
                 auto& p = playback.slot (slot);
                 const bool keepsStack = same && p.is (P::onStack);
                 if (p.timing >= 0)
-                {
-                    if (! done.drops.empty() && done.drops.back().first == p.timing)
-                        ++done.drops.back().second;
-                    else
-                        done.drops.emplace_back (p.timing, 1);
-                }
+                    done.drops.add (p.timing);
                 p.start = from;
                 p.end = e.end;
                 p.current = e.current;
@@ -1831,7 +1823,7 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
             }
             if (! registered)
                 channel->addCuelist (this, slot);
-            markDirty (channel);
+            channel->isDirty.markBetweenCycles();
         }
     });
 

@@ -26,19 +26,15 @@ void CuelistPlayback::installShared (int s, const ChannelValue& v, bool same, in
 {
     auto& p = slots[(size_t) s];
     if (p.timing >= 0)
-    {
-        if (! drops.empty() && drops.back().first == p.timing)
-            ++drops.back().second;
-        else
-            drops.emplace_back (p.timing, 1);
-    }
+        drops.add (p.timing);
     p.timing = timing;
     fill (p, v, same);
 }
 
-void CuelistPlayback::dropTimingUsers (const TimingDrops& drops)
+void CuelistPlayback::dropTimingUsers (TimingDrops& drops)
 {
-    for (auto [timing, users] : drops)
+    drops.closeRun();
+    for (auto [timing, users] : drops.runs)
         dropTimingUser (timing, users);
 }
 

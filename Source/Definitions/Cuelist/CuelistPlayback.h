@@ -70,8 +70,33 @@ public:
         holds values, not slots: v stays on it). */
     void install (int s, const ChannelValue& v, bool same);
 
-    /** The timings a run of installs left, each with how many slots left it. */
-    using TimingDrops = std::vector<std::pair<int, int>>;
+    /** The timings a run of installs left, each with how many slots left it.
+        The run being counted is kept in the object, not in its list: a
+        step counts one per slot, on several threads, and the lists' small
+        blocks may share cache lines (give each thread's object a line of
+        its own too). */
+    class TimingDrops
+    {
+    public:
+        void add (int timing)
+        {
+            if (timing == runTiming)
+            {
+                ++runUsers;
+                return;
+            }
+            closeRun();
+            runTiming = timing;
+            runUsers = 1;
+        }
+        void clear() noexcept           { runs.clear(); runTiming = -1; runUsers = 0; }
+
+    private:
+        friend class CuelistPlayback;
+        void closeRun()                 { if (runUsers > 0) runs.emplace_back (runTiming, runUsers); runUsers = 0; }
+        std::vector<std::pair<int, int>> runs;
+        int runTiming = -1, runUsers = 0;
+    };
     /** The timing of these times and curve, given users more slots (made
         when none has them), for installShared. */
     int shareTiming (juce::int64 start, juce::int64 fadeStart, juce::int64 fadeEnd, const FadeCurvePtr& curve, int users);
@@ -79,7 +104,7 @@ public:
         added to drops instead of left: slots apart may be installed on
         threads at once, once every slot exists (reserve), then dropTimingUsers. */
     void installShared (int s, const ChannelValue& v, bool same, int timing, TimingDrops& drops);
-    void dropTimingUsers (const TimingDrops& drops);
+    void dropTimingUsers (TimingDrops& drops);
     /** Makes the slots below n. */
     void reserve (int n)                        { if (n > size()) { slots.resize ((size_t) n); ++changes; } }
     /** The slot holds nothing any more. */

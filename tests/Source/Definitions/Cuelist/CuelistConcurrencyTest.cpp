@@ -10,6 +10,35 @@
 using namespace juce;
 using namespace lumivar::test;
 
+namespace
+{
+    /** A cuelist of this many cues; under the structure lock, so that it is
+        whole before another thread finds it. */
+    Cuelist* addCuelistOfCues (int cues)
+    {
+        auto* cl = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+        while (cl->cues.items.size() < cues)
+            cl->cues.addItem (nullptr, var(), false);
+        return cl;
+    }
+
+    /** The cue's first command, on fixtures first to last, without values. */
+    Command* commandOn (Cue* cue, int first, int last)
+    {
+        auto* c = cue->commands.items[0];
+        c->selection.clear();
+        auto* line = c->selection.addItem (nullptr, var(), false);
+        line->valueFrom->setValue (first);
+        if (last != first)
+        {
+            line->thru->setValue (true);
+            line->valueTo->setValue (last);
+        }
+        c->values.clear();
+        return c;
+    }
+}
+
 // The engine runs its cycles (cue timers, cuelist updates, the channel phase
 // under every cuelist's lock) while another thread, standing for MIDI or OSC,
 // goes and kills the cuelist it finds by ID, and the message thread deletes
@@ -26,18 +55,12 @@ TEST (CuelistConcurrency, CuelistsDeletedWhileTheyGo)
     auto makeCuelist = [&w]
     {
         const BrainStructureLock structure;
-        auto* cl = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+        auto* cl = addCuelistOfCues (3);
         cl->loopCuelist->setValueWithData ("loop");
-        while (cl->cues.items.size() < 3)
-            cl->cues.addItem (nullptr, var(), false);
         for (int i = 0; i < 3; ++i)
         {
             auto* cue = cl->cues.items[i];
-            auto* c = cue->commands.items[0];
-            c->selection.clear();
-            c->selection.addItem (nullptr, var(), false)->valueFrom->setValue (i + 1);
-            c->values.clear();
-            w.value ("Intensity", 1.0f, -1, c);
+            w.value ("Intensity", 1.0f, -1, commandOn (cue, i + 1, i + 1));
             cue->htpInFade->setValue (0.02f * (float) i);
             cue->autoFollow->setValueWithData ("immediate");
         }
@@ -84,17 +107,9 @@ TEST (CuelistConcurrency, ChaserStepsWhileGoBackAndFlashArrive)
     Cuelist* cl = nullptr;
     {
         const BrainStructureLock structure;
-        cl = CuelistManager::getInstance()->addItem (nullptr, var(), false);
-        while (cl->cues.items.size() < 4)
-            cl->cues.addItem (nullptr, var(), false);
+        cl = addCuelistOfCues (4);
         for (int i = 0; i < 4; ++i)
-        {
-            auto* c = cl->cues.items[i]->commands.items[0];
-            c->selection.clear();
-            c->selection.addItem (nullptr, var(), false)->valueFrom->setValue (i + 1);
-            c->values.clear();
-            w.value ("Intensity", 1.0f, -1, c);
-        }
+            w.value ("Intensity", 1.0f, -1, commandOn (cl->cues.items[i], i + 1, i + 1));
         cl->isChaser->setValue (true);
         cl->chaserDirection->setValueWithKey ("Bounce");
         cl->chaserSpeed->setValue (600);
@@ -151,13 +166,7 @@ TEST (CuelistConcurrency, PlannedChaserStepsAndCrossfadesOnTheJobs)
 
     auto fill = [&w] (Cue* cue, float level)
     {
-        auto* c = cue->commands.items[0];
-        c->selection.clear();
-        auto* line = c->selection.addItem (nullptr, var(), false);
-        line->valueFrom->setValue (1);
-        line->thru->setValue (true);
-        line->valueTo->setValue (fixtures);
-        c->values.clear();
+        auto* c = commandOn (cue, 1, fixtures);
         w.value ("Intensity", level, -1, c);
         w.value ("Pan", level, -1, c);
     };
@@ -165,11 +174,8 @@ TEST (CuelistConcurrency, PlannedChaserStepsAndCrossfadesOnTheJobs)
     Cuelist* fading = nullptr;
     {
         const BrainStructureLock structure;
-        chaser = CuelistManager::getInstance()->addItem (nullptr, var(), false);
-        fading = CuelistManager::getInstance()->addItem (nullptr, var(), false);
-        for (auto* cl : { chaser, fading })
-            while (cl->cues.items.size() < 2)
-                cl->cues.addItem (nullptr, var(), false);
+        chaser = addCuelistOfCues (2);
+        fading = addCuelistOfCues (2);
         fill (chaser->cues.items[0], 0.25f);
         fill (chaser->cues.items[1], 0.75f);
         fill (fading->cues.items[0], 0.1f);
@@ -219,6 +225,81 @@ TEST (CuelistConcurrency, PlannedChaserStepsAndCrossfadesOnTheJobs)
     for (int id = 1; id <= fixtures; id += 137)
         for (auto* ch : brain->getFixtureById (id)->getSubFixture (0)->channelsList)
             EXPECT_NEAR (ch->outputValue.load(), level, 1e-4) << "fixture " << id;
+
+    brain->setMultiThreadJobs (0);
+    brain->setMinWorkPerJob (Brain::defaultMinWorkPerJob);
+    CuelistManager::getInstance()->clear();
+    brain->clearPendingLists();
+}
+
+// A step played from its plan marks its channels for the next cycle, which
+// computes only the channels marked: those whose last fade had ended (their
+// marks cleared) and those still fading (marked by the cycle itself), on one
+// thread and on the jobs. Every step here ends at once, so each cycle after
+// a step shows the step's level on every channel.
+TEST (CuelistPlannedSteps, ReachEveryChannelInTheNextCycle)
+{
+    constexpr int fixtures = 1100;   // two types: three chunks of a step
+    CommandWorld w (fixtures, { "Intensity", "Pan" });
+    auto* brain = w.brain;
+    brain->setMinWorkPerJob (1);
+
+    Cuelist* chaser = nullptr;
+    {
+        const BrainStructureLock structure;
+        chaser = addCuelistOfCues (2);
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* c = commandOn (chaser->cues.items[i], 1, fixtures);
+            w.value ("Intensity", i == 0 ? 0.25f : 0.75f, -1, c);
+            w.value ("Pan", i == 0 ? 0.6f : 0.1f, -1, c);
+        }
+        chaser->isChaser->setValue (true);
+        chaser->chaserSpeed->setValue (0.5f);   // a step every two minutes: none of its own meanwhile
+    }
+
+    auto expectStepLevels = [&] (const char* when)
+    {
+        const bool first = chaser->getCurrentCue() == chaser->cues.items[0];
+        for (int id = 1; id <= fixtures; id += 97)
+        {
+            auto* sf = brain->getFixtureById (id)->getSubFixture (0);
+            EXPECT_NEAR (sf->getChannel (w.channelType ("Intensity"))->outputValue.load(), first ? 0.25f : 0.75f, 1e-4) << when << ", fixture " << id;
+            EXPECT_NEAR (sf->getChannel (w.channelType ("Pan"))->outputValue.load(), first ? 0.6f : 0.1f, 1e-4) << when << ", fixture " << id;
+        }
+    };
+
+    for (int jobs : { 0, 4 })
+    {
+        SCOPED_TRACE (jobs);
+        brain->setMultiThreadJobs (jobs);
+        chaser->chaserInFade->setValue (0.0f);
+        chaser->go();
+        brain->runCycle();
+        const int plannedBefore = chaser->getNumPlannedSteps();
+        for (int step = 0; step < 4; ++step)
+        {
+            // Ended: the last cycle computed the channels and cleared their marks.
+            brain->runCycle();
+            chaser->goNext (-1, -1);
+            brain->runCycle();
+            expectStepLevels ("after an ended fade");
+        }
+
+        // Still fading: the cycles keep the channels marked. The next step,
+        // at once again, must still be computed.
+        chaser->chaserInFade->setValue (1.0f);   // over the whole step, two minutes
+        chaser->goNext (-1, -1);
+        brain->runCycle();
+        brain->runCycle();
+        chaser->chaserInFade->setValue (0.0f);
+        chaser->goNext (-1, -1);
+        brain->runCycle();
+        expectStepLevels ("after a fade still running");
+        EXPECT_GE (chaser->getNumPlannedSteps() - plannedBefore, 4) << "steps from plans";
+        chaser->kill();
+        brain->runCycle();
+    }
 
     brain->setMultiThreadJobs (0);
     brain->setMinWorkPerJob (Brain::defaultMinWorkPerJob);
