@@ -29,10 +29,13 @@ struct CommandWorld : public PresetWorld
     }
 
     /** The command's one selection line: fixtures first thru last. */
-    void select (int first, int last)
+    void select (int first, int last)      { select (*command, first, last); }
+
+    /** c's one selection line: fixtures first thru last. */
+    static void select (Command& c, int first, int last)
     {
-        command->selection.clear();
-        auto* l = command->selection.addItem (nullptr, juce::var(), false);
+        c.selection.clear();
+        auto* l = c.selection.addItem (nullptr, juce::var(), false);
         l->valueFrom->setValue (first);
         if (last != first)
         {

@@ -26,14 +26,7 @@ namespace
     Command* commandOn (Cue* cue, int first, int last)
     {
         auto* c = cue->commands.items[0];
-        c->selection.clear();
-        auto* line = c->selection.addItem (nullptr, var(), false);
-        line->valueFrom->setValue (first);
-        if (last != first)
-        {
-            line->thru->setValue (true);
-            line->valueTo->setValue (last);
-        }
+        CommandWorld::select (*c, first, last);
         c->values.clear();
         return c;
     }
