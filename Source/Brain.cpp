@@ -1526,7 +1526,7 @@ void Brain::loadCuelistsJob()
                 continue;
             const float htp = c->htpLevel->floatValue(), ltp = c->ltpLevel->floatValue();
             const ScopedLock sl (c->lock);
-            for (auto& entry : c->activeValues)
+            for (auto& entry : std::as_const (c->activeValues))
                 if (auto* command = entry.first->lastCommand; command != nullptr && seen.insert (command).second)
                     collected.add ({ command->getJSONData(), htp, ltp });
         }

@@ -12,7 +12,8 @@
 // message thread's cost of a step), on a patch of its own; "chaser-step"
 // times one step of the two-step chaser over the whole patch, the engine
 // thread's GO alone ("planned": the share of steps played from their
-// plans; "computed": cue computations per step). The cue cases count the allocations of their cycles
+// plans; "traded": of steps whose values came back at once from those the
+// step before set aside; "computed": cue computations per step). The cue cases count the allocations of their cycles
 // ("allocs/cycle", every allocation of the process while they run).
 // The running-source cases: a mapper whose row follows each sub-fixture's
 // first channel and maps its 31 others (every mapped channel is computed
@@ -595,6 +596,7 @@ namespace
         auto* cl = startChaser (state, patch);
 
         const int plannedBefore = cl->getNumPlannedSteps();
+        const int tradedBefore = cl->getNumTradedSteps();
         const auto computedBefore = Cue::getNumValueMapChanges();
         const auto allocationsBefore = allocationCount.load();
         for (auto _ : state)
@@ -609,6 +611,8 @@ namespace
         // The share of the timed steps played from their plans.
         const auto steps = (double) std::max<benchmark::IterationCount> (1, state.iterations());
         state.counters["planned"] = (double) (cl->getNumPlannedSteps() - plannedBefore) / steps;
+        // ... and of those whose values all came back at once from those set aside.
+        state.counters["traded"] = (double) (cl->getNumTradedSteps() - tradedBefore) / steps;
         // Cue computations per step (a step whose cue is computed again lays its plan out anew),
         // and allocations per step with the cycle after it.
         state.counters["computed"] = (double) (Cue::getNumValueMapChanges() - computedBefore) / steps;

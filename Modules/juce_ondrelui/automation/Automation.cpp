@@ -486,6 +486,7 @@ void Automation::onRangeChanged()
 //==============================================================================
 void Automation::afterLoad()
 {
+    curveChanged();
     BaseManager<AutomationKey>::afterLoad();
     reorderItems();
 }
@@ -493,6 +494,8 @@ void Automation::afterLoad()
 void Automation::onOwnParameterChanged (Parameter* p)
 {
     BaseManager<AutomationKey>::onOwnParameterChanged (p);
+    if (p != position && p != value && p != viewValueRange)
+        curveChanged();
 
     if (p == position)
         updateValue();
@@ -505,6 +508,7 @@ void Automation::onOwnParameterChanged (Parameter* p)
 void Automation::onControllableStateChanged (Controllable* c)
 {
     BaseManager<AutomationKey>::onControllableStateChanged (c);
+    curveChanged();
 
     if (c == range)
         onRangeChanged();
@@ -513,6 +517,7 @@ void Automation::onControllableStateChanged (Controllable* c)
 void Automation::onDescendantControllableChanged (ControllableContainer* cc, Controllable* c)
 {
     BaseManager<AutomationKey>::onDescendantControllableChanged (cc, c);
+    curveChanged();
 
     auto* k = dynamic_cast<AutomationKey*> (cc);
     if (k == nullptr || k->parentContainer.get() != this || isBeingTornDown())
@@ -539,11 +544,13 @@ Array<AutomationKey*> Automation::placePastedKeys (Array<AutomationKey*> pasted)
 void Automation::reorderItems()
 {
     BaseManager<AutomationKey>::reorderItems();
+    curveChanged();
     updateNextKeys (0, -1);
 }
 
 void Automation::onItemAdded (AutomationKey* k, var)
 {
+    curveChanged();
     adopt (k);
     boundKeyPosition (k);
 
@@ -562,18 +569,21 @@ void Automation::onItemAdded (AutomationKey* k, var)
 
 void Automation::onItemsAdded (Array<AutomationKey*>, var)
 {
+    curveChanged();
     if (! isBeingTornDown())
         updateNextKeys (0, -1);
 }
 
 void Automation::onItemRemoved (AutomationKey*)
 {
+    curveChanged();
     if (! handlingSeveralItems)
         updateNextKeys (0, -1);
 }
 
 void Automation::onItemsRemoved (Array<AutomationKey*>)
 {
+    curveChanged();
     updateNextKeys (0, -1);
 }
 

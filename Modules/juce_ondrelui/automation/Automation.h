@@ -41,6 +41,10 @@ public:
     void insertKeyAt (float position);
 
     double getValueAtPosition (double position);
+    /** Counts the changes that can move any value of the curve (keys, their
+        easings, the length, the range), not the read position: equal counts,
+        the same curve. Any thread. */
+    uint64 getRevision() const noexcept     { return revision.load(); }
     /** The last key whose position is not after x (the first key for x before
         every key, or for x exactly 0); null without keys or for NaN. */
     AutomationKey* getKeyForPosition (double x);
@@ -71,6 +75,8 @@ public:
     AutomationKey* createItem() override;
 
 private:
+    std::atomic<uint64> revision { 1 };
+    void curveChanged() noexcept            { ++revision; }
     /** While the automation or the whole project is being cleared. */
     bool isBeingTornDown() const;
     AutomationKey* adopt (AutomationKey* k);

@@ -6,11 +6,21 @@ ChannelValueSlots::iterator ChannelValueSlots::find (SubFixtureChannel* channel)
     const auto it = slots.find (channel);
     if (it == slots.end())
         return end();
+    ++heldChanges;
+    return { entries.data() + it->second, entries.data() + entries.size() };
+}
+
+ChannelValueSlots::const_iterator ChannelValueSlots::find (SubFixtureChannel* channel) const noexcept
+{
+    const auto it = slots.find (channel);
+    if (it == slots.end())
+        return end();
     return { entries.data() + it->second, entries.data() + entries.size() };
 }
 
 ChannelValuePtr& ChannelValueSlots::operator[] (SubFixtureChannel* channel)
 {
+    ++heldChanges;
     bool made = false;
     return entries[(size_t) slotFor (channel, made)].second;
 }
@@ -22,6 +32,7 @@ int ChannelValueSlots::slotFor (SubFixtureChannel* channel, bool& made)
     if (! isNew)
         return it->second;
     ++layout;
+    ++heldChanges;
 
     int slot;
     if (! freeSlots.empty())
@@ -29,11 +40,15 @@ int ChannelValueSlots::slotFor (SubFixtureChannel* channel, bool& made)
         slot = freeSlots.back();
         freeSlots.pop_back();
         entries[(size_t) slot].first = channel;
+        if (! spare.empty())
+            spare[(size_t) slot].first = channel;
     }
     else
     {
         slot = (int) entries.size();
         entries.emplace_back (channel, nullptr);
+        if (! spare.empty())
+            spare.emplace_back (channel, nullptr);
     }
     it->second = slot;
     return slot;
@@ -55,17 +70,31 @@ void ChannelValueSlots::erase (SubFixtureChannel* channel)
     auto& e = entries[(size_t) it->second];
     e.first = nullptr;
     e.second = nullptr;
+    if (! spare.empty())
+        spare[(size_t) it->second] = { nullptr, nullptr };
     freeSlots.push_back (it->second);
     slots.erase (it);
     ++layout;
+    ++heldChanges;
 }
 
 void ChannelValueSlots::clear() noexcept
 {
     entries.clear();
+    std::vector<Entry>().swap (spare);
     slots.clear();
     freeSlots.clear();
     ++layout;
+    ++heldChanges;
+}
+
+void ChannelValueSlots::makeSpare()
+{
+    if (! spare.empty() || entries.empty())
+        return;
+    spare.reserve (entries.capacity());
+    for (const auto& e : entries)
+        spare.emplace_back (e.first, nullptr);
 }
 
 int ChannelValueSlots::slotOf (SubFixtureChannel* channel) const noexcept

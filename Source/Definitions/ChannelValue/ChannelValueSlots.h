@@ -21,26 +21,34 @@ public:
     using Entry = std::pair<SubFixtureChannel*, ChannelValuePtr>;
 
     /** Walks the held entries, skipping freed slots. */
-    class iterator
+    template <typename E>
+    class basic_iterator
     {
     public:
-        iterator (Entry* p, Entry* e) noexcept : at (p), end (e)   { skipFree(); }
-        Entry& operator*() const noexcept                          { return *at; }
-        Entry* operator->() const noexcept                         { return at; }
-        iterator& operator++() noexcept                            { ++at; skipFree(); return *this; }
-        bool operator== (const iterator& o) const noexcept         { return at == o.at; }
-        bool operator!= (const iterator& o) const noexcept         { return at != o.at; }
+        basic_iterator (E* p, E* e) noexcept : at (p), end (e)     { skipFree(); }
+        E& operator*() const noexcept                              { return *at; }
+        E* operator->() const noexcept                             { return at; }
+        basic_iterator& operator++() noexcept                      { ++at; skipFree(); return *this; }
+        bool operator== (const basic_iterator& o) const noexcept   { return at == o.at; }
+        bool operator!= (const basic_iterator& o) const noexcept   { return at != o.at; }
 
     private:
         void skipFree() noexcept                                   { while (at != end && at->first == nullptr) ++at; }
-        Entry* at;
-        Entry* end;
+        E* at;
+        E* end;
     };
+    using iterator = basic_iterator<Entry>;
+    using const_iterator = basic_iterator<const Entry>;
 
-    iterator begin() noexcept    { return { entries.data(), entries.data() + entries.size() }; }
+    // The walks and lookups that hand out a value to write count as a
+    // change of the held values (getHeldChanges); the const ones do not.
+    iterator begin() noexcept    { ++heldChanges; return { entries.data(), entries.data() + entries.size() }; }
     iterator end() noexcept      { return { entries.data() + entries.size(), entries.data() + entries.size() }; }
+    const_iterator begin() const noexcept   { return { entries.data(), entries.data() + entries.size() }; }
+    const_iterator end() const noexcept     { return { entries.data() + entries.size(), entries.data() + entries.size() }; }
 
     iterator find (SubFixtureChannel* channel) noexcept;
+    const_iterator find (SubFixtureChannel* channel) const noexcept;
     size_t count (SubFixtureChannel* channel) const noexcept    { return slots.count (channel); }
     /** The channel's value, made (null) in a free slot when it has none. */
     ChannelValuePtr& operator[] (SubFixtureChannel* channel);
@@ -87,6 +95,8 @@ public:
     template <typename Given>
     void commitStaged (Given&& given)
     {
+        if (! staged.empty())
+            ++heldChanges;
         for (auto& [slot, value] : staged)
         {
             auto& e = entries[(size_t) slot];
@@ -124,8 +134,20 @@ public:
     SubFixtureChannel* channelAt (int slot) const noexcept      { return entries[(size_t) slot].first; }
     /** Starts fetching the slot's entry (below getNumSlots()). */
     void prefetch (int slot) const noexcept                     { cache_line::fetch (entries.data() + slot); }
-    /** The slot's value replaced by value outside a staging (true: it held
-        that very value). Slots are apart: threads may hold distinct slots at once. */
+    //==============================================================================
+    // A second value per slot, set aside: a playback whose values take turns
+    // (a chaser's steps) trades its held and spare values back, slot by slot
+    // or all at once, without touching any value's count (each a cache miss
+    // of its own). The spare values are made on first use and go with the
+    // slot that holds them.
+
+    /** Makes the spare values (null) when there are none. */
+    void makeSpare();
+    /** The value set aside in the slot (below getNumSlots(), makeSpare first). */
+    const ChannelValuePtr& spareAt (int slot) const noexcept    { return spare[(size_t) slot].second; }
+    /** The slot's held and spare values trade places. */
+    void swapWithSpareAt (int slot) noexcept                   { entries[(size_t) slot].second.swap (spare[(size_t) slot].second); }
+    /** The slot's value replaced by value outside a staging (true: it held that very value). */
     bool holdAt (int slot, const ChannelValuePtr& value) noexcept
     {
         auto& held = entries[(size_t) slot].second;
@@ -133,9 +155,15 @@ public:
         held = value;
         return same;
     }
+    /** Every slot's held and spare values trade places at once. */
+    void tradeWithSpare() noexcept                             { entries.swap (spare); }
+    // holdAt and swapWithSpareAt run for slots apart on several threads at
+    // once, and count no change: their caller knows what it wrote.
 
-    /** The slot's value and value trade places (no count of either changes). */
-    void swapHeldAt (int slot, ChannelValuePtr& value) noexcept    { entries[(size_t) slot].second.swap (value); }
+    /** Counts the changes of held values by any other means: a staging's
+        commit, a slot made or freed, a walk or lookup that hands out a value
+        to write. */
+    juce::uint64 getHeldChanges() const noexcept                { return heldChanges; }
 
     /** The slot that holds the channel: the given one while it still does,
         else the lookup's; -1 when none. */
@@ -152,6 +180,9 @@ private:
     int slotFor (SubFixtureChannel* channel, bool& made);
 
     std::vector<Entry> entries;
+    /** The spare values, with the same channel in every slot as entries (empty until made). */
+    std::vector<Entry> spare;
+    juce::uint64 heldChanges = 0;
     std::unordered_map<SubFixtureChannel*, int> slots;
     std::vector<int> freeSlots;
     juce::uint64 layout = 0;

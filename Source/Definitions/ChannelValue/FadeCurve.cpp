@@ -11,6 +11,18 @@ std::shared_ptr<const FadeCurve> FadeCurve::copyOf (Automation& curve)
     return c;
 }
 
+const std::shared_ptr<const FadeCurve>& FadeCurve::Cache::of (Automation& curve)
+{
+    // The revision first: an edit while sampling leaves it behind, and the next call samples again.
+    const auto r = curve.getRevision();
+    if (copy == nullptr || r != revision)
+    {
+        copy = copyOf (curve);
+        revision = r;
+    }
+    return copy;
+}
+
 double FadeCurve::getValueAtPosition (double p) const
 {
     if (! (p > 0.0))

@@ -19,6 +19,19 @@ public:
 
     static constexpr int numSamples = 512;
 
+    /** One curve's copy, sampled again only once the curve has changed
+        (its revision): a chaser's every step shares it. Not thread-safe:
+        its owner's lock guards it. */
+    class Cache
+    {
+    public:
+        const std::shared_ptr<const FadeCurve>& of (juce::Automation& curve);
+
+    private:
+        std::shared_ptr<const FadeCurve> copy;
+        juce::uint64 revision = 0;
+    };
+
 private:
     FadeCurve() = default;
     std::array<float, numSamples + 1> samples {};

@@ -312,10 +312,11 @@ ChannelValuePtr Cuelist::getChannelValueForChannel (SubFixtureChannel* channel)
 {
     // Callers hold the lock (the cycle, a go); the engine holds it for the
     // whole channel phase, where pool threads read without taking it.
-    auto it = activeValues.find (channel);
-    if (it == activeValues.end())
+    const auto& values = std::as_const (activeValues);
+    auto it = values.find (channel);
+    if (it == values.end())
         return nullptr;
-    catchUpValue (activeValues.slotOf (*it));
+    catchUpValue (values.slotOf (*it));
     return it->second;
 }
 
@@ -612,7 +613,7 @@ void Cuelist::kill (bool forceRefreshChannels)
         for (auto& plan : stepPlans)
             plan.clear();
         std::vector<uint8>().swap (behindPlan);
-        std::vector<ChannelValuePtr>().swap (spareValues);
+        heldTag = spareTag = {};
         anyBehindPlan = false;
         plannedCurve = nullptr;
         subFixtures.clear();
@@ -1175,12 +1176,13 @@ struct Cuelist::GoState
     Array<SubFixtureChannel*> touched;
     Array<int> touchedSlots;
 
-    /** The curves every value of this go shares, sampled once, when needed. */
+    /** The curves every value of this go shares, taken once, when needed,
+        from the cuelist's copies (sampled again only after an edit). */
     FadeCurvePtr chaserInCurve, chaserOutCurve, offCurveCopy;
-    static const FadeCurvePtr& shared (FadeCurvePtr& copy, Automation& curve)
+    static const FadeCurvePtr& shared (FadeCurvePtr& copy, FadeCurve::Cache& cache, Automation& curve)
     {
         if (copy == nullptr)
-            copy = FadeCurve::copyOf (curve);
+            copy = cache.of (curve);
         return copy;
     }
 };
@@ -1357,11 +1359,10 @@ void Cuelist::replayJumpedCues (GoState& g)
     }
 }
 
-float Cuelist::startValueFor (SubFixtureChannel* channel, int slot)
+float Cuelist::startValueFor (SubFixtureChannel* channel, int slot, const ChannelValuePtr& a)
 {
     // Held values and the channels' lists are written only by the channel
     // phase and by a GO, both under the structure lock the GO holds.
-    const auto& a = activeValues.heldAt (slot);
     if (a == nullptr || slot >= playback.size())
         return -1;
     const auto& p = playback.slot (slot);
@@ -1418,7 +1419,7 @@ void Cuelist::stageCueValues (GoState& g)
         {
             v->fadeStartTime = (int64) g.now;
             v->fadeEndTime = (int64) (g.now + g.m * chaserInFadeMs);
-            v->curve = GoState::shared (g.chaserInCurve, chaserFadeInCurve);
+            v->curve = GoState::shared (g.chaserInCurve, curveCopies[0], chaserFadeInCurve);
         }
         else
         {
@@ -1463,12 +1464,12 @@ void Cuelist::releaseTimes (GoState& g, SubFixtureChannel* channel, double& dela
     if (cue == nullptr)
     {
         fade = offFade->floatValue() * 1000.0;
-        curve = GoState::shared (g.offCurveCopy, offCurve);
+        curve = GoState::shared (g.offCurveCopy, curveCopies[2], offCurve);
     }
     else if (g.chaser)
     {
         fade = chaserOutFadeMs;
-        curve = GoState::shared (g.chaserOutCurve, chaserFadeOutCurve);
+        curve = GoState::shared (g.chaserOutCurve, curveCopies[1], chaserFadeOutCurve);
     }
     else
     {
@@ -1505,7 +1506,7 @@ void Cuelist::stageReleases (GoState& g)
     auto* cue = g.cue;
     const bool releaseAll = g.mode == "none" || cue == nullptr || g.jump
                             || g.chaser || cue->releaseCurrentTracking.boolValueIfMade();
-    for (auto& entry : activeValues)
+    for (auto& entry : std::as_const (activeValues))
     {
         auto* channel = entry.first;
         auto& a = entry.second;
@@ -1560,8 +1561,8 @@ bool Cuelist::endsDark (SubFixtureChannel* intensity, double& base)
         base = (double) (*staged)->fadeEndTime;
         return (*staged)->getEndValue() <= 0;
     }
-    auto at = activeValues.find (intensity);
-    if (at == activeValues.end() || at->second == nullptr)
+    auto at = std::as_const (activeValues).find (intensity);
+    if (at == std::as_const (activeValues).end() || at->second == nullptr)
         return true;
     const ScopedLock il (at->second->lock);
     return at->second->values.isEmpty() || at->second->getEndValue() < 0;
@@ -1583,7 +1584,7 @@ ChannelValuePtr Cuelist::moveInBlackValue (SubFixtureChannel* channel, const Cha
     mib->subFixtureChannel = channel;
     mib->subFixture = channel->parentSubFixture;
     mib->startTime = mib->fadeStartTime = mib->fadeEndTime = (int64) (base + mib->moveInBlackDelay * 1000.0);
-    if (auto at = activeValues.find (channel); at != activeValues.end() && at->second != nullptr)
+    if (auto at = std::as_const (activeValues).find (channel); at != std::as_const (activeValues).end() && at->second != nullptr)
     {
         const ScopedLock al (at->second->lock);
         const float prior = at->second->values.isEmpty() ? -1.0f : at->second->getEndValue();
@@ -1643,7 +1644,7 @@ void Cuelist::commitGo (GoState& g)
     // Neighbouring values mostly share both: each is taken once per run.
     SubFixture* lastLive = nullptr;
     Command* lastGiving = nullptr;
-    for (auto& [channel, v] : activeValues)
+    for (auto& [channel, v] : std::as_const (activeValues))
     {
         if (v == nullptr)
             continue;
@@ -1670,6 +1671,7 @@ std::atomic<bool> Cuelist::stepPlansEnabled { true };
 struct alignas (64) Cuelist::PlannedChunk
 {
     CuelistPlayback::TimingDrops drops;
+    int same = 0;   // slots that held the plan's value already
 };
 
 bool Cuelist::playPlannedStep (GoState& g)
@@ -1758,15 +1760,14 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
     using P = CuelistPlayback;
     const auto start = (int64) g.now;
     const auto fadeEnd = (int64) (g.now + g.m * chaserInFadeMs);
-    const FadeCurvePtr& curve = GoState::shared (g.chaserInCurve, chaserFadeInCurve);
+    const FadeCurvePtr& curve = GoState::shared (g.chaserInCurve, curveCopies[0], chaserFadeInCurve);
     const int timing = playback.shareTiming (start, start, fadeEnd, curve, plan.getNumValues());
     transitionEnd = jmax (transitionEnd, (double) fadeEnd);
     const int numSlots = plan.getNumSlots();
     playback.reserve (numSlots);
     if ((int) behindPlan.size() < numSlots)
         behindPlan.resize ((size_t) numSlots, 0);
-    if ((int) spareValues.size() < numSlots)
-        spareValues.resize ((size_t) numSlots);
+    activeValues.makeSpare();
     plannedStart = start;
     plannedFadeEnd = fadeEnd;
     plannedCurve = curve;
@@ -1779,10 +1780,19 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
     const int numChunks = plan.getNumChunks();
     if ((int) plannedChunks.size() < numChunks)
         plannedChunks.resize ((size_t) numChunks);
+    // Values that take turns trade back all at once; the value each slot
+    // held before the step is then the one set aside.
+    const bool traded = canTradeFor (plan);
+    if (traded)
+    {
+        activeValues.tradeWithSpare();
+        ++numTradedSteps;
+    }
     runOnJobs (numChunks, plan.getNumValues(), [&] (int chunk)
     {
         auto& done = plannedChunks[(size_t) chunk];
         done.drops.clear();
+        done.same = 0;
         const int end = jmin (numSlots, (chunk + 1) * CuelistStepPlan::slotsPerChunk);
         for (int slot = chunk * CuelistStepPlan::slotsPerChunk; slot < end; ++slot)
         {
@@ -1797,8 +1807,18 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
                 continue;
             const auto& e = plan.entryAt (slot);
             auto* channel = activeValues.channelAt (slot);
-            const float from = startValueFor (channel, slot);
-            const bool same = holdPlanned (slot, v);
+            bool same = false;
+            float from;
+            if (traded)
+            {
+                from = startValueFor (channel, slot, activeValues.spareAt (slot));
+            }
+            else
+            {
+                from = startValueFor (channel, slot);
+                same = holdPlanned (slot, v);
+                done.same += same ? 1 : 0;
+            }
             if (e.twoStops)
             {
                 auto& p = playback.slot (slot);
@@ -1827,6 +1847,11 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
         }
     });
 
+    int same = 0;
+    for (int k = 0; k < numChunks; ++k)
+        same += plannedChunks[(size_t) k].same;
+    tagAfterStep (plan, traded, same);
+
     if (! registered)
     {
         // Valid only when nothing moved on any channel meanwhile, this pass included.
@@ -1838,15 +1863,35 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
 bool Cuelist::holdPlanned (int slot, const ChannelValuePtr& v)
 {
     // A chaser's steps take turns: the value going in is mostly the one
-    // that came out a step before, kept aside, so the slot swaps it back
+    // that came out a step before, set aside, so the slot trades it back
     // without touching either value's count (each a cache miss of its own).
     if (activeValues.heldAt (slot) == v)
         return true;
-    auto& spare = spareValues[(size_t) slot];
-    activeValues.swapHeldAt (slot, spare);
+    activeValues.swapWithSpareAt (slot);
     if (activeValues.heldAt (slot) != v)
         activeValues.holdAt (slot, v);
     return false;
+}
+
+bool Cuelist::canTradeFor (const CuelistStepPlan& plan) const noexcept
+{
+    // The held values must be known (their tag), since they become the set-aside ones.
+    const auto layout = activeValues.getLayout();
+    return plan.getNumValues() == plan.getNumSlots() && plan.getNumSlots() == activeValues.getNumSlots()
+        && spareTag.build == plan.getBuild() && spareTag.layout == layout
+        && heldTag.build != 0 && heldTag.layout == layout && heldTag.heldChanges == activeValues.getHeldChanges();
+}
+
+void Cuelist::tagAfterStep (const CuelistStepPlan& plan, bool traded, int same)
+{
+    // Every slot now holds the plan's value. What was held is set aside
+    // in every slot when the step traded all at once, or swapped slot by
+    // slot without one holding the plan's value already.
+    const auto layout = activeValues.getLayout();
+    const bool full = plan.getNumValues() == plan.getNumSlots() && plan.getNumSlots() == activeValues.getNumSlots();
+    const bool heldKnown = heldTag.build != 0 && heldTag.layout == layout && heldTag.heldChanges == activeValues.getHeldChanges();
+    spareTag = full && heldKnown && (traded || same == 0) ? BankTag { heldTag.build, layout, 0 } : BankTag {};
+    heldTag = full ? BankTag { plan.getBuild(), layout, activeValues.getHeldChanges() } : BankTag {};
 }
 
 void Cuelist::startPlannedCue (GoState& g, const CuelistStepPlan& plan)
@@ -2332,7 +2377,7 @@ Cuelist::SlotSummary Cuelist::summariseSlots (bool offWhenOverwritten, int& held
 
 void Cuelist::markChannelsDirty (int which)
 {
-    for (auto& [channel, v] : activeValues)
+    for (auto& [channel, v] : std::as_const (activeValues))
         if (which == 0 || (which == 1) == channel->isHTP)
             markDirty (channel);
 }
@@ -2373,8 +2418,6 @@ void Cuelist::channelDeleted (SubFixtureChannel* channel)
     playback.clear (slot);
     if (slot >= 0 && slot < (int) behindPlan.size())
         behindPlan[(size_t) slot] = 0;
-    if (slot >= 0 && slot < (int) spareValues.size())
-        spareValues[(size_t) slot] = nullptr;
     activeValues.erase (channel);
 }
 

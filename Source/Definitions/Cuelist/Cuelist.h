@@ -290,6 +290,8 @@ public:
 
     /** Chaser steps played from a laid-out plan rather than a plain GO. */
     int getNumPlannedSteps() const noexcept     { return numPlannedSteps.load(); }
+    /** Planned steps whose values all came back from those set aside at once. */
+    int getNumTradedSteps() const noexcept      { return numTradedSteps.load(); }
     /** Off: every chaser step is a plain GO (the two are compared in tests). */
     static void setStepPlansEnabled (bool enabled) noexcept     { stepPlansEnabled = enabled; }
 
@@ -468,7 +470,9 @@ private:
     /** A jump under "Cuelist order": the cues before the target, at once. */
     void replayJumpedCues (GoState& g);
     /** Where a new value on the channel starts: what the held value shows, -1 for beneath. */
-    float startValueFor (SubFixtureChannel* channel, int slot);
+    float startValueFor (SubFixtureChannel* channel, int slot)  { return startValueFor (channel, slot, activeValues.heldAt (slot)); }
+    /** The same for the value held before a step traded it away. */
+    float startValueFor (SubFixtureChannel* channel, int slot, const ChannelValuePtr& held);
     void stageCueValues (GoState& g);
     /** The cue's start (tasks, auto-follow) and its sub-fixtures moved to the end. */
     void startCue (GoState& g);
@@ -501,12 +505,22 @@ private:
     /** The sub-fixtures a step of the plan leaves listed, kept with it when
         they follow from the plan alone. */
     void planSubFixturesAfterStep (Cue& cue, CuelistStepPlan& plan);
-    /** Per slot, the value the last planned step took out of it: the plan
-        of the step after next usually holds it, and the swap back counts no
-        reference. */
-    std::vector<ChannelValuePtr> spareValues;
-    /** The plan's value held in the slot; true: it was held already. */
+    /** The plan's value held in the slot, the one it held set aside (the
+        plan of the step after next usually holds it, and trading back counts
+        no reference); true: it was held already. */
     bool holdPlanned (int slot, const ChannelValuePtr& v);
+    /** The plans whose values every slot holds and has set aside, as far as
+        the planned steps know: a step whose plan's values are all set aside
+        trades the two at once. A held tag holds while the held values see no
+        other change; the spare values see none but a step's. Both held: the
+        two plans differ in every slot. */
+    struct BankTag { juce::uint64 build = 0, layout = 0, heldChanges = 0; };
+    BankTag heldTag, spareTag;
+    /** Every slot holds a value of the plan, and the set-aside ones are its. */
+    bool canTradeFor (const CuelistStepPlan& plan) const noexcept;
+    /** The tags after a step played the plan (traded: all at once; same:
+        slots that held its value already). */
+    void tagAfterStep (const CuelistStepPlan& plan, bool traded, int same);
     /** One per chunk of a planned step, kept between steps. */
     std::vector<PlannedChunk> plannedChunks;
     /** Every channel held had this cuelist last, with its slot, at these
@@ -559,11 +573,15 @@ private:
     static std::atomic<int> phaseSummaryDisagreements;
     static std::atomic<juce::uint64> phaseSummariesTaken;
 
+    /** The chaser's in and out curves and the off curve, as a go takes them (under the values lock). */
+    std::array<FadeCurve::Cache, 3> curveCopies;
+
     /** The last two steps' plans; made only while the cuelist plays as a chaser. */
     std::array<CuelistStepPlan, 2> stepPlans;
     int lastStepPlan = 0;
     struct { const Cue* cue = nullptr; juce::uint64 computations = 0, layout = 0; } unplannable;
     std::atomic<int> numPlannedSteps { 0 };
+    std::atomic<int> numTradedSteps { 0 };
     /** The first update after a step lays the next one out. */
     std::atomic<bool> stepPrepareDue { false };
     static std::atomic<bool> stepPlansEnabled;

@@ -49,6 +49,9 @@ public:
         return built && planned == cue && computedAt == computations && layoutAt == layout;
     }
     const Cue* getCue() const noexcept          { return planned; }
+    /** A number of its own for each build (0: nothing planned): equal
+        numbers, the very same values in every slot. */
+    juce::uint64 getBuild() const noexcept      { return buildNumber; }
 
     /** Lays the cue's values out by the slots, every bucket range of its map
         a chunk for runChunks (numChunks, work (chunk)), then reads what the
@@ -97,6 +100,7 @@ public:
         computedAt = computations;
         layoutAt = slots.getLayout();
         built = true;
+        buildNumber = ++lastBuild;
         return true;
     }
 
@@ -134,10 +138,13 @@ public:
         computedAt = layoutAt = 0;
         numValues = 0;
         built = false;
+        buildNumber = 0;
     }
 
 private:
     static constexpr int bucketsPerChunk = 1024;
+    static inline std::atomic<juce::uint64> lastBuild { 0 };
+    juce::uint64 buildNumber = 0;
 
     /** Each value's entry, and the sub-fixtures and commands the values give. */
     template <typename RunChunks>

@@ -2,6 +2,8 @@
 #include "Definitions/ChannelValue/ChannelValueSlots.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 #include <set>
 #include <stdexcept>
 
@@ -82,4 +84,86 @@ TEST (ChannelValueSlots, IterationSkipsFreedSlots)
     for (auto& entry : t)
         entry.second = slotsTestValue (0.9f);
     EXPECT_FLOAT_EQ (t.at (slotsTestChannel (2))->getEndValue(), 0.9f);
+}
+
+// The values set aside trade back slot by slot or all at once, each slot
+// keeping its channel and the phase's lookup; a freed slot takes its spare
+// value with it, and a slot made later (new or reused) sets nothing aside.
+// Only what can write a held value counts as a change of them.
+TEST (ChannelValueSlots, SpareValuesTradeBackAndGoWithTheirSlot)
+{
+    ChannelValueSlots t;
+    auto* a = slotsTestChannel (0);
+    auto* b = slotsTestChannel (1);
+    t[a] = slotsTestValue (0.1f);
+    t[b] = slotsTestValue (0.2f);
+    const int slotA = t.slotOf (a), slotB = t.slotOf (b);
+    t.makeSpare();
+    EXPECT_EQ (t.spareAt (slotA), nullptr);
+
+    const auto a2 = slotsTestValue (0.5f), b2 = slotsTestValue (0.6f);
+    const auto a1 = t.heldAt (slotA), b1 = t.heldAt (slotB);
+    const long countA1 = a1.use_count();
+    auto changes = t.getHeldChanges();
+    t.swapWithSpareAt (slotA);
+    EXPECT_EQ (t.heldAt (slotA), nullptr);
+    EXPECT_EQ (t.spareAt (slotA), a1);
+    EXPECT_EQ (a1.use_count(), countA1) << "a trade counts no reference";
+    t.holdAt (slotA, a2);
+    t.swapWithSpareAt (slotB);
+    t.holdAt (slotB, b2);
+    EXPECT_EQ (t.getHeldChanges(), changes) << "the slot-by-slot writes leave the count to their caller";
+
+    // All at once: the first values come back, channels and lookups as they were.
+    t.tradeWithSpare();
+    EXPECT_EQ (t.heldAt (slotA), a1);
+    EXPECT_EQ (t.heldAt (slotB), b1);
+    EXPECT_EQ (t.spareAt (slotA), a2);
+    EXPECT_EQ (t.spareAt (slotB), b2);
+    EXPECT_EQ (t.channelAt (slotA), a);
+    ASSERT_NE (t.valueAt (b, slotB), nullptr);
+    EXPECT_EQ (*t.valueAt (b, slotB), b1);
+    t.tradeWithSpare();
+    EXPECT_EQ (t.heldAt (slotA), a2);
+    EXPECT_EQ (t.spareAt (slotA), a1);
+
+    // Reads count nothing; what hands out a value to write, or frees, does.
+    const auto& ct = t;
+    for (const auto& e : ct)
+        EXPECT_NE (e.second, nullptr);
+    EXPECT_NE (ct.find (a), ct.end());
+    EXPECT_EQ (t.getHeldChanges(), changes);
+    const std::vector<std::function<void()>> writers {
+        [&] { t.find (a); },
+        [&] { t.begin(); },
+        [&] { t[b]; },
+        [&] { t.beginStaging(); t.stage (a, slotsTestValue (0.7f)); t.commitStaged ([] (SubFixtureChannel*, int, bool) {}); },
+    };
+    for (size_t i = 0; i < writers.size(); ++i)
+    {
+        writers[i]();
+        EXPECT_GT (t.getHeldChanges(), changes) << "writer " << i;
+        changes = t.getHeldChanges();
+    }
+
+    t.erase (a);
+    EXPECT_GT (t.getHeldChanges(), changes);
+    EXPECT_EQ (t.spareAt (slotA), nullptr) << "a freed slot drops its spare value";
+    auto* c = slotsTestChannel (2);
+    t[c] = slotsTestValue (0.8f);
+    EXPECT_EQ (t.slotOf (c), slotA) << "the freed slot is reused";
+    auto* d = slotsTestChannel (3);
+    t[d] = slotsTestValue (0.9f);
+    const int slotD = t.slotOf (d);
+    EXPECT_EQ (t.spareAt (slotD), nullptr);
+    t.tradeWithSpare();
+    EXPECT_EQ (t.channelAt (slotA), c);
+    EXPECT_EQ (t.channelAt (slotD), d);
+    EXPECT_EQ (t.heldAt (slotD), nullptr);
+    EXPECT_EQ (t.valueAt (d, slotD) != nullptr ? *t.valueAt (d, slotD) : nullptr, nullptr);
+
+    t.clear();
+    t[a] = slotsTestValue (0.1f);
+    t.makeSpare();
+    EXPECT_EQ (t.spareAt (t.slotOf (a)), nullptr) << "clear drops the spare values";
 }

@@ -473,17 +473,20 @@ TEST_F (CuelistChannelPhase, LevelsWorkedOutOncePerCycleMatchEachValuesOwn)
 // Besides the output, the trace holds the cuelist's sub-fixtures and
 // commands in effect every cycle, and every few cycles what its held values
 // say (a step from a plan brings them up to date only when they are read).
+// With two cues the steps take turns, and many trade every value back at
+// once from those the step before set aside; each act above comes between
+// such steps.
 TEST (CuelistPlannedSteps, MatchPlainGosCycleByCycle)
 {
     using Trace = std::vector<float>;
-    auto play = [] (const juce::String& mode, bool plans, int& planned) -> Trace
+    auto play = [] (const juce::String& mode, int numCues, bool plans, int& planned, int& traded) -> Trace
     {
         Cuelist::setStepPlansEnabled (plans);
         PhaseWorld w;
         auto* chaser = w.addList();
         auto* a = w.addCue (chaser, { { 1, "Intensity", 0.9f }, { 1, "Pan", 0.1f }, { 2, "Intensity", 0.3f }, { 2, "Pan", 0.7f } });
         auto* b = w.addCue (chaser, { { 1, "Intensity", 0.2f }, { 1, "Pan", 0.8f }, { 2, "Intensity", 1.0f }, { 2, "Pan", 0.2f } });
-        auto* c = w.addCue (chaser, { { 1, "Intensity", 0.5f }, { 1, "Pan", 0.5f }, { 2, "Intensity", 0.6f }, { 2, "Pan", 0.4f } });
+        auto* c = numCues < 3 ? b : w.addCue (chaser, { { 1, "Intensity", 0.5f }, { 1, "Pan", 0.5f }, { 2, "Intensity", 0.6f }, { 2, "Pan", 0.4f } });
         chaser->tracking->setValueWithData (mode);
         chaser->isChaser->setValue (true);
         chaser->chaserSpeed->setValue (60.0f);   // one step a second
@@ -563,10 +566,13 @@ TEST (CuelistPlannedSteps, MatchPlainGosCycleByCycle)
         Trace trace, state;
         size_t next = 0;
         int cycle = 0;
-        for (double ms = 0; ms <= 17000; ms += 50, ++cycle)
+        // Two cues play the acts three times as far apart: steps that take
+        // turns between them, each act right after such a step.
+        const double spread = numCues < 3 ? 3 : 1;
+        for (double ms = 0; ms <= 17000 * spread; ms += 50, ++cycle)
         {
             w.brain->now = PhaseWorld::t0 + ms;
-            while (next < acts.size() && acts[next].ms <= ms)
+            while (next < acts.size() && acts[next].ms * spread <= ms)
                 acts[next++].act();
             w.stepAt (chaser, ms);
             w.computeAt (ms);
@@ -582,6 +588,7 @@ TEST (CuelistPlannedSteps, MatchPlainGosCycleByCycle)
             traceState (state, cycle % 7 == 3);
         }
         planned = chaser->getNumPlannedSteps();
+        traded = chaser->getNumTradedSteps();
         Cuelist::setStepPlansEnabled (true);
         trace.push_back (-100.0f);   // the state follows the output
         trace.insert (trace.end(), state.begin(), state.end());
@@ -589,24 +596,95 @@ TEST (CuelistPlannedSteps, MatchPlainGosCycleByCycle)
     };
 
     for (auto* mode : { "none", "cuelist", "call" })
+        for (int numCues : { 3, 2 })
+        {
+            SCOPED_TRACE (juce::String (mode) + ", " + juce::String (numCues) + " cues");
+            int planned = 0, plainPlanned = 0, traded = 0, plainTraded = 0;
+            const auto withPlans = play (mode, numCues, true, planned, traded);
+            const auto plain = play (mode, numCues, false, plainPlanned, plainTraded);
+            ASSERT_EQ (withPlans.size(), plain.size());
+            EXPECT_GE (planned, 6) << "most steps play from their plans";
+            EXPECT_EQ (plainPlanned, 0);
+            // Under "Cuelist order" the step back to the first cue is a jump, a
+            // plain GO: no step finds the values set aside by a planned one.
+            if (numCues == 3 || juce::String (mode) == "cuelist")
+                EXPECT_EQ (traded, 0) << "no planned step finds its values set aside";
+            else
+                EXPECT_GE (traded, 10) << "steps that take turns trade back at once";
+            constexpr size_t perCycle = 3 * 2 + 2;
+            const auto stateAt = (size_t) (std::find (plain.begin(), plain.end(), -100.0f) - plain.begin());
+            for (size_t i = 0; i < stateAt; ++i)
+                ASSERT_NEAR (withPlans[i], plain[i], 1e-6) << "at " << (double) (i / perCycle) * 50 << " ms, entry " << i % perCycle;
+            for (size_t i = stateAt; i < plain.size(); ++i)
+                ASSERT_NEAR (withPlans[i], plain[i], 1e-6) << "state entry " << i - stateAt;
+            // Not a still show: the steps moved the channels.
+            EXPECT_NE (plain[0], plain[perCycle * 30]);
+            EXPECT_NE (plain[perCycle * 30], plain[perCycle * 50]);
+        }
+}
+
+// A planned step trades all values back at once only while it knows what
+// both sets hold. Two cues taking turns, then values written by a plain GO
+// between the steps (the chaser switched off, fading its values out; a
+// plain GO to the cue whose values were set aside, and its step again):
+// the steps after them play as plain GOs do, cycle by cycle.
+TEST (CuelistPlannedSteps, TradeOnlyValuesTheyKnow)
+{
+    auto play = [] (bool plans, int& traded) -> std::vector<float>
     {
-        SCOPED_TRACE (mode);
-        int planned = 0, plainPlanned = 0;
-        const auto withPlans = play (mode, true, planned);
-        const auto plain = play (mode, false, plainPlanned);
-        ASSERT_EQ (withPlans.size(), plain.size());
-        EXPECT_GE (planned, 6) << "most steps play from their plans";
-        EXPECT_EQ (plainPlanned, 0);
-        constexpr size_t perCycle = 3 * 2 + 2;
-        const auto stateAt = (size_t) (std::find (plain.begin(), plain.end(), -100.0f) - plain.begin());
-        for (size_t i = 0; i < stateAt; ++i)
-            ASSERT_NEAR (withPlans[i], plain[i], 1e-6) << "at " << (double) (i / perCycle) * 50 << " ms, entry " << i % perCycle;
-        for (size_t i = stateAt; i < plain.size(); ++i)
-            ASSERT_NEAR (withPlans[i], plain[i], 1e-6) << "state entry " << i - stateAt;
-        // Not a still show: the steps moved the channels.
-        EXPECT_NE (plain[0], plain[perCycle * 30]);
-        EXPECT_NE (plain[perCycle * 30], plain[perCycle * 50]);
-    }
+        Cuelist::setStepPlansEnabled (plans);
+        PhaseWorld w;
+        auto* chaser = w.addList();
+        auto* a = w.addCue (chaser, { { 1, "Intensity", 0.9f }, { 1, "Pan", 0.1f }, { 2, "Intensity", 0.3f } });
+        auto* b = w.addCue (chaser, { { 1, "Intensity", 0.2f }, { 1, "Pan", 0.8f }, { 2, "Intensity", 1.0f } });
+        chaser->tracking->setValueWithData ("none");
+        chaser->isChaser->setValue (true);
+        chaser->chaserSpeed->setValue (1.0f);     // its own steps never come
+        chaser->chaserInFade->setValue (0.5f);
+        chaser->offFade->setValue (4.0f);
+        const std::vector<std::pair<double, std::function<void()>>> acts {
+            { 0, [&] { chaser->go (a, -1, -1); } },
+            { 1000, [&] { chaser->go (b, -1, -1); } },
+            { 2000, [&] { chaser->go (a, -1, -1); } },
+            { 3000, [&] { chaser->go (b, -1, -1); } },
+            { 4000, [&] { chaser->go (a, -1, -1); } },
+            { 4500, [&] { chaser->off(); } },   // the held values become the fade out
+            { 5000, [&] { chaser->go (b, -1, -1); } },
+            { 6000, [&] { chaser->go (a, -1, -1); } },
+            { 7000, [&] { chaser->go (b, -1, -1); } },
+            // A plain GO to the cue whose values are set aside, then its step again.
+            { 8000, [&] { Cuelist::setStepPlansEnabled (false); chaser->go (a, -1, -1); Cuelist::setStepPlansEnabled (plans); } },
+            { 8500, [&] { chaser->go (a, -1, -1); } },
+            { 9000, [&] { chaser->go (b, -1, -1); } },
+            { 10000, [&] { chaser->go (a, -1, -1); } },
+            { 11000, [&] { chaser->go (b, -1, -1); } },
+        };
+        std::vector<float> trace;
+        size_t next = 0;
+        for (double ms = 0; ms <= 12000; ms += 50)
+        {
+            w.brain->now = PhaseWorld::t0 + ms;
+            while (next < acts.size() && acts[next].first <= ms)
+                acts[next++].second();
+            w.computeAt (ms);
+            chaser->update();
+            for (int id = 1; id <= 2; ++id)
+                for (auto* type : { "Intensity", "Pan" })
+                    trace.push_back (w.out (id, type));
+        }
+        traded = chaser->getNumTradedSteps();
+        Cuelist::setStepPlansEnabled (true);
+        return trace;
+    };
+
+    int traded = 0, plainTraded = 0;
+    const auto withPlans = play (true, traded);
+    const auto plain = play (false, plainTraded);
+    EXPECT_GE (traded, 4) << "the steps that take turns trade";
+    ASSERT_EQ (withPlans.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i)
+        ASSERT_NEAR (withPlans[i], plain[i], 1e-6) << "at " << (double) (i / 4) * 50 << " ms, entry " << i % 4;
+    EXPECT_NE (plain[4 * 10], plain[4 * 30]) << "the steps moved the channels";
 }
 
 // A channel that one cuelist alone drives and that writes its own bytes
