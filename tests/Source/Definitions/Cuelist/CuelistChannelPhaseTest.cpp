@@ -4,6 +4,8 @@
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/FixtureType/FixtureType.h"
+#include "Definitions/Programmer/Programmer.h"
+#include "Definitions/Programmer/ProgrammerManager.h"
 #include "UI/InputPanel.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 
@@ -624,10 +626,11 @@ TEST (CuelistPlannedSteps, MatchPlainGosCycleByCycle)
 }
 
 // A planned step trades all values back at once only while it knows what
-// both sets hold. Two cues taking turns, then values written by a plain GO
-// between the steps (the chaser switched off, fading its values out; a
-// plain GO to the cue whose values were set aside, and its step again):
-// the steps after them play as plain GOs do, cycle by cycle.
+// both sets hold. Two cues taking turns, then values written between the
+// steps (the chaser switched off, fading its values out; a plain GO to the
+// cue whose values were set aside, and its step again; the programmer
+// merged into the held values): the steps after them play as plain GOs do,
+// cycle by cycle.
 TEST (CuelistPlannedSteps, TradeOnlyValuesTheyKnow)
 {
     auto play = [] (bool plans, int& traded) -> std::vector<float>
@@ -642,6 +645,13 @@ TEST (CuelistPlannedSteps, TradeOnlyValuesTheyKnow)
         chaser->chaserSpeed->setValue (1.0f);     // its own steps never come
         chaser->chaserInFade->setValue (0.5f);
         chaser->offFade->setValue (4.0f);
+        auto* programmer = ProgrammerManager::getInstance()->addItem (nullptr, juce::var(), false);
+        {
+            const juce::ScopedLock pl (programmer->lock);
+            auto merged = std::make_shared<ChannelValue>();
+            merged->values = { 0.0f, 0.55f };
+            programmer->computedValues[w.channel (1)] = merged;
+        }
         const std::vector<std::pair<double, std::function<void()>>> acts {
             { 0, [&] { chaser->go (a, -1, -1); } },
             { 1000, [&] { chaser->go (b, -1, -1); } },
@@ -658,22 +668,36 @@ TEST (CuelistPlannedSteps, TradeOnlyValuesTheyKnow)
             { 9000, [&] { chaser->go (b, -1, -1); } },
             { 10000, [&] { chaser->go (a, -1, -1); } },
             { 11000, [&] { chaser->go (b, -1, -1); } },
+            { 12000, [&] { chaser->go (a, -1, -1); } },
+            // A merge writes into the held values between steps: the step
+            // after next must bring back the cue's own values, not the merge.
+            { 12500, [&] { chaser->tempMergeProgrammer (programmer, false); } },
+            { 13000, [&] { chaser->go (b, -1, -1); } },
+            { 14000, [&] { chaser->go (a, -1, -1); } },
+            { 15000, [&] { chaser->go (b, -1, -1); } },
         };
         std::vector<float> trace;
         size_t next = 0;
-        for (double ms = 0; ms <= 12000; ms += 50)
+        for (double ms = 0; ms <= 16000; ms += 50)
         {
             w.brain->now = PhaseWorld::t0 + ms;
             while (next < acts.size() && acts[next].first <= ms)
                 acts[next++].second();
             w.computeAt (ms);
             chaser->update();
+            // Each channel's output and the end of the value the cuelist holds for it.
+            const juce::ScopedLock sl (chaser->lock);
             for (int id = 1; id <= 2; ++id)
                 for (auto* type : { "Intensity", "Pan" })
+                {
                     trace.push_back (w.out (id, type));
+                    const auto held = chaser->getChannelValueForChannel (w.channel (id, type));
+                    trace.push_back (held != nullptr ? held->getEndValue() : -9.0f);
+                }
         }
         traded = chaser->getNumTradedSteps();
         Cuelist::setStepPlansEnabled (true);
+        ProgrammerManager::getInstance()->clear();
         return trace;
     };
 
@@ -682,9 +706,13 @@ TEST (CuelistPlannedSteps, TradeOnlyValuesTheyKnow)
     const auto plain = play (false, plainTraded);
     EXPECT_GE (traded, 4) << "the steps that take turns trade";
     ASSERT_EQ (withPlans.size(), plain.size());
+    constexpr size_t perSample = 8;
     for (size_t i = 0; i < plain.size(); ++i)
-        ASSERT_NEAR (withPlans[i], plain[i], 1e-6) << "at " << (double) (i / 4) * 50 << " ms, entry " << i % 4;
-    EXPECT_NE (plain[4 * 10], plain[4 * 30]) << "the steps moved the channels";
+        ASSERT_NEAR (withPlans[i], plain[i], 1e-6) << "at " << (double) (i / perSample) * 50 << " ms, entry " << i % perSample;
+    EXPECT_NE (plain[perSample * 10], plain[perSample * 30]) << "the steps moved the channels";
+    const auto heldEnd = [&] (double ms) { return plain[perSample * (size_t) (ms / 50) + 1]; };
+    EXPECT_NEAR (heldEnd (12950), 0.55f, 1e-6) << "the merge is held";
+    EXPECT_NEAR (heldEnd (14950), 0.9f, 1e-6) << "cue a holds its own value again";
 }
 
 // A channel that one cuelist alone drives and that writes its own bytes
