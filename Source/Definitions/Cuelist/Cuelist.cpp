@@ -1419,7 +1419,7 @@ void Cuelist::stageCueValues (GoState& g)
         {
             v->fadeStartTime = (int64) g.now;
             v->fadeEndTime = (int64) (g.now + g.m * chaserInFadeMs);
-            v->curve = GoState::shared (g.chaserInCurve, curveCopies[0], chaserFadeInCurve);
+            v->curve = GoState::shared (g.chaserInCurve, chaserInCopy, chaserFadeInCurve);
         }
         else
         {
@@ -1464,12 +1464,12 @@ void Cuelist::releaseTimes (GoState& g, SubFixtureChannel* channel, double& dela
     if (cue == nullptr)
     {
         fade = offFade->floatValue() * 1000.0;
-        curve = GoState::shared (g.offCurveCopy, curveCopies[2], offCurve);
+        curve = GoState::shared (g.offCurveCopy, offCopy, offCurve);
     }
     else if (g.chaser)
     {
         fade = chaserOutFadeMs;
-        curve = GoState::shared (g.chaserOutCurve, curveCopies[1], chaserFadeOutCurve);
+        curve = GoState::shared (g.chaserOutCurve, chaserOutCopy, chaserFadeOutCurve);
     }
     else
     {
@@ -1760,7 +1760,7 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
     using P = CuelistPlayback;
     const auto start = (int64) g.now;
     const auto fadeEnd = (int64) (g.now + g.m * chaserInFadeMs);
-    const FadeCurvePtr& curve = GoState::shared (g.chaserInCurve, curveCopies[0], chaserFadeInCurve);
+    const FadeCurvePtr& curve = GoState::shared (g.chaserInCurve, chaserInCopy, chaserFadeInCurve);
     const int timing = playback.shareTiming (start, start, fadeEnd, curve, plan.getNumValues());
     transitionEnd = jmax (transitionEnd, (double) fadeEnd);
     const int numSlots = plan.getNumSlots();
@@ -1873,13 +1873,23 @@ bool Cuelist::holdPlanned (int slot, const ChannelValuePtr& v)
     return false;
 }
 
+bool Cuelist::fillsEverySlot (const CuelistStepPlan& plan) const noexcept
+{
+    return plan.getNumValues() == plan.getNumSlots() && plan.getNumSlots() == activeValues.getNumSlots();
+}
+
+bool Cuelist::heldValuesKnown() const noexcept
+{
+    return heldTag.build != 0 && heldTag.layout == activeValues.getLayout() && heldTag.heldChanges == activeValues.getHeldChanges();
+}
+
 bool Cuelist::canTradeFor (const CuelistStepPlan& plan) const noexcept
 {
-    // The held values must be known (their tag), since they become the set-aside ones.
-    const auto layout = activeValues.getLayout();
-    return plan.getNumValues() == plan.getNumSlots() && plan.getNumSlots() == activeValues.getNumSlots()
-        && spareTag.build == plan.getBuild() && spareTag.layout == layout
-        && heldTag.build != 0 && heldTag.layout == layout && heldTag.heldChanges == activeValues.getHeldChanges();
+    // The held values must be known as well: a trade takes it that no slot
+    // holds the plan's value already (which keeps a slot on the LTP stack),
+    // true when both tags hold, the two plans differing in every slot.
+    return fillsEverySlot (plan) && spareTag.build == plan.getBuild() && spareTag.layout == activeValues.getLayout()
+        && heldValuesKnown();
 }
 
 void Cuelist::tagAfterStep (const CuelistStepPlan& plan, bool traded, int same)
@@ -1888,8 +1898,8 @@ void Cuelist::tagAfterStep (const CuelistStepPlan& plan, bool traded, int same)
     // in every slot when the step traded all at once, or swapped slot by
     // slot without one holding the plan's value already.
     const auto layout = activeValues.getLayout();
-    const bool full = plan.getNumValues() == plan.getNumSlots() && plan.getNumSlots() == activeValues.getNumSlots();
-    const bool heldKnown = heldTag.build != 0 && heldTag.layout == layout && heldTag.heldChanges == activeValues.getHeldChanges();
+    const bool full = fillsEverySlot (plan);
+    const bool heldKnown = heldValuesKnown();
     spareTag = full && heldKnown && (traded || same == 0) ? BankTag { heldTag.build, layout, 0 } : BankTag {};
     heldTag = full ? BankTag { plan.getBuild(), layout, activeValues.getHeldChanges() } : BankTag {};
 }

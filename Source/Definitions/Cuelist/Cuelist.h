@@ -512,11 +512,16 @@ private:
     /** The plans whose values every slot holds and has set aside, as far as
         the planned steps know: a step whose plan's values are all set aside
         trades the two at once. A held tag holds while the held values see no
-        other change; the spare values see none but a step's. Both held: the
-        two plans differ in every slot. */
+        other change; the spare values see none but a step's. The spare tag is
+        set only when no slot held the plan's value already, so with both
+        tags set the two plans differ in every slot. */
     struct BankTag { juce::uint64 build = 0, layout = 0, heldChanges = 0; };
     BankTag heldTag, spareTag;
-    /** Every slot holds a value of the plan, and the set-aside ones are its. */
+    /** The plan has a value for every slot the cuelist holds. */
+    bool fillsEverySlot (const CuelistStepPlan& plan) const noexcept;
+    /** The held values are those of heldTag's plan, untouched since. */
+    bool heldValuesKnown() const noexcept;
+    /** The plan fills every slot, the set-aside values are its, and the held ones are known. */
     bool canTradeFor (const CuelistStepPlan& plan) const noexcept;
     /** The tags after a step played the plan (traded: all at once; same:
         slots that held its value already). */
@@ -574,7 +579,7 @@ private:
     static std::atomic<juce::uint64> phaseSummariesTaken;
 
     /** The chaser's in and out curves and the off curve, as a go takes them (under the values lock). */
-    std::array<FadeCurve::Cache, 3> curveCopies;
+    FadeCurve::Cache chaserInCopy, chaserOutCopy, offCopy;
 
     /** The last two steps' plans; made only while the cuelist plays as a chaser. */
     std::array<CuelistStepPlan, 2> stepPlans;
