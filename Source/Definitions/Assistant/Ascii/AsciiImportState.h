@@ -88,8 +88,6 @@ struct AsciiImportState
     juce::StringArray lines;
     /** Indices of the lines that held a NUL byte, ascending. */
     juce::Array<int> linesWithNul;
-    /** Lines whose first word is a keyword of the format. */
-    int keywordLines = 0;
     bool isDLight = false;
     juce::String sectionKeyword, lineKeyword;
     int lineNumber = 0;
