@@ -656,3 +656,46 @@ TEST_F (AsciiImportTest, AFileOrALineBeyondTheBoundsIsRefusedWithTheShowAndItsUn
         EXPECT_FALSE (UndoMaster::getInstance()->canUndo()) << c.file.getFileName();
     }
 }
+
+TEST_F (AsciiImportTest, ALaterLevelOfAChannelInACueReplacesTheEarlierOne)
+{
+    // One line of 20,480 pairs over four channels: the cue holds the last
+    // level of each, in the order the channels first came.
+    constexpr int pairs = 20480;
+    auto levelOf = [] (int k) { return k % 97 + 1; };
+    MemoryOutputStream show;
+    show << "CUE 1\nCHAN";
+    for (int k = 0; k < pairs; ++k)
+        show << " " << (k % 4 + 1) << "@" << levelOf (k);
+    show << "\n";
+    import (show.toString());
+    StringArray last;
+    for (int c = 1; c <= 4; ++c)
+        last.add (String (c) + "=" + String (levelOf (pairs - 5 + c) / 100.0f, 3));
+    EXPECT_EQ (levels (cue (cuelist (1), 1.0f)), last.joinIntoString (" "));
+
+    struct Case { const char* show; bool tracking; int cuelistId; float cue; const char* levels; };
+    const Case cases[] = {
+        { "CUE 1\nCHAN 1 50 2 60 1 70\n", false, 0, 1, "1=0.700 2=0.600" },
+        { "CUE 1\nCHAN 1 50\nUP 2\nCHAN 1 30 2 40\n", false, 0, 1, "1=0.300 2=0.400" },
+        { "CUE 1\nCHAN 1 50\n$$CHANMOVE 1 20\n", false, 0, 1, "1=0.200" },
+        // Without tracking a last level of 0 is not recorded, with it the
+        // last level is recorded only where it differs from the cue before.
+        { "CUE 1\nCHAN 1 50 2 50 1 0\n", false, 0, 1, "2=0.500" },
+        { "CUE 1\nCHAN 1 50\nCUE 2\nCHAN 1 80 1 50\n", true, 0, 2, "" },
+        { "CUE 1\nCHAN 1 50\nCUE 2\nCHAN 1 50 1 80\n", true, 0, 2, "1=0.800" },
+        // A cue named again starts over; another cue keeps its own levels.
+        { "CUE 1\nCHAN 1 50 2 50\nCUE 1\nCHAN 1 60\n", false, 0, 1, "1=0.600" },
+        { "CUE 1\nCHAN 1 50\nCUE 2\nCHAN 1 60\n", false, 0, 1, "1=0.500" },
+        { "SUB 5\nCHAN 1 50 1 70 2 10\n", false, 5, 1, "1=0.700 2=0.100" },
+    };
+    int mainId = 10;
+    for (auto& c : cases)
+    {
+        assistant.asciiTracking->setValue (c.tracking);
+        assistant.asciiMainSequenceId->setValue (++mainId);
+        import (c.show);
+        EXPECT_EQ (levels (cue (cuelist (c.cuelistId == 0 ? mainId : c.cuelistId), c.cue)), c.levels) << c.show;
+    }
+    EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
+}
