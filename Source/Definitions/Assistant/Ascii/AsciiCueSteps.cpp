@@ -455,8 +455,23 @@ void AsciiCueSteps::channelLevels (const AsciiLine& line, Cue* cue, Target targe
     if (target == Target::sub && ! subKeepsChannelLine())
         return;
 
+    // A channel the line names again takes its last level: each is set
+    // once, in the order the channels first came.
+    std::vector<std::pair<int, float>> levels;
+    std::unordered_map<int, size_t> indexOfChannel;
     for (int i = 2; i < line.words.size(); i += 2)
-        setChannelLevel (cue, (int) line.integerArg (i - 1), AsciiLine::parseLevel (line.word (i)), target);
+    {
+        const int channel = (int) line.integerArg (i - 1);
+        const float level = AsciiLine::parseLevel (line.word (i));
+        const auto [it, isNew] = indexOfChannel.try_emplace (channel, levels.size());
+        if (isNew)
+            levels.emplace_back (channel, level);
+        else
+            levels[it->second].second = level;
+    }
+
+    for (auto& [channel, level] : levels)
+        setChannelLevel (cue, channel, level, target);
 }
 
 void AsciiCueSteps::forgetCueLevels()
