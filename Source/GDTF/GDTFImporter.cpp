@@ -1,5 +1,7 @@
 #include "GDTFImporter.h"
 #include "GDTFLogicalChannelRecord.h"
+#include "InflateBudget.h"
+#include "ZipDirectory.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/FixtureType/FixtureTypeManager.h"
 
@@ -14,107 +16,6 @@ using namespace juce;
 namespace
 {
     const String dummyName (GDTFChannelRecord::dummyName);
-
-    uint32 readLE32 (const uint8* p)   { return (uint32) p[0] | ((uint32) p[1] << 8) | ((uint32) p[2] << 16) | ((uint32) p[3] << 24); }
-    uint16 readLE16 (const uint8* p)   { return (uint16) (p[0] | (p[1] << 8)); }
-
-    /** What the central directory of a zip archive says of one entry. */
-    struct ZipEntryInfo
-    {
-        int method = -1;
-        int64 compressedSize = 0, uncompressedSize = 0, localHeaderOffset = 0;
-    };
-
-    /** Finds the named entry in the archive's central directory. Names are
-        outside bytes: one that is not UTF-8 text is never made a String but
-        counted in badNames and skipped. False when the directory cannot be
-        read or holds no such entry. */
-    bool findZipEntry (InputStream& in, const String& entryName, ZipEntryInfo& found, int& badNames)
-    {
-        badNames = 0;
-        const int64 total = in.getTotalLength();
-        if (total < 22)
-            return false;
-
-        // The end record is near the end: its comment is at most 65535 bytes,
-        // and writers that append a little more after it are tolerated.
-        const int64 tailStart = jmax ((int64) 0, total - 1048576);
-        MemoryBlock tail;
-        if (! in.setPosition (tailStart) || in.readIntoMemoryBlock (tail, (ssize_t) (total - tailStart)) != (size_t) (total - tailStart))
-            return false;
-
-        const auto* t = static_cast<const uint8*> (tail.getData());
-        for (int64 i = (int64) tail.getSize() - 22; i >= 0; --i)
-        {
-            if (readLE32 (t + i) != 0x06054b50)
-                continue;
-
-            const int numEntries = readLE16 (t + i + 10);
-            const int64 dirOffset = readLE32 (t + i + 16);
-            const int64 dirEnd = tailStart + i;
-            if (dirOffset >= dirEnd)
-                return false;
-
-            MemoryBlock dir;
-            if (! in.setPosition (dirOffset) || in.readIntoMemoryBlock (dir, (ssize_t) (dirEnd - dirOffset)) != (size_t) (dirEnd - dirOffset))
-                return false;
-
-            // Some writers give the offset just after the directory's first signature.
-            auto* d = static_cast<const uint8*> (dir.getData());
-            size_t pos = 0;
-            if (dir.getSize() >= 4 && readLE32 (d) != 0x02014b50 && dirOffset >= 4)
-            {
-                uint8 before[4] = {};
-                if (in.setPosition (dirOffset - 4) && in.read (before, 4) == 4 && readLE32 (before) == 0x02014b50)
-                {
-                    dir.insert (before, 4, 0);
-                    d = static_cast<const uint8*> (dir.getData());
-                }
-            }
-
-            for (int e = 0; e < numEntries && pos + 46 <= dir.getSize(); ++e)
-            {
-                if (readLE32 (d + pos) != 0x02014b50)
-                    return false;
-
-                const size_t nameLength = readLE16 (d + pos + 28);
-                if (pos + 46 + nameLength > dir.getSize())
-                    return false;
-
-                const auto* name = reinterpret_cast<const char*> (d + pos + 46);
-                if (! CharPointer_UTF8::isValidString (name, (int) nameLength))
-                    ++badNames;
-                else if (String::fromUTF8 (name, (int) nameLength) == entryName)
-                {
-                    found.method = readLE16 (d + pos + 10);
-                    found.compressedSize = readLE32 (d + pos + 20);
-                    found.uncompressedSize = readLE32 (d + pos + 24);
-                    found.localHeaderOffset = readLE32 (d + pos + 42);
-                    return true;
-                }
-
-                pos += 46 + nameLength + readLE16 (d + pos + 30) + readLE16 (d + pos + 32);
-            }
-
-            return false;
-        }
-
-        return false;
-    }
-
-    /** The entry's bytes as stored (before inflating), null when its local header is damaged. */
-    std::unique_ptr<InputStream> openStoredBytes (InputStream& in, const ZipEntryInfo& entry)
-    {
-        uint8 header[30] = {};
-        if (! in.setPosition (entry.localHeaderOffset) || in.read (header, 30) != 30 || readLE32 (header) != 0x04034b50)
-            return nullptr;
-
-        const int64 dataStart = entry.localHeaderOffset + 30 + readLE16 (header + 26) + readLE16 (header + 28);
-        if (dataStart + entry.compressedSize > in.getTotalLength())
-            return nullptr;
-
-        return std::make_unique<SubregionStream> (&in, dataStart, entry.compressedSize, false);
-    }
 
     bool isLogicalChannel (const XmlElement& e)   { return e.getTagName().equalsIgnoreCase ("LogicalChannel"); }
     bool isChannelFunction (const XmlElement& e)  { return e.getTagName().equalsIgnoreCase ("ChannelFunction"); }
@@ -189,36 +90,39 @@ String GDTFImporter::translateAttribute (const String& a)
 }
 
 //==============================================================================
-GDTFImporter::ArchiveStatus GDTFImporter::readDescription (InputStream& archive, MemoryBlock& description, String& error)
+GDTFImporter::ArchiveStatus GDTFImporter::readDescription (InputStream& archive, MemoryBlock& description, String& error,
+                                                          InflateBudget* budget)
 {
     static const String entryName ("description.xml");
 
-    ZipEntryInfo entry;
-    int badNames = 0;
-    const bool found = findZipEntry (archive, entryName, entry, badNames);
+    const ZipDirectory directory (archive);
+    const int badNames = directory.getBadNames();
     if (badNames > 0)
         GDTF_LOG_WARNING (badNames << (badNames == 1 ? " entry name in the archive is" : " entry names in the archive are")
                                    << " not UTF-8 text, skipped");
-    if (! found)
+    const auto* entry = directory.find (entryName);
+    if (entry == nullptr)
         return ArchiveStatus::noDescription;
 
-    if (entry.method != 0 && entry.method != 8)
+    if (entry->method != ZipDirectory::stored && entry->method != ZipDirectory::deflated)
     {
-        error = "description.xml is compressed with method " + String (entry.method) + ", only stored and deflated entries can be read";
+        error = "description.xml is compressed with method " + String (entry->method) + ", only stored and deflated entries can be read";
         return ArchiveStatus::unreadable;
     }
 
-    if (entry.uncompressedSize > maxDescriptionBytes)
+    if (entry->sizeUnknown || entry->uncompressedSize > maxDescriptionBytes)
     {
-        error = "description.xml is " + String (entry.uncompressedSize) + " bytes long, more than "
-                + String (maxDescriptionBytes) + " bytes";
+        error = "description.xml is " + ZipDirectory::describeSize (*entry) + ", more than " + String (maxDescriptionBytes) + " bytes";
         return ArchiveStatus::unreadable;
     }
 
-    std::unique_ptr<InputStream> in (openStoredBytes (archive, entry));
-    if (in != nullptr && entry.method == 8)
-        in = std::make_unique<GZIPDecompressorInputStream> (in.release(), true, GZIPDecompressorInputStream::deflateFormat,
-                                                            entry.uncompressedSize);
+    if (budget != nullptr && ! budget->take (entry->uncompressedSize))
+    {
+        error = "description.xml is " + ZipDirectory::describeSize (*entry);
+        return ArchiveStatus::overBudget;
+    }
+
+    auto in = ZipDirectory::open (archive, *entry);
     if (in == nullptr)
     {
         error = "description.xml cannot be opened";
@@ -226,7 +130,7 @@ GDTFImporter::ArchiveStatus GDTFImporter::readDescription (InputStream& archive,
     }
 
     description.reset();
-    const auto expected = (size_t) entry.uncompressedSize;
+    const auto expected = (size_t) entry->uncompressedSize;
     const auto got = in->readIntoMemoryBlock (description, (ssize_t) expected);
     if (got != expected)
     {
@@ -254,6 +158,7 @@ void GDTFImporter::importGDTF (const File& file)
             GDTF_LOG_ERROR ("the file " << file.getFileName() << " is not a valid GDTF File (no description.xml in the archive)");
             return;
         case ArchiveStatus::unreadable:
+        case ArchiveStatus::overBudget:
             GDTF_LOG_ERROR ("the file " << file.getFileName() << " is not a valid GDTF File (" << error << ")");
             return;
         case ArchiveStatus::ok:
@@ -271,9 +176,17 @@ FixtureType* GDTFImporter::importGDTFArchive (InputStream& archive, const String
     archive.readIntoMemoryBlock (data);
     MemoryInputStream seekable (data, false);
 
+    bool overBudget = false;
+    const auto root = readArchiveDocument (seekable, nullptr, overBudget);
+    return root != nullptr ? importGDTFDocument (*root, modeName) : nullptr;
+}
+
+std::unique_ptr<XmlElement> GDTFImporter::readArchiveDocument (InputStream& archive, InflateBudget* budget, bool& overBudget)
+{
+    overBudget = false;
     MemoryBlock description;
     String error;
-    switch (readDescription (seekable, description, error))
+    switch (readDescription (archive, description, error, budget))
     {
         case ArchiveStatus::noDescription:
             GDTF_LOG_ERROR ("the file is not a valid GDTF File (no description.xml in the archive)");
@@ -281,15 +194,30 @@ FixtureType* GDTFImporter::importGDTFArchive (InputStream& archive, const String
         case ArchiveStatus::unreadable:
             GDTF_LOG_ERROR ("the file is not a valid GDTF File (" << error << ")");
             return nullptr;
+        case ArchiveStatus::overBudget:
+            overBudget = true;
+            return nullptr;
         case ArchiveStatus::ok:
             break;
     }
 
     MemoryInputStream descriptionStream (description, false);
-    return importGDTFDescription (descriptionStream, modeName);
+    return parseDescription (descriptionStream);
 }
 
 FixtureType* GDTFImporter::importGDTFDescription (InputStream& description, const String& modeName)
+{
+    const auto root = parseDescription (description);
+    return root != nullptr ? importGDTFDocument (*root, modeName) : nullptr;
+}
+
+FixtureType* GDTFImporter::importGDTFDocument (const XmlElement& root, const String& modeName)
+{
+    GDTFImporter importer (modeName);
+    return importer.importDocument (root);
+}
+
+std::unique_ptr<XmlElement> GDTFImporter::parseDescription (InputStream& description)
 {
     MemoryBlock data;
     description.readIntoMemoryBlock (data, (ssize_t) maxDescriptionBytes);
@@ -317,11 +245,8 @@ FixtureType* GDTFImporter::importGDTFDescription (InputStream& description, cons
         GDTF_LOG_ERROR ("Invalid GDTF XML");
         if (parseError.isNotEmpty())
             GDTF_LOG ("GDTF XML: " << parseError);
-        return nullptr;
     }
-
-    GDTFImporter importer (modeName);
-    return importer.importDocument (*root);
+    return root;
 }
 
 bool GDTFImporter::isXmlDepthWithin (const String& text, int maxDepth)

@@ -3,6 +3,8 @@
 #include "GDTFModeLayout.h"
 #include "GDTFValues.h"
 
+class InflateBudget;
+
 class FixtureType;
 class FixtureTypeChannel;
 class FixtureTypeVirtualChannel;
@@ -27,15 +29,30 @@ public:
         every mode. Returns the last fixture type made, or null. */
     static FixtureType* importGDTFDescription (juce::InputStream& description, const juce::String& modeName);
 
+    /** The import of a description already parsed (readArchiveDocument). */
+    static FixtureType* importGDTFDocument (const juce::XmlElement& root, const juce::String& modeName);
+
+    /** "description.xml" of a GDTF archive on a seekable stream, parsed; null
+        with the error logged when it cannot be read or is no XML. A budget,
+        when given, is asked for the description's bytes before they are
+        inflated; overBudget then tells that it refused them (nothing is logged). */
+    static std::unique_ptr<juce::XmlElement> readArchiveDocument (juce::InputStream& archive, InflateBudget* budget, bool& overBudget);
+
+    /** A description's bytes parsed, with the encoding and depth checks of
+        the import; null with the error logged. */
+    static std::unique_ptr<juce::XmlElement> parseDescription (juce::InputStream& description);
+
     /** The console's channel-type name of a GDTF attribute; most keep their name. */
     static juce::String translateAttribute (const juce::String& gdtfAttribute);
 
-    enum class ArchiveStatus { ok, noDescription, unreadable };
+    enum class ArchiveStatus { ok, noDescription, unreadable, overBudget };
 
     /** Reads the top-level "description.xml" of a zip archive on a seekable
         stream. Only stored and deflated entries can be read; the reason of an
-        unreadable one goes to error. */
-    static ArchiveStatus readDescription (juce::InputStream& archive, juce::MemoryBlock& description, juce::String& error);
+        unreadable one goes to error. A budget, when given, pays for the
+        description's bytes before they are read. */
+    static ArchiveStatus readDescription (juce::InputStream& archive, juce::MemoryBlock& description, juce::String& error,
+                                          InflateBudget* budget = nullptr);
 
     /** Whether no element of the text is nested deeper than maxDepth: deeper
         documents are refused before they reach the recursive XML parser. */

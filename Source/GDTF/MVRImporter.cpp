@@ -1,6 +1,7 @@
 #include "MVRImporter.h"
 
 #include "GDTFImporter.h"
+#include "InflateBudget.h"
 #include "Brain.h"
 #include "ImportUndoStep.h"
 #include "Common/DMX/device/DMXSACNDevice.h"
@@ -95,6 +96,12 @@ namespace
                 ++p;
         }
         return p.isEmpty();
+    }
+
+    /** The archive entry a "GDTFSpec" names: ".gdtf" is appended when it is not there. */
+    String mvrGDTFFileName (const String& spec)
+    {
+        return spec.endsWithIgnoreCase (".gdtf") ? spec : spec + ".gdtf";
     }
 
     /** A run of at most ten digits as a number; -1 for anything else. */
@@ -209,38 +216,47 @@ std::optional<MVRImporter::Placement> MVRImporter::parseMatrix (const String& te
 }
 
 //==============================================================================
-bool MVRImporter::importMVR (const File& file)
+bool MVRImporter::importMVR (const File& file, int64 inflateBudget)
 {
-    if (! file.existsAsFile())
+    FileInputStream stream (file);
+    if (! file.existsAsFile() || ! stream.openedOk())
     {
         MVR_LOG_ERROR ("the file " << file.getFileName() << " cannot be read");
         return false;
     }
 
-    ZipFile zip (file);
-    const int sceneIndex = zip.getIndexOfFileName (sceneEntryName, false);
-    if (sceneIndex < 0)
+    const ZipDirectory directory (stream);
+    const auto* entry = directory.find (sceneEntryName);
+    if (entry == nullptr)
     {
         MVR_LOG_ERROR ("the file " << file.getFileName() << " is not a valid MVVR File (no GeneralSceneDescription.xml in the archive)");
         return false;
     }
 
     // The scene is outside input: the GDTF description's caps hold for it.
-    const auto* entry = zip.getEntry (sceneIndex);
-    if (entry == nullptr || entry->uncompressedSize > GDTFImporter::maxDescriptionBytes)
+    if (entry->sizeUnknown || entry->uncompressedSize > GDTFImporter::maxDescriptionBytes)
     {
         MVR_LOG_ERROR ("the file " << file.getFileName() << " is not a valid MVR File (GeneralSceneDescription.xml is larger than "
                                    << GDTFImporter::maxDescriptionBytes << " bytes)");
         return false;
     }
 
+    InflateBudget budget (inflateBudget);
+    if (! budget.take (entry->uncompressedSize))
+    {
+        MVR_LOG_ERROR ("the file " << file.getFileName() << " is not imported: its scene alone would inflate more than "
+                                   << inflateBudget << " bytes");
+        return false;
+    }
+
     MemoryBlock bytes;
-    std::unique_ptr<InputStream> in (zip.createStreamForEntry (sceneIndex));
+    auto in = ZipDirectory::open (stream, *entry);
     if (in == nullptr || in->readIntoMemoryBlock (bytes, (ssize_t) entry->uncompressedSize) != (size_t) entry->uncompressedSize)
     {
         MVR_LOG_ERROR ("the file " << file.getFileName() << " is not a valid MVR File (GeneralSceneDescription.xml cannot be read)");
         return false;
     }
+    in.reset();
 
     const String text = String::createStringFromData (bytes.getData(), (int) bytes.getSize());
     std::unique_ptr<XmlElement> root;
@@ -259,10 +275,13 @@ bool MVRImporter::importMVR (const File& file)
         return false;
     }
 
+    MVRImporter importer (stream, directory, budget);
+    if (! importer.readGDTFFiles (*root, file.getFileName()))
+        return false;
+
     ImportUndoStep::run ("Import " + file.getFileName(), [&]
     {
         const MVRImporterLoadingFlag loading;
-        MVRImporter importer (zip);
         importer.importScene (*root);
     });
     finishLikeALoad();
@@ -285,12 +304,24 @@ void MVRImporter::finishLikeALoad()
 }
 
 //==============================================================================
-MVRImporter::MVRImporter (ZipFile& z) : archive (z) {}
+MVRImporter::MVRImporter (InputStream& a, const ZipDirectory& d, InflateBudget& b) : archive (a), directory (d), budget (b) {}
 
 MVRImporter::~MVRImporter() = default;
 
-void MVRImporter::importScene (const XmlElement& root)
+void MVRImporter::forEachFixture (const XmlElement& root, const std::function<void (const XmlElement&)>& visit)
 {
+    // Fixtures at any depth below a group object; the groups leave no trace.
+    std::function<void (const XmlElement&)> group = [&] (const XmlElement& g)
+    {
+        for (auto* child : g.getChildIterator())
+        {
+            if (mvrTagIs (*child, "fixture"))
+                visit (*child);
+            else
+                group (*child);
+        }
+    };
+
     for (auto* scene : root.getChildIterator())
         if (mvrTagIs (*scene, "scene"))
             for (auto* layers : scene->getChildIterator())
@@ -299,38 +330,95 @@ void MVRImporter::importScene (const XmlElement& root)
                         if (mvrTagIs (*layer, "layer"))
                             for (auto* childList : layer->getChildIterator())
                                 if (mvrTagIs (*childList, "childlist"))
-                                    importChildList (*childList);
+                                    for (auto* child : childList->getChildIterator())
+                                    {
+                                        if (mvrTagIs (*child, "fixture"))
+                                            visit (*child);
+                                        else if (mvrTagIs (*child, "groupobject"))
+                                            group (*child);
+                                    }
+}
+
+//==============================================================================
+bool MVRImporter::readGDTFFiles (const XmlElement& root, const String& mvrName)
+{
+    bool withinBudget = true;
+    forEachFixture (root, [&] (const XmlElement& fixture)
+    {
+        const auto* specElement = mvrFirstChild (fixture, "gdtfspec");
+        if (! withinBudget || specElement == nullptr || mvrFirstChild (fixture, "gdtfmode") == nullptr)
+            return;
+
+        const String spec = mvrTextOf (*specElement);
+        if (! specsLookedUp.insert (spec).second)
+            return;
+
+        const String fileName = mvrGDTFFileName (spec);
+        const auto* entry = directory.find (fileName);
+        if (entry == nullptr)
+        {
+            MVR_LOG_WARNING ("the GDTF file " << fileName << " is not in the archive, its fixtures get an empty fixture type");
+            return;
+        }
+
+        // Two names of one stored member are one file, read once.
+        memberOfSpec[spec] = entry->localHeaderOffset;
+        if (descriptions.count (entry->localHeaderOffset) == 0)
+            withinBudget = readGDTFFile (fileName, *entry);
+    });
+
+    if (! withinBudget)
+        MVR_LOG_ERROR ("the file " << mvrName << " is not imported: reading the GDTF file " << spentOn << " would inflate more than "
+                                   << budget.getTotal() << " bytes in all");
+    return withinBudget;
+}
+
+bool MVRImporter::readGDTFFile (const String& fileName, const ZipDirectory::Entry& entry)
+{
+    auto& description = descriptions[entry.localHeaderOffset];
+    if (entry.sizeUnknown || entry.uncompressedSize > maxGDTFBytes)
+    {
+        MVR_LOG_ERROR ("the GDTF file " << fileName << " is larger than " << maxGDTFBytes << " bytes, not read");
+        return true;
+    }
+
+    MemoryBlock inflated;
+    auto member = ZipDirectory::open (archive, entry);
+    if (member == nullptr)
+    {
+        MVR_LOG_ERROR ("the GDTF file " << fileName << " cannot be opened");
+        return true;
+    }
+
+    // A stored member is read where it lies (only its description is taken
+    // out); a deflated one has to be inflated whole first.
+    if (entry.method != ZipDirectory::stored)
+    {
+        if (! budget.take (entry.uncompressedSize))
+        {
+            spentOn = fileName;
+            return false;
+        }
+        member->readIntoMemoryBlock (inflated, (ssize_t) entry.uncompressedSize);
+        member = std::make_unique<MemoryInputStream> (inflated, false);
+    }
+
+    bool overBudget = false;
+    description = GDTFImporter::readArchiveDocument (*member, &budget, overBudget);
+    if (overBudget)
+        spentOn = fileName;
+    return ! overBudget;
+}
+
+//==============================================================================
+void MVRImporter::importScene (const XmlElement& root)
+{
+    forEachFixture (root, [this] (const XmlElement& fixture) { importFixture (fixture); });
 
     createUniverses();
     handPendingFixtures();
     patchFixtures();
     fillLayouts();
-}
-
-void MVRImporter::importChildList (const XmlElement& childList)
-{
-    for (auto* child : childList.getChildIterator())
-    {
-        if (mvrTagIs (*child, "fixture"))
-            importFixture (*child);
-        else if (mvrTagIs (*child, "groupobject"))
-            importGroup (*child);
-
-        if (pendingFixtures.size() >= fixtureBatchSize)
-            handPendingFixtures();
-    }
-}
-
-void MVRImporter::importGroup (const XmlElement& group)
-{
-    // Fixtures at any depth below a group object; the groups leave no trace.
-    for (auto* child : group.getChildIterator())
-    {
-        if (mvrTagIs (*child, "fixture"))
-            importFixture (*child);
-        else
-            importGroup (*child);
-    }
 }
 
 void MVRImporter::importFixture (const XmlElement& element)
@@ -370,6 +458,9 @@ void MVRImporter::importFixture (const XmlElement& element)
     if (const auto* matrix = mvrFirstChild (element, "matrix"))
         if (const auto placement = parseMatrix (mvrTextOf (*matrix)))
             place (*fixture, *placement);
+
+    if (pendingFixtures.size() >= fixtureBatchSize)
+        handPendingFixtures();
 }
 
 int MVRImporter::chooseFixtureId (const XmlElement& element) const
@@ -392,49 +483,34 @@ int MVRImporter::chooseFixtureId (const XmlElement& element) const
 FixtureType* MVRImporter::getFixtureType (const String& spec, const String& mode)
 {
     const String key = spec + " - " + mode;
-    if (auto cached = typeCache.find (key); cached != typeCache.end())
-        return cached->second;
-
-    auto* type = importEmbeddedGDTF (spec, mode);
-    if (type == nullptr)
+    const auto member = memberOfSpec.find (spec);
+    if (member == memberOfSpec.end())
     {
-        type = FixtureTypeManager::getInstance()->addItem (new FixtureType (var()), var(), false, true);
-        if (type != nullptr)
-            type->setNiceName (key);
+        auto cached = typeCache.find (key);
+        if (cached == typeCache.end())
+            cached = typeCache.emplace (key, makeEmptyType (key)).first;
+        return cached->second;
     }
 
-    typeCache[key] = type;
+    const auto typeKey = std::make_pair (member->second, mode);
+    if (auto cached = typesOfMembers.find (typeKey); cached != typesOfMembers.end())
+        return cached->second;
+
+    FixtureType* type = nullptr;
+    if (const auto* description = descriptions[member->second].get())
+        type = GDTFImporter::importGDTFDocument (*description, mode);
+    if (type == nullptr)
+        type = makeEmptyType (key);
+    typesOfMembers[typeKey] = type;
     return type;
 }
 
-FixtureType* MVRImporter::importEmbeddedGDTF (const String& spec, const String& mode)
+FixtureType* MVRImporter::makeEmptyType (const String& name)
 {
-    const String fileName = spec.endsWithIgnoreCase (".gdtf") ? spec : spec + ".gdtf";
-    const int index = archive.getIndexOfFileName (fileName, false);
-    if (index < 0)
-    {
-        MVR_LOG_WARNING ("the GDTF file " << fileName << " is not in the archive, its fixtures get an empty fixture type");
-        return nullptr;
-    }
-
-    const auto* entry = archive.getEntry (index);
-    if (entry == nullptr || entry->uncompressedSize > maxGDTFBytes)
-    {
-        MVR_LOG_ERROR ("the GDTF file " << fileName << " is larger than " << maxGDTFBytes << " bytes, not read");
-        return nullptr;
-    }
-
-    std::unique_ptr<InputStream> in (archive.createStreamForEntry (index));
-    if (in == nullptr)
-    {
-        MVR_LOG_ERROR ("the GDTF file " << fileName << " cannot be opened");
-        return nullptr;
-    }
-
-    MemoryBlock data;
-    in->readIntoMemoryBlock (data, (ssize_t) entry->uncompressedSize);
-    MemoryInputStream gdtf (data, false);
-    return GDTFImporter::importGDTFArchive (gdtf, mode);
+    auto* type = FixtureTypeManager::getInstance()->addItem (new FixtureType (var()), var(), false, true);
+    if (type != nullptr)
+        type->setNiceName (name);
+    return type;
 }
 
 void MVRImporter::readAddresses (const XmlElement& element, Array<int>& addresses)

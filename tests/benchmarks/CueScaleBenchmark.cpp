@@ -1,8 +1,10 @@
 // Cues at scale: a USITT ASCII file of N cues, each with an up and a down
 // time and two channel levels (two commands), imported through the
 // Assistant as the "Import" trigger does, with its undo step; the project it
-// gives, saved and loaded again as "Open" does; and one cue whose single
-// "CHAN" line sets N channels (50,000 make a line of about 0.4 MB).
+// gives, saved and loaded again as "Open" does; one cue whose single
+// "CHAN" line sets N channels (50,000 make a line of about 0.4 MB); and one
+// whose single line gives N levels to four channels in turn (the cue keeps
+// the last of each).
 // Counters: "cues" imported or loaded, "KB/cue" the heap the cues hold
 // (glibc's count of bytes in use, after minus before, over the cues),
 // "MB RSS" the process's resident memory after the step and "MB peak" its
@@ -76,6 +78,17 @@ namespace
         out << "CUE 1\nCHAN";
         for (int c = 1; c <= channels; ++c)
             out << " " << c << "/" << (1 + c % 100);
+        out << "\n";
+        return out.toString();
+    }
+
+    /** One cue whose one "CHAN" line gives n levels to channels 1 to 4 in turn. */
+    juce::String cueScaleRepeatedLine (int pairs)
+    {
+        juce::MemoryOutputStream out;
+        out << "CUE 1\nCHAN";
+        for (int k = 0; k < pairs; ++k)
+            out << " " << (k % 4 + 1) << "@" << (k % 97 + 1);
         out << "\n";
         return out.toString();
     }
@@ -176,10 +189,9 @@ namespace
         cueScaleReport (state, heapBefore);
     }
 
-    void cuesImportLongLine (benchmark::State& state)
+    void cueScaleImportOneLine (benchmark::State& state, const juce::String& show, int channels)
     {
-        const int channels = (int) state.range (0);
-        auto console = makeCueScaleConsole (state, cueScaleLongLine (channels));
+        auto console = makeCueScaleConsole (state, show);
         if (console == nullptr)
             return;
 
@@ -199,8 +211,20 @@ namespace
         if (commands != channels)
             state.SkipWithError ("levels lost");
     }
+
+    void cuesImportLongLine (benchmark::State& state)
+    {
+        const int channels = (int) state.range (0);
+        cueScaleImportOneLine (state, cueScaleLongLine (channels), channels);
+    }
+
+    void cuesImportRepeatedChannels (benchmark::State& state)
+    {
+        cueScaleImportOneLine (state, cueScaleRepeatedLine ((int) state.range (0)), 4);
+    }
 }
 
 BENCHMARK (cuesImportLongLine)->ArgName ("channels")->Arg (5000)->Arg (50000)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
+BENCHMARK (cuesImportRepeatedChannels)->ArgName ("pairs")->Arg (20480)->Arg (40960)->Arg (163840)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
 BENCHMARK (cuesImport)->ArgName ("cues")->Arg (2000)->Arg (20000)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
 BENCHMARK (cuesLoad)->ArgName ("cues")->Arg (2000)->Arg (20000)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();

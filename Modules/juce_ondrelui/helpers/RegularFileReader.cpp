@@ -8,6 +8,11 @@ namespace juce
 
 RegularFileReader::Outcome RegularFileReader::read (const File& file, int64 maxBytes, MemoryBlock& bytes)
 {
+    return read (file, maxBytes, bytes, nullptr);
+}
+
+RegularFileReader::Outcome RegularFileReader::read (const File& file, int64 maxBytes, MemoryBlock& bytes, const PieceCheck& check)
+{
     bytes.reset();
     if (file == File())
         return Outcome::missing;
@@ -39,7 +44,11 @@ RegularFileReader::Outcome RegularFileReader::read (const File& file, int64 maxB
                 return Outcome::tooLarge;
             got.setSize ((size_t) jmin (total * 2, maxBytes + 1));
         }
-        const auto n = ::read (fd, static_cast<char*> (got.getData()) + total, (size_t) ((int64) got.getSize() - total));
+        auto* piece = static_cast<char*> (got.getData()) + total;
+        auto room = (size_t) ((int64) got.getSize() - total);
+        if (check)
+            room = jmin (room, pieceBytes);
+        const auto n = ::read (fd, piece, room);
         if (n < 0)
         {
             if (errno == EINTR)
@@ -49,6 +58,8 @@ RegularFileReader::Outcome RegularFileReader::read (const File& file, int64 maxB
         if (n == 0)
             break;
         total += (int64) n;
+        if (check && ! check (piece, (size_t) n))
+            return Outcome::refused;
     }
     if (total > maxBytes)
         return Outcome::tooLarge;
@@ -66,6 +77,7 @@ String RegularFileReader::describe (Outcome outcome, int64 maxBytes)
         case Outcome::missing:      return "it does not exist";
         case Outcome::notRegular:   return "it is not a regular file";
         case Outcome::tooLarge:     return "it is larger than " + File::descriptionOfSizeInBytes (maxBytes);
+        case Outcome::refused:      return "its content was refused";
         case Outcome::unreadable:   break;
     }
     return "it cannot be read";

@@ -1,4 +1,7 @@
 #include "AsciiLine.h"
+#include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/helpers/NetworkText.h>
+#include <juce_ondrelui/helpers/RegularFileReader.h>
 
 using namespace juce;
 
@@ -103,15 +106,73 @@ namespace
         }
         return out.getMemoryBlock();
     }
+
+    /** Follows the line breaks of the bytes as they are read, counted as
+        readLines splits them, and stops at the first line longer than the bound. */
+    struct AsciiLineLengthWatch
+    {
+        int64 lineNumber = 1, length = 0;
+        bool afterCarriageReturn = false;
+
+        bool look (const char* piece, size_t size)
+        {
+            for (size_t i = 0; i < size; ++i)
+            {
+                const char c = piece[i];
+                if (c == '\n' && afterCarriageReturn)
+                {
+                    afterCarriageReturn = false;        // the second half of "\r\n"
+                    continue;
+                }
+                afterCarriageReturn = c == '\r';
+                if (c == '\n' || c == '\r')
+                {
+                    ++lineNumber;
+                    length = 0;
+                }
+                else if (++length > AsciiLine::maxLineBytes)
+                {
+                    return false;
+                }
+            }
+            return true;
+        }
+    };
+
+    /** The whole file in bounded pieces; false with the reason when it cannot be read or passes a bound. */
+    bool asciiLineReadBytes (const File& file, MemoryBlock& bytes, String& error)
+    {
+        AsciiLineLengthWatch watch;
+        const auto outcome = RegularFileReader::read (file, AsciiLine::maxFileBytes, bytes,
+                                                      [&watch] (const char* piece, size_t size) { return watch.look (piece, size); });
+        switch (outcome)
+        {
+            case RegularFileReader::Outcome::read:
+                return true;
+            case RegularFileReader::Outcome::tooLarge:
+                error = file.getFullPathName() + " is larger than " + String (AsciiLine::maxFileBytes) + " bytes";
+                return false;
+            case RegularFileReader::Outcome::refused:
+                error = "line " + String (watch.lineNumber) + " of " + file.getFullPathName() + " is longer than "
+                        + String (AsciiLine::maxLineBytes) + " bytes";
+                return false;
+            case RegularFileReader::Outcome::missing:
+            case RegularFileReader::Outcome::notRegular:
+            case RegularFileReader::Outcome::unreadable:
+                break;
+        }
+        error = "could not read " + file.getFullPathName();
+        return false;
+    }
 }
 
-bool AsciiLine::readLines (const File& file, StringArray& lines, Array<int>& linesWithNul)
+bool AsciiLine::readLines (const File& file, StringArray& lines, Array<int>& linesWithNul, String& error)
 {
     lines.clear();
     linesWithNul.clear();
 
     MemoryBlock bytes;
-    if (file.isDirectory() || ! file.loadFileAsData (bytes))
+    if (! asciiLineReadBytes (file, bytes, error))
         return false;
 
     const auto* data = static_cast<const char*> (bytes.getData());
@@ -160,12 +221,17 @@ bool AsciiLine::readLines (const File& file, StringArray& lines, Array<int>& lin
     return true;
 }
 
+String AsciiLine::forLog (const String& rawLine)
+{
+    return escapedForLogLine (rawLine);
+}
+
 String AsciiLine::outOfRangeMessage (int lineNumber, const String& rawLine)
 {
-    return "ASCII: value out of range in line " + String (lineNumber) + " : " + rawLine;
+    return "ASCII: value out of range in line " + String (lineNumber) + " : " + forLog (rawLine);
 }
 
 String AsciiLine::nulMessage (int lineNumber, const String& rawLine)
 {
-    return "ASCII: NUL character in line " + String (lineNumber) + ", line skipped : " + rawLine;
+    return "ASCII: NUL character in line " + String (lineNumber) + ", line skipped : " + forLog (rawLine);
 }

@@ -35,12 +35,22 @@ public:
 
     static juce::int64 readInteger (const juce::String& word);
 
+    /** The largest file and the longest line (in bytes, without its line
+        break) the import reads. A real show is far below both: a "CHAN" line
+        of every channel the import takes is about 1 MB. */
+    static constexpr juce::int64 maxFileBytes = 128 * 1024 * 1024;
+    static constexpr int maxLineBytes = 4 * 1024 * 1024;
+
     /** The file's lines, split at "\r\n", "\n" and "\r", read as UTF-8 (a
         byte order mark dropped), or as Latin-1 when its bytes are not valid
         UTF-8. A NUL byte ends neither the line nor the file: it reads as a
-        blank and its line's index goes to linesWithNul. False when the file
-        cannot be read. */
-    static bool readLines (const juce::File& file, juce::StringArray& lines, juce::Array<int>& linesWithNul);
+        blank and its line's index goes to linesWithNul. False, with the
+        reason in error, when the file cannot be read or passes a bound; it
+        is read in pieces, so a bound stops it before the rest is read. */
+    static bool readLines (const juce::File& file, juce::StringArray& lines, juce::Array<int>& linesWithNul, juce::String& error);
+
+    /** The line as a log shows it: control characters escaped, cut short. */
+    static juce::String forLog (const juce::String& rawLine);
 
     /** The error for a line whose number or size is beyond what the import takes. */
     static juce::String outOfRangeMessage (int lineNumber, const juce::String& rawLine);

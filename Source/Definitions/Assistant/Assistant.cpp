@@ -308,13 +308,19 @@ void Assistant::importAsciiFile()
 
 void Assistant::importAsciiFile (const File& file)
 {
+    // Read first: a file refused or with nothing to import leaves the
+    // project and its undo history as they were.
+    auto source = std::make_shared<AsciiImport::Source>();
+    if (! AsciiImport::read (file, *source))
+        return;
+
     WeakReference<ControllableContainer> self (this);
     auto ran = std::make_shared<bool> (false);
-    auto* action = new AsciiImportUndo ([self, file, ran] (AsciiImportUndo& undo)
+    auto* action = new AsciiImportUndo ([self, source, ran] (AsciiImportUndo& undo)
     {
         *ran = true;
         if (auto* a = dynamic_cast<Assistant*> (self.get()))
-            AsciiImport (*a, undo).run (file);
+            AsciiImport (*a, undo).run (std::move (*source));
     });
     if (auto* um = UndoMaster::getInstance())
         um->performAction ("Import ASCII file", action);
@@ -326,6 +332,6 @@ void Assistant::importAsciiFile (const File& file)
     if (! *ran)
     {
         AsciiImportUndo unrecorded (nullptr);
-        AsciiImport (*this, unrecorded).run (file);
+        AsciiImport (*this, unrecorded).run (std::move (*source));
     }
 }

@@ -250,9 +250,25 @@ TEST_F (GDTFImportTest, ArchivesAndDescriptionsThatCannotBeReadGiveTheirErrors)
 {
     const auto good = makeDescription (makeMode ("M", makeChannel ("1", "Dimmer")));
 
+    // A description whose directory record claims 5 GiB in a ZIP64 field, or
+    // gives the ZIP64 marker without one, over a few bytes of text.
+    auto claimingZip64 = [&good] (bool withSize)
+    {
+        HandMadeZip zip;
+        auto record = zip.add ("description.xml", MemoryBlock (good.toRawUTF8(), good.getNumBytesAsUTF8()));
+        record.size = 0xffffffff;
+        if (withSize)
+            record.extra = HandMadeZip::zip64Size ((uint64) 5 << 30);
+        return zip.finish ({ record });
+    };
+
     struct Case { const char* name; MemoryBlock archive; const char* error; };
     MemoryBlock notAZip ("just some text", 14);
     const Case cases[] = {
+        { "larger than 4 GiB", claimingZip64 (true),
+          "the file is not a valid GDTF File (description.xml is 5368709120 bytes long, more than 134217728 bytes)" },
+        { "ZIP64 marker alone", claimingZip64 (false),
+          "the file is not a valid GDTF File (description.xml is 4 GiB or larger, more than 134217728 bytes)" },
         { "description in a folder", makeArchive (std::vector<std::pair<String, String>> { { "gdtf/description.xml", good } }), "the file is not a valid GDTF File (no description.xml in the archive)" },
         { "description in other case", makeArchive (std::vector<std::pair<String, String>> { { "Description.xml", good } }), "the file is not a valid GDTF File (no description.xml in the archive)" },
         { "not a zip", notAZip, "the file is not a valid GDTF File (no description.xml in the archive)" },

@@ -50,6 +50,100 @@ inline juce::MemoryBlock makeArchive (const juce::String& description)
     return makeArchive (std::vector<std::pair<juce::String, juce::String>> { { "description.xml", description } });
 }
 
+/** A zip written byte by byte, for directories no writer makes: directory
+    records that claim other sizes, carry extra fields, or point many names
+    at one member's bytes. CRCs are left 0: the readers check none. */
+struct HandMadeZip
+{
+    struct Record
+    {
+        juce::String name;
+        int method = 0;
+        juce::uint32 compressedSize = 0, size = 0, offset = 0;
+        juce::MemoryBlock extra;
+    };
+
+    /** Writes the member's local header and bytes (deflated for method 8)
+        and returns its directory record. */
+    Record add (const juce::String& name, const juce::MemoryBlock& content, int method = 0)
+    {
+        juce::MemoryBlock stored (content);
+        if (method == 8)
+        {
+            juce::MemoryOutputStream deflated;
+            {
+                juce::GZIPCompressorOutputStream z (deflated, 6, juce::GZIPCompressorOutputStream::windowBitsRaw);
+                z.write (content.getData(), content.getSize());
+            }
+            stored = deflated.getMemoryBlock();
+        }
+
+        Record r { name, method, (juce::uint32) stored.getSize(), (juce::uint32) content.getSize(), (juce::uint32) out.getPosition(), {} };
+        out.writeInt (0x04034b50);
+        out.writeShort (20);
+        out.writeShort (0);
+        out.writeShort ((short) method);
+        out.writeInt (0);                   // time and date
+        out.writeInt (0);                   // CRC
+        out.writeInt ((int) r.compressedSize);
+        out.writeInt ((int) r.size);
+        out.writeShort ((short) name.getNumBytesAsUTF8());
+        out.writeShort (0);
+        out << name;
+        out.write (stored.getData(), stored.getSize());
+        return r;
+    }
+
+    /** The archive with the records as its directory. */
+    juce::MemoryBlock finish (const std::vector<Record>& records)
+    {
+        const auto directoryStart = (juce::uint32) out.getPosition();
+        for (auto& r : records)
+        {
+            out.writeInt (0x02014b50);
+            out.writeShort (20);
+            out.writeShort (20);
+            out.writeShort (0);
+            out.writeShort ((short) r.method);
+            out.writeInt (0);
+            out.writeInt (0);
+            out.writeInt ((int) r.compressedSize);
+            out.writeInt ((int) r.size);
+            out.writeShort ((short) r.name.getNumBytesAsUTF8());
+            out.writeShort ((short) r.extra.getSize());
+            out.writeShort (0);                 // comment
+            out.writeShort (0);                 // disk
+            out.writeShort (0);                 // internal attributes
+            out.writeInt (0);                   // external attributes
+            out.writeInt ((int) r.offset);
+            out << r.name;
+            out.write (r.extra.getData(), r.extra.getSize());
+        }
+        const auto directorySize = (juce::uint32) out.getPosition() - directoryStart;
+        out.writeInt (0x06054b50);
+        out.writeShort (0);
+        out.writeShort (0);
+        out.writeShort ((short) records.size());
+        out.writeShort ((short) records.size());
+        out.writeInt ((int) directorySize);
+        out.writeInt ((int) directoryStart);
+        out.writeShort (0);
+        return out.getMemoryBlock();
+    }
+
+    /** A ZIP64 extra field giving the uncompressed size. */
+    static juce::MemoryBlock zip64Size (juce::uint64 size)
+    {
+        juce::MemoryOutputStream extra;
+        extra.writeShort (1);
+        extra.writeShort (8);
+        extra.writeInt64 ((juce::int64) size);
+        return extra.getMemoryBlock();
+    }
+
+    juce::MemoryOutputStream out;
+};
+
 /** A description with the attributes, geometries and modes given as XML text. */
 inline juce::String makeDescription (const juce::String& modes,
                                      const juce::String& geometries = "<Geometry Name=\"Body\"/>",

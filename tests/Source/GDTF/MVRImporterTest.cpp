@@ -49,22 +49,28 @@ namespace
         return "<Address break=\"" + String (dmxBreak) + "\">" + a + "</Address>";
     }
 
-    /** A GDTF archive of a fixture "Par" with two 3-channel modes; "Small"
+    /** The description of a fixture "Par" with two 3-channel modes; "Small"
         uses an attribute of a family the project lacks and a new one of
         the dimmer family. */
-    MemoryBlock mvrTestGDTF()
+    String mvrTestDescription()
     {
         using namespace lumivar::test::gdtf;
         const String channels = makeChannel ("1", "Dimmer") + makeChannel ("2", "Pan") + makeChannel ("3", "Gobo1");
         const String small = makeChannel ("1", "Dimmer") + makeChannel ("2", "MVRTestZork") + makeChannel ("3", "MVRTestGlow");
-        return makeArchive (makeDescription (makeMode ("Default", channels) + makeMode ("Small", small),
-                                             "<Geometry Name=\"Body\"/>",
-                                             "<Attribute Name=\"Dimmer\" Feature=\"Dimmer.Dimmer\"/>"
-                                             "<Attribute Name=\"Pan\" Feature=\"Position.PanTilt\"/>"
-                                             "<Attribute Name=\"Gobo1\" Feature=\"Gobo.Gobo\"/>"
-                                             "<Attribute Name=\"MVRTestZork\" Feature=\"MVRTestFamily.Zork\"/>"
-                                             "<Attribute Name=\"MVRTestGlow\" Feature=\"Dimmer.Glow\"/>",
-                                             "Par"));
+        return makeDescription (makeMode ("Default", channels) + makeMode ("Small", small),
+                                "<Geometry Name=\"Body\"/>",
+                                "<Attribute Name=\"Dimmer\" Feature=\"Dimmer.Dimmer\"/>"
+                                "<Attribute Name=\"Pan\" Feature=\"Position.PanTilt\"/>"
+                                "<Attribute Name=\"Gobo1\" Feature=\"Gobo.Gobo\"/>"
+                                "<Attribute Name=\"MVRTestZork\" Feature=\"MVRTestFamily.Zork\"/>"
+                                "<Attribute Name=\"MVRTestGlow\" Feature=\"Dimmer.Glow\"/>",
+                                "Par");
+    }
+
+    /** That description as a GDTF archive. */
+    MemoryBlock mvrTestGDTF()
+    {
+        return lumivar::test::gdtf::makeArchive (mvrTestDescription());
     }
 
     /** A zip of the entries (name, bytes). */
@@ -131,11 +137,11 @@ struct MVRImportTest : public ConsoleEngineTest
     }
 
     /** Writes the archive into the scratch folder and imports it. */
-    bool importArchive (const MemoryBlock& zip, const String& name = "scene.mvr")
+    bool importArchive (const MemoryBlock& zip, const String& name = "scene.mvr", int64 budget = MVRImporter::maxInflatedBytes)
     {
         const File f = folder.getChildFile (name);
         f.replaceWithData (zip.getData(), zip.getSize());
-        return MVRImporter::importMVR (f);
+        return MVRImporter::importMVR (f, budget);
     }
 
     bool importScene (const String& childList, bool withGDTF = true)
@@ -545,6 +551,68 @@ TEST_F (MVRImportTest, ArchivesWithoutAReadableSceneCreateNothing)
         EXPECT_FALSE (um->canUndo()) << c.name;
         EXPECT_FALSE (Brain::getInstance()->isLoading.load()) << c.name;
     }
+}
+
+TEST_F (MVRImportTest, AGDTFFileNamedManyTimesIsReadOnceAndAnImportPastTheBudgetMakesNothing)
+{
+    // 200 directory entries point at one GDTF member, stored or deflated,
+    // and each is named by a fixture of the scene.
+    constexpr int names = 200;
+    String scene;
+    for (int i = 1; i <= names; ++i)
+        scene << mvrTestFixture ("F" + String (i), String (i), {}, mvrTestIdentity (0, 0, 0), "T" + String (i) + ".gdtf", "Default");
+    const auto sceneBytes = mvrTestBytes (mvrTestScene (scene));
+    const auto gdtf = mvrTestGDTF();
+    const auto descriptionBytes = (int64) mvrTestDescription().getNumBytesAsUTF8();
+
+    auto* um = UndoMaster::getInstance();
+    for (int method : { 0, 8 })
+    {
+        SCOPED_TRACE (method == 0 ? "stored" : "deflated");
+        gdtf::HandMadeZip zip;
+        std::vector<gdtf::HandMadeZip::Record> records { zip.add (String (MVRImporter::sceneEntryName), sceneBytes) };
+        const auto member = zip.add ("T1.gdtf", gdtf, method);
+        for (int i = 1; i <= names; ++i)
+        {
+            records.push_back (member);
+            records.back().name = "T" + String (i) + ".gdtf";
+        }
+        const auto archive = zip.finish (records);
+
+        // What reading the member once takes: the scene, the member when it
+        // is deflated, its description. Once more would not fit.
+        const int64 once = (int64) sceneBytes.getSize() + (method == 8 ? (int64) gdtf.getSize() : 0) + descriptionBytes;
+        const int fixturesBefore = fixtures().size(), typesBefore = newTypes(), stepsBefore = um->getUndoDescriptions().size();
+        {
+            const LogCapture refusedLog;
+            EXPECT_FALSE (importArchive (archive, "aliases.mvr", once - 1));
+            EXPECT_TRUE (refusedLog.anyLineContains ("LVEngine::!!!the file aliases.mvr is not imported: reading the GDTF file T1.gdtf would inflate more than "
+                                                     + String (once - 1) + " bytes in all"))
+                << refusedLog.getLines().joinIntoString ("\n");
+            EXPECT_EQ (fixtures().size(), fixturesBefore);
+            EXPECT_EQ (newTypes(), typesBefore);
+            EXPECT_EQ (um->getUndoDescriptions().size(), stepsBefore);
+        }
+
+        ASSERT_TRUE (importArchive (archive, "aliases.mvr", once));
+        EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
+        ASSERT_EQ (fixtures().size(), fixturesBefore + names);
+        EXPECT_EQ (newTypes(), typesBefore + 1) << "one member in one mode is one type";
+        auto* type = fixtureWithId (names)->getFixtureType();
+        ASSERT_NE (type, nullptr);
+        EXPECT_EQ (type->niceName, "Par - Default");
+        EXPECT_EQ (type->chansManager.items.size(), 3);
+        EXPECT_EQ (fixtureWithId (1)->getFixtureType(), type);
+        ASSERT_TRUE (um->undo());
+    }
+
+    // The scene alone is paid for first.
+    gdtf::HandMadeZip zip;
+    const auto archive = zip.finish ({ zip.add (String (MVRImporter::sceneEntryName), sceneBytes) });
+    EXPECT_FALSE (importArchive (archive, "aliases.mvr", (int64) sceneBytes.getSize() - 1));
+    EXPECT_TRUE (log.anyLineContains ("the file aliases.mvr is not imported: its scene alone would inflate more than "
+                                      + String ((int64) sceneBytes.getSize() - 1) + " bytes"));
+    EXPECT_EQ (fixtures().size(), 0);
 }
 
 //==============================================================================

@@ -284,6 +284,7 @@ void AsciiCueSteps::cueHeader (const AsciiLine& line, AsciiEffectSteps& effects)
     }
 
     effects.flushUses();
+    forgetCueLevels();
 
     const String numberWord = line.writtenWords[numberIndex];
     const auto number = (float) numberWord.getDoubleValue();
@@ -454,21 +455,71 @@ void AsciiCueSteps::channelLevels (const AsciiLine& line, Cue* cue, Target targe
     if (target == Target::sub && ! subKeepsChannelLine())
         return;
 
+    // A channel the line names again takes its last level: each is set
+    // once, in the order the channels first came.
+    std::vector<std::pair<int, float>> levels;
+    std::unordered_map<int, size_t> indexOfChannel;
     for (int i = 2; i < line.words.size(); i += 2)
     {
         const int channel = (int) line.integerArg (i - 1);
         const float level = AsciiLine::parseLevel (line.word (i));
-        auto tracked = state.trackedLevels.find (channel);
-        const float previous = tracked != state.trackedLevels.end() ? tracked->second : 0.0f;
-        if (! recordsLevel (level, previous, target))
-            continue;
-
-        addIntensityCommand (cue, channel, level);
-        if (target == Target::sub)
-            state.subIntensityChannels.insert (channel);
-        else if (target == Target::cue && ! state.currentCueInChaser)
-            state.trackedLevels[channel] = level;
+        const auto [it, isNew] = indexOfChannel.try_emplace (channel, levels.size());
+        if (isNew)
+            levels.emplace_back (channel, level);
+        else
+            levels[it->second].second = level;
     }
+
+    for (auto& [channel, level] : levels)
+        setChannelLevel (cue, channel, level, target);
+}
+
+void AsciiCueSteps::forgetCueLevels()
+{
+    state.levelsCue = nullptr;
+    if (! state.levelsInCue.empty())
+        state.levelsInCue = {};        // its buckets go too: clearing them for every cue would cost the largest cue's size
+}
+
+void AsciiCueSteps::setChannelLevel (Cue* cue, int channel, float level, Target target)
+{
+    if (state.levelsCue.get() != cue)
+    {
+        forgetCueLevels();
+        state.levelsCue = cue;
+    }
+
+    auto [it, isNew] = state.levelsInCue.try_emplace (channel);
+    auto& held = it->second;
+    if (isNew)
+    {
+        auto tracked = state.trackedLevels.find (channel);
+        held.before = tracked != state.trackedLevels.end() ? tracked->second : 0.0f;
+    }
+
+    // Whether the cue records the level is decided against the level before
+    // the cue, not against an earlier one of the same cue.
+    auto* command = dynamic_cast<Command*> (held.command.get());
+    if (! recordsLevel (level, held.before, target))
+    {
+        if (command != nullptr)
+            cue->commands.removeItem (command, false, true, false);
+        held.command = nullptr;
+    }
+    else if (command != nullptr)
+    {
+        if (auto* value = command->values.getItemAt (0))
+            value->valueFrom->setValue (level);
+    }
+    else
+    {
+        held.command = addIntensityCommand (cue, channel, level);
+    }
+
+    if (target == Target::sub)
+        state.subIntensityChannels.insert (channel);
+    else if (target == Target::cue && ! state.currentCueInChaser)
+        state.trackedLevels[channel] = level;
 }
 
 void AsciiCueSteps::parameterValues (const AsciiLine& line, Cue* cue, Target target)
@@ -561,13 +612,6 @@ void AsciiCueSteps::channelMove (const AsciiLine& line)
             continue;
         }
 
-        const float level = AsciiLine::parseLevel (word);
-        auto tracked = state.trackedLevels.find (channel);
-        const float previous = tracked != state.trackedLevels.end() ? tracked->second : 0.0f;
-        if (! recordsLevel (level, previous, Target::cue))
-            continue;
-        addIntensityCommand (cue, channel, level);
-        if (! state.currentCueInChaser)
-            state.trackedLevels[channel] = level;
+        setChannelLevel (cue, channel, AsciiLine::parseLevel (word), Target::cue);
     }
 }

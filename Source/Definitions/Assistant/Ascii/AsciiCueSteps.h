@@ -60,6 +60,10 @@ private:
 
     void timing (const AsciiLine& line, Cue* cue, Target target);
     void channelLevels (const AsciiLine& line, Cue* cue, Target target);
+    /** The channel's level in the cue: one the cue already holds a level of
+        the channel for takes the later one in place of it. */
+    void setChannelLevel (Cue* cue, int channel, float level, Target target);
+    void forgetCueLevels();
     void parameterValues (const AsciiLine& line, Cue* cue, Target target);
     bool subKeepsChannelLine() const;
     bool subKeepsParameter (int parameter, int fixtureId) const;

@@ -60,9 +60,27 @@ AsciiImport::AsciiImport (Assistant& settings, AsciiImportUndo& undo)
 {
 }
 
-void AsciiImport::run (const File& file)
+bool AsciiImport::read (const File& file, Source& source)
 {
-    const bool read = AsciiLine::readLines (file, state.lines, state.linesWithNul);
+    String error;
+    if (! AsciiLine::readLines (file, source.lines, source.linesWithNul, error))
+    {
+        AsciiImportState::error ("ASCII: " + error + ", nothing imported");
+        return false;
+    }
+
+    for (auto& l : source.lines)
+        if (asciiImportIsKeyword (AsciiLine (l).word (0)))
+            return true;
+
+    AsciiImportState::error ("ASCII: no USITT ASCII keyword in " + file.getFullPathName() + ", nothing imported");
+    return false;
+}
+
+void AsciiImport::run (Source source)
+{
+    state.lines.swapWith (source.lines);
+    state.linesWithNul.swapWith (source.linesWithNul);
 
     readSettings();
     startRun();
@@ -71,12 +89,6 @@ void AsciiImport::run (const File& file)
         readLine (i);
     }
     finishRun();
-
-    // A run that found nothing to read says so: it still made or set up the main cuelist.
-    if (! read)
-        AsciiImportState::error ("ASCII: could not read " + file.getFullPathName() + ", nothing imported");
-    else if (state.keywordLines == 0)
-        AsciiImportState::error ("ASCII: no USITT ASCII keyword in " + file.getFullPathName() + ", nothing imported");
 }
 
 void AsciiImport::readSettings()
@@ -162,9 +174,6 @@ void AsciiImport::readLine (int index)
     const AsciiLine line (state.lines[index]);
     if (line.isSkipped())
         return;
-
-    if (asciiImportIsKeyword (line.word (0)))
-        ++state.keywordLines;
 
     // A damaged line is refused whole; a block it would open stays closed,
     // so its lines do not go into the block before.

@@ -17,8 +17,21 @@ class AsciiImport
 public:
     AsciiImport (Assistant& settings, AsciiImportUndo& undo);
 
-    /** The whole run on the file (a file that cannot be read is empty text). */
-    void run (const juce::File& file);
+    /** A file's lines as the run reads them (AsciiLine::readLines). */
+    struct Source
+    {
+        juce::StringArray lines;
+        /** Indices of the lines that held a NUL byte, ascending. */
+        juce::Array<int> linesWithNul;
+    };
+
+    /** Reads the file for a run. False, with the error logged, when it cannot
+        be read, passes a bound of the reader or holds no keyword of the
+        format: then nothing is to be imported and no run should start. */
+    static bool read (const juce::File& file, Source& source);
+
+    /** The whole run on what read gave. */
+    void run (Source source);
 
 private:
     void readSettings();

@@ -3,6 +3,7 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 #include "Definitions/Assistant/AsciiLine.h"
 
@@ -32,6 +33,15 @@ struct AsciiMasterLink
     Cue* cue = nullptr;
     int sequence = 0, sub = 0, loop = 0;
     float level = 0.0f, fadeIn = 0.0f, fadeOut = 0.0f;
+};
+
+/** A channel's level in the cue whose value lines are being read: the
+    command that holds it (null while it is not recorded, or once something
+    else removed it) and the channel's tracked level before the cue. */
+struct AsciiCueLevel
+{
+    juce::WeakReference<juce::ControllableContainer> command;
+    float before = 0.0f;
 };
 
 /** The use of one effect on one channel list by the cues that name it. */
@@ -88,8 +98,6 @@ struct AsciiImportState
     juce::StringArray lines;
     /** Indices of the lines that held a NUL byte, ascending. */
     juce::Array<int> linesWithNul;
-    /** Lines whose first word is a keyword of the format. */
-    int keywordLines = 0;
     bool isDLight = false;
     juce::String sectionKeyword, lineKeyword;
     int lineNumber = 0;
@@ -110,6 +118,10 @@ struct AsciiImportState
         the highest): a cue numbered above it takes no other cue's number. */
     std::map<Cuelist*, float> cueIdCeilings;
     std::map<int, float> trackedLevels;
+    /** The cue the channel levels below belong to; they are forgotten when
+        another cue is given levels or a cue header comes. */
+    juce::WeakReference<juce::ControllableContainer> levelsCue;
+    std::unordered_map<int, AsciiCueLevel> levelsInCue;
 
     // Patch and fixture types
     juce::Array<DMXInterface*> dmxInterfaces;

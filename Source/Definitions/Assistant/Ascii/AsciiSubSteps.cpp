@@ -99,7 +99,7 @@ void AsciiSubSteps::subHeader (const AsciiLine& line)
     const auto n = line.integerArg (1);
     if (line.words.size() < 2 || n < 1)
     {
-        AsciiImportState::error ("ASCII: invalid Eos Sub number: " + line.raw);
+        AsciiImportState::error ("ASCII: invalid Eos Sub number: " + AsciiLine::forLog (line.raw));
         state.currentSubCuelist = nullptr;
         state.currentSubCue = nullptr;
         return;
@@ -229,7 +229,7 @@ void AsciiSubSteps::masterLink (const AsciiLine& line)
     const auto sequence = line.integerArg (5);
     if (type != 3 || sequence <= 0)
     {
-        AsciiImportState::info ("ASCII: unsupported D::Light MasterLink type " + String (type) + " for sub " + line.word (3));
+        AsciiImportState::info ("ASCII: unsupported D::Light MasterLink type " + String (type) + " for sub " + AsciiLine::forLog (line.word (3)));
         return;
     }
 

@@ -1,9 +1,11 @@
 #include "AsciiImportWorld.h"
+#include "Definitions/Assistant/AsciiLine.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Fixture/FixturePatchCorrection.h"
 #include "Definitions/Effect/EffectManager.h"
 #include "Definitions/Carousel/CarouselManager.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
+#include <unistd.h>
 
 using namespace juce;
 using namespace lumivar::test;
@@ -528,8 +530,9 @@ TEST_F (AsciiImportTest, ANulByteSpoilsOnlyItsOwnLine)
     EXPECT_EQ (count ("ASCII: NUL character in line 4, line skipped : CHAN 2@ 60"), 1);
 }
 
-TEST_F (AsciiImportTest, AFileWithNothingToImportSaysSo)
+TEST_F (AsciiImportTest, AFileWithNothingToImportSaysSoAndMakesNothing)
 {
+    UndoMaster::getInstance()->clearUndoHistory();
     const auto notes = write ("Running order\nHouse lights at half\n");
     const auto folderInstead = folder.getChildFile ("a folder.asc");
     ASSERT_TRUE (folderInstead.createDirectory());
@@ -544,11 +547,36 @@ TEST_F (AsciiImportTest, AFileWithNothingToImportSaysSo)
         assistant.importAsciiFile (c.file);
         EXPECT_EQ (count (c.message), 1) << c.message;
     }
-    EXPECT_EQ (cuelist (1)->cues.items.size(), 0);
+    // Not even the main cuelist, nor an undo step.
+    EXPECT_EQ (cuelist (1), nullptr);
+    EXPECT_EQ (CuelistManager::getInstance()->items.size(), 0);
+    EXPECT_FALSE (UndoMaster::getInstance()->canUndo());
 
     // A file with a keyword is no such file, even with nothing else in it.
     import ("CLEAR ALL\n");
     EXPECT_EQ (count ("nothing imported"), 2);
+    EXPECT_NE (cuelist (1), nullptr);
+}
+
+TEST_F (AsciiImportTest, SkippedLinesAreLoggedWithTheirControlCharactersEscapedAndCutShort)
+{
+    const String tail = String::repeatedString ("y", 500);
+    const char bytes[] = "CUE 1\nCHAN 2147483648 \x1b[2J50\nCHAN 1\0\x1b]0;x\x07 50\nSUB 0\x1b\n";
+    auto f = folder.getChildFile ("controls.asc");
+    ASSERT_TRUE (f.replaceWithData (bytes, sizeof (bytes) - 1));
+    ASSERT_TRUE (f.appendText ("CUE 100000 " + tail + "\n"));
+    assistant.importAsciiFile (f);
+
+    const String expected[] = {
+        "ASCII: value out of range in line 2 : CHAN 2147483648 \\x1b[2J50",
+        "ASCII: NUL character in line 3, line skipped : CHAN 1 \\x1b]0;x\\x07 50",
+        "ASCII: invalid Eos Sub number: SUB 0\\x1b",
+        "ASCII: value out of range in line 5 : CUE 100000 " + tail.substring (0, 189) + "... (511 characters)",
+    };
+    for (auto& e : expected)
+        EXPECT_EQ (count (e), 1) << e << "\n" << log.getLines().joinIntoString ("\n");
+    for (auto& l : log.getLines())
+        EXPECT_FALSE (l.containsChar ((juce_wchar) 0x1b) || l.containsChar ((juce_wchar) 7)) << l;
 }
 
 TEST_F (AsciiImportTest, ALargeFileImportsEveryCueAndALongChannelLineEveryLevel)
@@ -590,5 +618,84 @@ TEST_F (AsciiImportTest, ALargeFileImportsEveryCueAndALongChannelLineEveryLevel)
     const String all = " " + levels (wide) + " ";
     for (int c : { 1, 99, 100, longLine })
         EXPECT_TRUE (all.contains (" " + String (c) + "=" + String ((c % 100 + 1) / 100.0f, 3) + " ")) << c;
+    EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
+}
+
+TEST_F (AsciiImportTest, AFileOrALineBeyondTheBoundsIsRefusedWithTheShowAndItsUndoHistoryUnchanged)
+{
+    import ("PATCH 1 1 1 0\nCUE 1\nCHAN 1 50\n");
+    UndoMaster::getInstance()->clearUndoHistory();
+    const String before = asciiImportCounts();
+    const String levelsBefore = levels (cue (cuelist (1), 1.0f));
+    ASSERT_EQ (levelsBefore, "1=0.500");
+
+    // Larger than the bound without a byte written: refused by its size alone.
+    const auto large = folder.getChildFile ("large.asc");
+    ASSERT_TRUE (large.create());
+    ASSERT_EQ (::truncate (large.getFullPathName().toRawUTF8(), (off_t) AsciiLine::maxFileBytes + 1), 0);
+
+    const String longText = String::repeatedString ("a", AsciiLine::maxLineBytes);
+    struct Case { File file; String error; };
+    const Case cases[] = {
+        { write ("CUE 1\nTEXT " + longText + "\nCHAN 1 80 2 80\n"), "line 2" },
+        { write ("CUE 2 " + longText), "line 1" },
+        { large, "" },
+    };
+    for (auto& c : cases)
+    {
+        assistant.importAsciiFile (c.file);
+        const String message = c.error.isEmpty()
+            ? "ASCII: " + c.file.getFullPathName() + " is larger than " + String (AsciiLine::maxFileBytes) + " bytes, nothing imported"
+            : "ASCII: " + c.error + " of " + c.file.getFullPathName() + " is longer than " + String (AsciiLine::maxLineBytes)
+                  + " bytes, nothing imported";
+        EXPECT_EQ (count (message), 1) << message << "\n" << log.getLines().joinIntoString ("\n").substring (0, 2000);
+        EXPECT_EQ (asciiImportCounts(), before) << c.file.getFileName();
+        EXPECT_EQ (cuelist (1)->cues.items.size(), 1);
+        EXPECT_EQ (levels (cue (cuelist (1), 1.0f)), levelsBefore);
+        EXPECT_EQ (cue (cuelist (1), 1.0f)->cueText->stringValue(), "");
+        EXPECT_FALSE (UndoMaster::getInstance()->canUndo()) << c.file.getFileName();
+    }
+}
+
+TEST_F (AsciiImportTest, ALaterLevelOfAChannelInACueReplacesTheEarlierOne)
+{
+    // One line of 20,480 pairs over four channels: the cue holds the last
+    // level of each, in the order the channels first came.
+    constexpr int pairs = 20480;
+    auto levelOf = [] (int k) { return k % 97 + 1; };
+    MemoryOutputStream show;
+    show << "CUE 1\nCHAN";
+    for (int k = 0; k < pairs; ++k)
+        show << " " << (k % 4 + 1) << "@" << levelOf (k);
+    show << "\n";
+    import (show.toString());
+    StringArray last;
+    for (int c = 1; c <= 4; ++c)
+        last.add (String (c) + "=" + String (levelOf (pairs - 5 + c) / 100.0f, 3));
+    EXPECT_EQ (levels (cue (cuelist (1), 1.0f)), last.joinIntoString (" "));
+
+    struct Case { const char* show; bool tracking; int cuelistId; float cue; const char* levels; };
+    const Case cases[] = {
+        { "CUE 1\nCHAN 1 50 2 60 1 70\n", false, 0, 1, "1=0.700 2=0.600" },
+        { "CUE 1\nCHAN 1 50\nUP 2\nCHAN 1 30 2 40\n", false, 0, 1, "1=0.300 2=0.400" },
+        { "CUE 1\nCHAN 1 50\n$$CHANMOVE 1 20\n", false, 0, 1, "1=0.200" },
+        // Without tracking a last level of 0 is not recorded, with it the
+        // last level is recorded only where it differs from the cue before.
+        { "CUE 1\nCHAN 1 50 2 50 1 0\n", false, 0, 1, "2=0.500" },
+        { "CUE 1\nCHAN 1 50\nCUE 2\nCHAN 1 80 1 50\n", true, 0, 2, "" },
+        { "CUE 1\nCHAN 1 50\nCUE 2\nCHAN 1 50 1 80\n", true, 0, 2, "1=0.800" },
+        // A cue named again starts over; another cue keeps its own levels.
+        { "CUE 1\nCHAN 1 50 2 50\nCUE 1\nCHAN 1 60\n", false, 0, 1, "1=0.600" },
+        { "CUE 1\nCHAN 1 50\nCUE 2\nCHAN 1 60\n", false, 0, 1, "1=0.500" },
+        { "SUB 5\nCHAN 1 50 1 70 2 10\n", false, 5, 1, "1=0.700 2=0.100" },
+    };
+    int mainId = 10;
+    for (auto& c : cases)
+    {
+        assistant.asciiTracking->setValue (c.tracking);
+        assistant.asciiMainSequenceId->setValue (++mainId);
+        import (c.show);
+        EXPECT_EQ (levels (cue (cuelist (c.cuelistId == 0 ? mainId : c.cuelistId), c.cue)), c.levels) << c.show;
+    }
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
 }

@@ -49,21 +49,60 @@ TEST (AsciiLineTest, LinesAreUtf8OrElseLatin1AndANulEndsNoLine)
     auto file = File::createTempFile (".asc");
     StringArray lines;
     Array<int> withNul;
+    String error;
 
     const char utf8[] = "\xef\xbb\xbf" "TEXT Caf\xc3\xa9\r\nCUE 2\rCHAN 1\0" "50\nCUE 3";
     file.replaceWithData (utf8, sizeof (utf8) - 1);
-    ASSERT_TRUE (AsciiLine::readLines (file, lines, withNul));
+    ASSERT_TRUE (AsciiLine::readLines (file, lines, withNul, error));
     EXPECT_EQ (lines.joinIntoString ("|"), String::fromUTF8 ("TEXT Caf\xc3\xa9|CUE 2|CHAN 1 50|CUE 3"));
     EXPECT_EQ (withNul, Array<int> ({ 2 }));
 
     // Not UTF-8: every byte is its own character, the NUL still a blank.
     const char latin[] = "TEXT Caf\xe9\n\0CUE 4\n";
     file.replaceWithData (latin, sizeof (latin) - 1);
-    ASSERT_TRUE (AsciiLine::readLines (file, lines, withNul));
+    ASSERT_TRUE (AsciiLine::readLines (file, lines, withNul, error));
     EXPECT_EQ (lines.joinIntoString ("|"), String::fromUTF8 ("TEXT Caf\xc3\xa9| CUE 4|"));
     EXPECT_EQ (withNul, Array<int> ({ 1 }));
 
     file.deleteFile();
-    EXPECT_FALSE (AsciiLine::readLines (file, lines, withNul));
+    EXPECT_FALSE (AsciiLine::readLines (file, lines, withNul, error));
     EXPECT_TRUE (lines.isEmpty());
+    EXPECT_EQ (error, "could not read " + file.getFullPathName());
+}
+
+TEST (AsciiLineTest, ALineLongerThanTheBoundIsNamedByItsNumberAsTheLinesAreSplit)
+{
+    const auto file = File::createTempFile (".asc");
+    const std::string longest ((size_t) AsciiLine::maxLineBytes, 'x');
+    struct Case { std::string bytes; const char* error; };
+    const Case cases[] = {
+        { "CUE 1\n" + longest + "\nCUE 2\n", nullptr },
+        { "CUE 1\n" + longest + "x", "line 2" },
+        { longest + "x\n", "line 1" },
+        // "\r\n" is one line end, "\r" and "\n" alone one each, "\n\r" two.
+        { "CUE 1\r\nTEXT a\rTEXT b\n\r" + longest + "x", "line 5" },
+        { "CUE 1\r\n\r\n" + longest + "xx", "line 3" },
+    };
+    for (auto& c : cases)
+    {
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        StringArray lines;
+        Array<int> withNul;
+        String error;
+        const bool read = AsciiLine::readLines (file, lines, withNul, error);
+        if (c.error == nullptr)
+        {
+            EXPECT_TRUE (read) << error;
+            EXPECT_EQ (lines.size(), 4);
+            EXPECT_EQ (lines[1].length(), AsciiLine::maxLineBytes);
+        }
+        else
+        {
+            EXPECT_FALSE (read);
+            EXPECT_EQ (error, String (c.error) + " of " + file.getFullPathName() + " is longer than "
+                              + String (AsciiLine::maxLineBytes) + " bytes");
+            EXPECT_TRUE (lines.isEmpty());
+        }
+    }
+    file.deleteFile();
 }
