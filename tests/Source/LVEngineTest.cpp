@@ -15,6 +15,7 @@
 #include "Definitions/Preset/PresetManager.h"
 #include "Definitions/Command/CommandManager.h"
 #include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Cue/Cue.h"
 #include "Definitions/Programmer/ProgrammerManager.h"
 #include "Definitions/CurvePreset/CurvePresetManager.h"
 #include "Definitions/TimingPreset/TimingPresetManager.h"
@@ -549,18 +550,19 @@ TEST_F (ConsoleEngineTest, TheDMXTesterOffersOnlyDMXInterfaces)
 
 TEST_F (ConsoleEngineTest, SelectedCuesAreEmptiedByClearAndLoadAndLoseDeletedCues)
 {
-    // The list only keeps the pointers: stand-ins for cues do.
-    int a = 0, b = 0;
-    auto* cueA = reinterpret_cast<Cue*> (&a);
-    auto* cueB = reinterpret_cast<Cue*> (&b);
+    // Real cues of no cuelist: neither the clear nor the load deletes them, so
+    // only the engine's own emptying clears the list.
+    auto ownA = std::make_unique<Cue>(), ownB = std::make_unique<Cue>();
+    auto* cueA = ownA.get();
+    auto* cueB = ownB.get();
 
     engine.selectCue (cueA, 0);
     engine.selectCue (cueB, 1);
-    EXPECT_EQ (engine.selectedCues.size(), 2);
+    EXPECT_EQ (engine.selectedCues, (Array<Cue*> { cueA, cueB }));
     engine.selectCue (cueA, 1);
     EXPECT_EQ (engine.selectedCues, Array<Cue*> { cueB });
     engine.selectCue (cueA, 1);
-    engine.cueDeleted (cueB);
+    ownB.reset();
     EXPECT_EQ (engine.selectedCues, Array<Cue*> { cueA });
 
     engine.clear();
@@ -569,6 +571,7 @@ TEST_F (ConsoleEngineTest, SelectedCuesAreEmptiedByClearAndLoadAndLoseDeletedCue
     const File f = folder.getChildFile ("cues.vesk");
     ASSERT_TRUE (engine.saveDocument (f).wasOk());
     engine.selectCue (cueA, 0);
+    ASSERT_EQ (engine.selectedCues, Array<Cue*> { cueA });
     ASSERT_TRUE (engine.loadDocument (f).wasOk());
     EXPECT_TRUE (engine.selectedCues.isEmpty());
 }

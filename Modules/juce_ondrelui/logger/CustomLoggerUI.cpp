@@ -4,10 +4,14 @@ namespace juce
 CustomLoggerUI::CustomLoggerUI (const String& contentName, CustomLogger* l)
     : ShapeShifterContentComponent (contentName), logger (l)
 {
+    // Wide enough for any time and the usual source names; the operator
+    // widens them by their header's edge.
     auto& header = table.getHeader();
-    header.addColumn ("Time", timeColumn, 60, 30, -1, TableHeaderComponent::defaultFlags);
-    header.addColumn ("Source", sourceColumn, 80, 30, -1, TableHeaderComponent::defaultFlags);
+    const int timeWidth = (int) std::ceil (Font (rowFontHeight).getStringWidthFloat ("00:00:00.000")) + 2 * cellPadding + 1;
+    header.addColumn ("Time", timeColumn, timeWidth, 30, -1, TableHeaderComponent::defaultFlags);
+    header.addColumn ("Source", sourceColumn, 120, 30, -1, TableHeaderComponent::defaultFlags);
     header.addColumn ("Content", contentColumn, 400, 30, -1, TableHeaderComponent::defaultFlags);
+    header.addListener (this);
     table.setRowHeight (13);
     table.setHeaderHeight (20);
     table.getViewport()->setSingleStepSizes (20, 13);
@@ -40,6 +44,7 @@ CustomLoggerUI::CustomLoggerUI (const String& contentName, CustomLogger* l)
 CustomLoggerUI::~CustomLoggerUI()
 {
     stopTimer();
+    table.getHeader().removeListener (this);
     if (logger != nullptr)
         logger->removeLogListener (this);
 }
@@ -177,10 +182,26 @@ void CustomLoggerUI::resized()
     auto& header = table.getHeader();
     header.setColumnVisible (timeColumn, W > 400);
     header.setColumnVisible (sourceColumn, W > 300);
+    fitContentColumn();
+}
+
+void CustomLoggerUI::fitContentColumn()
+{
+    auto& header = table.getHeader();
     int others = table.getViewport()->getScrollBarThickness();
-    if (W > 400) others += header.getColumnWidth (timeColumn);
-    if (W > 300) others += header.getColumnWidth (sourceColumn);
-    header.setColumnWidth (contentColumn, jmax (100, W - others));
+    for (int id : { timeColumn, sourceColumn })
+        if (header.isColumnVisible (id))
+            others += header.getColumnWidth (id);
+    header.setColumnWidth (contentColumn, jmax (100, getWidth() - others));
+    fittedWidths = { header.getColumnWidth (timeColumn), header.getColumnWidth (sourceColumn) };
+}
+
+void CustomLoggerUI::tableColumnsResized (TableHeaderComponent* header)
+{
+    // A widened "Time" or "Source" takes its room from "Content"; the
+    // content column's own edge stays where the operator puts it.
+    if (std::pair (header->getColumnWidth (timeColumn), header->getColumnWidth (sourceColumn)) != fittedWidths)
+        fitContentColumn();
 }
 
 void CustomLoggerUI::mouseDown (const MouseEvent& e)
@@ -232,11 +253,13 @@ void CustomLoggerUI::LogList::paintRowBackground (Graphics& g, int row, int, int
 
 void CustomLoggerUI::LogList::paintCell (Graphics& g, int row, int column, int width, int height, bool)
 {
+    // Unsqueezed, inside the cell with a gap on each side, cut with "..."
+    // where it is too long: texts of neighbouring columns never meet.
     const auto r = owner.getRow (row);
     g.setColour (levelColour (r));
-    g.setFont (12.0f);
+    g.setFont (rowFontHeight);
     const String text = column == timeColumn ? r.time : column == sourceColumn ? r.source : r.line;
-    g.drawFittedText (text, 0, 0, width, height, Justification::centredLeft, 1, 0.0f);
+    g.drawText (text, Rectangle<int> (width, height).reduced (cellPadding, 0), Justification::centredLeft, true);
 }
 
 String CustomLoggerUI::LogList::getCellTooltip (int row, int)

@@ -9,6 +9,7 @@ namespace juce
 class CustomLoggerUI : public ShapeShifterContentComponent,
                        public CustomLogger::LogListener,
                        public Button::Listener,
+                       private TableHeaderComponent::Listener,
                        private Timer
 {
 public:
@@ -38,6 +39,9 @@ public:
     };
 
     enum ColumnIds { timeColumn = 1, sourceColumn = 2, contentColumn = 3 };
+    static constexpr float rowFontHeight = 12.0f;
+    /** The room between a cell's text and each of its edges. */
+    static constexpr int cellPadding = 4;
 
     CustomLogger* logger;
     LogList logList { *this };
@@ -70,6 +74,14 @@ public:
 
 private:
     void timerCallback() override;
+    /** "Content" takes the width the other visible columns and the scroll bar leave, at least 100. */
+    void fitContentColumn();
+    void tableColumnsResized (TableHeaderComponent*) override;
+    void tableColumnsChanged (TableHeaderComponent*) override {}
+    void tableSortOrderChanged (TableHeaderComponent*) override {}
+
+    /** "Time" and "Source" as fitContentColumn last saw them. */
+    std::pair<int, int> fittedWidths;
     Array<LogElement> history;   // the logger's, as of the last refresh
     int pressedRow = -1;
 

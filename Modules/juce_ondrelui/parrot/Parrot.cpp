@@ -540,11 +540,12 @@ var Parrot::getJSONData (bool includeNonOverriden)
     if (object == nullptr)
         return data;
 
+    // An empty target names nothing: it is not saved (and not loaded).
     var targets;
     {
         const ScopedLock sl (targetsContainer.controllables.getLock());
         for (auto* member : targetsContainer.controllables)
-            if (auto* tp = dynamic_cast<TargetParameter*> (member))
+            if (auto* tp = dynamic_cast<TargetParameter*> (member); tp != nullptr && tp->stringValue().isNotEmpty())
                 targets.append (tp->getValue());
     }
 
@@ -572,21 +573,8 @@ ParrotRecord* Parrot::findSavedCurrentRecord (const var& data)
 void Parrot::loadItemData (var data)
 {
     if (auto* targets = data.getProperty ("targets", var()).getArray())
-    {
         for (auto& t : *targets)
-        {
-            const String address = t.toString();
-            auto* root = Engine::mainEngine;
-            auto* c = root != nullptr && address.isNotEmpty() ? root->getControllableForAddress (address, true) : nullptr;
-
-            // An address that does not resolve yet (its object loads later)
-            // keeps its text: the target parameter links it once it exists.
-            if (c != nullptr || address.isEmpty())
-                addTarget (c);
-            else if (auto* tp = addTarget (nullptr))
-                tp->setValue (address);
-        }
-    }
+            loadTarget (t.toString());
 
     records.loadJSONData (data.getProperty (records.shortName, var()), false);
     updateRecordOptions();
@@ -594,9 +582,57 @@ void Parrot::loadItemData (var data)
     updateRecordOptions();
 }
 
+void Parrot::loadTarget (const String& address)
+{
+    // An empty entry names nothing (older files kept one for a refused target).
+    if (address.isEmpty())
+        return;
+
+    auto* root = Engine::mainEngine;
+    if (auto* c = root != nullptr ? root->getControllableForAddress (address, true) : nullptr)
+    {
+        addTarget (c);
+        return;
+    }
+
+    // An address that does not resolve yet (its object loads later) keeps its
+    // text: the target parameter links it once it exists.
+    if (auto* tp = addTarget (nullptr))
+    {
+        tp->setValue (address);
+        if (root != nullptr && root->isLoadingFile)
+            targetsLinkedAfterLoad.add (tp);
+    }
+}
+
+void Parrot::dropTargetsRefusedAfterLoad()
+{
+    // A target the file named but that exists only now meets the refusal of
+    // addTarget, and leaves no target parameter, as a refused one that
+    // resolved while loading leaves none. Those still unresolved stay.
+    auto* root = Engine::mainEngine;
+    for (auto& ref : targetsLinkedAfterLoad)
+    {
+        auto* tp = dynamic_cast<TargetParameter*> (ref.get());
+        if (tp == nullptr)
+            continue;
+
+        const String address = tp->stringValue();
+        auto* c = tp->getLinkedTarget();
+        if (c == nullptr && root != nullptr && address.isNotEmpty())
+            c = root->getControllableForAddress (address, true);
+
+        // Emptied: its link was refused already (and said so).
+        if (address.isEmpty() || refusesTarget (c))
+            targetsContainer.removeControllable (tp);
+    }
+    targetsLinkedAfterLoad.clear();
+}
+
 void Parrot::fileLoaded()
 {
     records.forEachItem ([] (ParrotRecord* r) { r->resolvePending(); });
+    dropTargetsRefusedAfterLoad();
 }
 
 } // namespace juce

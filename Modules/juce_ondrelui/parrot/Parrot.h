@@ -133,6 +133,10 @@ private:
     void updateRecordOptions();
     void onRecordsAdded();
     ParrotRecord* findSavedCurrentRecord (const var& data);
+    /** One entry of the saved "targets". */
+    void loadTarget (const String& address);
+    /** Removes the target parameters of targetsLinkedAfterLoad whose target is refused. */
+    void dropTargetsRefusedAfterLoad();
 
     PlaybackThread playback { *this };
     std::atomic<ParrotRecord*> currentRecord { nullptr };
@@ -154,6 +158,9 @@ private:
     std::vector<std::pair<WeakReference<Controllable>, int>> playIndices;
 
     bool rebuildingOptions = false;
+
+    /** Target parameters a file load left with an address that did not resolve yet. */
+    Array<WeakReference<Controllable>> targetsLinkedAfterLoad;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Parrot)
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ListsMenuWindow.h"
-#include "helpers/X11Tools.h"
+#include "helpers/XPointer.h"
 #include <juce_ondrelui/dashboard/ui/DashboardManagerView.h>
 
 namespace lumivar::test
@@ -31,10 +31,7 @@ struct DashboardWindow : ListsMenuWindow
         return panel;
     }
 
-    static void moveTo (Point<int> screen)
-    {
-        runTool ({ "xdotool", "mousemove", String (screen.x), String (screen.y) });
-    }
+    static void moveTo (Point<int> screen)      { movePointer (screen); }
 
     static void clickAt (Point<int> screen, int button = 1)
     {
@@ -51,19 +48,7 @@ struct DashboardWindow : ListsMenuWindow
         runTool ({ "xdotool", "mouseup", String (button) });
     }
 
-    /** A press at `from`, moves in steps (each handled before the next), the release at `to`. */
-    static void dragAlong (Point<int> from, Point<int> to)
-    {
-        moveTo (from);
-        pumpMessagesFor (30);
-        runTool ({ "xdotool", "mousedown", "1" });
-        for (int step = 1; step <= 12; ++step)
-        {
-            moveTo (from + (to - from) * step / 12);
-            pumpMessagesFor (30);
-        }
-        runTool ({ "xdotool", "mouseup", "1" });
-    }
+    static void dragAlong (Point<int> from, Point<int> to)     { dragPointer (from, to); }
 
     static void keys (const String& combo)     { runTool ({ "xdotool", "key", "--clearmodifiers", combo }); }
 

@@ -80,5 +80,6 @@ TEST (CustomLoggerUI, NarrowPanelsHideTimeThenSource)
         EXPECT_GE (header.getColumnWidth (CustomLoggerUI::contentColumn), 100);
     }
     p.panel->setSize (600, 300);
-    EXPECT_EQ (header.getColumnWidth (CustomLoggerUI::contentColumn), 600 - 60 - 80 - 10);
+    EXPECT_EQ (header.getColumnWidth (CustomLoggerUI::contentColumn),
+               600 - header.getColumnWidth (CustomLoggerUI::timeColumn) - header.getColumnWidth (CustomLoggerUI::sourceColumn) - 10);
 }

@@ -160,10 +160,11 @@ TEST (ParrotManager, EveryListedParrotActs)
     EXPECT_EQ (parrots.getItemAt (101)->getTargets(), (Array<Controllable*> { world.level }));
 }
 
-TEST (ParrotManager, AReadOnlyTargetIsRefusedWhenItLinksLate)
+TEST (ParrotManager, AReadOnlyTargetIsRefusedWhenItLinksLateAndLeavesNoTarget)
 {
-    // The parrot's own "Status" resolves only once the parrot is in the list,
-    // after its targets loaded; its recorded key would set it to "Recording".
+    // A parrot's "Status" resolves only once that parrot is in the list: "A"'s
+    // targets on "B" resolve after the load, "B"'s on "A" while it loads. The
+    // recorded key would set "B"'s status to "Recording".
     EngineWorld world;
     const auto refusals = [&]
     {
@@ -172,29 +173,48 @@ TEST (ParrotManager, AReadOnlyTargetIsRefusedWhenItLinksLate)
             n += line.contains ("This parameter is read only, so it can't be parroted") ? 1 : 0;
         return n;
     };
+    const auto savedTargets = [&] (const File& f, int parrot)
+    {
+        return JSON::toString (JSON::parse (f)["parrots"]["items"][parrot]["targets"], true);
+    };
     const File f = world.writeFile ("late.vesk", R"({"metaData":{"version":"1.0.1b99"},"parrots":{"items":[
-        {"niceName":"Parrot","type":"Parrot","targets":["/parrots/parrot/status"],
-         "records":{"items":[{"niceName":"Record","type":"Record","data":{"/parrots/parrot/status":[[0,"Recording"]]},"totalTime":60}]}}]}})");
+        {"niceName":"A","type":"Parrot","targets":["/parrots/b/status","","/parrots/b/loop"],
+         "records":{"items":[{"niceName":"Record","type":"Record","data":{"/parrots/b/status":[[0,"Recording"]]},"totalTime":60}]}},
+        {"niceName":"B","type":"Parrot","targets":["/parrots/a/status","/parrots/a/loop"]}]}})");
     ASSERT_TRUE (world.engine.loadDocumentNoCheck (f).wasOk());
     ASSERT_TRUE (pumpUntil ([&] { return world.events.contains ("loaded"); }));
     pumpMessagesFor (20);
 
-    ASSERT_EQ (ParrotManager::getInstance()->getNumItems(), 1);
-    auto* parrot = ParrotManager::getInstance()->getItemAt (0);
-    ASSERT_EQ (parrot->status->getControlAddress(), "/parrots/parrot/status");
-    EXPECT_TRUE (parrot->getTargets().isEmpty());
-    EXPECT_EQ (refusals(), 1);
-
-    parrot->startPlaying();
-    EXPECT_TRUE (pumpUntil ([&] { return parrot->playProgression->floatValue() > 0.0f; }, 10000));
-    EXPECT_EQ (parrot->status->getValueKey(), "Playing");
-    parrot->stopPlaying();
-
-    // An address typed into a target parameter links through the same check.
-    auto* typed = parrot->addTarget (nullptr);
-    typed->setValue (parrot->playProgression->getControlAddress());
-    pumpMessagesFor (20);
-    EXPECT_TRUE (parrot->getTargets().isEmpty());
-    EXPECT_TRUE (typed->stringValue().isEmpty()) << "the refused link is not kept";
+    auto* parrots = ParrotManager::getInstance();
+    ASSERT_EQ (parrots->getNumItems(), 2);
+    auto* a = parrots->getItemAt (0);
+    auto* b = parrots->getItemAt (1);
+    ASSERT_EQ (b->status->getControlAddress(), "/parrots/b/status");
+    EXPECT_EQ (a->getTargets(), (Array<Controllable*> { b->loop }));
+    EXPECT_EQ (b->getTargets(), (Array<Controllable*> { a->loop }));
+    EXPECT_EQ (a->targetsContainer.controllables.size(), 1) << "the late refusal leaves no target";
+    EXPECT_EQ (b->targetsContainer.controllables.size(), 1);
     EXPECT_EQ (refusals(), 2);
+
+    const File saved = world.file ("saved.vesk");
+    ASSERT_TRUE (world.engine.saveDocument (saved).wasOk());
+    EXPECT_EQ (savedTargets (saved, 0), "[\"/parrots/b/loop\"]");
+    EXPECT_EQ (savedTargets (saved, 1), "[\"/parrots/a/loop\"]");
+
+    a->startPlaying();
+    EXPECT_TRUE (pumpUntil ([&] { return a->playProgression->floatValue() > 0.0f; }, 10000));
+    EXPECT_EQ (a->status->getValueKey(), "Playing");
+    EXPECT_EQ (b->status->getValueKey(), "Idle");
+    a->stopPlaying();
+
+    // An address typed into a target parameter links through the same check;
+    // the emptied parameter is not saved.
+    auto* typed = b->addTarget (nullptr);
+    typed->setValue (b->playProgression->getControlAddress());
+    pumpMessagesFor (20);
+    EXPECT_EQ (b->getTargets(), (Array<Controllable*> { a->loop }));
+    EXPECT_TRUE (typed->stringValue().isEmpty()) << "the refused link is not kept";
+    EXPECT_EQ (refusals(), 3);
+    ASSERT_TRUE (world.engine.saveDocument (saved).wasOk());
+    EXPECT_EQ (savedTargets (saved, 1), "[\"/parrots/a/loop\"]");
 }

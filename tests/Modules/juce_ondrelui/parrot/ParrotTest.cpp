@@ -193,13 +193,15 @@ TEST (Parrot, SavesTargetsAndRecordsAndLoadsTheNamedRecord)
     p.currentRecordParam->setValueWithKey ("Record 1");
 
     const var saved = JSON::parse (JSON::toString (p.getJSONData()));
-    EXPECT_EQ (JSON::toString (saved["targets"], true), "[\"/box/level\", \"\"]");
+    // The empty target names nothing and is not saved.
+    EXPECT_EQ (JSON::toString (saved["targets"], true), "[\"/box/level\"]");
     EXPECT_EQ (saved["records"]["items"].size(), 2);
     EXPECT_EQ (saved["type"].toString(), "Parrot");
 
     for (auto [key, expectedIndex] : { std::pair<const char*, int> { "Record 1", 1 }, { "Nothing like it", 0 } })
     {
         var data = saved.clone();
+        data["targets"].getArray()->add ("");   // as older files kept for a refused target
         for (auto& param : *data["parameters"].getArray())
             if (param["controlAddress"] == "/currentRecord")
                 param.getDynamicObject()->setProperty ("value", key);
@@ -209,7 +211,7 @@ TEST (Parrot, SavesTargetsAndRecordsAndLoadsTheNamedRecord)
         ASSERT_EQ (loaded->records.getNumItems(), 2) << key;
         EXPECT_EQ (loaded->getCurrentRecord(), loaded->records.getItemAt (expectedIndex)) << key;
         EXPECT_EQ (loaded->getTargets(), (Array<Controllable*> { world.level })) << key;
-        EXPECT_EQ (loaded->targetsContainer.controllables.size(), 2) << key;
+        EXPECT_EQ (loaded->targetsContainer.controllables.size(), 1) << key;
         EXPECT_EQ (loaded->records.getItemAt (0)->getNumKeys (world.level), 2) << key;
     }
 

@@ -1,4 +1,5 @@
 #include "PresetFixtures.h"
+#include "Definitions/Command/CommandValue.h"
 
 using namespace lumivar::test;
 using namespace juce;
@@ -91,22 +92,28 @@ TEST_F (PresetTest, RenumberingSlidesToTheNearestFreeIdOrStays)
 
 TEST_F (PresetTest, ARenumberingMovesTheReferencesFromTheOldIdToTheNewOne)
 {
+    // A real value: the Brain's registry writes its slot into each object it keeps.
+    CommandValue line;
+    line.presetOrValue->setValueWithData ("preset");
+    line.presetIdFrom->setValue (4);
+
     Array<std::pair<int, int>> moves;
-    brain->movePresetReference = [&moves] (CommandValue*, int oldId, int newId) { moves.add ({ oldId, newId }); };
-    // The Brain only keeps command values by address.
-    int standIn = 0;
-    auto* value = reinterpret_cast<CommandValue*> (&standIn);
-    brain->addCommandValue (value);
+    const auto move = brain->movePresetReference;
+    brain->movePresetReference = [&moves, move] (CommandValue* v, int oldId, int newId)
+    {
+        moves.add ({ oldId, newId });
+        move (v, oldId, newId);
+    };
 
     auto* p = addPreset (4);
     moves.clear();
     p->id->setValue (9);
+    brain->movePresetReference = move;
 
-    brain->removeCommandValue (value);
-    brain->movePresetReference = nullptr;
     ASSERT_EQ (1, moves.size());
     EXPECT_EQ (4, moves[0].first);
     EXPECT_EQ (9, moves[0].second);
+    EXPECT_EQ (9, line.presetIdFrom->intValue());
 }
 
 TEST_F (PresetTest, UseAnotherIsFollowedOneLevelOnlyWhenAsked)

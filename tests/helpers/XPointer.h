@@ -1,0 +1,31 @@
+#pragma once
+
+#include "helpers/MessageLoop.h"
+#include "helpers/X11Tools.h"
+#include <juce_graphics/juce_graphics.h>
+
+namespace lumivar::test
+{
+
+/** The X server's pointer, moved and pressed by xdotool as an operator's
+    mouse: each step is handled by the message loop before the next. */
+inline void movePointer (juce::Point<int> screen)
+{
+    runTool ({ "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y) });
+}
+
+/** A press at `from`, moves in steps (each handled before the next), the release at `to`. */
+inline void dragPointer (juce::Point<int> from, juce::Point<int> to)
+{
+    movePointer (from);
+    pumpMessagesFor (30);
+    runTool ({ "xdotool", "mousedown", "1" });
+    for (int step = 1; step <= 12; ++step)
+    {
+        movePointer (from + (to - from) * step / 12);
+        pumpMessagesFor (30);
+    }
+    runTool ({ "xdotool", "mouseup", "1" });
+}
+
+} // namespace lumivar::test
