@@ -63,6 +63,15 @@ namespace
         return String (ep.address().to_string()) + ":" + String ((int) ep.port());
     }
 
+    /** The client ended its TCP connection, reset it, or answered no ping:
+        it went away without a close handshake, not through a fault of its
+        messages or of ours. */
+    bool wentWithoutClosing (const beast::error_code& ec)
+    {
+        return ec == net::error::eof || ec == net::error::connection_reset || ec == net::error::connection_aborted
+            || ec == net::error::broken_pipe || ec == beast::error::timeout;
+    }
+
     bool isAnsweredMethod (const String& method)
     {
         return StringArray { "GET", "POST", "PUT", "DELETE", "PATCH", "OPTIONS" }.contains (method);
@@ -287,7 +296,10 @@ private:
         else
         {
             auto text = String (ec.message());
-            core.callListeners ([&] (auto& l) { l.connectionError (id, ec.value(), text); });
+            if (wentWithoutClosing (ec))
+                core.callListeners ([&] (auto& l) { l.connectionLost (id, ec.value(), text); });
+            else
+                core.callListeners ([&] (auto& l) { l.connectionError (id, ec.value(), text); });
         }
         core.checkShutdownDone();
     }

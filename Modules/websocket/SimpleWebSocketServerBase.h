@@ -31,6 +31,11 @@ public:
         virtual void dataReceived (const String& /*id*/, const MemoryBlock& /*data*/) {}
         virtual void connectionClosed (const String& /*id*/, int /*status*/, const String& /*reason*/) {}
         virtual void connectionError (const String& /*id*/, int /*code*/, const String& /*message*/) {}
+        /** The client went without a close handshake: its TCP connection
+            ended or was reset, or it answered no ping. Routine on a network
+            (a closed laptop, a killed tool); a listener that does not tell
+            it apart hears it as a connectionError. */
+        virtual void connectionLost (const String& id, int code, const String& message) { connectionError (id, code, message); }
     };
 
     class RequestHandler

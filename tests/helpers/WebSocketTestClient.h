@@ -76,6 +76,15 @@ public:
         return ec == boost::beast::websocket::error::closed || ws.reason().code != boost::beast::websocket::close_code::none;
     }
 
+    /** Ends the TCP connection without a close handshake: a FIN, or a reset. */
+    void drop (bool reset = false)
+    {
+        boost::beast::error_code ignored;
+        if (reset)
+            ws.next_layer().set_option (boost::asio::socket_base::linger (true, 0), ignored);
+        ws.next_layer().close (ignored);
+    }
+
     bool gotText() const                            { return ws.got_text(); }
     int closeCode() const                           { return (int) ws.reason().code; }
     std::string closeReason() const                 { return std::string (ws.reason().reason.data(), ws.reason().reason.size()); }

@@ -29,6 +29,7 @@ namespace
         void dataReceived (const String& id, const MemoryBlock& d) override { add ("data " + id + " " + String ((int) d.getSize())); }
         void connectionClosed (const String& id, int status, const String& r) override { add ("close " + id + " " + String (status) + " " + r); }
         void connectionError (const String& id, int, const String&) override { add ("failed " + id); }
+        void connectionLost (const String& id, int, const String&) override { add ("lost " + id); }
 
         bool handleHTTPRequest (std::shared_ptr<SimpleWebSocketServerBase::Response> response,
                                 std::shared_ptr<SimpleWebSocketServerBase::Request> request) override
