@@ -188,7 +188,12 @@ public:
 
     void run (http::request<http::string_body> request)
     {
-        ws.set_option (websocket::stream_base::timeout::suggested (beast::role_type::server));
+        // Beast pings after half the idle time without a byte from the
+        // client, and closes when the other half passes without one.
+        auto timeouts = websocket::stream_base::timeout::suggested (beast::role_type::server);
+        timeouts.idle_timeout = std::chrono::milliseconds (2 * (int64) jmax (1, core.owner.pingIntervalMs));
+        timeouts.keep_alive_pings = true;
+        ws.set_option (timeouts);
         ws.read_message_max (requestSizeLimit);
         beast::get_lowest_layer (ws).expires_never();
         auto self = shared_from_this();

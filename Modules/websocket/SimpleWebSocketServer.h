@@ -16,8 +16,10 @@ namespace juce
     OPTIONS go to the request handlers, then to files of `rootFolder`, else
     "HTTP/1.1 404 Not Found".
     WebSocket: an upgrade whose path matches "^" + wsPath + "/?$" and that
-    the handlers accept; pings keep idle connections checked; messages up
-    to 1,000,000 bytes. A connection's id is "ip:port". Stopping sends
+    the handlers accept; a client silent for `pingIntervalMs` is pinged and
+    closed when nothing comes within as long again; messages up to 1,000,000
+    bytes, a longer one ends the connection with close 1009. A connection's
+    id is "ip:port". Stopping sends
     close 1000 "Server destroyed" to every client. */
 class SimpleWebSocketServer : public SimpleWebSocketServerBase
 {

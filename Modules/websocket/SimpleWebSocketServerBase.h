@@ -66,6 +66,11 @@ public:
     /** Of those, the most one remote address may hold, so that one machine
         (slow bodies, idle WebSockets) cannot lock every other one out. */
     int maxConnectionsPerAddress = 16;
+    /** A WebSocket client that sent nothing for this long is pinged, and
+        closed when nothing, not even its pong, comes within as long again:
+        one that went away without closing gives its place back. Browsers
+        and WebSocket libraries answer pings by themselves. */
+    int pingIntervalMs = 15000;
     /** A request's body must arrive whole within this time. */
     int bodyTimeoutMs = 10000;
     /** An HTTP answer the client has not taken within this time is dropped

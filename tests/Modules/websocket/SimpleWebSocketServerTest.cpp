@@ -89,8 +89,10 @@ namespace
 
     struct Server
     {
-        explicit Server (File root = {})
+        explicit Server (File root = {}, std::function<void (SimpleWebSocketServer&)> configure = {})
         {
+            if (configure != nullptr)
+                configure (server);
             server.rootFolder = root;
             server.addHTTPRequestHandler (&recorder);
             server.addWebSocketListener (&recorder);
@@ -587,4 +589,36 @@ TEST (SimpleWebSocketServer, LargeHeadsAreRefused)
         auto answer = exchange (s.port(), c.request);
         EXPECT_TRUE (answer.startsWith (c.statusLine)) << c.what << ": " << answer.substring (0, 80);
     }
+}
+
+// A client that answers no ping gives its place back; one that answers, as
+// browsers and WebSocket libraries do by themselves, stays however long it
+// says nothing.
+TEST (SimpleWebSocketServer, AClientThatAnswersNoPingIsClosedOneThatAnswersStays)
+{
+    Server s ({}, [] (SimpleWebSocketServer& server) { server.pingIntervalMs = 1500; });
+    WSTestClient answering (s.port());
+    RawClient silent (s.port(), "127.0.0.1");
+    const auto silentId = String (silent.socket.local_endpoint().address().to_string()) + ":" + String ((int) silent.socket.local_endpoint().port());
+    silent.send ("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    ASSERT_TRUE (s.recorder.waitFor ("open " + silentId));
+
+    // Reads all along, and so answers every ping.
+    auto reading = std::async (std::launch::async, [&answering]
+    {
+        beast::flat_buffer buffer;
+        const auto ec = answering.read (buffer, 4 * wsTestBound);
+        return ec ? "(" + ec.message() + ")" : beast::buffers_to_string (buffer.data());
+    });
+
+    const auto got = silent.readToEnd();
+    EXPECT_TRUE (String (got).startsWith ("HTTP/1.1 101")) << got;
+    EXPECT_NE (got, "(still open)");
+    EXPECT_TRUE (s.recorder.waitFor ("lost " + silentId)) << s.recorder.get().joinIntoString ("\n");
+
+    EXPECT_TRUE (lumivar::test::waitFor ([&] { return answering.pings() >= 3; }, 4 * wsTestBound));
+    s.server.sendTo (String ("still here"), answering.id());
+    EXPECT_EQ (reading.get(), "still here");
+    EXPECT_EQ (s.server.getNumActiveConnections(), 1);
 }
