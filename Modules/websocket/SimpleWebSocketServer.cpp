@@ -37,6 +37,10 @@ namespace
         up (it does not read) is disconnected, so memory stays bounded. */
     constexpr int64 wsMaxQueuedBytesPerClient = (int64) 32 << 20;
     constexpr auto closeHandshakeBound = std::chrono::seconds (1);
+    /** The connections of one address that may take the places kept for
+        others: an OSCQuery client's HTTP and WebSocket, a dashboard page's
+        socket and the requests beside it. */
+    constexpr int firstConnectionsPerAddress = 4;
 
     const std::string answer400 = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     const std::string answer403 = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
@@ -107,13 +111,17 @@ struct ConnectionShares : std::enable_shared_from_this<ConnectionShares>
         JUCE_DECLARE_NON_COPYABLE (Place)
     };
 
-    /** Null when the server or the address has no place left. */
+    /** Null when the server or the address has no place left. The last
+        quarter of the places goes only to an address's first connections,
+        so that a few addresses that take all they may cannot starve another. */
     std::shared_ptr<Place> take (const String& address, int maxInAll, int maxPerAddress)
     {
         {
             const ScopedLock sl (lock);
             auto& mine = counts[address];
-            if (total >= maxInAll || mine >= maxPerAddress)
+            const int keptForOthers = maxInAll / 4;
+            if (total >= maxInAll || mine >= maxPerAddress
+                || (mine >= firstConnectionsPerAddress && total >= maxInAll - keptForOthers))
             {
                 if (mine == 0)
                     counts.erase (address);

@@ -64,7 +64,10 @@ public:
         cannot take every file descriptor of the process. */
     int maxConnections = 64;
     /** Of those, the most one remote address may hold, so that one machine
-        (slow bodies, idle WebSockets) cannot lock every other one out. */
+        (slow bodies, idle WebSockets) cannot lock every other one out. The
+        last quarter of `maxConnections` is kept for the first few
+        connections of each address: a handful of machines that take all they
+        may still leave another one its way in. */
     int maxConnectionsPerAddress = 16;
     /** A WebSocket client that sent nothing for this long is pinged, and
         closed when nothing, not even its pong, comes within as long again:

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include "helpers/MessageLoop.h"
 #include "helpers/RawExchange.h"
+#include "helpers/WebSocketCrowd.h"
 #include "helpers/WebSocketTestClient.h"
 
 using namespace juce;
@@ -621,4 +622,36 @@ TEST (SimpleWebSocketServer, AClientThatAnswersNoPingIsClosedOneThatAnswersStays
     s.server.sendTo (String ("still here"), answering.id());
     EXPECT_EQ (reading.get(), "still here");
     EXPECT_EQ (s.server.getNumActiveConnections(), 1);
+}
+
+// Four machines that take every connection they may, silent or answering
+// pings, leave a fifth its way in, HTTP and WebSocket: the last places are
+// kept for the first connections of each address.
+TEST (SimpleWebSocketServer, FourAddressesCannotStarveAFifth)
+{
+    using Manner = lumivar::test::WebSocketCrowd::Manner;
+    struct Case { const char* what; Manner manner; int pingIntervalMs; };   // 0: the default
+    const Case cases[] = {
+        { "silent", Manner::silent, 0 },
+        { "answering pings", Manner::answering, 1000 },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Server s ({}, [&] (SimpleWebSocketServer& server) { if (c.pingIntervalMs > 0) server.pingIntervalMs = c.pingIntervalMs; });
+        lumivar::test::WebSocketCrowd crowd (s.port(), { "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5" }, 16, c.manner);
+        EXPECT_GE (crowd.connected(), 3 * 16) << "the crowd holds most of the places";
+        EXPECT_GT (crowd.refused(), 0);
+        if (c.manner == Manner::answering)
+        {
+            // Pinged, and answering: the pings alone would cut none of them.
+            EXPECT_TRUE (lumivar::test::waitFor ([&] { return crowd.pings() >= 2 * crowd.connected(); }, 4 * wsTestBound));
+            EXPECT_EQ (crowd.stillOpen(), crowd.connected());
+        }
+
+        EXPECT_TRUE (get (s.port(), "/handled").startsWith ("HTTP/1.1 200"));
+        std::unique_ptr<WSTestClient> fifth;
+        EXPECT_NO_THROW (fifth = std::make_unique<WSTestClient> (s.port()));
+        EXPECT_TRUE (fifth != nullptr && s.recorder.waitFor ("open " + fifth->id()));
+    }
 }
