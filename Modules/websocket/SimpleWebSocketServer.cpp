@@ -49,6 +49,9 @@ namespace
     const std::string answer404 = "HTTP/1.1 404 Not Found\r\n\r\n";
     const std::string answer503 = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     constexpr auto acceptRetryDelay = std::chrono::milliseconds (100);
+    /** What the handshake's answers (101, and 400 or 426 for a request Beast
+        refuses) give as "Server": the program, never a library and its version. */
+    constexpr const char* handshakeServerName = "Lumivar";
 
     /** The remote address of a socket as text, without its port; empty when unknown. */
     String remoteAddressOf (const tcp::socket& socket)
@@ -202,6 +205,9 @@ public:
         timeouts.idle_timeout = std::chrono::milliseconds (2 * (int64) jmax (1, core.owner.pingIntervalMs));
         timeouts.keep_alive_pings = true;
         ws.set_option (timeouts);
+        // Beast names itself and its version in the handshake's answer
+        // unless the field is set; the HTTP answers name nothing either.
+        ws.set_option (websocket::stream_base::decorator ([] (websocket::response_type& r) { r.set (http::field::server, handshakeServerName); }));
         ws.read_message_max (requestSizeLimit);
         beast::get_lowest_layer (ws).expires_never();
         auto self = shared_from_this();

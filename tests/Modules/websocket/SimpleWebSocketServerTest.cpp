@@ -231,6 +231,26 @@ TEST (SimpleWebSocketServer, HandshakeUsesTheRFC6455Accept)
     EXPECT_TRUE (evil.startsWith ("HTTP/1.1 403")) << evil;
 }
 
+// The handshake's answers, taken or refused, name no library and no version.
+TEST (SimpleWebSocketServer, HandshakeAnswersNameNoLibrary)
+{
+    Server s;
+    const String upgrade ("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n");
+    const String key ("Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n");
+    struct Case { const char* what; String request; const char* statusLine; };
+    const Case cases[] = {
+        { "taken", upgrade + key + "Sec-WebSocket-Version: 13\r\n\r\n", "HTTP/1.1 101" },
+        { "another version", upgrade + key + "Sec-WebSocket-Version: 8\r\n\r\n", "HTTP/1.1 426" },
+        { "no key", upgrade + "Sec-WebSocket-Version: 13\r\n\r\n", "HTTP/1.1 400" },
+    };
+    for (auto& c : cases)
+    {
+        const auto answer = exchange (s.port(), c.request, "\r\n\r\n");
+        EXPECT_TRUE (answer.startsWith (c.statusLine)) << c.what << ": " << answer;
+        EXPECT_FALSE (answer.containsIgnoreCase ("beast") || answer.containsIgnoreCase ("boost")) << c.what << ": " << answer;
+    }
+}
+
 TEST (SimpleWebSocketServer, MessagesBothWaysAndCloseOnStop)
 {
     auto s = std::make_unique<Server>();
