@@ -73,3 +73,32 @@ TEST_F (ProgramWebServersTest, IdleWebSocketsFromFourAddressesLeaveAFifthItsAnsw
         EXPECT_TRUE (answer.startsWith ("HTTP/1.1 200 OK")) << s.name << ": " << answer.substring (0, 200);
     }
 }
+
+// A message of up to 1,000,000 bytes is taken, and the connection goes on;
+// one byte more ends it with close 1009.
+TEST_F (ProgramWebServersTest, AMessageOverAMillionBytesEndsTheConnectionWith1009)
+{
+    // A JSON text that neither server acts on.
+    auto text = [] (int bytes) { return "\"" + String::repeatedString ("x", bytes - 2) + "\""; };
+    for (auto& s : servers())
+    {
+        SCOPED_TRACE (s.name);
+        WebSocketTestClient taken (s.port);
+        taken.sendText (text (1000000));
+        EXPECT_TRUE (dashboardWhilePumping ([&] { return taken.pingAnswered (dashboardServerBound); }));
+
+        WebSocketTestClient refused (s.port);
+        refused.sendText (text (1000001));
+        const auto closed = dashboardWhilePumping ([&]
+        {
+            for (;;)
+            {
+                boost::beast::flat_buffer buffer;
+                if (const auto ec = refused.read (buffer, dashboardServerBound))
+                    return refused.closedByServer (ec);
+            }
+        });
+        EXPECT_TRUE (closed);
+        EXPECT_EQ (refused.closeCode(), 1009);
+    }
+}
