@@ -6,6 +6,7 @@
 #include <future>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "helpers/ChromiumDriver.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/RawExchange.h"
 #include "helpers/WebSocketCrowd.h"
@@ -507,6 +508,16 @@ namespace
 
         void send (const std::string& bytes)     { boost::asio::write (socket, boost::asio::buffer (bytes)); }
 
+        /** Asks for a WebSocket and then reads nothing, so answers no ping;
+            returns the connection's id. */
+        String upgradeAndSayNothing()
+        {
+            send ("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                  "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+            const auto ep = socket.local_endpoint();
+            return String (ep.address().to_string()) + ":" + String ((int) ep.port());
+        }
+
         /** What comes until the server closes, or the bound ends. */
         std::string readToEnd (int timeoutMs = wsTestBound)
         {
@@ -620,9 +631,7 @@ TEST (SimpleWebSocketServer, AClientThatAnswersNoPingIsClosedOneThatAnswersStays
     Server s ({}, [] (SimpleWebSocketServer& server) { server.pingIntervalMs = 1500; });
     WSTestClient answering (s.port());
     RawClient silent (s.port(), "127.0.0.1");
-    const auto silentId = String (silent.socket.local_endpoint().address().to_string()) + ":" + String ((int) silent.socket.local_endpoint().port());
-    silent.send ("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    const auto silentId = silent.upgradeAndSayNothing();
     ASSERT_TRUE (s.recorder.waitFor ("open " + silentId));
 
     // Reads all along, and so answers every ping.
@@ -642,6 +651,34 @@ TEST (SimpleWebSocketServer, AClientThatAnswersNoPingIsClosedOneThatAnswersStays
     s.server.sendTo (String ("still here"), answering.id());
     EXPECT_EQ (reading.get(), "still here");
     EXPECT_EQ (s.server.getNumActiveConnections(), 1);
+}
+
+// A real browser answers the pings by itself: a page that only listens stays
+// connected while a silent client beside it is closed.
+TEST (SimpleWebSocketServer, ABrowserPageThatOnlyListensStaysConnected)
+{
+    if (! lumivar::test::ChromiumDriver::isInstalled())
+        GTEST_SKIP() << "Debian's chromium is not installed";
+
+    constexpr int interval = 1000;
+    TempFolder folder;
+    folder.file ("index.html", "<script>window.got = []; const s = new WebSocket ('ws://' + location.host + '/');"
+                               "s.onmessage = e => window.got.push (e.data); s.onclose = () => window.got.push ('(closed)');</script>");
+    Server s (folder.root, [] (SimpleWebSocketServer& server) { server.pingIntervalMs = interval; });
+
+    lumivar::test::ChromiumDriver browser;
+    ASSERT_TRUE (browser.start()) << "chromium did not start";
+    ASSERT_TRUE (browser.navigate ("http://127.0.0.1:" + String (s.port()) + "/"));
+    ASSERT_TRUE (s.recorder.waitFor ("open "));
+
+    RawClient silent (s.port(), "127.0.0.1");
+    const auto silentId = silent.upgradeAndSayNothing();
+    EXPECT_TRUE (s.recorder.waitFor ("lost " + silentId));
+    Thread::sleep (2 * interval);   // two more pings to the page
+
+    EXPECT_EQ (s.server.getNumActiveConnections(), 1) << s.recorder.get().joinIntoString ("\n");
+    s.server.send (String ("still here"));
+    EXPECT_TRUE (browser.waitUntil ("window.got.join () === 'still here'")) << browser.evaluate ("window.got.join (', ')").toString();
 }
 
 // Four machines that take every connection they may, silent or answering
