@@ -37,6 +37,10 @@ namespace
         up (it does not read) is disconnected, so memory stays bounded. */
     constexpr int64 wsMaxQueuedBytesPerClient = (int64) 32 << 20;
     constexpr auto closeHandshakeBound = std::chrono::seconds (1);
+    /** The connections of one address that may take the places kept for
+        others: an OSCQuery client's HTTP and WebSocket, a dashboard page's
+        socket and the requests beside it. */
+    constexpr int firstConnectionsPerAddress = 4;
 
     const std::string answer400 = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     const std::string answer403 = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
@@ -45,6 +49,9 @@ namespace
     const std::string answer404 = "HTTP/1.1 404 Not Found\r\n\r\n";
     const std::string answer503 = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     constexpr auto acceptRetryDelay = std::chrono::milliseconds (100);
+    /** What the handshake's answers (101, and 400 or 426 for a request Beast
+        refuses) give as "Server": the program, never a library and its version. */
+    constexpr const char* handshakeServerName = "Lumivar";
 
     /** The remote address of a socket as text, without its port; empty when unknown. */
     String remoteAddressOf (const tcp::socket& socket)
@@ -61,6 +68,15 @@ namespace
         if (ec)
             return {};
         return String (ep.address().to_string()) + ":" + String ((int) ep.port());
+    }
+
+    /** The client ended its TCP connection, reset it, or answered no ping:
+        it went away without a close handshake, not through a fault of its
+        messages or of ours. */
+    bool wentWithoutClosing (const beast::error_code& ec)
+    {
+        return ec == net::error::eof || ec == net::error::connection_reset || ec == net::error::connection_aborted
+            || ec == net::error::broken_pipe || ec == beast::error::timeout;
     }
 
     bool isAnsweredMethod (const String& method)
@@ -98,13 +114,17 @@ struct ConnectionShares : std::enable_shared_from_this<ConnectionShares>
         JUCE_DECLARE_NON_COPYABLE (Place)
     };
 
-    /** Null when the server or the address has no place left. */
+    /** Null when the server or the address has no place left. The last
+        quarter of the places goes only to an address's first connections,
+        so that a few addresses that take all they may cannot starve another. */
     std::shared_ptr<Place> take (const String& address, int maxInAll, int maxPerAddress)
     {
         {
             const ScopedLock sl (lock);
             auto& mine = counts[address];
-            if (total >= maxInAll || mine >= maxPerAddress)
+            const int keptForOthers = maxInAll / 4;
+            if (total >= maxInAll || mine >= maxPerAddress
+                || (mine >= firstConnectionsPerAddress && total >= maxInAll - keptForOthers))
             {
                 if (mine == 0)
                     counts.erase (address);
@@ -179,7 +199,15 @@ public:
 
     void run (http::request<http::string_body> request)
     {
-        ws.set_option (websocket::stream_base::timeout::suggested (beast::role_type::server));
+        // Beast pings after half the idle time without a byte from the
+        // client, and closes when the other half passes without one.
+        auto timeouts = websocket::stream_base::timeout::suggested (beast::role_type::server);
+        timeouts.idle_timeout = std::chrono::milliseconds (2 * (int64) jmax (1, core.owner.pingIntervalMs));
+        timeouts.keep_alive_pings = true;
+        ws.set_option (timeouts);
+        // Beast names itself and its version in the handshake's answer
+        // unless the field is set; the HTTP answers name nothing either.
+        ws.set_option (websocket::stream_base::decorator ([] (websocket::response_type& r) { r.set (http::field::server, handshakeServerName); }));
         ws.read_message_max (requestSizeLimit);
         beast::get_lowest_layer (ws).expires_never();
         auto self = shared_from_this();
@@ -287,7 +315,10 @@ private:
         else
         {
             auto text = String (ec.message());
-            core.callListeners ([&] (auto& l) { l.connectionError (id, ec.value(), text); });
+            if (wentWithoutClosing (ec))
+                core.callListeners ([&] (auto& l) { l.connectionLost (id, ec.value(), text); });
+            else
+                core.callListeners ([&] (auto& l) { l.connectionError (id, ec.value(), text); });
         }
         core.checkShutdownDone();
     }

@@ -12,12 +12,15 @@ namespace juce
     body, `answerWriteTimeoutMs` for the answer; a head of at most 64 KB and
     100 fields (else 431), a body of at most 1,000,000 bytes (else 413);
     `maxConnections` at once and `maxConnectionsPerAddress` from one remote
-    address, then 503. Requests with the methods GET POST PUT DELETE PATCH
-    OPTIONS go to the request handlers, then to files of `rootFolder`, else
-    "HTTP/1.1 404 Not Found".
+    address (the last quarter only for an address's first four), then 503.
+    Requests with the methods GET POST PUT DELETE PATCH OPTIONS go to the
+    request handlers, then to files of `rootFolder`, else "HTTP/1.1 404 Not
+    Found".
     WebSocket: an upgrade whose path matches "^" + wsPath + "/?$" and that
-    the handlers accept; pings keep idle connections checked; messages up
-    to 1,000,000 bytes. A connection's id is "ip:port". Stopping sends
+    the handlers accept; a client silent for `pingIntervalMs` is pinged and
+    closed when nothing comes within as long again; messages up to 1,000,000
+    bytes, a longer one ends the connection with close 1009. The handshake's
+    answers name no library. A connection's id is "ip:port". Stopping sends
     close 1000 "Server destroyed" to every client. */
 class SimpleWebSocketServer : public SimpleWebSocketServerBase
 {

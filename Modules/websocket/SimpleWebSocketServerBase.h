@@ -31,6 +31,11 @@ public:
         virtual void dataReceived (const String& /*id*/, const MemoryBlock& /*data*/) {}
         virtual void connectionClosed (const String& /*id*/, int /*status*/, const String& /*reason*/) {}
         virtual void connectionError (const String& /*id*/, int /*code*/, const String& /*message*/) {}
+        /** The client went without a close handshake: its TCP connection
+            ended or was reset, or it answered no ping. Routine on a network
+            (a closed laptop, a killed tool); a listener that does not tell
+            it apart hears it as a connectionError. */
+        virtual void connectionLost (const String& id, int code, const String& message) { connectionError (id, code, message); }
     };
 
     class RequestHandler
@@ -59,8 +64,16 @@ public:
         cannot take every file descriptor of the process. */
     int maxConnections = 64;
     /** Of those, the most one remote address may hold, so that one machine
-        (slow bodies, idle WebSockets) cannot lock every other one out. */
+        (slow bodies, idle WebSockets) cannot lock every other one out. The
+        last quarter of `maxConnections` is kept for the first few
+        connections of each address: a handful of machines that take all they
+        may still leave another one its way in. */
     int maxConnectionsPerAddress = 16;
+    /** A WebSocket client that sent nothing for this long is pinged, and
+        closed when nothing, not even its pong, comes within as long again:
+        one that went away without closing gives its place back. Browsers
+        and WebSocket libraries answer pings by themselves. */
+    int pingIntervalMs = 15000;
     /** A request's body must arrive whole within this time. */
     int bodyTimeoutMs = 10000;
     /** An HTTP answer the client has not taken within this time is dropped

@@ -4,6 +4,8 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <atomic>
+#include <chrono>
 #include <future>
 
 namespace lumivar::test
@@ -30,6 +32,17 @@ public:
             ws.set_option (boost::beast::websocket::stream_base::decorator (
                 [origin] (boost::beast::websocket::request_type& r) { r.set ("Origin", origin); }));
         ws.handshake ("127.0.0.1:" + std::to_string (port), path);
+        // Beast answers pings by itself while it reads; this counts them.
+        ws.control_callback ([this] (boost::beast::websocket::frame_type kind, boost::beast::string_view)
+        {
+            if (kind == boost::beast::websocket::frame_type::ping)
+                ++pingsSeen;
+            else if (kind == boost::beast::websocket::frame_type::pong && ! ponged.exchange (true))
+            {
+                boost::beast::error_code ignored;
+                ws.next_layer().shutdown (tcp::socket::shutdown_both, ignored);
+            }
+        });
     }
 
     /** "address:port" as the server names this connection. */
@@ -76,6 +89,33 @@ public:
         return ec == boost::beast::websocket::error::closed || ws.reason().code != boost::beast::websocket::close_code::none;
     }
 
+    /** Pings and reads until the pong comes or the bound ends; the
+        connection ends either way. */
+    bool pingAnswered (int timeoutMs = 10000)
+    {
+        boost::beast::error_code ec;
+        ws.ping ({}, ec);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+        while (! ec && ! ponged && std::chrono::steady_clock::now() < end)
+        {
+            boost::beast::flat_buffer buffer;
+            ec = read (buffer, (int) std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now()).count() + 1);
+        }
+        return ponged;
+    }
+
+    /** Ends the TCP connection without a close handshake: a FIN, or a reset. */
+    void drop (bool reset = false)
+    {
+        boost::beast::error_code ignored;
+        if (reset)
+            ws.next_layer().set_option (boost::asio::socket_base::linger (true, 0), ignored);
+        ws.next_layer().close (ignored);
+    }
+
+    /** The server's pings seen while reading. */
+    int pings() const                               { return pingsSeen.load(); }
+
     bool gotText() const                            { return ws.got_text(); }
     int closeCode() const                           { return (int) ws.reason().code; }
     std::string closeReason() const                 { return std::string (ws.reason().reason.data(), ws.reason().reason.size()); }
@@ -83,6 +123,8 @@ public:
 private:
     boost::asio::io_context ioc;
     boost::beast::websocket::stream<tcp::socket> ws { ioc };
+    std::atomic<int> pingsSeen { 0 };
+    std::atomic<bool> ponged { false };
 };
 
 } // namespace lumivar::test

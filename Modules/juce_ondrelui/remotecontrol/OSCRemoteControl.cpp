@@ -975,26 +975,30 @@ void OSCRemoteControl::connectionOpened (const String& id)
 void OSCRemoteControl::connectionClosed (const String& id, int status, const String& reason)
 {
     NLOG (niceName, "Connection close from " + id + " : " + String (status) + " (" + reason + ")");
-    {
-        const ScopedLock sl (feedbackLock);
-        listenedControllables.erase (id);
-    }
-    postToMessageThread ([id, reason] (OSCRemoteControl& self)
-    {
-        self.callListeners ([&] (RemoteControlListener& l) { l.clientDisconnected (id, reason); });
-    });
+    forgetConnection (id, reason);
 }
 
 void OSCRemoteControl::connectionError (const String& id, int, const String& message)
 {
     NLOGERROR (niceName, "Connection error from " + id + " : " + message);
+    forgetConnection (id, message);
+}
+
+void OSCRemoteControl::connectionLost (const String& id, int, const String& message)
+{
+    NLOG (niceName, "Connection error from " + id + " : " + message);
+    forgetConnection (id, message);
+}
+
+void OSCRemoteControl::forgetConnection (const String& id, const String& why)
+{
     {
         const ScopedLock sl (feedbackLock);
         listenedControllables.erase (id);
     }
-    postToMessageThread ([id, message] (OSCRemoteControl& self)
+    postToMessageThread ([id, why] (OSCRemoteControl& self)
     {
-        self.callListeners ([&] (RemoteControlListener& l) { l.clientDisconnected (id, message); });
+        self.callListeners ([&] (RemoteControlListener& l) { l.clientDisconnected (id, why); });
     });
 }
 

@@ -135,6 +135,8 @@ public:
     void dataReceived (const String& id, const MemoryBlock& data) override;
     void connectionClosed (const String& id, int status, const String& reason) override;
     void connectionError (const String& id, int code, const String& message) override;
+    /** Logged as information: a client that goes without closing is routine. */
+    void connectionLost (const String& id, int code, const String& message) override;
 
     // SimpleWebSocketServerBase::RequestHandler (server thread)
     bool handleHTTPRequest (std::shared_ptr<SimpleWebSocketServerBase::Response>, std::shared_ptr<SimpleWebSocketServerBase::Request>) override;
@@ -170,6 +172,8 @@ private:
     var getHostInfo();
     void sendText (const var& object);
     void callListeners (std::function<void (RemoteControlListener&)> fn);
+    /** A connection that ended: nothing listens for it any more, and the listeners hear why. */
+    void forgetConnection (const String& id, const String& why);
 
     OSCUDPReceiver receiver;
     bool receiverConnected = false;

@@ -6,8 +6,10 @@
 #include <future>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "helpers/ChromiumDriver.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/RawExchange.h"
+#include "helpers/WebSocketCrowd.h"
 #include "helpers/WebSocketTestClient.h"
 
 using namespace juce;
@@ -29,6 +31,7 @@ namespace
         void dataReceived (const String& id, const MemoryBlock& d) override { add ("data " + id + " " + String ((int) d.getSize())); }
         void connectionClosed (const String& id, int status, const String& r) override { add ("close " + id + " " + String (status) + " " + r); }
         void connectionError (const String& id, int, const String&) override { add ("failed " + id); }
+        void connectionLost (const String& id, int, const String&) override { add ("lost " + id); }
 
         bool handleHTTPRequest (std::shared_ptr<SimpleWebSocketServerBase::Response> response,
                                 std::shared_ptr<SimpleWebSocketServerBase::Request> request) override
@@ -88,8 +91,10 @@ namespace
 
     struct Server
     {
-        explicit Server (File root = {})
+        explicit Server (File root = {}, std::function<void (SimpleWebSocketServer&)> configure = {})
         {
+            if (configure != nullptr)
+                configure (server);
             server.rootFolder = root;
             server.addHTTPRequestHandler (&recorder);
             server.addWebSocketListener (&recorder);
@@ -225,6 +230,26 @@ TEST (SimpleWebSocketServer, HandshakeUsesTheRFC6455Accept)
                                     "Origin: http://evil.example\r\n"
                                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
     EXPECT_TRUE (evil.startsWith ("HTTP/1.1 403")) << evil;
+}
+
+// The handshake's answers, taken or refused, name no library and no version.
+TEST (SimpleWebSocketServer, HandshakeAnswersNameNoLibrary)
+{
+    Server s;
+    const String upgrade ("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n");
+    const String key ("Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n");
+    struct Case { const char* what; String request; const char* statusLine; };
+    const Case cases[] = {
+        { "taken", upgrade + key + "Sec-WebSocket-Version: 13\r\n\r\n", "HTTP/1.1 101" },
+        { "another version", upgrade + key + "Sec-WebSocket-Version: 8\r\n\r\n", "HTTP/1.1 426" },
+        { "no key", upgrade + "Sec-WebSocket-Version: 13\r\n\r\n", "HTTP/1.1 400" },
+    };
+    for (auto& c : cases)
+    {
+        const auto answer = exchange (s.port(), c.request, "\r\n\r\n");
+        EXPECT_TRUE (answer.startsWith (c.statusLine)) << c.what << ": " << answer;
+        EXPECT_FALSE (answer.containsIgnoreCase ("beast") || answer.containsIgnoreCase ("boost")) << c.what << ": " << answer;
+    }
 }
 
 TEST (SimpleWebSocketServer, MessagesBothWaysAndCloseOnStop)
@@ -483,6 +508,16 @@ namespace
 
         void send (const std::string& bytes)     { boost::asio::write (socket, boost::asio::buffer (bytes)); }
 
+        /** Asks for a WebSocket and then reads nothing, so answers no ping;
+            returns the connection's id. */
+        String upgradeAndSayNothing()
+        {
+            send ("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                  "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+            const auto ep = socket.local_endpoint();
+            return String (ep.address().to_string()) + ":" + String ((int) ep.port());
+        }
+
         /** What comes until the server closes, or the bound ends. */
         std::string readToEnd (int timeoutMs = wsTestBound)
         {
@@ -585,5 +620,95 @@ TEST (SimpleWebSocketServer, LargeHeadsAreRefused)
     {
         auto answer = exchange (s.port(), c.request);
         EXPECT_TRUE (answer.startsWith (c.statusLine)) << c.what << ": " << answer.substring (0, 80);
+    }
+}
+
+// A client that answers no ping gives its place back; one that answers, as
+// browsers and WebSocket libraries do by themselves, stays however long it
+// says nothing.
+TEST (SimpleWebSocketServer, AClientThatAnswersNoPingIsClosedOneThatAnswersStays)
+{
+    Server s ({}, [] (SimpleWebSocketServer& server) { server.pingIntervalMs = 1500; });
+    WSTestClient answering (s.port());
+    RawClient silent (s.port(), "127.0.0.1");
+    const auto silentId = silent.upgradeAndSayNothing();
+    ASSERT_TRUE (s.recorder.waitFor ("open " + silentId));
+
+    // Reads all along, and so answers every ping.
+    auto reading = std::async (std::launch::async, [&answering]
+    {
+        beast::flat_buffer buffer;
+        const auto ec = answering.read (buffer, 4 * wsTestBound);
+        return ec ? "(" + ec.message() + ")" : beast::buffers_to_string (buffer.data());
+    });
+
+    const auto got = silent.readToEnd();
+    EXPECT_TRUE (String (got).startsWith ("HTTP/1.1 101")) << got;
+    EXPECT_NE (got, "(still open)");
+    EXPECT_TRUE (s.recorder.waitFor ("lost " + silentId)) << s.recorder.get().joinIntoString ("\n");
+
+    EXPECT_TRUE (lumivar::test::waitFor ([&] { return answering.pings() >= 3; }, 4 * wsTestBound));
+    s.server.sendTo (String ("still here"), answering.id());
+    EXPECT_EQ (reading.get(), "still here");
+    EXPECT_EQ (s.server.getNumActiveConnections(), 1);
+}
+
+// A real browser answers the pings by itself: a page that only listens stays
+// connected while a silent client beside it is closed.
+TEST (SimpleWebSocketServer, ABrowserPageThatOnlyListensStaysConnected)
+{
+    if (! lumivar::test::ChromiumDriver::isInstalled())
+        GTEST_SKIP() << "Debian's chromium is not installed";
+
+    constexpr int interval = 1000;
+    TempFolder folder;
+    folder.file ("index.html", "<script>window.got = []; const s = new WebSocket ('ws://' + location.host + '/');"
+                               "s.onmessage = e => window.got.push (e.data); s.onclose = () => window.got.push ('(closed)');</script>");
+    Server s (folder.root, [] (SimpleWebSocketServer& server) { server.pingIntervalMs = interval; });
+
+    lumivar::test::ChromiumDriver browser;
+    ASSERT_TRUE (browser.start()) << "chromium did not start";
+    ASSERT_TRUE (browser.navigate ("http://127.0.0.1:" + String (s.port()) + "/"));
+    ASSERT_TRUE (s.recorder.waitFor ("open "));
+
+    RawClient silent (s.port(), "127.0.0.1");
+    const auto silentId = silent.upgradeAndSayNothing();
+    EXPECT_TRUE (s.recorder.waitFor ("lost " + silentId));
+    Thread::sleep (2 * interval);   // two more pings to the page
+
+    EXPECT_EQ (s.server.getNumActiveConnections(), 1) << s.recorder.get().joinIntoString ("\n");
+    s.server.send (String ("still here"));
+    EXPECT_TRUE (browser.waitUntil ("window.got.join () === 'still here'")) << browser.evaluate ("window.got.join (', ')").toString();
+}
+
+// Four machines that take every connection they may, silent or answering
+// pings, leave a fifth its way in, HTTP and WebSocket: the last places are
+// kept for the first connections of each address.
+TEST (SimpleWebSocketServer, FourAddressesCannotStarveAFifth)
+{
+    using Manner = lumivar::test::WebSocketCrowd::Manner;
+    struct Case { const char* what; Manner manner; int pingIntervalMs; };   // 0: the default
+    const Case cases[] = {
+        { "silent", Manner::silent, 0 },
+        { "answering pings", Manner::answering, 1000 },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Server s ({}, [&] (SimpleWebSocketServer& server) { if (c.pingIntervalMs > 0) server.pingIntervalMs = c.pingIntervalMs; });
+        lumivar::test::WebSocketCrowd crowd (s.port(), { "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5" }, 16, c.manner);
+        EXPECT_GE (crowd.connected(), 3 * 16) << "the crowd holds most of the places";
+        EXPECT_GT (crowd.refused(), 0);
+        if (c.manner == Manner::answering)
+        {
+            // Pinged, and answering: the pings alone would cut none of them.
+            EXPECT_TRUE (lumivar::test::waitFor ([&] { return crowd.pings() >= 2 * crowd.connected(); }, 4 * wsTestBound));
+            EXPECT_EQ (crowd.stillOpen(), crowd.connected());
+        }
+
+        EXPECT_TRUE (get (s.port(), "/handled").startsWith ("HTTP/1.1 200"));
+        std::unique_ptr<WSTestClient> fifth;
+        EXPECT_NO_THROW (fifth = std::make_unique<WSTestClient> (s.port()));
+        EXPECT_TRUE (fifth != nullptr && s.recorder.waitFor ("open " + fifth->id()));
     }
 }

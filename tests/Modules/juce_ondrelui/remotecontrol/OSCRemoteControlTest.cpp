@@ -533,6 +533,35 @@ TEST_F (RemoteFixture, ConnectionsBeyondTheLimitAreRefused)
     EXPECT_TRUE (pumpUntil ([&] { return curl ({ "http://127.0.0.1:" + String (port) + "/?HOST_INFO" }).startsWith ("HTTP/1.1 200"); }, bound));
 }
 
+// A client that goes without a close handshake is routine and logged as
+// information; a fault of its messages stays an error. The wording is the same.
+TEST_F (RemoteFixture, AClientThatGoesWithoutClosingIsLoggedAsInformation)
+{
+    enable();
+    struct Case { const char* what; std::function<void (WSClient&)> leave; const char* mark; };
+    const Case cases[] = {
+        { "drops its connection", [] (WSClient& c) { c.drop(); }, "::" },
+        { "resets its connection", [] (WSClient& c) { c.drop (true); }, "::" },
+        { "sends a message over the limit", [] (WSClient& c)
+          {
+              c.sendText (String::repeatedString ("x", 1000001));
+              beast::flat_buffer closing;
+              c.read (closing);   // answers the server's close
+          }, "::!!!" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        WSClient client (port);
+        const auto id = client.id();
+        ASSERT_TRUE (pumpFor ([&] { return log.anyLineContains ("Got a connection from " + id); }));
+        c.leave (client);
+        const auto line = "Connection error from " + id + " : ";
+        ASSERT_TRUE (pumpFor ([&] { return log.anyLineContains (line); })) << lumivar::test::joined (log.getLines());
+        EXPECT_TRUE (log.anyLineContains ("OSC Remote Control" + String (c.mark) + line)) << lumivar::test::joined (log.getLines());
+    }
+}
+
 // Expressions are code: a project holding them opens from the network only
 // when the user opened it before (one of the recent files).
 TEST_F (RemoteFixture, ProjectsWithExpressionsOpenOnlyFromTheRecentFiles)
