@@ -344,6 +344,22 @@ void BaseManagerCore::addSnapGridParameters()
     addControllable (snapGridSize);
 }
 
+bool BaseManagerCore::refusesItemsOfDepth (int itemDepth, const String& refusal)
+{
+    if (mainEngineIsLoadingFile() || isCurrentlyLoadingData)
+        return false;
+    if (auto* um = UndoMaster::getInstanceWithoutCreating(); um != nullptr && (um->isPerformingAction() || um->isPerformingUndoRedo()))
+        return false;
+
+    const auto r = SavedDepth::checkChild (*this, itemDepth);
+    if (r.wasOk())
+        return false;
+
+    NLOGWARNING (niceName, refusal << ": " << r.getErrorMessage());
+    return true;
+}
+
+//==============================================================================
 bool BaseManagerCore::mainEngineIsLoadingFile()
 {
     return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;

@@ -67,6 +67,13 @@ public:
     /** Pastes parsed clipboard data as the manager's paste does; the items pasted. */
     virtual Array<BaseItem*> pasteBaseItemsFromData (var data, bool showWarning) = 0;
 
+    /** Whether items whose saved forms nest that deep (SafeJSON::depthOf),
+        brought into this list, would nest the project past what a file can
+        be opened with (SavedDepth); logs why after the refusal ("Not added").
+        Never while the project or this list loads, nor inside an undo step:
+        what they bring back was checked when it first came. */
+    bool refusesItemsOfDepth (int itemDepth, const String& refusal);
+
     //==============================================================================
     // Saved form and OSCQuery
     var getJSONData (bool includeNonOverriden = false) override;

@@ -1231,10 +1231,18 @@ void OSCRemoteControl::processCommand (const String& id, const var& object)
             return;
         stripExpressions (parsed);
         WeakReference<ControllableContainer> target (cc);
-        postToMessageThread ([target, parsed] (OSCRemoteControl&)
+        const auto address = escapedForLogLine (data["address"].isVoid() ? String ("/") : data["address"].toString(), 200);
+        postToMessageThread ([target, parsed, address] (OSCRemoteControl& self)
         {
-            if (auto* c = target.get())
-                c->loadJSONDataDefault (parsed);
+            auto* c = target.get();
+            if (c == nullptr)
+                return;
+            if (const auto r = SavedDepth::checkLoad (*c, parsed); r.failed())
+            {
+                NLOGWARNING (self.niceName, "LOAD of " + address + " refused: " + r.getErrorMessage());
+                return;
+            }
+            c->loadJSONDataDefault (parsed);
         });
         return;
     }

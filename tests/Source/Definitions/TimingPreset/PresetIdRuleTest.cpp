@@ -12,19 +12,19 @@ using namespace juce;
 namespace
 {
     template <class Manager, class Item>
-    struct Kind
+    struct PresetIdRuleKind
     {
         using M = Manager;
         using T = Item;
     };
 
-    struct TimingKind : Kind<TimingPresetManager, TimingPreset>
+    struct TimingKind : PresetIdRuleKind<TimingPresetManager, TimingPreset>
     {
         static constexpr const char* defaultName = "New timing preset";
         static T* lookup (int id)   { return Brain::getInstance()->getTimingPresetById (id); }
     };
 
-    struct CurveKind : Kind<CurvePresetManager, CurvePreset>
+    struct CurveKind : PresetIdRuleKind<CurvePresetManager, CurvePreset>
     {
         static constexpr const char* defaultName = "New curve";
         static T* lookup (int id)   { return Brain::getInstance()->getCurvePresetById (id); }
