@@ -669,7 +669,7 @@ public:
 
         if (! list.isArray())
         {
-            NLOGWARNING (niceName, "saved items are not a list, none loaded");
+            NLOGWARNING (niceName, whyNotASavedList (list));
             if (auto* engine = Engine::mainEngine)
                 engine->noteLoadLoss (niceName + "'s items");
         }

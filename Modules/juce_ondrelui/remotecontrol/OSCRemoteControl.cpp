@@ -1225,23 +1225,40 @@ void OSCRemoteControl::processCommand (const String& id, const var& object)
 
     if (command == "LOAD")
     {
-        auto parsed = SafeJSON::parse (data["data"].toString());
-        auto* cc = containerAt (data["address"]);
-        if (parsed.getDynamicObject() == nullptr || cc == nullptr)
-            return;
-        stripExpressions (parsed);
-        WeakReference<ControllableContainer> target (cc);
         const auto address = escapedForLogLine (data["address"].isVoid() ? String ("/") : data["address"].toString(), 200);
-        postToMessageThread ([target, parsed, address] (OSCRemoteControl& self)
+        auto* cc = containerAt (data["address"]);
+        if (cc == nullptr)
+        {
+            NLOGWARNING (niceName, "LOAD refused: there is nothing at " + address);
+            return;
+        }
+        var parsed;
+        const auto read = SafeJSON::parse (data["data"].toString(), parsed);
+        if (parsed.getDynamicObject() == nullptr)
+        {
+            NLOGWARNING (niceName, "LOAD of " + address + " refused: its data is not a JSON object"
+                                       + (read.failed() ? " (" + read.getErrorMessage() + ")" : String()));
+            return;
+        }
+
+        WeakReference<ControllableContainer> target (cc);
+        postToMessageThread ([target, parsed, address] (OSCRemoteControl& self) mutable
         {
             auto* c = target.get();
             if (c == nullptr)
                 return;
+            // The whole data is checked before the load clears anything: a refusal changes nothing.
+            if (! BaseManagerCore::holdsOnlySavedLists (parsed, *c))
+            {
+                NLOGWARNING (self.niceName, "LOAD of " + address + " refused, nothing was changed");
+                return;
+            }
             if (const auto r = SavedDepth::checkLoad (*c, parsed); r.failed())
             {
                 NLOGWARNING (self.niceName, "LOAD of " + address + " refused: " + r.getErrorMessage());
                 return;
             }
+            stripExpressions (parsed);
             c->loadJSONDataDefault (parsed);
         });
         return;
