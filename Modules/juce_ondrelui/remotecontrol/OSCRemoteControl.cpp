@@ -627,6 +627,26 @@ Result OSCRemoteControl::readRemoteProjectFile (const File& file, var& data, int
     return Result::ok();
 }
 
+namespace
+{
+    /** Why a name from the network cannot name a project file; empty when it can. The
+        file's own name (after the last "/") must not be empty or dots only, which
+        make a hidden file (".vesk", "..vesk") or none, and no character may be a
+        control character (a line feed, a tab), which no listing shows as typed. */
+    String whyNotARemoteSaveName (const String& name)
+    {
+        for (auto p = name.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+                return "the name holds a control character";
+        }
+        if (name.fromLastOccurrenceOf ("/", false, false).removeCharacters (".").isEmpty())
+            return "the name is empty or only dots";
+        return {};
+    }
+}
+
 void OSCRemoteControl::saveFileFromRemote (const OSCMessageData& m)
 {
     auto* engine = Engine::mainEngine;
@@ -641,6 +661,11 @@ void OSCRemoteControl::saveFileFromRemote (const OSCMessageData& m)
 
     if (m.size() > 0 && m[0].tag == 's')
     {
+        if (const auto why = whyNotARemoteSaveName (m[0].stringValue); why.isNotEmpty())
+        {
+            NLOGWARNING (fileSource, "Cannot save file, " + why + ": \"" + escapedForLogLine (m[0].stringValue, 100) + "\"");
+            return;
+        }
         auto candidate = folder.getChildFile (m[0].stringValue + engine->fileExtension);
         if (! candidate.isAChildOf (folder))
         {

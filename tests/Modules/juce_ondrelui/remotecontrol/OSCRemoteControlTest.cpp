@@ -313,6 +313,53 @@ TEST_F (RemoteFixture, SaveFileNameCannotLeaveTheFolder)
     EXPECT_FALSE (docs.getParentDirectory().getChildFile ("escaped.test").exists());
 }
 
+// A name that makes a hidden file or none (empty, only dots, also as the last
+// part after a sub-folder) or that holds a control character is refused with
+// the reason: nothing is written, and the project keeps its file.
+TEST_F (RemoteFixture, SaveFileRefusesNamesOfNoVisibleFile)
+{
+    // The project files of this test's engine in the folder, hidden ones too.
+    const auto folder = File::getSpecialLocation (File::userDocumentsDirectory).getChildFile ("Lumivar");
+    const bool hadShows = folder.getChildFile ("shows").exists();
+    auto listing = [&folder, this]
+    {
+        StringArray paths;
+        for (auto& f : folder.findChildFiles (File::findFiles, true, "*" + main.engine.fileExtension + "*", File::FollowSymlinks::no))
+            paths.add (f.getFullPathName());
+        paths.sort (false);
+        return paths;
+    };
+    const auto before = listing();
+
+    struct Case { const char* name; const char* why; };
+    const Case cases[] = {
+        { "", "the name is empty or only dots" },
+        { ".", "the name is empty or only dots" },
+        { "..", "the name is empty or only dots" },
+        { "shows/", "the name is empty or only dots" },
+        { "shows/...", "the name is empty or only dots" },
+        { "show\nnew", "the name holds a control character" },
+        { "show\tnew", "the name holds a control character" },
+        { "show\x1b", "the name holds a control character" },
+    };
+    for (auto& c : cases)
+    {
+        log.clear();
+        remote->processMessage (OSCMessageData ("/saveFile", { OSCArg::fromString (c.name) }));
+        EXPECT_TRUE (log.anyLineContains (String ("Cannot save file, ") + c.why)) << JSON::toString (var (c.name)) << ": " << lumivar::test::joined (log.getLines());
+        EXPECT_FALSE (log.anyLineContains ("File saved.")) << JSON::toString (var (c.name));
+    }
+
+    const auto after = listing();
+    EXPECT_EQ (after, before);
+    for (auto& path : after)
+        if (! before.contains (path))
+            File (path).deleteFile();
+    if (! hadShows)
+        folder.getChildFile ("shows").deleteRecursively();
+    EXPECT_EQ (main.engine.getFile(), File());
+}
+
 // A LOAD whose data gives a list in another form than its saved one (not a
 // list, or a list holding something else than objects), be it the target's
 // own list, a child's, or one inside an item the load would make, is refused
