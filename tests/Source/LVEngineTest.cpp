@@ -4,6 +4,7 @@
 #include <juce_ondrelui/helpers/StrictJSONReader.h>
 
 #include "helpers/VarTreeDifference.h"
+#include "helpers/RemoteCommand.h"
 
 #include "Brain.h"
 #include "UI/InputPanel.h"
@@ -625,16 +626,9 @@ TEST_F (ConsoleEngineTest, RemoteLoadsTakeEveryListsSavedFormAndRefuseAnyOtherWh
 {
     fillEveryManager();
     pumpMessagesFor (50);
-    auto& remote = *OSCRemoteControl::getInstance();
-    auto load = [&remote] (const String& address, const String& data)
+    auto load = [] (const String& address, const String& data)
     {
-        auto* d = new DynamicObject();
-        d->setProperty ("address", address);
-        d->setProperty ("data", data);
-        auto* command = new DynamicObject();
-        command->setProperty ("COMMAND", "LOAD");
-        command->setProperty ("DATA", var (d));
-        remote.messageReceived ("127.0.0.1:50000", JSON::toString (var (command), true));
+        lumivar::test::sendRemoteCommand ("LOAD", { { "address", address }, { "data", data } });
     };
 
     const auto before = JSON::toString (withoutMetaData (engine.getJSONData()));

@@ -5,6 +5,7 @@
 #include <juce_ondrelui/dashboard/DashboardItemFactory.h>
 #include "Modules/juce_ondrelui/engine/EngineFixture.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/RemoteCommand.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -13,23 +14,6 @@ namespace
 {
     constexpr int savedDepthBound = 10000;
     const String deepRefusal = "it would nest the project deeper than the 400 levels a project file can be opened with";
-
-    /** A text frame of a WebSocket client, handed over as the server thread does. */
-    void sendToRemote (const var& command)
-    {
-        OSCRemoteControl::getInstance()->messageReceived ("127.0.0.1:50000", JSON::toString (command, true));
-    }
-
-    var remoteCommand (const String& command, std::initializer_list<std::pair<const char*, var>> members)
-    {
-        auto* data = new DynamicObject();
-        for (auto& [k, v] : members)
-            data->setProperty (k, v);
-        auto* o = new DynamicObject();
-        o->setProperty ("COMMAND", command);
-        o->setProperty ("DATA", var (data));
-        return var (o);
-    }
 
     /** The dashboards of the engine of one test, emptied when it ends. */
     struct DeepDashboards : public ::testing::Test
@@ -44,7 +28,7 @@ namespace
         DashboardGroupItem* addGroupOverTheNetwork (DashboardItemManager& list)
         {
             const int refusals = world.log.countContaining ("Not added");
-            sendToRemote (remoteCommand ("ADD", { { "address", list.getControlAddress() }, { "type", "DashboardGroupItem" } }));
+            sendRemoteCommand ("ADD", { { "address", list.getControlAddress() }, { "type", "DashboardGroupItem" } });
             pumpUntil ([&] { return list.items.size() > 0 || world.log.countContaining ("Not added") > refusals; }, savedDepthBound);
             return dynamic_cast<DashboardGroupItem*> (list.items.getFirst());
         }
@@ -127,13 +111,12 @@ TEST_F (DeepDashboards, PastesMovesAndLoadsIntoTheDeepestListAreRefusedAndKeepWh
     }
 
     world.log.clear();
-    sendToRemote (remoteCommand ("MOVE", { { "address", loose->getControlAddress() }, { "parent", deepest.getControlAddress() } }));
+    sendRemoteCommand ("MOVE", { { "address", loose->getControlAddress() }, { "parent", deepest.getControlAddress() } });
     EXPECT_TRUE (pumpUntil ([&] { return world.log.anyLineContains ("Not moved"); }, savedDepthBound));
     EXPECT_EQ (loose->parentContainer.get(), &board->itemManager);
 
     const auto before = JSON::toString (dashboards->getJSONData());
-    sendToRemote (remoteCommand ("LOAD", { { "address", deepest.getControlAddress() },
-                                           { "data", R"({"items": [{"type": "DashboardGroupItem"}]})" } }));
+    sendRemoteCommand ("LOAD", { { "address", deepest.getControlAddress() }, { "data", R"({"items": [{"type": "DashboardGroupItem"}]})" } });
     EXPECT_TRUE (pumpUntil ([&] { return world.log.anyLineContains ("refused: " + deepRefusal); }, savedDepthBound));
     EXPECT_EQ (JSON::toString (dashboards->getJSONData()), before);
     EXPECT_EQ (deepest.items.size(), 0);
@@ -192,7 +175,7 @@ TEST (SavedDepth, ContainersFromScriptsAndLoadsStopAtTheBound)
     // Data that makes a child of its own: two levels more than the room left there.
     const String data = R"({"containers": {"d": {"owned": true, "containers": {}}}})";
     const auto before = JSON::toString (show.getJSONData());
-    sendToRemote (remoteCommand ("LOAD", { { "address", deepest->getControlAddress() }, { "data", data } }));
+    sendRemoteCommand ("LOAD", { { "address", deepest->getControlAddress() }, { "data", data } });
     EXPECT_TRUE (pumpUntil ([&] { return log.anyLineContains ("refused: " + deepRefusal); }, savedDepthBound));
 
     EXPECT_FALSE ((bool) run ("root.show" + String::repeatedString (".c", made) + ".loadJSONData(" + data + ")"));

@@ -11,6 +11,7 @@
 #include "helpers/FreePort.h"
 #include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
+#include "helpers/RemoteCommand.h"
 #include "Modules/juce_ondrelui/manager/ManagerFixtures.h"
 #include <juce_ondrelui/dashboard/DashboardManager.h>
 #include <juce_ondrelui/dashboard/DashboardGroupItem.h>
@@ -389,15 +390,9 @@ TEST_F (RemoteFixture, ALoadOfAListNotInItsSavedFormChangesNothing)
     var brokenInside = ownDashboards.clone();
     brokenInside["items"][0]["itemManager"]["items"][0]["itemManager"].getDynamicObject()->setProperty ("items", "x");
 
-    auto load = [this] (const String& address, const var& data)
+    auto load = [] (const String& address, const var& data)
     {
-        auto* d = new DynamicObject();
-        d->setProperty ("address", address);
-        d->setProperty ("data", JSON::toString (data, true));
-        auto* command = new DynamicObject();
-        command->setProperty ("COMMAND", "LOAD");
-        command->setProperty ("DATA", var (d));
-        remote->messageReceived ("127.0.0.1:50000", JSON::toString (var (command), true));
+        lumivar::test::sendRemoteCommand ("LOAD", { { "address", address }, { "data", JSON::toString (data, true) } });
     };
     auto savedForms = [&] { return JSON::toString (cc.getJSONData()) + JSON::toString (dashboards->getJSONData()); };
     auto groupItems = [dashboards]
