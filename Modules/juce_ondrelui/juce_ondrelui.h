@@ -91,6 +91,7 @@
 #include "controllable/ContainerAsyncEvent.h"
 #include "controllable/ControllableContainerListener.h"
 #include "controllable/ControllableContainer.h"
+#include "controllable/SavedDepth.h"
 #include "controllable/ContainerScriptInterface.h"
 #include "controllable/EnablingControllableContainer.h"
 #include "controllable/ControllableDefinition.h"

@@ -36,6 +36,7 @@
 #include "controllable/LazyControllable.cpp"
 #include "controllable/LazyContainer.cpp"
 #include "controllable/ControllableContainer.cpp"
+#include "controllable/SavedDepth.cpp"
 #include "controllable/ContainerScriptInterface.cpp"
 #include "controllable/EnablingControllableContainer.cpp"
 #include "controllable/ControllableFactory.cpp"

@@ -4,6 +4,7 @@
 #include <juce_ondrelui/helpers/StrictJSONReader.h>
 
 #include "helpers/VarTreeDifference.h"
+#include "helpers/RemoteCommand.h"
 
 #include "Brain.h"
 #include "UI/InputPanel.h"
@@ -617,4 +618,45 @@ TEST (LVEngineShutdown, DeletesEveryConsoleSingletonForGood)
     // In a fresh process of its own: the singletons of a run exist only once.
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     EXPECT_EXIT (std::exit (shutdownLeavesNothing() ? 0 : 1), ::testing::ExitedWithCode (0), "");
+}
+
+// Over the remote control, a LOAD of a list's items in another form than
+// their saved one is refused whole: the universes stay (and with them every
+// fixture's link and the Art-Net output) and the project is as it was. Every
+// saved list's own saved form, as SAVE gives it, loads: its items are made
+// anew and nothing is refused.
+TEST_F (ConsoleEngineTest, RemoteLoadsTakeEveryListsSavedFormAndRefuseAnyOtherWhole)
+{
+    fillEveryManager();
+    pumpMessagesFor (50);
+    auto load = [] (const String& address, const String& data)
+    {
+        lumivar::test::sendRemoteCommand ("LOAD", { { "address", address }, { "data", data } });
+    };
+
+    const auto before = JSON::toString (withoutMetaData (engine.getJSONData()));
+    for (auto* broken : { R"({"items": "x"})", R"({"items": [1]})" })
+    {
+        log.clear();
+        load ("/interfaces", broken);
+        EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return log.anyLineContains ("LOAD of /interfaces refused, nothing was changed"); }, 10000)) << broken;
+        EXPECT_TRUE (log.anyLineContains ("Interfaces::!!saved items are not a list")) << lumivar::test::joined (log.getLines());
+    }
+    EXPECT_EQ (JSON::toString (withoutMetaData (engine.getJSONData())), before);
+
+    // One at a time: the remote control's queue holds only a few loads at once.
+    log.clear();
+    int lists = 0;
+    for (auto* kind : LVEngine::getManagerKinds (LVEngine::ManagerWalk::save))
+        if (auto* m = dynamic_cast<BaseManagerCore*> (kind->access.get != nullptr ? kind->access.get (false) : nullptr))
+            if (m->getNumItems() > 0)
+            {
+                // Held weakly: a new item may take the place in memory of the one it replaces.
+                WeakReference<Inspectable> first (m->getBaseItemsArray().getFirst());
+                load (m->getControlAddress(), JSON::toString (m->getJSONData(), true));
+                EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return first.get() == nullptr && m->getNumItems() > 0; }, 10000)) << m->niceName;
+                ++lists;
+            }
+    EXPECT_GT (lists, 20);
+    EXPECT_FALSE (log.anyLineContains ("refused")) << lumivar::test::joined (log.getLines());
 }

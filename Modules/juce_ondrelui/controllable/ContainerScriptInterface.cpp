@@ -81,6 +81,13 @@ namespace
             if (auto* existing = cc->getControllableContainerByName (name, true, false))
                 return existing->getScriptObject();
 
+        // Containers in containers nest without end; the saved project must still open.
+        if (const auto r = SavedDepth::checkChild (*cc, 1); r.failed())
+        {
+            NLOGWARNING (cc->niceName, "Not added " << name << ": " << r.getErrorMessage());
+            return {};
+        }
+
         auto* child = make (name);
         cc->addChildContainer (child, true, -1, true);
         cc->saveAndLoadRecursiveData = true;
@@ -439,6 +446,11 @@ void ContainerScriptInterface::registerMethods (DynamicObject& d)
         const ScriptStructureLock treeLock;
         if (! treeLock.lockWasGained())
             return false;
+        if (const auto r = SavedDepth::checkLoad (*cc, a.arguments[0]); r.failed())
+        {
+            NLOGWARNING (cc->niceName, "Nothing loaded: " << r.getErrorMessage());
+            return false;
+        }
         cc->loadJSONData (a.arguments[0], containerScriptNonZero (a, 1, false));
         return true;
     });

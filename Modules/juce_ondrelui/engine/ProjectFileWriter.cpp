@@ -170,6 +170,12 @@ ProjectFileWriter::WriteResult ProjectFileWriter::writeWith (const File& request
 
 ProjectFileWriter::WriteResult ProjectFileWriter::writeJSON (const File& target, const var& data, bool allOnOneLine)
 {
+    // The edits that could nest this deep are refused; should one get through,
+    // the file it replaces stays, rather than one that no reader opens.
+    if (SafeJSON::depthOf (data) > SafeJSON::maxDepth)
+        return { Outcome::writeFailed, "the data nests deeper than the " + String (SafeJSON::maxDepth)
+                                           + " levels it could be read back with" };
+
     return writeWith (target, [&] (OutputStream& out)
     {
         JSON::writeToStream (out, data, allOnOneLine, 15);

@@ -28,7 +28,8 @@ public:
 
     static constexpr int streamBufferSize = 32768;
 
-    /** Creates the parent folder when needed. */
+    /** Creates the parent folder when needed. Data nested deeper than the
+        reader takes (SafeJSON::maxDepth) is not written: writeFailed. */
     static WriteResult writeJSON (const File& target, const var& data, bool allOnOneLine);
 
     /** The same for a copy of another file's bytes. */

@@ -113,4 +113,36 @@ var SafeJSON::parse (const String& text)
     return result;
 }
 
+int SafeJSON::depthOf (const var& value, int stopAbove)
+{
+    // Iterative: a value built in memory (by a script) may nest deeper than any stack.
+    struct Pending { const var* v; int depth; };
+    std::vector<Pending> pending { { &value, 1 } };
+    int deepest = 0;
+
+    while (! pending.empty())
+    {
+        const auto [v, depth] = pending.back();
+        pending.pop_back();
+
+        auto* object = v->getDynamicObject();
+        const auto* array = v->getArray();
+        if (object == nullptr && array == nullptr)
+            continue;
+
+        deepest = jmax (deepest, depth);
+        if (depth > stopAbove)
+            return depth;
+
+        if (object != nullptr)
+            for (auto& p : object->getProperties())
+                pending.push_back ({ &p.value, depth + 1 });
+        else
+            for (auto& e : *array)
+                pending.push_back ({ &e, depth + 1 });
+    }
+
+    return deepest;
+}
+
 } // namespace juce

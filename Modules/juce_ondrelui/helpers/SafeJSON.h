@@ -22,6 +22,12 @@ struct SafeJSON
 
     /** Void for refused or invalid text. */
     static var parse (const String& text);
+
+    /** How deep the value nests as JSON text ({} and [] count one level, a
+        number or a text none), as the scan counts it: what the program writes
+        must not pass maxDepth, or it cannot read it back. The walk stops
+        below stopAbove levels: a deeper value gives stopAbove + 1. */
+    static int depthOf (const var& value, int stopAbove = maxDepth);
 };
 
 } // namespace juce

@@ -200,7 +200,9 @@ public:
 
     /** Adds one item (a new one from createItem when null). Data may hold
         "index", the wanted position. Returns the item, or null when none
-        could be made or it could not be added. */
+        could be made or it could not be added (an item of no list is then
+        deleted): an item whose data would nest the project too deep is
+        refused (refusesItemsOfDepth). */
     T* addItem (T* item = nullptr, var data = var(), bool addToUndo = true, bool notify = true)
     {
         if (item == nullptr)
@@ -208,6 +210,13 @@ public:
 
         if (item == nullptr)
             return nullptr;
+
+        if (refusesItemsOfDepth (data.isVoid() ? 1 : SafeJSON::depthOf (data), "Not added"))
+        {
+            if (item->parentContainer.get() == nullptr)
+                delete item;
+            return nullptr;
+        }
 
         if (addToUndo)
         {
@@ -237,10 +246,19 @@ public:
     }
 
     /** Adds several items as one change. Data is an array whose entry i is
-        the data of item i. */
+        the data of item i. Data that would nest the project too deep adds
+        none of them (those of no list are deleted). */
     Array<T*> addItems (Array<T*> newItems, var data = var(), bool addToUndo = true)
     {
         newItems.removeAllInstancesOf (nullptr);
+
+        if (refusesItemsOfDepth (data.isArray() ? SafeJSON::depthOf (data) - 1 : 1, "Not added"))
+        {
+            for (auto* i : newItems)
+                if (i->parentContainer.get() == nullptr)
+                    delete i;
+            return {};
+        }
 
         const bool wasLoading = isCurrentlyLoadingData;
         const bool wasHandling = handlingSeveralItems;
@@ -295,9 +313,15 @@ public:
         return added;
     }
 
+    /** Null while the project loads, or when the item's data would nest the
+        project too deep (as addItem counts it); a given item stays the
+        caller's then. */
     virtual UndoableAction* makeAddItemAction (T* item = nullptr, var data = var())
     {
         if (mainEngineIsLoadingFile())
+            return nullptr;
+
+        if (refusesItemsOfDepth (data.isVoid() ? 1 : SafeJSON::depthOf (data), "Not added"))
             return nullptr;
 
         if (item == nullptr)
@@ -645,7 +669,7 @@ public:
 
         if (! list.isArray())
         {
-            NLOGWARNING (niceName, "saved items are not a list, none loaded");
+            NLOGWARNING (niceName, whyNotASavedList (list));
             if (auto* engine = Engine::mainEngine)
                 engine->noteLoadLoss (niceName + "'s items");
         }
@@ -806,11 +830,15 @@ public:
         if (static_cast<ControllableContainer*> (item) == static_cast<ControllableContainer*> (this) || item->isAncestorOf (this))
             return false;
 
+        // Refused before the item leaves its list: a move that cannot land keeps it where it is.
+        var data = item->getJSONData();
+        if (refusesItemsOfDepth (SafeJSON::depthOf (data), "Not moved"))
+            return false;
+
         if (addToUndo)
         {
             if (auto* um = getUndoMasterForUndoableForm())
             {
-                var data = item->getJSONData();
                 auto* d = data.getDynamicObject();
                 if (d == nullptr)
                     return false;
@@ -822,8 +850,15 @@ public:
                 if (newItem == nullptr)
                     return false;
 
+                auto* add = makeAddItemAction (newItem, data);
+                if (add == nullptr)
+                {
+                    delete newItem;
+                    return false;
+                }
+
                 Array<UndoableAction*> actions;
-                actions.add (makeAddItemAction (newItem, data));
+                actions.add (add);
                 actions.addArray (source->makeRemoveItemActions (item));
                 um->performActions ("Move " + item->niceName, actions);
                 return true;
@@ -876,6 +911,9 @@ public:
             if (d->hasProperty ("itemType") && ! m->acceptsItemType (d->getProperty ("itemType").toString()))
                 continue;
 
+            if (m->refusesItemsOfDepth (SafeJSON::depthOf (entries) - 1, "Not pasted"))
+                continue;
+
             Array<T*> newItems;
             Array<var> newData;
             for (int i = 0; i < entries.size(); ++i)
@@ -925,7 +963,7 @@ public:
         for (auto* cc : managers)
         {
             auto* m = dynamic_cast<BaseManager*> (cc);
-            if (m == nullptr || ! m->userCanAdd)
+            if (m == nullptr || ! m->userCanAdd || m->refusesItemsOfDepth (SafeJSON::depthOf (itemData), "Not added"))
                 continue;
 
             T* target = m == this ? item : m->createItemFromJSON (itemData);

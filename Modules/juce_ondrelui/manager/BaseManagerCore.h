@@ -67,6 +67,26 @@ public:
     /** Pastes parsed clipboard data as the manager's paste does; the items pasted. */
     virtual Array<BaseItem*> pasteBaseItemsFromData (var data, bool showWarning) = 0;
 
+    /** Whether items whose saved forms nest that deep (SafeJSON::depthOf),
+        brought into this list, would nest the project past what a file can
+        be opened with (SavedDepth); logs why after the refusal ("Not added").
+        Never while the project or this list loads, nor inside an undo step:
+        what they bring back was checked when it first came. */
+    bool refusesItemsOfDepth (int itemDepth, const String& refusal);
+
+    //==============================================================================
+    // The saved form of a list, as a load from outside must give it
+    /** Why items, the "items" of a saved form, are no list in its saved form
+        (absent, or a list of objects): the line a load logs under the list's
+        name; empty when they are. */
+    static String whyNotASavedList (const var& items);
+
+    /** Whether every list that loading data into target would fill, target's
+        own and those of its children and of the items the data makes, at any
+        depth, is given in its saved form. The first that is not is logged
+        under its list's name, as its load would log it. Nothing is changed. */
+    static bool holdsOnlySavedLists (const var& data, ControllableContainer& target);
+
     //==============================================================================
     // Saved form and OSCQuery
     var getJSONData (bool includeNonOverriden = false) override;

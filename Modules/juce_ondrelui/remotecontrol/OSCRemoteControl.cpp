@@ -627,6 +627,26 @@ Result OSCRemoteControl::readRemoteProjectFile (const File& file, var& data, int
     return Result::ok();
 }
 
+namespace
+{
+    /** Why a name from the network cannot name a project file; empty when it can. The
+        file's own name (after the last "/") must not be empty or dots only, which
+        make a hidden file (".vesk", "..vesk") or none, and no character may be a
+        control character (a line feed, a tab), which no listing shows as typed. */
+    String whyNotARemoteSaveName (const String& name)
+    {
+        for (auto p = name.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+                return "the name holds a control character";
+        }
+        if (name.fromLastOccurrenceOf ("/", false, false).removeCharacters (".").isEmpty())
+            return "the name is empty or only dots";
+        return {};
+    }
+}
+
 void OSCRemoteControl::saveFileFromRemote (const OSCMessageData& m)
 {
     auto* engine = Engine::mainEngine;
@@ -641,6 +661,11 @@ void OSCRemoteControl::saveFileFromRemote (const OSCMessageData& m)
 
     if (m.size() > 0 && m[0].tag == 's')
     {
+        if (const auto why = whyNotARemoteSaveName (m[0].stringValue); why.isNotEmpty())
+        {
+            NLOGWARNING (fileSource, "Cannot save file, " + why + ": \"" + escapedForLogLine (m[0].stringValue, 100) + "\"");
+            return;
+        }
         auto candidate = folder.getChildFile (m[0].stringValue + engine->fileExtension);
         if (! candidate.isAChildOf (folder))
         {
@@ -1229,16 +1254,41 @@ void OSCRemoteControl::processCommand (const String& id, const var& object)
 
     if (command == "LOAD")
     {
-        auto parsed = SafeJSON::parse (data["data"].toString());
+        const auto address = escapedForLogLine (data["address"].isVoid() ? String ("/") : data["address"].toString(), 200);
         auto* cc = containerAt (data["address"]);
-        if (parsed.getDynamicObject() == nullptr || cc == nullptr)
-            return;
-        stripExpressions (parsed);
-        WeakReference<ControllableContainer> target (cc);
-        postToMessageThread ([target, parsed] (OSCRemoteControl&)
+        if (cc == nullptr)
         {
-            if (auto* c = target.get())
-                c->loadJSONDataDefault (parsed);
+            NLOGWARNING (niceName, "LOAD refused: there is nothing at " + address);
+            return;
+        }
+        var parsed;
+        const auto read = SafeJSON::parse (data["data"].toString(), parsed);
+        if (parsed.getDynamicObject() == nullptr)
+        {
+            NLOGWARNING (niceName, "LOAD of " + address + " refused: its data is not a JSON object"
+                                       + (read.failed() ? " (" + read.getErrorMessage() + ")" : String()));
+            return;
+        }
+
+        WeakReference<ControllableContainer> target (cc);
+        postToMessageThread ([target, parsed, address] (OSCRemoteControl& self) mutable
+        {
+            auto* c = target.get();
+            if (c == nullptr)
+                return;
+            // The whole data is checked before the load clears anything: a refusal changes nothing.
+            if (! BaseManagerCore::holdsOnlySavedLists (parsed, *c))
+            {
+                NLOGWARNING (self.niceName, "LOAD of " + address + " refused, nothing was changed");
+                return;
+            }
+            if (const auto r = SavedDepth::checkLoad (*c, parsed); r.failed())
+            {
+                NLOGWARNING (self.niceName, "LOAD of " + address + " refused: " + r.getErrorMessage());
+                return;
+            }
+            stripExpressions (parsed);
+            c->loadJSONDataDefault (parsed);
         });
         return;
     }

@@ -19,6 +19,9 @@ const state = {
   projectUnlocked: false,
   unlockedBoards: new Set(),
   pendingUnlock: null,
+  // While the program makes this address wait after wrong passwords: when the wait ends.
+  unlockWaitEnd: 0,
+  unlockWaitTimer: 0,
   refetchTimer: 0
 };
 
@@ -120,13 +123,48 @@ function askPassword(board) {
   state.pendingUnlock = board;
   $("lockTitle").textContent = board ? "Password for " + (board.name || board.id) : "Password";
   $("lock").hidden = false;
-  $("password").value = "";
+  // During a wait the password typed stays for the try after it.
+  if (!waitingToUnlock()) $("password").value = "";
   $("password").focus();
+}
+
+function showLockError(text) {
+  $("lockError").textContent = text;
+  $("lockError").hidden = false;
+}
+
+function waitingToUnlock() {
+  return Date.now() < state.unlockWaitEnd;
+}
+
+// Shows the seconds left of the wait, and takes the message away when it is over.
+function showUnlockWait() {
+  const left = Math.ceil((state.unlockWaitEnd - Date.now()) / 1000);
+  if (left > 0) {
+    showLockError("Too many wrong passwords: try again in " + left + " s");
+    return;
+  }
+  clearInterval(state.unlockWaitTimer);
+  state.unlockWaitTimer = 0;
+  $("lockError").hidden = true;
+}
+
+// After wrong passwords the program answers tries without looking at the
+// password: such an answer says how long to wait, nothing of the password.
+function startUnlockWait(seconds) {
+  state.unlockWaitEnd = Date.now() + seconds * 1000;
+  clearInterval(state.unlockWaitTimer);
+  state.unlockWaitTimer = setInterval(showUnlockWait, 250);
+  showUnlockWait();
 }
 
 function unlockAnswered(message) {
   if (!message.unlocked) {
-    $("lockError").hidden = false;
+    if (typeof message.retryAfter === "number" && message.retryAfter > 0) {
+      startUnlockWait(message.retryAfter);
+      return;
+    }
+    showLockError("Wrong password");
     $("password").value = "";
     return;
   }
@@ -139,6 +177,8 @@ function unlockAnswered(message) {
 
 $("lock").addEventListener("submit", (event) => {
   event.preventDefault();
+  // A try within the wait would be refused unread: the page keeps it and shows the wait.
+  if (waitingToUnlock()) return showUnlockWait();
   const message = { unlock: $("password").value };
   if (state.pendingUnlock) message.dashboard = state.pendingUnlock.id;
   send(message);

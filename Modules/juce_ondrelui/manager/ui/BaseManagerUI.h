@@ -1447,8 +1447,16 @@ void BaseManagerUI<M, T, U>::itemDropped (const SourceDetails& details)
     if (newItem == nullptr)
         return;
 
+    // An add the list refuses (too deep a nesting) leaves the item where it was.
+    auto* add = manager->makeAddItemAction (newItem, data);
+    if (add == nullptr)
+    {
+        delete newItem;
+        return;
+    }
+
     Array<UndoableAction*> actions;
-    actions.add (manager->makeAddItemAction (newItem, data));
+    actions.add (add);
     if (auto* source = dynamic_cast<BaseManager<T>*> (item->parentContainer.get()))
         actions.addArray (source->makeRemoveItemActions (item));
 

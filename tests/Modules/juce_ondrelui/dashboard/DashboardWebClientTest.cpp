@@ -170,6 +170,41 @@ TEST_F (DashboardWebClientTest, AProjectPasswordIsAskedAndChecked)
     EXPECT_TRUE (pageShows ("document.getElementById('lock').hidden && document.querySelectorAll('.canvas .item').length === 1"));
 }
 
+// After wrong passwords from this address the server answers a try with
+// the time left to wait, without looking at the password. The page shows the
+// wait, not a wrong password, and keeps what was typed; a try within the wait
+// shows it again, and the first try after it unlocks. The server's clock is
+// the test's; the page waits the seconds the server told it (four here: long
+// enough for the page to be looked at within them on a busy machine).
+TEST_F (DashboardWebClientTest, AWaitAfterWrongPasswordsIsShownAndTheTryAfterItUnlocks)
+{
+    putStyled (w.level, DashboardParameterItem::horizontalSlider);
+    w.settings->password->setValue ("abc");
+    auto now = std::make_shared<std::atomic<int64>> (1000000);
+    auto& throttle = w.dashboards->getServer().passwordThrottle;
+    throttle.setClock ([now] { return now->load(); });
+    for (int i = 0; i < PasswordThrottle::freeTries + 2; ++i)
+        throttle.recordWrong ("127.0.0.1");
+    ASSERT_EQ (throttle.getWait ("127.0.0.1"), 4000);
+
+    ASSERT_TRUE (open());
+    ASSERT_TRUE (pageShows ("!document.getElementById('lock').hidden"));
+    browser ([&] (ChromiumDriver& b) { return b.evaluate ("document.getElementById('password').value = 'abc'"); });
+    const String waitShown = "!document.getElementById('lockError').hidden"
+                             " && /^Too many wrong passwords: try again in [1-4] s$/.test(document.getElementById('lockError').textContent)"
+                             " && document.getElementById('password').value === 'abc' && !document.getElementById('lock').hidden";
+    ASSERT_TRUE (clickOn ("#unlockButton"));
+    EXPECT_TRUE (pageShows (waitShown));
+    ASSERT_TRUE (clickOn ("#unlockButton"));
+    EXPECT_TRUE (pageShows (waitShown));
+    EXPECT_EQ (throttle.getWait ("127.0.0.1"), 4000) << "the right password was looked at within the wait";
+
+    *now += 4000;
+    ASSERT_TRUE (pageShows ("document.getElementById('lockError').hidden && document.getElementById('password').value === 'abc'"));
+    ASSERT_TRUE (clickOn ("#unlockButton"));
+    EXPECT_TRUE (pageShows ("document.getElementById('lock').hidden && document.querySelectorAll('.canvas .item').length === 1"));
+}
+
 TEST_F (DashboardWebClientTest, ALockedDashboardAsksForItsOwnPassword)
 {
     w.dashboard->password->setValue ("abc");

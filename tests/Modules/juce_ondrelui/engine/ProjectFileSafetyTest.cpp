@@ -189,3 +189,29 @@ TEST (ProjectFileSafety, AFileThatLoadedWithLossesIsNeverSavedOverUnasked)
         EXPECT_EQ (world.folder.findChildFiles (File::findFiles, false, "show_backup*").size(), 1);
     }
 }
+
+// The writer writes nothing its reader refuses: data nested past the reader's
+// bound fails the write and leaves the file it would replace; data at the
+// bound is written and reads back.
+TEST (ProjectFileSafety, DataNestedPastTheReadersBoundIsNeverWritten)
+{
+    EngineWorld world;
+    auto nested = [] (int levels)
+    {
+        var v = Array<var>();
+        for (int i = 1; i < levels; ++i)
+            v = Array<var> { v };
+        return v;
+    };
+
+    const File f = world.writeFile ("kept.vesk", safetyValidProject);
+    const auto refused = ProjectFileWriter::writeJSON (f, nested (SafeJSON::maxDepth + 1), false);
+    EXPECT_FALSE (refused.wasWritten());
+    EXPECT_TRUE (refused.error.contains ("deeper than the 400 levels")) << refused.error;
+    EXPECT_EQ (f.loadFileAsString(), safetyValidProject);
+
+    ASSERT_TRUE (ProjectFileWriter::writeJSON (f, nested (SafeJSON::maxDepth), false).wasWritten());
+    var back;
+    EXPECT_TRUE (SafeJSON::parse (f.loadFileAsString(), back).wasOk());
+    EXPECT_EQ (SafeJSON::depthOf (back), SafeJSON::maxDepth);
+}

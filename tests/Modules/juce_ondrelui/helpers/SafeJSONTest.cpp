@@ -53,6 +53,31 @@ TEST (SafeJSON, RefusesWhatWouldOverflowTheParserAndReadsTheRest)
     EXPECT_TRUE (SafeJSON::parse ("{ broken").isVoid());
 }
 
+// The depth of a value is what the scan counts on its text, however the
+// value branches; the walk stops early when asked.
+TEST (SafeJSON, TheDepthOfAValueIsTheScansCountOfItsText)
+{
+    const String deepObjects = String::repeatedString ("{\"a\":", SafeJSON::maxDepth - 1) + "{}" + String::repeatedString ("}", SafeJSON::maxDepth - 1);
+    struct Case { const char* text; int depth; };
+    const Case cases[] = {
+        { "[]", 1 }, { "{}", 1 }, { "[1, \"[[\", {}]", 2 },
+        { R"({"a": {"b": []}, "c": [[[]]], "d": 1})", 4 },
+        { R"([[[[1]]], {"x": [2]}])", 4 },
+    };
+    for (auto& c : cases)
+    {
+        const var v = JSON::parse (c.text);
+        EXPECT_EQ (SafeJSON::depthOf (v), c.depth) << c.text;
+        EXPECT_TRUE (SafeJSON::check (String::repeatedString ("[", SafeJSON::maxDepth - c.depth) + c.text).wasOk()) << c.text;
+        EXPECT_FALSE (SafeJSON::check (String::repeatedString ("[", SafeJSON::maxDepth - c.depth + 1) + c.text).wasOk()) << c.text;
+    }
+
+    EXPECT_EQ (SafeJSON::depthOf (var (5)), 0);
+    const var deep = JSON::parse (deepObjects);
+    EXPECT_EQ (SafeJSON::depthOf (deep), SafeJSON::maxDepth);
+    EXPECT_EQ (SafeJSON::depthOf (deep, 10), 11);
+}
+
 // Strict JSON is read by the fast reader, anything JUCE reads otherwise or
 // refuses the slow way; either way the tree (types, order, texts, bits of
 // every double) and the error are JUCE's parser's own.

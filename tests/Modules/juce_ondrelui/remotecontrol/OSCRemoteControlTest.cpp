@@ -11,6 +11,11 @@
 #include "helpers/FreePort.h"
 #include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
+#include "helpers/RemoteCommand.h"
+#include "Modules/juce_ondrelui/manager/ManagerFixtures.h"
+#include <juce_ondrelui/dashboard/DashboardManager.h>
+#include <juce_ondrelui/dashboard/DashboardGroupItem.h>
+#include <juce_ondrelui/dashboard/DashboardCommentItem.h>
 
 using namespace juce;
 using lumivar::test::freePort;
@@ -307,6 +312,129 @@ TEST_F (RemoteFixture, SaveFileNameCannotLeaveTheFolder)
     EXPECT_FALSE (log.anyLineContains ("File saved."));
     auto docs = File::getSpecialLocation (File::userDocumentsDirectory);
     EXPECT_FALSE (docs.getParentDirectory().getChildFile ("escaped.test").exists());
+}
+
+// A name that makes a hidden file or none (empty, only dots, also as the last
+// part after a sub-folder) or that holds a control character is refused with
+// the reason: nothing is written, and the project keeps its file.
+TEST_F (RemoteFixture, SaveFileRefusesNamesOfNoVisibleFile)
+{
+    // The project files of this test's engine in the folder, hidden ones too.
+    const auto folder = File::getSpecialLocation (File::userDocumentsDirectory).getChildFile ("Lumivar");
+    const bool hadShows = folder.getChildFile ("shows").exists();
+    auto listing = [&folder, this]
+    {
+        StringArray paths;
+        for (auto& f : folder.findChildFiles (File::findFiles, true, "*" + main.engine.fileExtension + "*", File::FollowSymlinks::no))
+            paths.add (f.getFullPathName());
+        paths.sort (false);
+        return paths;
+    };
+    const auto before = listing();
+
+    struct Case { const char* name; const char* why; };
+    const Case cases[] = {
+        { "", "the name is empty or only dots" },
+        { ".", "the name is empty or only dots" },
+        { "..", "the name is empty or only dots" },
+        { "shows/", "the name is empty or only dots" },
+        { "shows/...", "the name is empty or only dots" },
+        { "show\nnew", "the name holds a control character" },
+        { "show\tnew", "the name holds a control character" },
+        { "show\x1b", "the name holds a control character" },
+    };
+    for (auto& c : cases)
+    {
+        log.clear();
+        remote->processMessage (OSCMessageData ("/saveFile", { OSCArg::fromString (c.name) }));
+        EXPECT_TRUE (log.anyLineContains (String ("Cannot save file, ") + c.why)) << JSON::toString (var (c.name)) << ": " << lumivar::test::joined (log.getLines());
+        EXPECT_FALSE (log.anyLineContains ("File saved.")) << JSON::toString (var (c.name));
+    }
+
+    const auto after = listing();
+    EXPECT_EQ (after, before);
+    for (auto& path : after)
+        if (! before.contains (path))
+            File (path).deleteFile();
+    if (! hadShows)
+        folder.getChildFile ("shows").deleteRecursively();
+    EXPECT_EQ (main.engine.getFile(), File());
+}
+
+// A LOAD whose data gives a list in another form than its saved one (not a
+// list, or a list holding something else than objects), be it the target's
+// own list, a child's, or one inside an item the load would make, is refused
+// whole with the line a load of that list logs: nothing is cleared. The saved
+// form loads, and so do the saved forms of an empty list ("items" empty or absent).
+TEST_F (RemoteFixture, ALoadOfAListNotInItsSavedFormChangesNothing)
+{
+    lumivar::test::ThingManager things;
+    cc.addChildContainer (&things);
+    cc.saveAndLoadRecursiveData = true;
+    auto fillThings = [&things]
+    {
+        things.clear();
+        for (int i = 0; i < 3; ++i)
+            things.addItem (nullptr, var(), false)->value->setValue (i + 1);
+    };
+    fillThings();
+
+    auto* dashboards = DashboardManager::getInstance();
+    auto* board = dashboards->addItem (nullptr, var(), false);
+    auto* group = new DashboardGroupItem();
+    board->itemManager.addItem (group, var(), false);
+    group->itemManager.addItem (new DashboardCommentItem(), var(), false);
+
+    // The dashboards' own saved form, with the group's list broken inside it.
+    const var ownDashboards = dashboards->getJSONData();
+    var brokenInside = ownDashboards.clone();
+    brokenInside["items"][0]["itemManager"]["items"][0]["itemManager"].getDynamicObject()->setProperty ("items", "x");
+
+    auto load = [] (const String& address, const var& data)
+    {
+        lumivar::test::sendRemoteCommand ("LOAD", { { "address", address }, { "data", JSON::toString (data, true) } });
+    };
+    auto savedForms = [&] { return JSON::toString (cc.getJSONData()) + JSON::toString (dashboards->getJSONData()); };
+    auto groupItems = [dashboards]
+    {
+        auto* g = dynamic_cast<DashboardGroupItem*> (dashboards->items.getFirst()->itemManager.items.getFirst());
+        return g != nullptr ? g->itemManager.items.size() : -1;
+    };
+
+    struct Case { const char* what; const char* address; var data; const char* line; };
+    const Case cases[] = {
+        { "not a list", "/show/things", JSON::parse (R"({"items": "x"})"), "Things::!!saved items are not a list, none loaded" },
+        { "a list of a number", "/show/things", JSON::parse (R"({"items": [1]})"), "saved items are not a list of objects, none loaded" },
+        { "a number among items", "/show/things", JSON::parse (R"({"items": [{"type": "Thing"}, 2]})"), "saved items are not a list of objects" },
+        { "a child's list", "/show", JSON::parse (R"({"containers": {"things": {"items": {"a": 1}}}})"), "Things::!!saved items are not a list" },
+        { "a list inside an item it would make", "/dashboards", brokenInside, "saved items are not a list, none loaded" },
+    };
+
+    const auto before = savedForms();
+    for (auto& c : cases)
+    {
+        log.clear();
+        load (c.address, c.data);
+        EXPECT_TRUE (pumpFor ([&] { return log.anyLineContains ("LOAD of " + String (c.address) + " refused, nothing was changed"); })) << c.what;
+        EXPECT_TRUE (log.anyLineContains (c.line)) << c.what << ": " << lumivar::test::joined (log.getLines());
+        EXPECT_EQ (savedForms(), before) << c.what;
+    }
+
+    log.clear();
+    var emptied = ownDashboards.clone();
+    emptied["items"][0]["itemManager"]["items"][0]["itemManager"].getDynamicObject()->removeProperty ("items");
+    load ("/dashboards", emptied);
+    EXPECT_TRUE (pumpFor ([&] { return groupItems() == 0; }));
+
+    load ("/show/things", JSON::parse (R"({"items": []})"));
+    EXPECT_TRUE (pumpFor ([&] { return things.items.isEmpty(); }));
+    fillThings();
+    load ("/show/things", JSON::parse ("{}"));
+    EXPECT_TRUE (pumpFor ([&] { return things.items.isEmpty(); }));
+    EXPECT_FALSE (log.anyLineContains ("refused")) << lumivar::test::joined (log.getLines());
+
+    dashboards->clear();
+    cc.removeChildContainer (&things);
 }
 
 TEST_F (RemoteFixture, BusyTcpPortWarnsAndRetriesWhileUdpWorks)

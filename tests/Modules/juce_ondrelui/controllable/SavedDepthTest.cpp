@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/dashboard/DashboardManager.h>
+#include <juce_ondrelui/dashboard/DashboardGroupItem.h>
+#include <juce_ondrelui/dashboard/DashboardItemFactory.h>
+#include "Modules/juce_ondrelui/engine/EngineFixture.h"
+#include "helpers/MessageLoop.h"
+#include "helpers/RemoteCommand.h"
+
+using namespace juce;
+using namespace lumivar::test;
+
+namespace
+{
+    constexpr int savedDepthBound = 10000;
+    const String deepRefusal = "it would nest the project deeper than the 400 levels a project file can be opened with";
+
+    /** The dashboards of the engine of one test, emptied when it ends. */
+    struct DeepDashboards : public ::testing::Test
+    {
+        void TearDown() override
+        {
+            dashboards->clear();
+            UndoMaster::getInstance()->clearUndoHistory();
+        }
+
+        /** Adds a group to the list as the remote control's ADD does; the group, or null when refused. */
+        DashboardGroupItem* addGroupOverTheNetwork (DashboardItemManager& list)
+        {
+            const int refusals = world.log.countContaining ("Not added");
+            sendRemoteCommand ("ADD", { { "address", list.getControlAddress() }, { "type", "DashboardGroupItem" } });
+            pumpUntil ([&] { return list.items.size() > 0 || world.log.countContaining ("Not added") > refusals; }, savedDepthBound);
+            return dynamic_cast<DashboardGroupItem*> (list.items.getFirst());
+        }
+
+        /** Groups nested in one another in the list, each added into the deepest, until one is refused. */
+        DashboardItemManager& nestGroupsUntilRefused (DashboardItemManager& list)
+        {
+            auto* deepest = &list;
+            while (nested < 200)
+            {
+                auto* group = addGroupOverTheNetwork (*deepest);
+                if (group == nullptr)
+                    break;
+                deepest = &group->itemManager;
+                ++nested;
+            }
+            return *deepest;
+        }
+
+        EngineWorld world;
+        DashboardManager* dashboards = DashboardManager::getInstance();
+        Dashboard* board = dashboards->addItem (nullptr, var(), false);
+        int nested = 0;
+    };
+
+    int groupsBelow (DashboardItemManager& list)
+    {
+        int n = 0;
+        for (auto* l = &list; l->items.size() > 0; ++n)
+            l = &dynamic_cast<DashboardGroupItem*> (l->items.getFirst())->itemManager;
+        return n;
+    }
+}
+
+// Groups nest three levels each in the project file, and the remote control's
+// ADD could nest them past the 400 levels the reader takes: the file saved
+// but opened empty. Now the ADD that would pass the bound is refused, and the
+// deepest tree that can be made saves and opens whole.
+TEST_F (DeepDashboards, TheDeepestGroupTreeThatCanBeMadeSavesAndOpensWhole)
+{
+    auto& deepest = nestGroupsUntilRefused (board->itemManager);
+    ASSERT_LT (nested, 200) << "no ADD was refused";
+    EXPECT_GT (nested, 64);
+    EXPECT_TRUE (world.log.anyLineContains ("Not added: " + deepRefusal));
+    EXPECT_EQ (deepest.items.size(), 0);
+
+    const auto file = world.file ("deep.vesk");
+    ASSERT_TRUE (world.engine.saveDocumentData (file).wasOk()) << joined (world.log.getLines());
+    const auto saved = JSON::toString (dashboards->getJSONData());
+
+    ASSERT_TRUE (world.engine.loadDocumentNoCheck (file).wasOk());
+    pumpMessagesFor (50);
+    EXPECT_FALSE (world.log.anyLineContains ("Nested deeper"));
+    ASSERT_EQ (dashboards->items.size(), 1);
+    EXPECT_EQ (groupsBelow (dashboards->items.getFirst()->itemManager), nested);
+    EXPECT_EQ (JSON::toString (dashboards->getJSONData()), saved);
+}
+
+// Every other way into the deepest list is refused as the ADD is, and a
+// refused move leaves the item where it was, whether it would be undoable or
+// not; a LOAD there changes nothing.
+TEST_F (DeepDashboards, PastesMovesAndLoadsIntoTheDeepestListAreRefusedAndKeepWhatTheyMove)
+{
+    auto& deepest = nestGroupsUntilRefused (board->itemManager);
+    ASSERT_LT (nested, 200);
+
+    auto* loose = new DashboardGroupItem();
+    board->itemManager.addItem (loose, var(), false);
+    world.log.clear();
+
+    EXPECT_TRUE (deepest.pasteItemsFromData (loose->getJSONData()).isEmpty());
+    EXPECT_TRUE (world.log.anyLineContains ("Not added: " + deepRefusal));
+
+    for (const bool undoable : { true, false })
+    {
+        world.log.clear();
+        EXPECT_FALSE (deepest.acceptDroppedItem (loose, undoable, -1)) << undoable;
+        EXPECT_TRUE (world.log.anyLineContains ("Not moved: " + deepRefusal)) << undoable;
+        EXPECT_EQ (loose->parentContainer.get(), &board->itemManager) << undoable;
+    }
+
+    world.log.clear();
+    sendRemoteCommand ("MOVE", { { "address", loose->getControlAddress() }, { "parent", deepest.getControlAddress() } });
+    EXPECT_TRUE (pumpUntil ([&] { return world.log.anyLineContains ("Not moved"); }, savedDepthBound));
+    EXPECT_EQ (loose->parentContainer.get(), &board->itemManager);
+
+    const auto before = JSON::toString (dashboards->getJSONData());
+    sendRemoteCommand ("LOAD", { { "address", deepest.getControlAddress() }, { "data", R"({"items": [{"type": "DashboardGroupItem"}]})" } });
+    EXPECT_TRUE (pumpUntil ([&] { return world.log.anyLineContains ("refused: " + deepRefusal); }, savedDepthBound));
+    EXPECT_EQ (JSON::toString (dashboards->getJSONData()), before);
+    EXPECT_EQ (deepest.items.size(), 0);
+}
+
+// A fresh item's data is one level; the levels its own saved form adds below
+// that must fit the room the check leaves for them.
+TEST (SavedDepth, EveryDashboardItemKindSavesWithinTheHeadroom)
+{
+    ScopedMainEngine main;
+    auto* factory = DashboardItemFactory::getInstance();
+    ASSERT_NE (factory, nullptr);
+    ASSERT_FALSE (factory->definitions.isEmpty());
+    for (auto* def : factory->definitions)
+    {
+        std::unique_ptr<DashboardItem> item (factory->create (def));
+        ASSERT_NE (item, nullptr) << def->type;
+        EXPECT_LE (SafeJSON::depthOf (item->getJSONData()), 1 + SavedDepth::headroom) << def->type;
+    }
+}
+
+// Containers a script adds into one another, and containers that data makes
+// ("owned" children), nest without end too: past the bound a script's add and
+// load and a remote LOAD are refused, and what was there stays.
+TEST (SavedDepth, ContainersFromScriptsAndLoadsStopAtTheBound)
+{
+    ScopedMainEngine main;
+    LogCapture log;
+    ControllableContainer show ("Show");
+    main.engine.addChildContainer (&show);
+    JavascriptEngine js;
+    js.registerNativeObject ("root", main.engine.getScriptObject().getDynamicObject());
+    auto run = [&] (const String& code)
+    {
+        main.engine.updateScriptObject();
+        Result r = Result::ok();
+        const var v = js.evaluate (code, &r);
+        EXPECT_TRUE (r.wasOk()) << r.getErrorMessage();
+        return v;
+    };
+
+    // Each into the last one made, until one is refused.
+    int made = 0;
+    while (made < 300 && run ("root.show" + String::repeatedString (".c", made) + ".addContainer('c')").isObject())
+        ++made;
+    EXPECT_LT (made, 300);
+    EXPECT_GT (made, 150);
+    EXPECT_TRUE (log.anyLineContains ("Not added c: " + deepRefusal));
+
+    auto* deepest = &show;
+    for (int i = 0; i < made; ++i)
+        deepest = deepest->getControllableContainerByName ("c");
+    ASSERT_NE (deepest, nullptr);
+    EXPECT_EQ (SavedDepth::levelOf (*deepest), 3 + 2 * made);
+
+    // Data that makes a child of its own: two levels more than the room left there.
+    const String data = R"({"containers": {"d": {"owned": true, "containers": {}}}})";
+    const auto before = JSON::toString (show.getJSONData());
+    sendRemoteCommand ("LOAD", { { "address", deepest->getControlAddress() }, { "data", data } });
+    EXPECT_TRUE (pumpUntil ([&] { return log.anyLineContains ("refused: " + deepRefusal); }, savedDepthBound));
+
+    EXPECT_FALSE ((bool) run ("root.show" + String::repeatedString (".c", made) + ".loadJSONData(" + data + ")"));
+    EXPECT_TRUE (log.anyLineContains ("Nothing loaded: " + deepRefusal));
+    EXPECT_EQ (JSON::toString (show.getJSONData()), before);
+    EXPECT_EQ (deepest->getControllableContainerByName ("d"), nullptr);
+
+    show.clear();
+    main.engine.removeChildContainer (&show);
+}
