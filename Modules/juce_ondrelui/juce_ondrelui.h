@@ -85,6 +85,7 @@
 #include "controllable/parameter/NetworkInterfaceParameter.h"
 #include "controllable/parameter/Trigger.h"
 #include "controllable/parameter/RemoteValueCheck.h"
+#include "controllable/SavedItemCopies.h"
 #include "controllable/LazyMemberDefaults.h"
 #include "controllable/LazyControllable.h"
 #include "controllable/LazyContainer.h"

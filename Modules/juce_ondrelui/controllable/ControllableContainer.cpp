@@ -1382,7 +1382,7 @@ var ControllableContainer::getJSONData (bool)
         addUnmadeAfter (nullptr);
         for (auto* cc : children)
         {
-            if (! cc->includeInRecursiveSave)
+            if (! savesAsChild (*cc))
             {
                 addUnmadeAfter (cc);
                 continue;
@@ -1519,9 +1519,13 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
         if (auto* childrenData = childrenVar.getDynamicObject())
         {
             const NamedValueSet members (childrenData->getProperties());
+            const SavedItemCopies itemCopies (data);
 
             for (auto& member : members)
             {
+                if (itemCopies.isCopy (member.name))
+                    continue;
+
                 const var& childData = member.value;
                 if (childData.getDynamicObject() == nullptr)
                 {

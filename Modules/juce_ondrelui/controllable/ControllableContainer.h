@@ -283,6 +283,10 @@ protected:
         children may answer from an index. */
     virtual bool childNameClashes (const String& candidate);
 
+    /** Whether the child goes under "containers" when this container saves
+        its children; a list saves its items under "items" only. */
+    virtual bool savesAsChild (ControllableContainer& child)     { return child.includeInRecursiveSave; }
+
 private:
     friend class LazyControllableSlot;
     friend class LazyContainerSlot;

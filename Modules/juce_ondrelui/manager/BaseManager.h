@@ -1078,6 +1078,18 @@ protected:
     int getNumItemsUnderLock() override                  { return items.size(); }
     BaseItem* getItemUnderLock (int index) override      { return items.getUnchecked (index); }
 
+    /** The items are saved under "items" alone, never again as children. */
+    bool savesAsChild (ControllableContainer& child) override
+    {
+        if (auto* item = dynamic_cast<T*> (&child))
+        {
+            const ScopedLock sl (items.getLock());
+            if (listsItem (item))
+                return false;
+        }
+        return BaseManagerCore::savesAsChild (child);
+    }
+
 private:
     /** Every item of the list, for membership checks without a walk, once
         the list has been this long; a shorter one (most managers', such as a

@@ -125,6 +125,72 @@ TEST (ManagerSaveLoad, KindsFromTypeAndExtendedType)
     EXPECT_EQ (log.count ("Kinds::!!Could not find definition for extendedType \"OtherThing\" in factory."), 1);
 }
 
+namespace
+{
+    /** A list that saves its children, one of which is no item. */
+    struct ThingsWithSettings : public ThingManager
+    {
+        ThingsWithSettings()
+        {
+            saveAndLoadRecursiveData = true;
+            settings.addControllable (level = new FloatParameter ("Level", "", 0.0f, 0.0f, 1.0f));
+            addChildContainer (&settings);
+        }
+
+        ~ThingsWithSettings() override    { removeChildContainer (&settings); }
+
+        String children()
+        {
+            StringArray names;
+            for (auto& ref : controllableContainers)
+                if (auto* c = ref.get())
+                    names.add (c->shortName);
+            names.sort (false);
+            return names.joinIntoString (",");
+        }
+
+        ControllableContainer settings { "Settings" };
+        FloatParameter* level = nullptr;
+    };
+}
+
+// Its items go under "items" alone and its other children under
+// "containers". The copies of items that earlier versions also wrote there
+// (by short name, a custom one too) load as nothing, even where missing
+// children are made.
+TEST (ManagerSaveLoad, ItemsAreSavedOnceBesideTheOtherChildren)
+{
+    ScopedMainEngine engine;
+    ThingsWithSettings list;
+    list.level->setValue (0.4f);
+    list.addItem (new Thing(), var(), false)->setNiceName ("A");
+    auto* b = list.addItem (new Thing(), var(), false);
+    b->setNiceName ("B");
+    b->setCustomShortName ("bee");
+    b->value->setValue (7.0f);
+
+    const var saved = list.getJSONData();
+    ASSERT_EQ (saved["items"].size(), 2);
+    ASSERT_TRUE (saved["containers"].isObject());
+    StringArray savedChildren;
+    for (auto& child : saved["containers"].getDynamicObject()->getProperties())
+        savedChildren.add (child.name.toString());
+    EXPECT_EQ (savedChildren.joinIntoString (","), "settings");
+
+    const var older = withItemsCopiedAsChildren (saved);
+
+    for (const var& form : { saved, older })
+    {
+        ThingsWithSettings loaded;
+        loaded.loadJSONData (JSON::parse (JSON::toString (form)), true);
+        EXPECT_EQ (loaded.children(), "a,bee,settings");
+        EXPECT_FLOAT_EQ (loaded.level->floatValue(), 0.4f);
+        ASSERT_EQ (loaded.items.size(), 2);
+        EXPECT_FLOAT_EQ (loaded.items[1]->value->floatValue(), 7.0f);
+        EXPECT_EQ (JSON::toString (loaded.getJSONData()), JSON::toString (saved));
+    }
+}
+
 TEST (ManagerSaveLoad, UpdateItemsByNameChangesOnlyMatchingItems)
 {
     ManagerWorld w;
