@@ -160,6 +160,7 @@
 #include "manager/BaseManagerListener.h"
 #include "manager/FactoryDefinition.h"
 #include "manager/Factory.h"
+#include "manager/StreamedItemsForm.h"
 #include "manager/BaseManagerCore.h"
 #include "manager/BaseManager.h"
 #include "manager/BaseManagerActions.h"

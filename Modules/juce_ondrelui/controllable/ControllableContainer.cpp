@@ -1050,6 +1050,27 @@ ControllableContainer::ScopedNaming::~ScopedNaming()
     containerNamingOverride = previous;
 }
 
+namespace
+{
+    thread_local bool streamedSaveRunning = false;
+}
+
+ControllableContainer::ScopedStreamedSave::ScopedStreamedSave (bool streamed)
+    : previous (streamedSaveRunning)
+{
+    streamedSaveRunning = streamed;
+}
+
+ControllableContainer::ScopedStreamedSave::~ScopedStreamedSave()
+{
+    streamedSaveRunning = previous;
+}
+
+bool ControllableContainer::savesStreamed()
+{
+    return streamedSaveRunning;
+}
+
 Trigger* ControllableContainer::addTrigger (const String& name, const String& description, bool enabled)
 {
     auto* t = new Trigger (getUniqueNameForNewMember (name), description, enabled);

@@ -678,7 +678,7 @@ Result Engine::saveDocumentData (const File& file)
         return Result::fail ("Could not save the file : no _backup copy of the original could be made");
     }
 
-    const auto written = ProjectFileWriter::writeJSON (file, getJSONData(), getDocumentOptions().compressFile);
+    const auto written = writeProjectFile (file, getDocumentOptions().compressFile);
     if (! written.wasWritten())
     {
         reportSaveFailure (written.error);
@@ -935,9 +935,17 @@ File Engine::getAutosaveFolder (const File& project) const
     return File::getSpecialLocation (File::userDocumentsDirectory).getChildFile ("Lumivar").getChildFile (String ("unsaved_session") + "_autosave");
 }
 
-Result Engine::writeSideFile (const File& target, const var& data, const String& logLine)
+ProjectFileWriter::WriteResult Engine::writeProjectFile (const File& target, bool allOnOneLine)
 {
-    const auto written = ProjectFileWriter::writeJSON (target, data, false);
+    // Each list's items are made, written and let go in turn: a save never
+    // holds the form of the whole project, only its lists' own keys.
+    const ScopedStreamedSave streamed;
+    return ProjectFileWriter::writeJSON (target, getJSONData(), allOnOneLine);
+}
+
+Result Engine::writeSideFile (const File& target, const String& logLine)
+{
+    const auto written = writeProjectFile (target, false);
     if (! written.wasWritten())
     {
         NLOGERROR ("Engine", "Error saving the document");
@@ -959,7 +967,7 @@ Result Engine::saveBackupFile (int index)
 
     const File target = getAutosaveFolder (project).getChildFile (project.getFileNameWithoutExtension() + "_autosave_" + String (index) + fileExtension);
 
-    const auto r = writeSideFile (target, getJSONData(), options.logAutosave ? "Saved backup to " : "");
+    const auto r = writeSideFile (target, options.logAutosave ? "Saved backup to " : "");
     if (r.failed())
         return r;
 
@@ -1088,7 +1096,7 @@ Result Engine::saveCopy()
 
     const File target = project.getParentDirectory().getNonexistentChildFile (project.getFileNameWithoutExtension() + " copy",
                                                                                engine->fileExtension, false);
-    return engine->writeSideFile (target, engine->getJSONData(), "Saved copy to ");
+    return engine->writeSideFile (target, "Saved copy to ");
 }
 
 //==============================================================================

@@ -244,7 +244,9 @@ private:
     /** Clears the document's file without counting it as a change. */
     void resetDocumentFile();
     void reportSaveFailure (const String& error);
-    Result writeSideFile (const File& target, const var& data, const String& logLine);
+    /** The project's form written to the file as it is made (a streamed save). */
+    ProjectFileWriter::WriteResult writeProjectFile (const File& target, bool allOnOneLine);
+    Result writeSideFile (const File& target, const String& logLine);
     void restartAutosaveTimer();
 
     PropertySet* preferences = nullptr;

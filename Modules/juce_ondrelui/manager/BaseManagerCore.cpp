@@ -114,22 +114,32 @@ var BaseManagerCore::getSelectedItemsJSON()
 var BaseManagerCore::getJSONData (bool includeNonOverriden)
 {
     var data = EnablingControllableContainer::getJSONData (includeNonOverriden);
-    auto* d = data.getDynamicObject();
 
-    Array<var> itemsData;
+    if (savesStreamed())
     {
-        const ScopedLock sl (getItemsLock());
-        for (int i = 0; i < getNumItemsUnderLock(); ++i)
+        bool anySaved = false;
         {
-            auto* item = getItemUnderLock (i);
-            if (item->savedWithManager)
-                itemsData.add (item->getJSONData (includeNonOverriden));
+            const ScopedLock sl (getItemsLock());
+            for (int i = 0; i < getNumItemsUnderLock() && ! anySaved; ++i)
+                anySaved = getItemUnderLock (i)->savedWithManager;
         }
+        if (anySaved)
+            data = new StreamedItemsForm (data.getDynamicObject()->getProperties(), *this, includeNonOverriden);
+    }
+    else
+    {
+        // The whole form's items, made under one hold of the lock.
+        const ScopedLock sl (getItemsLock());
+        Array<var> itemsData;
+        int index = 0;
+        for (var form; getNextSavedItemForm (index, includeNonOverriden, form);)
+            itemsData.add (form);
+
+        if (! itemsData.isEmpty())
+            data.getDynamicObject()->setProperty ("items", itemsData);
     }
 
-    if (! itemsData.isEmpty())
-        d->setProperty ("items", itemsData);
-
+    auto* d = data.getDynamicObject();
     d->setProperty ("viewOffset", Array<var> { viewOffset.x, viewOffset.y });
     d->setProperty ("viewZoom", (double) viewZoom);
     return data;
@@ -147,6 +157,23 @@ void BaseManagerCore::loadJSONDataInternal (var data)
     viewZoom = (float) (double) data.getProperty ("viewZoom", 1.0);
 
     loadItemsList (data);
+}
+
+bool BaseManagerCore::getNextSavedItemForm (int& index, bool includeNonOverriden, var& form)
+{
+    // Made under the lock, as the whole form's are.
+    const ScopedLock sl (getItemsLock());
+    for (; index < getNumItemsUnderLock(); ++index)
+    {
+        auto* item = getItemUnderLock (index);
+        if (item->savedWithManager)
+        {
+            form = item->getJSONData (includeNonOverriden);
+            ++index;
+            return true;
+        }
+    }
+    return false;
 }
 
 var BaseManagerCore::getOSCQueryData()

@@ -71,6 +71,9 @@ public:
     // Saved form and OSCQuery
     var getJSONData (bool includeNonOverriden = false) override;
     void loadJSONDataInternal (var data) override;
+    /** The saved form of the first item saved with the list from index on,
+        index then past it; false when there is none left. */
+    bool getNextSavedItemForm (int& index, bool includeNonOverriden, var& form);
     var getOSCQueryData() override;
     String getScriptTargetString() override;
 

@@ -12,19 +12,19 @@ using namespace juce;
 namespace
 {
     template <class Manager, class Item>
-    struct Kind
+    struct PresetKind
     {
         using M = Manager;
         using T = Item;
     };
 
-    struct TimingKind : Kind<TimingPresetManager, TimingPreset>
+    struct TimingKind : PresetKind<TimingPresetManager, TimingPreset>
     {
         static constexpr const char* defaultName = "New timing preset";
         static T* lookup (int id)   { return Brain::getInstance()->getTimingPresetById (id); }
     };
 
-    struct CurveKind : Kind<CurvePresetManager, CurvePreset>
+    struct CurveKind : PresetKind<CurvePresetManager, CurvePreset>
     {
         static constexpr const char* defaultName = "New curve";
         static T* lookup (int id)   { return Brain::getInstance()->getCurvePresetById (id); }
