@@ -385,8 +385,9 @@ TEST_F (ConsoleEngineTest, OnlyADocumentBeingReadLetsGoOfTheEntriesItHasBuilt)
         EXPECT_EQ (list.size(), 2);
         for (int i = 0; i < list.size(); ++i)
             EXPECT_EQ (list[i].isVoid(), c.released) << i;
-        // The entry itself is whole: only the list's hold on it went.
-        EXPECT_EQ (JSON::toString (firstEntry), JSON::toString (saved[0]));
+        // Outside a document the entry is left whole; in one, the lists it
+        // holds (the curves' keys) let go of their entries too.
+        EXPECT_EQ (JSON::toString (firstEntry) == JSON::toString (saved[0]), ! c.released);
     }
 }
 

@@ -209,6 +209,7 @@ void Engine::resetDocumentFile()
 {
     // A load that gave up has no file text to stand for the project.
     loadedDocumentText = {};
+    loadedFileStamp = {};
     setFile (File());
 }
 
@@ -307,8 +308,10 @@ void Engine::readDocumentFile (const File& file)
 
     parseTask->start();
     var parsed;
-    loadedDocumentText = in.readEntireStreamAsString();
-    const auto parseResult = SafeJSON::parse (loadedDocumentText, parsed);
+    // Read a block at a time: the text is never held beside the tree it
+    // becomes. What the file was is noted for the crash snapshot.
+    loadedFileStamp = FileStamp::of (file);
+    const auto parseResult = SafeJSON::parse (in, parsed);
     parseTask->end();
 
     if (parseResult.failed())
@@ -316,7 +319,6 @@ void Engine::readDocumentFile (const File& file)
         NLOGERROR ("Engine", "Error reading file :\n" << parseResult.getErrorMessage());
         showMessage (MessageBoxIconType::WarningIcon, "File format error",
                      "The file you want to open is not a valid tarvelin. Error :\n" + parseResult.getErrorMessage(), "Ok, i guess");
-        loadedDocumentText = {};
         resetDocumentFile();
         return;
     }
@@ -448,6 +450,7 @@ void Engine::checkFileCompatibility (const VersionRecord& fileVersion, var data,
         {
             var converted;
             loadedDocumentText = {};
+            loadedFileStamp = {};
             if (convertFileOnline (fileVersion, data, converted))
             {
                 loadDocumentData (converted, task.get());
@@ -569,6 +572,24 @@ void Engine::loadDocumentData (var data, ProgressTask* loadingTask)
         triggerAsyncUpdate();
 }
 
+Engine::FileStamp Engine::FileStamp::of (const File& f)
+{
+    return { f.getSize(), f.getLastModificationTime().toMilliseconds() };
+}
+
+String Engine::takeLoadedDocumentText()
+{
+    const auto stamp = std::exchange (loadedFileStamp, {});
+    String text = std::exchange (loadedDocumentText, {});
+
+    // A file load held none of its text: it is read again for the snapshot,
+    // only while the file is still the one that was loaded.
+    if (text.isEmpty() && stamp.size >= 0 && CrashDumpUploader::getInstanceWithoutCreating() != nullptr
+        && FileStamp::of (getFile()) == stamp)
+        text = getFile().loadFileAsString();
+    return text;
+}
+
 void Engine::noteLoadLoss (const String& what)
 {
     if (isLoadingFile && ! isClearing && loadLosses.size() < 20)
@@ -599,8 +620,7 @@ void Engine::handleAsyncUpdate()
     changedSinceAutosave = false;
     // Right after a load the file itself is the state to recover: reloading
     // it gives what is loaded now, and nothing needs writing out again.
-    CrashDumpUploader::republishRecoveryState (loadedDocumentText);
-    loadedDocumentText = {};
+    CrashDumpUploader::republishRecoveryState (takeLoadedDocumentText());
 
     NLOG ("Engine", "Session loaded in " << String (elapsedSeconds) << "s");
 

@@ -240,59 +240,7 @@ public:
         the data of item i. */
     Array<T*> addItems (Array<T*> newItems, var data = var(), bool addToUndo = true)
     {
-        newItems.removeAllInstancesOf (nullptr);
-
-        const bool wasLoading = isCurrentlyLoadingData;
-        const bool wasHandling = handlingSeveralItems;
-        isCurrentlyLoadingData = true;
-        handlingSeveralItems = true;
-
-        if (addToUndo)
-        {
-            if (auto* um = getUndoMasterForUndoableForm())
-            {
-                um->performAction ("Add " + String (newItems.size()) + " items", new AddItemsAction (this, newItems, data));
-                isCurrentlyLoadingData = wasLoading;
-                handlingSeveralItems = wasHandling;
-
-                Array<T*> added;
-                for (auto* i : newItems)
-                    if (containsItem (i))
-                        added.add (i);
-                return added;
-            }
-        }
-
-        Array<T*> added;
-        for (int i = 0; i < newItems.size(); ++i)
-        {
-            const var itemData = data.isArray() && i < data.size() ? data[i] : var();
-            if (auto* a = addItemDirect (newItems.getUnchecked (i), itemData, false))
-                added.add (a);
-        }
-
-        announceStructureChange();
-        managerListeners.call ([&added] (BaseManagerListener<T>& l) { l.itemsWereAdded (added); });
-        asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::addedSeveral, added));
-
-        reorderItems();
-
-        isCurrentlyLoadingData = wasLoading;
-        handlingSeveralItems = wasHandling;
-
-        if (selectItemOnAdd && ! isCurrentlyLoadingData && ! handlingSeveralItems && isMessageThreadOrLocked())
-        {
-            if (auto* selection = InspectableSelectionManager::mainSelectionManager)
-            {
-                Array<Inspectable*> list;
-                for (auto* i : added)
-                    list.add (i);
-                selection->selectInspectables (list, true);
-            }
-        }
-
-        onItemsAdded (added, data);
-        return added;
+        return addItemsWithData (std::move (newItems), data, addToUndo, false);
     }
 
     virtual UndoableAction* makeAddItemAction (T* item = nullptr, var data = var())
@@ -603,12 +551,20 @@ public:
 
     virtual Array<T*> addItemsFromJSON (var data, bool addToUndo = true)
     {
+        // The entries of a document being read are read once: each is let go
+        // as soon as its item has loaded, so that the next items reuse its
+        // memory instead of the parsed document staying whole beside the show
+        // it becomes. Any other list (a paste, an undo step's copy) is left whole.
+        auto* entries = readsDocument() ? data.getArray() : nullptr;
+
         Array<T*> newItems;
         Array<var> newData;
 
         for (int i = 0; data.isArray() && i < data.size(); ++i)
         {
             const var entry = data[i];
+            if (entries != nullptr)
+                entries->getReference (i) = var();
             if (auto* item = createItemFromJSON (entry))
             {
                 newItems.add (item);
@@ -616,7 +572,8 @@ public:
             }
         }
 
-        return addItems (newItems, newData.isEmpty() ? var() : var (newData), addToUndo);
+        const var listData = newData.isEmpty() ? var() : var (std::move (newData));
+        return addItemsWithData (std::move (newItems), listData, addToUndo, entries != nullptr);
     }
 
     Array<BaseItem*> addBaseItemsFromJSON (var entries, bool addToUndo) override
@@ -1091,6 +1048,69 @@ protected:
     }
 
 private:
+    /** letGoOfData: data is a list of this call's own, whose entries are let
+        go of as their items load (the listeners then get no data). */
+    Array<T*> addItemsWithData (Array<T*> newItems, var data, bool addToUndo, bool letGoOfData)
+    {
+        newItems.removeAllInstancesOf (nullptr);
+
+        const bool wasLoading = isCurrentlyLoadingData;
+        const bool wasHandling = handlingSeveralItems;
+        isCurrentlyLoadingData = true;
+        handlingSeveralItems = true;
+
+        if (addToUndo)
+        {
+            if (auto* um = getUndoMasterForUndoableForm())
+            {
+                um->performAction ("Add " + String (newItems.size()) + " items", new AddItemsAction (this, newItems, data));
+                isCurrentlyLoadingData = wasLoading;
+                handlingSeveralItems = wasHandling;
+
+                Array<T*> added;
+                for (auto* i : newItems)
+                    if (containsItem (i))
+                        added.add (i);
+                return added;
+            }
+        }
+
+        Array<T*> added;
+        for (int i = 0; i < newItems.size(); ++i)
+        {
+            const var itemData = data.isArray() && i < data.size() ? data[i] : var();
+            if (letGoOfData && ! itemData.isVoid())
+                data.getArray()->getReference (i) = var();
+            if (auto* a = addItemDirect (newItems.getUnchecked (i), itemData, false))
+                added.add (a);
+        }
+        if (letGoOfData)
+            data = var();
+
+        announceStructureChange();
+        managerListeners.call ([&added] (BaseManagerListener<T>& l) { l.itemsWereAdded (added); });
+        asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::addedSeveral, added));
+
+        reorderItems();
+
+        isCurrentlyLoadingData = wasLoading;
+        handlingSeveralItems = wasHandling;
+
+        if (selectItemOnAdd && ! isCurrentlyLoadingData && ! handlingSeveralItems && isMessageThreadOrLocked())
+        {
+            if (auto* selection = InspectableSelectionManager::mainSelectionManager)
+            {
+                Array<Inspectable*> list;
+                for (auto* i : added)
+                    list.add (i);
+                selection->selectInspectables (list, true);
+            }
+        }
+
+        onItemsAdded (added, data);
+        return added;
+    }
+
     /** Every item of the list, for membership checks without a walk, once
         the list has been this long; a shorter one (most managers', such as a
         fixture's patches) is searched. Under the items lock. */

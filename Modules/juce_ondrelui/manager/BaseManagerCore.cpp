@@ -376,6 +376,12 @@ bool BaseManagerCore::mainEngineIsLoadingFile()
     return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
 }
 
+bool BaseManagerCore::readsDocument()
+{
+    auto* engine = Engine::mainEngine;
+    return engine != nullptr && engine->isLoadingFile && ! engine->loadingData.isVoid();
+}
+
 UndoMaster* BaseManagerCore::getUndoMasterForUndoableForm()
 {
     auto* root = Engine::mainEngine;

@@ -109,6 +109,11 @@ protected:
 
     static bool mainEngineIsLoadingFile();
 
+    /** While the main engine reads a document: the entries a list is given
+        then are the document's, read once, each let go of as soon as its
+        item has loaded. */
+    static bool readsDocument();
+
     /** The undo master when an undoable form can be recorded now, else null. */
     static UndoMaster* getUndoMasterForUndoableForm();
 

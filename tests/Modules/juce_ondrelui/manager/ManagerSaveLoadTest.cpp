@@ -191,6 +191,67 @@ TEST (ManagerSaveLoad, ItemsAreSavedOnceBesideTheOtherChildren)
     }
 }
 
+namespace
+{
+    /** The entries alive now, each holding one of these. */
+    struct LiveEntryMark : public DynamicObject
+    {
+        LiveEntryMark()             { ++alive; }
+        ~LiveEntryMark() override   { --alive; }
+        static inline int alive = 0;
+    };
+
+    /** A thing that notes, as it loads, how many entries are alive. */
+    struct NotingThing : public Thing
+    {
+        using Thing::Thing;
+        void loadJSONDataInternal (var data) override
+        {
+            entriesAliveAtLoad.add (String (LiveEntryMark::alive));
+            Thing::loadJSONDataInternal (data);
+        }
+        static inline StringArray entriesAliveAtLoad;
+    };
+
+    struct NotingThings : public BaseManager<NotingThing>
+    {
+        NotingThings() : BaseManager<NotingThing> ("Things")    { selectItemOnAdd = false; }
+    };
+}
+
+// While the main engine reads a document, a list lets go of each entry as
+// soon as its item has loaded, so the items after it reuse its memory; any
+// other list of entries (a paste, an undo step's copy) stays whole.
+TEST (ManagerSaveLoad, ADocumentsEntriesAreLetGoOfAsTheirItemsLoad)
+{
+    ScopedMainEngine root;
+    for (bool readingDocument : { false, true })
+    {
+        SCOPED_TRACE (readingDocument ? "document" : "other");
+        var entries;
+        for (auto* name : { "A", "B", "C", "D" })
+        {
+            var entry (new DynamicObject());
+            entry.getDynamicObject()->setProperty ("niceName", name);
+            entry.getDynamicObject()->setProperty ("mark", new LiveEntryMark());
+            entries.append (entry);
+        }
+
+        NotingThings list;
+        NotingThing::entriesAliveAtLoad.clear();
+        root.engine.isLoadingFile = readingDocument;
+        root.engine.loadingData = readingDocument ? var (new DynamicObject()) : var();
+        list.addItemsFromJSON (entries, false);
+        root.engine.isLoadingFile = false;
+        root.engine.loadingData = var();
+
+        EXPECT_EQ (NotingThing::entriesAliveAtLoad.joinIntoString (","), readingDocument ? "4,3,2,1" : "4,4,4,4");
+        EXPECT_EQ (list.items.size(), 4);
+        EXPECT_EQ (list.items[3]->niceName, "D");
+        EXPECT_EQ (LiveEntryMark::alive, readingDocument ? 0 : 4);
+    }
+}
+
 TEST (ManagerSaveLoad, UpdateItemsByNameChangesOnlyMatchingItems)
 {
     ManagerWorld w;
