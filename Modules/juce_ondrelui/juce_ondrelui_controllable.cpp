@@ -32,6 +32,7 @@
 #include "controllable/parameter/Trigger.cpp"
 #include "controllable/parameter/RemoteValueCheck.cpp"
 #include "controllable/LazySlotList.h"
+#include "controllable/SavedItemCopies.cpp"
 #include "controllable/LazyMemberDefaults.cpp"
 #include "controllable/LazyControllable.cpp"
 #include "controllable/LazyContainer.cpp"

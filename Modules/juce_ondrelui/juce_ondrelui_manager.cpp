@@ -2,6 +2,7 @@
 #include "juce_ondrelui.h"
 
 #include "manager/BaseItem.cpp"
+#include "manager/StreamedItemsForm.cpp"
 #include "manager/BaseManagerCore.cpp"
 #include "manager/ui/ItemViewHelpers.cpp"
 #include "manager/ui/ItemRemovalConfirmation.cpp"

@@ -3,6 +3,7 @@
 #include <climits>
 #include <juce_ondrelui/helpers/StrictJSONReader.h>
 
+#include "helpers/FileSizeLimit.h"
 #include "helpers/VarTreeDifference.h"
 #include "helpers/RemoteCommand.h"
 
@@ -15,6 +16,8 @@
 #include "Definitions/Group/GroupManager.h"
 #include "Definitions/Preset/PresetManager.h"
 #include "Definitions/Command/CommandManager.h"
+#include "Definitions/Cue/Cue.h"
+#include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Programmer/ProgrammerManager.h"
@@ -35,6 +38,7 @@
 
 using namespace juce;
 using lumivar::test::ConsoleEngineTest;
+using lumivar::test::FileSizeLimit;
 using lumivar::test::keysOf;
 using lumivar::test::pumpMessagesFor;
 
@@ -383,8 +387,9 @@ TEST_F (ConsoleEngineTest, OnlyADocumentBeingReadLetsGoOfTheEntriesItHasBuilt)
         EXPECT_EQ (list.size(), 2);
         for (int i = 0; i < list.size(); ++i)
             EXPECT_EQ (list[i].isVoid(), c.released) << i;
-        // The entry itself is whole: only the list's hold on it went.
-        EXPECT_EQ (JSON::toString (firstEntry), JSON::toString (saved[0]));
+        // Outside a document the entry is left whole; in one, the lists it
+        // holds (the curves' keys) let go of their entries too.
+        EXPECT_EQ (JSON::toString (firstEntry) == JSON::toString (saved[0]), ! c.released);
     }
 }
 
@@ -448,6 +453,97 @@ TEST_F (ConsoleEngineTest, AProjectOfEveryKindOfJSONValueSavesTheSameBytesAfterA
     ASSERT_TRUE (engine.saveDocument (again).wasOk());
     EXPECT_EQ (again.loadFileAsString(), saved);
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
+}
+
+namespace
+{
+    /** Where a list of the saved form also holds an item under "containers":
+        the path of each such copy. */
+    void findItemCopies (const var& node, const String& path, StringArray& copies)
+    {
+        if (auto* list = node.getArray())
+        {
+            for (int i = 0; i < list->size(); ++i)
+                findItemCopies (list->getReference (i), path + "[" + String (i) + "]", copies);
+            return;
+        }
+        auto* o = node.getDynamicObject();
+        if (o == nullptr)
+            return;
+        if (auto* items = o->getProperty ("items").getArray())
+            for (auto& item : *items)
+                if (o->getProperty ("containers").hasProperty (toShortName (item["niceName"].toString(), true)))
+                    copies.add (path + "/" + item["niceName"].toString());
+        for (auto& p : o->getProperties())
+            findItemCopies (p.value, path + "/" + p.name.toString(), copies);
+    }
+
+    /** A cuelist of cues of two commands each, with a name of every kind of text. */
+    void addCueScale (int cues)
+    {
+        auto* cuelist = CuelistManager::getInstance()->getItemWithID (5);
+        ASSERT_NE (cuelist, nullptr);
+        cuelist->userName->setValue (String (CharPointer_UTF8 ("Tab\t \"quoted\" back\\slash / \x01 caf\xc3\xa9 \xe2\x82\xac")));
+        for (int i = 0; i < cues; ++i)
+        {
+            auto* cue = cuelist->cues.addItem (nullptr, var(), false);
+            while (cue->commands.items.size() < 2)
+                cue->commands.addItem (nullptr, var(), false);
+        }
+    }
+}
+
+// A save writes the project's form as it makes it: the bytes are those of the
+// whole form's text in both layouts, every list holds its items once (curves
+// and their keys among them), and a save, an autosave or a copy that fills
+// the disk half way through its lists is a failure that leaves the file.
+TEST_F (ConsoleEngineTest, ASaveWritesTheWholeFormsTextWithEachItemOnce)
+{
+    fillEveryManager();
+    addCueScale (30);
+    pumpMessagesFor (50);
+
+    const File f = folder.getChildFile ("whole.vesk");
+    auto* compressed = GlobalSettings::getInstance()->compressOnSave;
+    const bool wasCompressed = compressed->boolValue();
+    for (bool allOnOneLine : { true, false })
+    {
+        SCOPED_TRACE (allOnOneLine ? "one line" : "lines");
+        compressed->setValue (allOnOneLine);
+        const String whole = JSON::toString (engine.getJSONData(), allOnOneLine, 15);
+        ASSERT_TRUE (engine.saveDocument (f).wasOk());
+        EXPECT_TRUE (f.loadFileAsString() == whole);
+
+        StringArray copies;
+        findItemCopies (JSON::parse (f), {}, copies);
+        EXPECT_EQ (copies.size(), 0) << "first: " << copies[0];
+    }
+
+    const MemoryBlock before = [&] { MemoryBlock m; f.loadFileAsData (m); return m; }();
+    engine.changed();
+    struct Case { const char* what; std::function<Result()> write; File file; };
+    const Case cases[] = {
+        { "save", [&] { return engine.saveDocument (f); }, f },
+        { "autosave", [&] { return engine.saveBackupFile (0); }, engine.getAutosaveFolder (f).getChildFile ("whole_autosave_0.vesk") },
+        { "copy", [&] { return engine.saveCopy(); }, folder.getChildFile ("whole copy.vesk") },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        log.clear();
+        {
+            const FileSizeLimit halfWay ((rlim_t) before.getSize() / 2);
+            EXPECT_TRUE (c.write().failed());
+        }
+        EXPECT_TRUE (log.anyLineContains ("Error saving the document") || log.anyLineContains ("Error saving document"));
+        EXPECT_FALSE (log.anyLineContains ("File saved."));
+        EXPECT_FALSE (c.file != f && c.file.existsAsFile());
+    }
+    MemoryBlock after;
+    f.loadFileAsData (after);
+    EXPECT_TRUE (after == before);
+    EXPECT_TRUE (engine.hasChangedSinceSaved());
+    compressed->setValue (wasCompressed);
 }
 
 TEST_F (ConsoleEngineTest, LoadCreatesItsStepsAtOnceAndHoldsTheBrainOnlyWhileLoading)

@@ -1,14 +1,16 @@
 // Cues at scale: a USITT ASCII file of N cues, each with an up and a down
 // time and two channel levels (two commands), imported through the
 // Assistant as the "Import" trigger does, with its undo step; the project it
-// gives, saved and loaded again as "Open" does; one cue whose single
-// "CHAN" line sets N channels (50,000 make a line of about 0.4 MB); and one
-// whose single line gives N levels to four channels in turn (the cue keeps
-// the last of each).
+// gives saved as "Save" does, and opened again as "Open" does, over no rig or
+// a rig of F RGB fixtures (170 to a DMX universe, each patched); one cue
+// whose single "CHAN" line sets N channels (50,000 make a line of about
+// 0.4 MB); and one whose single line gives N levels to four channels in turn
+// (the cue keeps the last of each).
 // Counters: "cues" imported or loaded, "KB/cue" the heap the cues hold
 // (glibc's count of bytes in use, after minus before, over the cues),
-// "MB RSS" the process's resident memory after the step and "MB peak" its
-// peak during the step (VmHWM, reset before it).
+// "MB RSS" the process's resident memory after the step, "MB peak" its
+// peak during the step (VmHWM, reset before it) and "MB file" the size of
+// the saved project.
 // The console's singletons live once per process: run one case per process,
 // e.g. --benchmark_filter=cuesImport/cues:2000
 
@@ -23,6 +25,8 @@
 #include "Definitions/ChannelFamily/ChannelType.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Interface/InterfaceManager.h"
+#include "RgbRig.h"
 
 namespace
 {
@@ -124,6 +128,23 @@ namespace
         return console;
     }
 
+    /** The benchmarks' rig of RGB fixtures on universes of their own. */
+    void cueScaleRig (int fixtures)
+    {
+        if (fixtures <= 0)
+            return;
+
+        auto* type = lumivar::bench::addRgbFixtureType();
+        juce::Array<DMXInterface*> universes;
+        for (int u = 0; u * lumivar::bench::rgbFixturesPerUniverse < fixtures; ++u)
+        {
+            auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), juce::var(), false));
+            di->setNiceName ("DMX Universe " + juce::String (u + 1));
+            universes.add (di);
+        }
+        lumivar::bench::addRgbFixtures (FixtureManager::getInstance(), type, universes, fixtures, false);
+    }
+
     Cuelist* cueScaleMain()     { return Brain::getInstance()->getCuelistById (1); }
 
     int cueScaleCount()
@@ -165,16 +186,50 @@ namespace
         cueScaleReport (state, heapBefore);
     }
 
-    void cuesLoad (benchmark::State& state)
+    /** The imported cues over the rig, as a project on disk when saved. */
+    std::unique_ptr<CueScaleConsole> makeCueScaleProject (benchmark::State& state, bool saved)
     {
         auto console = makeCueScaleConsole (state, cueScaleShow ((int) state.range (0)));
+        if (console == nullptr)
+            return nullptr;
+
+        cueScaleRig ((int) state.range (1));
+        Assistant::getInstance()->importAsciiFile (console->show.getFile());
+        cueScalePump (50);
+        if (saved)
+            console->engine->saveDocument (console->project.getFile());
+        return console;
+    }
+
+    void cueScaleFileSize (benchmark::State& state, const juce::File& project)
+    {
+        state.counters["MB file"] = (double) project.getSize() / (1024.0 * 1024.0);
+    }
+
+    void cuesSave (benchmark::State& state)
+    {
+        auto console = makeCueScaleProject (state, false);
+        if (console == nullptr)
+            return;
+
+        cueScaleResetPeak();
+        bool written = true;
+        for (auto _ : state)
+            written = console->engine->saveDocument (console->project.getFile()).wasOk() && written;
+
+        cueScaleFileSize (state, console->project.getFile());
+        cueScaleMemory (state);
+        if (! written)
+            state.SkipWithError ("not saved");
+    }
+
+    void cuesLoad (benchmark::State& state)
+    {
+        auto console = makeCueScaleProject (state, true);
         if (console == nullptr)
             return;
 
         auto& engine = *console->engine;
-        Assistant::getInstance()->importAsciiFile (console->show.getFile());
-        cueScalePump (50);
-        engine.saveDocument (console->project.getFile());
         engine.createNewSession();
         cueScalePump (50);
         Brain::getInstance()->stopEngine();
@@ -186,6 +241,7 @@ namespace
             engine.loadDocument (console->project.getFile());
             cueScalePump (50);
         }
+        cueScaleFileSize (state, console->project.getFile());
         cueScaleReport (state, heapBefore);
     }
 
@@ -227,4 +283,7 @@ namespace
 BENCHMARK (cuesImportLongLine)->ArgName ("channels")->Arg (5000)->Arg (50000)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
 BENCHMARK (cuesImportRepeatedChannels)->ArgName ("pairs")->Arg (20480)->Arg (40960)->Arg (163840)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
 BENCHMARK (cuesImport)->ArgName ("cues")->Arg (2000)->Arg (20000)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
-BENCHMARK (cuesLoad)->ArgName ("cues")->Arg (2000)->Arg (20000)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
+BENCHMARK (cuesSave)->ArgNames ({ "cues", "fixtures" })->Args ({ 2000, 0 })->Args ({ 20000, 0 })->Args ({ 20000, 1632 })
+    ->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
+BENCHMARK (cuesLoad)->ArgNames ({ "cues", "fixtures" })->Args ({ 2000, 0 })->Args ({ 20000, 0 })->Args ({ 20000, 1632 })
+    ->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();

@@ -19,6 +19,7 @@
 #include "Definitions/FixtureType/FixtureTypeManager.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
+#include "RgbRig.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ namespace
         return n > 0 ? n : 10000;
     }
 
-    constexpr int fixturesPerUniverse = 170;
+    constexpr int fixturesPerUniverse = lumivar::bench::rgbFixturesPerUniverse;
 
     /** Keeps nothing and sends nothing. */
     class SilentDMXDevice : public DMXDevice
@@ -70,16 +71,7 @@ namespace
         families->importData (ChannelFamilyManager::getDefaultContent());
         families->updateChannelTypesList();
 
-        type = FixtureTypeManager::getInstance()->addItem (nullptr, juce::var(), false);
-        type->setNiceName ("RGB");
-        for (const char* name : { "Red", "Green", "Blue" })
-        {
-            auto* c = type->chansManager.addItem (nullptr, juce::var(), false);
-            c->resolution->setValueWithData ("8bits");
-            for (auto* ct : families->channelTypesList)
-                if (ct->niceName == name)
-                    c->channelType->setTargetContainer (ct);
-        }
+        type = lumivar::bench::addRgbFixtureType();
 
         for (int u = 0; u < universes; ++u)
         {
@@ -100,18 +92,6 @@ namespace
         engine.reset();
     }
 
-    void addFixtures (FixtureManager* fixtures, FixtureType* type, const juce::Array<DMXInterface*>& interfaces, int count, bool withUndo)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            auto* f = fixtures->addItem (nullptr, juce::var(), withUndo);
-            f->devTypeParam->setTargetContainer (type);
-            auto* p = f->patchs.addItem (nullptr, juce::var(), withUndo);
-            p->targetInterface->setTargetContainer (interfaces[i / fixturesPerUniverse]);
-            p->address->setValue ((i % fixturesPerUniverse) * 3 + 1);
-        }
-    }
-
     void fixturesOneByOne (benchmark::State& state)
     {
         FixtureType* type = nullptr;
@@ -127,7 +107,7 @@ namespace
 
         for (auto _ : state)
         {
-            addFixtures (fixtures, type, interfaces, count, withUndo);
+            lumivar::bench::addRgbFixtures (fixtures, type, interfaces, count, withUndo);
 
             state.PauseTiming();
             state.counters["fixtures"] = (double) fixtures->items.size();
@@ -152,7 +132,7 @@ namespace
         const bool oneAtATime = state.range (0) != 0;
         const int count = getFixtureCount();
         auto* fixtures = FixtureManager::getInstance();
-        addFixtures (fixtures, type, interfaces, count, false);
+        lumivar::bench::addRgbFixtures (fixtures, type, interfaces, count, false);
         const juce::var saved = fixtures->getJSONData()["items"];
         fixtures->clear();
 

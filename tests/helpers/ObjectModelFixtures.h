@@ -15,6 +15,20 @@ struct ScopedMainEngine
     juce::Engine engine { "Test", ".test" };
 };
 
+/** A list's saved form as earlier versions wrote it: each item of "items"
+    again under "containers", by its short name. */
+inline juce::var withItemsCopiedAsChildren (const juce::var& listForm)
+{
+    juce::var older = listForm.clone();
+    juce::var children = older["containers"].isObject() ? older["containers"] : juce::var (new juce::DynamicObject());
+    if (auto* items = older["items"].getArray())
+        for (auto& item : *items)
+            children.getDynamicObject()->setProperty (item.getProperty ("shortName", juce::toShortName (item["niceName"].toString(), true)).toString(),
+                                                      item.clone());
+    older.getDynamicObject()->setProperty ("containers", children);
+    return older;
+}
+
 /** Lines joined with " | ", so a failed comparison shows them. */
 inline juce::String joined (const juce::StringArray& lines)
 {

@@ -42,7 +42,13 @@ void CrashDumpUploader::init (const String& url, const Image& image)
 //==============================================================================
 String CrashDumpUploader::createRecoverySnapshot (Engine& engine)
 {
-    return JSON::toString (engine.getJSONData(), false, 15);
+    // Written as it is made, as a save is: never the whole tree at once.
+    MemoryOutputStream text;
+    {
+        const ControllableContainer::ScopedStreamedSave streamed;
+        JSON::writeToStream (text, engine.getJSONData(), false, 15);
+    }
+    return text.toUTF8();
 }
 
 var CrashDumpUploader::withoutSecrets (const var& projectData)

@@ -1050,6 +1050,27 @@ ControllableContainer::ScopedNaming::~ScopedNaming()
     containerNamingOverride = previous;
 }
 
+namespace
+{
+    thread_local bool streamedSaveRunning = false;
+}
+
+ControllableContainer::ScopedStreamedSave::ScopedStreamedSave (bool streamed)
+    : previous (streamedSaveRunning)
+{
+    streamedSaveRunning = streamed;
+}
+
+ControllableContainer::ScopedStreamedSave::~ScopedStreamedSave()
+{
+    streamedSaveRunning = previous;
+}
+
+bool ControllableContainer::savesStreamed()
+{
+    return streamedSaveRunning;
+}
+
 Trigger* ControllableContainer::addTrigger (const String& name, const String& description, bool enabled)
 {
     auto* t = new Trigger (getUniqueNameForNewMember (name), description, enabled);
@@ -1382,7 +1403,7 @@ var ControllableContainer::getJSONData (bool)
         addUnmadeAfter (nullptr);
         for (auto* cc : children)
         {
-            if (! cc->includeInRecursiveSave)
+            if (! savesAsChild (*cc))
             {
                 addUnmadeAfter (cc);
                 continue;
@@ -1519,9 +1540,13 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
         if (auto* childrenData = childrenVar.getDynamicObject())
         {
             const NamedValueSet members (childrenData->getProperties());
+            const SavedItemCopies itemCopies (data);
 
             for (auto& member : members)
             {
+                if (itemCopies.isCopy (member.name))
+                    continue;
+
                 const var& childData = member.value;
                 if (childData.getDynamicObject() == nullptr)
                 {

@@ -210,6 +210,24 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedNaming)
     };
 
+    /** A save that writes the saved form out and reads nothing of it (a
+        project file, the crash snapshot): while one lives on this thread,
+        lists save a StreamedItemsForm, whose items are made as the writer
+        reaches them and let go once written. A form that is kept is made
+        inside one made with false. */
+    class ScopedStreamedSave
+    {
+    public:
+        explicit ScopedStreamedSave (bool streamed = true);
+        ~ScopedStreamedSave();
+
+    private:
+        bool previous;
+        JUCE_DECLARE_NON_COPYABLE (ScopedStreamedSave)
+    };
+
+    static bool savesStreamed();
+
     /** Makes the members declared with LazyControllableSlot and
         LazyContainerSlot that are not made yet; those hidden in editors (and
         remote control) only when asked. */
@@ -282,6 +300,10 @@ protected:
     /** Whether a member already answers to this name; a container with many
         children may answer from an index. */
     virtual bool childNameClashes (const String& candidate);
+
+    /** Whether the child goes under "containers" when this container saves
+        its children; a list saves its items under "items" only. */
+    virtual bool savesAsChild (ControllableContainer& child)     { return child.includeInRecursiveSave; }
 
 private:
     friend class LazyControllableSlot;

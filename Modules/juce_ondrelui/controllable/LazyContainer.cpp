@@ -105,6 +105,8 @@ var LazyContainerSlot::getSavedFormIfUnmade() const
     const auto& facts = LazyMemberDefaults::get (spec.defaults, [] (const void* s) -> LazyMemberDefaults::Facts
     {
         LazyMemberDefaults::Facts f;
+        // Kept for good: made whole even in a streamed save.
+        const ControllableContainer::ScopedStreamedSave whole (false);
         for (bool kept : { false, true })
         {
             std::unique_ptr<ControllableContainer> prototype;

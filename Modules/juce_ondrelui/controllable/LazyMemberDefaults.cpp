@@ -63,10 +63,16 @@ LazyMemberDefaults::~LazyMemberDefaults()
 
 bool LazyMemberDefaults::sameForm (const var& a, const var& b)
 {
-    if (auto* oa = a.getDynamicObject())
+    if (a.getDynamicObject() != nullptr)
     {
-        auto* ob = b.getDynamicObject();
-        if (ob == nullptr || oa->getProperties().size() != ob->getProperties().size())
+        if (b.getDynamicObject() == nullptr)
+            return false;
+
+        // Copies of items that older files hold load as nothing.
+        const var formA = SavedItemCopies::withoutCopies (a), formB = SavedItemCopies::withoutCopies (b);
+        auto* oa = formA.getDynamicObject();
+        auto* ob = formB.getDynamicObject();
+        if (oa->getProperties().size() != ob->getProperties().size())
             return false;
         for (auto& p : oa->getProperties())
         {

@@ -29,7 +29,8 @@ public:
     static int formIndex (bool hiddenInEditor, bool namesKept) noexcept   { return (hiddenInEditor ? 1 : 0) + (namesKept ? 2 : 0); }
 
     /** Whether two saved forms load alike: the same keys holding the same
-        values, numbers compared by value. */
+        values, numbers compared by value, copies of items left out
+        (SavedItemCopies). */
     static bool sameForm (const var& a, const var& b);
 
     ~LazyMemberDefaults() override;

@@ -209,6 +209,7 @@ void Engine::resetDocumentFile()
 {
     // A load that gave up has no file text to stand for the project.
     loadedDocumentText = {};
+    loadedFileStamp = {};
     setFile (File());
 }
 
@@ -307,8 +308,10 @@ void Engine::readDocumentFile (const File& file)
 
     parseTask->start();
     var parsed;
-    loadedDocumentText = in.readEntireStreamAsString();
-    const auto parseResult = SafeJSON::parse (loadedDocumentText, parsed);
+    // Read a block at a time: the text is never held beside the tree it
+    // becomes. What the file was is noted for the crash snapshot.
+    loadedFileStamp = FileStamp::of (file);
+    const auto parseResult = SafeJSON::parse (in, parsed);
     parseTask->end();
 
     if (parseResult.failed())
@@ -316,7 +319,6 @@ void Engine::readDocumentFile (const File& file)
         NLOGERROR ("Engine", "Error reading file :\n" << parseResult.getErrorMessage());
         showMessage (MessageBoxIconType::WarningIcon, "File format error",
                      "The file you want to open is not a valid tarvelin. Error :\n" + parseResult.getErrorMessage(), "Ok, i guess");
-        loadedDocumentText = {};
         resetDocumentFile();
         return;
     }
@@ -448,6 +450,7 @@ void Engine::checkFileCompatibility (const VersionRecord& fileVersion, var data,
         {
             var converted;
             loadedDocumentText = {};
+            loadedFileStamp = {};
             if (convertFileOnline (fileVersion, data, converted))
             {
                 loadDocumentData (converted, task.get());
@@ -569,6 +572,24 @@ void Engine::loadDocumentData (var data, ProgressTask* loadingTask)
         triggerAsyncUpdate();
 }
 
+Engine::FileStamp Engine::FileStamp::of (const File& f)
+{
+    return { f.getSize(), f.getLastModificationTime().toMilliseconds() };
+}
+
+String Engine::takeLoadedDocumentText()
+{
+    const auto stamp = std::exchange (loadedFileStamp, {});
+    String text = std::exchange (loadedDocumentText, {});
+
+    // A file load held none of its text: it is read again for the snapshot,
+    // only while the file is still the one that was loaded.
+    if (text.isEmpty() && stamp.size >= 0 && CrashDumpUploader::getInstanceWithoutCreating() != nullptr
+        && FileStamp::of (getFile()) == stamp)
+        text = getFile().loadFileAsString();
+    return text;
+}
+
 void Engine::noteLoadLoss (const String& what)
 {
     if (isLoadingFile && ! isClearing && loadLosses.size() < 20)
@@ -599,8 +620,7 @@ void Engine::handleAsyncUpdate()
     changedSinceAutosave = false;
     // Right after a load the file itself is the state to recover: reloading
     // it gives what is loaded now, and nothing needs writing out again.
-    CrashDumpUploader::republishRecoveryState (loadedDocumentText);
-    loadedDocumentText = {};
+    CrashDumpUploader::republishRecoveryState (takeLoadedDocumentText());
 
     NLOG ("Engine", "Session loaded in " << String (elapsedSeconds) << "s");
 
@@ -678,7 +698,7 @@ Result Engine::saveDocumentData (const File& file)
         return Result::fail ("Could not save the file : no _backup copy of the original could be made");
     }
 
-    const auto written = ProjectFileWriter::writeJSON (file, getJSONData(), getDocumentOptions().compressFile);
+    const auto written = writeProjectFile (file, getDocumentOptions().compressFile);
     if (! written.wasWritten())
     {
         reportSaveFailure (written.error);
@@ -935,9 +955,17 @@ File Engine::getAutosaveFolder (const File& project) const
     return File::getSpecialLocation (File::userDocumentsDirectory).getChildFile ("Lumivar").getChildFile (String ("unsaved_session") + "_autosave");
 }
 
-Result Engine::writeSideFile (const File& target, const var& data, const String& logLine)
+ProjectFileWriter::WriteResult Engine::writeProjectFile (const File& target, bool allOnOneLine)
 {
-    const auto written = ProjectFileWriter::writeJSON (target, data, false);
+    // Each list's items are made, written and let go in turn: a save never
+    // holds the form of the whole project, only its lists' own keys.
+    const ScopedStreamedSave streamed;
+    return ProjectFileWriter::writeJSON (target, getJSONData(), allOnOneLine);
+}
+
+Result Engine::writeSideFile (const File& target, const String& logLine)
+{
+    const auto written = writeProjectFile (target, false);
     if (! written.wasWritten())
     {
         NLOGERROR ("Engine", "Error saving the document");
@@ -959,7 +987,7 @@ Result Engine::saveBackupFile (int index)
 
     const File target = getAutosaveFolder (project).getChildFile (project.getFileNameWithoutExtension() + "_autosave_" + String (index) + fileExtension);
 
-    const auto r = writeSideFile (target, getJSONData(), options.logAutosave ? "Saved backup to " : "");
+    const auto r = writeSideFile (target, options.logAutosave ? "Saved backup to " : "");
     if (r.failed())
         return r;
 
@@ -1088,7 +1116,7 @@ Result Engine::saveCopy()
 
     const File target = project.getParentDirectory().getNonexistentChildFile (project.getFileNameWithoutExtension() + " copy",
                                                                                engine->fileExtension, false);
-    return engine->writeSideFile (target, engine->getJSONData(), "Saved copy to ");
+    return engine->writeSideFile (target, "Saved copy to ");
 }
 
 //==============================================================================

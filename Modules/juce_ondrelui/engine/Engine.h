@@ -244,7 +244,9 @@ private:
     /** Clears the document's file without counting it as a change. */
     void resetDocumentFile();
     void reportSaveFailure (const String& error);
-    Result writeSideFile (const File& target, const var& data, const String& logLine);
+    /** The project's form written to the file as it is made (a streamed save). */
+    ProjectFileWriter::WriteResult writeProjectFile (const File& target, bool allOnOneLine);
+    Result writeSideFile (const File& target, const String& logLine);
     void restartAutosaveTimer();
 
     PropertySet* preferences = nullptr;
@@ -266,11 +268,30 @@ private:
     void takeDocumentFile (const File& file, ProgressTask* clearTask);
     void loadParsedDocument (const File& file, var parsed, ProgressTask* loadTask);
 
-    /** The text of the file being loaded, kept until the load completes: it
-        is the crash recovery snapshot of the fresh load, which would otherwise
-        have to be written out again from the whole tree. Empty when the loaded
-        data is not the file's (a conversion). */
+    /** The text of the data being loaded from elsewhere than a file (the
+        network), kept until the load completes: it is the crash recovery
+        snapshot of the fresh load, which would otherwise have to be written
+        out again from the whole tree. */
     String loadedDocumentText;
+
+    /** What a file was when it was read for a load; size -1 for none. */
+    struct FileStamp
+    {
+        int64 size = -1;
+        int64 modifiedMs = 0;
+
+        static FileStamp of (const File& f);
+        bool operator== (const FileStamp& other) const noexcept   { return size == other.size && modifiedMs == other.modifiedMs; }
+    };
+
+    /** The file loaded (unless it is a conversion): the snapshot of a fresh
+        load is the file's own text, read again at the end of the load while
+        the file is still the one read. */
+    FileStamp loadedFileStamp;
+
+    /** The snapshot text of the load just completed, empty when the tree must
+        stand for it; forgets it. */
+    String takeLoadedDocumentText();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Engine)
 };

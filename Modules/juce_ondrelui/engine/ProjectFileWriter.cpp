@@ -8,6 +8,67 @@ namespace juce
 
 namespace
 {
+    /** Passes JSON text on to the file and follows its nesting outside
+        strings, as the reader counts it: once the text passes the depth the
+        reader takes, nothing more goes on and the save fails. It watches the
+        text itself, so lists that write their items as they are reached are
+        counted as well as a tree made whole. */
+    class ProjectFileDepthWatch : public OutputStream
+    {
+    public:
+        ProjectFileDepthWatch (OutputStream& destination, int maxDepth) : out (destination), limit (maxDepth) {}
+
+        bool passedTheLimit() const noexcept   { return passed; }
+
+        bool write (const void* data, size_t size) override
+        {
+            if (passed)
+                return true;
+
+            const auto* bytes = static_cast<const char*> (data);
+            for (size_t i = 0; i < size; ++i)
+                if (! follow (bytes[i]))
+                {
+                    passed = true;
+                    return out.write (bytes, i);
+                }
+
+            return out.write (data, size);
+        }
+
+        void flush() override                     { out.flush(); }
+        int64 getPosition() override              { return out.getPosition(); }
+        bool setPosition (int64) override         { return false; }
+
+    private:
+        bool follow (char c) noexcept
+        {
+            if (inString)
+            {
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"')
+                    inString = false;
+                return true;
+            }
+
+            if (c == '"')
+                inString = true;
+            else if (c == '{' || c == '[')
+                return ++depth <= limit;
+            else if (c == '}' || c == ']')
+                --depth;
+            return true;
+        }
+
+        OutputStream& out;
+        const int limit;
+        int depth = 0;
+        bool inString = false, escaped = false, passed = false;
+    };
+
     void syncFolder (const File& folder)
     {
         const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -172,15 +233,19 @@ ProjectFileWriter::WriteResult ProjectFileWriter::writeJSON (const File& target,
 {
     // The edits that could nest this deep are refused; should one get through,
     // the file it replaces stays, rather than one that no reader opens.
-    if (SafeJSON::depthOf (data) > SafeJSON::maxDepth)
-        return { Outcome::writeFailed, "the data nests deeper than the " + String (SafeJSON::maxDepth)
-                                           + " levels it could be read back with" };
-
-    return writeWith (target, [&] (OutputStream& out)
+    bool tooDeep = false;
+    auto result = writeWith (target, [&] (OutputStream& out)
     {
-        JSON::writeToStream (out, data, allOnOneLine, 15);
-        return true;
+        ProjectFileDepthWatch watched (out, SafeJSON::maxDepth);
+        JSON::writeToStream (watched, data, allOnOneLine, 15);
+        tooDeep = watched.passedTheLimit();
+        return ! tooDeep;
     });
+
+    if (tooDeep)
+        result = { Outcome::writeFailed, "the data nests deeper than the " + String (SafeJSON::maxDepth)
+                                             + " levels it could be read back with" };
+    return result;
 }
 
 ProjectFileWriter::WriteResult ProjectFileWriter::copyFile (const File& source, const File& target)

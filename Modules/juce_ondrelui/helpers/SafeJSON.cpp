@@ -106,6 +106,19 @@ Result SafeJSON::parse (const String& text, var& result, int depthLimit)
     return JSON::parse (text, result);
 }
 
+Result SafeJSON::parse (InputStream& input, var& result, int depthLimit)
+{
+    // Strict JSON straight from the stream, never held whole; anything else
+    // from its whole text, as above.
+    const auto start = input.getPosition();
+    if (StrictJSONReader::read (input, result, depthLimit))
+        return Result::ok();
+
+    if (! input.setPosition (start))
+        return Result::fail ("The text could not be read again");
+    return parse (input.readEntireStreamAsString(), result, depthLimit);
+}
+
 var SafeJSON::parse (const String& text)
 {
     var result;

@@ -20,6 +20,11 @@ struct SafeJSON
         JUCE's parser's either way; result is void on any failure. */
     static Result parse (const String& text, var& result, int depthLimit = maxDepth);
 
+    /** The same for the rest of a stream that can go back to where it
+        stood (a file): strict JSON is read from it a block at a time, so
+        its text is never held whole. */
+    static Result parse (InputStream& input, var& result, int depthLimit = maxDepth);
+
     /** Void for refused or invalid text. */
     static var parse (const String& text);
 

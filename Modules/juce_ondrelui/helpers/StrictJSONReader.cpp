@@ -54,6 +54,8 @@ namespace
             for (auto i = first; i < values.size(); ++i)
                 items.add (std::move (values[i]));
             values.resize (first);
+            // Allocated room is rounded up to at least eight values.
+            items.minimiseStorageOverheads();
             return push (var (std::move (items)));
         }
 
@@ -69,6 +71,7 @@ namespace
                 properties.set (names[firstName + i], std::move (values[first + i]));
             values.resize (first);
             names.resize (firstName);
+            compact (properties);
             return push (std::move (result));
         }
 
@@ -80,6 +83,21 @@ namespace
         {
             values.push_back (std::move (v));
             return true;
+        }
+
+        /** A NamedValueSet takes room for eight members with its first and
+            gives room back only when a member is removed, down to what it
+            holds when that is at most half its room. Most objects of a
+            project hold one to three members (a parameter's value and
+            address): one added and removed again leaves them the room they
+            need, a quarter of the eight's. */
+        static void compact (NamedValueSet& properties)
+        {
+            static const Identifier spare ("compacted");
+            if (properties.size() == 0 || properties.size() > 3 || properties.contains (spare))
+                return;
+            properties.set (spare, var());
+            properties.remove (spare);
         }
 
         /** JUCE reads a NUL as the end of the text, and an escaped surrogate
@@ -172,35 +190,91 @@ namespace
     };
 
     bool isStrictWhitespace (char c)    { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    /** RapidJSON's input stream over a JUCE one, a block at a time, so that
+        the text is never held whole. A NUL byte reads as the end of the
+        text, as it does in a String, but ended() tells it from the real end. */
+    class StrictJSONInput
+    {
+    public:
+        using Ch = char;
+
+        explicit StrictJSONInput (InputStream& in) : input (in)     { refill(); }
+
+        Ch Peek() const             { return position < available ? buffer[position] : '\0'; }
+        Ch Take()
+        {
+            if (position >= available)
+                return '\0';
+            const Ch c = buffer[position++];
+            ++taken;
+            if (position == available)
+                refill();
+            return c;
+        }
+        size_t Tell() const         { return taken; }
+        bool ended() const          { return position >= available; }
+
+        // Only read from.
+        Ch* PutBegin()              { return nullptr; }
+        void Put (Ch)               {}
+        void Flush()                {}
+        size_t PutEnd (Ch*)         { return 0; }
+
+    private:
+        void refill()
+        {
+            position = 0;
+            available = (size_t) jmax (0, input.read (buffer, (int) sizeof (buffer)));
+        }
+
+        InputStream& input;
+        char buffer[1 << 16];
+        size_t available = 0, position = 0, taken = 0;
+    };
+
+    bool strictTextEnded (rapidjson::StringStream& s)   { return s.Peek() == '\0'; }
+    bool strictTextEnded (StrictJSONInput& s)           { return s.ended(); }
+
+    template <class Stream>
+    bool readStrictJSON (Stream& stream, var& result, int depthLimit)
+    {
+        result = var();
+        while (isStrictWhitespace (stream.Peek()))
+            stream.Take();
+        // JUCE's parser reads only an object or an array at the root.
+        if (stream.Peek() != '{' && stream.Peek() != '[')
+            return false;
+
+        constexpr unsigned flags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag
+                                 | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag;
+        VarTreeBuilder builder (depthLimit);
+        rapidjson::Reader reader;
+        if (reader.Parse<flags> (stream, builder).IsError())
+            return false;
+
+        // What follows the root is left unread by JUCE's parser but is still
+        // scanned by the slow way's checks: only whitespace is read here (a
+        // NUL in a stream, where a String would end, is declined).
+        while (! strictTextEnded (stream))
+            if (! isStrictWhitespace (stream.Take()))
+                return false;
+
+        result = builder.takeRoot();
+        return ! result.isVoid();
+    }
 }
 
 bool StrictJSONReader::read (const String& text, var& result, int depthLimit)
 {
-    result = var();
-    const char* const start = text.toRawUTF8();
-    const char* p = start;
-    while (isStrictWhitespace (*p))
-        ++p;
-    // JUCE's parser reads only an object or an array at the root.
-    if (*p != '{' && *p != '[')
-        return false;
+    rapidjson::StringStream stream (text.toRawUTF8());
+    return readStrictJSON (stream, result, depthLimit);
+}
 
-    constexpr unsigned flags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag
-                             | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag;
-    VarTreeBuilder builder (depthLimit);
-    rapidjson::StringStream stream (start);
-    rapidjson::Reader reader;
-    if (reader.Parse<flags> (stream, builder).IsError())
-        return false;
-
-    // What follows the root is left unread by JUCE's parser but is still
-    // scanned by the slow way's checks: only whitespace is read here.
-    for (auto* rest = start + stream.Tell(); *rest != 0; ++rest)
-        if (! isStrictWhitespace (*rest))
-            return false;
-
-    result = builder.takeRoot();
-    return ! result.isVoid();
+bool StrictJSONReader::read (InputStream& input, var& result, int depthLimit)
+{
+    auto reader = std::make_unique<StrictJSONInput> (input);
+    return readStrictJSON (*reader, result, depthLimit);
 }
 
 } // namespace juce

@@ -19,6 +19,11 @@ struct StrictJSONReader
 {
     /** True with result set when the text was read; false leaves result void. */
     static bool read (const String& text, var& result, int depthLimit);
+
+    /** The same for the rest of a stream, read a block at a time as its
+        bytes would be read as a String (UTF-8, up to a NUL): a text that
+        starts with a byte-order mark, or holds a NUL, is declined. */
+    static bool read (InputStream& input, var& result, int depthLimit);
 };
 
 } // namespace juce

@@ -211,7 +211,7 @@ public:
         if (item == nullptr)
             return nullptr;
 
-        if (refusesItemsOfDepth (data.isVoid() ? 1 : SafeJSON::depthOf (data), "Not added"))
+        if (refusesItemsOfDepth ([&data] { return data.isVoid() ? 1 : SafeJSON::depthOf (data); }, "Not added"))
         {
             if (item->parentContainer.get() == nullptr)
                 delete item;
@@ -250,67 +250,7 @@ public:
         none of them (those of no list are deleted). */
     Array<T*> addItems (Array<T*> newItems, var data = var(), bool addToUndo = true)
     {
-        newItems.removeAllInstancesOf (nullptr);
-
-        if (refusesItemsOfDepth (data.isArray() ? SafeJSON::depthOf (data) - 1 : 1, "Not added"))
-        {
-            for (auto* i : newItems)
-                if (i->parentContainer.get() == nullptr)
-                    delete i;
-            return {};
-        }
-
-        const bool wasLoading = isCurrentlyLoadingData;
-        const bool wasHandling = handlingSeveralItems;
-        isCurrentlyLoadingData = true;
-        handlingSeveralItems = true;
-
-        if (addToUndo)
-        {
-            if (auto* um = getUndoMasterForUndoableForm())
-            {
-                um->performAction ("Add " + String (newItems.size()) + " items", new AddItemsAction (this, newItems, data));
-                isCurrentlyLoadingData = wasLoading;
-                handlingSeveralItems = wasHandling;
-
-                Array<T*> added;
-                for (auto* i : newItems)
-                    if (containsItem (i))
-                        added.add (i);
-                return added;
-            }
-        }
-
-        Array<T*> added;
-        for (int i = 0; i < newItems.size(); ++i)
-        {
-            const var itemData = data.isArray() && i < data.size() ? data[i] : var();
-            if (auto* a = addItemDirect (newItems.getUnchecked (i), itemData, false))
-                added.add (a);
-        }
-
-        announceStructureChange();
-        managerListeners.call ([&added] (BaseManagerListener<T>& l) { l.itemsWereAdded (added); });
-        asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::addedSeveral, added));
-
-        reorderItems();
-
-        isCurrentlyLoadingData = wasLoading;
-        handlingSeveralItems = wasHandling;
-
-        if (selectItemOnAdd && ! isCurrentlyLoadingData && ! handlingSeveralItems && isMessageThreadOrLocked())
-        {
-            if (auto* selection = InspectableSelectionManager::mainSelectionManager)
-            {
-                Array<Inspectable*> list;
-                for (auto* i : added)
-                    list.add (i);
-                selection->selectInspectables (list, true);
-            }
-        }
-
-        onItemsAdded (added, data);
-        return added;
+        return addItemsWithData (std::move (newItems), data, addToUndo, false);
     }
 
     /** Null while the project loads, or when the item's data would nest the
@@ -321,7 +261,7 @@ public:
         if (mainEngineIsLoadingFile())
             return nullptr;
 
-        if (refusesItemsOfDepth (data.isVoid() ? 1 : SafeJSON::depthOf (data), "Not added"))
+        if (refusesItemsOfDepth ([&data] { return data.isVoid() ? 1 : SafeJSON::depthOf (data); }, "Not added"))
             return nullptr;
 
         if (item == nullptr)
@@ -627,12 +567,20 @@ public:
 
     virtual Array<T*> addItemsFromJSON (var data, bool addToUndo = true)
     {
+        // The entries of a document being read are read once: each is let go
+        // as soon as its item has loaded, so that the next items reuse its
+        // memory instead of the parsed document staying whole beside the show
+        // it becomes. Any other list (a paste, an undo step's copy) is left whole.
+        auto* entries = readsDocument() ? data.getArray() : nullptr;
+
         Array<T*> newItems;
         Array<var> newData;
 
         for (int i = 0; data.isArray() && i < data.size(); ++i)
         {
             const var entry = data[i];
+            if (entries != nullptr)
+                entries->getReference (i) = var();
             if (auto* item = createItemFromJSON (entry))
             {
                 newItems.add (item);
@@ -640,7 +588,8 @@ public:
             }
         }
 
-        return addItems (newItems, newData.isEmpty() ? var() : var (newData), addToUndo);
+        const var listData = newData.isEmpty() ? var() : var (std::move (newData));
+        return addItemsWithData (std::move (newItems), listData, addToUndo, entries != nullptr);
     }
 
     Array<BaseItem*> addBaseItemsFromJSON (var entries, bool addToUndo) override
@@ -832,7 +781,7 @@ public:
 
         // Refused before the item leaves its list: a move that cannot land keeps it where it is.
         var data = item->getJSONData();
-        if (refusesItemsOfDepth (SafeJSON::depthOf (data), "Not moved"))
+        if (refusesItemsOfDepth ([&data] { return SafeJSON::depthOf (data); }, "Not moved"))
             return false;
 
         if (addToUndo)
@@ -911,7 +860,7 @@ public:
             if (d->hasProperty ("itemType") && ! m->acceptsItemType (d->getProperty ("itemType").toString()))
                 continue;
 
-            if (m->refusesItemsOfDepth (SafeJSON::depthOf (entries) - 1, "Not pasted"))
+            if (m->refusesItemsOfDepth ([&entries] { return SafeJSON::depthOf (entries) - 1; }, "Not pasted"))
                 continue;
 
             Array<T*> newItems;
@@ -963,7 +912,7 @@ public:
         for (auto* cc : managers)
         {
             auto* m = dynamic_cast<BaseManager*> (cc);
-            if (m == nullptr || ! m->userCanAdd || m->refusesItemsOfDepth (SafeJSON::depthOf (itemData), "Not added"))
+            if (m == nullptr || ! m->userCanAdd || m->refusesItemsOfDepth ([&itemData] { return SafeJSON::depthOf (itemData); }, "Not added"))
                 continue;
 
             T* target = m == this ? item : m->createItemFromJSON (itemData);
@@ -1116,7 +1065,90 @@ protected:
     int getNumItemsUnderLock() override                  { return items.size(); }
     BaseItem* getItemUnderLock (int index) override      { return items.getUnchecked (index); }
 
+    /** The items are saved under "items" alone, never again as children. */
+    bool savesAsChild (ControllableContainer& child) override
+    {
+        if (auto* item = dynamic_cast<T*> (&child))
+        {
+            const ScopedLock sl (items.getLock());
+            if (listsItem (item))
+                return false;
+        }
+        return BaseManagerCore::savesAsChild (child);
+    }
+
 private:
+    /** letGoOfData: data is a list of this call's own, whose entries are let
+        go of as their items load (the listeners then get no data). */
+    Array<T*> addItemsWithData (Array<T*> newItems, var data, bool addToUndo, bool letGoOfData)
+    {
+        newItems.removeAllInstancesOf (nullptr);
+
+        if (refusesItemsOfDepth ([&data] { return data.isArray() ? SafeJSON::depthOf (data) - 1 : 1; }, "Not added"))
+        {
+            for (auto* i : newItems)
+                if (i->parentContainer.get() == nullptr)
+                    delete i;
+            return {};
+        }
+
+        const bool wasLoading = isCurrentlyLoadingData;
+        const bool wasHandling = handlingSeveralItems;
+        isCurrentlyLoadingData = true;
+        handlingSeveralItems = true;
+
+        if (addToUndo)
+        {
+            if (auto* um = getUndoMasterForUndoableForm())
+            {
+                um->performAction ("Add " + String (newItems.size()) + " items", new AddItemsAction (this, newItems, data));
+                isCurrentlyLoadingData = wasLoading;
+                handlingSeveralItems = wasHandling;
+
+                Array<T*> added;
+                for (auto* i : newItems)
+                    if (containsItem (i))
+                        added.add (i);
+                return added;
+            }
+        }
+
+        Array<T*> added;
+        for (int i = 0; i < newItems.size(); ++i)
+        {
+            const var itemData = data.isArray() && i < data.size() ? data[i] : var();
+            if (letGoOfData && ! itemData.isVoid())
+                data.getArray()->getReference (i) = var();
+            if (auto* a = addItemDirect (newItems.getUnchecked (i), itemData, false))
+                added.add (a);
+        }
+        if (letGoOfData)
+            data = var();
+
+        announceStructureChange();
+        managerListeners.call ([&added] (BaseManagerListener<T>& l) { l.itemsWereAdded (added); });
+        asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::addedSeveral, added));
+
+        reorderItems();
+
+        isCurrentlyLoadingData = wasLoading;
+        handlingSeveralItems = wasHandling;
+
+        if (selectItemOnAdd && ! isCurrentlyLoadingData && ! handlingSeveralItems && isMessageThreadOrLocked())
+        {
+            if (auto* selection = InspectableSelectionManager::mainSelectionManager)
+            {
+                Array<Inspectable*> list;
+                for (auto* i : added)
+                    list.add (i);
+                selection->selectInspectables (list, true);
+            }
+        }
+
+        onItemsAdded (added, data);
+        return added;
+    }
+
     /** Every item of the list, for membership checks without a walk, once
         the list has been this long; a shorter one (most managers', such as a
         fixture's patches) is searched. Under the items lock. */

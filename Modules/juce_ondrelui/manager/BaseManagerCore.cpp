@@ -114,22 +114,32 @@ var BaseManagerCore::getSelectedItemsJSON()
 var BaseManagerCore::getJSONData (bool includeNonOverriden)
 {
     var data = EnablingControllableContainer::getJSONData (includeNonOverriden);
-    auto* d = data.getDynamicObject();
 
-    Array<var> itemsData;
+    if (savesStreamed())
     {
-        const ScopedLock sl (getItemsLock());
-        for (int i = 0; i < getNumItemsUnderLock(); ++i)
+        bool anySaved = false;
         {
-            auto* item = getItemUnderLock (i);
-            if (item->savedWithManager)
-                itemsData.add (item->getJSONData (includeNonOverriden));
+            const ScopedLock sl (getItemsLock());
+            for (int i = 0; i < getNumItemsUnderLock() && ! anySaved; ++i)
+                anySaved = getItemUnderLock (i)->savedWithManager;
         }
+        if (anySaved)
+            data = new StreamedItemsForm (data.getDynamicObject()->getProperties(), *this, includeNonOverriden);
+    }
+    else
+    {
+        // The whole form's items, made under one hold of the lock.
+        const ScopedLock sl (getItemsLock());
+        Array<var> itemsData;
+        int index = 0;
+        for (var form; getNextSavedItemForm (index, includeNonOverriden, form);)
+            itemsData.add (form);
+
+        if (! itemsData.isEmpty())
+            data.getDynamicObject()->setProperty ("items", itemsData);
     }
 
-    if (! itemsData.isEmpty())
-        d->setProperty ("items", itemsData);
-
+    auto* d = data.getDynamicObject();
     d->setProperty ("viewOffset", Array<var> { viewOffset.x, viewOffset.y });
     d->setProperty ("viewZoom", (double) viewZoom);
     return data;
@@ -147,6 +157,23 @@ void BaseManagerCore::loadJSONDataInternal (var data)
     viewZoom = (float) (double) data.getProperty ("viewZoom", 1.0);
 
     loadItemsList (data);
+}
+
+bool BaseManagerCore::getNextSavedItemForm (int& index, bool includeNonOverriden, var& form)
+{
+    // Made under the lock, as the whole form's are.
+    const ScopedLock sl (getItemsLock());
+    for (; index < getNumItemsUnderLock(); ++index)
+    {
+        auto* item = getItemUnderLock (index);
+        if (item->savedWithManager)
+        {
+            form = item->getJSONData (includeNonOverriden);
+            ++index;
+            return true;
+        }
+    }
+    return false;
 }
 
 var BaseManagerCore::getOSCQueryData()
@@ -344,13 +371,16 @@ void BaseManagerCore::addSnapGridParameters()
     addControllable (snapGridSize);
 }
 
-bool BaseManagerCore::refusesItemsOfDepth (int itemDepth, const String& refusal)
+bool BaseManagerCore::checksSavedDepth() const
 {
     if (mainEngineIsLoadingFile() || isCurrentlyLoadingData)
         return false;
-    if (auto* um = UndoMaster::getInstanceWithoutCreating(); um != nullptr && (um->isPerformingAction() || um->isPerformingUndoRedo()))
-        return false;
+    auto* um = UndoMaster::getInstanceWithoutCreating();
+    return um == nullptr || ! (um->isPerformingAction() || um->isPerformingUndoRedo());
+}
 
+bool BaseManagerCore::refusesItemsAtDepth (int itemDepth, const String& refusal)
+{
     const auto r = SavedDepth::checkChild (*this, itemDepth);
     if (r.wasOk())
         return false;
@@ -433,6 +463,12 @@ bool BaseManagerCore::holdsOnlySavedLists (const var& data, ControllableContaine
 bool BaseManagerCore::mainEngineIsLoadingFile()
 {
     return Engine::mainEngine != nullptr && Engine::mainEngine->isLoadingFile;
+}
+
+bool BaseManagerCore::readsDocument()
+{
+    auto* engine = Engine::mainEngine;
+    return engine != nullptr && engine->isLoadingFile && ! engine->loadingData.isVoid();
 }
 
 UndoMaster* BaseManagerCore::getUndoMasterForUndoableForm()

@@ -71,8 +71,15 @@ public:
         brought into this list, would nest the project past what a file can
         be opened with (SavedDepth); logs why after the refusal ("Not added").
         Never while the project or this list loads, nor inside an undo step:
-        what they bring back was checked when it first came. */
-    bool refusesItemsOfDepth (int itemDepth, const String& refusal);
+        what they bring back was checked when it first came. The depth is
+        asked for only when the check applies: a load's lists are not walked. */
+    template <class DepthOfItems>
+    bool refusesItemsOfDepth (DepthOfItems&& depthOfItems, const String& refusal)
+    {
+        return checksSavedDepth() && refusesItemsAtDepth (depthOfItems(), refusal);
+    }
+    bool checksSavedDepth() const;
+    bool refusesItemsAtDepth (int itemDepth, const String& refusal);
 
     //==============================================================================
     // The saved form of a list, as a load from outside must give it
@@ -91,6 +98,9 @@ public:
     // Saved form and OSCQuery
     var getJSONData (bool includeNonOverriden = false) override;
     void loadJSONDataInternal (var data) override;
+    /** The saved form of the first item saved with the list from index on,
+        index then past it; false when there is none left. */
+    bool getNextSavedItemForm (int& index, bool includeNonOverriden, var& form);
     var getOSCQueryData() override;
     String getScriptTargetString() override;
 
@@ -125,6 +135,11 @@ protected:
     void addSnapGridParameters();
 
     static bool mainEngineIsLoadingFile();
+
+    /** While the main engine reads a document: the entries a list is given
+        then are the document's, read once, each let go of as soon as its
+        item has loaded. */
+    static bool readsDocument();
 
     /** The undo master when an undoable form can be recorded now, else null. */
     static UndoMaster* getUndoMasterForUndoableForm();

@@ -36,13 +36,9 @@ public:
         this->isCurrentlyLoadingData = true;
         this->handlingSeveralItems = true;
 
-        // The entries of a document being read are read once: each is let go
-        // as soon as its item is built, so the next items reuse its memory
-        // instead of the whole parsed document staying alive beside the show
-        // it became. Any other list (a paste, an undo step's copy) is left whole.
-        auto* engine = juce::Engine::mainEngine;
-        const bool readingDocument = engine != nullptr && engine->isLoadingFile && ! engine->loadingData.isVoid();
-        auto* entries = readingDocument ? data.getArray() : nullptr;
+        // The entries of a document being read are let go of as their items
+        // are built, as every list does (BaseManager::addItemsFromJSON).
+        auto* entries = juce::BaseManagerCore::readsDocument() ? data.getArray() : nullptr;
 
         juce::Array<T*> loaded;
         for (int i = 0; data.isArray() && i < data.size(); ++i)

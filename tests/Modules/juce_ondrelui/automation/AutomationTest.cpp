@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include "helpers/ObjectModelFixtures.h"
 
 using namespace juce;
+using namespace lumivar::test;
 
 namespace
 {
@@ -287,6 +289,67 @@ TEST (Automation, SavedFormRoundTrip)
     EXPECT_FLOAT_EQ (reloaded.items[0]->position->floatValue(), 0.0f);
     EXPECT_FLOAT_EQ (reloaded.items[4]->position->floatValue(), 10.0f);
     expectChainFollowsList (reloaded);
+}
+
+namespace
+{
+    /** A timing that saves its children, with a fade curve set up as a
+        command's is: two keys, its own children saved too. */
+    struct TimedCurve
+    {
+        TimedCurve()
+        {
+            owner.saveAndLoadRecursiveData = true;
+            curve.addKey (0, 0, false);
+            curve.addKey (1, 1, false);
+            curve.saveAndLoadRecursiveData = true;
+            owner.addChildContainer (&curve);
+        }
+
+        ~TimedCurve()   { owner.removeChildContainer (&curve); }
+
+        StringArray children()
+        {
+            StringArray names;
+            for (auto& ref : curve.controllableContainers)
+                if (auto* c = ref.get())
+                    names.add (c->shortName);
+            names.sort (false);
+            return names;
+        }
+
+        ControllableContainer owner { "Timing" };
+        Automation curve { "Fade curve" };
+    };
+}
+
+// A curve's keys are items: saved once, under "items". A file of an earlier
+// version also holds them under "containers"; those copies load as nothing,
+// so a third key is not made again as a stray child, and the next save
+// writes each key once.
+TEST (Automation, KeysAreSavedOnceAndOlderCopiesLoadAsNothing)
+{
+    ScopedMainEngine engine;   // names its keys apart, as in a project
+    TimedCurve saving;
+    saving.curve.addKey (0.5f, 0.8f, false);
+    const var saved = saving.owner.getJSONData();
+    const var curveForm = saved["containers"]["fadeCurve"];
+    ASSERT_EQ (curveForm["items"].size(), 3);
+    EXPECT_FALSE (curveForm.hasProperty ("containers")) << JSON::toString (curveForm);
+
+    var older = saved.clone();
+    older["containers"].getDynamicObject()->setProperty ("fadeCurve", withItemsCopiedAsChildren (curveForm));
+    ASSERT_EQ (older["containers"]["fadeCurve"]["containers"].getDynamicObject()->getProperties().size(), 3);
+
+    for (const var& form : { saved, older })
+    {
+        TimedCurve loaded;
+        loaded.owner.loadJSONData (JSON::parse (JSON::toString (form)));
+        EXPECT_EQ (loaded.children().joinIntoString (","), "key,key1,key2");
+        ASSERT_EQ (loaded.curve.items.size(), 3);
+        EXPECT_FLOAT_EQ (loaded.curve.items[1]->value->floatValue(), 0.8f);
+        EXPECT_EQ (JSON::toString (loaded.owner.getJSONData()), JSON::toString (saved));
+    }
 }
 
 TEST (Automation, InsertInsideBezierKeepsTheShape)

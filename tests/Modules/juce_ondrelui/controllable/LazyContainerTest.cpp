@@ -129,6 +129,24 @@ TEST (LazyContainer, UnmadeMembersSaveAndLoadAsMadeOnesAtTheirDefaults)
     EXPECT_EQ (hiddenLoaded.list.getIfMade(), nullptr);
 }
 
+// A file of an earlier version holds a default curve's keys twice, under
+// "items" and again under "containers": it loads as the default, and the
+// curve stays unmade.
+TEST (LazyContainer, AnOlderFormOfADefaultCurveLeavesItUnmade)
+{
+    ScopedMainEngine env;
+    LazyBoxOf<false> eager;
+    var older = eager.getJSONData();
+    const var curve = older["containers"]["curve"];
+    EXPECT_FALSE (curve.hasProperty ("containers")) << JSON::toString (curve);
+    older["containers"].getDynamicObject()->setProperty ("curve", withItemsCopiedAsChildren (curve));
+
+    LazyBoxOf<true> loaded;
+    loaded.loadJSONData (older);
+    EXPECT_EQ (loaded.curve.getIfMade(), nullptr);
+    EXPECT_EQ (lazyBoxText (loaded), lazyBoxText (eager));
+}
+
 // Saved data that differs makes the member where it was declared; lookups by
 // name or by an address through it make it there too, once.
 TEST (LazyContainer, ChangedDataAndLookupsMakeTheMemberInPlace)

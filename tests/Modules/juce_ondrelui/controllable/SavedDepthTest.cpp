@@ -87,6 +87,31 @@ TEST_F (DeepDashboards, TheDeepestGroupTreeThatCanBeMadeSavesAndOpensWhole)
     EXPECT_EQ (JSON::toString (dashboards->getJSONData()), saved);
 }
 
+// Should a tree past the bound get in all the same, its save fails and the
+// file stays as it was: the save watches the text it writes, lists that write
+// their items one at a time as well, rather than the form it was handed.
+TEST_F (DeepDashboards, ATreeNestedPastTheBoundIsNotSavedAndTheFileStays)
+{
+    const auto file = world.file ("kept.vesk");
+    ASSERT_TRUE (world.engine.saveDocumentData (file).wasOk());
+    const auto before = file.loadFileAsString();
+
+    // Added as a file's load adds them, which no edit can: its checks are off.
+    world.engine.isLoadingFile = true;
+    auto* list = &board->itemManager;
+    for (int i = 0; i < 140 && list != nullptr; ++i)
+    {
+        auto* group = dynamic_cast<DashboardGroupItem*> (list->addItem (new DashboardGroupItem(), var(), false));
+        list = group != nullptr ? &group->itemManager : nullptr;
+    }
+    world.engine.isLoadingFile = false;
+    ASSERT_NE (list, nullptr);
+    ASSERT_EQ (groupsBelow (board->itemManager), 140);
+
+    EXPECT_FALSE (world.engine.saveDocumentData (file).wasOk());
+    EXPECT_EQ (file.loadFileAsString(), before);
+}
+
 // Every other way into the deepest list is refused as the ADD is, and a
 // refused move leaves the item where it was, whether it would be undoable or
 // not; a LOAD there changes nothing.

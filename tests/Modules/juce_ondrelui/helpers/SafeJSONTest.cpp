@@ -123,6 +123,7 @@ TEST (SafeJSON, ReadsEveryTextAsJUCEsParserDoes)
         { "a stray UTF-8 byte", String (CharPointer_UTF8 ("{\"a\":\"x\xff y\"}")), false },
         { "a cut UTF-8 sequence", String (CharPointer_UTF8 ("{\"a\":\"\xc3(\"}")), false },
         { "an escaped lone low surrogate", R"({"a":"\udc00"})", true },
+        { "a name the reader uses for room", R"({"compacted":1, "o":{"a":1, "compacted":2}})", true },
     };
 
     for (auto& c : cases)
@@ -157,4 +158,44 @@ TEST (SafeJSON, ReadsTheExampleShowAsJUCEsParserDoes)
     ASSERT_TRUE (StrictJSONReader::read (text, strict, SafeJSON::maxDepth));
     ASSERT_TRUE (JSON::parse (text, juces).wasOk());
     EXPECT_EQ (varTreeDifference (strict, juces), String());
+}
+
+// A project file is read from its stream a block at a time: the tree and the
+// error are those its whole text gives as a String (byte-order marks, a NUL,
+// bytes that are no UTF-8, JUCE's leniencies, characters across blocks).
+TEST (SafeJSON, ReadsAStreamAsItsTextReads)
+{
+    std::string acrossBlocks = "[";
+    for (int i = 0; i < 30000; ++i)
+        acrossBlocks += (i > 0 ? ", \"" : "\"") + std::string ("\xc3\xa9\xe2\x82\xac") + std::to_string (i) + "\"";
+    acrossBlocks += "]";
+
+    struct Case { const char* what; std::string bytes; bool fast; };
+    const Case cases[] = {
+        { "strict JSON longer than a block", acrossBlocks, true },
+        { "whitespace around", " \r\n{\"a\":[1, 2.5, \"x\"]}\n ", true },
+        { "a UTF-8 byte-order mark", "\xef\xbb\xbf{\"a\":1}", false },
+        { "a UTF-16 byte-order mark", std::string ("\xff\xfe{\0\"\0a\0\"\0:\0" "1\0}\0", 16), false },
+        { "a NUL after the root", std::string ("{\"a\":1}\0 more", 13), false },
+        { "a NUL in a string", std::string ("{\"a\":\"x\0y\"}", 11), false },
+        { "bytes that are no UTF-8", "{\"a\":\"caf\xe9\"}", false },
+        { "single quotes", "{\"a\":'x'}", false },
+        { "broken", "{\"a\":[1,", false },
+        { "nothing", "", false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        var fromText, fromStream, strict;
+        const auto expected = SafeJSON::parse (String::createStringFromData (c.bytes.data(), (int) c.bytes.size()), fromText);
+
+        MemoryInputStream in (c.bytes.data(), c.bytes.size(), false);
+        const auto result = SafeJSON::parse (in, fromStream);
+        EXPECT_EQ (result.getErrorMessage(), expected.getErrorMessage());
+        EXPECT_EQ (varTreeDifference (fromStream, fromText), String());
+
+        MemoryInputStream again (c.bytes.data(), c.bytes.size(), false);
+        EXPECT_EQ (StrictJSONReader::read (again, strict, SafeJSON::maxDepth), c.fast);
+    }
 }

@@ -125,6 +125,133 @@ TEST (ManagerSaveLoad, KindsFromTypeAndExtendedType)
     EXPECT_EQ (log.count ("Kinds::!!Could not find definition for extendedType \"OtherThing\" in factory."), 1);
 }
 
+namespace
+{
+    /** A list that saves its children, one of which is no item. */
+    struct ThingsWithSettings : public ThingManager
+    {
+        ThingsWithSettings()
+        {
+            saveAndLoadRecursiveData = true;
+            settings.addControllable (level = new FloatParameter ("Level", "", 0.0f, 0.0f, 1.0f));
+            addChildContainer (&settings);
+        }
+
+        ~ThingsWithSettings() override    { removeChildContainer (&settings); }
+
+        String children()
+        {
+            StringArray names;
+            for (auto& ref : controllableContainers)
+                if (auto* c = ref.get())
+                    names.add (c->shortName);
+            names.sort (false);
+            return names.joinIntoString (",");
+        }
+
+        ControllableContainer settings { "Settings" };
+        FloatParameter* level = nullptr;
+    };
+}
+
+// Its items go under "items" alone and its other children under
+// "containers". The copies of items that earlier versions also wrote there
+// (by short name, a custom one too) load as nothing, even where missing
+// children are made.
+TEST (ManagerSaveLoad, ItemsAreSavedOnceBesideTheOtherChildren)
+{
+    ScopedMainEngine engine;
+    ThingsWithSettings list;
+    list.level->setValue (0.4f);
+    list.addItem (new Thing(), var(), false)->setNiceName ("A");
+    auto* b = list.addItem (new Thing(), var(), false);
+    b->setNiceName ("B");
+    b->setCustomShortName ("bee");
+    b->value->setValue (7.0f);
+
+    const var saved = list.getJSONData();
+    ASSERT_EQ (saved["items"].size(), 2);
+    ASSERT_TRUE (saved["containers"].isObject());
+    StringArray savedChildren;
+    for (auto& child : saved["containers"].getDynamicObject()->getProperties())
+        savedChildren.add (child.name.toString());
+    EXPECT_EQ (savedChildren.joinIntoString (","), "settings");
+
+    const var older = withItemsCopiedAsChildren (saved);
+
+    for (const var& form : { saved, older })
+    {
+        ThingsWithSettings loaded;
+        loaded.loadJSONData (JSON::parse (JSON::toString (form)), true);
+        EXPECT_EQ (loaded.children(), "a,bee,settings");
+        EXPECT_FLOAT_EQ (loaded.level->floatValue(), 0.4f);
+        ASSERT_EQ (loaded.items.size(), 2);
+        EXPECT_FLOAT_EQ (loaded.items[1]->value->floatValue(), 7.0f);
+        EXPECT_EQ (JSON::toString (loaded.getJSONData()), JSON::toString (saved));
+    }
+}
+
+namespace
+{
+    /** The entries alive now, each holding one of these. */
+    struct LiveEntryMark : public DynamicObject
+    {
+        LiveEntryMark()             { ++alive; }
+        ~LiveEntryMark() override   { --alive; }
+        static inline int alive = 0;
+    };
+
+    /** A thing that notes, as it loads, how many entries are alive. */
+    struct NotingThing : public Thing
+    {
+        using Thing::Thing;
+        void loadJSONDataInternal (var data) override
+        {
+            entriesAliveAtLoad.add (String (LiveEntryMark::alive));
+            Thing::loadJSONDataInternal (data);
+        }
+        static inline StringArray entriesAliveAtLoad;
+    };
+
+    struct NotingThings : public BaseManager<NotingThing>
+    {
+        NotingThings() : BaseManager<NotingThing> ("Things")    { selectItemOnAdd = false; }
+    };
+}
+
+// While the main engine reads a document, a list lets go of each entry as
+// soon as its item has loaded, so the items after it reuse its memory; any
+// other list of entries (a paste, an undo step's copy) stays whole.
+TEST (ManagerSaveLoad, ADocumentsEntriesAreLetGoOfAsTheirItemsLoad)
+{
+    ScopedMainEngine root;
+    for (bool readingDocument : { false, true })
+    {
+        SCOPED_TRACE (readingDocument ? "document" : "other");
+        var entries;
+        for (auto* name : { "A", "B", "C", "D" })
+        {
+            var entry (new DynamicObject());
+            entry.getDynamicObject()->setProperty ("niceName", name);
+            entry.getDynamicObject()->setProperty ("mark", new LiveEntryMark());
+            entries.append (entry);
+        }
+
+        NotingThings list;
+        NotingThing::entriesAliveAtLoad.clear();
+        root.engine.isLoadingFile = readingDocument;
+        root.engine.loadingData = readingDocument ? var (new DynamicObject()) : var();
+        list.addItemsFromJSON (entries, false);
+        root.engine.isLoadingFile = false;
+        root.engine.loadingData = var();
+
+        EXPECT_EQ (NotingThing::entriesAliveAtLoad.joinIntoString (","), readingDocument ? "4,3,2,1" : "4,4,4,4");
+        EXPECT_EQ (list.items.size(), 4);
+        EXPECT_EQ (list.items[3]->niceName, "D");
+        EXPECT_EQ (LiveEntryMark::alive, readingDocument ? 0 : 4);
+    }
+}
+
 TEST (ManagerSaveLoad, UpdateItemsByNameChangesOnlyMatchingItems)
 {
     ManagerWorld w;
