@@ -153,6 +153,12 @@ public:
     enum MasterMode { SCALE = 0, INHIBIT = 1, OFFSET = 2 };
 
     virtual bool containsChannel (SubFixtureChannel* channel) = 0;
+    /** The same with the slot the master gave the channel when it joined it
+        (-1: none), answered without a lookup. */
+    virtual bool containsChannelAt (SubFixtureChannel* channel, int /*slot*/)
+    {
+        return containsChannel (channel);
+    }
     virtual int getMasterMode() = 0;
     virtual float getSize() = 0;
     virtual bool isComputing()      { return false; }

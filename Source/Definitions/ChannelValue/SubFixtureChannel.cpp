@@ -63,6 +63,7 @@ struct SubFixtureChannel::Sources
     Array<TrackerChannelSource*> trackers;
     Array<int> trackerSlots;
     Array<SelectionMasterChannelSource*> selectionMasters;
+    Array<int> selectionMasterSlots;
 
     // Working copies of the lists, read by the computing thread alone;
     // refreshed when sourcesChanged is set.
@@ -81,6 +82,7 @@ struct SubFixtureChannel::Sources
     Array<TrackerChannelSource*> trackersScratch;
     Array<int> trackerSlotsScratch;
     Array<SelectionMasterChannelSource*> selectionMastersScratch;
+    Array<int> selectionMasterSlotsScratch;
 
     /** See contributingValuesInComputation and droppedValuesInComputation. */
     Array<ChannelValuePtr> contributingValues;
@@ -424,6 +426,7 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
     auto& effectsScratch = lists.effectsScratch;
     auto& effectSlotsScratch = lists.effectSlotsScratch;
     auto& selectionMastersScratch = lists.selectionMastersScratch;
+    auto& selectionMasterSlotsScratch = lists.selectionMasterSlotsScratch;
 
     // Applies cuelist j of the scratch lists (its level and the grand-master
     // exclusion's); whether its value has ended, when it is active.
@@ -548,12 +551,13 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
             }
         }
 
-        for (auto* s : selectionMastersScratch)
+        for (int j = 0; j < selectionMastersScratch.size(); ++j)
         {
+            auto* s = selectionMastersScratch.getUnchecked (j);
             if (s->getLayer() != layer)
                 continue;
             active = true;
-            if (s->containsChannel (this) && ! s->isComputing())
+            if (s->containsChannelAt (this, selectionMasterSlotsScratch.getUnchecked (j)) && ! s->isComputing())
             {
                 const float size = s->getSize();
                 switch (s->getMasterMode())
@@ -687,6 +691,7 @@ void SubFixtureChannel::refreshScratchLists()
     copyInto (l.effectsScratch, l.effects);
     copyInto (l.effectSlotsScratch, l.effectSlots);
     copyInto (l.selectionMastersScratch, l.selectionMasters);
+    copyInto (l.selectionMasterSlotsScratch, l.selectionMasterSlots);
 
     // The order applySources gives them within a layer: carousels, stamps, effects.
     const int running = l.carousels.size() + l.stamps.size() + l.effects.size();
@@ -836,29 +841,6 @@ void SubFixtureChannel::clearDirectInput()
 }
 
 //==============================================================================
-template <class S, class L>
-void SubFixtureChannel::addSource (L list, S* source)
-{
-    if (source == nullptr)
-        return;
-    const ScopedLock sl (lock);
-    auto& l = sourcesUnderLock().*list;
-    l.removeAllInstancesOf (source);
-    l.add (source);
-    updateNumSources();
-}
-
-template <class S, class L>
-void SubFixtureChannel::removeSource (L list, S* source)
-{
-    const ScopedLock sl (lock);
-    auto* lists = sources.load (std::memory_order_relaxed);
-    if (lists == nullptr)
-        return;
-    (lists->*list).removeAllInstancesOf (source);
-    updateNumSources();
-}
-
 void SubFixtureChannel::updateNumSources()
 {
     sourcesChanged.store (true, std::memory_order_release);
@@ -937,8 +919,8 @@ void SubFixtureChannel::addMapper (MapperChannelSource* m, int slot)            
 void SubFixtureChannel::removeMapper (MapperChannelSource* m)                    { removeSlotted (&Sources::mappers, &Sources::mapperSlots, m); }
 void SubFixtureChannel::addTracker (TrackerChannelSource* t, int slot)           { addSlotted (&Sources::trackers, &Sources::trackerSlots, t, slot); }
 void SubFixtureChannel::removeTracker (TrackerChannelSource* t)                  { removeSlotted (&Sources::trackers, &Sources::trackerSlots, t); }
-void SubFixtureChannel::addSelectionMaster (SelectionMasterChannelSource* s)     { addSource (&Sources::selectionMasters, s); }
-void SubFixtureChannel::removeSelectionMaster (SelectionMasterChannelSource* s)  { removeSource (&Sources::selectionMasters, s); }
+void SubFixtureChannel::addSelectionMaster (SelectionMasterChannelSource* s, int slot)  { addSlotted (&Sources::selectionMasters, &Sources::selectionMasterSlots, s, slot); }
+void SubFixtureChannel::removeSelectionMaster (SelectionMasterChannelSource* s)          { removeSlotted (&Sources::selectionMasters, &Sources::selectionMasterSlots, s); }
 
 int SubFixtureChannel::countChannelsOfType (ChannelType* type)
 {

@@ -279,12 +279,12 @@ public:
     void removeStamp (RunningChannelSource* s);
     void addCarousel (RunningChannelSource* c, int slot = -1);
     void removeCarousel (RunningChannelSource* c);
-    /** slot: where the mapper or tracker keeps this channel's data, handed back to it each computation. */
+    /** slot: where the mapper, tracker or selection master keeps this channel's data, handed back to it each computation. */
     void addMapper (MapperChannelSource* m, int slot = -1);
     void removeMapper (MapperChannelSource* m);
     void addTracker (TrackerChannelSource* t, int slot = -1);
     void removeTracker (TrackerChannelSource* t);
-    void addSelectionMaster (SelectionMasterChannelSource* s);
+    void addSelectionMaster (SelectionMasterChannelSource* s, int slot = -1);
     void removeSelectionMaster (SelectionMasterChannelSource* s);
 
     /** How many live channels carry the type (message thread). */
@@ -325,8 +325,6 @@ private:
     template <class S, class L, class Slots> bool addSlotted (L list, Slots slots, S* source, int slot);
     template <class S, class L, class Slots> void removeSlotted (L list, Slots slots, S* source);
     static std::atomic<juce::uint64> cuelistListChanges;
-    template <class S, class L> void addSource (L list, S* source);
-    template <class S, class L> void removeSource (L list, S* source);
 
     /** The source lists, their working copies and the contributing values:
         made by the first source registered (most channels of a large show

@@ -7,6 +7,7 @@
 #include "Definitions/ChannelValue/SubFixtureChannel.h"
 #include "Definitions/Common/IdTitle.h"
 #include "Definitions/Common/ParameterFactory.h"
+#include <unordered_set>
 
 using namespace juce;
 
@@ -67,7 +68,13 @@ void SelectionMaster::registerWithBrain (Brain& brain, bool swap)
 //==============================================================================
 bool SelectionMaster::containsChannel (SubFixtureChannel* c)
 {
-    return channelSet.find (c) != channelSet.end();
+    return slotOf.find (c) != slotOf.end();
+}
+
+bool SelectionMaster::containsChannelAt (SubFixtureChannel* c, int slot)
+{
+    // A slot from before a change is refused rather than misread.
+    return c != nullptr && slot >= 0 && slot < (int) slotChannels.size() && slotChannels[(size_t) slot] == c;
 }
 
 Array<SubFixtureChannel*> SelectionMaster::getChannels()
@@ -81,8 +88,40 @@ void SelectionMaster::channelDeleted (SubFixtureChannel* c)
     // The channel has already left every source's list itself.
     const ScopedLock cl (channelLock);
     channels.removeAllInstancesOf (c);
-    channelSet.erase (c);
-    joined = ! channelSet.empty();
+    releaseSlot (c);
+    joined = ! slotOf.empty();
+}
+
+int SelectionMaster::takeSlot (SubFixtureChannel* c)
+{
+    int slot = (int) slotChannels.size();
+    if (freeSlots.empty())
+    {
+        slotChannels.push_back (c);
+    }
+    else
+    {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+        slotChannels[(size_t) slot] = c;
+    }
+    slotOf.emplace (c, slot);
+    return slot;
+}
+
+void SelectionMaster::releaseSlot (SubFixtureChannel* c)
+{
+    auto it = slotOf.find (c);
+    if (it == slotOf.end())
+        return;
+    slotChannels[(size_t) it->second] = nullptr;
+    freeSlots.push_back (it->second);
+    slotOf.erase (it);
+    if (slotOf.empty())
+    {
+        slotChannels.clear();
+        freeSlots.clear();
+    }
 }
 
 Array<SubFixtureChannel*> SelectionMaster::computeChannels()
@@ -113,39 +152,45 @@ void SelectionMaster::updateChannels()
     const std::unordered_set<SubFixtureChannel*> nextSet (next.begin(), next.end());
     auto* brain = Brain::getInstanceWithoutCreating();
 
-    for (auto* c : channelSet)
-        if (nextSet.find (c) == nextSet.end())
-        {
-            c->removeSelectionMaster (this);
-            if (brain != nullptr)
-                brain->markChannelDirty (c);
-        }
+    Array<SubFixtureChannel*> leaving;
+    for (auto& joinedChannel : slotOf)
+        if (nextSet.find (joinedChannel.first) == nextSet.end())
+            leaving.add (joinedChannel.first);
+    for (auto* c : leaving)
+    {
+        c->removeSelectionMaster (this);
+        releaseSlot (c);
+        if (brain != nullptr)
+            brain->markChannelDirty (c);
+    }
 
-    for (auto* c : nextSet)
-        if (channelSet.find (c) == channelSet.end())
+    // In selection order: the slots follow it.
+    for (auto* c : next)
+        if (slotOf.find (c) == slotOf.end())
         {
-            c->addSelectionMaster (this);
+            c->addSelectionMaster (this, takeSlot (c));
             if (brain != nullptr)
                 brain->markChannelDirty (c);
         }
 
     channels = next;
-    channelSet = nextSet;
-    joined = ! channelSet.empty();
+    joined = ! slotOf.empty();
 }
 
 void SelectionMaster::leaveChannels()
 {
     const ScopedLock cl (channelLock);
     auto* brain = Brain::getInstanceWithoutCreating();
-    for (auto* c : channelSet)
+    for (auto& joinedChannel : slotOf)
     {
-        c->removeSelectionMaster (this);
+        joinedChannel.first->removeSelectionMaster (this);
         if (brain != nullptr)
-            brain->markChannelDirty (c);
+            brain->markChannelDirty (joinedChannel.first);
     }
     channels.clearQuick();
-    channelSet.clear();
+    slotOf.clear();
+    slotChannels.clear();
+    freeSlots.clear();
     joined = false;
 }
 
@@ -153,8 +198,8 @@ void SelectionMaster::refreshChannels()
 {
     const ScopedLock cl (channelLock);
     if (auto* brain = Brain::getInstanceWithoutCreating())
-        for (auto* c : channelSet)
-            brain->markChannelDirty (c);
+        for (auto& joinedChannel : slotOf)
+            brain->markChannelDirty (joinedChannel.first);
 }
 
 //==============================================================================

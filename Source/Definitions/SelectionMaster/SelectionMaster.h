@@ -5,7 +5,8 @@
 #include "Definitions/ChannelValue/ChannelSource.h"
 #include "Definitions/Command/CommandSelectionManager.h"
 #include <atomic>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 /** Scales, caps or shifts ("Master mode") one channel type ("Followed
     Channel") of a selection by its "Size", last in its layer.
@@ -15,10 +16,10 @@
     them at its stop; a loaded or stopped master touches no channel.
 
     Threads: parameters change on any thread; the channel computation reads
-    the mirrored "Layer", "Master mode" and "Size" and the channel set,
-    which changes only under channelLock, held by the Brain for the whole
-    channel phase (lockForCycle). Joining and leaving take the structure
-    lock first, then channelLock, then each channel's lock. */
+    the mirrored "Layer", "Master mode" and "Size" and the joined channels
+    by slot, which change only under channelLock, held by the Brain for the
+    whole channel phase (lockForCycle). Joining and leaving take the
+    structure lock first, then channelLock, then each channel's lock. */
 class SelectionMaster : private StructureLockedDestruction,
                         public RunningSourceItem,
                         public SelectionMasterChannelSource
@@ -38,6 +39,7 @@ public:
     // SelectionMasterChannelSource: the computing threads, under lockForCycle.
     int getLayer() override                 { return layerLevel(); }
     bool containsChannel (SubFixtureChannel* c) override;
+    bool containsChannelAt (SubFixtureChannel* c, int slot) override;
     int getMasterMode() override            { return modeMirror.load (std::memory_order_relaxed); }
     float getSize() override                { return sizeLevel(); }
     void channelDeleted (SubFixtureChannel* c) override;
@@ -69,15 +71,26 @@ private:
     void updateChannels();
     void leaveChannels();
     void refreshChannels();
+    /** A free slot, now c's. */
+    int takeSlot (SubFixtureChannel* c);
+    /** c has left its slot. */
+    void releaseSlot (SubFixtureChannel* c);
 
-    /** Whether channelSet holds any channel; written under channelLock. */
+    /** Whether any channel is joined; written under channelLock. */
     std::atomic<bool> joined { false };
     std::atomic<int> modeMirror { SCALE };
 
-    /** Guards channels and channelSet (re-entrant). */
+    /** Guards channels and the slots (re-entrant). */
     juce::CriticalSection channelLock;
     juce::Array<SubFixtureChannel*> channels;
-    std::unordered_set<SubFixtureChannel*> channelSet;
+    /** Each joined channel's slot, which it keeps while it stays joined: a
+        master that stays keeps its place in the channel's list, and with it
+        its order against the channel's other masters. */
+    std::unordered_map<SubFixtureChannel*, int> slotOf;
+    /** By slot, the joined channel, null for a free slot: what the channel
+        phase reads. */
+    std::vector<SubFixtureChannel*> slotChannels;
+    std::vector<int> freeSlots;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SelectionMaster)
 };

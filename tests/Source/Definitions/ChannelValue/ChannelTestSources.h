@@ -111,6 +111,11 @@ struct FakeSelectionMaster : public SelectionMasterChannelSource
 {
     int getLayer() override                                 { return layer; }
     bool containsChannel (SubFixtureChannel* c) override    { return channels.contains (c); }
+    bool containsChannelAt (SubFixtureChannel* c, int slot) override
+    {
+        askedSlots.add (slot);
+        return containsChannel (c);
+    }
     int getMasterMode() override                            { return mode; }
     float getSize() override                                { return size; }
     bool isComputing() override                             { return computing; }
@@ -118,6 +123,8 @@ struct FakeSelectionMaster : public SelectionMasterChannelSource
     float size = 1;
     bool computing = false;
     juce::Array<SubFixtureChannel*> channels;
+    /** The slots the channel phase asked with, in order. */
+    juce::Array<int> askedSlots;
 };
 
 } // namespace lumivar::test

@@ -231,6 +231,36 @@ TEST_F (ChannelComputation, MappersTrackersAndSelectionMasterModes)
     EXPECT_FLOAT_EQ (0.75f, compute (c)) << "trackers come after mappers";
 }
 
+// Each master is asked with the slot it joined with, in the order they
+// joined; joining again moves a master last with its new slot.
+TEST_F (ChannelComputation, SelectionMastersAreAskedWithTheSlotTheyJoinedWith)
+{
+    auto* c = channel();
+    FakeProgrammer p;
+    p.set (c, 0.6f);
+    FakeSelectionMaster scale, offset;
+    scale.size = 0.5f;
+    offset.mode = SelectionMasterChannelSource::OFFSET;
+    offset.size = 0.2f;
+    scale.channels.add (c);
+    offset.channels.add (c);
+    c->addSelectionMaster (&scale, 4);
+    c->addSelectionMaster (&offset, 9);
+
+    EXPECT_FLOAT_EQ (0.5f, compute (c)) << "0.6 scaled, then offset";
+    EXPECT_EQ (scale.askedSlots, Array<int> { 4 });
+    EXPECT_EQ (offset.askedSlots, Array<int> { 9 });
+
+    c->addSelectionMaster (&scale, 2);
+    EXPECT_FLOAT_EQ (0.4f, compute (c)) << "0.6 offset, then scaled";
+    EXPECT_EQ (scale.askedSlots, (Array<int> { 4, 2 }));
+    EXPECT_EQ (offset.askedSlots, (Array<int> { 9, 9 }));
+
+    c->removeSelectionMaster (&scale);
+    c->removeSelectionMaster (&offset);
+    c->removeProgrammer (&p);
+}
+
 TEST_F (ChannelComputation, GrandMasterAndBlackoutTable)
 {
     // Cuelists in registration order: (value, excluded from grand master).

@@ -1,6 +1,8 @@
 #include "SelectionMasterWorld.h"
 #include "Definitions/SelectionMaster/SelectionMasterAction.h"
 #include "Definitions/Fixture/FixtureManager.h"
+#include <array>
+#include <functional>
 
 using namespace juce;
 using namespace lumivar::test;
@@ -8,6 +10,10 @@ using namespace lumivar::test;
 namespace
 {
     struct SelectionMasterTest : public ::testing::Test, public SelectionMasterWorld {};
+    struct SelectionMasterEightFixturesTest : public ::testing::Test, public SelectionMasterWorld
+    {
+        SelectionMasterEightFixturesTest() : SelectionMasterWorld (8) {}
+    };
 
     using MasterModes = SelectionMasterChannelSource::MasterMode;
 
@@ -211,6 +217,42 @@ TEST_F (SelectionMasterTest, LoadedMastersStayStopped)
     EXPECT_FALSE (loaded->isRunning()) << "0.3 to 0.2 neither leaves nor crosses 0";
     loaded->start();
     EXPECT_NEAR (output (1, 0.5f), 0.7f, 0.0001f);
+}
+
+// Channels that leave free their slots for the ones that join, a deleted
+// channel frees its own, and a master that stays on a channel keeps its
+// place there: each state's outputs are those of the masters' selections,
+// applied in the order they joined each channel.
+TEST_F (SelectionMasterEightFixturesTest, SlotsFollowEditsAndDeletionsAndKeepTheOrder)
+{
+    auto* scale = addMaster (1, 4, MasterModes::SCALE, 0.5f);
+    auto* offset = addMaster (3, 6, MasterModes::OFFSET, 0.2f);
+    scale->start();
+    offset->start();
+    const auto select = [] (SelectionMaster* m, int first, int last)
+    {
+        m->selection.items[0]->valueFrom->setValue (first);
+        m->selection.items[0]->valueTo->setValue (last);
+    };
+
+    // Of 0.6: scaled 0.3, offset 0.8, scaled then offset 0.5, offset then scaled 0.4; -1 for no channel.
+    struct State { const char* name; std::function<void()> change; std::array<float, 8> outputs; };
+    const State states[] {
+        { "started", [] {},                                 { 0.3f, 0.3f, 0.5f, 0.5f, 0.8f, 0.8f, 0.6f, 0.6f } },
+        { "scale on 5..8", [&] { select (scale, 5, 8); },   { 0.6f, 0.6f, 0.8f, 0.8f, 0.4f, 0.4f, 0.3f, 0.3f } },
+        { "scale on 3..8", [&] { select (scale, 3, 8); },   { 0.6f, 0.6f, 0.4f, 0.4f, 0.4f, 0.4f, 0.3f, 0.3f } },
+        { "fixture 4 deleted, offset on 1..3",
+          [&] { FixtureManager::getInstance()->removeItem (brain->getFixtureById (4), false); select (offset, 1, 3); },
+                                                            { 0.8f, 0.8f, 0.4f, -1.0f, 0.3f, 0.3f, 0.3f, 0.3f } },
+        { "offset stopped and started", [&] { offset->stop(); offset->start(); },
+                                                            { 0.8f, 0.8f, 0.5f, -1.0f, 0.3f, 0.3f, 0.3f, 0.3f } },
+    };
+    for (auto& state : states)
+    {
+        state.change();
+        for (int id = 1; id <= 8; ++id)
+            EXPECT_NEAR (output (id, 0.6f), state.outputs[(size_t) id - 1], 0.0001f) << state.name << ", fixture " << id;
+    }
 }
 
 // The selection-master actions, by ID; one-shot types act on exactly 1.
