@@ -67,9 +67,10 @@ TEST_F (ProgramWebServersTest, IdleWebSocketsFromFourAddressesLeaveAFifthItsAnsw
         EXPECT_GE (crowds.back()->connected(), 3 * 16) << s.name;
     }
 
+    // A starved server answers 503 at once; the bound only ends a hung wait.
     for (auto& s : servers())
     {
-        const auto answer = programServerGet (s, 2000);
+        const auto answer = programServerGet (s, dashboardServerBound);
         EXPECT_TRUE (answer.startsWith ("HTTP/1.1 200 OK")) << s.name << ": " << answer.substring (0, 200);
     }
 }

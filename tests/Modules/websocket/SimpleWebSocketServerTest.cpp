@@ -67,9 +67,9 @@ namespace
             changed.signal();
         }
 
-        bool waitFor (const String& prefix)
+        bool waitFor (const String& prefix, int boundMs = wsTestBound)
         {
-            for (auto end = Time::getMillisecondCounter() + (uint32) wsTestBound; Time::getMillisecondCounter() < end;)
+            for (auto end = Time::getMillisecondCounter() + (uint32) boundMs; Time::getMillisecondCounter() < end;)
             {
                 {
                     const ScopedLock sl (lock);
@@ -628,7 +628,7 @@ TEST (SimpleWebSocketServer, LargeHeadsAreRefused)
 // says nothing.
 TEST (SimpleWebSocketServer, AClientThatAnswersNoPingIsClosedOneThatAnswersStays)
 {
-    Server s ({}, [] (SimpleWebSocketServer& server) { server.pingIntervalMs = 1500; });
+    Server s ({}, [] (SimpleWebSocketServer& server) { server.pingIntervalMs = 2500; });
     WSTestClient answering (s.port());
     RawClient silent (s.port(), "127.0.0.1");
     const auto silentId = silent.upgradeAndSayNothing();
@@ -642,10 +642,10 @@ TEST (SimpleWebSocketServer, AClientThatAnswersNoPingIsClosedOneThatAnswersStays
         return ec ? "(" + ec.message() + ")" : beast::buffers_to_string (buffer.data());
     });
 
-    const auto got = silent.readToEnd();
+    const auto got = silent.readToEnd (4 * wsTestBound);
     EXPECT_TRUE (String (got).startsWith ("HTTP/1.1 101")) << got;
     EXPECT_NE (got, "(still open)");
-    EXPECT_TRUE (s.recorder.waitFor ("lost " + silentId)) << s.recorder.get().joinIntoString ("\n");
+    EXPECT_TRUE (s.recorder.waitFor ("lost " + silentId, 4 * wsTestBound)) << s.recorder.get().joinIntoString ("\n");
 
     EXPECT_TRUE (lumivar::test::waitFor ([&] { return answering.pings() >= 3; }, 4 * wsTestBound));
     s.server.sendTo (String ("still here"), answering.id());
@@ -660,24 +660,36 @@ TEST (SimpleWebSocketServer, ABrowserPageThatOnlyListensStaysConnected)
     if (! lumivar::test::ChromiumDriver::isInstalled())
         GTEST_SKIP() << "Debian's chromium is not installed";
 
-    constexpr int interval = 1000;
     TempFolder folder;
     folder.file ("index.html", "<script>window.got = []; const s = new WebSocket ('ws://' + location.host + '/');"
                                "s.onmessage = e => window.got.push (e.data); s.onclose = () => window.got.push ('(closed)');</script>");
-    Server s (folder.root, [] (SimpleWebSocketServer& server) { server.pingIntervalMs = interval; });
+    Server s (folder.root, [] (SimpleWebSocketServer& server) { server.pingIntervalMs = 2500; });
 
     lumivar::test::ChromiumDriver browser;
     ASSERT_TRUE (browser.start()) << "chromium did not start";
     ASSERT_TRUE (browser.navigate ("http://127.0.0.1:" + String (s.port()) + "/"));
     ASSERT_TRUE (s.recorder.waitFor ("open "));
 
+    // Opened after the page and as quiet as it, a counting client is pinged
+    // no sooner than the page: the pings it sees are pings the page got too.
+    WSTestClient witness (s.port());
+    auto reading = std::async (std::launch::async, [&witness]
+    {
+        beast::flat_buffer buffer;
+        const auto ec = witness.read (buffer, 8 * wsTestBound);
+        return ec ? "(" + ec.message() + ")" : beast::buffers_to_string (buffer.data());
+    });
+
     RawClient silent (s.port(), "127.0.0.1");
     const auto silentId = silent.upgradeAndSayNothing();
-    EXPECT_TRUE (s.recorder.waitFor ("lost " + silentId));
-    Thread::sleep (2 * interval);   // two more pings to the page
+    EXPECT_TRUE (s.recorder.waitFor ("lost " + silentId, 4 * wsTestBound));
+    const int pingsBefore = witness.pings();
+    EXPECT_TRUE (lumivar::test::waitFor ([&] { return witness.pings() >= pingsBefore + 2; }, 4 * wsTestBound))
+        << "two more pings to the page";
 
-    EXPECT_EQ (s.server.getNumActiveConnections(), 1) << s.recorder.get().joinIntoString ("\n");
+    EXPECT_EQ (s.server.getNumActiveConnections(), 2) << s.recorder.get().joinIntoString ("\n");
     s.server.send (String ("still here"));
+    EXPECT_EQ (reading.get(), "still here");
     EXPECT_TRUE (browser.waitUntil ("window.got.join () === 'still here'")) << browser.evaluate ("window.got.join (', ')").toString();
 }
 
@@ -690,7 +702,7 @@ TEST (SimpleWebSocketServer, FourAddressesCannotStarveAFifth)
     struct Case { const char* what; Manner manner; int pingIntervalMs; };   // 0: the default
     const Case cases[] = {
         { "silent", Manner::silent, 0 },
-        { "answering pings", Manner::answering, 1000 },
+        { "answering pings", Manner::answering, 2500 },
     };
     for (auto& c : cases)
     {

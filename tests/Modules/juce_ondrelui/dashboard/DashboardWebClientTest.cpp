@@ -173,9 +173,8 @@ TEST_F (DashboardWebClientTest, AProjectPasswordIsAskedAndChecked)
 // After wrong passwords from this address the server answers a try with
 // the time left to wait, without looking at the password. The page shows the
 // wait, not a wrong password, and keeps what was typed; a try within the wait
-// shows it again, and the first try after it unlocks. The server's clock is
-// the test's; the page waits the seconds the server told it (four here: long
-// enough for the page to be looked at within them on a busy machine).
+// shows it again, and the first try after it unlocks. The server's clock and
+// the page's are the test's: the wait ends when the test moves both.
 TEST_F (DashboardWebClientTest, AWaitAfterWrongPasswordsIsShownAndTheTryAfterItUnlocks)
 {
     putStyled (w.level, DashboardParameterItem::horizontalSlider);
@@ -189,6 +188,8 @@ TEST_F (DashboardWebClientTest, AWaitAfterWrongPasswordsIsShownAndTheTryAfterItU
 
     ASSERT_TRUE (open());
     ASSERT_TRUE (pageShows ("!document.getElementById('lock').hidden"));
+    auto pageClock = [&] (const char* script) { browser ([&] (ChromiumDriver& b) { return b.evaluate (script); }); };
+    pageClock ("window.testNow = Date.now(); Date.now = () => window.testNow");
     browser ([&] (ChromiumDriver& b) { return b.evaluate ("document.getElementById('password').value = 'abc'"); });
     const String waitShown = "!document.getElementById('lockError').hidden"
                              " && /^Too many wrong passwords: try again in [1-4] s$/.test(document.getElementById('lockError').textContent)"
@@ -200,6 +201,7 @@ TEST_F (DashboardWebClientTest, AWaitAfterWrongPasswordsIsShownAndTheTryAfterItU
     EXPECT_EQ (throttle.getWait ("127.0.0.1"), 4000) << "the right password was looked at within the wait";
 
     *now += 4000;
+    pageClock ("window.testNow += 4000");
     ASSERT_TRUE (pageShows ("document.getElementById('lockError').hidden && document.getElementById('password').value === 'abc'"));
     ASSERT_TRUE (clickOn ("#unlockButton"));
     EXPECT_TRUE (pageShows ("document.getElementById('lock').hidden && document.querySelectorAll('.canvas .item').length === 1"));
