@@ -410,12 +410,30 @@ TEST_F (RemoteFixture, ALoadOfAListNotInItsSavedFormChangesNothing)
         { "a list inside an item it would make", "/dashboards", brokenInside, "saved items are not a list, none loaded" },
     };
 
+    // A script's loadJSONData takes the same data the same way.
+    JavascriptEngine js;
+    js.registerNativeObject ("root", main.engine.getScriptObject().getDynamicObject());
+    auto scriptLoad = [&] (const String& address, const var& data)
+    {
+        main.engine.updateScriptObject();
+        Result r = Result::ok();
+        const var loaded = js.evaluate ("root" + address.replaceCharacter ('/', '.') + ".loadJSONData(" + JSON::toString (data, true) + ")", &r);
+        EXPECT_TRUE (r.wasOk()) << r.getErrorMessage();
+        return (bool) loaded;
+    };
+
     const auto before = savedForms();
     for (auto& c : cases)
     {
         log.clear();
         load (c.address, c.data);
         EXPECT_TRUE (pumpFor ([&] { return log.anyLineContains ("LOAD of " + String (c.address) + " refused, nothing was changed"); })) << c.what;
+        EXPECT_TRUE (log.anyLineContains (c.line)) << c.what << ": " << lumivar::test::joined (log.getLines());
+        EXPECT_EQ (savedForms(), before) << c.what;
+
+        log.clear();
+        EXPECT_FALSE (scriptLoad (c.address, c.data)) << c.what;
+        EXPECT_TRUE (log.anyLineContains ("Nothing loaded: a list is not in its saved form")) << c.what;
         EXPECT_TRUE (log.anyLineContains (c.line)) << c.what << ": " << lumivar::test::joined (log.getLines());
         EXPECT_EQ (savedForms(), before) << c.what;
     }
