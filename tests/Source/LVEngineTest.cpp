@@ -16,7 +16,6 @@
 #include "Definitions/Group/GroupManager.h"
 #include "Definitions/Preset/PresetManager.h"
 #include "Definitions/Command/CommandManager.h"
-#include "Definitions/Cue/Cue.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
@@ -40,6 +39,7 @@ using namespace juce;
 using lumivar::test::ConsoleEngineTest;
 using lumivar::test::FileSizeLimit;
 using lumivar::test::keysOf;
+using lumivar::test::drainMessages;
 using lumivar::test::pumpMessagesFor;
 
 namespace
@@ -501,7 +501,7 @@ TEST_F (ConsoleEngineTest, ASaveWritesTheWholeFormsTextWithEachItemOnce)
 {
     fillEveryManager();
     addCueScale (30);
-    pumpMessagesFor (50);
+    ASSERT_TRUE (drainMessages());
 
     const File f = folder.getChildFile ("whole.vesk");
     auto* compressed = GlobalSettings::getInstance()->compressOnSave;
@@ -724,7 +724,7 @@ TEST (LVEngineShutdown, DeletesEveryConsoleSingletonForGood)
 TEST_F (ConsoleEngineTest, RemoteLoadsTakeEveryListsSavedFormAndRefuseAnyOtherWhole)
 {
     fillEveryManager();
-    pumpMessagesFor (50);
+    ASSERT_TRUE (drainMessages());
     auto load = [] (const String& address, const String& data)
     {
         lumivar::test::sendRemoteCommand ("LOAD", { { "address", address }, { "data", data } });

@@ -5,7 +5,7 @@
 using namespace juce;
 using lumivar::test::ConsoleEngineTest;
 using lumivar::test::ListsMenuWindow;
-using lumivar::test::pumpMessagesFor;
+using lumivar::test::drainMessages;
 using lumivar::test::pumpUntil;
 
 namespace
@@ -89,7 +89,7 @@ namespace
         Image snapshot()
         {
             panel->refresh();
-            pumpMessagesFor (30);
+            drainMessages();
             return panel->table.createComponentSnapshot (panel->table.getLocalBounds(), true, 1.0f);
         }
 

@@ -80,7 +80,7 @@ TEST_F (DeepDashboards, TheDeepestGroupTreeThatCanBeMadeSavesAndOpensWhole)
     const auto saved = JSON::toString (dashboards->getJSONData());
 
     ASSERT_TRUE (world.engine.loadDocumentNoCheck (file).wasOk());
-    pumpMessagesFor (50);
+    ASSERT_TRUE (pumpUntil ([&] { return ! world.engine.isLoadingFile; }, savedDepthBound));
     EXPECT_FALSE (world.log.anyLineContains ("Nested deeper"));
     ASSERT_EQ (dashboards->items.size(), 1);
     EXPECT_EQ (groupsBelow (dashboards->items.getFirst()->itemManager), nested);
