@@ -780,14 +780,16 @@ public:
             return false;
 
         // Refused before the item leaves its list: a move that cannot land keeps it where it is.
-        var data = item->getJSONData();
-        if (refusesItemsOfDepth ([&data] { return SafeJSON::depthOf (data); }, "Not moved"))
+        var data;
+        if (refusesItemsOfDepth ([&] { data = item->getJSONData(); return SafeJSON::depthOf (data); }, "Not moved"))
             return false;
 
         if (addToUndo)
         {
             if (auto* um = getUndoMasterForUndoableForm())
             {
+                if (data.isVoid())
+                    data = item->getJSONData();
                 auto* d = data.getDynamicObject();
                 if (d == nullptr)
                     return false;
@@ -850,6 +852,10 @@ public:
         if (! entries.isArray())
             entries = Array<var> { data };
 
+        // Measured once, by the first manager that checks it.
+        int entriesDepth = -1;
+        auto depthOfEntries = [&] { if (entriesDepth < 0) entriesDepth = SafeJSON::depthOf (entries) - 1; return entriesDepth; };
+
         Array<UndoableAction*> actions;
         for (auto* cc : managers)
         {
@@ -860,7 +866,7 @@ public:
             if (d->hasProperty ("itemType") && ! m->acceptsItemType (d->getProperty ("itemType").toString()))
                 continue;
 
-            if (m->refusesItemsOfDepth ([&entries] { return SafeJSON::depthOf (entries) - 1; }, "Not pasted"))
+            if (m->refusesItemsOfDepth (depthOfEntries, "Not pasted"))
                 continue;
 
             Array<T*> newItems;
@@ -907,12 +913,14 @@ public:
         }
 
         const var itemData = data.isVoid() ? item->getJSONData() : data;
+        int itemDepth = -1;   // measured once, by the first manager that checks it
+        auto depthOfItem = [&] { if (itemDepth < 0) itemDepth = SafeJSON::depthOf (itemData); return itemDepth; };
         Array<UndoableAction*> actions;
 
         for (auto* cc : managers)
         {
             auto* m = dynamic_cast<BaseManager*> (cc);
-            if (m == nullptr || ! m->userCanAdd || m->refusesItemsOfDepth ([&itemData] { return SafeJSON::depthOf (itemData); }, "Not added"))
+            if (m == nullptr || ! m->userCanAdd || m->refusesItemsOfDepth (depthOfItem, "Not added"))
                 continue;
 
             T* target = m == this ? item : m->createItemFromJSON (itemData);
