@@ -150,23 +150,9 @@ void GDTFImporter::importGDTF (const File& file)
         return;
     }
 
-    MemoryBlock description;
-    String error;
-    switch (readDescription (in, description, error))
-    {
-        case ArchiveStatus::noDescription:
-            GDTF_LOG_ERROR ("the file " << file.getFileName() << " is not a valid GDTF File (no description.xml in the archive)");
-            return;
-        case ArchiveStatus::unreadable:
-        case ArchiveStatus::overBudget:
-            GDTF_LOG_ERROR ("the file " << file.getFileName() << " is not a valid GDTF File (" << error << ")");
-            return;
-        case ArchiveStatus::ok:
-            break;
-    }
-
-    MemoryInputStream descriptionStream (description, false);
-    importGDTFDescription (descriptionStream, {});
+    bool overBudget = false;   // no budget: never set
+    if (const auto root = readArchiveDocument (in, nullptr, overBudget, file.getFileName()))
+        importGDTFDocument (*root, {});
 }
 
 FixtureType* GDTFImporter::importGDTFArchive (InputStream& archive, const String& modeName)
@@ -181,18 +167,20 @@ FixtureType* GDTFImporter::importGDTFArchive (InputStream& archive, const String
     return root != nullptr ? importGDTFDocument (*root, modeName) : nullptr;
 }
 
-std::unique_ptr<XmlElement> GDTFImporter::readArchiveDocument (InputStream& archive, InflateBudget* budget, bool& overBudget)
+std::unique_ptr<XmlElement> GDTFImporter::readArchiveDocument (InputStream& archive, InflateBudget* budget, bool& overBudget,
+                                                               const String& fileName)
 {
     overBudget = false;
     MemoryBlock description;
     String error;
+    const String theFile = fileName.isEmpty() ? String ("the file") : "the file " + fileName;
     switch (readDescription (archive, description, error, budget))
     {
         case ArchiveStatus::noDescription:
-            GDTF_LOG_ERROR ("the file is not a valid GDTF File (no description.xml in the archive)");
+            GDTF_LOG_ERROR (theFile << " is not a valid GDTF File (no description.xml in the archive)");
             return nullptr;
         case ArchiveStatus::unreadable:
-            GDTF_LOG_ERROR ("the file is not a valid GDTF File (" << error << ")");
+            GDTF_LOG_ERROR (theFile << " is not a valid GDTF File (" << error << ")");
             return nullptr;
         case ArchiveStatus::overBudget:
             overBudget = true;

@@ -35,8 +35,10 @@ public:
     /** "description.xml" of a GDTF archive on a seekable stream, parsed; null
         with the error logged when it cannot be read or is no XML. A budget,
         when given, is asked for the description's bytes before they are
-        inflated; overBudget then tells that it refused them (nothing is logged). */
-    static std::unique_ptr<juce::XmlElement> readArchiveDocument (juce::InputStream& archive, InflateBudget* budget, bool& overBudget);
+        inflated; overBudget then tells that it refused them (nothing is logged).
+        The log names the file when given its name. */
+    static std::unique_ptr<juce::XmlElement> readArchiveDocument (juce::InputStream& archive, InflateBudget* budget, bool& overBudget,
+                                                                  const juce::String& fileName = {});
 
     /** A description's bytes parsed, with the encoding and depth checks of
         the import; null with the error logged. */

@@ -20,7 +20,6 @@ public:
     }
 
     juce::int64 getTotal() const noexcept   { return total; }
-    juce::int64 getUsed() const noexcept    { return used; }
 
 private:
     juce::int64 total, used = 0;

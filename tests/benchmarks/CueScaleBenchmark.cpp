@@ -135,13 +135,7 @@ namespace
             return;
 
         auto* type = lumivar::bench::addRgbFixtureType();
-        juce::Array<DMXInterface*> universes;
-        for (int u = 0; u * lumivar::bench::rgbFixturesPerUniverse < fixtures; ++u)
-        {
-            auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), juce::var(), false));
-            di->setNiceName ("DMX Universe " + juce::String (u + 1));
-            universes.add (di);
-        }
+        const auto universes = lumivar::bench::addRgbUniverses (fixtures, [] { return (DMXDevice*) nullptr; });
         lumivar::bench::addRgbFixtures (FixtureManager::getInstance(), type, universes, fixtures, false);
     }
 

@@ -29,8 +29,6 @@ namespace
         return n > 0 ? n : 10000;
     }
 
-    constexpr int fixturesPerUniverse = lumivar::bench::rgbFixturesPerUniverse;
-
     /** Keeps nothing and sends nothing. */
     class SilentDMXDevice : public DMXDevice
     {
@@ -62,8 +60,6 @@ namespace
         }
         consoleUsed = true;
 
-        const int universes = (getFixtureCount() + fixturesPerUniverse - 1) / fixturesPerUniverse;
-
         auto engine = std::make_unique<LVEngine>();
         Brain::getInstance()->stopEngine();
 
@@ -73,13 +69,7 @@ namespace
 
         type = lumivar::bench::addRgbFixtureType();
 
-        for (int u = 0; u < universes; ++u)
-        {
-            auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), juce::var(), false));
-            di->setNiceName ("DMX Universe " + juce::String (u + 1));
-            di->setCurrentDMXDevice (new SilentDMXDevice());
-            interfaces.add (di);
-        }
+        interfaces = lumivar::bench::addRgbUniverses (getFixtureCount(), [] { return new SilentDMXDevice(); });
 
         return engine;
     }

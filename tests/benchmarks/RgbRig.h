@@ -5,6 +5,7 @@
 #include "Definitions/ChannelFamily/ChannelType.h"
 #include "Definitions/Fixture/FixtureManager.h"
 #include "Definitions/FixtureType/FixtureTypeManager.h"
+#include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 
 /** The benchmarks' rig of RGB fixtures: one type of three 8-bit channels
@@ -29,6 +30,23 @@ namespace lumivar::bench
                     c->channelType->setTargetContainer (ct);
         }
         return type;
+    }
+
+    /** Universes "DMX Universe 1" ... enough for that many fixtures, each
+        given a device by makeDevice when there is one. */
+    template <typename MakeDevice>
+    juce::Array<DMXInterface*> addRgbUniverses (int fixtures, MakeDevice&& makeDevice)
+    {
+        juce::Array<DMXInterface*> universes;
+        for (int u = 0; u * rgbFixturesPerUniverse < fixtures; ++u)
+        {
+            auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), juce::var(), false));
+            di->setNiceName ("DMX Universe " + juce::String (u + 1));
+            if (auto* device = makeDevice())
+                di->setCurrentDMXDevice (device);
+            universes.add (di);
+        }
+        return universes;
     }
 
     /** Fixtures of the type added as the editor adds them: the fixture, its

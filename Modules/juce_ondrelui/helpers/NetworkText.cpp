@@ -16,6 +16,11 @@ String textFromNetworkBytes (const void* data, size_t size)
     return text;
 }
 
+bool isControlCharacter (juce_wchar c)
+{
+    return c < 32 || c == 127 || (c >= 0x80 && c < 0xa0) || c == 0x2028 || c == 0x2029;
+}
+
 String escapedForLogLine (const String& text, int maxChars)
 {
     String out;
@@ -28,7 +33,7 @@ String escapedForLogLine (const String& text, int maxChars)
         else if (c == '\n')       out << "\\n";
         else if (c == '\r')       out << "\\r";
         else if (c == '\t')       out << "\\t";
-        else if (c < 32 || c == 127 || (c >= 0x80 && c < 0xa0) || c == 0x2028 || c == 0x2029)
+        else if (isControlCharacter (c))
             out << "\\x" << String::toHexString ((int) c).paddedLeft ('0', 2);
         else
             out << String::charToString (c);

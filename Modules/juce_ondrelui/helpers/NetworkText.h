@@ -8,6 +8,10 @@ namespace juce
     end (JUCE's UTF-8 decoder trusts lead bytes and can overrun a cut one). */
 String textFromNetworkBytes (const void* data, size_t size);
 
+/** A character no log line or file listing shows as typed: C0 and C1
+    controls, DEL, and the Unicode line and paragraph separators. */
+bool isControlCharacter (juce_wchar c);
+
 /** Text from the network made fit for one log line: line breaks, other
     control characters and backslashes escaped ("\\n", "\\x1b"), cut to about
     maxChars characters with "..." and the full length appended. */

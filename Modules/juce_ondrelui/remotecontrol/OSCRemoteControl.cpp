@@ -636,11 +636,8 @@ namespace
     String whyNotARemoteSaveName (const String& name)
     {
         for (auto p = name.getCharPointer(); ! p.isEmpty();)
-        {
-            const auto c = p.getAndAdvance();
-            if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+            if (isControlCharacter (p.getAndAdvance()))
                 return "the name holds a control character";
-        }
         if (name.fromLastOccurrenceOf ("/", false, false).removeCharacters (".").isEmpty())
             return "the name is empty or only dots";
         return {};
