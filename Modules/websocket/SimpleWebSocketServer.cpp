@@ -199,8 +199,8 @@ public:
 
     void run (http::request<http::string_body> request)
     {
-        // Beast pings after half the idle time without a byte from the
-        // client, and closes when the other half passes without one.
+        // Beast's timer ticks every half idle time and pings, or closes when
+        // not a byte (not even the pong) came since its last ping.
         auto timeouts = websocket::stream_base::timeout::suggested (beast::role_type::server);
         timeouts.idle_timeout = std::chrono::milliseconds (2 * (int64) jmax (1, core.owner.pingIntervalMs));
         timeouts.keep_alive_pings = true;

@@ -17,8 +17,8 @@ namespace juce
     request handlers, then to files of `rootFolder`, else "HTTP/1.1 404 Not
     Found".
     WebSocket: an upgrade whose path matches "^" + wsPath + "/?$" and that
-    the handlers accept; a client silent for `pingIntervalMs` is pinged and
-    closed when nothing comes within as long again; messages up to 1,000,000
+    the handlers accept; every client is pinged each `pingIntervalMs`, and
+    closed when nothing came by the next ping; messages up to 1,000,000
     bytes, a longer one ends the connection with close 1009. The handshake's
     answers name no library. A connection's id is "ip:port". Stopping sends
     close 1000 "Server destroyed" to every client. */

@@ -69,9 +69,10 @@ public:
         connections of each address: a handful of machines that take all they
         may still leave another one its way in. */
     int maxConnectionsPerAddress = 16;
-    /** A WebSocket client that sent nothing for this long is pinged, and
-        closed when nothing, not even its pong, comes within as long again:
-        one that went away without closing gives its place back. Browsers
+    /** Every WebSocket client is pinged this often, and closed when nothing,
+        not even its pong, came by the next ping (one that went silent goes
+        within one to two intervals): one that went away without closing
+        gives its place back. Browsers
         and WebSocket libraries answer pings by themselves. */
     int pingIntervalMs = 15000;
     /** A request's body must arrive whole within this time. */
