@@ -86,6 +86,7 @@ namespace
             Rectangle<int> menu;
             if (! pumpUntil ([&] { menu = menuWindowBounds(); return ! menu.isEmpty(); }, 10000))
                 return ::testing::AssertionFailure() << "no menu opened by the click at " << click.toString();
+            const auto shownAt = Time::getMillisecondCounter();
             if (menu.getX() < click.x - 2 || menu.getY() < click.y - 2)
                 return ::testing::AssertionFailure() << "the menu " << menu.toString() << " is not at the click " << click.toString();
 
@@ -97,6 +98,9 @@ namespace
             const auto lit = LookAndFeel::getDefaultLookAndFeel().findColour (PopupMenu::highlightedBackgroundColourId);
             if (! pumpUntil ([&] { return grabScreenArea ({ entry.x, entry.y, 1, 1 }).getPixelAt (0, 0).withAlpha (1.0f) == lit.withAlpha (1.0f); }, 10000))
                 return ::testing::AssertionFailure() << "the first entry did not light under the pointer";
+            // A menu ignores a release in its first 250 ms (against click-through
+            // from the press that opened it): an operator's click comes later.
+            pumpMessagesFor ((int) jmax<int64> (0, 300 - (int64) (Time::getMillisecondCounter() - shownAt)));
             clickAt (entry);
             if (! pumpUntil ([&] { return p->getValue() != before; }, 10000))
                 return ::testing::AssertionFailure() << "the first entry was not chosen";
