@@ -152,13 +152,9 @@ class SelectionMasterChannelSource : public ChannelSource
 public:
     enum MasterMode { SCALE = 0, INHIBIT = 1, OFFSET = 2 };
 
-    virtual bool containsChannel (SubFixtureChannel* channel) = 0;
-    /** The same with the slot the master gave the channel when it joined it
-        (-1: none), answered without a lookup. */
-    virtual bool containsChannelAt (SubFixtureChannel* channel, int /*slot*/)
-    {
-        return containsChannel (channel);
-    }
+    /** Whether the master holds the channel, asked with the slot the master
+        gave it when it joined (-1: none), answered without a lookup. */
+    virtual bool containsChannelAt (SubFixtureChannel* channel, int slot) = 0;
     virtual int getMasterMode() = 0;
     virtual float getSize() = 0;
     virtual bool isComputing()      { return false; }

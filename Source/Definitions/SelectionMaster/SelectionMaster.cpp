@@ -66,11 +66,6 @@ void SelectionMaster::registerWithBrain (Brain& brain, bool swap)
 }
 
 //==============================================================================
-bool SelectionMaster::containsChannel (SubFixtureChannel* c)
-{
-    return slotOf.find (c) != slotOf.end();
-}
-
 bool SelectionMaster::containsChannelAt (SubFixtureChannel* c, int slot)
 {
     // A slot from before a change is refused rather than misread.

@@ -38,7 +38,6 @@ public:
 
     // SelectionMasterChannelSource: the computing threads, under lockForCycle.
     int getLayer() override                 { return layerLevel(); }
-    bool containsChannel (SubFixtureChannel* c) override;
     bool containsChannelAt (SubFixtureChannel* c, int slot) override;
     int getMasterMode() override            { return modeMirror.load (std::memory_order_relaxed); }
     float getSize() override                { return sizeLevel(); }

@@ -110,11 +110,10 @@ struct FakeTracker : public TrackerChannelSource
 struct FakeSelectionMaster : public SelectionMasterChannelSource
 {
     int getLayer() override                                 { return layer; }
-    bool containsChannel (SubFixtureChannel* c) override    { return channels.contains (c); }
     bool containsChannelAt (SubFixtureChannel* c, int slot) override
     {
         askedSlots.add (slot);
-        return containsChannel (c);
+        return channels.contains (c);
     }
     int getMasterMode() override                            { return mode; }
     float getSize() override                                { return size; }
