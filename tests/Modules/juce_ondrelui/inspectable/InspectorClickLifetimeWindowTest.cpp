@@ -46,12 +46,16 @@ namespace
         virtual bool done (InspectorClickWorld&) = 0;
     };
 
+    /** The part of a view that takes its presses. */
+    Component* pressedPart (Component* view)                    { return view; }
+    Component* pressedPart (FloatParameterLabelUI* view)        { return view != nullptr ? &view->valueLabel : nullptr; }
+
     template <class View>
     struct GrowingScene : public Scene
     {
         explicit GrowingScene (int stepsUI) : object (stepsUI) {}
         Inspectable& shown() override                       { return object; }
-        Component* target (Component& editor) override      { return findChild<View> (&editor); }
+        Component* target (Component& editor) override      { return pressedPart (findChild<View> (&editor)); }
         bool done (InspectorClickWorld& w) override
         {
             return object.grown == 1 && w.inspects (&object) && findChild<View> (&w.inspector) != nullptr;
