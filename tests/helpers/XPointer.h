@@ -28,4 +28,20 @@ inline void dragPointer (juce::Point<int> from, juce::Point<int> to)
     runTool ({ "xdotool", "mouseup", "1" });
 }
 
+/** One click of the left button at `screen` (two for a double-click), after
+    the move there has been handled; `keys` (xdotool's names, "ctrl+shift")
+    are held during the click. */
+inline void clickPointer (juce::Point<int> screen, int clicks = 1, const juce::String& keys = {})
+{
+    movePointer (screen);
+    pumpMessagesFor (50);
+    juce::StringArray args { "xdotool" };
+    if (keys.isNotEmpty())
+        args.addArray ({ "keydown", keys });
+    args.addArray ({ "click", "--repeat", juce::String (clicks), "--delay", "80", "1" });
+    if (keys.isNotEmpty())
+        args.addArray ({ "keyup", keys });
+    runTool (args);
+}
+
 } // namespace lumivar::test

@@ -54,8 +54,12 @@ void AutomationKeyHandle::mouseExit (const MouseEvent& e)
 
 void AutomationKeyHandle::mouseDown (const MouseEvent& e)
 {
+    // The press may select the key: the Inspector showing this curve then
+    // builds its editor again and this handle is gone.
+    const BailOutChecker checker (this);
     InspectableContentComponent::mouseDown (e);
-    repaint();
+    if (! checker.shouldBailOut())
+        repaint();
 }
 
 void AutomationKeyHandle::mouseUp (const MouseEvent&)

@@ -199,7 +199,11 @@ bool AutomationKeyUI::hitTest (int x, int y)
 
 void AutomationKeyUI::mouseDown (const MouseEvent& e)
 {
+    // The selection the press makes may delete this view.
+    const BailOutChecker checker (this);
     BaseItemMinimalUI<AutomationKey>::mouseDown (e);
+    if (checker.shouldBailOut())
+        return;
 
     auto* key = getKey();
     if (key == nullptr)

@@ -73,7 +73,11 @@ bool CubicEasingUI::hitTest (int x, int y)
 
 void CubicEasingUI::mouseDown (const MouseEvent& e)
 {
+    // The selection the press makes may delete this view.
+    const BailOutChecker checker (this);
     EasingUI::mouseDown (e);
+    if (checker.shouldBailOut())
+        return;
 
     // Remembered at every press (a Ctrl press retypes the segment instead), so
     // the release's step always starts where this drag started.

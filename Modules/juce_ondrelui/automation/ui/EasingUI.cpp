@@ -282,8 +282,12 @@ void EasingUI::mouseExit (const MouseEvent& e)
 
 void EasingUI::mouseDown (const MouseEvent& e)
 {
+    // The press may select the easing: the Inspector showing this curve then
+    // builds its editor again and this view is gone.
+    const BailOutChecker checker (this);
     InspectableContentComponent::mouseDown (e);
-    repaint();
+    if (! checker.shouldBailOut())
+        repaint();
 }
 
 void EasingUI::mouseUp (const MouseEvent&)

@@ -97,7 +97,11 @@ bool GenericEasingUI::hitTest (int x, int y)
 
 void GenericEasingUI::mouseDown (const MouseEvent& e)
 {
+    // The selection the press makes may delete this view.
+    const BailOutChecker checker (this);
     EasingUI::mouseDown (e);
+    if (checker.shouldBailOut())
+        return;
 
     if (firstHandle != nullptr && firstHandle->getPoint() != nullptr)
         firstAtPress = Easing::readPoint (firstHandle->getPoint());

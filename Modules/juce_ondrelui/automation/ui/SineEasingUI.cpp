@@ -56,7 +56,11 @@ bool SineEasingUI::hitTest (int x, int y)
 
 void SineEasingUI::mouseDown (const MouseEvent& e)
 {
+    // The selection the press makes may delete this view.
+    const BailOutChecker checker (this);
     EasingUI::mouseDown (e);
+    if (checker.shouldBailOut())
+        return;
 
     if (! e.mods.isCtrlDown() && handle.getPoint() != nullptr)
         valueAtPress = Easing::readPoint (handle.getPoint());

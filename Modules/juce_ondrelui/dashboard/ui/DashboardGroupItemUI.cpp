@@ -122,7 +122,13 @@ void DashboardGroupItemUI::mouseDown (const MouseEvent& e)
 
         innerCanvas->hitOnlyOnItems = true;
         if (isEditMode() && isItemAlive())
+        {
+            // The selection may delete this view.
+            const BailOutChecker checker (this);
             groupItem->select (false);
+            if (checker.shouldBailOut())
+                return;
+        }
         DashboardItemUI::mouseDown (e.getEventRelativeTo (this));
         return;
     }

@@ -239,9 +239,12 @@ void BaseItemMinimalUI<T>::mouseExit (const MouseEvent& e)
 template <class T>
 void BaseItemMinimalUI<T>::mouseDown (const MouseEvent& e)
 {
+    // The press may select the item: an Inspector holding this view then
+    // builds its editor again and the view is gone.
+    const Component::BailOutChecker checker (this);
     InspectableContentComponent::mouseDown (e);
 
-    if (e.eventComponent != this || ! isItemAlive())
+    if (checker.shouldBailOut() || e.eventComponent != this || ! isItemAlive())
         return;
 
     if (! e.mods.isRightButtonDown())

@@ -1284,9 +1284,12 @@ T* BaseManagerUI<M, T, U>::addItemFromUI (T* item, bool, Point<int>)
 template <class M, class T, class U>
 void BaseManagerUI<M, T, U>::mouseDown (const MouseEvent& e)
 {
+    // The press may select the list: an Inspector holding this view then
+    // builds its editor again and the view is gone.
+    const Component::BailOutChecker checker (this);
     InspectableContentComponent::mouseDown (e);
 
-    if (e.eventComponent != this)
+    if (checker.shouldBailOut() || e.eventComponent != this)
         return;
 
     if (e.mods.isLeftButtonDown())

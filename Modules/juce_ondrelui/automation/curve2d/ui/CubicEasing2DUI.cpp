@@ -103,8 +103,11 @@ void CubicEasing2DUI::mouseDown (const MouseEvent& e)
     if (cu == nullptr)
         return;
 
+    // The selection the press makes may delete this view (a Shift press adds
+    // the easing to the curve's selection, and the Inspector shows both anew).
+    const BailOutChecker checker (this);
     Easing2DUI::mouseDown (e);
-    if (! e.mods.isCtrlDown())
+    if (! checker.shouldBailOut() && ! e.mods.isCtrlDown())
     {
         anchor1AtPress = cu->getAnchor1();
         anchor2AtPress = cu->getAnchor2();

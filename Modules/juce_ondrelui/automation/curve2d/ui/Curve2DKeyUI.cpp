@@ -130,7 +130,11 @@ bool Curve2DKeyUI::isInterestedInDrag (const MouseEvent& e)
 
 void Curve2DKeyUI::mouseDown (const MouseEvent& e)
 {
+    // The selection the press makes may delete this view.
+    const BailOutChecker checker (this);
     BaseItemMinimalUI<Curve2DKey>::mouseDown (e);
+    if (checker.shouldBailOut())
+        return;
 
     auto* k = getKey();
     // The base takes the drag reference only for presses on the view itself;

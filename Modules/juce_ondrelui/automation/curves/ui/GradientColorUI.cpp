@@ -72,9 +72,12 @@ void GradientColorUI::mouseDown (const MouseEvent& e)
     if (! isItemAlive())
         return;
 
-    // Selects the key, and for a press on the handle itself stores the move reference.
+    // Selects the key, and for a press on the handle itself stores the move
+    // reference. The selection may delete this view (the Inspector showing the
+    // gradient builds its editor again).
+    const BailOutChecker checker (this);
     BaseItemMinimalUI<GradientColor>::mouseDown (e);
-    if (! isItemAlive())
+    if (checker.shouldBailOut() || ! isItemAlive())
         return;
 
     const bool onSwatch = e.eventComponent != this && isParentOf (e.eventComponent);

@@ -127,7 +127,13 @@ void FloatParameterLabelUI::mouseDownInternal (const MouseEvent& e)
         return;
 
     if (e.mods.isLeftButtonDown() && e.mods.isCommandDown())
+    {
+        // A value that changes its object's parameters rebuilds the editor holding this label.
+        const BailOutChecker checker (this);
         p->resetValueOnSelection();
+        if (checker.shouldBailOut())
+            return;
+    }
 
     valueAtMouseDown = p->floatValue();
     dragOffset = 0.0f;

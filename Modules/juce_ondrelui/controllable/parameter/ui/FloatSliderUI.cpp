@@ -251,6 +251,9 @@ void FloatSliderUI::mouseDownInternal (const MouseEvent& e)
     initValue = p->floatValue();
     initNormalizedValue = getParamNormalizedValue();
 
+    // A value that changes its object's parameters rebuilds the editor holding this slider.
+    Component::SafePointer<Component> safe (this);
+
     if (e.mods.isLeftButtonDown())
     {
         if (e.mods.isCommandDown())
@@ -264,7 +267,9 @@ void FloatSliderUI::mouseDownInternal (const MouseEvent& e)
                 setParamNormalizedValue (getValueFromMouse());
         }
     }
-    repaint();
+
+    if (safe != nullptr)
+        repaint();
 }
 
 void FloatSliderUI::mouseDrag (const MouseEvent& e)

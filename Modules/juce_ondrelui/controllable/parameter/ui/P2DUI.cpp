@@ -165,12 +165,14 @@ void P2DUI::mouseDrag (const MouseEvent& e)
 
 void P2DUI::mouseUpInternal (const MouseEvent&)
 {
-    if (pointParameter != nullptr && ! mouseDownValue.isVoid() && parameter != nullptr)
-        pointParameter->setUndoableValueOnSelection (mouseDownValue, pointParameter->getValue());
-    mouseDownValue = var();
+    const auto from = std::exchange (mouseDownValue, var());
     mouseDownNormalizedValue = var();
     setMouseCursor (MouseCursor::NormalCursor);
     repaint();
+
+    // Last: a value that changes its object's parameters rebuilds the editor holding this view.
+    if (pointParameter != nullptr && ! from.isVoid() && parameter != nullptr)
+        pointParameter->setUndoableValueOnSelection (from, pointParameter->getValue());
 }
 
 void P2DUI::addPopupMenuItems (PopupMenu* menu)

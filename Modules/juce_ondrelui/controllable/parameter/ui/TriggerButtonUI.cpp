@@ -59,7 +59,9 @@ void TriggerButtonUI::mouseDownInternal (const MouseEvent&)
 
     // One trigger fires its selected equivalents too; a list already holds them.
     const bool onSelection = triggers.size() == 1;
-    for (auto& ref : triggers)
+    // A trigger may rebuild the editor holding this button: walk a copy.
+    const auto toFire = triggers;
+    for (auto& ref : toFire)
         if (auto* t = ref.get())
             t->trigger (onSelection);
 }
