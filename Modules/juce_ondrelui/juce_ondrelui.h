@@ -163,6 +163,7 @@
 #include "manager/Factory.h"
 #include "manager/StreamedItemsForm.h"
 #include "manager/BaseManagerCore.h"
+#include "manager/LoadCheck.h"
 #include "manager/BaseManager.h"
 #include "manager/BaseManagerActions.h"
 #include "automation/easing/Easing.h"

@@ -4,6 +4,7 @@
 #include "manager/BaseItem.cpp"
 #include "manager/StreamedItemsForm.cpp"
 #include "manager/BaseManagerCore.cpp"
+#include "manager/LoadCheck.cpp"
 #include "manager/ui/ItemViewHelpers.cpp"
 #include "manager/ui/ItemRemovalConfirmation.cpp"
 #include "manager/ui/ItemResizerComponent.cpp"

@@ -721,6 +721,61 @@ TEST (LVEngineShutdown, DeletesEveryConsoleSingletonForGood)
 // fixture's link and the Art-Net output) and the project is as it was. Every
 // saved list's own saved form, as SAVE gives it, loads: its items are made
 // anew and nothing is refused.
+// A cuelist's chaser speed drawn as a curve: a LOAD of the chaser options in
+// their own saved form but for the curve's keys, given as something else than
+// a list of objects, lost the keys (or made one default key of them) and
+// switched the chaser on beside. Now it is refused whole, and so is the same
+// curve loaded into the speed by a script.
+TEST_F (ConsoleEngineTest, ALoadOfChaserOptionsWithBrokenCurveKeysChangesNothing)
+{
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    ASSERT_NE (cuelist, nullptr);
+    cuelist->chaserSpeed->setControlMode (Parameter::AUTOMATION);
+    auto* curve = dynamic_cast<ParameterNumberAutomation*> (cuelist->chaserSpeed->getAutomation());
+    ASSERT_NE (curve, nullptr);
+    curve->stopPlaying();   // its position stays where the forms are compared
+    ASSERT_NE (curve->automation.addKey (0.5f, 0.25f, false), nullptr);
+    ASSERT_EQ (curve->automation.items.size(), 3);
+
+    const auto address = cuelist->chaserOptions.getControlAddress();
+    const auto before = JSON::toString (cuelist->getJSONData());
+    const var saved = cuelist->chaserOptions.getJSONDataDefault();   // what SAVE answers
+
+    auto entryOf = [] (var& form, Parameter* p) -> var*
+    {
+        for (auto& entry : *form["parameters"].getArray())
+            if (entry["controlAddress"].toString() == "/" + p->shortName)
+                return &entry;
+        return nullptr;
+    };
+
+    for (const var& keys : { var ("x"), var (Array<var> { 1 }) })
+    {
+        SCOPED_TRACE (JSON::toString (keys));
+        var form = saved.clone();
+        auto* speed = entryOf (form, cuelist->chaserSpeed);
+        ASSERT_NE (speed, nullptr);
+        (*speed)["paramAutomation"]["automation"].getDynamicObject()->setProperty ("items", keys);
+        form["parameters"].getArray()->add (JSON::parse ("{\"controlAddress\": \"/" + cuelist->isChaser->shortName + "\", \"value\": true}"));
+
+        log.clear();
+        lumivar::test::sendRemoteCommand ("LOAD", { { "address", address }, { "data", JSON::toString (form, true) } });
+        EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return log.anyLineContains ("LOAD of " + address + " refused, nothing was changed"); }, 10000))
+            << lumivar::test::joined (log.getLines());
+        EXPECT_TRUE (log.anyLineContains ("saved items are not a list")) << lumivar::test::joined (log.getLines());
+        EXPECT_FALSE (cuelist->isChaser->boolValue());
+        EXPECT_EQ (JSON::toString (cuelist->getJSONData()), before);
+
+        log.clear();
+        const var script = cuelist->chaserSpeed->getScriptObject();
+        Array<var> args { *speed };
+        const var loaded = script.getDynamicObject()->invokeMethod ("loadJSONData", var::NativeFunctionArgs (script, args.getRawDataPointer(), args.size()));
+        EXPECT_FALSE ((bool) loaded);
+        EXPECT_TRUE (log.anyLineContains ("Nothing loaded: a list is not in its saved form")) << lumivar::test::joined (log.getLines());
+        EXPECT_EQ (JSON::toString (cuelist->getJSONData()), before);
+    }
+}
+
 TEST_F (ConsoleEngineTest, RemoteLoadsTakeEveryListsSavedFormAndRefuseAnyOtherWhole)
 {
     fillEveryManager();

@@ -249,8 +249,8 @@ AutomationKey* Automation::addKey (float keyPosition, float keyValue, bool addTo
 
     auto* data = new DynamicObject();
     data->setProperty ("index", index);
-    addItem (k, var (data), addToUndo, true);
-    return k;
+    // A refused key is deleted by the list: only what it took is handed back.
+    return addItem (k, var (data), addToUndo, true);
 }
 
 void Automation::addKeys (Array<AutomationKey*> keys, bool addToUndo)
@@ -261,16 +261,29 @@ void Automation::addKeys (Array<AutomationKey*> keys, bool addToUndo)
     for (auto* k : keys)
         adopt (k);
 
+    // Refused before the keys they replace go: a curve that cannot take
+    // them keeps what it has.
+    if (refusesItemsOfDepth ([&keys] { return deepestFormOf (keys); }, "Not added"))
+    {
+        for (auto* k : keys)
+            delete k;
+        return;
+    }
+
     auto toRemove = getKeysBetween (keys.getFirst()->position->floatValue(), keys.getLast()->position->floatValue());
 
     if (addToUndo && ! isBeingTornDown())
     {
-        Array<UndoableAction*> actions;
-        if (! toRemove.isEmpty())
-            actions.addArray (makeRemoveItemsActions (toRemove));
-        actions.add (makeAddItemsAction (keys));
-        UndoMaster::getInstance()->performActions ("Add Keys", actions);
-        return;
+        // None while a file loads: the keys are then added directly.
+        if (auto* add = makeAddItemsAction (keys))
+        {
+            Array<UndoableAction*> actions;
+            if (! toRemove.isEmpty())
+                actions.addArray (makeRemoveItemsActions (toRemove));
+            actions.add (add);
+            UndoMaster::getInstance()->performActions ("Add Keys", actions);
+            return;
+        }
     }
 
     if (! toRemove.isEmpty())
@@ -362,6 +375,8 @@ void Automation::insertKeyAt (float keyPosition)
 
     auto* formerNext = k->nextKey;
     auto* added = addKey (keyPosition, v, true);
+    if (added == nullptr)
+        return;
     added->easingType->setValueWithKey (k->easingType->getValueKey());
 
     auto* left = dynamic_cast<CubicEasing*> (k->easing.get());

@@ -122,6 +122,11 @@ var ParameterAutomation::getJSONData (bool includeNonOverriden)
     return data;
 }
 
+Controllable* ParameterAutomation::getControllableSavingThis() const
+{
+    return parameter.get();
+}
+
 void ParameterAutomation::loadJSONDataInternal (var data)
 {
     BaseItem::loadJSONDataInternal (data);

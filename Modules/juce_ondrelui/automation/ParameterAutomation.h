@@ -38,6 +38,8 @@ public:
 
     var getJSONData (bool includeNonOverriden = false) override;
     void loadJSONDataInternal (var data) override;
+    /** Saved under its parameter's "paramAutomation". */
+    Controllable* getControllableSavingThis() const override;
     void onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable* c) override;
 
     void run() override;

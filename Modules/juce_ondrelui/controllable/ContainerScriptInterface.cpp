@@ -447,12 +447,7 @@ void ContainerScriptInterface::registerMethods (DynamicObject& d)
         if (! treeLock.lockWasGained())
             return false;
         // Checked whole before the load clears anything, as a remote LOAD is.
-        if (! BaseManagerCore::holdsOnlySavedLists (a.arguments[0], *cc))
-        {
-            NLOGWARNING (cc->niceName, "Nothing loaded: a list is not in its saved form");
-            return false;
-        }
-        if (const auto r = SavedDepth::checkLoad (*cc, a.arguments[0]); r.failed())
+        if (const auto r = LoadCheck::intoContainer (*cc, a.arguments[0]); r.failed())
         {
             NLOGWARNING (cc->niceName, "Nothing loaded: " << r.getErrorMessage());
             return false;

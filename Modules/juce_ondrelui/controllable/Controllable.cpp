@@ -143,6 +143,12 @@ void Controllable::initScriptObject (DynamicObject& d)
         const ScriptStructureLock treeLock;
         if (! treeLock.lockWasGained())
             return false;
+        // Checked whole first: an automation's keys are a list like any other.
+        if (const auto r = LoadCheck::intoControllable (*c, a.arguments[0]); r.failed())
+        {
+            NLOGWARNING (c->niceName, "Nothing loaded: " << r.getErrorMessage());
+            return false;
+        }
         c->loadJSONData (a.arguments[0]);
         return true;
     });

@@ -78,6 +78,12 @@ public:
     virtual void acceptDataDrop (var) {}
     virtual void remove() {}
     virtual bool acceptDroppedItem (ControllableContainer*, bool /*addToUndo*/, int /*index*/)    { return false; }
+
+    /** The controllable whose saved form holds this container's under a key
+        of its own, for a container that no parent holds (a parameter's
+        automation); null for any other. */
+    virtual Controllable* getControllableSavingThis() const     { return nullptr; }
+
     /** Remote control: true when the container took a message for its child
         (or, below, for an address it holds) itself. */
     virtual bool handleRemoteMessageForChild (Controllable*, const OSCMessageData&, const String& /*sourceId*/) { return false; }

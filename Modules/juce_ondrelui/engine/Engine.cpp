@@ -683,6 +683,14 @@ void Engine::reportSaveFailure (const String& error)
                  "Damned ! Something went wrong when saving the file, you should definitely try to save it again.", "Gotcha");
 }
 
+String Engine::describeTooDeepToSave()
+{
+    const auto place = SavedDepth::deepestPlaceUnder (*this);
+    return "The project was not saved: it nests deeper than the " + String (SafeJSON::maxDepth)
+         + " levels a project file can be opened with" + (place.isNotEmpty() ? ", at " + place : String())
+         + ". The previous file is kept as it was.";
+}
+
 Result Engine::saveDocument (const File& file)
 {
     return saveDocumentData (file);
@@ -699,6 +707,15 @@ Result Engine::saveDocumentData (const File& file)
     }
 
     const auto written = writeProjectFile (file, getDocumentOptions().compressFile);
+    if (written.outcome == ProjectFileWriter::Outcome::tooDeep)
+    {
+        const auto why = describeTooDeepToSave();
+        NLOGERROR ("Engine", why);
+        // Headless, the log line is the message.
+        if (hasMainWindow())
+            showMessage (MessageBoxIconType::WarningIcon, "Session save error", why, "OK");
+        return Result::fail (why);
+    }
     if (! written.wasWritten())
     {
         reportSaveFailure (written.error);
@@ -966,6 +983,12 @@ ProjectFileWriter::WriteResult Engine::writeProjectFile (const File& target, boo
 Result Engine::writeSideFile (const File& target, const String& logLine)
 {
     const auto written = writeProjectFile (target, false);
+    if (written.outcome == ProjectFileWriter::Outcome::tooDeep)
+    {
+        const auto why = describeTooDeepToSave();
+        NLOGERROR ("Engine", why);
+        return Result::fail (why);
+    }
     if (! written.wasWritten())
     {
         NLOGERROR ("Engine", "Error saving the document");

@@ -244,6 +244,9 @@ private:
     /** Clears the document's file without counting it as a change. */
     void resetDocumentFile();
     void reportSaveFailure (const String& error);
+    /** A save the nesting bound refused: why and where, logged and returned.
+        No retry can change it, so it never asks for one. */
+    String describeTooDeepToSave();
     /** The project's form written to the file as it is made (a streamed save). */
     ProjectFileWriter::WriteResult writeProjectFile (const File& target, bool allOnOneLine);
     Result writeSideFile (const File& target, const String& logLine);

@@ -243,8 +243,8 @@ ProjectFileWriter::WriteResult ProjectFileWriter::writeJSON (const File& target,
     });
 
     if (tooDeep)
-        result = { Outcome::writeFailed, "the data nests deeper than the " + String (SafeJSON::maxDepth)
-                                             + " levels it could be read back with" };
+        result = { Outcome::tooDeep, "the data nests deeper than the " + String (SafeJSON::maxDepth)
+                                         + " levels it could be read back with" };
     return result;
 }
 

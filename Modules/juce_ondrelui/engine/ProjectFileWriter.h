@@ -16,7 +16,9 @@ namespace juce
 class ProjectFileWriter
 {
 public:
-    enum class Outcome { written, couldNotOpen, writeFailed, replaceFailed };
+    /** tooDeep: the data nests deeper than a file can be read back with;
+        nothing was replaced, and writing again cannot change that. */
+    enum class Outcome { written, couldNotOpen, writeFailed, replaceFailed, tooDeep };
 
     struct WriteResult
     {
@@ -29,7 +31,7 @@ public:
     static constexpr int streamBufferSize = 32768;
 
     /** Creates the parent folder when needed. Data nested deeper than the
-        reader takes (SafeJSON::maxDepth) is not written: writeFailed. */
+        reader takes (SafeJSON::maxDepth) is not written: tooDeep. */
     static WriteResult writeJSON (const File& target, const var& data, bool allOnOneLine);
 
     /** The same for a copy of another file's bytes. */

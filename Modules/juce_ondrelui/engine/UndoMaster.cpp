@@ -31,22 +31,39 @@ bool UndoMaster::undo()
     if (! canUndo())
         return false;
 
-    undoRefused = false;
+    stepRefused = false;
     UndoManager::undo();
-    if (! undoRefused)
+    if (! stepRefused)
         return true;
 
     // The refusing action left its item in place, so its perform finds
     // nothing to do; the step's other actions are done again.
-    undoRefused = false;
+    stepRefused = false;
     UndoManager::redo();
     return false;
 }
 
-void UndoMaster::refuseCurrentUndo() noexcept
+bool UndoMaster::redo()
+{
+    if (! canRedo())
+        return false;
+
+    stepRefused = false;
+    UndoManager::redo();
+    if (! stepRefused)
+        return true;
+
+    // The refusing action kept what it would have brought, so its undo finds
+    // nothing to do; the step's other actions are undone again.
+    stepRefused = false;
+    UndoManager::undo();
+    return false;
+}
+
+void UndoMaster::refuseCurrentStep() noexcept
 {
     if (auto* um = getInstanceWithoutCreating(); um != nullptr && um->isPerformingUndoRedo())
-        um->undoRefused = true;
+        um->stepRefused = true;
 }
 
 void UndoMaster::performAction (const String& transactionName, UndoableAction* action)

@@ -21,14 +21,21 @@ public:
     void performActions (const String& transactionName, Array<UndoableAction*> actions);
 
     /** Undoes the last step. A step whose undo an action refused (an item
-        its list keeps) stays where it was: what its other actions undid is
-        done again, and false is returned. JUCE's own undo would drop the
-        whole history on a failed step, so actions report refusal through
-        refuseCurrentUndo and answer true. */
+        its list keeps, an item that would nest the project too deep where it
+        comes back) stays where it was: what its other actions undid is done
+        again, and false is returned. JUCE's own undo would drop the whole
+        history on a failed step, so actions report refusal through
+        refuseCurrentStep and answer true. */
     bool undo();
 
-    /** Called by an action from inside its undo when it could not undo. */
-    static void refuseCurrentUndo() noexcept;
+    /** Redoes the next step, with the same rule: a step whose redo an action
+        refused stays undone, what its other actions redid is undone again,
+        and false is returned. */
+    bool redo();
+
+    /** Called by an action from inside its undo or redo when it could not
+        do it; the action keeps what it needs to try again later. */
+    static void refuseCurrentStep() noexcept;
 
     /** True while an action handed to this undo master is being performed:
         edits made by an action's own perform step act directly. */
@@ -52,7 +59,7 @@ private:
     void finishOutermostTransaction();
 
     int performingDepth = 0;
-    bool undoRefused = false;
+    bool stepRefused = false;
     bool keepProjectMark = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoMaster)

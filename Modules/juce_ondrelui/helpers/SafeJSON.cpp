@@ -1,3 +1,6 @@
+#include <optional>
+#include <unordered_map>
+
 namespace juce
 {
 
@@ -126,36 +129,154 @@ var SafeJSON::parse (const String& text)
     return result;
 }
 
-int SafeJSON::depthOf (const var& value, int stopAbove)
+namespace
 {
-    // Iterative: a value built in memory (by a script) may nest deeper than any stack.
-    struct Pending { const var* v; int depth; };
-    std::vector<Pending> pending { { &value, 1 } };
-    int deepest = 0;
-
-    while (! pending.empty())
+    /** What a var holds that JSON nests, its object or its list (null for
+        anything else), and whether more than one var may hold it: an object
+        held by one var only cannot come up twice in a walk (every part of
+        parsed text is such), while a list does not tell how many hold it. */
+    struct NestingPart
     {
-        const auto [v, depth] = pending.back();
-        pending.pop_back();
+        const void* part = nullptr;
+        bool maybeShared = false;
+    };
 
-        auto* object = v->getDynamicObject();
-        const auto* array = v->getArray();
-        if (object == nullptr && array == nullptr)
-            continue;
-
-        deepest = jmax (deepest, depth);
-        if (depth > stopAbove)
-            return depth;
-
-        if (object != nullptr)
-            for (auto& p : object->getProperties())
-                pending.push_back ({ &p.value, depth + 1 });
-        else
-            for (auto& e : *array)
-                pending.push_back ({ &e, depth + 1 });
+    NestingPart nestingPart (const var& v)
+    {
+        if (auto* object = v.getDynamicObject())
+            return { object, object->getReferenceCount() > 1 };
+        if (auto* array = v.getArray())
+            return { array, true };
+        return {};
     }
 
-    return deepest;
+    /** What is known of a part once it is walked: its depth and how many
+        objects and lists it holds written out, itself counted. */
+    struct PartSize
+    {
+        int depth = 0;
+        int64 written = 0;
+    };
+
+    /** One object or list on the way down, and the next member to look at. */
+    struct ShapeFrame
+    {
+        const var* value;
+        NestingPart part;
+        int next = 0;
+        PartSize below;
+
+        const var* member (int i) const
+        {
+            if (auto* object = value->getDynamicObject())
+            {
+                auto& properties = object->getProperties();
+                return i < properties.size() ? &properties.getValueAt (i) : nullptr;
+            }
+            auto* array = value->getArray();
+            return i < array->size() ? &array->getReference (i) : nullptr;
+        }
+
+        void add (const PartSize& member)
+        {
+            below.depth = jmax (below.depth, member.depth);
+            // Saturated: a few shared levels can stand for more than 2^63.
+            below.written = jmin ((int64) 1 << 62, below.written + member.written);
+        }
+    };
+}
+
+SafeJSON::Shape SafeJSON::shapeOf (const var& value, int stopAbove)
+{
+    // Iterative: a value built in memory may nest deeper than any stack. A
+    // part that may be shared is remembered, with its size once known, so it
+    // is walked once, and one met again on its own way down holds itself.
+    std::unordered_map<const void*, std::optional<PartSize>> shared;
+    std::vector<ShapeFrame> path;
+    Shape shape;
+
+    enum class Met { known, pushed, onItsOwnWay };
+    auto meet = [&] (const var& v, PartSize& size) -> Met
+    {
+        const auto part = nestingPart (v);
+        if (part.part == nullptr)
+        {
+            size = {};
+            return Met::known;
+        }
+
+        if (part.maybeShared)
+        {
+            const auto [it, isNew] = shared.try_emplace (part.part);
+            if (! isNew)
+            {
+                if (! it->second.has_value())
+                    return Met::onItsOwnWay;
+                size = *it->second;
+                return Met::known;
+            }
+        }
+
+        path.push_back ({ &v, part });
+        ++shape.parts;
+        return Met::pushed;
+    };
+
+    PartSize size;
+    if (meet (value, size) == Met::known)
+        return shape;
+
+    while (! path.empty())
+    {
+        if ((int) path.size() > stopAbove)
+            return { stopAbove + 1, false, shape.parts, shape.written };
+
+        auto& frame = path.back();
+        if (const auto* m = frame.member (frame.next++))
+        {
+            const auto met = meet (*m, size);
+            if (met == Met::onItsOwnWay)
+                return { stopAbove + 1, true, shape.parts, shape.written };
+            if (met == Met::known)
+                path.back().add (size);
+            continue;
+        }
+
+        const PartSize own { frame.below.depth + 1, jmin ((int64) 1 << 62, frame.below.written + 1) };
+        if (frame.part.maybeShared)
+            shared[frame.part.part] = own;
+        path.pop_back();
+
+        if (path.empty())
+        {
+            shape.depth = own.depth;
+            shape.written = own.written;
+        }
+        else
+        {
+            path.back().add (own);
+        }
+    }
+
+    return shape;
+}
+
+Result SafeJSON::checkWritable (const var& value)
+{
+    const auto shape = shapeOf (value);
+    if (shape.holdsItself)
+        return Result::fail ("the data holds itself (an object or a list inside its own members)");
+    if (shape.depth > maxDepth)
+        return Result::fail ("the data nests deeper than " + String (maxDepth) + " levels");
+    if (shape.repeatsItsPartsTooOften())
+        return Result::fail (repeatsItsParts);
+    return Result::ok();
+}
+
+int SafeJSON::depthOf (const var& value, int stopAbove)
+{
+    const auto shape = shapeOf (value, stopAbove);
+    return shape.holdsItself ? stopAbove + 1 : shape.depth;
 }
 
 } // namespace juce

@@ -28,11 +28,47 @@ struct SafeJSON
     /** Void for refused or invalid text. */
     static var parse (const String& text);
 
-    /** How deep the value nests as JSON text ({} and [] count one level, a
-        number or a text none), as the scan counts it: what the program writes
-        must not pass maxDepth, or it cannot read it back. The walk stops
-        below stopAbove levels: a deeper value gives stopAbove + 1. */
+    /** How a value nests as JSON text ({} and [] count one level, a number
+        or a text none), as the scan counts it, and whether it holds itself:
+        data made in memory (by a script) can hold an object or a list inside
+        itself, which no text can say and no walk of it ends. */
+    struct Shape
+    {
+        int depth = 0;
+        bool holdsItself = false;
+        /** Its objects and lists, each counted once, and as its text would
+            hold them (a part held twice written twice); both stop counting
+            where the walk stops. */
+        int64 parts = 0, written = 0;
+
+        /** Whether written out it would hold far more than it holds: a few
+            levels that each hold the one below twice stand for more objects
+            than any project has, which no load or save would ever finish. */
+        bool repeatsItsPartsTooOften() const noexcept
+        {
+            return written > 16 * parts + 100000;
+        }
+    };
+
+    /** The value's shape, without recursion; an object or a list that more
+        than one place holds is walked once, so data that shares its parts
+        costs what its distinct parts cost. The walk stops below stopAbove
+        levels: a deeper value gives stopAbove + 1. */
+    static Shape shapeOf (const var& value, int stopAbove = maxDepth);
+
+    /** The depth of shapeOf, what the program writes must not pass maxDepth,
+        or it cannot read it back; a value that holds itself has no depth and
+        gives stopAbove + 1. */
     static int depthOf (const var& value, int stopAbove = maxDepth);
+
+    /** Ok when JSON text of the value can be written and read back: it holds
+        no part of itself and nests no deeper than maxDepth. JUCE's writer
+        recurses once per level and never ends on a value that holds itself,
+        so data a script made is checked with this before it is written. */
+    static Result checkWritable (const var& value);
+
+    /** Why data whose parts repeat too often (Shape) is refused. */
+    static constexpr const char* repeatsItsParts = "its data holds its own parts over and over, far more objects than it has once written out";
 };
 
 } // namespace juce

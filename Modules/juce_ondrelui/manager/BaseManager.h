@@ -270,12 +270,28 @@ public:
         return new AddItemAction (this, item, data);
     }
 
+    /** Null while the project loads, for no items, or when the items' data
+        (their own forms when data is void) would nest the project too deep;
+        the items stay the caller's then. */
     virtual UndoableAction* makeAddItemsAction (Array<T*> newItems, var data = var())
     {
         if (mainEngineIsLoadingFile() || newItems.isEmpty())
             return nullptr;
 
+        if (refusesItemsOfDepth ([&] { return data.isArray() ? SafeJSON::depthOf (data) - 1 : deepestFormOf (newItems); }, "Not added"))
+            return nullptr;
+
         return new AddItemsAction (this, newItems, data);
+    }
+
+    /** How deep the deepest of the items' saved forms nests (SafeJSON::depthOf). */
+    static int deepestFormOf (const Array<T*>& list)
+    {
+        int deepest = 1;
+        for (auto* i : list)
+            if (i != nullptr)
+                deepest = jmax (deepest, SafeJSON::depthOf (i->getJSONData()));
+        return deepest;
     }
 
     //==============================================================================
@@ -1014,6 +1030,11 @@ public:
             return var();
 
         const var data = a.numArguments >= 2 && a.arguments[1].isObject() ? a.arguments[1] : var();
+        if (const auto r = LoadCheck::asNewItem (*this, data); r.failed())
+        {
+            NLOGWARNING (niceName, "Not added: " << r.getErrorMessage());
+            return var();
+        }
 
         if (factory != nullptr && factory->definitions.size() != 1)
         {

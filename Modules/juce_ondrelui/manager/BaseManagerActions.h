@@ -81,6 +81,11 @@ protected:
         (it says why): the item and this action stay as they were. */
     bool removeItemAndKeepData()
     {
+        // Still holding the item a refused step kept from coming back: it is
+        // in no list, and an item of the same name is someone else's.
+        if (holdsRemovedItem)
+            return true;
+
         auto* item = getItem();
         auto* m = this->getManager();
         if (item == nullptr || m == nullptr || ! m->containsItem (item))
@@ -106,6 +111,14 @@ protected:
         auto* m = this->getManager();
         if (m == nullptr || ! holdsRemovedItem)
             return;
+
+        // Brought back only where the project can still be saved; refused,
+        // the step stays where it was and the item stays held here.
+        if (m->refusesItemsOfDepth ([this] { return SafeJSON::depthOf (this->data); }, "Not brought back"))
+        {
+            UndoMaster::refuseCurrentStep();
+            return;
+        }
 
         holdsRemovedItem = false;
         if (auto* added = m->addItemFromJSON (this->data, false))
@@ -167,7 +180,7 @@ public:
     bool undo() override
     {
         if (! this->removeItemAndKeepData())
-            UndoMaster::refuseCurrentUndo();
+            UndoMaster::refuseCurrentStep();
         return true;
     }
 };
@@ -271,6 +284,9 @@ protected:
     /** False when the list refused to remove some of them. */
     bool removeItemsAndKeepData()
     {
+        if (holdsRemovedItems)
+            return true;
+
         auto* m = this->getManager();
         if (m == nullptr)
         {
@@ -316,6 +332,12 @@ protected:
         auto* m = this->getManager();
         if (m == nullptr || ! holdsRemovedItems)
             return;
+
+        if (m->refusesItemsOfDepth ([this] { return SafeJSON::depthOf (this->data) - 1; }, "Not brought back"))
+        {
+            UndoMaster::refuseCurrentStep();
+            return;
+        }
 
         holdsRemovedItems = false;
         setItems (m->addItemsFromJSON (this->data, false));
@@ -401,7 +423,7 @@ public:
     bool undo() override
     {
         if (! this->removeItemsAndKeepData())
-            UndoMaster::refuseCurrentUndo();
+            UndoMaster::refuseCurrentStep();
         return true;
     }
 

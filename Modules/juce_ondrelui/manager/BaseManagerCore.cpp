@@ -375,8 +375,11 @@ bool BaseManagerCore::checksSavedDepth() const
 {
     if (mainEngineIsLoadingFile() || isCurrentlyLoadingData)
         return false;
+    // An action's first perform does what its maker checked; an undo or a
+    // redo brings back what was checked where it stood then, which may since
+    // lie deeper: they are checked again.
     auto* um = UndoMaster::getInstanceWithoutCreating();
-    return um == nullptr || ! (um->isPerformingAction() || um->isPerformingUndoRedo());
+    return um == nullptr || um->isPerformingUndoRedo() || ! um->isPerformingAction();
 }
 
 bool BaseManagerCore::refusesItemsAtDepth (int itemDepth, const String& refusal)
@@ -401,62 +404,6 @@ String BaseManagerCore::whyNotASavedList (const var& items)
         if (entry.getDynamicObject() == nullptr)
             return "saved items are not a list of objects, none loaded";
     return {};
-}
-
-namespace
-{
-    /** A saved form's lists, walked as its load reads them: the "items" of a
-        list and each item's form, the children under "containers" (by the
-        name the load finds them under) and the forms kept under keys of
-        their own (a group's "itemManager"); never a parameter's value or
-        custom data, whose keys mean nothing to a list. */
-    bool savedListsAreWhole (const var& data, const String& name, ControllableContainer* live)
-    {
-        auto* d = data.getDynamicObject();
-        if (d == nullptr)
-            return true;
-
-        const var items = d->getProperty ("items");
-        if (const auto why = BaseManagerCore::whyNotASavedList (items); why.isNotEmpty())
-        {
-            NLOGWARNING (name, why);
-            return false;
-        }
-        if (auto* list = items.getArray())
-            for (auto& entry : *list)
-                if (! savedListsAreWhole (entry, entry.getProperty ("niceName", name).toString(), nullptr))
-                    return false;
-
-        for (auto& member : d->getProperties())
-        {
-            const auto key = member.name.toString();
-            if (key == "items" || key == "parameters" || key == "customData")
-                continue;
-
-            if (key == "containers")
-            {
-                if (auto* children = member.value.getDynamicObject())
-                    for (auto& child : children->getProperties())
-                    {
-                        auto* found = live != nullptr ? live->getControllableContainerByName (child.name.toString(), false, true) : nullptr;
-                        const auto childName = found != nullptr ? found->niceName
-                                                                : child.value.getProperty ("niceName", child.name.toString()).toString();
-                        if (! savedListsAreWhole (child.value, childName, found))
-                            return false;
-                    }
-                continue;
-            }
-
-            if (! savedListsAreWhole (member.value, key, nullptr))
-                return false;
-        }
-        return true;
-    }
-}
-
-bool BaseManagerCore::holdsOnlySavedLists (const var& data, ControllableContainer& target)
-{
-    return savedListsAreWhole (data, target.niceName, &target);
 }
 
 //==============================================================================

@@ -70,9 +70,10 @@ public:
     /** Whether items whose saved forms nest that deep (SafeJSON::depthOf),
         brought into this list, would nest the project past what a file can
         be opened with (SavedDepth); logs why after the refusal ("Not added").
-        Never while the project or this list loads, nor inside an undo step:
-        what they bring back was checked when it first came. The depth is
-        asked for only when the check applies: a load's lists are not walked. */
+        Never while the project or this list loads, nor in an action's first
+        perform, which its maker checked; an undo or a redo is checked, as
+        what it brings back may since lie deeper. The depth is asked for only
+        when the check applies: a load's lists are not walked. */
     template <class DepthOfItems>
     bool refusesItemsOfDepth (DepthOfItems&& depthOfItems, const String& refusal)
     {
@@ -88,11 +89,7 @@ public:
         name; empty when they are. */
     static String whyNotASavedList (const var& items);
 
-    /** Whether every list that loading data into target would fill, target's
-        own and those of its children and of the items the data makes, at any
-        depth, is given in its saved form. The first that is not is logged
-        under its list's name, as its load would log it. Nothing is changed. */
-    static bool holdsOnlySavedLists (const var& data, ControllableContainer& target);
+    // (LoadCheck checks every list of data from outside before it loads.)
 
     //==============================================================================
     // Saved form and OSCQuery

@@ -1201,6 +1201,13 @@ void OSCRemoteControl::processCommand (const String& id, const var& object)
         if (auto* cc = containerAt (data["address"]))
         {
             auto item = data;
+            // A new item's lists, as a LOAD's: in their saved form or not at all.
+            if (auto* list = dynamic_cast<BaseManagerCore*> (cc))
+                if (const auto r = LoadCheck::asNewItem (*list, item); r.failed())
+                {
+                    NLOGWARNING (list->niceName, "Not added: " + r.getErrorMessage());
+                    return;
+                }
             stripExpressions (item);
             cc->acceptDataDrop (item);
         }
@@ -1274,14 +1281,12 @@ void OSCRemoteControl::processCommand (const String& id, const var& object)
             if (c == nullptr)
                 return;
             // The whole data is checked before the load clears anything: a refusal changes nothing.
-            if (! BaseManagerCore::holdsOnlySavedLists (parsed, *c))
+            if (const auto r = LoadCheck::intoContainer (*c, parsed); r.failed())
             {
-                NLOGWARNING (self.niceName, "LOAD of " + address + " refused, nothing was changed");
-                return;
-            }
-            if (const auto r = SavedDepth::checkLoad (*c, parsed); r.failed())
-            {
-                NLOGWARNING (self.niceName, "LOAD of " + address + " refused: " + r.getErrorMessage());
+                if (r.getErrorMessage() == LoadCheck::listNotInSavedForm)
+                    NLOGWARNING (self.niceName, "LOAD of " + address + " refused, nothing was changed");
+                else
+                    NLOGWARNING (self.niceName, "LOAD of " + address + " refused: " + r.getErrorMessage());
                 return;
             }
             stripExpressions (parsed);

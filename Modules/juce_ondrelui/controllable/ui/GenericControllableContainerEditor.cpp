@@ -618,9 +618,19 @@ void GenericControllableContainerEditor::handleContextMenuResult (int id)
                 return;
             // Only a saved container's form replaces this one: other text, and
             // JSON that is not an object, changes nothing.
-            const var data = JSON::parse (SystemClipboard::getTextFromClipboard());
+            var data;
+            const auto read = SafeJSON::parse (SystemClipboard::getTextFromClipboard(), data);
             if (data.getDynamicObject() == nullptr || data.isArray())
+            {
+                if (read.failed())
+                    NLOGWARNING (cc->niceName, "Nothing pasted: " << read.getErrorMessage());
                 return;
+            }
+            if (const auto r = LoadCheck::intoContainer (*cc, data); r.failed())
+            {
+                NLOGWARNING (cc->niceName, "Nothing pasted: " << r.getErrorMessage());
+                return;
+            }
             cc->loadJSONData (data, false);
             return;
         }

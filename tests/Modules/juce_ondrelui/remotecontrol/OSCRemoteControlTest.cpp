@@ -390,6 +390,22 @@ TEST_F (RemoteFixture, ALoadOfAListNotInItsSavedFormChangesNothing)
     var brokenInside = ownDashboards.clone();
     brokenInside["items"][0]["itemManager"]["items"][0]["itemManager"].getDynamicObject()->setProperty ("items", "x");
 
+    // A curve's keys are a list too, held by its parameter: the show's own
+    // saved form with the level's keys broken and the flag switched beside them.
+    level->setControlMode (Parameter::AUTOMATION);
+    ASSERT_NE (level->getAutomation(), nullptr);
+    level->getAutomation()->stopPlaying();   // its position stays where the saved forms are compared
+    auto withLevelKeys = [&] (const var& keys)
+    {
+        var form = cc.getJSONData().clone();
+        auto* entries = form["parameters"].getArray();
+        for (auto& entry : *entries)
+            if (entry["controlAddress"].toString() == "/" + level->shortName)
+                entry["paramAutomation"]["automation"].getDynamicObject()->setProperty ("items", keys);
+        entries->add (JSON::parse (R"({"controlAddress": "/flag", "value": true})"));
+        return form;
+    };
+
     auto load = [] (const String& address, const var& data)
     {
         lumivar::test::sendRemoteCommand ("LOAD", { { "address", address }, { "data", JSON::toString (data, true) } });
@@ -408,6 +424,8 @@ TEST_F (RemoteFixture, ALoadOfAListNotInItsSavedFormChangesNothing)
         { "a number among items", "/show/things", JSON::parse (R"({"items": [{"type": "Thing"}, 2]})"), "saved items are not a list of objects" },
         { "a child's list", "/show", JSON::parse (R"({"containers": {"things": {"items": {"a": 1}}}})"), "Things::!!saved items are not a list" },
         { "a list inside an item it would make", "/dashboards", brokenInside, "saved items are not a list, none loaded" },
+        { "a parameter's keys not a list", "/show", withLevelKeys ("x"), "saved items are not a list, none loaded" },
+        { "a parameter's keys of a number", "/show", withLevelKeys (Array<var> { 1 }), "saved items are not a list of objects, none loaded" },
     };
 
     // A script's loadJSONData takes the same data the same way.

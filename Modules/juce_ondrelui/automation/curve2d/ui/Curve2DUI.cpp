@@ -365,7 +365,9 @@ Curve2DKey* Curve2DUI::insertKeyOnSegment (Easing2DUI* easingUI, Point<float> p)
 
     if (! undoable)
     {
-        manager->addItem (k, keyData, false, true);
+        // A refused key is deleted by the list, and the segment keeps its shape.
+        if (manager->addItem (k, keyData, false, true) == nullptr)
+            return nullptr;
         if (reshape)
         {
             cubic->anchor1->setPoint (a1.x, a1.y);
@@ -374,9 +376,16 @@ Curve2DKey* Curve2DUI::insertKeyOnSegment (Easing2DUI* easingUI, Point<float> p)
         return k;
     }
 
+    auto* add = manager->makeAddItemAction (k, keyData);
+    if (add == nullptr)
+    {
+        delete k;
+        return nullptr;
+    }
+
     WeakReference<Inspectable> ref (k);
     Array<UndoableAction*> actions;
-    actions.add (manager->makeAddItemAction (k, keyData));
+    actions.add (add);
     if (reshape)
     {
         const auto o1 = cubic->getAnchor1(), o2 = cubic->getAnchor2();
