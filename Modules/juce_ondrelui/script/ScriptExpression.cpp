@@ -6,6 +6,25 @@ namespace juce
 namespace
 {
     const char* const expressionLogSource = "ScriptExpression";
+
+    /** JSON.stringify as the engine's own, but for data that holds itself or
+        nests past what can be written, which the engine's would recurse on
+        until the stack overflows: undefined, and a line saying why. */
+    var makeSafeJSONObject()
+    {
+        var json (new DynamicObject());
+        json.getDynamicObject()->setMethod ("stringify", [] (const var::NativeFunctionArgs& a) -> var
+        {
+            const var value = a.numArguments > 0 ? a.arguments[0] : var();
+            if (const auto r = SafeJSON::checkWritable (value); r.failed())
+            {
+                NLOGWARNING (expressionLogSource, "JSON.stringify: " << r.getErrorMessage());
+                return var::undefined();
+            }
+            return JSON::toString (value);
+        });
+        return json;
+    }
 }
 
 ScriptExpression::ScriptExpression (Parameter* owner)
@@ -35,6 +54,56 @@ ScriptExpression::~ScriptExpression()
     }
 
     unlinkParameters();
+}
+
+void ScriptExpression::Release::operator() (ScriptExpression* expression) const
+{
+    if (expression == nullptr)
+        return;
+
+    if (Thread::getCurrentThread() != expression)
+    {
+        delete expression;
+        return;
+    }
+
+    // Its evaluation removed what holds it: the message thread, which this
+    // thread holds for the script's change, deletes it once it is free and
+    // the evaluation has returned. A call that is never delivered (the loop
+    // quits first) deletes it as it is dropped.
+    expression->letGoFromOwnThread();
+    if (MessageManager::getInstanceWithoutCreating() != nullptr)
+    {
+        std::shared_ptr<ScriptExpression> owned (expression);
+        MessageManager::callAsync ([owned] {});
+    }
+}
+
+void ScriptExpression::letGoFromOwnThread()
+{
+    // The links first: their lists are the message thread's, which this
+    // thread holds now but gives up once told to stop.
+    unlinkParameters();
+
+    if (auto* root = rootContainer.get())
+    {
+        root->removeScriptTargetListener (this);
+        if (listeningToEngine)
+            if (auto* e = dynamic_cast<Engine*> (root))
+                e->removeEngineListener (this);
+    }
+    listeningToEngine = false;
+    rootContainer = nullptr;
+    expressionListeners.clear();
+    parameter = nullptr;
+
+    {
+        const ScopedLock sl (requestLock);
+        textRequested = rebuildRequested = relinkRequested = evaluationRequested = false;
+        usesTime = false;
+    }
+    signalThreadShouldExit();
+    getCallbackQueue()->close();
 }
 
 //==============================================================================
@@ -255,6 +324,8 @@ void ScriptExpression::buildEnvironment()
     engineEvaluated = false;
     // JUCE's 15 s default would stall this thread on an endless loop.
     engine->maximumExecutionTime = RelativeTime::milliseconds (maxExecutionMs);
+    const var safeJSON = makeSafeJSONObject();
+    engine->registerNativeObject ("JSON", safeJSON.getDynamicObject());
 
     auto* root = rootContainer.get();
     if (root == nullptr || root->isClearing)
@@ -293,6 +364,10 @@ void ScriptExpression::evaluate (bool resetListeners)
     Result result = Result::ok();
     const var value = engine->evaluate (expression, &result);
     engineEvaluated = true;
+
+    // Let go during its own evaluation: nothing of its owner is left to tell.
+    if (threadShouldExit())
+        return;
 
     if (result.failed())
     {

@@ -31,6 +31,18 @@ public:
     explicit ScriptExpression (Parameter* owner);
     ~ScriptExpression() override;
 
+    /** How the owner deletes an expression. A script may remove what holds
+        its own expression (its parameter, an item or a list above it) while
+        it runs, and a thread cannot wait for itself to end: called on the
+        expression's own thread, the expression lets go of everything it was
+        given (its parameter, the parameters it follows, its listeners), stops
+        once the evaluation returns and is deleted on the message thread. */
+    struct Release
+    {
+        void operator() (ScriptExpression* expression) const;
+    };
+    using Owned = std::unique_ptr<ScriptExpression, Release>;
+
     /** Sets the text; it is built and evaluated on the expression's thread
         (at the end of a project load when one is under way). */
     void setExpression (const String& text);
@@ -83,7 +95,9 @@ private:
     void reportError (const String& message);
     void setState (ExpressionState s);
     void stopEvaluating();
-    
+    /** Release's work on the expression's own thread. */
+    void letGoFromOwnThread();
+
 
     Parameter* parameter;
     WeakReference<ControllableContainer> rootContainer;

@@ -204,6 +204,11 @@ var ScriptUtilFiles::writeFile (const var::NativeFunctionArgs& a)
     const var& content = a.arguments[1];
     if (content.isObject() || content.isArray())
     {
+        if (const auto r = SafeJSON::checkWritable (content); r.failed())
+        {
+            NLOGWARNING (filesLogSource, "Not written: " << r.getErrorMessage() << " : " << path);
+            return false;
+        }
         const String json = JSON::toString (content);
         return scriptUtilFilesReplace (File (path), json.toRawUTF8(), json.getNumBytesAsUTF8());
     }

@@ -353,6 +353,12 @@ var FileParameter::writeFileFromScript (const var::NativeFunctionArgs& a)
         return false;
 
     const var content = a.arguments[0];
+    if (content.isObject())
+        if (const auto r = SafeJSON::checkWritable (content); r.failed())
+        {
+            NLOGWARNING (p->niceName, "Not written: " << r.getErrorMessage());
+            return false;
+        }
     return writeReplacing (target, [&content] (OutputStream& out)
     {
         if (content.isObject())

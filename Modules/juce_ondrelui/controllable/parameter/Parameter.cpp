@@ -44,7 +44,7 @@ struct Parameter::Extras
     String expressionText;
     std::unique_ptr<TargetParameter> referenceTarget;
     WeakReference<Parameter> referencedParameter;
-    std::unique_ptr<ScriptExpression> expression;
+    ScriptExpression::Owned expression;
     std::unique_ptr<ParameterAutomation> paramAutomation;
     std::unique_ptr<HashMap<var, StatusColour>> colorStatusMap;
     CriticalSection notificationLock;
@@ -472,7 +472,7 @@ void Parameter::setControlMode (ControlMode mode)
     {
         // Listening first: the first result is the parameter's value at once.
         auto& x = getOrMakeExtras();
-        x.expression = std::make_unique<ScriptExpression> (this);
+        x.expression = ScriptExpression::Owned (new ScriptExpression (this));
         x.expression->addExpressionListener (&x.expressionRelay);
         x.expression->setExpression (x.expressionText);
     }

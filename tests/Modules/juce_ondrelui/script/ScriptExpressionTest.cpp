@@ -2,6 +2,8 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
+#include "helpers/ProcessThreads.h"
+#include "Modules/juce_ondrelui/manager/ManagerFixtures.h"
 
 using namespace juce;
 using lumivar::test::LogCapture;
@@ -82,6 +84,17 @@ TEST_F (ExpressionWorld, TextsGiveValuesAndStates)
         {
             EXPECT_TRUE (log.anyLineContains (c.logged)) << lumivar::test::joined (log.getLines());
         }
+        layer.removeControllable (out);
+    }
+
+    // JSON.stringify of data that holds itself gives undefined and a line,
+    // where the engine's own recursed until the stack overflowed.
+    {
+        auto* out = addOutput ("Stringified");
+        drive (out, "(function() { var o = {a: 1}; o.self = o; var t = typeof JSON.stringify(o); o.self = 0;"
+                    " return (t == 'undefined' ? 1 : 0) + (JSON.stringify({b: [2]}).indexOf('\"b\"') >= 0 ? 2 : 0); })()");
+        EXPECT_NEAR (out->doubleValue(), 3.0, 1e-6);
+        EXPECT_TRUE (log.anyLineContains ("JSON.stringify: the data holds itself")) << lumivar::test::joined (log.getLines());
         layer.removeControllable (out);
     }
 
@@ -193,6 +206,54 @@ TEST_F (ExpressionWorld, TextsOfALoadWaitForItsEnd)
     ASSERT_TRUE (settle (loaded));
     EXPECT_NEAR (loaded->doubleValue(), 4.0, 1e-6);
     EXPECT_EQ (loaded->getExpression()->getState(), ScriptExpression::EXPRESSION_OK);
+}
+
+// An expression whose script removed what holds it (its own item, or the
+// list above it) deleted itself on its own thread, which then waited for
+// itself to end: the console hung and no longer quit on a signal. Now it lets
+// go: what it removed is gone, its thread ends, and expressions go on.
+TEST_F (ExpressionWorld, AnExpressionThatRemovesWhatHoldsItLetsGoAndItsThreadEnds)
+{
+    lumivar::test::ThingManager things;
+    layer.addChildContainer (&things);
+    const String threadName = String ("ScriptExpression").substring (0, 15);   // as /proc keeps it
+    const int threadsBefore = lumivar::test::countThreadsNamed (threadName);
+
+    struct Case { const char* what; const char* text; };
+    const Case cases[] = {
+        { "clears its list", "root.layer.things.loadJSONData({items: []}); 1" },
+        { "removes its own item", "root.layer.things.removeItem(parent); 1" },
+        { "ends its own mode", "parent.value.loadJSONData({controlMode: 0}); 1" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto* thing = things.addItem (nullptr, var(), false);
+        things.addItem (nullptr, var(), false);
+        WeakReference<Inspectable> held (thing);
+        thing->value->setControlMode (Parameter::EXPRESSION);
+        thing->value->setControlExpression (c.text);
+
+        if (String (c.what) == "ends its own mode")
+        {
+            EXPECT_TRUE (pumpUntil ([&] { return thing->value->getExpression() == nullptr; }));
+            EXPECT_EQ (thing->value->controlMode, Parameter::MANUAL);
+        }
+        else
+        {
+            EXPECT_TRUE (pumpUntil ([&] { return held.get() == nullptr; }));
+        }
+        EXPECT_TRUE (pumpUntil ([&] { return lumivar::test::countThreadsNamed (threadName) == threadsBefore; }));
+
+        // The message thread was never held up: another expression runs.
+        auto* out = addOutput ("After " + String (c.what));
+        drive (out, "2 + 3");
+        EXPECT_NEAR (out->doubleValue(), 5.0, 1e-6);
+        layer.removeControllable (out);
+        things.clear();
+    }
+
+    layer.removeChildContainer (&things);
 }
 
 TEST (ScriptExpressionNesting, CountsBracketsOutsideQuotes)

@@ -83,6 +83,18 @@ TEST_F (UtilFilesWorld, WritesLandWholeAndNeverReplaceUnasked)
     EXPECT_FALSE ((bool) run ("util.writeFile('x.txt')"));
     EXPECT_FALSE ((bool) run ("util.writeBytes('x.bin')"));
 
+    // An object that holds itself, or nests past what can be read back, has
+    // no JSON text: JUCE's writer recursed on it until the stack overflowed.
+    exec ("var loop = {a: 1}; loop.self = loop; var chain = {}; for (var i = 0; i < 30000; i++) chain = {c: chain};");
+    EXPECT_FALSE ((bool) run ("util.writeFile('loop.json', loop)"));
+    EXPECT_TRUE (log.anyLineContains ("ScriptUtil::!!Not written: the data holds itself"));
+    EXPECT_FALSE ((bool) run ("util.writeFile('chain.json', chain)"));
+    EXPECT_TRUE (log.anyLineContains ("ScriptUtil::!!Not written: the data nests deeper than 400 levels"));
+    EXPECT_FALSE (folder.getChildFile ("loop.json").exists());
+    EXPECT_FALSE (folder.getChildFile ("chain.json").exists());
+    // Undone by the script: a cycle is never freed, a chain is freed by JUCE's recursion.
+    exec ("loop.self = 0; while (chain.c) { var n = chain.c; chain.c = 0; chain = n; }");
+
     // A write that cannot happen leaves the old file and answers false: the
     // target's folder is read-only, so no temporary file can be made beside it.
     const File locked = folder.getChildFile ("locked");
