@@ -455,6 +455,64 @@ TEST_F (ConsoleEngineTest, AProjectOfEveryKindOfJSONValueSavesTheSameBytesAfterA
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
 }
 
+// A character beyond U+FFFF in a name, as the console writes it (an escaped
+// surrogate pair) or as raw UTF-8, and the surrogates JUCE's parser keeps
+// alone, load into the String that parser makes, byte for byte, through the
+// compact reader where it can; a save writes what JUCE writes for that
+// String, which for the console's own form is the bytes loaded.
+TEST_F (ConsoleEngineTest, NamesBeyondTheBasicPlaneLoadAsJUCEReadsThemAndSaveTheSameBytes)
+{
+    fillEveryManager();
+    auto* cuelist = CuelistManager::getInstance()->getItemWithID (5);
+    ASSERT_NE (cuelist, nullptr);
+    const String placeholder = "name-in-the-file";
+    cuelist->userName->setValue (placeholder);
+    pumpMessagesFor (50);
+    const File first = folder.getChildFile ("first.vesk");
+    ASSERT_TRUE (engine.saveDocument (first).wasOk());
+    const String saved = first.loadFileAsString();
+    // In the name and in the cuelist's nice name.
+    ASSERT_TRUE (saved.contains ("\"" + placeholder + "\"") && saved.contains ("\"5 - " + placeholder + "\""));
+
+    struct Case { const char* what; String written; bool compact; };
+    const Case cases[] = {
+        { "an escaped surrogate pair, as the console writes it", "Party \\ud83c\\udf89 \\ud83d\\ude00", true },
+        { "raw UTF-8", String (CharPointer_UTF8 ("Party \xf0\x9f\x8e\x89 \xf4\x8f\xbf\xbf")), true },
+        { "a lone low surrogate", "low \\udc00", true },
+        { "a lone high surrogate", "high \\ud83c", false },
+        { "a low surrogate before a high one", "\\udf89\\ud83c", false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const String text = saved.replace (placeholder, c.written);
+        const File f = folder.getChildFile ("beyond.vesk");
+        ASSERT_TRUE (f.replaceWithText (text));
+        var strict;
+        EXPECT_EQ (StrictJSONReader::read (text, strict, SafeJSON::maxDepth), c.compact);
+
+        engine.clear();
+        ASSERT_TRUE (engine.loadDocument (f).wasOk());
+        pumpMessagesFor (50);
+        auto* loaded = CuelistManager::getInstance()->getItemWithID (5);
+        ASSERT_NE (loaded, nullptr);
+        const String juces = JSON::parse ("[\"" + c.written + "\"]")[0].toString();
+        EXPECT_EQ (lumivar::test::varTreeDifference (loaded->userName->stringValue(), juces), String());
+
+        const File again = folder.getChildFile ("again.vesk");
+        ASSERT_TRUE (engine.saveDocument (again).wasOk());
+        const String expected = saved.replace (placeholder, JSON::escapeString (juces));
+        EXPECT_EQ (lumivar::test::varTreeDifference (again.loadFileAsString(), expected), String());
+        // What the console writes is ASCII: loading and saving it again gives its bytes.
+        if (CharPointer_ASCII::isValidString (c.written.toRawUTF8(), (int) c.written.getNumBytesAsUTF8()))
+        {
+            EXPECT_EQ (lumivar::test::varTreeDifference (again.loadFileAsString(), text), String());
+        }
+    }
+    EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
+}
+
 namespace
 {
     /** Where a list of the saved form also holds an item under "containers":

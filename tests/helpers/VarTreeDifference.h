@@ -6,8 +6,8 @@
 namespace lumivar::test
 {
     /** Where a and b differ, type included (an int is not an int64 or a
-        double, names keep their order, doubles compare bit for bit); empty
-        when they are the same tree. */
+        double, names keep their order, doubles compare bit for bit, texts
+        and names byte for byte); empty when they are the same tree. */
     inline juce::String varTreeDifference (const juce::var& a, const juce::var& b, const juce::String& path = "root")
     {
         using juce::String;
@@ -46,7 +46,8 @@ namespace lumivar::test
                 return path + ": " + String (mine.size()) + " names against " + String (theirs.size());
             for (int i = 0; i < mine.size(); ++i)
             {
-                if (mine.getName (i) != theirs.getName (i))
+                if (mine.getName (i) != theirs.getName (i)
+                    || varTreeDifference (mine.getName (i).toString(), theirs.getName (i).toString()).isNotEmpty())
                     return path + ": name " + mine.getName (i).toString() + " against " + theirs.getName (i).toString();
                 if (auto d = varTreeDifference (*mine.getVarPointerAt (i), *theirs.getVarPointerAt (i), path + "." + mine.getName (i).toString()); d.isNotEmpty())
                     return d;
@@ -54,6 +55,11 @@ namespace lumivar::test
             return {};
         }
 
-        return a.toString() == b.toString() ? String() : path + ": " + a.toString().quoted() + " against " + b.toString().quoted();
+        // Byte for byte: operator== alone would let a String of other bytes
+        // for the same characters pass.
+        const String x = a.toString(), y = b.toString();
+        const bool same = x.getNumBytesAsUTF8() == y.getNumBytesAsUTF8()
+                       && std::memcmp (x.toRawUTF8(), y.toRawUTF8(), x.getNumBytesAsUTF8()) == 0;
+        return same ? String() : path + ": " + x.quoted() + " against " + y.quoted();
     }
 }

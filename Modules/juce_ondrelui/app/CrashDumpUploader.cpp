@@ -99,16 +99,16 @@ void CrashDumpUploader::timerCallback()
     refreshRecoveryState();
 }
 
-void CrashDumpUploader::republishRecoveryState (const String& projectText)
+void CrashDumpUploader::republishRecoveryState (const String& projectText, const File& projectFile)
 {
     if (! MessageManager::existsAndIsCurrentThread())
         return;
 
     if (auto* crash = getInstanceWithoutCreating())
-        crash->refreshRecoveryState (true, projectText);
+        crash->refreshRecoveryState (true, projectText, projectFile);
 }
 
-void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectText)
+void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectText, const File& projectFile)
 {
     auto* engine = Engine::mainEngine;
     auto* gs = GlobalSettings::getInstanceWithoutCreating();
@@ -120,9 +120,15 @@ void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectT
     const int action = gs != nullptr ? (int) gs->actionOnCrash->getValueData() : (int) GlobalSettings::REPORT;
     const int64 changeTime = engine->lastChangeTime.load();
 
+    // A file published as the snapshot and changed in place since no longer
+    // holds the project: the tree stands for it from then on.
+    const bool snapshotFileChanged = CrashSignalHandler::isRecoverySnapshotFileChanged();
     if (! force && publishedOnce && changeTime == publishedChangeTime && document.getFullPathName() == publishedDocument
-        && action == publishedAction)
+        && action == publishedAction && ! snapshotFileChanged)
         return;
+
+    if (snapshotFileChanged)
+        NLOG ("CrashHandler", document.getFileName() << " changed on disk since it was loaded: the crash snapshot is made from the project");
 
     auto* app = OndrelApplication::getOndrelApp();
     const String name = app != nullptr ? app->getApplicationName() : String ("Lumivar");
@@ -132,7 +138,10 @@ void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectT
     crashAction = action;
 
     CrashSignalHandler::setCrashFiles (traceFile, recoveredFile);
-    CrashSignalHandler::publishRecoverySnapshot (projectText.isNotEmpty() ? projectText : createRecoverySnapshot (*engine));
+    if (projectText.isNotEmpty())
+        CrashSignalHandler::publishRecoverySnapshot (projectText);
+    else if (projectFile == File() || ! CrashSignalHandler::publishRecoverySnapshotOfFile (projectFile))
+        CrashSignalHandler::publishRecoverySnapshot (createRecoverySnapshot (*engine));
     applyCrashAction (document);
 
     publishedChangeTime = changeTime;

@@ -34,16 +34,20 @@ public:
     String email, description;
 
     /** Publishes the current project and crash options to the handler now;
-        unless forced, only when something changed since the last time.
-        projectText, when given, is the project's saved form to publish in
-        place of a snapshot made from the tree. */
-    void refreshRecoveryState (bool force = false, const String& projectText = {});
+        unless forced, only when something changed since the last time (the
+        project, its file, the options, or the file published as the snapshot,
+        changed in place). projectText, when given, is the project's saved
+        form to publish in place of a snapshot made from the tree; else
+        projectFile, when given and readable, is a file that holds it, copied
+        only on a crash (CrashSignalHandler::publishRecoverySnapshotOfFile). */
+    void refreshRecoveryState (bool force = false, const String& projectText = {}, const File& projectFile = {});
 
     /** Republishes at once, on the message thread (elsewhere the timer
         does): after a load, a new session or an import completed, whose
-        content may have come without a change mark. After a load, the file's
-        text is the snapshot (see refreshRecoveryState). */
-    static void republishRecoveryState (const String& projectText = {});
+        content may have come without a change mark. After a load, the text
+        that came with it or the file loaded is the snapshot (see
+        refreshRecoveryState). */
+    static void republishRecoveryState (const String& projectText = {}, const File& projectFile = {});
 
     /** The project snapshot written on a crash: the engine's JSON as the
         project file holds it, multi-line, 15 decimal places. */

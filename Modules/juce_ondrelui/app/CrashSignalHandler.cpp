@@ -36,19 +36,36 @@ namespace
     class CrashPublished
     {
     public:
-        template <typename Fill>
-        void publish (Fill&& fill)
+        /** Fills the copy the handler does not read and publishes it. The
+            copy it replaces, read by no handler once the flag is seen clear,
+            is handed to retire (to let go of what it holds). */
+        template <typename Fill, typename Retire>
+        void publish (Fill&& fill, Retire&& retire)
         {
             const ScopedLock sl (writerLock);
             if (frozen)
                 return;
 
-            auto* next = published.load() == &copies[0] ? &copies[1] : &copies[0];
+            auto* previous = published.load();
+            auto* next = previous == &copies[0] ? &copies[1] : &copies[0];
             fill (*next);
             published.store (next);
 
             if (crashInProgress.load())
                 frozen = true;
+            else if (previous != nullptr)
+                retire (*previous);
+        }
+
+        template <typename Fill>
+        void publish (Fill&& fill)      { publish (std::forward<Fill> (fill), [] (Value&) {}); }
+
+        /** What the writers published last, read under their lock. */
+        template <typename Read>
+        auto readAsWriter (Read&& readValue)
+        {
+            const ScopedLock sl (writerLock);
+            return readValue (published.load());
         }
 
         const Value* read() const noexcept { return published.load(); }
@@ -65,10 +82,30 @@ namespace
         std::string trace, recovery, recoveryTemp, recoveryFolder;
     };
 
+    /** Bytes held in memory, or a file opened when published and copied on
+        a crash while it still has the size and modification time it had
+        then (changed in place, it no longer holds what was published). */
     struct RecoverySnapshot
     {
         std::vector<char> bytes;
+        int fd = -1;
+        off_t size = 0;
+        timespec modified {};
+
+        void release()
+        {
+            if (fd >= 0)
+                ::close (fd);
+            fd = -1;
+            std::vector<char>().swap (bytes);
+        }
     };
+
+    bool isSameFileState (const struct stat& now, const RecoverySnapshot& snapshot) noexcept
+    {
+        return now.st_size == snapshot.size && now.st_mtim.tv_sec == snapshot.modified.tv_sec
+            && now.st_mtim.tv_nsec == snapshot.modified.tv_nsec;
+    }
 
     struct RestartCommand
     {
@@ -140,6 +177,28 @@ namespace
         }
     }
 
+    /** The published file's bytes, while it is as it was when published. */
+    bool copySnapshotFile (const RecoverySnapshot& snapshot, int out) noexcept
+    {
+        struct stat now {};
+        if (::fstat (snapshot.fd, &now) != 0 || ! isSameFileState (now, snapshot)
+            || ::lseek (snapshot.fd, 0, SEEK_SET) != 0)
+            return false;
+
+        // Only the first crashing thread gets here.
+        static char buffer[1 << 16];
+        for (off_t left = snapshot.size; left > 0;)
+        {
+            const auto n = ::read (snapshot.fd, buffer, (size_t) jmin (left, (off_t) sizeof (buffer)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || ! writeAllBytes (out, buffer, (size_t) n))
+                return false;
+            left -= n;
+        }
+        return true;
+    }
+
     /** Written through a temporary file renamed into place, so the recovery
         file is either complete or absent. A stale one from an earlier crash
         is removed even when there is nothing new to write. */
@@ -155,14 +214,15 @@ namespace
         ::mkdir (paths.recoveryFolder.c_str(), 0755);
 
         const auto* snapshot = recoverySnapshot.read();
-        if (snapshot == nullptr || snapshot->bytes.empty())
+        if (snapshot == nullptr || (snapshot->fd < 0 && snapshot->bytes.empty()))
             return false;
 
         const int fd = ::open (paths.recoveryTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)
             return false;
 
-        bool ok = writeAllBytes (fd, snapshot->bytes.data(), snapshot->bytes.size());
+        bool ok = snapshot->fd >= 0 ? copySnapshotFile (*snapshot, fd)
+                                    : writeAllBytes (fd, snapshot->bytes.data(), snapshot->bytes.size());
         ok = (::close (fd) == 0) && ok;
         ok = ok && ::rename (paths.recoveryTemp.c_str(), paths.recovery.c_str()) == 0;
 
@@ -408,27 +468,71 @@ void CrashSignalHandler::setCrashFiles (const File& traceFile, const File& recov
     });
 }
 
+namespace
+{
+    void publishSnapshotBytes (const char* begin, size_t size)
+    {
+        recoverySnapshot.publish ([&] (RecoverySnapshot& snapshot)
+                                  {
+                                      snapshot.release();
+                                      snapshot.bytes.assign (begin, begin + size);
+                                  },
+                                  [] (RecoverySnapshot& retired) { retired.release(); });
+    }
+}
+
 void CrashSignalHandler::publishRecoverySnapshot (const MemoryBlock& data)
 {
-    recoverySnapshot.publish ([&] (RecoverySnapshot& snapshot)
-    {
-        const auto* begin = static_cast<const char*> (data.getData());
-        snapshot.bytes.assign (begin, begin + data.getSize());
-    });
+    publishSnapshotBytes (static_cast<const char*> (data.getData()), data.getSize());
 }
 
 void CrashSignalHandler::publishRecoverySnapshot (const String& text)
 {
-    recoverySnapshot.publish ([&] (RecoverySnapshot& snapshot)
+    publishSnapshotBytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+bool CrashSignalHandler::publishRecoverySnapshotOfFile (const File& file)
+{
+    // Not blocking: a pipe in its place is refused, not waited on.
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+
+    struct stat state {};
+    if (::fstat (fd, &state) != 0 || ! S_ISREG (state.st_mode))
     {
-        const char* begin = text.toRawUTF8();
-        snapshot.bytes.assign (begin, begin + text.getNumBytesAsUTF8());
+        ::close (fd);
+        return false;
+    }
+
+    bool taken = false;
+    recoverySnapshot.publish ([&] (RecoverySnapshot& snapshot)
+                              {
+                                  snapshot.release();
+                                  taken = true;
+                                  snapshot.fd = fd;
+                                  snapshot.size = state.st_size;
+                                  snapshot.modified = state.st_mtim;
+                              },
+                              [] (RecoverySnapshot& retired) { retired.release(); });
+    if (! taken)
+        ::close (fd);   // a crash is being handled: nothing is published any more
+    return taken;
+}
+
+bool CrashSignalHandler::isRecoverySnapshotFileChanged()
+{
+    return recoverySnapshot.readAsWriter ([] (const RecoverySnapshot* snapshot)
+    {
+        struct stat now {};
+        return snapshot != nullptr && snapshot->fd >= 0
+            && (::fstat (snapshot->fd, &now) != 0 || ! isSameFileState (now, *snapshot));
     });
 }
 
 void CrashSignalHandler::clearRecoverySnapshot()
 {
-    recoverySnapshot.publish ([] (RecoverySnapshot& snapshot) { snapshot.bytes.clear(); });
+    publishSnapshotBytes (nullptr, 0);
 }
 
 void CrashSignalHandler::setRestartCommand (const StringArray& argv, const File& requiredFile)

@@ -13,9 +13,10 @@ namespace juce
     the setters below, on an ordinary thread, and published so that the
     handler only ever reads complete, immutable copies. At the moment of a
     crash it:
-      1. writes the last published recovery snapshot to the recovery file
-         (through a temporary file renamed into place, so a failed write
-         never leaves half a project; a stale recovery file is removed);
+      1. writes the last published recovery snapshot (bytes, or a file
+         opened when published) to the recovery file (through a temporary
+         file renamed into place, so a failed write never leaves half a
+         project; a stale recovery file is removed);
       2. writes the stack trace of the crashing thread (up to 128 frames) to
          the trace file;
       3. writes one line to stderr;
@@ -65,6 +66,19 @@ public:
     /** The same with text, stored as UTF-8. */
     static void publishRecoverySnapshot (const String& text);
     static void clearRecoverySnapshot();
+
+    /** Publishes a file's bytes as the snapshot without reading them: the
+        file is opened now and copied from what was opened on a crash, so one
+        deleted or replaced since (saved over by renaming) still gives what
+        it held. One changed in place since (another size or modification
+        time) gives no recovery file: see isRecoverySnapshotFileChanged. The
+        file stays open until another snapshot replaces it. False, with
+        nothing published, when it cannot be opened. */
+    static bool publishRecoverySnapshotOfFile (const File& file);
+
+    /** True when the snapshot is a file's that was changed in place since
+        it was published, so that it no longer holds what it held then. */
+    static bool isRecoverySnapshotFileChanged();
 
     /** The command started after a crash: argv[0] must be an absolute program
         path (no PATH search). An empty array turns the restart off. When

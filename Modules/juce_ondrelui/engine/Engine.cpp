@@ -309,7 +309,7 @@ void Engine::readDocumentFile (const File& file)
     parseTask->start();
     var parsed;
     // Read a block at a time: the text is never held beside the tree it
-    // becomes. What the file was is noted for the crash snapshot.
+    // becomes. What the file was is noted: the file is the crash snapshot.
     loadedFileStamp = FileStamp::of (file);
     const auto parseResult = SafeJSON::parse (in, parsed);
     parseTask->end();
@@ -577,17 +577,15 @@ Engine::FileStamp Engine::FileStamp::of (const File& f)
     return { f.getSize(), f.getLastModificationTime().toMilliseconds() };
 }
 
-String Engine::takeLoadedDocumentText()
+void Engine::republishLoadedDocument()
 {
     const auto stamp = std::exchange (loadedFileStamp, {});
-    String text = std::exchange (loadedDocumentText, {});
+    const String text = std::exchange (loadedDocumentText, {});
 
-    // A file load held none of its text: it is read again for the snapshot,
-    // only while the file is still the one that was loaded.
-    if (text.isEmpty() && stamp.size >= 0 && CrashDumpUploader::getInstanceWithoutCreating() != nullptr
-        && FileStamp::of (getFile()) == stamp)
-        text = getFile().loadFileAsString();
-    return text;
+    // A file load held none of its text, and the snapshot holds none either:
+    // it is the file, while the file is still the one that was loaded.
+    const bool fileAsRead = stamp.size >= 0 && FileStamp::of (getFile()) == stamp;
+    CrashDumpUploader::republishRecoveryState (text, fileAsRead ? getFile() : File());
 }
 
 void Engine::noteLoadLoss (const String& what)
@@ -620,7 +618,7 @@ void Engine::handleAsyncUpdate()
     changedSinceAutosave = false;
     // Right after a load the file itself is the state to recover: reloading
     // it gives what is loaded now, and nothing needs writing out again.
-    CrashDumpUploader::republishRecoveryState (takeLoadedDocumentText());
+    republishLoadedDocument();
 
     NLOG ("Engine", "Session loaded in " << String (elapsedSeconds) << "s");
 
@@ -735,6 +733,9 @@ Result Engine::saveDocumentData (const File& file)
     file.getParentDirectory().setAsCurrentWorkingDirectory();
 
     lastChangeTime = nowMs();
+    // The file just written holds the project: it is the crash snapshot,
+    // rather than the project's text made again and held.
+    CrashDumpUploader::republishRecoveryState ({}, file);
     notifyProjectSaved (savedAsNewFile);
 
     lastFileAbsolutePath = getFile().getFullPathName();
@@ -1016,6 +1017,7 @@ Result Engine::saveBackupFile (int index)
 
     lastChangeTime = nowMs();
     changedSinceAutosave = false;
+    CrashDumpUploader::republishRecoveryState ({}, target);   // as after a save
     autosaveIndex = (autosaveIndex + 1) % jmax (1, options.autosaveCount);
     return Result::ok();
 }

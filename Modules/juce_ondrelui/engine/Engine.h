@@ -288,13 +288,14 @@ private:
     };
 
     /** The file loaded (unless it is a conversion): the snapshot of a fresh
-        load is the file's own text, read again at the end of the load while
-        the file is still the one read. */
+        load is the file itself, published at the end of the load while it is
+        still the one read, and copied only on a crash. */
     FileStamp loadedFileStamp;
 
-    /** The snapshot text of the load just completed, empty when the tree must
-        stand for it; forgets it. */
-    String takeLoadedDocumentText();
+    /** Publishes the crash snapshot of the load just completed: the text
+        that came with it, else the file while it is the one read, else the
+        tree. Forgets both. */
+    void republishLoadedDocument();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Engine)
 };

@@ -6,6 +6,45 @@ namespace juce
 
 namespace
 {
+    /** A string's text as JUCE's parser makes it, which is what its String
+        holds: each \uXXXX escape is one UTF-16 unit written as its own UTF-8
+        sequence, so a surrogate pair (joined by the reader before it gets
+        here) becomes two sequences of three bytes, and raw text is kept byte
+        for byte (see the Transcoder below), four-byte characters included. */
+    struct JUCEStringText
+    {
+        using Ch = char;
+        enum { supportUnicode = 1 };
+
+        template <typename OutputStream>
+        static void Encode (OutputStream& os, unsigned codepoint)
+        {
+            if (codepoint < 0x10000)
+            {
+                rapidjson::UTF8<>::Encode (os, codepoint);
+                return;
+            }
+
+            codepoint -= 0x10000;
+            rapidjson::UTF8<>::Encode (os, 0xd800 + (codepoint >> 10));
+            rapidjson::UTF8<>::Encode (os, 0xdc00 + (codepoint & 0x3ff));
+        }
+    };
+}
+} // namespace juce
+
+/** Raw UTF-8 goes into a string as it is, validated as the plain UTF-8
+    reader validates it: only escapes are encoded as JUCE's parser does. */
+RAPIDJSON_NAMESPACE_BEGIN
+template <>
+struct Transcoder<UTF8<>, juce::JUCEStringText> : Transcoder<UTF8<>, UTF8<>> {};
+RAPIDJSON_NAMESPACE_END
+
+namespace juce
+{
+
+namespace
+{
     /** Builds the var tree from the reader's events. Finished values wait on
         one stack until their array or object ends, so each array is made at
         its final size; names are made into Identifiers once per distinct text
@@ -100,18 +139,11 @@ namespace
             properties.remove (spare);
         }
 
-        /** JUCE reads a NUL as the end of the text, and an escaped surrogate
-            pair as two characters, where this reader joins them into one of
-            four UTF-8 bytes: texts with either are read the slow way. */
+        /** JUCE refuses an escaped NUL (and a raw one ends its text): texts
+            with one are read the slow way. */
         static bool isTextJUCEReadsAlike (const char* text, size_t length)
         {
-            for (size_t i = 0; i < length; ++i)
-            {
-                const auto c = (unsigned char) text[i];
-                if (c == 0 || c >= 0xf0)
-                    return false;
-            }
-            return true;
+            return std::memchr (text, 0, length) == nullptr;
         }
 
         /** As JUCE's parser: the integer part in an int64 (refused beyond),
@@ -249,7 +281,7 @@ namespace
         constexpr unsigned flags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag
                                  | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag;
         VarTreeBuilder builder (depthLimit);
-        rapidjson::Reader reader;
+        rapidjson::GenericReader<rapidjson::UTF8<>, JUCEStringText> reader;
         if (reader.Parse<flags> (stream, builder).IsError())
             return false;
 

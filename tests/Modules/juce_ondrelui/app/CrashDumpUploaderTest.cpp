@@ -2,6 +2,8 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 
 #include "../../../helpers/ObjectModelFixtures.h"
+#include "../engine/EngineFixture.h"
+#include "helpers/CrashingChild.h"
 
 using namespace juce;
 using lumivar::test::LogCapture;
@@ -87,4 +89,86 @@ TEST (CrashDumpUploader, CrashFilesGetAFolderThatExists)
         ASSERT_EQ (log.getLines().size(), 1) << lumivar::test::joined (log.getLines());
         EXPECT_TRUE (log.getLines()[0].contains (data.getChildFile ("Lumivar").getFullPathName()));
     }
+}
+
+// Right after a load the crash snapshot is the file loaded, copied only on a
+// crash: deleted or saved over by a rename since, it still recovers the
+// project as loaded. Changed in place since, or once the project is edited,
+// the next refresh (the timer's step) makes the snapshot from the project;
+// a save makes the file saved the snapshot.
+TEST (CrashDumpUploader, AfterALoadOrASaveTheFileIsTheSnapshotUntilItOrTheProjectChanges)
+{
+    lumivar::test::EngineWorld world;
+    auto* note = static_cast<StringParameter*> (world.engine.addControllable (new StringParameter ("Note", "", "")));
+    auto* crash = CrashDumpUploader::getInstance();   // not started: no handler here, no timer
+
+    const String loaded = R"({"metaData":{"version":"1.0.0","versionNumber":65536},)"
+                          R"( "parameters":[{"controlAddress":"/note","value":"as loaded"}]})";
+    const File document = world.file ("show.vesk");
+    const File recovered = world.file ("show_recovered.vesk");
+    const File other = world.file ("other.vesk");
+    auto treeSnapshot = [&] { return CrashDumpUploader::createRecoverySnapshot (world.engine); };
+
+    struct Case { const char* name; std::function<String()> afterLoad; const char* holds; };
+    const Case cases[] = {
+        { "right after the load", [&] { return loaded; }, "as loaded" },
+        { "the file deleted", [&] { document.deleteFile(); return loaded; }, "as loaded" },
+        { "the file saved over by a rename", [&]
+            {
+                other.replaceWithText (R"({"metaData":{"version":"1.0.0","versionNumber":65536}})");
+                other.moveFileTo (document);
+                return loaded;
+            }, "as loaded" },
+        { "the file changed in place", [&]
+            {
+                FileOutputStream out (document);
+                out.setPosition (0);
+                out.truncate();
+                out << R"({"metaData":{"version":"1.0.0","versionNumber":65536}})";
+                out.flush();
+                crash->refreshRecoveryState();
+                return treeSnapshot();
+            }, "as loaded" },
+        { "an edit", [&]
+            {
+                note->setValue ("edited");
+                world.engine.changed();
+                crash->refreshRecoveryState();
+                return treeSnapshot();
+            }, "edited" },
+        { "an edit saved", [&]
+            {
+                note->setValue ("saved");
+                world.engine.changed();
+                EXPECT_TRUE (world.engine.saveDocument (document).wasOk());
+                crash->refreshRecoveryState();
+                // Saved on one line ("Compress file"): not the snapshot the project makes.
+                EXPECT_NE (document.loadFileAsString(), treeSnapshot());
+                return document.loadFileAsString();
+            }, "saved" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        recovered.deleteFile();
+        ASSERT_TRUE (document.replaceWithText (loaded));
+        // Another modification time than a change's, which may fall in the same tick.
+        ASSERT_TRUE (document.setLastModificationTime (Time::getCurrentTime() - RelativeTime::hours (1)));
+        ASSERT_TRUE (world.engine.loadDocumentNoCheck (document).wasOk());
+        ASSERT_EQ (note->stringValue(), "as loaded");
+
+        const String expected = c.afterLoad();
+        const auto end = lumivar::test::runInChild ([] {
+            CrashSignalHandler::install();
+            lumivar::test::writeToProtectedPage();
+        });
+        ASSERT_TRUE (end.finished && end.signalled);
+        EXPECT_EQ (recovered.loadFileAsString(), expected);
+        EXPECT_TRUE (expected.contains (c.holds)) << expected;
+    }
+
+    CrashSignalHandler::clearRecoverySnapshot();
+    CrashSignalHandler::setCrashFiles ({}, {});
+    CrashDumpUploader::deleteInstance();
 }

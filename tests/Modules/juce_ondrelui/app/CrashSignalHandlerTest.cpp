@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include "helpers/CrashingChild.h"
 #include "helpers/TempFolder.h"
 
 using namespace juce;
@@ -18,52 +19,8 @@ using namespace juce;
 // the child died and what it left on disk.
 namespace
 {
-    struct ChildEnd
-    {
-        bool finished = false, signalled = false;
-        int signal = 0, exitCode = -1;
-    };
-
-    ChildEnd runInChild (const std::function<void()>& body, int timeoutMs = 20000)
-    {
-        const pid_t pid = ::fork();
-        if (pid == 0)
-        {
-            const rlimit noCore { 0, 0 };
-            ::setrlimit (RLIMIT_CORE, &noCore);
-            body();
-            ::_exit (99); // the body was meant to crash
-        }
-
-        ChildEnd end;
-        if (pid < 0)
-            return end;
-
-        const auto deadline = Time::getMillisecondCounter() + (uint32) timeoutMs;
-        int status = 0;
-        while (::waitpid (pid, &status, WNOHANG) == 0)
-        {
-            if (Time::getMillisecondCounter() > deadline)
-            {
-                ::kill (pid, SIGKILL);
-                ::waitpid (pid, &status, 0);
-                return end;
-            }
-            Thread::sleep (5);
-        }
-
-        end.finished = true;
-        end.signalled = WIFSIGNALED (status);
-        end.signal = end.signalled ? WTERMSIG (status) : 0;
-        end.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-        return end;
-    }
-
-    void writeToProtectedPage()
-    {
-        void* page = ::mmap (nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        *static_cast<volatile int*> (page) = 1;
-    }
+    using lumivar::test::runInChild;
+    using lumivar::test::writeToProtectedPage;
 
     int overflowStack (int depth)
     {
@@ -154,6 +111,64 @@ TEST_F (CrashSignalHandlerTest, RealCrashLeavesTraceAndLastSnapshotAndDiesBySign
 
         EXPECT_TRUE (stderrFile.loadFileAsString().contains ("A Crash happened !"));
     }
+}
+
+// A file published as the snapshot is copied only on a crash, from what was
+// opened: deleted or replaced by a rename since, it still gives the bytes it
+// held; changed in place, it gives none (and says so beforehand), and bytes
+// published after it take its place.
+TEST_F (CrashSignalHandlerTest, AFileSnapshotIsCopiedOnACrashAsItWasPublished)
+{
+    // Larger than the handler's copy buffer, with every byte value.
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes += "\0\xff{x\n"[i % 5];
+    const MemoryBlock original (bytes.data(), bytes.size());
+    const File document = folder.getChildFile ("show.vesk");
+    const File other = folder.getChildFile ("other.vesk");
+
+    struct Case { const char* name; std::function<void()> afterPublish; bool changed; MemoryBlock expected; };
+    const Case cases[] = {
+        { "as published", [] {}, false, original },
+        { "deleted since", [&] { document.deleteFile(); }, false, original },
+        { "replaced by a rename since", [&] { other.replaceWithText ("{\"new\": 1}"); other.moveFileTo (document); }, false, original },
+        { "changed in place since", [&] { FileOutputStream out (document); out.setPosition (10); out.write ("changed", 7); }, true, {} },
+        { "cut in place since", [&] { FileOutputStream out (document); out.setPosition (100); out.truncate(); }, true, {} },
+        { "bytes published after it", [&] { CrashSignalHandler::publishRecoverySnapshot (binarySnapshot()); }, false, binarySnapshot() },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        recoveryFile.deleteFile();
+        ASSERT_TRUE (document.replaceWithData (original.getData(), original.getSize()));
+        // Another modification time than the write's own, which may fall in the same tick as a change.
+        ASSERT_TRUE (document.setLastModificationTime (Time::getCurrentTime() - RelativeTime::hours (1)));
+
+        const auto end = runInChild ([&] {
+            redirectStderrTo (stderrFile);
+            CrashSignalHandler::install();
+            CrashSignalHandler::setCrashFiles (traceFile, recoveryFile);
+            if (! CrashSignalHandler::publishRecoverySnapshotOfFile (document))
+                ::_exit (97);
+            c.afterPublish();
+            if (CrashSignalHandler::isRecoverySnapshotFileChanged() != c.changed)
+                ::_exit (96);
+            writeToProtectedPage();
+        });
+
+        ASSERT_TRUE (end.finished);
+        ASSERT_TRUE (end.signalled) << "exit code " << end.exitCode;
+        MemoryBlock recovered;
+        EXPECT_EQ (recoveryFile.loadFileAsData (recovered), ! c.expected.isEmpty());
+        // (Two empty blocks are not compared: JUCE hands memcmp their null data.)
+        EXPECT_TRUE (recovered.getSize() == c.expected.getSize() && (recovered.isEmpty() || recovered == c.expected))
+            << recovered.getSize() << " bytes";
+        EXPECT_FALSE (folder.getChildFile ("show_recovered.vesk.tmp").exists());
+    }
+
+    EXPECT_FALSE (CrashSignalHandler::publishRecoverySnapshotOfFile (folder.getChildFile ("missing.vesk")));
+    EXPECT_FALSE (CrashSignalHandler::publishRecoverySnapshotOfFile (folder));
 }
 
 TEST_F (CrashSignalHandlerTest, RestartRunsOnlyWhenItsRequiredFileWasWritten)

@@ -153,11 +153,13 @@ TEST (OndrelApplicationRun, QuitSignalsSavePreferencesAndExitZero)
 TEST (OndrelApplicationRun, ASegfaultLeavesTheRecoveredProjectAndTheTrace)
 {
     // A crash right after a load recovers the project as loaded; after a
-    // refused file, the (empty) project that replaced it, never that file.
+    // refused file, the (empty) project that replaced it, never that file;
+    // without a file, the new project.
     struct Case { const char* text; bool recoversTheFile; };
     const Case cases[] = {
         { R"({ "metaData": { "version": "1.0.1b99", "versionNumber": 65537 } })", true },
         { R"([ "not", "a", "project" ])", false },
+        { nullptr, false },
     };
 
     for (auto& c : cases)
@@ -165,10 +167,13 @@ TEST (OndrelApplicationRun, ASegfaultLeavesTheRecoveredProjectAndTheTrace)
         ConsoleRun run;
         run.storeGlobalSettings (allowMultiple);
         const File show = run.showFolder.getChildFile ("show.vesk");
-        ASSERT_TRUE (show.replaceWithText (c.text));
+        if (c.text != nullptr)
+        {
+            ASSERT_TRUE (show.replaceWithText (c.text));
+        }
 
         ProcessRunner app;
-        ASSERT_TRUE (run.start (app, { "-f", show.getFullPathName(), "-headless" }));
+        ASSERT_TRUE (run.start (app, c.text != nullptr ? StringArray { "-f", show.getFullPathName(), "-headless" } : StringArray { "-headless" }));
         ASSERT_TRUE (app.waitForOutput ("started (headless)", 20000)) << app.getOutput();
         // The completed load published the project for a crash before logging this.
         ASSERT_TRUE (app.waitForOutput ("Session loaded", 20000)) << app.getOutput();
@@ -179,13 +184,17 @@ TEST (OndrelApplicationRun, ASegfaultLeavesTheRecoveredProjectAndTheTrace)
         const File recovered = c.recoversTheFile ? run.showFolder.getChildFile ("show_recovered.vesk")
                                                  : run.home.getChildFile ("Documents/Lumivar/recovered_session.vesk");
         const File trace = recovered.getParentDirectory().getChildFile ("crashlog.txt");
-        ASSERT_TRUE (recovered.existsAsFile()) << c.text << "\n" << app.getOutput();
+        const String text = c.text != nullptr ? c.text : "";
+        ASSERT_TRUE (recovered.existsAsFile()) << text << "\n" << app.getOutput();
         EXPECT_TRUE (JSON::parse (recovered).hasProperty ("metaData")) << recovered.loadFileAsString();
-        EXPECT_EQ (recovered.loadFileAsString() == String (c.text), c.recoversTheFile) << recovered.loadFileAsString();
+        EXPECT_EQ (recovered.loadFileAsString() == text, c.recoversTheFile) << recovered.loadFileAsString();
         ASSERT_TRUE (trace.existsAsFile());
         EXPECT_TRUE (trace.loadFileAsString().contains ("SIGSEGV"));
         // The show itself is untouched.
-        EXPECT_EQ (show.loadFileAsString(), String (c.text));
+        if (c.text != nullptr)
+        {
+            EXPECT_EQ (show.loadFileAsString(), text);
+        }
     }
 }
 

@@ -99,8 +99,16 @@ TEST (SafeJSON, ReadsEveryTextAsJUCEsParserDoes)
         { "single quotes", "{\"a\":'x'}", false },
         { "trailing commas", "{\"a\":[1,2,],}", false },
         { "an escape JUCE keeps", R"({"a":"bell\a other\q"})", false },
-        { "an escaped surrogate pair", R"({"a":"\ud83d\ude00"})", false },
-        { "a raw four-byte character", String (CharPointer_UTF8 ("{\"a\":\"\xf0\x9f\x98\x80\"}")), false },
+        // JUCE keeps each escaped surrogate as a character of its own (three
+        // bytes each) and raw UTF-8 as it is: compared byte for byte.
+        { "an escaped surrogate pair, as JUCE writes U+1F389", R"({"a":"party \ud83c\udf89!", "\uD83D\uDE00 name":["\ud83d\ude00"]})", true },
+        { "a raw four-byte character", String (CharPointer_UTF8 ("{\"a\":\"\xf0\x9f\x8e\x89\", \"\xf4\x8f\xbf\xbf\":1}")), true },
+        { "both forms and a lone low surrogate in one text", String (CharPointer_UTF8 ("{\"a\":\"\xf0\x9f\x8e\x89 \\ud83c\\udf89 \\udc00\"}")), true },
+        { "a low surrogate before a high one", R"({"a":"\udf89\ud83c"})", false },
+        { "an escaped lone high surrogate", R"({"a":"\ud83c"})", false },
+        { "a high surrogate before a character", R"({"a":"\ud83cx"})", false },
+        { "a high surrogate before another escape", R"({"a":"\ud83c\u0041"})", false },
+        { "a raw surrogate as JUCE holds one", String (CharPointer_UTF8 ("{\"a\":\"\xed\xa0\xbc\xed\xbe\x89\"}")), false },
         { "an escaped NUL", R"({"a":"x\u0000y"})", false },
         { "a raw control character", "{\"a\":\"x\ty\"}", false },
        #if ! JUCE_LOG_ASSERTIONS
@@ -162,7 +170,8 @@ TEST (SafeJSON, ReadsTheExampleShowAsJUCEsParserDoes)
 
 // A project file is read from its stream a block at a time: the tree and the
 // error are those its whole text gives as a String (byte-order marks, a NUL,
-// bytes that are no UTF-8, JUCE's leniencies, characters across blocks).
+// bytes that are no UTF-8, JUCE's leniencies, characters across blocks,
+// four-byte ones too).
 TEST (SafeJSON, ReadsAStreamAsItsTextReads)
 {
     std::string acrossBlocks = "[";
@@ -179,6 +188,11 @@ TEST (SafeJSON, ReadsAStreamAsItsTextReads)
         { "a NUL after the root", std::string ("{\"a\":1}\0 more", 13), false },
         { "a NUL in a string", std::string ("{\"a\":\"x\0y\"}", 11), false },
         { "bytes that are no UTF-8", "{\"a\":\"caf\xe9\"}", false },
+        { "a raw surrogate pair", "{\"a\":\"\xed\xa0\xbc\xed\xbe\x89\"}", false },
+        { "a character beyond U+10FFFF", "{\"a\":\"\xf4\x90\x80\x80\"}", false },
+        { "an overlong four-byte sequence", "{\"a\":\"\xf0\x8f\xbf\xbf\"}", false },
+        { "four-byte characters across blocks", std::string (65531, ' ') + "[\"\xf0\x9f\x8e\x89\xf0\x9f\x8e\x89\", \"\\ud83c\\udf89\"]", true },
+        { "a cut four-byte character", "[\"\xf0\x9f\x8e\"]", false },
         { "single quotes", "{\"a\":'x'}", false },
         { "broken", "{\"a\":[1,", false },
         { "nothing", "", false },
