@@ -40,14 +40,17 @@ void CrashDumpUploader::init (const String& url, const Image& image)
 }
 
 //==============================================================================
-String CrashDumpUploader::createRecoverySnapshot (Engine& engine)
+void CrashDumpUploader::writeRecoverySnapshot (Engine& engine, OutputStream& out)
 {
     // Written as it is made, as a save is: never the whole tree at once.
+    const ControllableContainer::ScopedStreamedSave streamed;
+    JSON::writeToStream (out, engine.getJSONData(), true, 15);
+}
+
+String CrashDumpUploader::createRecoverySnapshot (Engine& engine)
+{
     MemoryOutputStream text;
-    {
-        const ControllableContainer::ScopedStreamedSave streamed;
-        JSON::writeToStream (text, engine.getJSONData(), false, 15);
-    }
+    writeRecoverySnapshot (engine, text);
     return text.toUTF8();
 }
 
@@ -141,7 +144,12 @@ void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectT
     if (projectText.isNotEmpty())
         CrashSignalHandler::publishRecoverySnapshot (projectText);
     else if (projectFile == File() || ! CrashSignalHandler::publishRecoverySnapshotOfFile (projectFile))
-        CrashSignalHandler::publishRecoverySnapshot (createRecoverySnapshot (*engine));
+    {
+        // Its bytes go to the handler as written: no text made of them between.
+        MemoryOutputStream snapshot;
+        writeRecoverySnapshot (*engine, snapshot);
+        CrashSignalHandler::publishRecoverySnapshot (snapshot.getData(), snapshot.getDataSize());
+    }
     applyCrashAction (document);
 
     publishedChangeTime = changeTime;

@@ -49,9 +49,11 @@ public:
         refreshRecoveryState). */
     static void republishRecoveryState (const String& projectText = {}, const File& projectFile = {});
 
-    /** The project snapshot written on a crash: the engine's JSON as the
-        project file holds it, multi-line, 15 decimal places. */
+    /** The project snapshot written on a crash: the engine's JSON as a
+        project file saved with "Compress file" holds it (on one line, 15
+        decimal places: a quarter of the indented text of a large show). */
     static String createRecoverySnapshot (Engine& engine);
+    static void writeRecoverySnapshot (Engine& engine, OutputStream& out);
 
     /** A copy of project data without the dashboard's access password. */
     static var withoutSecrets (const var& projectData);

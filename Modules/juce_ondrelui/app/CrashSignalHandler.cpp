@@ -82,28 +82,33 @@ namespace
         std::string trace, recovery, recoveryTemp, recoveryFolder;
     };
 
-    /** Bytes held in memory, or a file opened when published and copied on
-        a crash while it still has the size and modification time it had
-        then (changed in place, it no longer holds what was published). */
+    /** Bytes held in memory, or a file named when published and copied on a
+        crash while it is still the file it was then (the same inode, size
+        and modification time: changed in place, deleted or replaced, it no
+        longer holds what was published). The file is not held open: a
+        project on a removable drive can be unmounted. */
     struct RecoverySnapshot
     {
         std::vector<char> bytes;
-        int fd = -1;
+        std::string path;
+        dev_t device = 0;
+        ino_t inode = 0;
         off_t size = 0;
         timespec modified {};
 
+        bool isFile() const noexcept    { return ! path.empty(); }
+
         void release()
         {
-            if (fd >= 0)
-                ::close (fd);
-            fd = -1;
+            std::string().swap (path);
             std::vector<char>().swap (bytes);
         }
     };
 
     bool isSameFileState (const struct stat& now, const RecoverySnapshot& snapshot) noexcept
     {
-        return now.st_size == snapshot.size && now.st_mtim.tv_sec == snapshot.modified.tv_sec
+        return S_ISREG (now.st_mode) && now.st_dev == snapshot.device && now.st_ino == snapshot.inode
+            && now.st_size == snapshot.size && now.st_mtim.tv_sec == snapshot.modified.tv_sec
             && now.st_mtim.tv_nsec == snapshot.modified.tv_nsec;
     }
 
@@ -180,23 +185,27 @@ namespace
     /** The published file's bytes, while it is as it was when published. */
     bool copySnapshotFile (const RecoverySnapshot& snapshot, int out) noexcept
     {
-        struct stat now {};
-        if (::fstat (snapshot.fd, &now) != 0 || ! isSameFileState (now, snapshot)
-            || ::lseek (snapshot.fd, 0, SEEK_SET) != 0)
+        // Not blocking: a pipe put in its place is refused, not waited on.
+        const int in = ::open (snapshot.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (in < 0)
             return false;
+
+        struct stat now {};
+        bool ok = ::fstat (in, &now) == 0 && isSameFileState (now, snapshot);
 
         // Only the first crashing thread gets here.
         static char buffer[1 << 16];
-        for (off_t left = snapshot.size; left > 0;)
+        for (off_t left = snapshot.size; ok && left > 0;)
         {
-            const auto n = ::read (snapshot.fd, buffer, (size_t) jmin (left, (off_t) sizeof (buffer)));
+            const auto n = ::read (in, buffer, (size_t) jmin (left, (off_t) sizeof (buffer)));
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0 || ! writeAllBytes (out, buffer, (size_t) n))
-                return false;
+            ok = n > 0 && writeAllBytes (out, buffer, (size_t) n);
             left -= n;
         }
-        return true;
+
+        ::close (in);
+        return ok;
     }
 
     /** Written through a temporary file renamed into place, so the recovery
@@ -214,14 +223,14 @@ namespace
         ::mkdir (paths.recoveryFolder.c_str(), 0755);
 
         const auto* snapshot = recoverySnapshot.read();
-        if (snapshot == nullptr || (snapshot->fd < 0 && snapshot->bytes.empty()))
+        if (snapshot == nullptr || (! snapshot->isFile() && snapshot->bytes.empty()))
             return false;
 
         const int fd = ::open (paths.recoveryTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)
             return false;
 
-        bool ok = snapshot->fd >= 0 ? copySnapshotFile (*snapshot, fd)
+        bool ok = snapshot->isFile() ? copySnapshotFile (*snapshot, fd)
                                     : writeAllBytes (fd, snapshot->bytes.data(), snapshot->bytes.size());
         ok = (::close (fd) == 0) && ok;
         ok = ok && ::rename (paths.recoveryTemp.c_str(), paths.recovery.c_str()) == 0;
@@ -486,6 +495,11 @@ void CrashSignalHandler::publishRecoverySnapshot (const MemoryBlock& data)
     publishSnapshotBytes (static_cast<const char*> (data.getData()), data.getSize());
 }
 
+void CrashSignalHandler::publishRecoverySnapshot (const void* data, size_t size)
+{
+    publishSnapshotBytes (static_cast<const char*> (data), size);
+}
+
 void CrashSignalHandler::publishRecoverySnapshot (const String& text)
 {
     publishSnapshotBytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
@@ -493,30 +507,23 @@ void CrashSignalHandler::publishRecoverySnapshot (const String& text)
 
 bool CrashSignalHandler::publishRecoverySnapshotOfFile (const File& file)
 {
-    // Not blocking: a pipe in its place is refused, not waited on.
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-
+    const std::string path = file.getFullPathName().toStdString();
     struct stat state {};
-    if (::fstat (fd, &state) != 0 || ! S_ISREG (state.st_mode))
-    {
-        ::close (fd);
+    if (path.empty() || ::stat (path.c_str(), &state) != 0 || ! S_ISREG (state.st_mode))
         return false;
-    }
 
     bool taken = false;
     recoverySnapshot.publish ([&] (RecoverySnapshot& snapshot)
                               {
                                   snapshot.release();
                                   taken = true;
-                                  snapshot.fd = fd;
+                                  snapshot.path = path;
+                                  snapshot.device = state.st_dev;
+                                  snapshot.inode = state.st_ino;
                                   snapshot.size = state.st_size;
                                   snapshot.modified = state.st_mtim;
                               },
                               [] (RecoverySnapshot& retired) { retired.release(); });
-    if (! taken)
-        ::close (fd);   // a crash is being handled: nothing is published any more
     return taken;
 }
 
@@ -525,8 +532,8 @@ bool CrashSignalHandler::isRecoverySnapshotFileChanged()
     return recoverySnapshot.readAsWriter ([] (const RecoverySnapshot* snapshot)
     {
         struct stat now {};
-        return snapshot != nullptr && snapshot->fd >= 0
-            && (::fstat (snapshot->fd, &now) != 0 || ! isSameFileState (now, *snapshot));
+        return snapshot != nullptr && snapshot->isFile()
+            && (::stat (snapshot->path.c_str(), &now) != 0 || ! isSameFileState (now, *snapshot));
     });
 }
 

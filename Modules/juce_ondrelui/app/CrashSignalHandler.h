@@ -63,21 +63,22 @@ public:
         crash. Each call replaces the previous snapshot; an empty block
         withdraws it (then a crash writes no recovery file). */
     static void publishRecoverySnapshot (const MemoryBlock& data);
+    static void publishRecoverySnapshot (const void* data, size_t size);
     /** The same with text, stored as UTF-8. */
     static void publishRecoverySnapshot (const String& text);
     static void clearRecoverySnapshot();
 
     /** Publishes a file's bytes as the snapshot without reading them: the
-        file is opened now and copied from what was opened on a crash, so one
-        deleted or replaced since (saved over by renaming) still gives what
-        it held. One changed in place since (another size or modification
-        time) gives no recovery file: see isRecoverySnapshotFileChanged. The
-        file stays open until another snapshot replaces it. False, with
-        nothing published, when it cannot be opened. */
+        file is copied on a crash, while it is still the file it was now (the
+        same inode, size and modification time). One changed, deleted or
+        replaced since gives no recovery file: see
+        isRecoverySnapshotFileChanged. The file is not held open. False, with
+        nothing published, when it is no regular file. */
     static bool publishRecoverySnapshotOfFile (const File& file);
 
-    /** True when the snapshot is a file's that was changed in place since
-        it was published, so that it no longer holds what it held then. */
+    /** True when the snapshot is a file's that was changed, deleted or
+        replaced since it was published, so that it no longer holds what it
+        held then. */
     static bool isRecoverySnapshotFileChanged();
 
     /** The command started after a crash: argv[0] must be an absolute program

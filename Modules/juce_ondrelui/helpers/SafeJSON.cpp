@@ -217,7 +217,7 @@ SafeJSON::Shape SafeJSON::shapeOf (const var& value, int stopAbove)
             }
         }
 
-        path.push_back ({ &v, part });
+        path.push_back ({ &v, part, 0, {} });
         ++shape.parts;
         return Met::pushed;
     };

@@ -92,10 +92,10 @@ TEST (CrashDumpUploader, CrashFilesGetAFolderThatExists)
 }
 
 // Right after a load the crash snapshot is the file loaded, copied only on a
-// crash: deleted or saved over by a rename since, it still recovers the
-// project as loaded. Changed in place since, or once the project is edited,
-// the next refresh (the timer's step) makes the snapshot from the project;
-// a save makes the file saved the snapshot.
+// crash. Changed in place or saved over by a rename since, or once the
+// project is edited, the next refresh (the timer's step) makes the snapshot
+// from the project; a save makes the file saved the snapshot. (A file
+// deleted since gives no copy either: CrashSignalHandlerTest.)
 TEST (CrashDumpUploader, AfterALoadOrASaveTheFileIsTheSnapshotUntilItOrTheProjectChanges)
 {
     lumivar::test::EngineWorld world;
@@ -112,12 +112,12 @@ TEST (CrashDumpUploader, AfterALoadOrASaveTheFileIsTheSnapshotUntilItOrTheProjec
     struct Case { const char* name; std::function<String()> afterLoad; const char* holds; };
     const Case cases[] = {
         { "right after the load", [&] { return loaded; }, "as loaded" },
-        { "the file deleted", [&] { document.deleteFile(); return loaded; }, "as loaded" },
         { "the file saved over by a rename", [&]
             {
                 other.replaceWithText (R"({"metaData":{"version":"1.0.0","versionNumber":65536}})");
                 other.moveFileTo (document);
-                return loaded;
+                crash->refreshRecoveryState();
+                return treeSnapshot();
             }, "as loaded" },
         { "the file changed in place", [&]
             {
@@ -140,9 +140,11 @@ TEST (CrashDumpUploader, AfterALoadOrASaveTheFileIsTheSnapshotUntilItOrTheProjec
             {
                 note->setValue ("saved");
                 world.engine.changed();
+                // Saved indented: not the snapshot the project makes, on one line.
+                world.engine.options.compressFile = false;
                 EXPECT_TRUE (world.engine.saveDocument (document).wasOk());
+                world.engine.options.compressFile = true;
                 crash->refreshRecoveryState();
-                // Saved on one line ("Compress file"): not the snapshot the project makes.
                 EXPECT_NE (document.loadFileAsString(), treeSnapshot());
                 return document.loadFileAsString();
             }, "saved" },

@@ -113,10 +113,10 @@ TEST_F (CrashSignalHandlerTest, RealCrashLeavesTraceAndLastSnapshotAndDiesBySign
     }
 }
 
-// A file published as the snapshot is copied only on a crash, from what was
-// opened: deleted or replaced by a rename since, it still gives the bytes it
-// held; changed in place, it gives none (and says so beforehand), and bytes
-// published after it take its place.
+// A file published as the snapshot is copied only on a crash, and is never
+// held open meanwhile: while it is the file it was, it gives the bytes it
+// held; changed in place, cut, deleted or replaced by a rename, it gives none
+// (and says so beforehand), and bytes published after it take its place.
 TEST_F (CrashSignalHandlerTest, AFileSnapshotIsCopiedOnACrashAsItWasPublished)
 {
     // Larger than the handler's copy buffer, with every byte value.
@@ -130,8 +130,8 @@ TEST_F (CrashSignalHandlerTest, AFileSnapshotIsCopiedOnACrashAsItWasPublished)
     struct Case { const char* name; std::function<void()> afterPublish; bool changed; MemoryBlock expected; };
     const Case cases[] = {
         { "as published", [] {}, false, original },
-        { "deleted since", [&] { document.deleteFile(); }, false, original },
-        { "replaced by a rename since", [&] { other.replaceWithText ("{\"new\": 1}"); other.moveFileTo (document); }, false, original },
+        { "deleted since", [&] { document.deleteFile(); }, true, {} },
+        { "replaced by a rename since", [&] { other.replaceWithText ("{\"new\": 1}"); other.moveFileTo (document); }, true, {} },
         { "changed in place since", [&] { FileOutputStream out (document); out.setPosition (10); out.write ("changed", 7); }, true, {} },
         { "cut in place since", [&] { FileOutputStream out (document); out.setPosition (100); out.truncate(); }, true, {} },
         { "bytes published after it", [&] { CrashSignalHandler::publishRecoverySnapshot (binarySnapshot()); }, false, binarySnapshot() },
