@@ -107,9 +107,11 @@ class MapperChannelSource : public ChannelSource
 {
 public:
     virtual float applyToChannel (SubFixtureChannel* channel, float value) = 0;
-    /** The same with the slot the mapper gave the channel when it joined it
-        (-1: none), where it keeps the channel's rows without a lookup. */
-    virtual float applyToChannelAt (SubFixtureChannel* channel, int /*slot*/, float value)
+    /** The channel phase's application, with the slot the mapper gave the
+        channel when it joined it (-1: none), where it keeps the channel's
+        rows without a lookup; a mapper that keeps following says so in
+        again instead of marking the channel. */
+    virtual float applyToChannelAt (SubFixtureChannel* channel, int /*slot*/, float value, bool& /*again*/)
     {
         return applyToChannel (channel, value);
     }

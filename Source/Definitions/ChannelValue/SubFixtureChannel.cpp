@@ -312,6 +312,8 @@ void SubFixtureChannel::compute (double now, bool underOutputLock, bool& again)
     {
         if (quickKind == QuickKind::running)
             v = applyRunningOnly (v, now, active, again);
+        else if (quickKind == QuickKind::oneMapper)
+            v = applyOneMapper (v, active, again);
         else if (quickKind == QuickKind::oneCuelist)
             v = applyOneCuelist (v, now, active, excluded, again);
         else
@@ -517,7 +519,7 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
                 auto* m = mappersScratch.getUnchecked (j);
                 if (m->getLayer() != layer)
                     continue;
-                v = m->applyToChannelAt (this, mapperSlotsScratch.getUnchecked (j), v);
+                v = m->applyToChannelAt (this, mapperSlotsScratch.getUnchecked (j), v, again);
                 active = true;
             }
 
@@ -669,6 +671,28 @@ forcedinline float SubFixtureChannel::applyOneCuelist (float v, double now, bool
     return v;
 }
 
+forcedinline float SubFixtureChannel::applyOneMapper (float v, bool& active, bool& again)
+{
+    // As applySources for one layer with one mapper: no layers to collect,
+    // no lists to walk; what it reads lies in the first two lines.
+    if (lastCommand != nullptr)
+        lastCommand = nullptr;
+    bool swopKilled = false;
+    if (killedBySwop)
+        if (auto* brain = Brain::getInstanceWithoutCreating())
+            swopKilled = brain->swopActive;
+
+    if (! swopKilled)
+    {
+        auto* m = static_cast<MapperChannelSource*> (quickSources[0].source);
+        v = m->applyToChannelAt (this, quickSources[0].slot, v, again);
+        active = true;
+    }
+    currentValue.store (v, std::memory_order_relaxed);
+    ++shortComputations;
+    return v;
+}
+
 void SubFixtureChannel::refreshScratchLists()
 {
     // A source leaves the lists before it is deleted, and deletion happens
@@ -695,8 +719,8 @@ void SubFixtureChannel::refreshScratchLists()
 
     // The order applySources gives them within a layer: carousels, stamps, effects.
     const int running = l.carousels.size() + l.stamps.size() + l.effects.size();
-    const bool othersEmpty = l.programmers.isEmpty() && l.mappers.isEmpty() && l.trackers.isEmpty()
-                             && l.selectionMasters.isEmpty();
+    const bool noneButMappers = l.programmers.isEmpty() && l.trackers.isEmpty() && l.selectionMasters.isEmpty();
+    const bool othersEmpty = noneButMappers && l.mappers.isEmpty();
     numQuickRunning = 0;
     quickKind = QuickKind::none;
     if (othersEmpty && l.cuelists.isEmpty() && running <= maxQuickRunning)
@@ -716,6 +740,11 @@ void SubFixtureChannel::refreshScratchLists()
         quickKind = QuickKind::oneCuelist;
         auto* c = l.cuelists.getUnchecked (0);
         quickSources[0] = { c, l.cuelistSlots[0], shortPathsEnabled.load() && dynamic_cast<Cuelist*> (c) != nullptr };
+    }
+    else if (noneButMappers && running == 0 && l.cuelists.isEmpty() && l.mappers.size() == 1 && shortPathsEnabled.load())
+    {
+        quickKind = QuickKind::oneMapper;
+        quickSources[0] = { l.mappers.getUnchecked (0), l.mapperSlots[0], true };
     }
 }
 

@@ -62,9 +62,10 @@ private:
     /** What the working copies hold, when the computation reads nothing
         else: running sources alone, at most maxQuickRunning of them, listed
         in quickSources in the order they apply within a layer; or one
-        cuelist alone, first in quickSources. In the first line: a chaser
-        step reads it with the dirty flag, and nothing else of the channel. */
-    enum class QuickKind : juce::uint8 { none, running, oneCuelist };
+        cuelist alone, or one mapper alone (short paths on), first in
+        quickSources. In the first line: a chaser step reads it with the
+        dirty flag, and nothing else of the channel. */
+    enum class QuickKind : juce::uint8 { none, running, oneCuelist, oneMapper };
     QuickKind quickKind = QuickKind::none;
     /** Sources registered over all kinds; kept under lock, read without. */
     std::atomic<int> numSources { 0 };
@@ -121,12 +122,12 @@ public:
 private:
     struct QuickSource
     {
-        ChannelSource* source = nullptr;   // a RunningChannelSource, or the CuelistChannelSource
+        ChannelSource* source = nullptr;   // a RunningChannelSource, the CuelistChannelSource or the MapperChannelSource
         int slot = -1;
         bool shortPath = false;            // the CuelistChannelSource is a Cuelist, and short paths are on
     };
     static constexpr int maxQuickRunning = 2;
-    // The first ends the second line: a cuelist alone reads no other.
+    // The first ends the second line: a cuelist or a mapper alone reads no other.
     QuickSource quickSources[maxQuickRunning];
 
     // The third line: all that a channel whose sources are only running
@@ -208,8 +209,8 @@ public:
         itself. Read by a GO (structure lock). */
     bool isComputedByOneCuelist() const noexcept     { return quickKind == QuickKind::oneCuelist; }
 
-    /** Off: every computation takes compute's full steps (the two are
-        compared in tests). Message thread. */
+    /** Off: a channel that one cuelist or one mapper alone drives takes
+        compute's full steps (the two are compared in tests). Message thread. */
     static void setShortPathsEnabled (bool enabled);
     /** How many computations on the calling thread took the short path (tests). */
     static juce::uint64 getShortComputationsOnThisThread() noexcept;
@@ -217,10 +218,12 @@ public:
     bool mayHaveSources() const noexcept    { return hadSources || numSources.load (std::memory_order_relaxed) > 0; }
     /** The cycle fetches the third line only for the channels whose
         computation reads it: those with sources, but for a cuelist alone on
-        the short path, and those with a range, a test value or direct input. */
+        the short path and a mapper alone, and those with a range, a test
+        value or direct input. */
     bool readsThirdLine() const noexcept
     {
-        return (mayHaveSources() && ! (quickKind == QuickKind::oneCuelist && quickSources[0].shortPath))
+        return (mayHaveSources() && ! (quickKind == QuickKind::oneCuelist && quickSources[0].shortPath)
+                                 && quickKind != QuickKind::oneMapper)
                || ! fullDmxRange || hasTestValue.load (std::memory_order_relaxed)
                || hasDirectInput.load (std::memory_order_relaxed);
     }
@@ -347,6 +350,8 @@ private:
     float applyRunningOnly (float v, double now, bool& active, bool& again);
     /** applySources for a channel that one cuelist alone drives. */
     float applyOneCuelist (float v, double now, bool& active, float& excluded, bool& again);
+    /** applySources for a channel that one mapper alone drives. */
+    float applyOneMapper (float v, bool& active, bool& again);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubFixtureChannel)
 };

@@ -185,20 +185,26 @@ int Mapper::getNumDrivenChannels()
 float Mapper::applyToChannel (SubFixtureChannel* channel, float value)
 {
     const auto* e = ChannelSlots::entryFor (entries, channel);
-    return e != nullptr ? applyEntry (*e, value) : value;
+    if (e == nullptr)
+        return value;
+    bool again = false;
+    value = applyEntry (*e, value, again);
+    if (again)
+        channel->isDirty = true;
+    return value;
 }
 
-float Mapper::applyToChannelAt (SubFixtureChannel* channel, int slot, float value)
+float Mapper::applyToChannelAt (SubFixtureChannel* channel, int slot, float value, bool& again)
 {
     const auto* e = ChannelSlots::entryAt (entries, channel, slot);
-    return e != nullptr ? applyEntry (*e, value) : value;
+    return e != nullptr ? applyEntry (*e, value, again) : value;
 }
 
-float Mapper::applyEntry (const Entry& entry, float value) const
+float Mapper::applyEntry (const Entry& entry, float value, bool& again) const
 {
     // It follows a value it is never told about: computed again every cycle while running.
     if (running.load (std::memory_order_relaxed))
-        entry.channel->isDirty = true;
+        again = true;
 
     float mapped = value;
     for (int t = entry.firstTerm; t < entry.firstTerm + entry.numTerms; ++t)

@@ -46,7 +46,7 @@ public:
 
     // MapperChannelSource (the channel phase, under valuesLock)
     float applyToChannel (SubFixtureChannel* channel, float value) override;
-    float applyToChannelAt (SubFixtureChannel* channel, int slot, float value) override;
+    float applyToChannelAt (SubFixtureChannel* channel, int slot, float value, bool& again) override;
     int getLayer() override                 { return layerLevel(); }
     void channelDeleted (SubFixtureChannel* channel) override;
 
@@ -92,7 +92,8 @@ private:
     /** Joins every driven channel with its slot, leaves the others. */
     void attachToEntries();
     void detachFromChannels();
-    float applyEntry (const Entry& entry, float value) const;
+    /** again: set while running, as the mapper follows a value it is never told about. */
+    float applyEntry (const Entry& entry, float value, bool& again) const;
 
     std::atomic<bool> computed { false };
 

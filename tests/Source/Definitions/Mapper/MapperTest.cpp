@@ -394,3 +394,95 @@ TEST_F (MapperTest, CueTasksStartStopToggleAndSize)
     Task::applyAction (&task, "mapper", id, "size", 0.25, -1);
     EXPECT_FLOAT_EQ (m->sizeValue->floatValue(), 0.25f);
 }
+
+// A channel that one mapper alone drives takes a short computation of its
+// own. The same rows computed with it and with the full steps give the same
+// output, current value, activity and "compute again", turn by turn, through
+// the states where the two could part: followed channels never computed,
+// each step and the stretch between two, values spread "thru" the selection
+// and a step that sets none (the value beneath, a test value), a mapped
+// channel computed before its followed channel changed, "Size", HTP, a swop
+// that kills a channel, a second source beneath, an edit, a stop and a start.
+TEST (MapperShortComputation, MatchesTheFullStepsTurnByTurn)
+{
+    using Trace = std::vector<float>;
+    auto play = [] (bool shortPaths, juce::uint64& taken) -> Trace
+    {
+        SubFixtureChannel::setShortPathsEnabled (shortPaths);
+        MapperWorld w (4);
+        Mapper* m = nullptr;
+        auto* row = w.addMapper (1, 4, &m);
+        auto* spread = MapperWorld::addStep (row, 0.4f, "Red", 0.1f)->values.items[0];
+        spread->thru->setValue (true);
+        spread->valueTo->setValue (0.7f);   // 0.1, 0.3, 0.5, 0.7 over fixtures 1 to 4
+        MapperWorld::addStep (row, 0.8f);
+        MapperWorld::addStep (row, 1.0f, "Red", 0.9f);
+        m->autoStartAndStop->setValue (false);
+        m->start();
+        FakeProgrammer beneath;
+        auto red = [&w] (int id) { return w.channel (id, "Red"); };
+
+        // The followed levels of fixtures 1 to 4 (-1: left as they are).
+        struct Turn { float followed[4]; bool mappedFirst; std::function<void()> act; };
+        const std::vector<Turn> turns {
+            { { -1, -1, -1, -1 }, true, {} },
+            { { 0.0f, 0.2f, 0.4f, 0.6f }, false, {} },
+            { { 0.8f, 0.9f, 1.0f, 0.1f }, false, [&] { red (1)->setTestValue (0.25); } },
+            { { 0.3f, 0.5f, 0.7f, 0.95f }, true, {} },
+            { { -1, -1, -1, -1 }, false, [&] { m->sizeValue->setValue (0.6f); } },
+            { { 0.2f, 0.6f, 0.85f, 0.35f }, false, [&] { red (3)->isHTP = true; } },
+            { { 0.5f, 0.1f, 0.3f, 0.7f }, false, [&] { red (2)->killedBySwop = true; w.brain->swopActive = true; } },
+            { { 0.9f, 0.4f, 0.2f, 0.6f }, false, [&] { w.brain->swopActive = false; beneath.set (red (4), 0.45f); } },
+            { { 0.1f, 0.8f, 0.6f, 0.3f }, false, [&] { red (4)->removeProgrammer (&beneath); spread->valueTo->setValue (0.3f);
+                                                       w.brain->runCycle(); } },
+            { { 0.7f, 0.3f, 0.9f, 0.5f }, false, [&] { m->stop(); } },
+            { { 0.4f, 0.6f, 0.1f, 0.8f }, true, [&] { m->start(); } },
+        };
+
+        Trace trace;
+        const auto before = SubFixtureChannel::getShortComputationsOnThisThread();
+        for (const auto& t : turns)
+        {
+            if (t.act)
+                t.act();
+            for (int id = 1; id <= 4; ++id)
+            {
+                auto* in = w.channel (id, "Intensity");
+                auto* r = red (id);
+                const float level = t.followed[id - 1];
+                auto follow = [&] { if (level >= 0) { w.programmer.set (in, level); in->updateVal (1000.0); } };
+                if (! t.mappedFirst)
+                    follow();
+                r->isDirty = false;
+                r->updateVal (1000.0);
+                trace.insert (trace.end(), { r->outputValue.load(), r->currentValue.load(), r->isActive.load() ? 1.0f : 0.0f,
+                                             r->isDirty ? 1.0f : 0.0f });
+                if (t.mappedFirst)
+                    follow();
+            }
+        }
+        taken = SubFixtureChannel::getShortComputationsOnThisThread() - before;
+        SubFixtureChannel::setShortPathsEnabled (true);
+        return trace;
+    };
+
+    juce::uint64 taken = 0, takenWithout = 0;
+    const auto shortened = play (true, taken);
+    const auto full = play (false, takenWithout);
+    ASSERT_EQ (shortened.size(), full.size());
+    constexpr size_t perFixture = 4, perTurn = 4 * perFixture;
+    for (size_t i = 0; i < full.size(); ++i)
+        ASSERT_EQ (shortened[i], full[i]) << "turn " << i / perTurn << ", fixture " << i % perTurn / perFixture + 1
+                                          << ", entry " << i % perFixture;
+
+    // The rows mapped: fixture 2 followed at 0.2 lies halfway from the last
+    // step's 0.9 to its own 0.3; stopped, its Red is no mapper's.
+    EXPECT_NEAR (full[perTurn + perFixture], 0.6f, 1e-6);
+    EXPECT_EQ (full[perTurn * 9 + perFixture + 3], 0.0f) << "stopped: not computed again";
+    EXPECT_EQ (full[perTurn * 10 + perFixture + 3], 1.0f) << "started again: computed again";
+    // Every turn's mapped channel took the short path (the swop-killed one
+    // too) but the stopped ones and the one with a second source, and the
+    // edit's cycle may add its own; none did with it off.
+    EXPECT_GE (taken, 11u * 4u - 4u - 1u);
+    EXPECT_EQ (takenWithout, 0u);
+}
