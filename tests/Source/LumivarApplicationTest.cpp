@@ -42,6 +42,53 @@ TEST (LumivarApplication, HeadlessRunStopsCleanlyOnSignals)
         expectCleanStopOnSignal (c);
 }
 
+// An expression on cuelist 1's chaser speed that clears the cuelists, its own
+// with them, deleted itself on its own thread and waited for that thread to
+// end, holding the message thread: the console hung and SIGINT no longer
+// stopped it. Now the cuelists go, the expression lets go, and SIGINT stops
+// the console cleanly.
+TEST (LumivarApplication, AnExpressionThatClearsItsOwnCuelistLeavesTheConsoleRunning)
+{
+    const juce::File folder = juce::File::createTempFile ("expression-show");
+    ASSERT_TRUE (folder.createDirectory());
+    const juce::File marker = folder.getChildFile ("cleared.txt");
+
+    // The example show with the chaser speed of its cuelist 1 driven by the expression.
+    juce::var show = juce::JSON::parse (juce::File (lumivar::test::sourceDir()).getChildFile ("docs/examples/first-show.vesk"));
+    auto cuelist = show["cuelist"]["items"][0];
+    ASSERT_TRUE (cuelist.isObject());
+    auto* containers = cuelist["containers"].getDynamicObject();
+    ASSERT_NE (containers, nullptr);
+    juce::var chaserOptions = containers->getProperty ("chaserOptions");
+    if (! chaserOptions.isObject())
+    {
+        chaserOptions = juce::var (new juce::DynamicObject());
+        containers->setProperty ("chaserOptions", chaserOptions);
+    }
+    juce::var speed (new juce::DynamicObject());
+    speed.getDynamicObject()->setProperty ("controlAddress", "/speed");
+    speed.getDynamicObject()->setProperty ("controlMode", 1);
+    speed.getDynamicObject()->setProperty ("expression", "root.cuelist.loadJSONData({items: []}) ? util.writeFile('"
+                                                           + marker.getFullPathName() + "', 'cleared', true) : 0");
+    chaserOptions.getDynamicObject()->setProperty ("parameters", juce::Array<juce::var> { speed });
+    const juce::File file = folder.getChildFile ("show.vesk");
+    ASSERT_TRUE (file.replaceWithText (juce::JSON::toString (show)));
+
+    ProcessRunner app;
+    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-f", file.getFullPathName(), "-headless" }, { "HOME=" + folder.getFullPathName() }));
+    ASSERT_TRUE (app.waitForOutput ("started (headless)", 30000)) << app.getOutput();
+    const auto until = juce::Time::getMillisecondCounter() + 20000;
+    while (! marker.existsAsFile() && juce::Time::getMillisecondCounter() < until)
+        juce::Thread::sleep (20);
+    EXPECT_TRUE (marker.existsAsFile()) << app.getOutput();
+
+    ASSERT_TRUE (app.sendSignal (SIGINT));
+    EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+    EXPECT_FALSE (app.exitedFromSignal());
+    EXPECT_TRUE (app.getOutput().contains ("Shut down")) << app.getOutput();
+    folder.deleteRecursively();
+}
+
 // The running program, with its remote control and an Art-Net output on:
 // every socket it holds is close-on-exec ("flags" in /proc, octal).
 TEST (LumivarApplication, EverySocketOfTheProgramIsCloseOnExec)

@@ -40,6 +40,30 @@ void CrashDumpUploader::init (const String& url, const Image& image)
 }
 
 //==============================================================================
+namespace
+{
+    /** A snapshot's bytes as they are written, in room made for about the
+        size expected (an eighth more), grown only past it. */
+    class SnapshotBytes : public OutputStream
+    {
+    public:
+        explicit SnapshotBytes (size_t expected)     { bytes.reserve (expected + expected / 8); }
+
+        bool write (const void* data, size_t size) override
+        {
+            const auto* begin = static_cast<const char*> (data);
+            bytes.insert (bytes.end(), begin, begin + size);
+            return true;
+        }
+
+        void flush() override {}
+        int64 getPosition() override           { return (int64) bytes.size(); }
+        bool setPosition (int64) override      { return false; }
+
+        std::vector<char> bytes;
+    };
+}
+
 void CrashDumpUploader::writeRecoverySnapshot (Engine& engine, OutputStream& out)
 {
     // Written as it is made, as a save is: never the whole tree at once.
@@ -123,15 +147,17 @@ void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectT
     const int action = gs != nullptr ? (int) gs->actionOnCrash->getValueData() : (int) GlobalSettings::REPORT;
     const int64 changeTime = engine->lastChangeTime.load();
 
-    // A file published as the snapshot and changed in place since no longer
-    // holds the project: the tree stands for it from then on.
-    const bool snapshotFileChanged = CrashSignalHandler::isRecoverySnapshotFileChanged();
+    // A file published as the snapshot and changed, deleted or replaced since
+    // no longer holds the project: the tree stands for it from then on (not
+    // when the caller hands over what stands for it now, as a save does).
+    const bool givenNow = projectText.isNotEmpty() || projectFile != File();
+    const bool snapshotFileChanged = ! givenNow && CrashSignalHandler::isRecoverySnapshotFileChanged();
     if (! force && publishedOnce && changeTime == publishedChangeTime && document.getFullPathName() == publishedDocument
         && action == publishedAction && ! snapshotFileChanged)
         return;
 
     if (snapshotFileChanged)
-        NLOG ("CrashHandler", document.getFileName() << " changed on disk since it was loaded: the crash snapshot is made from the project");
+        NLOG ("CrashHandler", document.getFileName() << " changed on disk since it was loaded or saved: the crash snapshot is made from the project");
 
     auto* app = OndrelApplication::getOndrelApp();
     const String name = app != nullptr ? app->getApplicationName() : String ("Lumivar");
@@ -145,10 +171,12 @@ void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectT
         CrashSignalHandler::publishRecoverySnapshot (projectText);
     else if (projectFile == File() || ! CrashSignalHandler::publishRecoverySnapshotOfFile (projectFile))
     {
-        // Its bytes go to the handler as written: no text made of them between.
-        MemoryOutputStream snapshot;
+        // Written into room of the size the last one took (or the file's), and
+        // handed over as written: the bytes are neither copied nor moved.
+        SnapshotBytes snapshot (lastSnapshotSize > 0 ? lastSnapshotSize : (size_t) jmax ((int64) 0, document.getSize()));
         writeRecoverySnapshot (*engine, snapshot);
-        CrashSignalHandler::publishRecoverySnapshot (snapshot.getData(), snapshot.getDataSize());
+        lastSnapshotSize = snapshot.bytes.size();
+        CrashSignalHandler::publishRecoverySnapshot (std::move (snapshot.bytes));
     }
     applyCrashAction (document);
 

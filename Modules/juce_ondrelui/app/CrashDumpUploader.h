@@ -84,6 +84,9 @@ private:
     String publishedDocument;
     int publishedAction = -1;
     bool publishedOnce = false;
+    /** The bytes of the last snapshot made from the project: the next is
+        made in room of about that size, so it is written once, not copied. */
+    size_t lastSnapshotSize = 0;
     String reportedUnusableFolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CrashDumpUploader)

@@ -500,6 +500,16 @@ void CrashSignalHandler::publishRecoverySnapshot (const void* data, size_t size)
     publishSnapshotBytes (static_cast<const char*> (data), size);
 }
 
+void CrashSignalHandler::publishRecoverySnapshot (std::vector<char>&& bytes)
+{
+    recoverySnapshot.publish ([&] (RecoverySnapshot& snapshot)
+                              {
+                                  snapshot.release();
+                                  snapshot.bytes = std::move (bytes);
+                              },
+                              [] (RecoverySnapshot& retired) { retired.release(); });
+}
+
 void CrashSignalHandler::publishRecoverySnapshot (const String& text)
 {
     publishSnapshotBytes (text.toRawUTF8(), text.getNumBytesAsUTF8());

@@ -64,6 +64,8 @@ public:
         withdraws it (then a crash writes no recovery file). */
     static void publishRecoverySnapshot (const MemoryBlock& data);
     static void publishRecoverySnapshot (const void* data, size_t size);
+    /** The same, taking the bytes over: nothing is copied. */
+    static void publishRecoverySnapshot (std::vector<char>&& bytes);
     /** The same with text, stored as UTF-8. */
     static void publishRecoverySnapshot (const String& text);
     static void clearRecoverySnapshot();

@@ -26,37 +26,23 @@ void UndoMaster::finishOutermostTransaction()
     keepProjectMark = false;
 }
 
-bool UndoMaster::undo()
+bool UndoMaster::undo()     { return takeStep (false); }
+bool UndoMaster::redo()     { return takeStep (true); }
+
+bool UndoMaster::takeStep (bool forward)
 {
-    if (! canUndo())
+    if (! (forward ? canRedo() : canUndo()))
         return false;
 
     stepRefused = false;
-    UndoManager::undo();
+    forward ? UndoManager::redo() : UndoManager::undo();
     if (! stepRefused)
         return true;
 
-    // The refusing action left its item in place, so its perform finds
-    // nothing to do; the step's other actions are done again.
+    // The refusing action kept what it would have changed, so it finds
+    // nothing to do on the way back; the step's other actions are taken back.
     stepRefused = false;
-    UndoManager::redo();
-    return false;
-}
-
-bool UndoMaster::redo()
-{
-    if (! canRedo())
-        return false;
-
-    stepRefused = false;
-    UndoManager::redo();
-    if (! stepRefused)
-        return true;
-
-    // The refusing action kept what it would have brought, so its undo finds
-    // nothing to do; the step's other actions are undone again.
-    stepRefused = false;
-    UndoManager::undo();
+    forward ? UndoManager::undo() : UndoManager::redo();
     return false;
 }
 

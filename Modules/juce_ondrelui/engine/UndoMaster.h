@@ -51,6 +51,10 @@ public:
     bool isClearingHistory = false;
 
 private:
+    /** Undoes or redoes one step, taking back what its other actions did
+        when one of them refused it (see undo). */
+    bool takeStep (bool forward);
+
     static bool mainEngineIsLoading();
     /** Every performed edit marks the project changed. */
     static void markProjectChanged();

@@ -142,9 +142,12 @@ TEST (CrashDumpUploader, AfterALoadOrASaveTheFileIsTheSnapshotUntilItOrTheProjec
                 world.engine.changed();
                 // Saved indented: not the snapshot the project makes, on one line.
                 world.engine.options.compressFile = false;
+                world.log.clear();
                 EXPECT_TRUE (world.engine.saveDocument (document).wasOk());
                 world.engine.options.compressFile = true;
                 crash->refreshRecoveryState();
+                // The save replaced the file it publishes: that is no change on disk.
+                EXPECT_FALSE (world.log.anyLineContains ("changed on disk")) << lumivar::test::joined (world.log.getLines());
                 EXPECT_NE (document.loadFileAsString(), treeSnapshot());
                 return document.loadFileAsString();
             }, "saved" },
