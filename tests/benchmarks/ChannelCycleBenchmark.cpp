@@ -14,7 +14,9 @@
 // thread's GO alone ("planned": the share of steps played from their
 // plans; "traded": of steps whose values came back at once from those the
 // step before set aside; "computed": cue computations per step). The cue cases count the allocations of their cycles
-// ("allocs/cycle", every allocation of the process while they run).
+// ("allocs/cycle", every allocation of the process while they run), and
+// the crossfade and the chaser the share of universes their timed cycles
+// sent ("written").
 // The running-source cases: a mapper whose row follows each sub-fixture's
 // first channel and maps its 31 others (every mapped channel is computed
 // every cycle while it runs), a tracker aiming two channels of every
@@ -130,7 +132,10 @@ namespace
         NullDMXDevice() : DMXDevice ("Null", 99, false)     { alwaysSend->setValue (false); }
         ~NullDMXDevice() override                           { stopSendThread(); }
 
-        void sendBufferInternal() override {}
+        void sendBufferInternal() override  { sends.fetch_add (1, std::memory_order_relaxed); }
+
+        /** The universe's sends so far: one a cycle that changed its bytes. */
+        std::atomic<juce::int64> sends { 0 };
     };
 
     /** Per universe one fixture of 512 8-bit channels (16 sub-fixtures of 32
@@ -168,7 +173,9 @@ namespace
             {
                 auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->addItem (new DMXInterface(), juce::var(), false));
                 di->setNiceName ("Universe " + juce::String (u + 1));   // patches find their interface by name
-                di->setCurrentDMXDevice (new NullDMXDevice());
+                auto* device = new NullDMXDevice();
+                di->setCurrentDMXDevice (device);
+                devices.add (device);
 
                 auto* f = FixtureManager::getInstance()->addItem (nullptr, juce::var(), false);
                 f->devTypeParam->setTargetContainer (type);
@@ -221,9 +228,19 @@ namespace
             return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
         }
 
+        /** Every universe's sends so far. */
+        juce::int64 countSends() const
+        {
+            juce::int64 n = 0;
+            for (auto* d : devices)
+                n += d->sends.load (std::memory_order_relaxed);
+            return n;
+        }
+
         const int universes;
         Brain* brain = nullptr;
         juce::Array<SubFixtureChannel*> channels;
+        juce::Array<NullDMXDevice*> devices;   // owned by their interfaces
         double buildSeconds = 0, megabytes = 0;
     };
 
@@ -368,6 +385,16 @@ namespace
     {
         const double perCycle = (double) (allocationCount.load() - before) / (double) std::max<benchmark::IterationCount> (1, state.iterations());
         state.counters["allocs/cycle"] = perCycle;
+    }
+
+    /** "written": the share of the universes that the timed cycles sent,
+        the cycles' mean. A universe goes out when one of its channels'
+        output changed; one whose outputs all stayed skips its bytes and its
+        send, so two cases compare per channel only at the same share. */
+    void countWrittenUniverses (benchmark::State& state, const Patch& patch, juce::int64 sendsBefore)
+    {
+        const double cycles = (double) std::max<benchmark::IterationCount> (1, state.iterations());
+        state.counters["written"] = (double) (patch.countSends() - sendsBefore) / (cycles * patch.universes);
     }
 
     /** Every channel type of fixtures 1..fixtures at level, in one command of cue. */
@@ -524,7 +551,11 @@ namespace
     }
 
     /** Cue 1 installed, then cue 2 fading in over three hours: every channel
-        of the patch moves every cycle. */
+        of the patch is computed every cycle. On the curve's slow start the
+        outputs, all on the same value, change in some cycles only, the more
+        the longer a cycle lasts ("written"): seldom in short cycles, often
+        in long ones (many universes on one job), in every one under a
+        profiler. */
     void cuelistCycle (benchmark::State& state, int universes)
     {
         auto& patch = getPatch (universes);
@@ -539,10 +570,12 @@ namespace
         patch.brain->runCycle();   // the GO's own first cycle
 
         const auto allocationsBefore = allocationCount.load();
+        const auto sendsBefore = patch.countSends();
         for (auto _ : state)
             patch.brain->runCycle();
 
         countAllocations (state, allocationsBefore);
+        countWrittenUniverses (state, patch, sendsBefore);
         state.counters["channels"] = (double) cl->activeValues.size();
         state.counters["computed/s"] = benchmark::Counter ((double) cl->activeValues.size(), benchmark::Counter::kIsIterationInvariantRate);
         clearPlayback();
@@ -571,18 +604,20 @@ namespace
     }
 
     /** Two steps, 30 a minute, each fading in over its whole step: every
-        channel moves every cycle, and a step's GO runs on the engine thread
-        every two seconds. */
+        channel's output changes every cycle, and a step's GO runs on the
+        engine thread every two seconds. */
     void chaserCycle (benchmark::State& state, int universes)
     {
         auto& patch = getPatch (universes);
         auto* cl = startChaser (state, patch);
 
         const auto allocationsBefore = allocationCount.load();
+        const auto sendsBefore = patch.countSends();
         for (auto _ : state)
             patch.brain->runCycle();
 
         countAllocations (state, allocationsBefore);
+        countWrittenUniverses (state, patch, sendsBefore);
         state.counters["channels"] = (double) cl->activeValues.size();
         state.counters["computed/s"] = benchmark::Counter ((double) cl->activeValues.size(), benchmark::Counter::kIsIterationInvariantRate);
         clearPlayback();
