@@ -132,13 +132,13 @@ case "${1:-}" in
         configure build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMIVAR_SANITIZE=ON -DLUMIVAR_WERROR=ON
         timed "ASan/UBSan build" build build-asan
         # The program-level keyboard tests (four of the main window's, the
-        # import dialog's typed path) lose keys to the sanitised program's
+        # file dialogs' typed name and path) lose keys to the sanitised program's
         # slow start; they run in the normal stage. So does the
         # manager editor's real header drag: JUCE asserts when it destroys
         # the drag image's window after the drop (its own X11 teardown).
         # The conductor panel's headless edit test opens a label's editor off
         # screen, where JUCE asserts on the editor taking the focus.
-        timed "ASan/UBSan tests" run_tests build-asan 'ConductorInfosTest\.AnEditWritesIntoTheCueShownWhenItBegan' 'OndrelMainComponentCommandsWindow\.(CopyDelete|PreferencesShow|CtrlAndADigit|CommandKeysWork)|FileDialogsWindow\.TheImportDialogOpensATypedPath|GenericManagerEditorWindow\.DraggingAnItemHeaderBelowTheLastMovesItThere'
+        timed "ASan/UBSan tests" run_tests build-asan 'ConductorInfosTest\.AnEditWritesIntoTheCueShownWhenItBegan' 'OndrelMainComponentCommandsWindow\.(CopyDelete|PreferencesShow|CtrlAndADigit|CommandKeysWork)|FileDialogsWindow\.(TheImportDialogOpensATypedPath|TheSaveDialogTakesTheTypedNameAtOnce)|GenericManagerEditorWindow\.DraggingAnItemHeaderBelowTheLastMovesItThere'
 
 
         # Data races and lock-order inversions fail the run: the tree holds

@@ -167,9 +167,18 @@ void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectT
     crashAction = action;
 
     CrashSignalHandler::setCrashFiles (traceFile, recoveredFile);
+    // What is published stands for the project's size: the next snapshot
+    // made from the project, after an edit, takes room of about that size.
     if (projectText.isNotEmpty())
+    {
         CrashSignalHandler::publishRecoverySnapshot (projectText);
-    else if (projectFile == File() || ! CrashSignalHandler::publishRecoverySnapshotOfFile (projectFile))
+        lastSnapshotSize = projectText.getNumBytesAsUTF8();
+    }
+    else if (projectFile != File() && CrashSignalHandler::publishRecoverySnapshotOfFile (projectFile))
+    {
+        lastSnapshotSize = (size_t) jmax ((int64) 0, projectFile.getSize());
+    }
+    else
     {
         // Written into room of the size the last one took (or the file's), and
         // handed over as written: the bytes are neither copied nor moved.

@@ -73,6 +73,11 @@ public:
         message thread. */
     bool uploadCrash (const File& trace, const File& recovered);
 
+    /** The room, in bytes, the next snapshot made from the project is written
+        into (less its eighth of headroom): the size of the last one made, or
+        of the text or file published after a load or a save. */
+    size_t getExpectedSnapshotSize() const noexcept     { return lastSnapshotSize; }
+
     /** How often the snapshot is refreshed while the project changes. */
     static constexpr int refreshIntervalMs = 1000;
 
@@ -84,8 +89,9 @@ private:
     String publishedDocument;
     int publishedAction = -1;
     bool publishedOnce = false;
-    /** The bytes of the last snapshot made from the project: the next is
-        made in room of about that size, so it is written once, not copied. */
+    /** The bytes of the last snapshot published: the next made from the
+        project is made in room of about that size, so it is written once,
+        not grown and copied. */
     size_t lastSnapshotSize = 0;
     String reportedUnusableFolder;
 

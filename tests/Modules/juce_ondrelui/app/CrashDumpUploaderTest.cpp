@@ -177,3 +177,34 @@ TEST (CrashDumpUploader, AfterALoadOrASaveTheFileIsTheSnapshotUntilItOrTheProjec
     CrashSignalHandler::setCrashFiles ({}, {});
     CrashDumpUploader::deleteInstance();
 }
+
+// The first snapshot made after a load takes room of the loaded file's size,
+// not of what the start's empty project took: one block, not one grown by
+// doubling (each step holding the old block and the new).
+TEST (CrashDumpUploader, TheFirstSnapshotAfterALoadIsMadeInRoomOfTheFilesSize)
+{
+    lumivar::test::EngineWorld world;
+    auto* note = static_cast<StringParameter*> (world.engine.addControllable (new StringParameter ("Note", "", "")));
+    auto* crash = CrashDumpUploader::getInstance();
+
+    crash->refreshRecoveryState (true);
+    const auto emptyProject = crash->getExpectedSnapshotSize();
+    ASSERT_GT (emptyProject, (size_t) 0);
+
+    const File document = world.file ("large.vesk");
+    ASSERT_TRUE (document.replaceWithText (R"({"metaData":{"version":"1.0.0","versionNumber":65536},)"
+                                           R"( "parameters":[{"controlAddress":"/note","value":")" + String::repeatedString ("x", 1 << 20) + "\"}]}"));
+    ASSERT_TRUE (world.engine.loadDocumentNoCheck (document).wasOk());
+    EXPECT_EQ (crash->getExpectedSnapshotSize(), (size_t) document.getSize());
+
+    note->setValue (note->stringValue() + "y");
+    world.engine.changed();
+    crash->refreshRecoveryState();
+    const auto made = CrashDumpUploader::createRecoverySnapshot (world.engine).getNumBytesAsUTF8();
+    EXPECT_EQ (crash->getExpectedSnapshotSize(), made);
+    EXPECT_GT (made, (size_t) 1 << 20);
+
+    CrashSignalHandler::clearRecoverySnapshot();
+    CrashSignalHandler::setCrashFiles ({}, {});
+    CrashDumpUploader::deleteInstance();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_ondrelui/juce_ondrelui.h>
+#include "helpers/X11Tools.h"
 
 namespace lumivar::test
 {
@@ -13,6 +14,10 @@ struct TestWindow : public juce::Component
         window manager from moving the focus between the test's windows. */
     explicit TestWindow (int w = 400, int h = 300, int desktopFlags = 0)
     {
+        // The X pointer off the window first: a window mapped under it gets an
+        // enter event with the real buttons up, which ends a press the test
+        // is making through the peer (an earlier test's click leaves it anywhere).
+        runTool ({ "xdotool", "mousemove", "1910", "1070" });
         setSize (w, h);
         addToDesktop (desktopFlags);
         setTopLeftPosition (50, 50);
