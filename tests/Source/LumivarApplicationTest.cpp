@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers/FreePort.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/RemoteControlHome.h"
 #include "helpers/TestPaths.h"
@@ -77,10 +78,7 @@ TEST (LumivarApplication, AnExpressionThatClearsItsOwnCuelistLeavesTheConsoleRun
     ProcessRunner app;
     ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-f", file.getFullPathName(), "-headless" }, { "HOME=" + folder.getFullPathName() }));
     ASSERT_TRUE (app.waitForOutput ("started (headless)", 30000)) << app.getOutput();
-    const auto until = juce::Time::getMillisecondCounter() + 20000;
-    while (! marker.existsAsFile() && juce::Time::getMillisecondCounter() < until)
-        juce::Thread::sleep (20);
-    EXPECT_TRUE (marker.existsAsFile()) << app.getOutput();
+    EXPECT_TRUE (lumivar::test::waitFor ([&] { return marker.existsAsFile(); }, 20000)) << app.getOutput();
 
     ASSERT_TRUE (app.sendSignal (SIGINT));
     EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();

@@ -55,9 +55,7 @@ namespace
                 || ! pumpUntil ([&] { const auto now = focusedWindow(); return now.isNotEmpty() && now != before; }, 20000))
                 return {};
             // Inside it the name box takes the focus on JUCE's focus callback,
-            // which comes after the window took the X focus: a hand's pause
-            // before typing, as an operator's keys come after the dialog shows.
-            pumpMessagesFor (500);
+            // soon after the window took the X focus.
             return dialog;
         }
 
