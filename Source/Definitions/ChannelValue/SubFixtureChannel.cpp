@@ -577,6 +577,19 @@ float SubFixtureChannel::applySources (float v, double now, bool& active, float&
     return v;
 }
 
+namespace
+{
+    /** Whether a SWOP kills a channel it may kill now: the Brain is looked
+        up only for such a channel. */
+    forcedinline bool swopKillsNow (bool killedBySwop) noexcept
+    {
+        if (! killedBySwop)
+            return false;
+        auto* brain = Brain::getInstanceWithoutCreating();
+        return brain != nullptr && brain->swopActive;
+    }
+}
+
 float SubFixtureChannel::applyRunningOnly (float v, double now, bool& active, bool& again)
 {
     // Tested first: a store would write the third line back at every computation.
@@ -586,11 +599,7 @@ float SubFixtureChannel::applyRunningOnly (float v, double now, bool& active, bo
     if (n == 0)
         return v;
 
-    // The Brain is looked up only for a channel a SWOP may kill.
-    bool swopKilled = false;
-    if (killedBySwop)
-        if (auto* brain = Brain::getInstanceWithoutCreating())
-            swopKilled = brain->swopActive;
+    const bool swopKilled = swopKillsNow (killedBySwop);
 
     if (n == 1)
     {
@@ -642,10 +651,7 @@ forcedinline float SubFixtureChannel::applyOneCuelist (float v, double now, bool
     auto* c = static_cast<CuelistChannelSource*> (quickSources[0].source);
     const int slot = quickSources[0].slot;
     Command* command = nullptr;
-    bool swopKilled = false;
-    if (killedBySwop)
-        if (auto* brain = Brain::getInstanceWithoutCreating())
-            swopKilled = brain->swopActive;
+    const bool swopKilled = swopKillsNow (killedBySwop);
 
     if (! swopKilled || c->isSwopping() || c->isExcludedFromSwop())
     {
@@ -677,10 +683,7 @@ forcedinline float SubFixtureChannel::applyOneMapper (float v, bool& active, boo
     // no lists to walk; what it reads lies in the first two lines.
     if (lastCommand != nullptr)
         lastCommand = nullptr;
-    bool swopKilled = false;
-    if (killedBySwop)
-        if (auto* brain = Brain::getInstanceWithoutCreating())
-            swopKilled = brain->swopActive;
+    const bool swopKilled = swopKillsNow (killedBySwop);
 
     if (! swopKilled)
     {
