@@ -146,21 +146,21 @@ bool ExchangeFile::importFile (const File& file)
     if (ext == ".gdtf")
     {
         GDTFImporter::importGDTF (file);
-        CrashDumpUploader::republishRecoveryState();
+        CrashDumpUploader::republishRecoveryStateInSteps();
         return true;
     }
 
     if (ext == ".asc")
     {
         Assistant::getInstance()->importAsciiFile (file);
-        CrashDumpUploader::republishRecoveryState();
+        CrashDumpUploader::republishRecoveryStateInSteps();
         return true;
     }
 
     if (ext == ".mvr")
     {
         if (MVRImporter::importMVR (file))
-            CrashDumpUploader::republishRecoveryState();
+            CrashDumpUploader::republishRecoveryStateInSteps();
         return true;
     }
 
@@ -185,7 +185,7 @@ void ExchangeFile::importRederFile (const File& file)
     }
 
     importReder (data);
-    CrashDumpUploader::republishRecoveryState();
+    CrashDumpUploader::republishRecoveryStateInSteps();
 }
 
 void ExchangeFile::importReder (var input)

@@ -14,8 +14,12 @@
 #include "controllable/parameter/ui/TripleSliderUI.h"
 #include "controllable/parameter/ui/TargetParameterUI.h"
 
+#include "controllable/SavedText.cpp"
+#include "controllable/SavedTextAssembly.cpp"
+#include "controllable/SavedTextBuilder.cpp"
 #include "controllable/Controllable.cpp"
 #include "controllable/parameter/Parameter.cpp"
+#include "controllable/parameter/OffThreadSavedChanges.cpp"
 #include "controllable/parameter/BoolParameter.cpp"
 #include "controllable/parameter/ParameterValueHelpers.cpp"
 #include "controllable/parameter/FloatParameter.cpp"

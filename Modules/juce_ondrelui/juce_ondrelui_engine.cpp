@@ -12,4 +12,6 @@
 #include "engine/ProgressNotifier.cpp"
 #include "engine/ProjectFileWriter.cpp"
 #include "engine/UndoMaster.cpp"
+#include "engine/ProjectTextMaker.cpp"
+#include "engine/ProjectTextWriter.cpp"
 #include "engine/Engine.cpp"

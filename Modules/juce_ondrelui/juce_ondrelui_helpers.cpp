@@ -9,6 +9,7 @@
 #include "helpers/MessageThreadCall.cpp"
 #include "helpers/StrictJSONReader.cpp"
 #include "helpers/SafeJSON.cpp"
+#include "helpers/IndentedJSONStream.cpp"
 #include "helpers/FileReplacer.cpp"
 #include "helpers/PacketLogLimiter.cpp"
 #include "helpers/OncePerKindLog.cpp"

@@ -104,6 +104,27 @@ namespace
         }
     };
 
+    /** Every project text made from the items' kept texts is compared with
+        the plain save's, in every test: one that differs fails the run. */
+    class SavedTextCheck : public ::testing::EmptyTestEventListener
+    {
+    public:
+        bool anyDisagreed = false;
+
+    private:
+        int before = 0;
+        void OnTestStart (const ::testing::TestInfo&) override   { before = juce::ProjectTextMaker::getCheckDisagreements(); }
+        void OnTestEnd (const ::testing::TestInfo& test) override
+        {
+            if (const int n = juce::ProjectTextMaker::getCheckDisagreements() - before; n != 0)
+            {
+                std::fprintf (stderr, "%s.%s: %d project texts made from kept item texts differ from the plain save's\n",
+                              test.test_suite_name(), test.name(), n);
+                anyDisagreed = true;
+            }
+        }
+    };
+
     /** Every cuelist summary that the channel phase's tallies give is walked
         too, in every test: a test in which the two disagree fails the run. */
     class PhaseSummaryCheck : public ::testing::EmptyTestEventListener
@@ -140,12 +161,15 @@ int main (int argc, char** argv)
     auto* summaries = new PhaseSummaryCheck();
     ::testing::UnitTest::GetInstance()->listeners().Append (summaries);
     Cuelist::setCheckingPhaseSummaries (true);
+    auto* savedTexts = new SavedTextCheck();
+    ::testing::UnitTest::GetInstance()->listeners().Append (savedTexts);
+    juce::ProjectTextMaker::setChecking (true);
 
     // One JUCE initialisation for the whole run; the calling thread becomes the
     // message thread, so tests can pump queued notifications.
     juce::ScopedJuceInitialiser_GUI juceInit;
     const int result = RUN_ALL_TESTS();
-    const bool summariesDisagreed = summaries->anyDisagreed;
+    const bool summariesDisagreed = summaries->anyDisagreed || savedTexts->anyDisagreed;
 
     deleteLivingSingletons();
     return result != 0 ? result : (summariesDisagreed ? 1 : 0);

@@ -40,42 +40,9 @@ void CrashDumpUploader::init (const String& url, const Image& image)
 }
 
 //==============================================================================
-namespace
-{
-    /** A snapshot's bytes as they are written, in room made for about the
-        size expected (an eighth more), grown only past it. */
-    class SnapshotBytes : public OutputStream
-    {
-    public:
-        explicit SnapshotBytes (size_t expected)     { bytes.reserve (expected + expected / 8); }
-
-        bool write (const void* data, size_t size) override
-        {
-            const auto* begin = static_cast<const char*> (data);
-            bytes.insert (bytes.end(), begin, begin + size);
-            return true;
-        }
-
-        void flush() override {}
-        int64 getPosition() override           { return (int64) bytes.size(); }
-        bool setPosition (int64) override      { return false; }
-
-        std::vector<char> bytes;
-    };
-}
-
-void CrashDumpUploader::writeRecoverySnapshot (Engine& engine, OutputStream& out)
-{
-    // Written as it is made, as a save is: never the whole tree at once.
-    const ControllableContainer::ScopedStreamedSave streamed;
-    JSON::writeToStream (out, engine.getJSONData(), true, 15);
-}
-
 String CrashDumpUploader::createRecoverySnapshot (Engine& engine)
 {
-    MemoryOutputStream text;
-    writeRecoverySnapshot (engine, text);
-    return text.toUTF8();
+    return ProjectTextMaker::makePlain (engine);
 }
 
 var CrashDumpUploader::withoutSecrets (const var& projectData)
@@ -123,7 +90,7 @@ bool CrashDumpUploader::isAllowedReportAddress (const URL& url)
 //==============================================================================
 void CrashDumpUploader::timerCallback()
 {
-    refreshRecoveryState();
+    refreshRecoveryStateInSteps();
 }
 
 void CrashDumpUploader::republishRecoveryState (const String& projectText, const File& projectFile)
@@ -135,64 +102,106 @@ void CrashDumpUploader::republishRecoveryState (const String& projectText, const
         crash->refreshRecoveryState (true, projectText, projectFile);
 }
 
+void CrashDumpUploader::republishRecoveryStateInSteps()
+{
+    if (! MessageManager::existsAndIsCurrentThread())
+        return;
+
+    if (auto* crash = getInstanceWithoutCreating())
+        crash->refreshRecoveryStateInSteps (true);
+}
+
+bool CrashDumpUploader::changedSincePublished (Engine& engine, bool checkSnapshotFile)
+{
+    auto* gs = GlobalSettings::getInstanceWithoutCreating();
+    const int action = gs != nullptr ? (int) gs->actionOnCrash->getValueData() : (int) GlobalSettings::REPORT;
+
+    // A file published as the snapshot and changed, deleted or replaced since
+    // no longer holds the project: the tree stands for it from then on.
+    const bool snapshotFileChanged = checkSnapshotFile && CrashSignalHandler::isRecoverySnapshotFileChanged();
+    if (snapshotFileChanged)
+        NLOG ("CrashHandler", engine.getFile().getFileName() << " changed on disk since it was loaded or saved: the crash snapshot is made from the project");
+
+    return ! publishedOnce || engine.lastChangeTime.load() != publishedChangeTime
+        || engine.getFile().getFullPathName() != publishedDocument || action != publishedAction || snapshotFileChanged;
+}
+
+void CrashDumpUploader::prepareCrashFiles (Engine& engine)
+{
+    auto* gs = GlobalSettings::getInstanceWithoutCreating();
+    auto* app = OndrelApplication::getOndrelApp();
+    const String name = app != nullptr ? app->getApplicationName() : String ("Lumivar");
+    const File document = engine.getFile();
+
+    recoveredFile = getUsableRecoveryFile (CrashSignalHandler::getRecoveryFile (document, name, engine.fileExtension), name);
+    traceFile = CrashSignalHandler::getTraceFileFor (recoveredFile);
+    crashAction = gs != nullptr ? (int) gs->actionOnCrash->getValueData() : (int) GlobalSettings::REPORT;
+
+    CrashSignalHandler::setCrashFiles (traceFile, recoveredFile);
+    applyCrashAction (document);
+}
+
+void CrashDumpUploader::notePublished (Engine& engine)
+{
+    ++publications;
+    publishedChangeTime = engine.lastChangeTime.load();
+    publishedDocument = engine.getFile().getFullPathName();
+    publishedAction = crashAction;
+    publishedOnce = true;
+}
+
 void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectText, const File& projectFile)
 {
     auto* engine = Engine::mainEngine;
-    auto* gs = GlobalSettings::getInstanceWithoutCreating();
-
     if (engine == nullptr || engine->isClearing || engine->isLoadingFile)
         return;
 
-    const File document = engine->getFile();
-    const int action = gs != nullptr ? (int) gs->actionOnCrash->getValueData() : (int) GlobalSettings::REPORT;
-    const int64 changeTime = engine->lastChangeTime.load();
-
-    // A file published as the snapshot and changed, deleted or replaced since
-    // no longer holds the project: the tree stands for it from then on (not
-    // when the caller hands over what stands for it now, as a save does).
+    // Not when the caller hands over what stands for the project now, as a save does.
     const bool givenNow = projectText.isNotEmpty() || projectFile != File();
-    const bool snapshotFileChanged = ! givenNow && CrashSignalHandler::isRecoverySnapshotFileChanged();
-    if (! force && publishedOnce && changeTime == publishedChangeTime && document.getFullPathName() == publishedDocument
-        && action == publishedAction && ! snapshotFileChanged)
+    if (! changedSincePublished (*engine, ! givenNow) && ! force)
         return;
 
-    if (snapshotFileChanged)
-        NLOG ("CrashHandler", document.getFileName() << " changed on disk since it was loaded or saved: the crash snapshot is made from the project");
-
-    auto* app = OndrelApplication::getOndrelApp();
-    const String name = app != nullptr ? app->getApplicationName() : String ("Lumivar");
-
-    recoveredFile = getUsableRecoveryFile (CrashSignalHandler::getRecoveryFile (document, name, engine->fileExtension), name);
-    traceFile = CrashSignalHandler::getTraceFileFor (recoveredFile);
-    crashAction = action;
-
-    CrashSignalHandler::setCrashFiles (traceFile, recoveredFile);
-    // What is published stands for the project's size: the next snapshot
-    // made from the project, after an edit, takes room of about that size.
+    prepareCrashFiles (*engine);
     if (projectText.isNotEmpty())
-    {
         CrashSignalHandler::publishRecoverySnapshot (projectText);
-        lastSnapshotSize = projectText.getNumBytesAsUTF8();
-    }
-    else if (projectFile != File() && CrashSignalHandler::publishRecoverySnapshotOfFile (projectFile))
-    {
-        lastSnapshotSize = (size_t) jmax ((int64) 0, projectFile.getSize());
-    }
-    else
-    {
-        // Written into room of the size the last one took (or the file's), and
-        // handed over as written: the bytes are neither copied nor moved.
-        SnapshotBytes snapshot (lastSnapshotSize > 0 ? lastSnapshotSize : (size_t) jmax ((int64) 0, document.getSize()));
-        writeRecoverySnapshot (*engine, snapshot);
-        lastSnapshotSize = snapshot.bytes.size();
-        CrashSignalHandler::publishRecoverySnapshot (std::move (snapshot.bytes));
-    }
-    applyCrashAction (document);
+    else if (projectFile == File() || ! CrashSignalHandler::publishRecoverySnapshotOfFile (projectFile))
+        CrashSignalHandler::publishRecoverySnapshot (engine->textMaker.makeNow().text);
+    notePublished (*engine);
+}
 
-    publishedChangeTime = changeTime;
-    publishedDocument = document.getFullPathName();
-    publishedAction = action;
-    publishedOnce = true;
+void CrashDumpUploader::refreshRecoveryStateInSteps (bool force)
+{
+    auto* engine = Engine::mainEngine;
+    if (engine == nullptr || engine->isClearing || engine->isLoadingFile)
+        return;
+    // A request the engine forgot (it went, or cancelled) answers no more.
+    if (makingInSteps && engine->textMaker.isMaking())
+        return;
+    makingInSteps = false;
+
+    if (! changedSincePublished (*engine, true) && ! force)
+        return;
+
+    prepareCrashFiles (*engine);
+    makingInSteps = true;
+
+    const auto askedAt = publications;
+    std::weak_ptr<int> alive = lifetime;
+    engine->textMaker.request ([this, alive, askedAt] (const ProjectTextMaker::Made& made)
+    {
+        if (alive.expired())
+            return;
+        makingInSteps = false;
+
+        auto* e = Engine::mainEngine;
+        if (e == nullptr || publications != askedAt)
+            return;
+
+        // What the text is the project of, now: its document and options.
+        prepareCrashFiles (*e);
+        CrashSignalHandler::publishRecoverySnapshot (made.text);
+        notePublished (*e);
+    });
 }
 
 File CrashDumpUploader::getUsableRecoveryFile (const File& wanted, const String& appName, const File& dataFolder)

@@ -39,21 +39,33 @@ public:
         changed in place). projectText, when given, is the project's saved
         form to publish in place of a snapshot made from the tree; else
         projectFile, when given and readable, is a file that holds it, copied
-        only on a crash (CrashSignalHandler::publishRecoverySnapshotOfFile). */
+        only on a crash (CrashSignalHandler::publishRecoverySnapshotOfFile);
+        else the project's saved text, made now in one go (ProjectTextMaker). */
     void refreshRecoveryState (bool force = false, const String& projectText = {}, const File& projectFile = {});
 
-    /** Republishes at once, on the message thread (elsewhere the timer
-        does): after a load, a new session or an import completed, whose
-        content may have come without a change mark. After a load, the text
-        that came with it or the file loaded is the snapshot (see
-        refreshRecoveryState). */
-    static void republishRecoveryState (const String& projectText = {}, const File& projectFile = {});
+    /** The same as the timer does it, without holding the message thread:
+        the crash files and options are published at once, the project's
+        text once the engine's ProjectTextMaker has made it in steps (the
+        project at that moment). A snapshot published meanwhile (a load, a
+        save) wins over it. */
+    void refreshRecoveryStateInSteps (bool force = false);
+    bool isMakingSnapshot() const noexcept      { return makingInSteps; }
 
-    /** The project snapshot written on a crash: the engine's JSON as a
-        project file saved with "Compress file" holds it (on one line, 15
-        decimal places: a quarter of the indented text of a large show). */
+    /** Republishes at once, on the message thread (elsewhere the timer
+        does): after a load or a new session, whose content may have come
+        without a change mark. After a load, the text that came with it or
+        the file loaded is the snapshot (see refreshRecoveryState). */
+    static void republishRecoveryState (const String& projectText = {}, const File& projectFile = {});
+    /** The same without holding the message thread, after an import of any
+        size completed: the project's text is made in steps. */
+    static void republishRecoveryStateInSteps();
+
+    /** The project snapshot written on a crash, made whole from the tree
+        without the items' kept texts: the engine's JSON as a project file
+        saved with "Compress file" holds it (on one line, 15 decimal places:
+        a quarter of the indented text of a large show). What is published
+        after an edit is the same text, made from the items' kept texts. */
     static String createRecoverySnapshot (Engine& engine);
-    static void writeRecoverySnapshot (Engine& engine, OutputStream& out);
 
     /** A copy of project data without the dashboard's access password. */
     static var withoutSecrets (const var& projectData);
@@ -73,26 +85,29 @@ public:
         message thread. */
     bool uploadCrash (const File& trace, const File& recovered);
 
-    /** The room, in bytes, the next snapshot made from the project is written
-        into (less its eighth of headroom): the size of the last one made, or
-        of the text or file published after a load or a save. */
-    size_t getExpectedSnapshotSize() const noexcept     { return lastSnapshotSize; }
-
     /** How often the snapshot is refreshed while the project changes. */
     static constexpr int refreshIntervalMs = 1000;
 
 private:
     void timerCallback() override;
     void applyCrashAction (const File& documentFile);
+    /** Whether the project, its file, the options or the file published as
+        the snapshot changed since the last publication. */
+    bool changedSincePublished (Engine& engine, bool checkSnapshotFile);
+    /** The crash files and the restart for the engine's document. */
+    void prepareCrashFiles (Engine& engine);
+    void notePublished (Engine& engine);
 
     int64 publishedChangeTime = -1;
     String publishedDocument;
     int publishedAction = -1;
     bool publishedOnce = false;
-    /** The bytes of the last snapshot published: the next made from the
-        project is made in room of about that size, so it is written once,
-        not grown and copied. */
-    size_t lastSnapshotSize = 0;
+    /** Counts the snapshots published: one made in steps is published only
+        when none was published since it was asked for. */
+    int64 publications = 0;
+    bool makingInSteps = false;
+    /** Lets a text made in steps know that this object is still there. */
+    std::shared_ptr<int> lifetime = std::make_shared<int> (0);
     String reportedUnusableFolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CrashDumpUploader)

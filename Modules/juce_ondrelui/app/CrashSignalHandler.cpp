@@ -90,6 +90,7 @@ namespace
     struct RecoverySnapshot
     {
         std::vector<char> bytes;
+        SavedText::Ptr text;
         std::string path;
         dev_t device = 0;
         ino_t inode = 0;
@@ -97,11 +98,13 @@ namespace
         timespec modified {};
 
         bool isFile() const noexcept    { return ! path.empty(); }
+        bool isEmpty() const noexcept   { return ! isFile() && bytes.empty() && (text == nullptr || text->getSize() == 0); }
 
         void release()
         {
             std::string().swap (path);
             std::vector<char>().swap (bytes);
+            text.reset();
         }
     };
 
@@ -223,15 +226,20 @@ namespace
         ::mkdir (paths.recoveryFolder.c_str(), 0755);
 
         const auto* snapshot = recoverySnapshot.read();
-        if (snapshot == nullptr || (! snapshot->isFile() && snapshot->bytes.empty()))
+        if (snapshot == nullptr || snapshot->isEmpty())
             return false;
 
         const int fd = ::open (paths.recoveryTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)
             return false;
 
-        bool ok = snapshot->isFile() ? copySnapshotFile (*snapshot, fd)
-                                    : writeAllBytes (fd, snapshot->bytes.data(), snapshot->bytes.size());
+        bool ok = false;
+        if (snapshot->isFile())
+            ok = copySnapshotFile (*snapshot, fd);
+        else if (snapshot->text != nullptr)
+            ok = snapshot->text->forEachRun ([fd] (const char* data, size_t size) { return writeAllBytes (fd, data, size); });
+        else
+            ok = writeAllBytes (fd, snapshot->bytes.data(), snapshot->bytes.size());
         ok = (::close (fd) == 0) && ok;
         ok = ok && ::rename (paths.recoveryTemp.c_str(), paths.recovery.c_str()) == 0;
 
@@ -513,6 +521,16 @@ void CrashSignalHandler::publishRecoverySnapshot (std::vector<char>&& bytes)
 void CrashSignalHandler::publishRecoverySnapshot (const String& text)
 {
     publishSnapshotBytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+void CrashSignalHandler::publishRecoverySnapshot (SavedText::Ptr text)
+{
+    recoverySnapshot.publish ([&] (RecoverySnapshot& snapshot)
+                              {
+                                  snapshot.release();
+                                  snapshot.text = std::move (text);
+                              },
+                              [] (RecoverySnapshot& retired) { retired.release(); });
 }
 
 bool CrashSignalHandler::publishRecoverySnapshotOfFile (const File& file)

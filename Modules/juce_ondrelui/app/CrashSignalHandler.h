@@ -68,6 +68,9 @@ public:
     static void publishRecoverySnapshot (std::vector<char>&& bytes);
     /** The same with text, stored as UTF-8. */
     static void publishRecoverySnapshot (const String& text);
+    /** The same with a saved text, held (shared with the items that keep
+        their parts), not copied; null withdraws the snapshot. */
+    static void publishRecoverySnapshot (SavedText::Ptr text);
     static void clearRecoverySnapshot();
 
     /** Publishes a file's bytes as the snapshot without reading them: the

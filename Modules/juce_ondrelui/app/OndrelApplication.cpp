@@ -537,7 +537,7 @@ void OndrelApplication::newMessage (const Engine::EngineEvent& e)
     if (e.type == Engine::EngineEvent::FILE_LOADED || e.type == Engine::EngineEvent::FILE_SAVED
         || e.type == Engine::EngineEvent::END_LOAD_FILE || e.type == Engine::EngineEvent::ENGINE_CLEARED)
         if (auto* crash = CrashDumpUploader::getInstanceWithoutCreating())
-            crash->refreshRecoveryState();
+            crash->refreshRecoveryStateInSteps();
 }
 
 namespace

@@ -323,6 +323,7 @@ void Controllable::setNiceName (const String& newName)
     const String oldAddress = hadName ? getControlAddress() : String();
 
     niceName = newName;
+    noteSavedFormChanged();
 
     if (! hasCustomShortName)
     {
@@ -354,6 +355,7 @@ void Controllable::useAutoShortName()
 
     scriptTargetName = shortName;
     updateControlAddress();
+    noteSavedFormChanged();
 
     listeners.call ([this] (ControllableListener& l) { l.controllableNameChanged (this); });
     postControllableEvent (ControllableEvent::NAME_CHANGED);
@@ -365,6 +367,7 @@ void Controllable::setCustomShortName (const String& name)
     hasCustomShortName = true;
     scriptTargetName = shortName;
     updateControlAddress();
+    noteSavedFormChanged();
 
     listeners.call ([this] (ControllableListener& l) { l.controllableNameChanged (this); });
     postControllableEvent (ControllableEvent::NAME_CHANGED);
@@ -389,6 +392,12 @@ void Controllable::updateControlAddress()
 
     listeners.call ([this] (ControllableListener& l) { l.controllableControlAddressChanged (this); });
     postControllableEvent (ControllableEvent::CONTROL_ADDRESS_CHANGED);
+}
+
+void Controllable::noteSavedFormChanged() noexcept
+{
+    if (auto* parent = parentContainer.get())
+        parent->noteSavedFormChanged();
 }
 
 void Controllable::setParentContainer (ControllableContainer* container)
@@ -420,6 +429,7 @@ void Controllable::setEnabled (bool value, bool silentSet, bool force)
         return;
 
     enabled = value;
+    noteSavedFormChanged();
     if (! silentSet)
         notifyStateChanged();
 }
@@ -436,6 +446,7 @@ void Controllable::setFeedbackOnly (bool value)
         return;
 
     feedbackOnly = value;
+    noteSavedFormChanged();
     listeners.call ([this] (ControllableListener& l) { l.controllableFeedbackOnlyChanged (this); });
     postControllableEvent (ControllableEvent::FEEDBACK_ONLY_CHANGED);
 }
@@ -713,6 +724,7 @@ void Controllable::loadJSONData (var data)
     loadJSONDataInternal (data);
 
     isCurrentlyLoadingData = false;
+    noteSavedFormChanged();
 }
 
 void Controllable::loadJSONDataInternal (var)
@@ -738,6 +750,7 @@ void Controllable::applyDefinition (var definition)
     for (auto& name : getValidAttributes())
         if (d->hasProperty (name))
             setAttribute (name, d->getProperty (name));
+    noteSavedFormChanged();
 }
 
 void Controllable::setAttribute (const String& name, var value)
@@ -745,6 +758,7 @@ void Controllable::setAttribute (const String& name, var value)
     if (! setAttributeInternal (name, value))
         return;
 
+    noteSavedFormChanged();
     listeners.call ([this, &name] (ControllableListener& l) { l.controllableAttributeChanged (this, name); });
     postControllableEvent (ControllableEvent::ATTRIBUTE_CHANGED);
 }

@@ -98,6 +98,10 @@ public:
     void setParentContainer (ControllableContainer* container);
     bool isAttachedToRoot() const;
 
+    /** Its container's saved form changed with it (ControllableContainer::
+        noteSavedFormChanged); any thread. */
+    void noteSavedFormChanged() noexcept override;
+
     virtual void setEnabled (bool value, bool silentSet = false, bool force = false);
     void notifyStateChanged();
     virtual void setFeedbackOnly (bool value);

@@ -101,6 +101,7 @@ void ControllableContainer::setNiceName (const String& name)
 
     const String oldAddress = getControlAddress();
     niceName = name;
+    noteSavedFormChanged();
 
     if (! hasCustomShortName)
         useAutoShortName();
@@ -140,6 +141,7 @@ void ControllableContainer::setCustomShortName (const String& name)
 
 void ControllableContainer::afterShortNameChanged()
 {
+    noteSavedFormChanged();
     scriptTargetName = shortName;
     markScriptObjectDirty();
     refreshControlAddresses();
@@ -656,6 +658,9 @@ void (*ControllableContainer::treeChangeObserver) (Controllable*) = nullptr;
 
 void ControllableContainer::announceStructureChange()
 {
+    // Whether or not anyone is told: a load's members are saved all the same.
+    noteSavedFormChanged();
+
     if (isCurrentlyLoadingData && ! notifyStructureChangeWhenLoadingData)
         return;
 
@@ -731,6 +736,7 @@ void ControllableContainer::clear()
     }
 
     isClearing.exchange (false);
+    noteSavedFormChanged();
 
     if (notifyRemoteControlOnClear && ! isCurrentlyLoadingData && isEngineOrChildOfEngine (this))
         if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
@@ -738,6 +744,47 @@ void ControllableContainer::clear()
 }
 
 //==============================================================================
+namespace
+{
+    std::atomic<uint32> savedFormChangeCount { 1 };
+}
+
+uint32 ControllableContainer::getSavedFormChangeCount() noexcept
+{
+    return savedFormChangeCount.load (std::memory_order_acquire);
+}
+
+void ControllableContainer::countSavedFormChangeElsewhere() noexcept
+{
+    savedFormChangeCount.fetch_add (1, std::memory_order_acq_rel);
+}
+
+void ControllableContainer::noteSavedFormChanged() noexcept
+{
+    savedFormChangeCount.fetch_add (1, std::memory_order_acq_rel);
+
+    // Bounded: a tree deeper than this is refused long before (SavedDepth).
+    auto* cc = this;
+    for (int level = 0; cc != nullptr && level < 4096; ++level)
+    {
+        cc->savedFormStamp.fetch_add (1, std::memory_order_acq_rel);
+        if (auto* parent = cc->parentContainer.get())
+        {
+            cc = parent;
+        }
+        else if (auto* list = cc->getListSavingThis())
+        {
+            cc = list;
+        }
+        else
+        {
+            // A container kept apart is saved by its controllable (a curve by its parameter).
+            auto* owner = cc->getControllableSavingThis();
+            cc = owner != nullptr ? owner->parentContainer.get() : nullptr;
+        }
+    }
+}
+
 void ControllableContainer::propagateControllableFeedbackUpdate (Controllable* c)
 {
     if (isClearing || isBeingDestroyed)
@@ -941,6 +988,7 @@ void ControllableContainer::addChildContainer (ControllableContainer* c, bool ow
     c->addControllableContainerListener (this);
     c->addAsyncWarningTargetListener (this);
     c->setParentContainer (this);
+    noteSavedFormChanged();
 
     if (root != nullptr && ! root->isLoadingFile && c->getWarningText ("*").isNotEmpty())
         propagateWarningChange (c);
@@ -984,6 +1032,7 @@ void ControllableContainer::removeChildContainer (ControllableContainer* c)
     c->removeControllableContainerListener (this);
     if (! c->warningNotifier.isBeingDestroyed())
         c->removeAsyncWarningTargetListener (this);
+    noteSavedFormChanged();
 
     auto* root = Engine::mainEngine;
     const bool engineActive = root != nullptr && ! root->isClearing;
@@ -1100,6 +1149,8 @@ void ControllableContainer::onParameterValueChanged (Parameter* p)
 
     if (p->parentContainer.get() == this)
     {
+        if (p->savesItsValue())
+            noteSavedFormChanged();
         onOwnParameterChanged (p);
         propagateControllableFeedbackUpdate (p);
     }
@@ -1120,6 +1171,7 @@ void ControllableContainer::onParameterRangeChanged (Parameter* p)
         return;
     }
 
+    noteSavedFormChanged();
     propagateControllableFeedbackUpdate (p);
 
     if (auto* remote = OSCRemoteControl::getInstanceWithoutCreating())
@@ -1146,7 +1198,10 @@ void ControllableContainer::controllableStateChanged (Controllable* c)
         return;
 
     if (c->parentContainer.get() == this)
+    {
+        noteSavedFormChanged();
         propagateControllableStateUpdate (c);
+    }
 }
 
 void ControllableContainer::controllableNameChanged (Controllable* c)
@@ -1249,6 +1304,7 @@ void ControllableContainer::initScriptObject (DynamicObject& d)
 void ControllableContainer::setEditorCollapsed (bool collapsed)
 {
     editorIsCollapsed = collapsed;
+    noteSavedFormChanged();
     postContainerEvent (ContainerAsyncEvent::EDITOR_COLLAPSE_CHANGED);
 }
 
@@ -1576,6 +1632,8 @@ void ControllableContainer::loadJSONData (var data, bool createIfMissing)
     loadJSONDataInternal (data);
 
     isCurrentlyLoadingData = false;
+    // Whatever the load set, members' own notices or not.
+    noteSavedFormChanged();
 
     controllableContainerListeners.call ([this] (ControllableContainerListener& l) { l.containerLoaded (this); });
     if (self == nullptr)

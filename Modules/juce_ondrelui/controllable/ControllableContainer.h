@@ -83,6 +83,10 @@ public:
         of its own, for a container that no parent holds (a parameter's
         automation); null for any other. */
     virtual Controllable* getControllableSavingThis() const     { return nullptr; }
+    /** The list that saves this container among its items while it is not
+        its child yet (an item loading its data before it joins): null for
+        any other container. */
+    virtual ControllableContainer* getListSavingThis() const     { return nullptr; }
 
     /** Remote control: true when the container took a message for its child
         (or, below, for an address it holds) itself. */
@@ -178,6 +182,25 @@ public:
 
     void propagateControllableFeedbackUpdate (Controllable* c);
     void propagateControllableStateUpdate (Controllable* c);
+
+    /** Counts the changes of this container's saved form: of its own keys,
+        its members' and everything's under it. An item keeps its saved text
+        (SavedText::Slot) while the count holds. */
+    uint32 getSavedFormStamp() const noexcept     { return savedFormStamp.load (std::memory_order_acquire); }
+
+    /** Moves the count of this container and of every container its saved
+        form lies in, up to the top of its tree (through the controllable
+        that saves a container kept apart, such as a parameter's curve).
+        Every change that a save would write calls it; any thread. */
+    void noteSavedFormChanged() noexcept override;
+
+    /** Moves with every change of any container's saved form (a count for the
+        whole process): a text made when it had a value is still the text of
+        everything while it keeps it. */
+    static uint32 getSavedFormChangeCount() noexcept;
+    /** Moves that count alone: a change made on another thread, which the
+        message thread marks in the tree later (OffThreadSavedChanges). */
+    static void countSavedFormChangeElsewhere() noexcept;
 
     /** Told, on the thread of the change, of every value change (with the
         controllable) and structure change (with null) that reaches the top
@@ -337,6 +360,8 @@ private:
 
     LazyControllableSlot* lazySlots = nullptr;
     LazyContainerSlot* lazyContainerSlots = nullptr;
+
+    std::atomic<uint32> savedFormStamp { 1 };
 
     ONDREL_DECLARE_LAZY_WEAK_REFERENCEABLE (ControllableContainer)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControllableContainer)

@@ -40,6 +40,7 @@ void Dashboard::setIsBeingEdited (bool value)
     if (value == isBeingEdited)
         return;
     isBeingEdited = value;
+    noteSavedFormChanged();
     dashboardNotifier.addMessage (new DashboardEvent (DashboardEvent::EDITING_CHANGED, this));
 }
 

@@ -77,6 +77,8 @@ void DashboardInspectableItem::setInspectable (Inspectable* i)
 var DashboardInspectableItem::getJSONData (bool includeNonOverriden)
 {
     var data = DashboardItem::getJSONData (includeNonOverriden);
+    // The bound object's address: a rename of it or above it tells this item nothing.
+    SavedText::noteFormReadsOutside();
     if (ghostAddress.isNotEmpty())
         if (auto* o = data.getDynamicObject())
             o->setProperty ("ghostAddress", ghostAddress);

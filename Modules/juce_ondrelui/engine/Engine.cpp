@@ -73,6 +73,7 @@ Engine::~Engine()
 {
     stopTimer (autosaveTimerID);
     cancelPendingUpdate();
+    textMaker.cancelRequests();
 
     // Listeners may already be gone with the program: none hears the last clear.
     engineListeners.clear();
@@ -809,9 +810,11 @@ void Engine::setLastDocumentOpened (const File& file)
 void Engine::changed()
 {
     FileBasedDocument::changed();
+    ++markedChanges;
     lastChangeTime = nowMs();
     changedSinceAutosave = true;
     raise (EngineEvent::FILE_CHANGED, [] (EngineListener& l) { l.fileChanged(); });
+    textMaker.checkNow();
 }
 
 void Engine::clear()
@@ -983,7 +986,11 @@ ProjectFileWriter::WriteResult Engine::writeProjectFile (const File& target, boo
 
 Result Engine::writeSideFile (const File& target, const String& logLine)
 {
-    const auto written = writeProjectFile (target, false);
+    return reportSideFile (writeProjectFile (target, false), target, logLine);
+}
+
+Result Engine::reportSideFile (const ProjectFileWriter::WriteResult& written, const File& target, const String& logLine)
+{
     if (written.outcome == ProjectFileWriter::Outcome::tooDeep)
     {
         const auto why = describeTooDeepToSave();
@@ -1022,6 +1029,63 @@ Result Engine::saveBackupFile (int index)
     return Result::ok();
 }
 
+bool Engine::startBackupInBackground (int index)
+{
+    const auto options = getDocumentOptions();
+    const File project = getFile();
+
+    if ((options.autosaveOnChangeOnly && ! changedSinceAutosave) || ! project.existsAsFile() || backupRunning)
+        return false;
+
+    const File target = getAutosaveFolder (project).getChildFile (project.getFileNameWithoutExtension() + "_autosave_" + String (index) + fileExtension);
+    backupRunning = true;
+
+    WeakReference<ControllableContainer> self (this);
+    textMaker.request ([self, target, project] (const ProjectTextMaker::Made& made)
+    {
+        auto* engine = dynamic_cast<Engine*> (self.get());
+        if (engine == nullptr)
+            return;
+
+        // Another project opened meanwhile: it is not this one's backup.
+        if (engine->getFile() != project)
+        {
+            engine->backupRunning = false;
+            return;
+        }
+
+        // Written as saveBackupFile writes it: indented, whatever "Compress file" says.
+        const auto changesAtText = engine->markedChanges;
+        engine->textWriter.write (target, made.text, false, [self, target, count = made.changeCount, changesAtText] (const ProjectFileWriter::WriteResult& written)
+        {
+            if (auto* e = dynamic_cast<Engine*> (self.get()))
+                e->finishBackup (written, target, count, changesAtText);
+        });
+    });
+    return true;
+}
+
+void Engine::finishBackup (const ProjectFileWriter::WriteResult& written, const File& target, uint32 textChangeCount, int64 changesAtText)
+{
+    backupRunning = false;
+    const auto options = getDocumentOptions();
+    if (reportSideFile (written, target, options.logAutosave ? "Saved backup to " : "").failed())
+        return;
+
+    // A change marked after the text was made is not in the backup: it is still to save.
+    if (markedChanges == changesAtText)
+        changedSinceAutosave = false;
+    autosaveIndex = (autosaveIndex + 1) % jmax (1, options.autosaveCount);
+
+    // The file holds the project while nothing changed since its text: it
+    // is the crash snapshot then, as after a save.
+    if (ControllableContainer::getSavedFormChangeCount() == textChangeCount && ! isLoadingFile && ! isClearing)
+    {
+        lastChangeTime = nowMs();
+        CrashDumpUploader::republishRecoveryState ({}, target);
+    }
+}
+
 void Engine::restartAutosaveTimer()
 {
     const int period = autosavePeriodOverrideMs > 0 ? autosavePeriodOverrideMs
@@ -1042,7 +1106,7 @@ void Engine::timerCallback (int timerID)
     if (options.autosaveCurrentFile && getFile().existsAsFile() && ! lossyLoad)
         saveDocument (getFile());
 
-    saveBackupFile (autosaveIndex);
+    startBackupInBackground (autosaveIndex);
     restartAutosaveTimer();
 }
 

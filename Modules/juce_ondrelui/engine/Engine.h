@@ -156,6 +156,12 @@ public:
     File getAutosaveFolder (const File& project) const;
     /** Writes the autosave file with that number, when there is something to save. */
     Result saveBackupFile (int index);
+    /** The same without holding the message thread: the project's text is
+        made in steps (textMaker) and written by textWriter; the outcome is
+        logged as saveBackupFile logs it. False when there is nothing to save
+        or a backup is already on its way. */
+    bool startBackupInBackground (int index);
+    bool isBackupRunning() const noexcept       { return backupRunning; }
     void restoreAutosave (const File& target, const File& autosave);
     /** Deletes the autosave files newer than the project. */
     void cleanUpAutosaves();
@@ -164,6 +170,11 @@ public:
     Result saveCopy();
 
     void timerCallback (int timerID) override;
+
+    /** Makes the project's saved text in steps (the crash snapshot and the
+        auto-save share it), and writes texts to files off the message thread. */
+    ProjectTextMaker textMaker { *this };
+    ProjectTextWriter textWriter;
 
     /** The options of the document that the global settings hold. */
     struct DocumentOptions
@@ -250,6 +261,12 @@ private:
     /** The project's form written to the file as it is made (a streamed save). */
     ProjectFileWriter::WriteResult writeProjectFile (const File& target, bool allOnOneLine);
     Result writeSideFile (const File& target, const String& logLine);
+    /** What a side file's write gives: logged, and its Result. */
+    Result reportSideFile (const ProjectFileWriter::WriteResult& written, const File& target, const String& logLine);
+    void finishBackup (const ProjectFileWriter::WriteResult& written, const File& target, uint32 textChangeCount, int64 changesAtText);
+    bool backupRunning = false;
+    /** Counts the project's marked changes (changed()): a backup made before the last one holds less. */
+    int64 markedChanges = 0;
     void restartAutosaveTimer();
 
     PropertySet* preferences = nullptr;

@@ -248,6 +248,43 @@ ProjectFileWriter::WriteResult ProjectFileWriter::writeJSON (const File& target,
     return result;
 }
 
+ProjectFileWriter::WriteResult ProjectFileWriter::writeText (const File& target, const SavedText& text, bool allOnOneLine,
+                                                             const std::function<bool()>& shouldStop)
+{
+    bool tooDeep = false;
+    auto result = writeWith (target, [&] (OutputStream& out)
+    {
+        ProjectFileDepthWatch watched (out, SafeJSON::maxDepth);
+        auto runs = [&] (OutputStream& to)
+        {
+            return text.forEachRun ([&] (const char* data, size_t size)
+            {
+                return ! (shouldStop && shouldStop()) && to.write (data, size);
+            });
+        };
+
+        bool whole = false;
+        if (allOnOneLine)
+        {
+            whole = runs (watched);
+        }
+        else
+        {
+            IndentedJSONStream indented (watched);
+            whole = runs (indented);
+            indented.flush();
+        }
+
+        tooDeep = watched.passedTheLimit();
+        return whole && ! tooDeep;
+    });
+
+    if (tooDeep)
+        result = { Outcome::tooDeep, "the data nests deeper than the " + String (SafeJSON::maxDepth)
+                                         + " levels it could be read back with" };
+    return result;
+}
+
 ProjectFileWriter::WriteResult ProjectFileWriter::copyFile (const File& source, const File& target)
 {
     FileInputStream in (source);

@@ -34,6 +34,13 @@ public:
         reader takes (SafeJSON::maxDepth) is not written: tooDeep. */
     static WriteResult writeJSON (const File& target, const var& data, bool allOnOneLine);
 
+    /** The same for a saved text (one line), written as it is or, without
+        allOnOneLine, in the indented layout of writeJSON; any thread. When
+        shouldStop answers true between runs of bytes, the write fails and
+        the target stays. */
+    static WriteResult writeText (const File& target, const SavedText& text, bool allOnOneLine,
+                                  const std::function<bool()>& shouldStop = {});
+
     /** The same for a copy of another file's bytes. */
     static WriteResult copyFile (const File& source, const File& target);
 

@@ -174,6 +174,8 @@ void Inspectable::setCustomData (const var& data)
     if (data.isVoid() && getExtrasIfMade() == nullptr)
         return;
     getOrMakeExtras().customData = data;
+    if (saveCustomData)
+        noteSavedFormChanged();
 }
 
 Inspectable::Extras& Inspectable::getOrMakeExtras()

@@ -112,6 +112,9 @@ public:
     var getCustomData() const;
     bool hasCustomData() const noexcept;
     void setCustomData (const var& data);
+    /** A change that the object's saved form shows: the containers it is
+        saved in make their saved texts again (ControllableContainer). */
+    virtual void noteSavedFormChanged() noexcept {}
     /** Set on few objects: held on the heap once set. */
     LazyFunction<InspectableEditor* (bool isRoot, Array<Inspectable*>)> customEditorFunction;
     String helpID;

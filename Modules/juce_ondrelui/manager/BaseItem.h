@@ -36,6 +36,15 @@ public:
     bool savedWithManager = true;
     bool draggableInEditor = true;
 
+    /** The item's saved text, kept while its saved form stays as it was
+        (getSavedFormStamp): the text of a list or of the project reuses it.
+        The message thread's. */
+    SavedText::Slot savedText;
+    /** The list whose saved form holds the item, set when it is listed (its
+        data loads before it becomes the list's child). */
+    WeakReference<ControllableContainer> listedIn;
+    ControllableContainer* getListSavingThis() const override     { return listedIn.get(); }
+
     /** The clipboard's "itemType" when not empty, and the type of a drag. */
     String dataType;
 

@@ -382,6 +382,7 @@ public:
             if (itemSet != nullptr)
                 itemSet->erase (item);
         }
+        item->listedIn = nullptr;
 
         onItemRemoved (item);
         item->removeBaseItemListener (this);
@@ -435,6 +436,8 @@ public:
             if (current >= 0)
                 controllableContainers.move (current, jmin (target, controllableContainers.size() - 1));
         }
+        // The list saves its items in their order.
+        noteSavedFormChanged();
 
         managerListeners.call ([] (BaseManagerListener<T>& l) { l.itemsWereReordered(); });
         asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::reordered));
@@ -462,6 +465,7 @@ public:
                 controllableContainers.add (i);
 
             itemsInOrder = true;
+            noteSavedFormChanged();
         }
 
         managerListeners.call ([] (BaseManagerListener<T>& l) { l.itemsWereReordered(); });
@@ -509,6 +513,7 @@ public:
             return;
         }
 
+        noteSavedFormChanged();
         managerListeners.call ([] (BaseManagerListener<T>& l) { l.itemsWereReordered(); });
         asyncNotifier.addMessage (new ManagerEvent (ManagerEvent::reordered));
     }
@@ -1220,6 +1225,9 @@ private:
             else if (items.size() >= itemsToHash)
                 itemSet = std::make_unique<std::unordered_set<T*>> (items.begin(), items.end());
         }
+        // Saved with the list from now on, its data loading or not.
+        item->listedIn = this;
+        noteSavedFormChanged();
 
         // An item of the plain "BaseItem" type copies as this list's kind,
         // so that its own list takes the copy back.

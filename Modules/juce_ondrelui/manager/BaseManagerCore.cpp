@@ -176,6 +176,57 @@ bool BaseManagerCore::getNextSavedItemForm (int& index, bool includeNonOverriden
     return false;
 }
 
+bool BaseManagerCore::holdNextSavedItemText (int& index, SavedTextBuilder& out, const std::function<void()>& beforeItem)
+{
+    WeakReference<ControllableContainer> made;
+    uint32 stamp = 0, outsideReadsBefore = 0;
+    var form;
+    {
+        const ScopedLock sl (getItemsLock());
+        BaseItem* item = nullptr;
+        for (; index < getNumItemsUnderLock() && item == nullptr; ++index)
+            if (auto* candidate = getItemUnderLock (index); candidate->savedWithManager)
+                item = candidate;
+        if (item == nullptr)
+            return false;
+
+        beforeItem();
+        stamp = item->getSavedFormStamp();
+        if (auto kept = item->savedText.get (stamp))
+        {
+            out.hold (std::move (kept));
+            out.assembly.noteReused();
+            return true;
+        }
+
+        if (! out.assembly.mayMake())
+        {
+            out.assembly.noteLeftOut();
+            return true;
+        }
+
+        // Made under the lock, as the whole form's items are.
+        outsideReadsBefore = SavedText::getOutsideReads();
+        form = item->getJSONData (false);
+        made = item;
+    }
+
+    const int leftOutBefore = out.assembly.getNumLeftOut();
+    SavedTextBuilder own (out.assembly);
+    JSON::writeToStream (own, form, true, SavedText::decimals);
+    if (out.assembly.getNumLeftOut() != leftOutBefore)
+        return true;   // an item of its lists waits for a later assembly, and so does this one
+
+    auto text = own.finish();
+    // A change since the stamp was read (another thread's) makes it stale at
+    // once; a form that read what tells it nothing is made again next time.
+    if (auto* item = dynamic_cast<BaseItem*> (made.get()); item != nullptr && SavedText::getOutsideReads() == outsideReadsBefore)
+        item->savedText.keep (text, stamp);
+    out.assembly.noteMade();
+    out.hold (std::move (text));
+    return true;
+}
+
 var BaseManagerCore::getOSCQueryData()
 {
     if (isClearing || isCurrentlyLoadingData)

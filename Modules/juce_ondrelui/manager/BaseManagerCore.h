@@ -98,6 +98,12 @@ public:
     /** The saved form of the first item saved with the list from index on,
         index then past it; false when there is none left. */
     bool getNextSavedItemForm (int& index, bool includeNonOverriden, var& form);
+    /** The same as text: holds in out the text the first item saved with the
+        list from index on keeps, or makes it (kept by the item when nothing
+        in it was left out) when its assembly allows, or leaves it out; index
+        then past it. beforeItem writes what comes before the item's text.
+        False when there is none left. */
+    bool holdNextSavedItemText (int& index, SavedTextBuilder& out, const std::function<void()>& beforeItem);
     var getOSCQueryData() override;
     String getScriptTargetString() override;
 

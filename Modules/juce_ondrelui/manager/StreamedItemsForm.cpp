@@ -15,13 +15,14 @@ namespace
     void writeStreamedFormValue (OutputStream& out, const var& value, int indentLevel, bool allOnOneLine, int decimals);
 
     /** Writes a list as JUCE's JSON writer writes an array at that indent;
-        next gives each element in turn and false once there is none left. */
-    void writeStreamedFormList (OutputStream& out, int indentLevel, bool allOnOneLine, int decimals,
-                                const std::function<bool (var& element)>& next)
+        writeNext writes the next element, after calling the separator it is
+        given, and answers false once there is none left. */
+    void writeStreamedFormList (OutputStream& out, int indentLevel, bool allOnOneLine,
+                                const std::function<bool (const std::function<void()>& separator)>& writeNext)
     {
         out << '[';
         bool any = false;
-        for (var element; next (element); element = var())
+        const std::function<void()> separator = [&]
         {
             if (any)
                 out << (allOnOneLine ? ", " : ",");
@@ -30,8 +31,10 @@ namespace
                 out << newLine;
                 out.writeRepeatedByte (' ', (size_t) (indentLevel + streamedFormIndentStep));
             }
-            writeStreamedFormValue (out, element, indentLevel + streamedFormIndentStep, allOnOneLine, decimals);
             any = true;
+        };
+        while (writeNext (separator))
+        {
         }
         if (any && ! allOnOneLine)
         {
@@ -52,11 +55,12 @@ namespace
         else if (auto* list = value.getArray())
         {
             int index = 0;
-            writeStreamedFormList (out, indentLevel, allOnOneLine, decimals, [list, &index] (var& element)
+            writeStreamedFormList (out, indentLevel, allOnOneLine, [&] (const std::function<void()>& separator)
             {
                 if (index >= list->size())
                     return false;
-                element = list->getReference (index++);
+                separator();
+                writeStreamedFormValue (out, list->getReference (index++), indentLevel + streamedFormIndentStep, allOnOneLine, decimals);
                 return true;
             });
         }
@@ -108,12 +112,25 @@ void StreamedItemsForm::writeAsJSON (OutputStream& out, int indentLevel, bool al
 
 void StreamedItemsForm::writeItems (OutputStream& out, int indentLevel, bool allOnOneLine, int decimals)
 {
-    // Each item's form is made as it is reached and let go once written.
+    // Each item's form is made as it is reached and let go once written;
+    // into a saved text, the text an item keeps is held instead.
     auto* manager = dynamic_cast<BaseManagerCore*> (list.get());
+    auto* shared = allOnOneLine && decimals == SavedText::decimals && ! includeNonOverriden
+                       ? dynamic_cast<SavedTextBuilder*> (&out) : nullptr;
     int index = 0;
-    writeStreamedFormList (out, indentLevel, allOnOneLine, decimals, [this, manager, &index] (var& element)
+    writeStreamedFormList (out, indentLevel, allOnOneLine, [&] (const std::function<void()>& separator)
     {
-        return manager != nullptr && manager->getNextSavedItemForm (index, includeNonOverriden, element);
+        if (manager == nullptr)
+            return false;
+        if (shared != nullptr)
+            return manager->holdNextSavedItemText (index, *shared, separator);
+
+        var element;
+        if (! manager->getNextSavedItemForm (index, includeNonOverriden, element))
+            return false;
+        separator();
+        writeStreamedFormValue (out, element, indentLevel + streamedFormIndentStep, allOnOneLine, decimals);
+        return true;
     });
 }
 

@@ -164,6 +164,8 @@ var ParrotRecord::getJSONData (bool includeNonOverriden)
     if (object == nullptr)
         return data;
 
+    // The targets' addresses, and keys the recording adds without a notice.
+    SavedText::noteFormReadsOutside();
     DynamicObject::Ptr saved = new DynamicObject();
     double length = 0.0;
     {

@@ -100,6 +100,8 @@ void MIDIDeviceParameter::deviceOutRemoved (MIDIOutputDevice* d)
 var MIDIDeviceParameter::getJSONDataInternal()
 {
     var data = Parameter::getJSONDataInternal();
+    // Devices come and go without a notice to the project.
+    SavedText::noteFormReadsOutside();
 
     // An unplugged device is saved by what is remembered of it, not lost.
     const String in = inputDevice != nullptr ? inputDevice->id : rememberedInputId;

@@ -90,6 +90,8 @@ bool NDIDeviceParameter::hasDataToSave()
 var NDIDeviceParameter::getJSONDataInternal()
 {
     var data = Parameter::getJSONDataInternal();
+    // Sources come and go without a notice to the project.
+    SavedText::noteFormReadsOutside();
 
     const ScopedLock sl (stateLock);
     if (waitingForLostSource && rememberedSourceName.isNotEmpty() && stringValue().isEmpty())

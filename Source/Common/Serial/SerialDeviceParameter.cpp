@@ -110,6 +110,8 @@ bool SerialDeviceParameter::hasDataToSave()
 var SerialDeviceParameter::getJSONDataInternal()
 {
     var data = EnumParameter::getJSONDataInternal();
+    // Ports come and go without a notice to the project.
+    SavedText::noteFormReadsOutside();
 
     // The widget is unplugged, not unchosen: the project keeps its port.
     if (isHoldingLostPort())

@@ -330,7 +330,7 @@ void Assistant::createGroupPalette()
         }
 
         auto* cue = new Cue();
-        cue->editorIsCollapsed = true;
+        cue->setEditorCollapsed (true);
         cue->setNiceName (preset->userName->stringValue());
         cue->loadWindowBreakLine->setValue (gap);
         gap = false;
@@ -420,7 +420,7 @@ void Assistant::createSoloPoolPalette()
     {
         auto* cue = new Cue();
         assistantEmpty (cue->commands);
-        cue->editorIsCollapsed = true;
+        cue->setEditorCollapsed (true);
         cue->setNiceName (memberName);
         cue->loadWindowBreakLine->setValue (kind != "cuelist" && firstOfSection);
         cue->cueId->setValue (n++);
@@ -610,7 +610,7 @@ void Assistant::createMidiMappings()
                 target->setValue (id);
             action->setNiceName (def->type);
             mapping->actionManager.addItem (action, var(), true);
-            mapping->editorIsCollapsed = true;
+            mapping->setEditorCollapsed (true);
         }
     }
 

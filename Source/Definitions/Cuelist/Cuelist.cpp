@@ -1104,7 +1104,7 @@ void Cuelist::generateChaser()
                 command->selection.clear();
             }
             cue->setNiceName ("empty");
-            cue->editorIsCollapsed = true;
+            cue->setEditorCollapsed (true);
             cue->cueId->setValue (p + 1);
             made.add (cue);
         }

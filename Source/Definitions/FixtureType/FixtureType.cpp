@@ -98,7 +98,7 @@ void FixtureType::copyTemplate()
             auto* copy = new FixtureTypeVirtualChannel (noData);
             copy->loadJSONData (v->getJSONData());
             copy->subFixtureId->setValue (subId);
-            copy->editorIsCollapsed = true;
+            copy->setEditorCollapsed (true);
             newVirtuals.add (copy);
             copyOf[v] = copy;
         }
@@ -109,7 +109,7 @@ void FixtureType::copyTemplate()
             copy->setVirtualMasterRoot (&virtualChansManager);
             copy->loadJSONData (c->getJSONData());
             copy->subFixtureId->setValue (subId);
-            copy->editorIsCollapsed = true;
+            copy->setEditorCollapsed (true);
             copy->setNiceName ("import " + String (copyNumber++));
             newChannels.add (copy);
 

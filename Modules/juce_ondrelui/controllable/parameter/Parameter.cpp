@@ -129,6 +129,7 @@ Parameter::Parameter (Type t, const String& name, const String& desc, var initia
 Parameter::~Parameter()
 {
     isBeingDestroyed = true;
+    OffThreadSavedChanges::remove (*this);
     // Their threads stop before anything of this parameter goes.
     if (auto* x = getExtrasIfMade())
     {
@@ -271,6 +272,7 @@ void Parameter::setDefaultValue (var v, bool doResetValue)
         const SpinLock::ScopedLockType sl (valueLock);
         defaultValue = clampToRange (v);
     }
+    noteSavedFormChanged();
 
     if (doResetValue)
         resetValue (false);
@@ -305,8 +307,30 @@ void Parameter::setValue (var v, bool silentSet, bool force, bool forceOverride)
 
     afterValueStored();
 
+    if (savesItsValue())
+        noteValueStored (! silentSet);
     if (! silentSet)
         notifyValueChanged();
+}
+
+bool Parameter::savesItsValue() const noexcept
+{
+    return alwaysSaveValue || (savable && ! feedbackOnly);
+}
+
+void Parameter::noteValueStored (bool told)
+{
+    // Told on the message thread, its container marks its saved form changed;
+    // a silent set tells no one, yet a save writes the value all the same.
+    // Elsewhere the notice comes later: the message thread marks it first.
+    auto* mm = MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr || mm->isThisTheMessageThread())
+    {
+        if (! told)
+            noteSavedFormChanged();
+        return;
+    }
+    OffThreadSavedChanges::add (*this);
 }
 
 //==============================================================================
@@ -441,6 +465,7 @@ void Parameter::setControlMode (ControlMode mode)
         return;
 
     controlMode = mode;
+    noteSavedFormChanged();
 
     stopFollowingReference();
 
@@ -549,7 +574,11 @@ void Parameter::onParameterValueChanged (Parameter* p)
         return;
 
     if (auto* target = getReferenceTarget(); target != nullptr && p == target)
+    {
+        // The target's address is saved with this parameter.
+        noteSavedFormChanged();
         updateReferencedParameter();
+    }
     else if (p == getReferencedParameter())
         onParameterValueChangedWithValue (p, p->getValue());
 }
@@ -578,6 +607,7 @@ void Parameter::setControlExpression (const String& text)
         return;
 
     x->expressionText = text;
+    noteSavedFormChanged();
     if (x->expression != nullptr)
         x->expression->setExpression (text);
 }

@@ -68,6 +68,8 @@ public:
     bool automationAvailable = false;
     /** Set away from the default, forced, loaded or defined: the value is saved. */
     std::atomic<bool> valueOverridden { false };
+    /** Listed by OffThreadSavedChanges, which sets and clears it. */
+    std::atomic<bool> offThreadChangeListed { false };
     bool alwaysSaveValue = false;
 
 private:
@@ -106,6 +108,8 @@ public:
     void setEnabled (bool value, bool silentSet = false, bool force = false) override;
 
     bool hasDataToSave() override;
+    /** Whether its saved form holds its value (when set away from the default). */
+    bool savesItsValue() const noexcept;
     var getJSONDataInternal() override;
     void loadJSONDataInternal (var data) override;
     void applyDefinition (var definition) override;
@@ -285,6 +289,9 @@ private:
     /** Calls every parameter listener; false when a listener deleted this parameter. */
     bool callParameterListeners (const std::function<void (ParameterListener&)>& call);
     void deliverValueChange();
+    /** A set changes the saved form, told or not: on another thread it is
+        listed for the message thread (OffThreadSavedChanges). */
+    void noteValueStored (bool told);
     void deliverRangeChange();
 
     void stopFollowingReference();

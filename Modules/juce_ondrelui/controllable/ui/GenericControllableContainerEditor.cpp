@@ -391,6 +391,7 @@ void GenericControllableContainerEditor::setCollapsed (bool value, bool force, b
         return;
 
     cc->editorIsCollapsed = value;
+    cc->noteSavedFormChanged();
     if (collapseButton != nullptr)
         collapseButton->setVisible (! value);
     if (expandButton != nullptr)

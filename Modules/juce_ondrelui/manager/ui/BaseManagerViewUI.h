@@ -95,6 +95,7 @@ public:
             return;
 
         this->manager->viewZoom = ManagerViewGeometry::clampZoom (z, minZoom, maxZoom);
+        this->manager->noteSavedFormChanged();
         for (auto* v : this->getItemViewsCopy())
             if (v != nullptr)
                 static_cast<BaseItemMinimalUI<T>*> (v)->viewZoom = this->manager->viewZoom;
@@ -105,7 +106,10 @@ public:
     {
         if (! this->isManagerAlive())
             return;
+        if (o == this->manager->viewOffset)
+            return;
         this->manager->viewOffset = o;
+        this->manager->noteSavedFormChanged();
         relayout();
     }
 

@@ -244,7 +244,7 @@ Cue* AsciiCueSteps::reuseOrAddCue (Cuelist* cuelist, const String& numberWord, f
         ceiling = state.cueIdCeilings.emplace (cuelist, asciiCueHighestId (cuelist->cues)).first;
     const bool mayBeTaken = numbered && number <= ceiling->second;
     auto* made = new Cue (asciiCueCreationData ("Cue " + numberWord));
-    made->editorIsCollapsed = true;
+    made->setEditorCollapsed (true);
     if (numbered)
         made->cueId->setValue (number);
 
@@ -556,7 +556,7 @@ void AsciiCueSteps::parameterValues (const AsciiLine& line, Cue* cue, Target tar
             if (auto* sel = command->selection.getItemAt (0))
                 sel->valueFrom->setValue (fixtureId);
             asciiCueEmpty (command->values);
-            command->editorIsCollapsed = true;
+            command->setEditorCollapsed (true);
             if (target == Target::sub)
                 state.subCommandsByFixture[fixtureId] = command;
         }

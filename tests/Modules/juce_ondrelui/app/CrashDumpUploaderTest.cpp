@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/dashboard/DashboardManager.h>
 
 #include "../../../helpers/ObjectModelFixtures.h"
 #include "../engine/EngineFixture.h"
 #include "helpers/CrashingChild.h"
+#include "helpers/MessageLoop.h"
 
 using namespace juce;
 using lumivar::test::LogCapture;
@@ -178,33 +180,54 @@ TEST (CrashDumpUploader, AfterALoadOrASaveTheFileIsTheSnapshotUntilItOrTheProjec
     CrashDumpUploader::deleteInstance();
 }
 
-// The first snapshot made after a load takes room of the loaded file's size,
-// not of what the start's empty project took: one block, not one grown by
-// doubling (each step holding the old block and the new).
-TEST (CrashDumpUploader, TheFirstSnapshotAfterALoadIsMadeInRoomOfTheFilesSize)
+// After an edit the snapshot is the project's text made again from what
+// changed: the items that did not change keep the texts they had, shared with
+// the snapshot (no copy), and the edited one, and only it, is made anew. Run in
+// steps, as the timer does, the snapshot comes once its text is whole.
+TEST (CrashDumpUploader, AfterAnEditTheSnapshotIsMadeAgainFromWhatChanged)
 {
     lumivar::test::EngineWorld world;
-    auto* note = static_cast<StringParameter*> (world.engine.addControllable (new StringParameter ("Note", "", "")));
-    auto* crash = CrashDumpUploader::getInstance();
+    auto* dashboards = DashboardManager::getInstance();
+    for (int i = 0; i < 3; ++i)
+        dashboards->addItem (nullptr, var(), false)->itemManager.addItem (new DashboardCommentItem(), var(), false);
+    // A document of its own: the crash files go beside it.
+    const File document = world.writeFile ("show.vesk", "{}");
+    world.engine.setFile (document);
+    auto* crash = CrashDumpUploader::getInstance();   // not started: no handler here, no timer
 
     crash->refreshRecoveryState (true);
-    const auto emptyProject = crash->getExpectedSnapshotSize();
-    ASSERT_GT (emptyProject, (size_t) 0);
+    auto keptText = [] (BaseItem* item) { return item->savedText.get (item->getSavedFormStamp()).get(); };
+    std::vector<const SavedText*> before;
+    for (auto* d : dashboards->items)
+        before.push_back (keptText (d));
+    ASSERT_TRUE (std::none_of (before.begin(), before.end(), [] (auto* t) { return t == nullptr; }));
 
-    const File document = world.file ("large.vesk");
-    ASSERT_TRUE (document.replaceWithText (R"({"metaData":{"version":"1.0.0","versionNumber":65536},)"
-                                           R"( "parameters":[{"controlAddress":"/note","value":")" + String::repeatedString ("x", 1 << 20) + "\"}]}"));
-    ASSERT_TRUE (world.engine.loadDocumentNoCheck (document).wasOk());
-    EXPECT_EQ (crash->getExpectedSnapshotSize(), (size_t) document.getSize());
+    auto* edited = dashboards->items[1];
+    edited->itemManager.items[0]->setNiceName ("edited");
+    EXPECT_EQ (keptText (edited), nullptr);
 
-    note->setValue (note->stringValue() + "y");
     world.engine.changed();
-    crash->refreshRecoveryState();
-    const auto made = CrashDumpUploader::createRecoverySnapshot (world.engine).getNumBytesAsUTF8();
-    EXPECT_EQ (crash->getExpectedSnapshotSize(), made);
-    EXPECT_GT (made, (size_t) 1 << 20);
+    crash->refreshRecoveryStateInSteps();
+    EXPECT_TRUE (crash->isMakingSnapshot());
+    lumivar::test::pumpUntil ([crash] { return ! crash->isMakingSnapshot(); }, 10000);
+    ASSERT_FALSE (crash->isMakingSnapshot());
+
+    EXPECT_EQ (keptText (dashboards->items[0]), before[0]);
+    EXPECT_EQ (keptText (dashboards->items[2]), before[2]);
+    EXPECT_NE (keptText (edited), nullptr);
+    EXPECT_NE (keptText (edited), before[1]);
+
+    const File recovered = world.file ("show_recovered.vesk");
+    const auto end = lumivar::test::runInChild ([] {
+        CrashSignalHandler::install();
+        lumivar::test::writeToProtectedPage();
+    });
+    ASSERT_TRUE (end.finished && end.signalled);
+    EXPECT_EQ (recovered.loadFileAsString(), CrashDumpUploader::createRecoverySnapshot (world.engine));
+    EXPECT_TRUE (recovered.loadFileAsString().contains ("\"edited\""));
 
     CrashSignalHandler::clearRecoverySnapshot();
     CrashSignalHandler::setCrashFiles ({}, {});
     CrashDumpUploader::deleteInstance();
+    dashboards->clear();
 }

@@ -76,21 +76,21 @@ TEST (Autosave, WritesOnlyWhatTheOptionsAllow)
     world.engine.changed();
     world.engine.options.autosaveEnabled = false;
     world.engine.startTimer (Engine::autosaveTimerID, 777);
-    world.engine.timerCallback (Engine::autosaveTimerID);
+    lumivar::test::autosaveTick (world);
     EXPECT_FALSE (autosaveFile (world, 1).exists());
     EXPECT_EQ (world.engine.getTimerInterval (Engine::autosaveTimerID), 777);
 
     // Ticks during a load are skipped.
     world.engine.options.autosaveEnabled = true;
     world.engine.isLoadingFile = true;
-    world.engine.timerCallback (Engine::autosaveTimerID);
+    lumivar::test::autosaveTick (world);
     world.engine.isLoadingFile = false;
     EXPECT_FALSE (autosaveFile (world, 1).exists());
 
     // "Log auto-save" off writes silently.
     world.engine.options.logAutosave = false;
     const int lines = world.log.getLines().size();
-    world.engine.timerCallback (Engine::autosaveTimerID);
+    lumivar::test::autosaveTick (world);
     EXPECT_TRUE (autosaveFile (world, 1).existsAsFile());
     EXPECT_EQ (world.log.getLines().size(), lines);
     EXPECT_EQ (world.engine.getTimerInterval (Engine::autosaveTimerID), 5 * 60000);

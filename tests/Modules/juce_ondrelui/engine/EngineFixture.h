@@ -2,6 +2,7 @@
 
 #include <juce_ondrelui/juce_ondrelui.h>
 #include "helpers/ObjectModelFixtures.h"
+#include "helpers/MessageLoop.h"
 
 namespace lumivar::test
 {
@@ -56,5 +57,13 @@ struct EngineWorld : public juce::EngineListener
     OptionsEngine engine;
     juce::StringArray events;
 };
+
+/** An auto-save tick, as the engine's timer gives it, and the backup it
+    started written (its text is made in steps and written on another thread). */
+inline void autosaveTick (EngineWorld& world)
+{
+    world.engine.timerCallback (juce::Engine::autosaveTimerID);
+    pumpUntil ([&world] { return ! world.engine.isBackupRunning(); }, 30000);
+}
 
 } // namespace lumivar::test

@@ -133,11 +133,11 @@ TEST (ProjectFileSafety, ALoadWithNothingChangedWritesNoAutosave)
     const File backups = world.file ("show_autosave");
 
     world.engine.loadDocumentNoCheck (project);
-    world.engine.timerCallback (Engine::autosaveTimerID);
+    lumivar::test::autosaveTick (world);
     EXPECT_TRUE (backups.findChildFiles (File::findFiles, false).isEmpty());
 
     world.engine.changed();
-    world.engine.timerCallback (Engine::autosaveTimerID);
+    lumivar::test::autosaveTick (world);
     EXPECT_EQ (backups.findChildFiles (File::findFiles, false).size(), 1);
 }
 
@@ -160,9 +160,9 @@ TEST (ProjectFileSafety, AFileThatLoadedWithLossesIsNeverSavedOverUnasked)
         EXPECT_EQ (world.engine.isLossyLoad(), c.loss != nullptr) << c.name;
 
         world.engine.changed();
-        world.engine.timerCallback (Engine::autosaveTimerID);
+        lumivar::test::autosaveTick (world);
         world.engine.changed();
-        world.engine.timerCallback (Engine::autosaveTimerID);
+        lumivar::test::autosaveTick (world);
 
         // The backups go on in their own folder either way.
         EXPECT_EQ (world.file ("show_autosave").findChildFiles (File::findFiles, false).size(), 2) << c.name;

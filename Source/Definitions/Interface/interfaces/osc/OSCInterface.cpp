@@ -293,6 +293,8 @@ Array<OSCInterface::ScriptCallback> OSCInterface::getScriptCallbacks() const
 var OSCInterface::getJSONData (bool includeNonOverriden)
 {
     var data = Interface::getJSONData (includeNonOverriden);
+    // Scripts register their callbacks without a notice.
+    juce::SavedText::noteFormReadsOutside();
     const auto callbacks = getScriptCallbacks();
     if (callbacks.isEmpty() || data.getDynamicObject() == nullptr)
         return data;
