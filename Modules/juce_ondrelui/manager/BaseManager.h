@@ -692,15 +692,17 @@ public:
     /** Pastes parsed clipboard data: the list form {"itemType", "items"}, one
         item's object with "itemType", an object with only "items", or one
         item's object. Typed data of a type this manager does not hold is
-        refused with a warning. Pasted items follow the selected item of this
-        manager, in clipboard order, as one undo step. */
+        refused with a warning; so is, whole, data an ADD would refuse
+        (refusesPastedItems): one entry refused pastes none. Pasted items
+        follow the selected item of this manager, in clipboard order, as one
+        undo step. */
     Array<T*> pasteItemsFromData (var data, bool showWarning = true)
     {
         if (! userCanAdd || data.isVoid())
             return {};
 
-        // Positions are written into the entries: work on a copy of the caller's data.
-        data = data.clone();
+        // Each form is checked before the copy that the load works on: the
+        // copy recurses, the check does not.
         auto* d = data.getDynamicObject();
         if (d != nullptr && d->hasProperty ("itemType"))
         {
@@ -716,6 +718,11 @@ public:
             if (! entries.isArray())
                 entries = Array<var> { data };
 
+            if (refusesPastedItems (entries))
+                return {};
+
+            // Positions are written into the entries: work on a copy of the caller's data.
+            entries = entries.clone();
             int position = -1;
             if (auto* active = InspectableSelectionManager::activeSelectionManager)
                 if (auto* selected = active->template getFirstSelectedAs<T>())
@@ -737,9 +744,12 @@ public:
 
         const var list = data.getProperty ("items", var());
         if (list.isArray())
-            return addItemsFromJSON (list, true);
+            return refusesPastedItems (list) ? Array<T*>() : addItemsFromJSON (list.clone(), true);
 
-        if (auto* item = addItemFromJSON (data, true))
+        if (refusesPastedItems (Array<var> { data }))
+            return {};
+
+        if (auto* item = addItemFromJSON (data.clone(), true))
             return { item };
 
         return {};
@@ -849,7 +859,8 @@ public:
     }
 
     /** Pastes the clipboard into this manager and every manager selected with
-        it, as one undo step. */
+        it, as one undo step; data that one of them refuses (refusesPastedItems)
+        is pasted into none. */
     void pasteItemsToSelectedManagers()
     {
         pasteDataToSelectedManagers (SafeJSON::parse (SystemClipboard::getTextFromClipboard()));
@@ -865,31 +876,36 @@ public:
             return;
         }
 
-        auto* d = data.getDynamicObject();
-        if (d == nullptr)
+        if (data.isVoid())
             return;
 
-        var entries = d->getProperty ("items");
+        auto* d = data.getDynamicObject();
+        var entries = data.getProperty ("items", var());
         if (! entries.isArray())
             entries = Array<var> { data };
 
-        // Measured once, by the first manager that checks it.
-        int entriesDepth = -1;
-        auto depthOfEntries = [&] { if (entriesDepth < 0) entriesDepth = SafeJSON::depthOf (entries) - 1; return entriesDepth; };
-
-        Array<UndoableAction*> actions;
+        // Every manager that would take the items checks them before any is
+        // made (the depth differs from one to the next): one refusal, and the
+        // paste, one step, changes nothing anywhere.
+        Array<BaseManager*> targets;
         for (auto* cc : managers)
         {
             auto* m = dynamic_cast<BaseManager*> (cc);
             if (m == nullptr || ! m->userCanAdd)
                 continue;
 
-            if (d->hasProperty ("itemType") && ! m->acceptsItemType (d->getProperty ("itemType").toString()))
+            if (d != nullptr && d->hasProperty ("itemType") && ! m->acceptsItemType (d->getProperty ("itemType").toString()))
                 continue;
 
-            if (m->refusesItemsOfDepth (depthOfEntries, "Not pasted"))
-                continue;
+            if (m->refusesPastedItems (entries))
+                return;
 
+            targets.add (m);
+        }
+
+        Array<UndoableAction*> actions;
+        for (auto* m : targets)
+        {
             Array<T*> newItems;
             Array<var> newData;
             for (int i = 0; i < entries.size(); ++i)

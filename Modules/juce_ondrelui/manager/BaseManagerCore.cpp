@@ -443,6 +443,16 @@ bool BaseManagerCore::refusesItemsAtDepth (int itemDepth, const String& refusal)
     return true;
 }
 
+bool BaseManagerCore::refusesPastedItems (const var& entries)
+{
+    const auto r = LoadCheck::asNewItems (*this, entries);
+    if (r.wasOk())
+        return false;
+
+    NLOGWARNING (niceName, "Not pasted: " << r.getErrorMessage());
+    return true;
+}
+
 //==============================================================================
 String BaseManagerCore::whyNotASavedList (const var& items)
 {

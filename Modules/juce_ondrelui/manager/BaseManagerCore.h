@@ -82,6 +82,11 @@ public:
     bool checksSavedDepth() const;
     bool refusesItemsAtDepth (int itemDepth, const String& refusal);
 
+    /** Whether a paste of entries, the new items' data, is refused whole
+        (LoadCheck::asNewItems), as an ADD or a script's addItem is; logs
+        "Not pasted" and why when it is. Checked before any item is made. */
+    bool refusesPastedItems (const var& entries);
+
     //==============================================================================
     // The saved form of a list, as a load from outside must give it
     /** Why items, the "items" of a saved form, are no list in its saved form

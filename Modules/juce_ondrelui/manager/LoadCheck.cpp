@@ -144,4 +144,19 @@ Result LoadCheck::asNewItem (BaseManagerCore& list, const var& itemData)
     return listsInSavedForm ({ &itemData, itemData.getProperty ("niceName", list.niceName).toString(), nullptr, PendingForm::Kind::container });
 }
 
+Result LoadCheck::asNewItems (BaseManagerCore& list, const var& entries)
+{
+    if (const auto why = BaseManagerCore::whyNotASavedList (entries); why.isNotEmpty())
+    {
+        NLOGWARNING (list.niceName, why);
+        return Result::fail (listNotInSavedForm);
+    }
+
+    if (auto* array = entries.getArray())
+        for (auto& entry : *array)
+            if (const auto r = asNewItem (list, entry); r.failed())
+                return r;
+    return Result::ok();
+}
+
 } // namespace juce

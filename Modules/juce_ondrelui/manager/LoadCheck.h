@@ -27,6 +27,12 @@ struct LoadCheck
 
     /** Data of a new item of the list (void: the item's own defaults). */
     static Result asNewItem (BaseManagerCore& list, const var& itemData);
+
+    /** Data of several new items of the list, as a paste gives them: a list
+        of objects (void: none), like a saved form's "items" (one that is not
+        is logged under the list's name), each entry then as asNewItem. The
+        first refused entry refuses them all. */
+    static Result asNewItems (BaseManagerCore& list, const var& entries);
 };
 
 } // namespace juce

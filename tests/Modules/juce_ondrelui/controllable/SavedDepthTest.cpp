@@ -144,7 +144,7 @@ TEST_F (DeepDashboards, PastesMovesAndLoadsIntoTheDeepestListAreRefusedAndKeepWh
     world.log.clear();
 
     EXPECT_TRUE (deepest.pasteItemsFromData (loose->getJSONData()).isEmpty());
-    EXPECT_TRUE (world.log.anyLineContains ("Not added: " + deepRefusal));
+    EXPECT_TRUE (world.log.anyLineContains ("Not pasted: " + deepRefusal));
 
     for (const bool undoable : { true, false })
     {

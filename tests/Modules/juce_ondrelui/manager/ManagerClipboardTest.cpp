@@ -101,6 +101,93 @@ TEST (ManagerClipboard, OtherFormsAndRefusals)
     EXPECT_EQ (w.manager.items.size(), 6);
 }
 
+// A paste is checked whole, as an ADD is, before any item is made: in each
+// form the clipboard takes, one entry with a list out of its saved form (or
+// one that is no item's object) pastes nothing, with one line saying so and
+// the list's own line; into several selected managers, none of them.
+TEST (ManagerClipboard, AnEntryOutOfItsSavedFormPastesNothingInAnyForm)
+{
+    ManagerWorld w;
+    TestSelection testSelection;
+    auto& selection = testSelection.get();
+    ThingManager second ("Second");
+    w.engine.engine.addChildContainer (&second);
+
+    w.add ("A", 2);
+    const var good = w.manager.items[0]->getJSONData();
+    auto withInnerItems = [&] (const var& items)
+    {
+        var entry = JSON::parse (JSON::toString (good));
+        entry.getDynamicObject()->setProperty ("containers", JSON::parse (R"({"inner": {"items": )" + JSON::toString (items) + "}}"));
+        return entry;
+    };
+    auto typed = [] (const var& entry)
+    {
+        var data = entry.clone();
+        data.getDynamicObject()->setProperty ("itemType", "Thing");
+        return data;
+    };
+    auto form = [] (const char* itemType, Array<var> entries)
+    {
+        var data (new DynamicObject());
+        if (itemType != nullptr)
+            data.getDynamicObject()->setProperty ("itemType", itemType);
+        data.getDynamicObject()->setProperty ("items", entries);
+        return data;
+    };
+
+    const var notAList = withInnerItems ("x"), ofNumbers = withInnerItems (Array<var> { 1, 2 });
+    const String notAListLine = "inner::!!saved items are not a list, none loaded";
+    const String ofNumbersLine = "inner::!!saved items are not a list of objects, none loaded";
+    const String entriesLine = "Things::!!saved items are not a list of objects, none loaded";
+
+    struct Case { const char* what; var clipboard; String line; };
+    const Case cases[] = {
+        { "the list form, second entry", form ("Thing", { good, notAList }), notAListLine },
+        { "the list form, a list of numbers", form ("Thing", { good, ofNumbers }), ofNumbersLine },
+        { "the list form, a number among the entries", form ("Thing", { good, 5 }), entriesLine },
+        { "items alone, second entry", form (nullptr, { good, notAList }), notAListLine },
+        { "one typed item", typed (notAList), notAListLine },
+        { "one bare item", notAList, notAListLine },
+        { "a bare item's own items", JSON::parse (R"({"niceName": "B", "items": "x"})"), "B::!!saved items are not a list, none loaded" },
+        { "no object at all", 5, entriesLine },
+    };
+
+    const auto undoBefore = w.undo().getUndoDescription();
+    LogCapture log;
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        log.clear();
+        EXPECT_TRUE (w.manager.pasteItemsFromData (c.clipboard, true).isEmpty());
+        EXPECT_EQ (w.names(), "A");
+        EXPECT_EQ (w.undo().getUndoDescription(), undoBefore);
+        EXPECT_EQ (log.count ("Things::!!Not pasted: a list is not in its saved form"), 1) << joined (log.getLines());
+        EXPECT_EQ (log.count (c.line), 1) << joined (log.getLines());
+        EXPECT_EQ (log.getLines().size(), 2) << joined (log.getLines());
+
+        // Both managers selected: the first refusal pastes into neither.
+        log.clear();
+        selection.selectInspectables ({ &w.manager, &second }, true, false);
+        w.manager.pasteDataToSelectedManagers (c.clipboard);
+        selection.clearSelection (false);
+        EXPECT_EQ (w.names(), "A");
+        EXPECT_EQ (second.items.size(), 0);
+        EXPECT_EQ (w.undo().getUndoDescription(), undoBefore);
+        EXPECT_EQ (log.count ("Things::!!Not pasted: a list is not in its saved form"), 1) << joined (log.getLines());
+        EXPECT_EQ (log.getLines().size(), 2) << joined (log.getLines());
+    }
+
+    // The same entries in their saved form paste, in one step, both of them.
+    log.clear();
+    EXPECT_EQ (w.manager.pasteItemsFromData (form ("Thing", { good, good })).size(), 2);
+    EXPECT_EQ (w.names(), "A,A 1,A 2");
+    EXPECT_FALSE (log.anyLineContains ("Not pasted")) << joined (log.getLines());
+
+    second.clear();
+    w.engine.engine.removeChildContainer (&second);
+}
+
 TEST (ManagerClipboard, DropsWithinAndBetweenManagers)
 {
     ManagerWorld w;
