@@ -5,8 +5,10 @@
 
 #include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/RemoteControlHome.h"
+#include "helpers/RemoteControlledConsole.h"
 #include "helpers/TestPaths.h"
 
 using lumivar::test::ProcessRunner;
@@ -85,6 +87,86 @@ TEST (LumivarApplication, AnExpressionThatClearsItsOwnCuelistLeavesTheConsoleRun
     EXPECT_FALSE (app.exitedFromSignal());
     EXPECT_TRUE (app.getOutput().contains ("Shut down")) << app.getOutput();
     folder.deleteRecursively();
+}
+
+// Many cuelists whose expressions remove their own cuelist once the grand
+// master falls below a half, each after a busy wait of its own, and SIGINT
+// among the removals: a removal whose turn came after the quit was posted
+// could no longer post its expression's deletion, deleted it on its own
+// thread, which waited for itself with the message thread held, and only
+// SIGKILL ended the console. Now the console ends cleanly.
+TEST (LumivarApplication, ExpressionsRemovingTheirCuelistsAsTheConsoleQuitsLetItEnd)
+{
+    const juce::File folder = juce::File::createTempFile ("quitting-expressions");
+    ASSERT_TRUE (folder.createDirectory());
+
+    juce::var show = juce::JSON::parse (juce::File (lumivar::test::sourceDir()).getChildFile ("docs/examples/first-show.vesk"));
+    const juce::var first = show["cuelist"]["items"][0];
+    ASSERT_TRUE (first.isObject());
+    auto parameter = [] (const char* address, const char* key, const juce::var& value)
+    {
+        juce::var p (new juce::DynamicObject());
+        p.getDynamicObject()->setProperty ("controlAddress", address);
+        p.getDynamicObject()->setProperty (key, value);
+        return p;
+    };
+
+    constexpr int numCuelists = 120;
+    juce::Array<juce::var> cuelists;
+    for (int i = 0; i < numCuelists; ++i)
+    {
+        const juce::var cuelist = first.clone();
+        juce::Array<juce::var> parameters;
+        for (auto& p : *cuelist["parameters"].getArray())
+            if (p["controlAddress"].toString() != "/id")
+                parameters.add (p);
+        parameters.add (parameter ("/id", "value", i + 1));
+        // Waits from 0 to 90 ms spread the removals out.
+        auto level = parameter ("/htpLevel", "controlMode", 1);
+        level.getDynamicObject()->setProperty ("expression", "(function() { if (root.inputPanel.grandMaster.get() > 0.5) return 1;"
+                                                             " var t = util.getTime(); while (util.getTime() - t < "
+                                                             + juce::String (0.09 * i / (numCuelists - 1), 4)
+                                                             + ") {} root.cuelist.removeItem(parent); return 2; })()");
+        parameters.add (level);
+        cuelist.getDynamicObject()->setProperty ("parameters", parameters);
+        cuelist.getDynamicObject()->setProperty ("niceName", "Cuelist " + juce::String (i + 1));
+        cuelists.add (cuelist);
+    }
+    show["cuelist"].getDynamicObject()->setProperty ("items", cuelists);
+
+    const juce::String following = "Detected reference in expression to parameter : Grand Master";
+    // SIGINT at a few moments after the grand master's message came in.
+    for (const int pauseMs : { 10, 40, 70 })
+    {
+        SCOPED_TRACE ("SIGINT " + juce::String (pauseMs) + " ms after the message");
+        const juce::File home = folder.getChildFile ("home-" + juce::String (pauseMs));
+        ASSERT_TRUE (home.createDirectory());
+        // A file of its own: the quit saves what the last run removed.
+        const juce::File file = folder.getChildFile ("show-" + juce::String (pauseMs) + ".vesk");
+        ASSERT_TRUE (file.replaceWithText (juce::JSON::toString (show)));
+        ProcessRunner app;
+        int port = 0;
+        ASSERT_TRUE (lumivar::test::startRemoteControlledConsole (app, file, home, port));
+        // Every expression built and following the grand master first, so
+        // that its fall sets all of them off.
+        ASSERT_TRUE (lumivar::test::waitFor ([&]
+        {
+            const auto output = app.getOutput();
+            int followers = 0;
+            for (int i = output.indexOf (following); i >= 0; i = output.indexOf (i + 1, following))
+                ++followers;
+            return followers == numCuelists;
+        }, 60000)) << app.getOutput();
+
+        ASSERT_TRUE (lumivar::test::oscSend (port, { "/inputPanel/grandMaster", "f", "0.2" }));
+        ASSERT_TRUE (app.waitForOutput ("Received : /inputPanel/grandMaster", 20000)) << app.getOutput();
+        juce::Thread::sleep (pauseMs);
+        ASSERT_TRUE (app.sendSignal (SIGINT));
+        EXPECT_EQ (app.waitForExit (60000), 0) << app.getOutput();
+        EXPECT_FALSE (app.exitedFromSignal());
+        EXPECT_TRUE (app.getOutput().contains ("Shut down")) << app.getOutput();
+    }
+    lumivar::test::removeFolder (folder);
 }
 
 // The running program, with its remote control and an Art-Net output on:

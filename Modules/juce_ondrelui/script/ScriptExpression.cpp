@@ -25,6 +25,54 @@ namespace
         });
         return json;
     }
+
+    /** The expressions let go on their own threads once the message loop was
+        told to quit, when no call can be posted any more. JUCE deletes this
+        holder on the message thread as it shuts down, after the loop ended;
+        the holder deletes them there, each destructor first waiting for its
+        thread to end. */
+    class LateExpressionReleases : private DeletedAtShutdown
+    {
+    public:
+        static void add (ScriptExpression* expression)
+        {
+            const ScopedLock sl (getLock());
+            auto*& holder = getHolder();
+            if (holder == nullptr)
+                holder = new LateExpressionReleases();
+            holder->expressions.add (expression);
+        }
+
+        ~LateExpressionReleases() override
+        {
+            // Deleted as this returns, outside the lock.
+            OwnedArray<ScriptExpression> released;
+            {
+                const ScopedLock sl (getLock());
+                released.swapWith (expressions);
+                getHolder() = nullptr;
+            }
+        }
+
+    private:
+        LateExpressionReleases() = default;
+
+        static CriticalSection& getLock()               { static CriticalSection lock; return lock; }
+        static LateExpressionReleases*& getHolder()     { static LateExpressionReleases* holder = nullptr; return holder; }
+
+        OwnedArray<ScriptExpression> expressions;
+
+        JUCE_DECLARE_NON_COPYABLE (LateExpressionReleases)
+    };
+
+    void deleteExpressionOffItsThread (ScriptExpression* expression)
+    {
+        // A thread cannot wait for itself to end.
+        if (Thread::getCurrentThread() == expression)
+            LateExpressionReleases::add (expression);
+        else
+            delete expression;
+    }
 }
 
 ScriptExpression::ScriptExpression (Parameter* owner)
@@ -69,14 +117,13 @@ void ScriptExpression::Release::operator() (ScriptExpression* expression) const
 
     // Its evaluation removed what holds it: the message thread, which this
     // thread holds for the script's change, deletes it once it is free and
-    // the evaluation has returned. A call that is never delivered (the loop
-    // quits first) deletes it as it is dropped.
+    // the evaluation has returned. The posted call is its only owner. Refused
+    // (the loop quits), the call is dropped here, on this thread, which hands
+    // the expression on; never delivered, it is dropped on the message thread
+    // as JUCE shuts down.
     expression->letGoFromOwnThread();
-    if (MessageManager::getInstanceWithoutCreating() != nullptr)
-    {
-        std::shared_ptr<ScriptExpression> owned (expression);
-        MessageManager::callAsync ([owned] {});
-    }
+    std::shared_ptr<ScriptExpression> owned (expression, deleteExpressionOffItsThread);
+    MessageManager::callAsync ([owned = std::move (owned)] {});
 }
 
 void ScriptExpression::letGoFromOwnThread()

@@ -2,11 +2,15 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
+#include "Modules/juce_ondrelui/manager/ManagerFixtures.h"
+
+#include <unistd.h>
 
 using namespace juce;
 using lumivar::test::pumpMessagesFor;
 using lumivar::test::pumpUntil;
 using lumivar::test::ScopedMainEngine;
+using lumivar::test::waitFor;
 
 namespace
 {
@@ -79,4 +83,74 @@ TEST (ScriptExpressionConcurrency, LinkedChangesTextChangesAndDeletion)
 
     layer.clear();
     main.engine.removeChildContainer (&layer);
+}
+
+namespace
+{
+    /** Posts the quit from within the removal, while the removing expression's
+        thread holds the message thread: as a quit handled just before that
+        removal's turn leaves it. */
+    struct QuitOnRemoval : public BaseManagerListener<lumivar::test::Thing>
+    {
+        void itemWasRemoved (lumivar::test::Thing*) override    { MessageManager::getInstance()->stopDispatchLoop(); }
+    };
+
+    /** 0 when an expression that removes its own item after the quit was
+        posted leaves its thread to end and is deleted by the message thread
+        as JUCE shuts down; else which step failed. */
+    int releasedAfterTheQuitIsDeletedByTheMessageThread()
+    {
+        // A hang ends this child, not the run.
+        ::alarm (60);
+        ScriptCallbackQueue::Ptr queue;
+        {
+            ScopedMainEngine main;
+            ControllableContainer layer ("Layer");
+            main.engine.addChildContainer (&layer);
+            auto* go = new FloatParameter ("Go", "", 0.0, 0.0, 1.0);
+            layer.addControllable (go);
+            lumivar::test::ThingManager things;
+            layer.addChildContainer (&things);
+            QuitOnRemoval quit;
+            things.addManagerListener (&quit);
+
+            auto* thing = things.addItem (nullptr, var(), false);
+            thing->value->setControlMode (Parameter::EXPRESSION);
+            thing->value->setControlExpression ("(function() { if (root.layer.go.get() > 0) root.layer.things.removeItem(parent); return 1; })()");
+            auto* expression = thing->value->getExpression();
+            if (! pumpUntil ([&] { return expression->isSettled(); }) || ! expression->isThreadRunning())
+                return 1;
+            // Kept by the expression until it is deleted.
+            queue = expression->getCallbackQueue();
+
+            go->setValue (1.0);
+            if (! pumpUntil ([] { return MessageManager::getInstance()->hasStopMessageBeenSent(); }) || things.items.size() != 0)
+                return 2;
+            // Its thread ends, and the expression waits for another to delete it.
+            if (! waitFor ([&] { return ! expression->isThreadRunning(); }, 20000))
+                return 3;
+            if (queue->getReferenceCount() != 2)
+                return 4;
+
+            things.removeManagerListener (&quit);
+            layer.removeChildContainer (&things);
+            main.engine.removeChildContainer (&layer);
+        }
+
+        // JUCE's shutdown, after the loop ended.
+        DeletedAtShutdown::deleteAll();
+        return queue->getReferenceCount() == 1 ? 0 : 5;
+    }
+}
+
+// Once the quit was posted, the deletion that an expression which removed
+// what holds it posts is refused: dropped on its own thread, it deleted the
+// expression there, whose thread then waited for itself with the message
+// thread held. Now its thread ends and the message thread deletes it.
+TEST (ScriptExpressionConcurrency, ReleasedOnItsOwnThreadAfterTheQuitItIsDeletedByTheMessageThread)
+{
+    // In a fresh process of its own: a quit cannot be taken back. _Exit: the
+    // child's other singletons are left to the process's end.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (std::_Exit (releasedAfterTheQuitIsDeletedByTheMessageThread()), ::testing::ExitedWithCode (0), "");
 }
