@@ -13,6 +13,11 @@
 // the saved project.
 // The console's singletons live once per process: run one case per process,
 // e.g. --benchmark_filter=cuesImport/cues:2000
+// cuesText: the project's saved text as the crash snapshot and the auto-save
+// make it, in ProjectTextMaker's steps: the first after the import (every
+// item's text made) or, edited:1, the next after one cue's text changed
+// (the rest reused); "steps" and "longest step ms" are what the message
+// thread gives it, "MB text" its size.
 
 #include <benchmark/benchmark.h>
 #include <juce_ondrelui/juce_ondrelui.h>
@@ -25,6 +30,7 @@
 #include "Definitions/ChannelFamily/ChannelType.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Cue/Cue.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "RgbRig.h"
 
@@ -239,6 +245,48 @@ namespace
         cueScaleReport (state, heapBefore);
     }
 
+    void cuesText (benchmark::State& state)
+    {
+        auto console = makeCueScaleProject (state, false);
+        if (console == nullptr)
+            return;
+
+        auto& maker = console->engine->textMaker;
+        const bool edited = state.range (1) != 0;
+        if (edited)
+            maker.makeNow();
+
+        cueScaleResetPeak();
+        auto& cues = cueScaleMain()->cues.items;
+        double longestStep = 0.0, text = 0.0;
+        int steps = 0, round = 0;
+        for (auto _ : state)
+        {
+            if (edited)
+            {
+                state.PauseTiming();
+                cues[round % cues.size()]->cueText->setValue ("edit " + juce::String (round));
+                ++round;
+                state.ResumeTiming();
+            }
+
+            juce::ProjectTextMaker::Made made;
+            while (made.text == nullptr)
+            {
+                const double start = juce::Time::getMillisecondCounterHiRes();
+                made = maker.makeStep (juce::ProjectTextMaker::stepBudgetMs);
+                longestStep = juce::jmax (longestStep, juce::Time::getMillisecondCounterHiRes() - start);
+                ++steps;
+            }
+            text = (double) made.text->getSize();
+        }
+
+        state.counters["steps"] = (double) steps / (double) state.iterations();
+        state.counters["longest step ms"] = longestStep;
+        state.counters["MB text"] = text / (1024.0 * 1024.0);
+        cueScaleMemory (state);
+    }
+
     void cueScaleImportOneLine (benchmark::State& state, const juce::String& show, int channels)
     {
         auto console = makeCueScaleConsole (state, show);
@@ -281,3 +329,7 @@ BENCHMARK (cuesSave)->ArgNames ({ "cues", "fixtures" })->Args ({ 2000, 0 })->Arg
     ->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
 BENCHMARK (cuesLoad)->ArgNames ({ "cues", "fixtures" })->Args ({ 2000, 0 })->Args ({ 20000, 0 })->Args ({ 20000, 1632 })
     ->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
+BENCHMARK (cuesText)->ArgNames ({ "cues", "edited" })->Args ({ 2000, 0 })->Args ({ 20000, 0 })
+    ->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (cuesText)->ArgNames ({ "cues", "edited" })->Args ({ 2000, 1 })->Args ({ 20000, 1 })
+    ->Iterations (20)->Unit (benchmark::kMillisecond)->UseRealTime();

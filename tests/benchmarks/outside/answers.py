@@ -19,8 +19,8 @@ a large show is edited, kept safe by its crash snapshot and auto-saved.
       SIGSEGV and reads the recovery file the crash leaves. Prints one JSON line: for each
       edit the longest answer from the edit to the next edit, the 99th
       percentile and longest answer over the edits, the longest answer while
-      the auto-save ran, VmHWM sampled every 100 ms, and whether the recovery
-      file opens and holds the last edit.
+      the auto-save ran, VmHWM sampled every 100 ms, and whether the newest
+      backup and the recovery file open and hold the last edit before them.
 
 No third-party module: the WebSocket client is the few lines it needs.
 """
@@ -212,6 +212,16 @@ def percentile(values, p):
     return ordered[min(len(ordered) - 1, int(round(p / 100.0 * (len(ordered) - 1))))] if ordered else None
 
 
+def cue_text(path):
+    """Cue 1's text in a project file (None when the file does not open)."""
+    try:
+        with open(path) as f:
+            cue = json.load(f)["cuelist"]["items"][0]["containers"]["cues"]["items"][0]
+    except (OSError, ValueError, KeyError, IndexError):
+        return None
+    return next((p.get("value") for p in cue.get("parameters", []) if p.get("controlAddress") == "/cueText"), "")
+
+
 def wait_for_log(path, text, timeout):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
@@ -275,6 +285,9 @@ def run(args):
         time.sleep(1.0)
         window_start = end_of_edits
         result["autosave_logged"] = saved
+        backups = os.path.join(home, os.path.splitext(os.path.basename(show))[0] + "_autosave")
+        newest = max((os.path.join(backups, f) for f in os.listdir(backups)), key=os.path.getmtime) if os.path.isdir(backups) else None
+        result["autosave_holds_last_edit"] = newest is not None and cue_text(newest) == old
         result["longest_until_autosave_logged_ms"] = round(1000 * (poller.longest(window_start, saved_at + 1.0) or 0), 1)
         # One more edit, then the crash --crash-after seconds after it.
         old, final = old, "edit %d" % (args.edits + 1)
@@ -287,13 +300,7 @@ def run(args):
         recovered = os.path.splitext(show)[0] + "_recovered" + os.path.splitext(show)[1]
         program.send_signal(signal.SIGSEGV)
         program.wait(timeout=300)
-        holds = None
-        if os.path.exists(recovered):
-            with open(recovered) as f:
-                data = json.load(f)
-            cue = data["cuelist"]["items"][0]["containers"]["cues"]["items"][0]
-            holds = any(p.get("controlAddress") == "/cueText" and p.get("value") == old for p in cue.get("parameters", []))
-        result["recovered_opens_and_holds_last_edit"] = holds
+        result["recovered_opens_and_holds_last_edit"] = os.path.exists(recovered) and cue_text(recovered) == old
     finally:
         if program.poll() is None:
             program.kill()
