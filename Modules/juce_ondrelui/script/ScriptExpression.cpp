@@ -76,7 +76,7 @@ namespace
 }
 
 ScriptExpression::ScriptExpression (Parameter* owner)
-    : Thread ("ScriptExpression"), parameter (owner),
+    : Thread ("Expression"), parameter (owner),
       callbackQueue (new ScriptCallbackQueue (*this))
 {
     if (auto* root = Engine::mainEngine)

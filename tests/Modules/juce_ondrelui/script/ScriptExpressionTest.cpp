@@ -216,7 +216,8 @@ TEST_F (ExpressionWorld, AnExpressionThatRemovesWhatHoldsItLetsGoAndItsThreadEnd
 {
     lumivar::test::ThingManager things;
     layer.addChildContainer (&things);
-    const String threadName = String ("ScriptExpression").substring (0, 15);   // as /proc keeps it
+    // Within the 15 characters a thread's name may have: /proc shows it.
+    const String threadName = "Expression";
     const int threadsBefore = lumivar::test::countThreadsNamed (threadName);
 
     struct Case { const char* what; const char* text; };
