@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 #include <juce_ondrelui/juce_ondrelui.h>
+#include <juce_ondrelui/controllable/parameter/ui/P2DUI.h>
+#include <juce_ondrelui/controllable/parameter/ui/ColorStatusUI.h>
+#include <juce_ondrelui/dashboard/ui/DashboardParameterStyleEditor.h>
 
 #include "EngineFixture.h"
 #include "helpers/MessageLoop.h"
@@ -79,7 +82,19 @@ TEST (KeptItemText, EveryChangeOfASavedFormIsMadeAgain)
 
     struct Edit { const char* name; std::function<void()> apply; };
     const Edit edits[] = {
+        { "an int shown in hex from its stepper's menu", [&]
+            {
+                IntStepperUI stepper (Array<Parameter*> { w.count });
+                stepper.handleMenuChoice (IntStepperUI::hexModeId);
+                ASSERT_TRUE (w.count->hexMode);
+            } },
         { "a point's pad shown", [&] { w.spot->setShowExtendedEditor (true); } },
+        { "the pad's stretch mode from its menu", [&]
+            {
+                P2DUI pad (Array<Point2DParameter*> { w.spot });
+                pad.handleMenuChoice (P2DUI::stretchModeId);
+                ASSERT_TRUE (w.spot->extendedEditorStretchMode);
+            } },
         { "an empty file path made relative", [&] { w.sheet->setForceRelativePath (true); } },
         { "a file set silently on another thread, made relative on the message thread", [&]
             {
@@ -94,6 +109,18 @@ TEST (KeptItemText, EveryChangeOfASavedFormIsMadeAgain)
             {
                 std::thread ([&] { w.thing->value->setRange (0.0f, 2000.0f); }).join();
             } },
+        { "a colour of a value chosen in the option table", [&]
+            {
+                ColorStatusUI::ColorOptionManager table (w.thing->value);
+                ASSERT_FALSE (table.optionsUI.isEmpty());
+                table.optionsUI[0]->label.setText ("0.5", sendNotificationSync);
+                ASSERT_TRUE (w.thing->value->hasColorStatus());
+            } },
+        { "colours pasted as a style", [&]
+            {
+                DashboardParameterStyleEditor::styleFromText (w.thing->value, "[7, [0, 0, 1, 1]]");
+                ASSERT_TRUE (w.thing->value->getColorStatusMap().contains (7));
+            } },
         { "a lost target's address forgotten by choosing nothing, undoably", [&]
             {
                 w.aim->setTargetControllable (w.other->value, false, false);
@@ -104,6 +131,14 @@ TEST (KeptItemText, EveryChangeOfASavedFormIsMadeAgain)
                 w.made();
                 w.aim->setTargetControllable (nullptr, true, false);
                 ASSERT_FALSE (w.aim->getJSONData().hasProperty ("ghostValue"));
+            } },
+        { "everything hidden from the remote control in the outliner", [&]
+            {
+                Outliner outliner;
+                // The first press shows the defaults, the second hides all.
+                outliner.buttonClicked (outliner.hideAllButton.get());
+                outliner.buttonClicked (outliner.hideAllButton.get());
+                ASSERT_TRUE (w.thing->hideInRemoteControl);
             } },
     };
 
