@@ -58,6 +58,8 @@ void LazyContainerSlot::setHideInEditor (bool shouldBeHidden)
     hiddenInEditor = shouldBeHidden;
     if (auto* c = getIfMade())
         c->hideInEditor = shouldBeHidden;
+    // Made or not, the owner saves it.
+    owner.noteSavedFormChanged();
 }
 
 bool LazyContainerSlot::isHiddenInEditor() const

@@ -304,7 +304,15 @@ void Outliner::buttonClicked (Button* b)
     if (b != hideAllButton.get() || root == nullptr)
         return;
 
-    auto apply = [this] (Inspectable& i) { i.hideInRemoteControl = hideAllState || i.defaultHideInRemoteControl; };
+    auto apply = [this] (Inspectable& i)
+    {
+        const bool hide = hideAllState || i.defaultHideInRemoteControl;
+        if (i.hideInRemoteControl == hide)
+            return;
+        i.hideInRemoteControl = hide;
+        // Saved where it differs from the default.
+        i.noteSavedFormChanged();
+    };
     for (auto& k : root->getAllControllables (true))
         if (auto* c = k.get())
             apply (*c);

@@ -202,6 +202,7 @@ void OutlinerItemComponent::buttonClicked (Button* b)
         return;
 
     object->hideInRemoteControl = ! object->hideInRemoteControl;
+    object->noteSavedFormChanged();
     hideInRemoteButton->setToggleState (! object->hideInRemoteControl, dontSendNotification);
     i->updateChildrenHidden();
 }

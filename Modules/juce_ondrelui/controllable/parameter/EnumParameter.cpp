@@ -283,8 +283,14 @@ void EnumParameter::optionsChanged()
 
     valueHint = keys.joinIntoString (" | ");
 
-    const SpinLock::ScopedLockType sl (lookupLock);
-    lookup.swapWith (fresh);
+    {
+        const SpinLock::ScopedLockType sl (lookupLock);
+        lookup.swapWith (fresh);
+    }
+
+    // A full definition saves its options (and the first one's default).
+    if (! saveValueOnly)
+        noteSavedFormChangedOnAnyThread();
 }
 
 //==============================================================================

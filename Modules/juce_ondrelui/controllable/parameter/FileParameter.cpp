@@ -161,11 +161,18 @@ void FileParameter::resolveStoredPath()
     if (stored == text)
         return;
 
-    const SpinLock::ScopedLockType sl (valueLock);
+    {
+        const SpinLock::ScopedLockType sl (valueLock);
 
-    // A newer value set meanwhile on another thread has its own resolution coming.
-    if (value.toString() == text)
+        // A newer value set meanwhile on another thread has its own resolution coming.
+        if (value.toString() != text)
+            return;
         value = stored;
+    }
+
+    // Posted here by a set on another thread, after the set was noted.
+    if (savesItsValue())
+        noteSavedFormChanged();
 }
 
 void FileParameter::rederiveFromAbsolutePath()
@@ -199,6 +206,8 @@ void FileParameter::setForceAbsolutePath (bool b)
 {
     forceAbsolutePath = b;
     forceRelativePath = ! b;
+    // "relative" is saved, whether or not the value changes with it.
+    noteSavedFormChanged();
     rederiveFromAbsolutePath();
 }
 
@@ -206,6 +215,7 @@ void FileParameter::setForceRelativePath (bool b)
 {
     forceRelativePath = b;
     forceAbsolutePath = ! b;
+    noteSavedFormChanged();
     rederiveFromAbsolutePath();
 }
 

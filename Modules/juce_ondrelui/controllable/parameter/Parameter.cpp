@@ -333,6 +333,15 @@ void Parameter::noteValueStored (bool told)
     OffThreadSavedChanges::add (*this);
 }
 
+void Parameter::noteSavedFormChangedOnAnyThread()
+{
+    auto* mm = MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr || mm->isThisTheMessageThread())
+        noteSavedFormChanged();
+    else
+        OffThreadSavedChanges::add (*this);
+}
+
 //==============================================================================
 void Parameter::setRange (var min, var max)
 {
@@ -696,6 +705,9 @@ void Parameter::notifyRangeChanged()
         return;
     }
 
+    // The container hears of it later: a saved text made meanwhile must not
+    // be kept with the old range.
+    OffThreadSavedChanges::add (*this);
     auto& pending = getPendingNotifications();
     pending.range = true;
     pending.triggerAsyncUpdate();

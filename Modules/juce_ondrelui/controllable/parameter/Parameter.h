@@ -273,6 +273,11 @@ protected:
     /** A normalised value (or array) mapped onto this parameter's bounds. */
     var denormalizeValue (var normalized);
 
+    /** A change of the saved form other than a value set, from any thread:
+        on the message thread its containers are marked at once, elsewhere it
+        is listed for the message thread (OffThreadSavedChanges). */
+    void noteSavedFormChangedOnAnyThread();
+
 private:
     /** Collects changes made on other threads into one delivery on the message thread. */
     struct PendingNotifications : public AsyncUpdater

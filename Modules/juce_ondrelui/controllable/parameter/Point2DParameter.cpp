@@ -45,6 +45,7 @@ void Point2DParameter::setShowExtendedEditor (bool show)
         return;
 
     showExtendedEditor = show;
+    noteSavedFormChanged();
     postParameterEvent (ParameterEvent::DISPLAY_SETTING_CHANGED);
 }
 

@@ -348,7 +348,12 @@ void TargetParameter::applyChosenAddress (const String& current, const String& n
     {
         // Choosing nothing is deliberate: forget the lost address too.
         isResetting = true;
-        ghostValue = {};
+        if (ghostValue.isNotEmpty())
+        {
+            ghostValue = {};
+            // Saved while the value is empty, which it may already be.
+            noteSavedFormChanged();
+        }
     }
 
     if (addToUndo)

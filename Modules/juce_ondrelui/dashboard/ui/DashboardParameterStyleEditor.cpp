@@ -135,6 +135,8 @@ void DashboardParameterStyleEditor::styleFromText (Parameter* p, const String& t
         if (numbers)
             map.set (key, c);
     }
+    // The map is saved with the parameter.
+    p->noteSavedFormChanged();
 }
 
 } // namespace juce

@@ -235,6 +235,8 @@ void ColorStatusUI::ColorOptionManager::rewriteMap()
     for (auto* row : optionsUI)
         if (row->label.getText().isNotEmpty())
             map.set (row->keyFromText(), fromColour (row->colorParam.getColor()));
+    // The map is saved with the parameter.
+    p->noteSavedFormChanged();
 }
 
 void ColorStatusUI::ColorOptionManager::paint (Graphics& g)

@@ -51,6 +51,7 @@ void IntStepperUI::handleMenuChoice (int id)
     if (id == hexModeId && intParam != nullptr)
     {
         intParam->hexMode = ! intParam->hexMode;
+        intParam->noteSavedFormChanged();
         updateHexMode();
     }
 }

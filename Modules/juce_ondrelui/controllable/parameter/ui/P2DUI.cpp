@@ -198,6 +198,8 @@ void P2DUI::handleMenuChoice (int id)
             pointParameter->extendedEditorInvertX = ! pointParameter->extendedEditorInvertX;
         else if (id == invertYId)
             pointParameter->extendedEditorInvertY = ! pointParameter->extendedEditorInvertY;
+        // Each is saved with the point.
+        pointParameter->noteSavedFormChanged();
     }
     resized();
     requestRepaint();
