@@ -33,6 +33,7 @@
 #include "helpers/LazyFunction.h"
 #include "helpers/MessageThreadCall.h"
 #include "helpers/SafeJSON.h"
+#include "helpers/JSONStringScan.h"
 #include "helpers/IndentedJSONStream.h"
 #include "helpers/FileReplacer.h"
 #include "helpers/PacketLogLimiter.h"

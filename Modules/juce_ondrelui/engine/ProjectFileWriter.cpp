@@ -43,20 +43,10 @@ namespace
     private:
         bool follow (char c) noexcept
         {
-            if (inString)
-            {
-                if (escaped)
-                    escaped = false;
-                else if (c == '\\')
-                    escaped = true;
-                else if (c == '"')
-                    inString = false;
+            if (strings.takesIntoString (c))
                 return true;
-            }
 
-            if (c == '"')
-                inString = true;
-            else if (c == '{' || c == '[')
+            if (c == '{' || c == '[')
                 return ++depth <= limit;
             else if (c == '}' || c == ']')
                 --depth;
@@ -66,7 +56,8 @@ namespace
         OutputStream& out;
         const int limit;
         int depth = 0;
-        bool inString = false, escaped = false, passed = false;
+        JSONStringScan strings;
+        bool passed = false;
     };
 
     void syncFolder (const File& folder)

@@ -38,15 +38,10 @@ void IndentedJSONStream::flush()
 
 void IndentedJSONStream::take (char c)
 {
-    if (inString)
+    if (strings.inString)
     {
+        strings.takesIntoString (c);
         put (c);
-        if (escaped)
-            escaped = false;
-        else if (c == '\\')
-            escaped = true;
-        else if (c == '"')
-            inString = false;
         return;
     }
 
@@ -86,11 +81,9 @@ void IndentedJSONStream::take (char c)
             putLineBreak();
             put (c);
             break;
-        case '"':
-            inString = true;
-            put (c);
-            break;
         default:
+            // An opening quote too: the string is copied as it comes.
+            strings.takesIntoString (c);
             put (c);
             break;
     }

@@ -30,7 +30,8 @@ private:
     OutputStream& out;
     int64 position = 0;
     int level = 0;
-    bool inString = false, escaped = false, ok = true;
+    JSONStringScan strings;
+    bool ok = true;
     /** The '{', '[' or ',' read whose layout depends on the next byte. */
     char waiting = 0;
     std::vector<char> buffer;
