@@ -47,9 +47,19 @@ Array<ControllableContainer*> MoveInBlackManager::getTargetContainers()
 
 void MoveInBlackManager::afterLoad()
 {
-    const ScopedLock sl (controllables.getLock());
-    for (auto* c : controllables)
-        if (auto* t = dynamic_cast<TargetParameter*> (c))
+    // Collected under the lock, set after it: a set notifies the command on
+    // this thread, and the command's computation takes this lock under the
+    // structure lock.
+    Array<WeakReference<Controllable>> targets;
+    {
+        const ScopedLock sl (controllables.getLock());
+        for (auto* c : controllables)
+            if (dynamic_cast<TargetParameter*> (c) != nullptr)
+                targets.add (c);
+    }
+
+    for (auto& ref : targets)
+        if (auto* t = dynamic_cast<TargetParameter*> (ref.get()))
         {
             // Loaded before its root was set: link the saved address again.
             const String address = t->stringValue();

@@ -628,15 +628,17 @@ void Cue::cleanUnused()
 {
     computeValues();
 
-    // Collected under the lock, removed after it: a command's destruction
-    // takes the structure lock, which comes before ours.
+    // Cleaned before the lock, collected under it and removed after it: a
+    // command's computation and the destruction of a command or a value take
+    // the structure lock, which comes before ours (a go computes the cue
+    // holding it).
+    const auto list = commands.getItemsArray();
+    for (auto* c : list)
+        c->cleanUnusedValues();
+
     Array<Command*> unused;
     {
         const ScopedLock sl (computeLock);
-        auto list = commands.getItemsArray();
-        for (auto* c : list)
-            c->cleanUnusedValues();
-
         std::set<Command*> owners;
         for (auto& [channel, c] : channelCommands)
             owners.insert (c);

@@ -579,8 +579,13 @@ void Programmer::cleanCommands()
 
     computeValues();
 
-    // Collected under the lock, removed after: a command's destruction takes
-    // the structure lock, which comes before ours.
+    // Cleaned before the lock, collected under it and removed after it: a
+    // command's computation and the destruction of a command or a value take
+    // the structure lock, which the engine cycle holds before it takes ours.
+    const auto list = commands.getItemsArray();
+    for (auto* c : list)
+        c->cleanUnusedValues();
+
     Array<Command*> unused;
     {
         const ScopedLock sl (lock);
@@ -588,9 +593,6 @@ void Programmer::cleanCommands()
         for (auto& [channel, c] : channelCommands)
             owners.insert (c);
 
-        auto list = commands.getItemsArray();
-        for (auto* c : list)
-            c->cleanUnusedValues();
         for (int i = list.size(); --i >= 0;)
             if (owners.count (list.getUnchecked (i)) == 0)
                 unused.add (list.getUnchecked (i));
