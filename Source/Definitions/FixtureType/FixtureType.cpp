@@ -254,6 +254,8 @@ void FixtureType::loadJSONData (var data, bool createIfMissing)
 
 void FixtureType::afterLoad()
 {
+    // Numbered as the list stands before any fixture of the type is patched.
+    chansManager.numberDMXChannels();
     linkVirtualMasters();
 }
 

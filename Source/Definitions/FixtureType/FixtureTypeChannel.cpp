@@ -46,7 +46,9 @@ FixtureTypeChannel::FixtureTypeChannel (var params)
     invertOutput = addBoolParameter ("Invert output", "if checked, output will be inverted", false);
 
     // Written by the channel list's numbering only.
-    dmxChannel = new IntParameter (getUniqueNameForNewMember ("DMX Channel"), "Number of the channel in the DMX chart", 1, 1, INT32_MAX, false);
+    // A fixture's footprint lies on one universe: the patch walks every
+    // address up to its last channel.
+    dmxChannel = new IntParameter (getUniqueNameForNewMember ("DMX Channel"), "Number of the channel in the DMX chart", 1, 1, maxDMXChannel, false);
     addControllable (dmxChannel);
 
     virtualMaster = FixtureTypeParameters::makeVirtualMaster (getUniqueNameForNewMember ("Virtual Master"));
@@ -92,6 +94,25 @@ void FixtureTypeChannel::updateVisibility()
     curve.hideInEditor = multiple;
 
     postContainerEvent (ContainerAsyncEvent::EDITOR_REBUILD_REQUESTED);
+}
+
+void FixtureTypeChannel::loadJSONData (var data, bool createIfMissing)
+{
+    noteChannelBeyondUniverse (data);
+    ConsoleItem::loadJSONData (data, createIfMissing);
+}
+
+void FixtureTypeChannel::noteChannelBeyondUniverse (const var& data)
+{
+    static const Identifier parametersKey ("parameters"), controlAddressKey ("controlAddress"), valueKey ("value");
+    const String address = "/" + dmxChannel->shortName;
+
+    if (const auto* saved = data.getProperty (parametersKey, var()).getArray())
+        for (const auto& element : *saved)
+            if (element.getProperty (controlAddressKey, {}).toString() == address)
+                if (const var v = element.getProperty (valueKey, var()); (v.isInt() || v.isInt64() || v.isDouble()) && (double) v > maxDMXChannel)
+                    NLOGWARNING (niceName, "the saved \"" << dmxChannel->niceName << "\" " << v.toString() << " lies beyond the "
+                                             << maxDMXChannel << " channels of a universe, it is read as " << maxDMXChannel);
 }
 
 void FixtureTypeChannel::afterLoad()

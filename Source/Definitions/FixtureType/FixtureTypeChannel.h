@@ -29,7 +29,9 @@ public:
     /** Option data "fade" or "snap". */
     juce::EnumParameter* fadeOrSnap;
     juce::BoolParameter* invertOutput;
+    /** 1 to maxDMXChannel: a footprint never leaves its universe. */
     juce::IntParameter* dmxChannel;
+    static constexpr int maxDMXChannel = 512;
     juce::TargetParameter* virtualMaster;
     juce::Point2DParameter* physicalRange;
 
@@ -48,11 +50,15 @@ public:
         is on; the single-attribute parameters and the out curve otherwise. */
     void updateVisibility();
 
+    void loadJSONData (juce::var data, bool createIfMissing = false) override;
     void afterLoad() override;
     void onOwnParameterChangedInternal (juce::Parameter* p) override;
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
 
 private:
+    /** Logs a saved channel number the range cuts down to a universe. */
+    void noteChannelBeyondUniverse (const juce::var& data);
+
     JUCE_DECLARE_WEAK_REFERENCEABLE (FixtureTypeChannel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixtureTypeChannel)
 };

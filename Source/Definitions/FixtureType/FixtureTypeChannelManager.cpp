@@ -43,6 +43,27 @@ void FixtureTypeChannelManager::numberChannels()
         return items[i];
     };
 
+    auto nameOf = [] (FixtureTypeChannel& c, int number)
+    {
+        String name = "Channel " + String (number);
+        if (c.is16Bits())
+            name << " + " << String (number + 1);
+        if (auto* type = dynamic_cast<ChannelType*> (c.channelType->getLinkedContainer()))
+            name << " - " << type->niceName;
+        return name;
+    };
+
+    // A list numbered and named already is left as it is: a renaming marks
+    // the type changed, and every load asks for a numbering.
+    bool numbered = true;
+    for (int i = 0, next = 1; auto* c = channelAt (i); ++i)
+    {
+        numbered = numbered && c->dmxChannel->intValue() == next && c->niceName == nameOf (*c, next);
+        next += footprintOf (*c);
+    }
+    if (numbered)
+        return;
+
     // Temporary names first, so that no final name clashes with a channel
     // still carrying it and gets a unique suffix.
     for (int i = 0; auto* c = channelAt (i); ++i)
@@ -52,27 +73,40 @@ void FixtureTypeChannelManager::numberChannels()
     for (int i = 0; auto* c = channelAt (i); ++i)
     {
         c->dmxChannel->setValue (next, false, false, true);
-        String name = "Channel " + String (next);
-
-        const String resolutionData = c->getResolutionData();
-        if (resolutionData == "8bits" || resolutionData == "fine")
-        {
-            next += 1;
-        }
-        else if (resolutionData == "16bits")
-        {
-            name << " + " << String (next + 1);
-            next += 2;
-        }
-        else
-        {
+        c->setNiceName (nameOf (*c, next));
+        const int footprint = footprintOf (*c);
+        if (footprint == 0)
             LOG ("no resolution !");
+        next += footprint;
+    }
+}
+
+int FixtureTypeChannelManager::footprintOf (FixtureTypeChannel& c)
+{
+    const String resolutionData = c.getResolutionData();
+    if (resolutionData == "8bits" || resolutionData == "fine")
+        return 1;
+    return resolutionData == "16bits" ? 2 : 0;
+}
+
+void FixtureTypeChannelManager::numberDMXChannels()
+{
+    if (numberingSuspended)
+        return;
+
+    // One index at a time, as numberChannels: a set notifies without the items lock.
+    int next = 1;
+    for (int i = 0;; ++i)
+    {
+        FixtureTypeChannel* c = nullptr;
+        {
+            const ScopedLock sl (items.getLock());
+            c = items[i];
         }
-
-        if (auto* type = dynamic_cast<ChannelType*> (c->channelType->getLinkedContainer()))
-            name << " - " << type->niceName;
-
-        c->setNiceName (name);
+        if (c == nullptr)
+            break;
+        c->dmxChannel->setValue (next, false, false, true);
+        next += footprintOf (*c);
     }
 }
 

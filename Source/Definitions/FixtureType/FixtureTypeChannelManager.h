@@ -22,6 +22,10 @@ public:
     /** Numbers and names the channels now (nothing while suspended). */
     void numberChannels();
     void handleAsyncUpdate() override;
+    /** Only the "DMX Channel" numbers, now: a loaded type's patches are
+        checked before the coalesced numbering names its channels, and a
+        file may hold numbers of its own. */
+    void numberDMXChannels();
 
     /** A new channel of a fixture type resolves its virtual master in the
         type's virtual channels from the start. */
@@ -41,6 +45,11 @@ public:
     void requestPaste() override;
     void requestMoveBefore (juce::BaseItem* item) override;
     void requestMoveAfter (juce::BaseItem* item) override;
+
+private:
+    /** The addresses the channel takes: 2 at 16 bits, 1 at 8 bits or fine,
+        0 for no known resolution. */
+    static int footprintOf (FixtureTypeChannel& c);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixtureTypeChannelManager)
 };

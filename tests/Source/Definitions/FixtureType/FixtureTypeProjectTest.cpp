@@ -3,6 +3,8 @@
 #include "Definitions/Fixture/FixtureManager.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/ChannelValue/SubFixture.h"
+#include "Definitions/Interface/InterfaceManager.h"
+#include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -12,6 +14,11 @@ namespace
     var channelsOfFirstType (const var& project)
     {
         return project["fixtureType"]["items"][0]["containers"]["channels"]["items"];
+    }
+
+    FixturePatch* getEntryOrNull (const Array<FixturePatch*>& table, int address)
+    {
+        return isPositiveAndBelow (address, table.size()) ? table[address] : nullptr;
     }
 
     int savedDMXChannel (const var& channel)
@@ -115,4 +122,79 @@ TEST_F (ConsoleEngineTest, EditsOfATypeReachTheFixturesBuiltFromIt)
     auto* after = fixture->getSubFixture (0);
     EXPECT_TRUE (after == nullptr || after->getChannel (intensity) == nullptr);
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
+}
+
+TEST_F (ConsoleEngineTest, AChannelNumberBeyondAUniverseLoadsCutDownWithALoggedLine)
+{
+    startNewProject();
+    auto* type = FixtureTypeManager::getInstance()->items.getFirst();
+    auto* di = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->items.getFirst());
+    ASSERT_NE (type, nullptr);
+    ASSERT_NE (di, nullptr);
+    auto* channel = type->chansManager.items.getFirst();
+    ASSERT_NE (channel, nullptr);
+
+    // 24 one-channel dimmers side by side, as an operator patches them.
+    constexpr int numDimmers = 24;
+    for (int i = 0; i < numDimmers; ++i)
+    {
+        auto* f = FixtureManager::getInstance()->addItem (nullptr, var(), false);
+        f->devTypeParam->setTargetContainer (type);
+        auto* p = f->patchs.addItem (nullptr, var(), false);
+        p->targetInterface->setTargetContainer (di);
+        p->address->setValue (i + 1);
+    }
+    pumpMessagesFor (50);
+
+    // Set from outside, the number stays on one universe.
+    channel->dmxChannel->setValue (10000000);
+    EXPECT_EQ (channel->dmxChannel->intValue(), FixtureTypeChannel::maxDMXChannel);
+    channel->dmxChannel->setValue (1);
+
+    const File original = folder.getChildFile ("dimmers.vesk");
+    ASSERT_TRUE (engine.saveDocument (original).wasOk());
+    const var saved = JSON::parse (original.loadFileAsString());
+    ASSERT_EQ (savedDMXChannel (channelsOfFirstType (saved)[0]), 1);
+
+    struct Case { int64 number; bool logged; };
+    for (const auto& c : { Case { 512, false }, Case { 513, true }, Case { 100000, true }, Case { 10000000, true },
+                           Case { 1278017142, true }, Case { INT32_MAX, true } })
+    {
+        SCOPED_TRACE (String (c.number));
+        var project = JSON::parse (JSON::toString (saved));
+        for (auto& p : *channelsOfFirstType (project)[0]["parameters"].getArray())
+            if (p["controlAddress"] == "/dmxChannel")
+                p.getDynamicObject()->setProperty ("value", c.number);
+        const File edited = folder.getChildFile ("edited.vesk");
+        ASSERT_TRUE (edited.replaceWithText (JSON::toString (project)));
+
+        log.clear();
+        ASSERT_TRUE (engine.loadDocument (edited).wasOk());
+        pumpMessagesFor (50);
+
+        EXPECT_EQ (log.countContaining ("lies beyond the 512 channels of a universe, it is read as 512"), c.logged ? 1 : 0)
+            << log.getLines().joinIntoString ("\n");
+        EXPECT_EQ (log.countContaining ("already taken") + log.countContaining ("You cannot patch"), 0)
+            << "no dimmer overlaps another";
+
+        // The table grows no further than a universe and its last fine channel.
+        auto* loadedInterface = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->items.getFirst());
+        ASSERT_NE (loadedInterface, nullptr);
+        EXPECT_LE (loadedInterface->channelToFixturePatch.size(), FixtureTypeChannel::maxDMXChannel + 2);
+
+        // Numbered again once in: every dimmer keeps its address, and the show saves as it was.
+        const auto fixtures = FixtureManager::getInstance()->getItemsArray();
+        ASSERT_EQ (fixtures.size(), numDimmers);
+        for (int i = 0; i < numDimmers; ++i)
+        {
+            auto* p = fixtures[i]->patchs.items.getFirst();
+            ASSERT_NE (p, nullptr);
+            EXPECT_TRUE (p->enabled->boolValue()) << i;
+            EXPECT_EQ (p->address->intValue(), i + 1);
+            EXPECT_EQ (getEntryOrNull (loadedInterface->channelToFixturePatch, i + 1), p) << i;
+        }
+        const File resaved = folder.getChildFile ("resaved.vesk");
+        ASSERT_TRUE (engine.saveDocument (resaved).wasOk());
+        EXPECT_EQ (savedDMXChannel (channelsOfFirstType (JSON::parse (resaved.loadFileAsString()))[0]), 1);
+    }
 }
