@@ -184,13 +184,41 @@ void ExchangeFile::importRederFile (const File& file)
         return;
     }
 
-    importReder (data);
+    importReder (data, file.getFileName());
     CrashDumpUploader::republishRecoveryStateInSteps();
 }
 
-void ExchangeFile::importReder (var input)
+bool ExchangeFile::acceptsEntries (const var& data, const String& sourceName)
+{
+    for (auto* kind : LVEngine::getManagerKinds (LVEngine::ManagerWalk::exchangeImport))
+    {
+        const var list = data.getProperty (kind->key, var());
+        if (! list.isArray() || list.size() == 0 || kind->access.addImported == nullptr)
+            continue;
+
+        auto* manager = dynamic_cast<BaseManagerCore*> (managerOf (*kind, true));
+        if (manager == nullptr)
+            continue;
+
+        // The list's own line, if any, is logged by the check under its name.
+        if (const auto r = LoadCheck::asNewItems (*manager, list); r.failed())
+        {
+            NLOGERROR ("LVEngine", (sourceName.isNotEmpty() ? sourceName : String ("The exchange data"))
+                                    << " is not imported, nothing was added: its \"" << kind->key << "\" list is refused ("
+                                    << r.getErrorMessage() << ")");
+            return false;
+        }
+    }
+    return true;
+}
+
+void ExchangeFile::importReder (var input, const String& sourceName)
 {
     if (input.getDynamicObject() == nullptr)
+        return;
+
+    // Checked before the numbers are settled: that walk recurses, the check does not.
+    if (! acceptsEntries (input, sourceName))
         return;
 
     // Imported objects never take the number of an object already here.

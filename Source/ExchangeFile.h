@@ -33,10 +33,17 @@ public:
     bool importFile (const juce::File& file);
     void importRederFile (const juce::File& file);
     /** Adds the objects of exchange data; an object whose "ID" is taken gets
-        the next free one, and references inside the data follow. */
-    void importReder (juce::var data);
+        the next free one, and references inside the data follow. Every list
+        is first checked whole, as a paste checks its entries: data that one
+        of them refuses adds nothing at all, and one error names it by
+        sourceName (the file's name), when given. */
+    void importReder (juce::var data, const juce::String& sourceName = {});
 
 private:
+    /** Whether every kind's entries would be taken as new items; logs the
+        refusal otherwise. Nothing is made. */
+    static bool acceptsEntries (const juce::var& data, const juce::String& sourceName);
+
     LVEngine& engine;
 
     JUCE_DECLARE_NON_COPYABLE (ExchangeFile)

@@ -272,6 +272,82 @@ TEST_F (ConsoleEngineTest, ImportOfSomethingThatIsNoExchangeFileChangesNothing)
     EXPECT_TRUE (log.anyLineContains ("\"cuelist\" of the exchange data is not a list"));
 }
 
+TEST_F (ConsoleEngineTest, AnExchangeFileIsCheckedWholeAsAPasteBeforeAnyItemIsMade)
+{
+    ChannelFamilyManager::getInstance()->importData (ChannelFamilyManager::getDefaultContent());
+
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        const char* refusedKey;     // null: the file imports
+        const char* listSource;     // where the list's own line is logged
+    };
+
+    // Good kinds before the bad one: "interfaces", "channelFamilies" and
+    // "cuelist" are read before "effect".
+    const Case cases[] {
+        { "entries that are no objects", R"({ "cuelist": [ 1, "x", true ] })", "cuelist", "Cuelist" },
+        { "an item whose list holds no objects",
+          R"({ "cuelist": [ { "niceName": "A", "containers": { "cues": { "items": [ 1, 2, 3 ] } } } ] })", "cuelist", "cues" },
+        { "a family that is no object", R"({ "channelFamilies": [ 7 ] })", "channelFamilies", "Channel Families" },
+        { "a type merged into an existing family that is no object",
+          R"({ "channelFamilies": [ { "niceName": "Dimmer", "containers": { "channelTypes": { "items": [ 5 ] } } } ] })",
+          "channelFamilies", "channelTypes" },
+        { "a bad entry after good kinds",
+          R"({ "interfaces": [ { "niceName": "Second", "type": "DMX" } ],
+               "channelFamilies": [ { "niceName": "Lights", "type": "ChannelFamily" } ],
+               "cuelist": [ { "niceName": "Good", "type": "Cuelist" } ],
+               "effect": [ { "niceName": "Bad", "type": "Effect", "containers": { "rows": { "items": "x" } } } ] })",
+          "effect", "rows" },
+        { "a good file, with null and missing kinds",
+          R"({ "channelFamilies": [ { "niceName": "Lights", "type": "ChannelFamily", "containers": { "channelTypes": { "items": [
+                   { "niceName": "Lamp", "type": "ChannelType" } ] } } } ],
+               "cuelist": [ { "niceName": "Good", "type": "Cuelist" } ], "effect": null })",
+          nullptr, nullptr },
+    };
+
+    auto linesWith = [this] (const String& a, const String& b)
+    {
+        int n = 0;
+        for (auto& l : log.getLines())
+            n += l.contains (a) && l.contains (b) ? 1 : 0;
+        return n;
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        log.clear();
+        const File f = folder.getChildFile ("case.reder");
+        ASSERT_TRUE (f.replaceWithText (c.text));
+        const auto before = JSON::toString (engine.getJSONData());
+        const int familiesBefore = ChannelFamilyManager::getInstance()->items.size();
+
+        engine.exchange.importRederFile (f);
+
+        if (c.refusedKey == nullptr)
+        {
+            EXPECT_EQ (log.countContaining ("is not imported"), 0) << log.getLines().joinIntoString ("\n");
+            EXPECT_NE (CuelistManager::getInstance()->getItemWithName ("Good", true), nullptr);
+            EXPECT_EQ (ChannelFamilyManager::getInstance()->items.size(), familiesBefore + 1);
+            EXPECT_NE (ChannelFamilyManager::getInstance()->getChannelTypeByNames ("Lights", "Lamp"), nullptr);
+            continue;
+        }
+
+        EXPECT_EQ (JSON::toString (engine.getJSONData()), before) << "nothing is added, not even the kinds before";
+        EXPECT_EQ (log.countContaining ("is not imported"), 1) << log.getLines().joinIntoString ("\n");
+        EXPECT_EQ (linesWith ("case.reder is not imported, nothing was added: its \"" + String (c.refusedKey) + "\" list is refused",
+                              LoadCheck::listNotInSavedForm), 1) << log.getLines().joinIntoString ("\n");
+        EXPECT_EQ (linesWith (String (c.listSource) + "::", "saved items are not a list"), 1) << log.getLines().joinIntoString ("\n");
+
+        // Data of no file is named as such.
+        engine.exchange.importReder (JSON::parse (c.text));
+        EXPECT_EQ (JSON::toString (engine.getJSONData()), before);
+        EXPECT_EQ (log.countContaining ("The exchange data is not imported, nothing was added"), 1);
+    }
+}
+
 TEST_F (ConsoleEngineTest, AFileIsImportedByItsExtensionWhateverItsCase)
 {
     const File f = folder.getChildFile ("SHOW.REDER");
