@@ -1111,6 +1111,7 @@ void LVEngine::fillWithDefaultContent()
     if (auto* undo = UndoMaster::getInstanceWithoutCreating())
         undo->clearUndoHistory();
     setChangedFlag (false);
+    takeFormAsKept();
 
     // The fill marks no change, so nothing else would publish it for a crash.
     CrashDumpUploader::republishRecoveryState();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
+#include "helpers/CurlGet.h"
 #include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/OscSend.h"
@@ -195,8 +196,58 @@ TEST (LumivarApplication, EverySocketOfTheProgramIsCloseOnExec)
     }
     EXPECT_GE (sockets, 3) << "the message queue's pair, OSC in, Art-Net out at least";
 
+    const juce::String before = show.loadFileAsString();
     ASSERT_TRUE (app.sendSignal (SIGTERM));
     EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+    EXPECT_EQ (show.loadFileAsString(), before) << "an untouched show is not saved at the quit";
+    lumivar::test::removeFolder (home);
+}
+
+// A set over OSC is no undoable step: the document's mark never sees it. The
+// headless quit saves it all the same, and a show nothing changed in stays as
+// it was, byte for byte.
+TEST (LumivarApplication, AHeadlessQuitSavesWhatChangedWhateverPathChangedIt)
+{
+    const juce::File home = juce::File::createTempFile ("home");
+    ASSERT_TRUE (home.createDirectory());
+    const int port = lumivar::test::freePort();
+    lumivar::test::homeWithRemoteControl (home, port);
+    const juce::File show = home.getChildFile ("show.vesk");
+    ASSERT_TRUE (juce::File (lumivar::test::sourceDir()).getChildFile ("docs/examples/first-show.vesk").copyFileTo (show));
+    auto layerOf = [] (const juce::File& f)
+    {
+        const juce::var project = juce::JSON::parse (f);
+        for (auto& cuelist : *project["cuelist"]["items"].getArray())
+            if (auto* parameters = cuelist["parameters"].getArray())
+                for (auto& p : *parameters)
+                    if (p["controlAddress"] == "/layer")
+                        return (int) p["value"];
+        return 1;   // saved at its default
+    };
+    ASSERT_EQ (layerOf (show), 1);
+
+    struct Case { const char* name; bool set; int layer; };
+    for (const auto& c : { Case { "a set over OSC", true, 37 }, Case { "nothing changed", false, 37 } })
+    {
+        SCOPED_TRACE (c.name);
+        const juce::String before = show.loadFileAsString();
+        ProcessRunner app;
+        ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-f", show.getFullPathName(), "-headless" }, { "HOME=" + home.getFullPathName() }));
+        ASSERT_TRUE (app.waitForOutput ("Server started on port", 30000)) << app.getOutput();
+        if (c.set)
+        {
+            ASSERT_TRUE (lumivar::test::oscSend (port, { "/cuelist/1_NewCuelist/layer", "i", "37" }));
+            const juce::String url = "http://127.0.0.1:" + juce::String (port) + "/cuelist/1_NewCuelist/layer";
+            ASSERT_TRUE (lumivar::test::waitFor ([&] { return lumivar::test::curlGet (url).contains ("37"); }, 20000));
+        }
+        ASSERT_TRUE (app.sendSignal (SIGINT));
+        EXPECT_EQ (app.waitForExit (20000), 0) << app.getOutput();
+        EXPECT_EQ (layerOf (show), c.layer) << app.getOutput();
+        if (! c.set)
+        {
+            EXPECT_EQ (show.loadFileAsString(), before);
+        }
+    }
     lumivar::test::removeFolder (home);
 }
 

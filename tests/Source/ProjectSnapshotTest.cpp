@@ -4,6 +4,7 @@
 // the steps, a text is the plain save's bytes at one moment.
 
 #include "LVEngineFixture.h"
+#include "helpers/TestPaths.h"
 #include "Definitions/Assistant/Assistant.h"
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Cuelist/Cuelist.h"
@@ -11,6 +12,10 @@
 #include "Definitions/Command/Command.h"
 #include "Definitions/Command/CommandValue.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
+#include "Definitions/Interface/InterfaceManager.h"
+#include "Definitions/Interface/interfaces/osc/OSCInterface.h"
+#include <juce_ondrelui/dashboard/DashboardManager.h>
+#include <juce_ondrelui/parrot/ParrotManager.h>
 
 using namespace juce;
 
@@ -60,6 +65,49 @@ struct ProjectSnapshotTest : public lumivar::test::ConsoleEngineTest
 
     String plain()                      { return ProjectTextMaker::makePlain (engine); }
     String made()                       { return engine.textMaker.makeNow().text->toString(); }
+
+    /** The items of the project, every list's (a text in steps makes at least one a step). */
+    int numItems()
+    {
+        int n = 0;
+        for (auto& ref : engine.getAllContainers (true))
+            if (dynamic_cast<BaseItem*> (ref.get()) != nullptr)
+                ++n;
+        return n;
+    }
+
+    /** A text made in steps that each make one item's text; between two, what
+        between() does. The text, and the steps it took. */
+    std::pair<String, int> madeInSteps (const std::function<void()>& between = {})
+    {
+        for (int steps = 1; steps <= 100000; ++steps)
+        {
+            auto text = engine.textMaker.makeStep (0.000001);
+            if (text.text != nullptr)
+                return { text.text->toString(), steps };
+            if (between != nullptr)
+                between();
+        }
+        return { {}, -1 };
+    }
+
+    /** A control of the first cue on a dashboard, and that cue's container on it too. */
+    Dashboard* dashboardOf (std::initializer_list<DashboardItemTarget*> targets)
+    {
+        auto* dashboard = DashboardManager::getInstance()->addItem (nullptr, var(), false);
+        for (auto* t : targets)
+            dashboard->itemManager.addItem (t->makeDashboardItem(), var(), false);
+        return dashboard;
+    }
+
+    ParrotRecord* recordOf (Controllable* target, int keys)
+    {
+        auto* parrot = ParrotManager::getInstance()->addItem (nullptr, var(), false);
+        auto* record = parrot->records.addItem (nullptr, var(), false);
+        for (int k = 0; k < keys; ++k)
+            record->addKey (target, 0.02 * k, (float) (k % 10) / 10.0f);
+        return record;
+    }
 
     Cuelist* cuelist = nullptr;
 };
@@ -200,4 +248,145 @@ TEST_F (ProjectSnapshotTest, TheBackgroundBackupWritesThePlainBackupsBytes)
     EXPECT_FALSE (backups.getChildFile ("show_autosave_7.vesk").loadFileAsString().contains ("after the text"));
     EXPECT_TRUE (cue (1)->cueText->stringValue() == "after the text");
     EXPECT_TRUE (engine.changedSinceAutosave.load());
+}
+
+// The forms that read what lies outside their item (a dashboard item writes
+// its control's address, a record its targets' addresses and the keys the
+// recording adds, an OSC interface the callbacks scripts register) keep their
+// texts like every item: a text in steps finishes, one new item a step at
+// least, and is the plain save's; a change of what the form reads is in the
+// next text.
+TEST_F (ProjectSnapshotTest, FormsThatReadOutsideTheirItemKeepTheirTextsAndFollowWhatTheyRead)
+{
+    OSCInterface* osc = nullptr;
+    ParrotRecord* record = nullptr;
+    String gone;
+    auto quoted = [] (const String& key, const String& value) { return "\"" + key + "\": \"" + value + "\""; };
+
+    struct Case { const char* name; std::function<void()> setUp, change; std::function<void (const String&)> check; };
+    const Case cases[] = {
+        { "a control, its cuelist renamed",
+          [&] { dashboardOf ({ cue (0)->cueText }); },
+          [&] { cuelist->setNiceName ("Main list"); },
+          [&] (const String& text) { EXPECT_TRUE (text.contains (quoted ("controllable", cue (0)->cueText->getControlAddress()))); } },
+        { "a cue's own item, its cuelist renamed",
+          [&] { dashboardOf ({ cue (1) }); },
+          [&] { cuelist->setNiceName ("Other list"); },
+          [&] (const String& text) { EXPECT_TRUE (text.contains (quoted ("container", cue (1)->getControlAddress()))); } },
+        { "a control, its cue deleted",
+          [&] { dashboardOf ({ cue (2)->cueText }); gone = cue (2)->cueText->getControlAddress(); },
+          [&] { cuelist->cues.removeItem (cue (2), false); },
+          [&] (const String& text)
+          {
+              EXPECT_FALSE (text.contains (quoted ("controllable", gone)));
+              EXPECT_TRUE (text.contains (quoted ("ghostAddress", gone)));
+          } },
+        { "a record's key recorded",
+          [&] { record = recordOf (cue (3)->cueText, 50); },
+          [&] { record->addKey (cue (3)->cueText, 9.5, 0.25f); },
+          [&] (const String& text) { EXPECT_TRUE (text.contains ("[9.5, 0.25]")); } },
+        { "a record's target renamed",
+          [&] { record = recordOf (cue (4)->cueText, 5); },
+          [&] { cue (4)->setNiceName ("Renamed cue"); },
+          [&] (const String& text) { EXPECT_TRUE (text.contains ("\"" + cue (4)->cueText->getControlAddress() + "\": [[")); } },
+        { "a record cleared",
+          [&] { record = recordOf (cue (5)->cueText, 5); },
+          [&] { record->clearKeys(); },
+          [&] (const String& text) { EXPECT_EQ (text.indexOf ("\"" + cue (5)->cueText->getControlAddress() + "\": [["), -1); } },
+        { "an OSC callback registered",
+          [&]
+          {
+              auto* interfaces = InterfaceManager::getInstance();
+              osc = dynamic_cast<OSCInterface*> (interfaces->addItem (interfaces->factory.createByType ("OSC"), var(), false));
+          },
+          [&] { ASSERT_NE (osc, nullptr); osc->addScriptCallback ("/cue/go", "onGo"); },
+          [&] (const String& text) { EXPECT_TRUE (text.contains (quoted ("callback", "onGo"))); } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.setUp();
+        lumivar::test::pumpMessagesFor (5);
+        // Everything to make: the forms that read outside are made once each.
+        for (auto& ref : engine.getAllContainers (true))
+            if (auto* cc = ref.get())
+                cc->noteSavedFormChanged();
+        const int items = numItems();
+        const auto [text, steps] = madeInSteps();
+        ASSERT_GT (steps, 0) << "never finished";
+        EXPECT_LE (steps, items + 1);
+        EXPECT_EQ (text, plain());
+
+        // Made again from the kept texts: one step, nothing new to make.
+        EXPECT_EQ (madeInSteps().second, 1);
+        // Nor after a parameter and a container that never had a parent
+        // came and went (defaults are learnt from such): no address changed.
+        {
+            FloatParameter loose ("Loose", "", 0.0f);
+            loose.setNiceName ("Renamed loose");
+            ControllableContainer looseList ("Loose list");
+            looseList.setNiceName ("Renamed list");
+        }
+        EXPECT_EQ (madeInSteps().second, 1);
+
+        c.change();
+        lumivar::test::pumpMessagesFor (5);
+        const String next = made();
+        EXPECT_EQ (next, plain());
+        c.check (next);
+    }
+}
+
+// A text made while parts of the project change between every two of its
+// steps still finishes, within two steps more than there are items, and is
+// the project at its last step: the changing items are made again, the rest
+// kept.
+TEST_F (ProjectSnapshotTest, ATextFinishesWhilePartsOfTheProjectChangeAtEveryStep)
+{
+    auto* record = recordOf (cue (0)->cueText, 200);
+    dashboardOf ({ cue (1)->cueText, cue (2)->cueText, cue (3) });
+
+    struct Run { const char* name; std::function<void (int)> change; };
+    const Run runs[] = {
+        { "a key recorded between every two steps", [&] (int step) { record->addKey (cue (0)->cueText, 10.0 + step, 0.5f); } },
+        { "the first cue's text set between every two steps", [&] (int step) { cue (0)->cueText->setValue ("step " + String (step)); } },
+        { "the cuelist renamed between every two steps", [&] (int step) { cuelist->setNiceName ("List " + String (step)); } },
+    };
+
+    for (auto& run : runs)
+    {
+        SCOPED_TRACE (run.name);
+        for (auto& ref : engine.getAllContainers (true))
+            if (auto* cc = ref.get())
+                cc->noteSavedFormChanged();
+        int changes = 0;
+        const int items = numItems();
+        const auto [text, steps] = madeInSteps ([&] { run.change (++changes); });
+        ASSERT_GT (steps, 0) << "never finished";
+        EXPECT_LE (steps, items + 2);
+        EXPECT_GT (changes, 0);
+        EXPECT_EQ (text, plain());
+    }
+}
+
+// What runs after a load (the fixture types' numbering, the patches' checks)
+// changes nothing a save writes: a show just opened is no change for the
+// headless quit, the crash snapshot or the auto-save.
+using LoadedShowTest = lumivar::test::ConsoleEngineTest;
+TEST_F (LoadedShowTest, AShowJustOpenedIsNoChangeToKeep)
+{
+    const File show = folder.getChildFile ("first-show.vesk");
+    ASSERT_TRUE (File (lumivar::test::sourceDir()).getChildFile ("docs/examples/first-show.vesk").copyFileTo (show));
+    ASSERT_TRUE (engine.loadDocument (show).wasOk());
+    lumivar::test::pumpMessagesFor (300);
+    EXPECT_FALSE (engine.formChangedSinceSaved());
+    EXPECT_FALSE (engine.needsBackup());
+
+    // Nor is a new project's built-in content, until something changes.
+    startNewProject();
+    lumivar::test::pumpMessagesFor (300);
+    EXPECT_FALSE (engine.formChangedSinceSaved());
+    CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    EXPECT_TRUE (engine.formChangedSinceSaved());
 }

@@ -122,7 +122,9 @@ bool CrashDumpUploader::changedSincePublished (Engine& engine, bool checkSnapsho
     if (snapshotFileChanged)
         NLOG ("CrashHandler", engine.getFile().getFileName() << " changed on disk since it was loaded or saved: the crash snapshot is made from the project");
 
-    return ! publishedOnce || engine.lastChangeTime.load() != publishedChangeTime
+    // A change of the saved form counts whatever made it: the document's
+    // mark follows undoable edits only.
+    return ! publishedOnce || engine.lastChangeTime.load() != publishedChangeTime || engine.getProjectFormStamp() != publishedFormStamp
         || engine.getFile().getFullPathName() != publishedDocument || action != publishedAction || snapshotFileChanged;
 }
 
@@ -141,10 +143,11 @@ void CrashDumpUploader::prepareCrashFiles (Engine& engine)
     applyCrashAction (document);
 }
 
-void CrashDumpUploader::notePublished (Engine& engine)
+void CrashDumpUploader::notePublished (Engine& engine, uint32 formStamp)
 {
     ++publications;
     publishedChangeTime = engine.lastChangeTime.load();
+    publishedFormStamp = formStamp;
     publishedDocument = engine.getFile().getFullPathName();
     publishedAction = crashAction;
     publishedOnce = true;
@@ -162,11 +165,13 @@ void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectT
         return;
 
     prepareCrashFiles (*engine);
+    // What stands for the project now: its stamp before a text is made.
+    const uint32 formStamp = engine->getProjectFormStamp();
     if (projectText.isNotEmpty())
         CrashSignalHandler::publishRecoverySnapshot (projectText);
     else if (projectFile == File() || ! CrashSignalHandler::publishRecoverySnapshotOfFile (projectFile))
         CrashSignalHandler::publishRecoverySnapshot (engine->textMaker.makeNow().text);
-    notePublished (*engine);
+    notePublished (*engine, formStamp);
 }
 
 void CrashDumpUploader::refreshRecoveryStateInSteps (bool force)
@@ -200,7 +205,7 @@ void CrashDumpUploader::refreshRecoveryStateInSteps (bool force)
         // What the text is the project of, now: its document and options.
         prepareCrashFiles (*e);
         CrashSignalHandler::publishRecoverySnapshot (made.text);
-        notePublished (*e);
+        notePublished (*e, made.projectStamp);
     });
 }
 

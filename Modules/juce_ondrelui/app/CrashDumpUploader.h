@@ -96,9 +96,12 @@ private:
     bool changedSincePublished (Engine& engine, bool checkSnapshotFile);
     /** The crash files and the restart for the engine's document. */
     void prepareCrashFiles (Engine& engine);
-    void notePublished (Engine& engine);
+    /** formStamp: the project's saved-form stamp (Engine::getProjectFormStamp)
+        that what was published holds. */
+    void notePublished (Engine& engine, uint32 formStamp);
 
     int64 publishedChangeTime = -1;
+    uint32 publishedFormStamp = 0;
     String publishedDocument;
     int publishedAction = -1;
     bool publishedOnce = false;

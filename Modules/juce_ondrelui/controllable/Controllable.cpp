@@ -308,6 +308,10 @@ var Controllable::setValueFromScript (const var::NativeFunctionArgs& a)
 Controllable::~Controllable()
 {
     isBeingDestroyed = true;
+    // What read its address (a dashboard item's saved form) reads nothing
+    // now. One that never had a parent had no address anyone read.
+    if (hadParent)
+        SavedText::noteAddressesChanged();
     listeners.notifier.discardPendingMessages();
     masterReference.clear();
 }
@@ -385,6 +389,8 @@ String Controllable::getControlAddress (ControllableContainer* relativeTo) const
 void Controllable::updateControlAddress()
 {
     markScriptObjectDirty();
+    if (hadParent)
+        SavedText::noteAddressesChanged();
 
     auto* root = Engine::mainEngine;
     if (root == nullptr || root->isClearing)
@@ -409,6 +415,7 @@ void Controllable::setParentContainer (ControllableContainer* container)
         oldParent->removeControllable (this, false);
 
     parentContainer = container;
+    hadParent = hadParent || container != nullptr;
     updateControlAddress();
 }
 

@@ -83,6 +83,9 @@ public:
     bool labelWithOwnName = false;
 
     WeakReference<ControllableContainer> parentContainer;
+    /** Set once it has a parent: from then on its address may be read
+        (SavedText's address generation). */
+    bool hadParent = false;
 
     //==============================================================================
     void setNiceName (const String& newName);

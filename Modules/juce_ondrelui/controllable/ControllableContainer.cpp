@@ -79,6 +79,9 @@ ControllableContainer::ControllableContainer (const String& name)
 ControllableContainer::~ControllableContainer()
 {
     isBeingDestroyed = true;
+    OffThreadSavedChanges::remove (*this);
+    if (hadParent)
+        SavedText::noteAddressesChanged();
     ControllableContainer::clear();
     isClearing = true;
     masterReference.clear();
@@ -142,6 +145,8 @@ void ControllableContainer::setCustomShortName (const String& name)
 void ControllableContainer::afterShortNameChanged()
 {
     noteSavedFormChanged();
+    if (hadParent)
+        SavedText::noteAddressesChanged();
     scriptTargetName = shortName;
     markScriptObjectDirty();
     refreshControlAddresses();
@@ -638,6 +643,9 @@ Array<WeakReference<ControllableContainer>> ControllableContainer::getAllContain
 void ControllableContainer::setParentContainer (ControllableContainer* container)
 {
     parentContainer = container;
+    hadParent = hadParent || container != nullptr;
+    if (hadParent)
+        SavedText::noteAddressesChanged();
     refreshControlAddresses();
 }
 
@@ -783,6 +791,15 @@ void ControllableContainer::noteSavedFormChanged() noexcept
             cc = owner != nullptr ? owner->parentContainer.get() : nullptr;
         }
     }
+}
+
+void ControllableContainer::noteSavedFormChangedOnAnyThread()
+{
+    auto* mm = MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr || mm->isThisTheMessageThread())
+        noteSavedFormChanged();
+    else
+        OffThreadSavedChanges::add (*this);
 }
 
 void ControllableContainer::propagateControllableFeedbackUpdate (Controllable* c)

@@ -57,6 +57,9 @@ public:
     Array<WeakReference<ControllableContainer>, CriticalSection> controllableContainers;
     OwnedArray<ControllableContainer, CriticalSection> ownedContainers;
     WeakReference<ControllableContainer> parentContainer;
+    /** Set once it has a parent: from then on its address may be read
+        (SavedText's address generation). */
+    bool hadParent = false;
 
     //==============================================================================
     // Hooks, empty in the base
@@ -193,6 +196,11 @@ public:
         that saves a container kept apart, such as a parameter's curve).
         Every change that a save would write calls it; any thread. */
     void noteSavedFormChanged() noexcept override;
+    /** The same from any thread: on the message thread at once, elsewhere
+        listed for the message thread (OffThreadSavedChanges). */
+    void noteSavedFormChangedOnAnyThread();
+    /** Listed by OffThreadSavedChanges, which sets and clears it. */
+    std::atomic<bool> offThreadChangeListed { false };
 
     /** Moves with every change of any container's saved form (a count for the
         whole process): a text made when it had a value is still the text of

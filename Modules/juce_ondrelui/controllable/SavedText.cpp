@@ -3,11 +3,21 @@ namespace juce
 
 namespace
 {
-    thread_local uint32 outsideReads = 0;
+    thread_local uint32 addressReads = 0;
+    // Never 0, which stands for "read no address".
+    std::atomic<uint32> addressGeneration { 1 };
 }
 
-void SavedText::noteFormReadsOutside() noexcept     { ++outsideReads; }
-uint32 SavedText::getOutsideReads() noexcept        { return outsideReads; }
+void SavedText::noteFormReadsAddresses() noexcept   { ++addressReads; }
+uint32 SavedText::getAddressReads() noexcept        { return addressReads; }
+
+void SavedText::noteAddressesChanged() noexcept
+{
+    if (addressGeneration.fetch_add (1, std::memory_order_acq_rel) + 1 == 0)
+        addressGeneration.fetch_add (1, std::memory_order_acq_rel);
+}
+
+uint32 SavedText::getAddressGeneration() noexcept   { return addressGeneration.load (std::memory_order_acquire); }
 
 bool SavedText::writeTo (OutputStream& out) const
 {

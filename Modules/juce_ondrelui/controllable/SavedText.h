@@ -47,25 +47,49 @@ public:
         meant to be made into one block). */
     String toString() const;
 
-    /** Called by a saved form, while it is made, that reads what lies outside
-        the object making it and tells it nothing when it changes (another
-        object's address, a device's state): the texts made around it now
-        are used but not kept. This thread's count of such reads. */
-    static void noteFormReadsOutside() noexcept;
-    static uint32 getOutsideReads() noexcept;
+    /** Called by a saved form, while it is made, that writes the control
+        address of another object (the object a dashboard item shows, the
+        targets of a record): the text made around it, and every text that
+        holds it, stays the item's only while no address of the project
+        changes (noteAddressesChanged). This thread's count of such reads. */
+    static void noteFormReadsAddresses() noexcept;
+    static uint32 getAddressReads() noexcept;
+
+    /** A rename, a move or a deletion of a controllable or a container: the
+        addresses that forms read may differ now. Any thread. */
+    static void noteAddressesChanged() noexcept;
+    static uint32 getAddressGeneration() noexcept;
+
+    /** Still the text of its item: it read no address, or none changed since. */
+    bool holdsCurrentAddresses() const noexcept
+    {
+        return madeAtAddresses == 0 || madeAtAddresses == getAddressGeneration();
+    }
 
     /** Where an item keeps its text: valid while the item's saved-form stamp
         is the one it was made at. Used on one thread (the message thread). */
     class Slot
     {
     public:
-        Ptr get (uint32 stamp) const noexcept    { return text != nullptr && madeAt == stamp ? text : nullptr; }
-        void keep (Ptr made, uint32 stamp)       { text = std::move (made); madeAt = stamp; }
+        Ptr get (uint32 stamp) const noexcept
+        {
+            return text != nullptr && madeAt == stamp && text->holdsCurrentAddresses() ? text : nullptr;
+        }
+        /** round: the making it was made in (SavedTextAssembly), 0 for none. */
+        void keep (Ptr made, uint32 stamp, uint32 round = 0)
+        {
+            text = std::move (made);
+            madeAt = stamp;
+            madeInRound = round;
+        }
         void forget() noexcept                   { text.reset(); }
+
+        /** Whether its text, current or not, was made in that round. */
+        bool wasMadeInRound (uint32 round) const noexcept   { return round != 0 && text != nullptr && madeInRound == round; }
 
     private:
         Ptr text;
-        uint32 madeAt = 0;
+        uint32 madeAt = 0, madeInRound = 0;
     };
 
 private:
@@ -81,6 +105,8 @@ private:
     std::string own;
     std::vector<Part> parts;
     size_t size = 0;
+    /** The address generation it holds at, 0 when it read no address. */
+    uint32 madeAtAddresses = 0;
 };
 
 } // namespace juce

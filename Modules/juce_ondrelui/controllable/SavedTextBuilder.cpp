@@ -19,7 +19,17 @@ void SavedTextBuilder::hold (SavedText::Ptr held)
         return;
 
     position += held->getSize();
+    // A text holding one that read addresses holds only while they do.
+    if (held->madeAtAddresses != 0)
+        noteReadsAddresses (held->madeAtAddresses);
     text->parts.push_back ({ text->own.size(), std::move (held) });
+}
+
+void SavedTextBuilder::noteReadsAddresses (uint32 generation) noexcept
+{
+    // A text is made within one generation: the first seen is the one.
+    if (text->madeAtAddresses == 0)
+        text->madeAtAddresses = generation;
 }
 
 SavedText::Ptr SavedTextBuilder::finish()

@@ -17,6 +17,10 @@ public:
     /** The text comes here, as written, between the bytes around it. */
     void hold (SavedText::Ptr text);
 
+    /** What is written read other objects' addresses, as they are in this
+        address generation (SavedText::noteFormReadsAddresses). */
+    void noteReadsAddresses (uint32 generation) noexcept;
+
     /** The text made; the builder is empty after it. */
     SavedText::Ptr finish();
 

@@ -7,7 +7,7 @@ DashboardCCItem::DashboardCCItem (ControllableContainer* cc)
     target->targetType = TargetParameter::CONTAINER;
     setInspectable (cc);
     if (auto* bound = container.get())
-        ghostAddress = bound->getControlAddress();
+        setGhostAddress (bound->getControlAddress());
 }
 
 DashboardCCItem::~DashboardCCItem()
@@ -33,7 +33,7 @@ void DashboardCCItem::setInspectableInternal (Inspectable* i)
 void DashboardCCItem::updateGhostAddress()
 {
     if (auto* cc = container.get())
-        ghostAddress = cc->getControlAddress();
+        setGhostAddress (cc->getControlAddress());
 }
 
 void DashboardCCItem::rebindFromGhostAddress()
@@ -51,7 +51,11 @@ var DashboardCCItem::getJSONData (bool includeNonOverriden)
     var data = DashboardInspectableItem::getJSONData (includeNonOverriden);
     if (auto* cc = container.get())
         if (auto* o = data.getDynamicObject())
+        {
+            // Kept while no address changes: a rename above the container tells this item nothing.
+            SavedText::noteFormReadsAddresses();
             o->setProperty ("container", cc->getControlAddress());
+        }
     return data;
 }
 

@@ -54,7 +54,7 @@ void DashboardControllableItem::setInspectableInternal (Inspectable* i)
 void DashboardControllableItem::updateGhostAddress()
 {
     if (auto* c = controllable.get(); c != nullptr && c->isAttachedToRoot())
-        ghostAddress = c->getControlAddress();
+        setGhostAddress (c->getControlAddress());
 }
 
 void DashboardControllableItem::rebindFromGhostAddress()
@@ -113,7 +113,11 @@ var DashboardControllableItem::getJSONData (bool includeNonOverriden)
     var data = DashboardInspectableItem::getJSONData (includeNonOverriden);
     if (auto* c = controllable.get())
         if (auto* o = data.getDynamicObject())
+        {
+            // Kept while no address changes: a rename above the control tells this item nothing.
+            SavedText::noteFormReadsAddresses();
             o->setProperty ("controllable", c->getControlAddress());
+        }
     return data;
 }
 

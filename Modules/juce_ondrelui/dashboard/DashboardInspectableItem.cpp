@@ -77,19 +77,25 @@ void DashboardInspectableItem::setInspectable (Inspectable* i)
 var DashboardInspectableItem::getJSONData (bool includeNonOverriden)
 {
     var data = DashboardItem::getJSONData (includeNonOverriden);
-    // The bound object's address: a rename of it or above it tells this item nothing.
-    SavedText::noteFormReadsOutside();
     if (ghostAddress.isNotEmpty())
         if (auto* o = data.getDynamicObject())
             o->setProperty ("ghostAddress", ghostAddress);
     return data;
 }
 
+void DashboardInspectableItem::setGhostAddress (const String& address)
+{
+    if (address == ghostAddress)
+        return;
+    ghostAddress = address;
+    noteSavedFormChanged();
+}
+
 void DashboardInspectableItem::loadItemData (var data)
 {
     DashboardItem::loadItemData (data);
     if (data.hasProperty ("ghostAddress"))
-        ghostAddress = data.getProperty ("ghostAddress", ghostAddress).toString();
+        setGhostAddress (data.getProperty ("ghostAddress", ghostAddress).toString());
 
     if (! isBound())
         waitForGhostAddress (true);

@@ -48,6 +48,8 @@ public:
 
 protected:
     void waitForGhostAddress (bool wait);
+    /** The one way to change the ghost address: it is saved. */
+    void setGhostAddress (const String& address);
     /** The controllable "Target" designates now, else its container. */
     Inspectable* getDesignatedTarget() const;
 

@@ -617,6 +617,7 @@ void Engine::handleAsyncUpdate()
     isLoadingFile = false;
     // What the load itself marked is no change for "Auto-save on change only".
     changedSinceAutosave = false;
+    takeFormAsKept();
     // Right after a load the file itself is the state to recover: reloading
     // it gives what is loaded now, and nothing needs writing out again.
     republishLoadedDocument();
@@ -705,6 +706,8 @@ Result Engine::saveDocumentData (const File& file)
         return Result::fail ("Could not save the file : no _backup copy of the original could be made");
     }
 
+    // Taken before: a change made meanwhile on another thread is still to save.
+    const uint32 stampBefore = getProjectFormStamp();
     const auto written = writeProjectFile (file, getDocumentOptions().compressFile);
     if (written.outcome == ProjectFileWriter::Outcome::tooDeep)
     {
@@ -728,6 +731,7 @@ Result Engine::saveDocumentData (const File& file)
     if (getFile() != file)
         setFile (file);
     lossyLoad = false;
+    formStampAtSave = stampBefore;
 
     setLastDocumentOpened (file);
     setChangedFlag (false);
@@ -805,6 +809,29 @@ void Engine::setLastDocumentOpened (const File& file)
     recent.restoreFromString (preferences->getValue ("recentFiles"));
     recent.addFile (file);
     preferences->setValue ("recentFiles", recent.toString());
+}
+
+uint32 Engine::getProjectFormStamp()
+{
+    // Other threads' sets reach the tree's stamps from the message thread.
+    if (MessageManager::existsAndIsCurrentThread())
+        OffThreadSavedChanges::noteAll();
+    return getSavedFormStamp();
+}
+
+void Engine::takeFormAsKept()
+{
+    formStampAtSave = formStampAtBackup = getProjectFormStamp();
+}
+
+bool Engine::formChangedSinceSaved()
+{
+    return getProjectFormStamp() != formStampAtSave;
+}
+
+bool Engine::needsBackup()
+{
+    return changedSinceAutosave || getProjectFormStamp() != formStampAtBackup;
 }
 
 void Engine::changed()
@@ -1013,17 +1040,19 @@ Result Engine::saveBackupFile (int index)
     const auto options = getDocumentOptions();
     const File project = getFile();
 
-    if ((options.autosaveOnChangeOnly && ! changedSinceAutosave) || ! project.existsAsFile())
+    if ((options.autosaveOnChangeOnly && ! needsBackup()) || ! project.existsAsFile())
         return Result::ok();
 
     const File target = getAutosaveFolder (project).getChildFile (project.getFileNameWithoutExtension() + "_autosave_" + String (index) + fileExtension);
 
+    const uint32 stampBefore = getProjectFormStamp();
     const auto r = writeSideFile (target, options.logAutosave ? "Saved backup to " : "");
     if (r.failed())
         return r;
 
     lastChangeTime = nowMs();
     changedSinceAutosave = false;
+    formStampAtBackup = stampBefore;
     CrashDumpUploader::republishRecoveryState ({}, target);   // as after a save
     autosaveIndex = (autosaveIndex + 1) % jmax (1, options.autosaveCount);
     return Result::ok();
@@ -1034,11 +1063,12 @@ bool Engine::startBackupInBackground (int index)
     const auto options = getDocumentOptions();
     const File project = getFile();
 
-    if ((options.autosaveOnChangeOnly && ! changedSinceAutosave) || ! project.existsAsFile() || backupRunning)
+    if ((options.autosaveOnChangeOnly && ! needsBackup()) || ! project.existsAsFile() || backupRunning)
         return false;
 
     const File target = getAutosaveFolder (project).getChildFile (project.getFileNameWithoutExtension() + "_autosave_" + String (index) + fileExtension);
     backupRunning = true;
+    backupSkipLogged = false;
 
     WeakReference<ControllableContainer> self (this);
     textMaker.request ([self, target, project] (const ProjectTextMaker::Made& made)
@@ -1056,16 +1086,17 @@ bool Engine::startBackupInBackground (int index)
 
         // Written as saveBackupFile writes it: indented, whatever "Compress file" says.
         const auto changesAtText = engine->markedChanges;
-        engine->textWriter.write (target, made.text, false, [self, target, count = made.changeCount, changesAtText] (const ProjectFileWriter::WriteResult& written)
+        engine->textWriter.write (target, made.text, false, [self, target, made, changesAtText] (const ProjectFileWriter::WriteResult& written)
         {
             if (auto* e = dynamic_cast<Engine*> (self.get()))
-                e->finishBackup (written, target, count, changesAtText);
+                e->finishBackup (written, target, made.changeCount, made.projectStamp, changesAtText);
         });
     });
     return true;
 }
 
-void Engine::finishBackup (const ProjectFileWriter::WriteResult& written, const File& target, uint32 textChangeCount, int64 changesAtText)
+void Engine::finishBackup (const ProjectFileWriter::WriteResult& written, const File& target, uint32 textChangeCount, uint32 textFormStamp,
+                           int64 changesAtText)
 {
     backupRunning = false;
     const auto options = getDocumentOptions();
@@ -1075,6 +1106,7 @@ void Engine::finishBackup (const ProjectFileWriter::WriteResult& written, const 
     // A change marked after the text was made is not in the backup: it is still to save.
     if (markedChanges == changesAtText)
         changedSinceAutosave = false;
+    formStampAtBackup = textFormStamp;
     autosaveIndex = (autosaveIndex + 1) % jmax (1, options.autosaveCount);
 
     // The file holds the project while nothing changed since its text: it
@@ -1106,7 +1138,15 @@ void Engine::timerCallback (int timerID)
     if (options.autosaveCurrentFile && getFile().existsAsFile() && ! lossyLoad)
         saveDocument (getFile());
 
-    startBackupInBackground (autosaveIndex);
+    // The last tick's backup is still on its way: say so once rather than skip it silently.
+    if (backupRunning)
+    {
+        if (! std::exchange (backupSkipLogged, true))
+            NLOGWARNING ("Engine", "The auto-save of " << getFile().getFileName() << " is skipped: the last one is still "
+                               << (textWriter.isBusy() ? "being written" : "being made (" + String (textMaker.getStepsOfLastText()) + " steps so far)"));
+    }
+    else
+        startBackupInBackground (autosaveIndex);
     restartAutosaveTimer();
 }
 
@@ -1211,7 +1251,10 @@ Result Engine::saveCopy()
 //==============================================================================
 void Engine::saveIfNeededThen (std::function<void (bool)> next)
 {
-    if (! hasChangedSinceSaved())
+    // Headless, whatever changed the saved form is saved: no undoable step
+    // marks a set from OSC or the network, nor an undo. A window's question
+    // follows the document's mark alone.
+    if (! hasChangedSinceSaved() && (hasMainWindow() || ! formChangedSinceSaved()))
     {
         next (true);
         return;

@@ -64,7 +64,24 @@ public:
 
     int autosaveIndex = 0;
     std::atomic<int64> lastChangeTime { 0 };
+    /** Set by changed(); a backup is also due when the saved form changed
+        since the last one (needsBackup). */
     std::atomic<bool> changedSinceAutosave { false };
+
+    /** The project's saved form as a stamp: it moves with every change a
+        save would write, whatever made it (an undoable edit or not, undo
+        and redo, a set from OSC, the network, a script or another thread,
+        whose changes are marked first). The message thread's. */
+    uint32 getProjectFormStamp();
+    /** Whether the saved form changed since the project was loaded or last
+        saved (the document's changed mark aside). */
+    bool formChangedSinceSaved();
+    /** The saved form as it stands is the one kept (a load's end, a new
+        project's built-in content): no change to save or back up. */
+    void takeFormAsKept();
+    /** Whether the auto-save has something to write: a marked change, or a
+        saved form that changed since the last backup. */
+    bool needsBackup();
     int64 loadingStartTime = 0;
 
     /** Set from the start of a load (or of a new session) to its completion:
@@ -263,10 +280,13 @@ private:
     Result writeSideFile (const File& target, const String& logLine);
     /** What a side file's write gives: logged, and its Result. */
     Result reportSideFile (const ProjectFileWriter::WriteResult& written, const File& target, const String& logLine);
-    void finishBackup (const ProjectFileWriter::WriteResult& written, const File& target, uint32 textChangeCount, int64 changesAtText);
-    bool backupRunning = false;
+    void finishBackup (const ProjectFileWriter::WriteResult& written, const File& target, uint32 textChangeCount, uint32 textFormStamp,
+                       int64 changesAtText);
+    bool backupRunning = false, backupSkipLogged = false;
     /** Counts the project's marked changes (changed()): a backup made before the last one holds less. */
     int64 markedChanges = 0;
+    /** The saved-form stamps that the last load or save, and the last backup, hold. */
+    uint32 formStampAtSave = 0, formStampAtBackup = 0;
     void restartAutosaveTimer();
 
     PropertySet* preferences = nullptr;

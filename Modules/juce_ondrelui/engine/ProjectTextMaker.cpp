@@ -78,13 +78,23 @@ ProjectTextMaker::Made ProjectTextMaker::makeNow()
 
 ProjectTextMaker::Made ProjectTextMaker::makeStep (double budgetMs)
 {
-    // What other threads set since is marked first. The count before the
-    // step: a change made meanwhile by another thread makes the text look
-    // older than it is, never newer.
-    OffThreadSavedChanges::noteAll();
+    // What other threads set since is marked first (getProjectFormStamp).
+    // The counts before the step: a change made meanwhile by another thread
+    // makes the text look older than it is, never newer.
+    const uint32 projectStamp = engine.getProjectFormStamp();
     const uint32 count = ControllableContainer::getSavedFormChangeCount();
 
-    SavedTextAssembly assembly (budgetMs);
+    if (! roundOpen)
+    {
+        // Never 0, which stands for no round.
+        round = round + 1 == 0 ? 1 : round + 1;
+        roundOpen = true;
+        stepsOfText = 0;
+        lastStepMadeNothingNew = false;
+    }
+    ++stepsOfText;
+
+    SavedTextAssembly assembly (budgetMs, round, lastStepMadeNothingNew);
     SavedTextBuilder out (assembly);
     {
         const ControllableContainer::ScopedStreamedSave streamed;
@@ -92,9 +102,13 @@ ProjectTextMaker::Made ProjectTextMaker::makeStep (double budgetMs)
     }
 
     if (! assembly.isComplete())
+    {
+        lastStepMadeNothingNew = assembly.getNumMade() == 0;
         return {};
+    }
 
-    Made made { out.finish(), count };
+    roundOpen = false;
+    Made made { out.finish(), count, projectStamp };
     if (isChecking())
         compareWithPlain (*made.text, count);
     return made;
@@ -109,7 +123,13 @@ void ProjectTextMaker::timerCallback()
     }
 
     if (engine.isLoadingFile || engine.isClearing)
+    {
+        if (getTimerInterval() != waitingPauseMs)
+            startTimer (waitingPauseMs);
         return;
+    }
+    if (getTimerInterval() != stepPauseMs)
+        startTimer (stepPauseMs);
 
     auto made = makeStep (stepBudgetMs);
     if (made.text == nullptr)

@@ -22,11 +22,13 @@ public:
 
     /** The text made, and the change count (ControllableContainer::
         getSavedFormChangeCount) it is the text of: while the count holds,
-        it is still the project's. */
+        it is still the project's. projectStamp: the engine's saved-form stamp
+        it is the text of (Engine::getProjectFormStamp). */
     struct Made
     {
         SavedText::Ptr text;
         uint32 changeCount = 0;
+        uint32 projectStamp = 0;
     };
 
     using Callback = std::function<void (const Made&)>;
@@ -44,8 +46,13 @@ public:
     Made makeNow();
 
     /** One step within budgetMs (0: no limit): the text when it is whole,
-        null when items were left for a later step. */
+        null when items were left for a later step. The steps of one text
+        make at least one item each that no earlier step of it made, so they
+        end, however fast parts of the project change (SavedTextAssembly). */
     Made makeStep (double budgetMs);
+
+    /** The steps the last text took, the one being made included. */
+    int getStepsOfLastText() const noexcept          { return stepsOfText; }
 
     /** The same text made whole from the tree, without the items' kept texts
         (what a save with "Compress file" writes). */
@@ -64,9 +71,10 @@ public:
     static constexpr size_t checkedSizeLimit = 4 << 20;
 
     /** The budget of a step, and the pause that gives the message loop its
-        turn between two. */
+        turn between two; the pause while a load or a clear keeps it waiting. */
     static constexpr double stepBudgetMs = 8.0;
     static constexpr int stepPauseMs = 2;
+    static constexpr int waitingPauseMs = 50;
 
 private:
     void timerCallback() override;
@@ -74,6 +82,13 @@ private:
 
     Engine& engine;
     std::vector<Callback> waiting;
+    /** The round of the text being made in steps (0: none yet), whether it
+        is still open, and how many steps it took. */
+    uint32 round = 0;
+    bool roundOpen = false;
+    int stepsOfText = 0;
+    // The round's last step made no item new to it: the next one finishes it.
+    bool lastStepMadeNothingNew = false;
     /** The last text checked was too large to check again at every change. */
     bool checkedTooLarge = false;
 

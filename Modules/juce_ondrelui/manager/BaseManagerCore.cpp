@@ -179,7 +179,8 @@ bool BaseManagerCore::getNextSavedItemForm (int& index, bool includeNonOverriden
 bool BaseManagerCore::holdNextSavedItemText (int& index, SavedTextBuilder& out, const std::function<void()>& beforeItem)
 {
     WeakReference<ControllableContainer> made;
-    uint32 stamp = 0, outsideReadsBefore = 0;
+    uint32 stamp = 0, addressReadsBefore = 0, addressGeneration = 0;
+    bool remade = false;
     var form;
     {
         const ScopedLock sl (getItemsLock());
@@ -199,14 +200,16 @@ bool BaseManagerCore::holdNextSavedItemText (int& index, SavedTextBuilder& out, 
             return true;
         }
 
-        if (! out.assembly.mayMake())
+        remade = item->savedText.wasMadeInRound (out.assembly.round);
+        if (! out.assembly.mayMake (remade))
         {
             out.assembly.noteLeftOut();
             return true;
         }
 
         // Made under the lock, as the whole form's items are.
-        outsideReadsBefore = SavedText::getOutsideReads();
+        addressReadsBefore = SavedText::getAddressReads();
+        addressGeneration = SavedText::getAddressGeneration();
         form = item->getJSONData (false);
         made = item;
     }
@@ -217,12 +220,14 @@ bool BaseManagerCore::holdNextSavedItemText (int& index, SavedTextBuilder& out, 
     if (out.assembly.getNumLeftOut() != leftOutBefore)
         return true;   // an item of its lists waits for a later assembly, and so does this one
 
+    if (SavedText::getAddressReads() != addressReadsBefore)
+        own.noteReadsAddresses (addressGeneration);
+
     auto text = own.finish();
-    // A change since the stamp was read (another thread's) makes it stale at
-    // once; a form that read what tells it nothing is made again next time.
-    if (auto* item = dynamic_cast<BaseItem*> (made.get()); item != nullptr && SavedText::getOutsideReads() == outsideReadsBefore)
-        item->savedText.keep (text, stamp);
-    out.assembly.noteMade();
+    // A change since the stamp was read (another thread's) makes it stale at once.
+    if (auto* item = dynamic_cast<BaseItem*> (made.get()); item != nullptr && text->holdsCurrentAddresses())
+        item->savedText.keep (text, stamp, out.assembly.round);
+    out.assembly.noteMade (remade);
     out.hold (std::move (text));
     return true;
 }

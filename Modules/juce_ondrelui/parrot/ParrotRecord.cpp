@@ -35,16 +35,22 @@ void ParrotRecord::addKey (Controllable* target, double time, const var& value)
     if (target == nullptr)
         return;
 
-    const ScopedLock sl (lock);
-    trackFor (target).keys.add ({ time, value });
-    totalTime = jmax (totalTime, time);
+    {
+        const ScopedLock sl (lock);
+        trackFor (target).keys.add ({ time, value });
+        totalTime = jmax (totalTime, time);
+    }
+    noteSavedFormChangedOnAnyThread();
 }
 
 void ParrotRecord::clearKeys()
 {
-    const ScopedLock sl (lock);
-    tracks.clear();
-    totalTime = 0.0;
+    {
+        const ScopedLock sl (lock);
+        tracks.clear();
+        totalTime = 0.0;
+    }
+    noteSavedFormChangedOnAnyThread();
 }
 
 double ParrotRecord::getTotalTime() const
@@ -55,8 +61,11 @@ double ParrotRecord::getTotalTime() const
 
 void ParrotRecord::setTotalTime (double seconds)
 {
-    const ScopedLock sl (lock);
-    totalTime = seconds;
+    {
+        const ScopedLock sl (lock);
+        totalTime = seconds;
+    }
+    noteSavedFormChangedOnAnyThread();
 }
 
 Array<ParrotRecord::Key> ParrotRecord::getKeys (Controllable* target) const
@@ -90,34 +99,43 @@ Controllable* ParrotRecord::resolveAddress (const String& address)
 
 void ParrotRecord::resolvePending()
 {
-    const ScopedLock sl (lock);
-    for (auto it = tracks.begin(); it != tracks.end();)
+    bool changed = false;
     {
-        if (it->pendingAddress.isEmpty())
+        const ScopedLock sl (lock);
+        for (auto it = tracks.begin(); it != tracks.end();)
         {
+            if (it->pendingAddress.isEmpty())
+            {
+                ++it;
+                continue;
+            }
+
+            auto* c = resolveAddress (it->pendingAddress);
+            if (c == nullptr)
+            {
+                ++it;
+                continue;
+            }
+
+            // The same target loaded under two spellings keeps one list, in saved order.
+            if (auto* existing = findTrack (c))
+            {
+                const_cast<Track*> (existing)->keys.addArray (it->keys);
+                it = tracks.erase (it);
+                changed = true;
+                continue;
+            }
+
+            it->target = c;
+            it->pendingAddress.clear();
+            changed = true;
             ++it;
-            continue;
         }
-
-        auto* c = resolveAddress (it->pendingAddress);
-        if (c == nullptr)
-        {
-            ++it;
-            continue;
-        }
-
-        // The same target loaded under two spellings keeps one list, in saved order.
-        if (auto* existing = findTrack (c))
-        {
-            const_cast<Track*> (existing)->keys.addArray (it->keys);
-            it = tracks.erase (it);
-            continue;
-        }
-
-        it->target = c;
-        it->pendingAddress.clear();
-        ++it;
     }
+
+    // A linked track is saved under its target's address; two merged are saved as one.
+    if (changed)
+        noteSavedFormChangedOnAnyThread();
 }
 
 StringArray ParrotRecord::getPendingAddresses() const
@@ -164,8 +182,9 @@ var ParrotRecord::getJSONData (bool includeNonOverriden)
     if (object == nullptr)
         return data;
 
-    // The targets' addresses, and keys the recording adds without a notice.
-    SavedText::noteFormReadsOutside();
+    // The targets' addresses: kept while no address changes. The keys mark
+    // the record as they are recorded.
+    SavedText::noteFormReadsAddresses();
     DynamicObject::Ptr saved = new DynamicObject();
     double length = 0.0;
     {

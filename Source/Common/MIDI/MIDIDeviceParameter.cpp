@@ -47,6 +47,8 @@ void MIDIDeviceParameter::setInputDevice (MIDIInputDevice* d)
     }
     inputDevice = d;
     setValue (makeValue (d != nullptr ? d->id : String(), elementOf (before, 1)));
+    // What is saved of a device (its name, what is remembered) may change with the same ids.
+    noteSavedFormChangedOnAnyThread();
 }
 
 void MIDIDeviceParameter::setOutputDevice (MIDIOutputDevice* d)
@@ -59,6 +61,7 @@ void MIDIDeviceParameter::setOutputDevice (MIDIOutputDevice* d)
     }
     outputDevice = d;
     setValue (makeValue (elementOf (before, 0), d != nullptr ? d->id : String()), false, true);
+    noteSavedFormChangedOnAnyThread();
 }
 
 void MIDIDeviceParameter::deviceInAdded (MIDIInputDevice* d)
@@ -84,6 +87,7 @@ void MIDIDeviceParameter::deviceInRemoved (MIDIInputDevice* d)
     rememberedInputName = d->name;
     inputDevice = nullptr;
     setValue (makeValue (String(), element (1)));
+    noteSavedFormChangedOnAnyThread();
 }
 
 void MIDIDeviceParameter::deviceOutRemoved (MIDIOutputDevice* d)
@@ -95,13 +99,12 @@ void MIDIDeviceParameter::deviceOutRemoved (MIDIOutputDevice* d)
     rememberedOutputName = d->name;
     outputDevice = nullptr;
     setValue (makeValue (element (0), String()), false, true);
+    noteSavedFormChangedOnAnyThread();
 }
 
 var MIDIDeviceParameter::getJSONDataInternal()
 {
     var data = Parameter::getJSONDataInternal();
-    // Devices come and go without a notice to the project.
-    SavedText::noteFormReadsOutside();
 
     // An unplugged device is saved by what is remembered of it, not lost.
     const String in = inputDevice != nullptr ? inputDevice->id : rememberedInputId;
@@ -158,6 +161,7 @@ void MIDIDeviceParameter::loadJSONDataInternal (var data)
         rememberedOutputId = outId;
         rememberedOutputName = outName;
     }
+    noteSavedFormChangedOnAnyThread();
 }
 
 ControllableUI* MIDIDeviceParameter::createWidget (Array<Controllable*> controllables)

@@ -48,6 +48,8 @@ void NDIDeviceParameter::setDeviceInternal (NDIInputDevice* d)
 
     device = d;
     setValue (d != nullptr ? d->name : String());
+    // What is remembered of a lost source is saved too.
+    noteSavedFormChangedOnAnyThread();
 }
 
 void NDIDeviceParameter::reattach (NDIInputDevice* d)
@@ -90,9 +92,6 @@ bool NDIDeviceParameter::hasDataToSave()
 var NDIDeviceParameter::getJSONDataInternal()
 {
     var data = Parameter::getJSONDataInternal();
-    // Sources come and go without a notice to the project.
-    SavedText::noteFormReadsOutside();
-
     const ScopedLock sl (stateLock);
     if (waitingForLostSource && rememberedSourceName.isNotEmpty() && stringValue().isEmpty())
         if (auto* d = data.getDynamicObject())
@@ -116,6 +115,7 @@ void NDIDeviceParameter::loadJSONDataInternal (var data)
 
     rememberedSourceName = data.getProperty ("value", var()).toString();
     waitingForLostSource = rememberedSourceName.isNotEmpty();
+    noteSavedFormChangedOnAnyThread();
 
     // Listed already: the manager announces each source once, so waiting
     // would leave it unused until it went away and came back.
@@ -147,6 +147,7 @@ void NDIDeviceParameter::deviceInRemoved (NDIInputDevice* d)
     lastSourceName = d->name;
     setDeviceInternal (nullptr);
     waitingForLostSource = true;
+    noteSavedFormChangedOnAnyThread();
 }
 
 ControllableUI* NDIDeviceParameter::createWidget (Array<Controllable*> controllables)

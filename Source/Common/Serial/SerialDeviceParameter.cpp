@@ -55,6 +55,8 @@ void SerialDeviceParameter::updatePortList()
         // The chosen option went with the rebuild.
         setValue (String(), false, false, true);
     }
+    // Ports come and go: what is saved of the choice follows them.
+    noteSavedFormChangedOnAnyThread();
 }
 
 //==============================================================================
@@ -110,9 +112,6 @@ bool SerialDeviceParameter::hasDataToSave()
 var SerialDeviceParameter::getJSONDataInternal()
 {
     var data = EnumParameter::getJSONDataInternal();
-    // Ports come and go without a notice to the project.
-    SavedText::noteFormReadsOutside();
-
     // The widget is unplugged, not unchosen: the project keeps its port.
     if (isHoldingLostPort())
         if (auto* d = data.getDynamicObject())
@@ -132,6 +131,7 @@ void SerialDeviceParameter::loadJSONDataInternal (var data)
         const String loadedKey = d->getProperty ("value").toString();
         const bool missing = loadedKey.isNotEmpty() && loadedKey != notConnectedKey && getIndexForKey (loadedKey) < 0;
         lostPortKey = missing ? loadedKey : String();
+        noteSavedFormChangedOnAnyThread();
     }
 }
 
@@ -158,5 +158,6 @@ void SerialDeviceParameter::portAdded (SerialDeviceInfo* info)
     {
         setValueWithKey (lostPortKey);
         lostPortKey = String();
+        noteSavedFormChangedOnAnyThread();
     }
 }

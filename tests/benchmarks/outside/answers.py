@@ -241,7 +241,7 @@ def run(args):
     settings = {"containers": {
         "oscRemoteControl": {"parameters": [{"controlAddress": "/enabled", "value": True},
                                             {"controlAddress": "/localPort", "value": args.port}]},
-        "saveAndLoad": {"parameters": [{"controlAddress": "/autoSaveTime", "value": args.autosave_minutes}]}}}
+        "saveAndLoad": {"parameters": [{"controlAddress": "/auto_saveTime", "value": args.autosave_minutes}]}}}
     with open(os.path.join(home, ".Lumivar", "Lumivar.settings"), "w") as f:
         f.write("<PROPERTIES><VALUE name='globalSettings' val='%s'/></PROPERTIES>" % json.dumps(settings).replace("'", "&apos;"))
     log_path = os.path.join(home, "log")

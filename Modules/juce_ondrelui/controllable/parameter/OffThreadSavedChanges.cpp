@@ -3,49 +3,60 @@ namespace juce
 
 namespace
 {
+    struct Listed
+    {
+        Inspectable* object;
+        std::atomic<bool>* flag;
+    };
+
     CriticalSection& offThreadChangesLock()
     {
         static CriticalSection lock;
         return lock;
     }
 
-    std::vector<Parameter*>& offThreadChanged()
+    std::vector<Listed>& offThreadChanged()
     {
-        static std::vector<Parameter*> list;
+        static std::vector<Listed> list;
         return list;
     }
 }
 
-void OffThreadSavedChanges::add (Parameter& p)
+void OffThreadSavedChanges::add (Parameter& p)                { add (p, p.offThreadChangeListed); }
+void OffThreadSavedChanges::add (ControllableContainer& c)    { add (c, c.offThreadChangeListed); }
+void OffThreadSavedChanges::remove (Parameter& p)             { remove (p, p.offThreadChangeListed); }
+void OffThreadSavedChanges::remove (ControllableContainer& c) { remove (c, c.offThreadChangeListed); }
+
+void OffThreadSavedChanges::add (Inspectable& object, std::atomic<bool>& listed)
 {
     // Counted at once: a text made meanwhile is known to be older than the project.
     ControllableContainer::countSavedFormChangeElsewhere();
-    if (p.offThreadChangeListed.exchange (true))
+    if (listed.exchange (true))
         return;
 
     const ScopedLock sl (offThreadChangesLock());
-    offThreadChanged().push_back (&p);
+    offThreadChanged().push_back ({ &object, &listed });
 }
 
-void OffThreadSavedChanges::remove (Parameter& p)
+void OffThreadSavedChanges::remove (Inspectable& object, std::atomic<bool>& listed)
 {
-    if (! p.offThreadChangeListed.load())
+    if (! listed.load())
         return;
 
     const ScopedLock sl (offThreadChangesLock());
     auto& list = offThreadChanged();
-    list.erase (std::remove (list.begin(), list.end(), &p), list.end());
-    p.offThreadChangeListed = false;
+    list.erase (std::remove_if (list.begin(), list.end(), [&object] (const Listed& l) { return l.object == &object; }), list.end());
+    listed = false;
 }
 
 void OffThreadSavedChanges::noteAll()
 {
-    // Under the lock: a parameter going on another thread waits in remove.
+    // Under the lock: an object going on another thread waits in remove.
     const ScopedLock sl (offThreadChangesLock());
-    for (auto* p : offThreadChanged())
+    for (auto& l : offThreadChanged())
     {
-        p->offThreadChangeListed = false;
-        p->noteSavedFormChanged();
+        l.flag->store (false);
+        l.object->noteSavedFormChanged();
     }
     offThreadChanged().clear();
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <functional>
+#include <thread>
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/dashboard/DashboardManager.h>
 
@@ -230,4 +232,97 @@ TEST (CrashDumpUploader, AfterAnEditTheSnapshotIsMadeAgainFromWhatChanged)
     CrashSignalHandler::setCrashFiles ({}, {});
     CrashDumpUploader::deleteInstance();
     dashboards->clear();
+}
+
+// The document's mark follows undoable steps only: a plain set (OSC, the
+// remote control, another thread), an undo and a redo change what a save
+// writes just as well. Each reaches the snapshot, the next backup and a
+// headless quit; and once all three hold it, nothing is made again.
+TEST (CrashDumpUploader, EveryChangeASaveWritesReachesTheSnapshotTheBackupAndTheQuitWhateverMadeIt)
+{
+    lumivar::test::EngineWorld world;
+    auto* level = static_cast<FloatParameter*> (world.engine.addControllable (new FloatParameter ("Level", "", 0.0f, 0.0f, 100.0f)));
+    world.engine.options.autosaveOnChangeOnly = true;
+    world.engine.options.autosaveCount = 10;
+    const File document = world.file ("show.vesk");
+    const File recovered = world.file ("show_recovered.vesk");
+    ASSERT_TRUE (world.engine.saveDocument (document).wasOk());
+    auto* crash = CrashDumpUploader::getInstance();   // not started: no handler here, no timer
+    crash->refreshRecoveryState (true, {}, document);
+
+    const auto previousCheck = Engine::mainWindowCheck;
+    Engine::mainWindowCheck = [] { return false; };
+    auto* undo = UndoMaster::getInstance();
+    undo->clearUndoHistory();
+
+    auto savedLevel = [] (const String& text)
+    {
+        const var parsed = JSON::parse (text);
+        if (auto* parameters = parsed["parameters"].getArray())
+            for (auto& p : *parameters)
+                if (p["controlAddress"] == "/level")
+                    return (float) p["value"];
+        return 0.0f;    // saved at its default
+    };
+
+    struct Case { const char* name; std::function<void()> change; float level; };
+    const Case cases[] {
+        { "a plain set", [&] { level->setValue (5.0f); }, 5.0f },
+        { "a plain set on another thread", [&] { std::thread ([&] { level->setValue (6.0f); }).join(); }, 6.0f },
+        { "an undoable set", [&] { level->setValueUndoable (level->floatValue(), 7.0f); }, 7.0f },
+        { "its undo", [&] { undo->undo(); }, 6.0f },
+        { "its redo", [&] { undo->redo(); }, 7.0f },
+    };
+
+    int backups = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.change();
+        ASSERT_FLOAT_EQ (level->floatValue(), c.level);
+
+        // The snapshot's timer sees it, and the crash writes it.
+        crash->refreshRecoveryStateInSteps();
+        EXPECT_TRUE (crash->isMakingSnapshot());
+        ASSERT_TRUE (lumivar::test::pumpUntil ([crash] { return ! crash->isMakingSnapshot(); }, 10000));
+        recovered.deleteFile();
+        const auto end = lumivar::test::runInChild ([] {
+            CrashSignalHandler::install();
+            lumivar::test::writeToProtectedPage();
+        });
+        ASSERT_TRUE (end.finished && end.signalled);
+        EXPECT_FLOAT_EQ (savedLevel (recovered.loadFileAsString()), c.level);
+
+        // The next tick backs it up.
+        lumivar::test::autosaveTick (world);
+        ASSERT_EQ (world.log.countContaining ("Saved backup to "), ++backups) << lumivar::test::joined (world.log.getLines());
+        const File backup = world.file ("show_autosave").getChildFile ("show_autosave_" + String (backups - 1) + ".vesk");
+        EXPECT_FLOAT_EQ (savedLevel (backup.loadFileAsString()), c.level);
+
+        // All of it kept: the next tick and the next check make nothing.
+        lumivar::test::autosaveTick (world);
+        EXPECT_EQ (world.log.countContaining ("Saved backup to "), backups);
+        crash->refreshRecoveryStateInSteps();
+        EXPECT_FALSE (crash->isMakingSnapshot());
+    }
+
+    // A headless quit saves the set the document's mark never saw, and only then.
+    world.events.clear();
+    world.engine.saveIfNeededThen ([] (bool mayProceed) { EXPECT_TRUE (mayProceed); });
+    EXPECT_TRUE (world.events.contains ("saved"));
+    EXPECT_FLOAT_EQ (savedLevel (document.loadFileAsString()), 7.0f);
+    level->setValue (8.0f);
+    world.events.clear();
+    world.engine.saveIfNeededThen ([] (bool mayProceed) { EXPECT_TRUE (mayProceed); });
+    EXPECT_TRUE (world.events.contains ("saved"));
+    EXPECT_FLOAT_EQ (savedLevel (document.loadFileAsString()), 8.0f);
+    world.events.clear();
+    world.engine.saveIfNeededThen ([] (bool mayProceed) { EXPECT_TRUE (mayProceed); });
+    EXPECT_FALSE (world.events.contains ("saved")) << "nothing changed since the save";
+
+    Engine::mainWindowCheck = previousCheck;
+    undo->clearUndoHistory();
+    CrashSignalHandler::clearRecoverySnapshot();
+    CrashSignalHandler::setCrashFiles ({}, {});
+    CrashDumpUploader::deleteInstance();
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <functional>
+#include <thread>
 #include "EngineFixture.h"
 #include "helpers/MessageLoop.h"
+#include "Modules/juce_ondrelui/manager/ManagerFixtures.h"
 
 using namespace juce;
 using lumivar::test::EngineWorld;
@@ -57,6 +60,86 @@ TEST (Autosave, RotatesThroughTheCountOnTheTimer)
     EXPECT_TRUE (autosaveFile (world, 0).loadFileAsString().trim().containsChar ('\n'));
     // The document itself stays unsaved.
     EXPECT_TRUE (world.engine.hasChangedSinceSaved());
+}
+
+// "On change only": however many quiet ticks came before, the tick after a
+// change backs it up, whether the change was an undoable step or a plain set,
+// and the numbers turn through the count.
+TEST (Autosave, EveryTickAfterAChangeWritesABackupHoweverManyTicksWentBefore)
+{
+    EngineWorld world;
+    lumivar::test::ThingManager list;
+    world.engine.saveAndLoadRecursiveData = true;
+    world.engine.addChildContainer (&list);
+    auto* thing = list.addItem (nullptr, var(), false);
+
+    world.engine.options.autosaveCount = 3;
+    world.engine.options.autosaveOnChangeOnly = true;
+    const File project = world.file ("show.vesk");
+    ASSERT_TRUE (world.engine.saveDocument (project).wasOk());
+
+    auto backups = [&] { return world.log.countContaining ("Saved backup to "); };
+    auto savedValueOf = [] (const File& f)
+    {
+        const var project = JSON::parse (f.loadFileAsString());
+        const var items = project.getProperty ("things", project["containers"]["things"])["items"];
+        if (auto* parameters = items[0]["parameters"].getArray())
+            for (auto& p : *parameters)
+                if (p["controlAddress"] == "/value")
+                    return (float) p["value"];
+        return 0.0f;    // saved at its default
+    };
+
+    struct Step { const char* what; std::function<void()> change; float value; };
+    const Step steps[] {
+        { "undoable mark", [&] { world.engine.changed(); }, 0.0f },
+        { "plain set", [&] { thing->value->setValue (7.0f); }, 7.0f },
+        { "plain set on another thread", [&] { std::thread ([&] { thing->value->setValue (8.0f); }).join(); }, 8.0f },
+        { "undoable mark after the count turned", [&] { thing->value->setValue (9.0f); world.engine.changed(); }, 9.0f },
+    };
+
+    // A project never backed up gets its first backup; then the quiet ticks.
+    lumivar::test::autosaveTick (world);
+    int expected = backups();
+    for (int quiet = 0; quiet < 3; ++quiet)
+        lumivar::test::autosaveTick (world);
+    EXPECT_EQ (backups(), expected) << "nothing changed since the last backup";
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        const int index = world.engine.autosaveIndex;
+        step.change();
+        lumivar::test::autosaveTick (world);
+        ASSERT_EQ (backups(), ++expected) << world.log.getLines().joinIntoString ("\n");
+        EXPECT_TRUE (world.log.getLines()[world.log.getLines().size() - 1].endsWith (autosaveFile (world, index).getFullPathName()));
+        EXPECT_FLOAT_EQ (savedValueOf (autosaveFile (world, index)), step.value);
+        EXPECT_EQ (world.engine.autosaveIndex, (index + 1) % 3);
+
+        // Quiet ticks after it write nothing and keep the number.
+        for (int quiet = 0; quiet < 2; ++quiet)
+            lumivar::test::autosaveTick (world);
+        EXPECT_EQ (backups(), expected);
+        EXPECT_EQ (world.engine.autosaveIndex, (index + 1) % 3);
+    }
+    EXPECT_GE (expected, 4) << "the count turned";
+
+    // A tick that finds the last backup still on its way says so, once, and
+    // the tick after it finished backs up again.
+    thing->value->setValue (10.0f);
+    world.engine.timerCallback (Engine::autosaveTimerID);
+    ASSERT_TRUE (world.engine.isBackupRunning());
+    world.engine.timerCallback (Engine::autosaveTimerID);
+    world.engine.timerCallback (Engine::autosaveTimerID);
+    EXPECT_EQ (world.log.countContaining ("is skipped: the last one is still being"), 1);
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return ! world.engine.isBackupRunning(); }, 30000));
+    EXPECT_EQ (backups(), ++expected);
+    thing->value->setValue (11.0f);
+    lumivar::test::autosaveTick (world);
+    EXPECT_EQ (backups(), ++expected);
+
+    list.clear();
+    world.engine.removeChildContainer (&list);
 }
 
 TEST (Autosave, WritesOnlyWhatTheOptionsAllow)

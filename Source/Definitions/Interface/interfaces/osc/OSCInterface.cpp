@@ -246,16 +246,20 @@ void OSCInterface::feedback (const String& address, const var& value, const Stri
 bool OSCInterface::addScriptCallback (const String& pattern, const String& name, ScriptCallbackQueue::Ptr queue)
 {
     const ScriptCallback c { pattern, name, queue };
-    const ScopedLock sl (scriptCallbacksLock);
-    const int index = scriptCallbacks.indexOf (c);
-    if (index < 0)
     {
+        const ScopedLock sl (scriptCallbacksLock);
+        const int index = scriptCallbacks.indexOf (c);
+        if (index >= 0)
+        {
+            if (queue != nullptr)
+                scriptCallbacks.getReference (index).queue = queue;
+            return false;
+        }
         scriptCallbacks.add (c);
-        return true;
     }
-    if (queue != nullptr)
-        scriptCallbacks.getReference (index).queue = queue;
-    return false;
+    // The pairs are saved; a script registers them on its own thread.
+    noteSavedFormChangedOnAnyThread();
+    return true;
 }
 
 void OSCInterface::postToScriptCallbacks (const OSCMessageData& message)
@@ -293,8 +297,6 @@ Array<OSCInterface::ScriptCallback> OSCInterface::getScriptCallbacks() const
 var OSCInterface::getJSONData (bool includeNonOverriden)
 {
     var data = Interface::getJSONData (includeNonOverriden);
-    // Scripts register their callbacks without a notice.
-    juce::SavedText::noteFormReadsOutside();
     const auto callbacks = getScriptCallbacks();
     if (callbacks.isEmpty() || data.getDynamicObject() == nullptr)
         return data;
