@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GDTFChannelRecord.h"
+#include "Definitions/FixtureType/FixtureTypeChannel.h"
 #include <map>
 #include <optional>
 #include <vector>
@@ -19,7 +20,8 @@ public:
     static constexpr int slotsPerBreak = 512;
     /** Beyond this many slots over all breaks the remaining breaks are dropped:
         the channel list's naming makes adding n channels cost n squared. */
-    static constexpr int maxTotalSlots = 4 * slotsPerBreak;
+    static constexpr int maxTotalSlots = FixtureTypeChannel::maxDMXChannel;
+    static_assert (maxTotalSlots % slotsPerBreak == 0);
 
     struct Entry
     {

@@ -46,8 +46,8 @@ FixtureTypeChannel::FixtureTypeChannel (var params)
     invertOutput = addBoolParameter ("Invert output", "if checked, output will be inverted", false);
 
     // Written by the channel list's numbering only.
-    // A fixture's footprint lies on one universe: the patch walks every
-    // address up to its last channel.
+    // Bounded by the largest footprint: the patch walks every address up to
+    // a fixture's last channel.
     dmxChannel = new IntParameter (getUniqueNameForNewMember ("DMX Channel"), "Number of the channel in the DMX chart", 1, 1, maxDMXChannel, false);
     addControllable (dmxChannel);
 
@@ -112,7 +112,7 @@ void FixtureTypeChannel::noteChannelBeyondUniverse (const var& data)
             if (element.getProperty (controlAddressKey, {}).toString() == address)
                 if (const var v = element.getProperty (valueKey, var()); (v.isInt() || v.isInt64() || v.isDouble()) && (double) v > maxDMXChannel)
                     NLOGWARNING (niceName, "the saved \"" << dmxChannel->niceName << "\" " << v.toString() << " lies beyond the "
-                                             << maxDMXChannel << " channels of a universe, it is read as " << maxDMXChannel);
+                                             << maxDMXChannel << " channels a fixture type can span, it is read as " << maxDMXChannel);
 }
 
 void FixtureTypeChannel::afterLoad()

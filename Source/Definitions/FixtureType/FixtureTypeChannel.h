@@ -29,9 +29,10 @@ public:
     /** Option data "fade" or "snap". */
     juce::EnumParameter* fadeOrSnap;
     juce::BoolParameter* invertOutput;
-    /** 1 to maxDMXChannel: a footprint never leaves its universe. */
+    /** 1 to maxDMXChannel: the largest footprint a fixture type has, four
+        DMX breaks of a universe each (as a GDTF mode's). */
     juce::IntParameter* dmxChannel;
-    static constexpr int maxDMXChannel = 512;
+    static constexpr int maxDMXChannel = 4 * 512;
     juce::TargetParameter* virtualMaster;
     juce::Point2DParameter* physicalRange;
 

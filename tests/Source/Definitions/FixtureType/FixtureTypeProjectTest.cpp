@@ -124,7 +124,7 @@ TEST_F (ConsoleEngineTest, EditsOfATypeReachTheFixturesBuiltFromIt)
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
 }
 
-TEST_F (ConsoleEngineTest, AChannelNumberBeyondAUniverseLoadsCutDownWithALoggedLine)
+TEST_F (ConsoleEngineTest, AChannelNumberBeyondTheLargestFootprintLoadsCutDownWithALoggedLine)
 {
     startNewProject();
     auto* type = FixtureTypeManager::getInstance()->items.getFirst();
@@ -146,7 +146,7 @@ TEST_F (ConsoleEngineTest, AChannelNumberBeyondAUniverseLoadsCutDownWithALoggedL
     }
     pumpMessagesFor (50);
 
-    // Set from outside, the number stays on one universe.
+    // Set from outside, the number stays within the largest footprint.
     channel->dmxChannel->setValue (10000000);
     EXPECT_EQ (channel->dmxChannel->intValue(), FixtureTypeChannel::maxDMXChannel);
     channel->dmxChannel->setValue (1);
@@ -157,8 +157,8 @@ TEST_F (ConsoleEngineTest, AChannelNumberBeyondAUniverseLoadsCutDownWithALoggedL
     ASSERT_EQ (savedDMXChannel (channelsOfFirstType (saved)[0]), 1);
 
     struct Case { int64 number; bool logged; };
-    for (const auto& c : { Case { 512, false }, Case { 513, true }, Case { 100000, true }, Case { 10000000, true },
-                           Case { 1278017142, true }, Case { INT32_MAX, true } })
+    for (const auto& c : { Case { 512, false }, Case { 2048, false }, Case { 2049, true }, Case { 100000, true },
+                           Case { 10000000, true }, Case { 1278017142, true }, Case { INT32_MAX, true } })
     {
         SCOPED_TRACE (String (c.number));
         var project = JSON::parse (JSON::toString (saved));
@@ -172,12 +172,12 @@ TEST_F (ConsoleEngineTest, AChannelNumberBeyondAUniverseLoadsCutDownWithALoggedL
         ASSERT_TRUE (engine.loadDocument (edited).wasOk());
         pumpMessagesFor (50);
 
-        EXPECT_EQ (log.countContaining ("lies beyond the 512 channels of a universe, it is read as 512"), c.logged ? 1 : 0)
+        EXPECT_EQ (log.countContaining ("lies beyond the 2048 channels a fixture type can span, it is read as 2048"), c.logged ? 1 : 0)
             << log.getLines().joinIntoString ("\n");
         EXPECT_EQ (log.countContaining ("already taken") + log.countContaining ("You cannot patch"), 0)
             << "no dimmer overlaps another";
 
-        // The table grows no further than a universe and its last fine channel.
+        // The table grows no further than the largest footprint and its last fine channel.
         auto* loadedInterface = dynamic_cast<DMXInterface*> (InterfaceManager::getInstance()->items.getFirst());
         ASSERT_NE (loadedInterface, nullptr);
         EXPECT_LE (loadedInterface->channelToFixturePatch.size(), FixtureTypeChannel::maxDMXChannel + 2);
