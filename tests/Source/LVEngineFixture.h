@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "LVEngine.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
+#include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
 
@@ -63,6 +64,19 @@ struct ConsoleEngineTest : public ::testing::Test
     }
 
     bool loggedError() const     { return log.anyLineContains ("!!!"); }
+
+    /** The OSC remote control switched on at a free port, once it listens:
+        the port, or 0 when it did not come up. */
+    int switchOnOSCRemoteControl()
+    {
+        auto* remote = juce::OSCRemoteControl::getInstance();
+        const int port = freePort();
+        if (port <= 0)
+            return 0;
+        remote->localPort->setValue (port);
+        remote->enabled->setValue (true);
+        return pumpUntil ([&] { return remote->getReceiverPort() == port; }, 10000) ? port : 0;
+    }
 };
 
 } // namespace lumivar::test

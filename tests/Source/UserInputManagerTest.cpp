@@ -480,11 +480,8 @@ TEST_F (UserInputManagerTest, AnOSCInterfaceFloodStaysBoundedAndKeepsTheNewestLe
 TEST_F (UserInputManagerTest, KeyWordsOverUDPReachTheProgrammerInOrder)
 {
     auto* remote = OSCRemoteControl::getInstance();
-    const int port = freePort();
+    const int port = switchOnOSCRemoteControl();
     ASSERT_GT (port, 0);
-    remote->localPort->setValue (port);
-    remote->enabled->setValue (true);
-    ASSERT_TRUE (pumpUntil ([&] { return remote->getReceiverPort() == port; }, 10000));
 
     KeypadBurst burst;
     OSCUDPSender sender;

@@ -795,11 +795,7 @@ void ControllableContainer::noteSavedFormChanged() noexcept
 
 void ControllableContainer::noteSavedFormChangedOnAnyThread()
 {
-    auto* mm = MessageManager::getInstanceWithoutCreating();
-    if (mm == nullptr || mm->isThisTheMessageThread())
-        noteSavedFormChanged();
-    else
-        OffThreadSavedChanges::add (*this);
+    OffThreadSavedChanges::noteOnAnyThread (*this);
 }
 
 void ControllableContainer::propagateControllableFeedbackUpdate (Controllable* c)

@@ -232,23 +232,33 @@ def wait_for_log(path, text, timeout):
     return False
 
 
-def run(args):
-    home = tempfile.mkdtemp(prefix="lvanswers-")
+def start_console(program_path, show_path, port, autosave_minutes, prefix):
+    """Copies the show into a fresh HOME whose settings turn the remote
+    control on at port and set "Auto-save time" (its address is
+    "/auto_saveTime": a '-' in a name becomes '_'), and starts
+    `PROGRAM -f SHOW -headless` there. (home, show, log path, log, process)."""
+    home = tempfile.mkdtemp(prefix=prefix)
     os.makedirs(os.path.join(home, ".Lumivar"))
     os.makedirs(os.path.join(home, "run"), 0o700)
-    show = os.path.join(home, os.path.basename(args.show))
-    shutil.copy(args.show, show)
+    show = os.path.join(home, os.path.basename(show_path))
+    shutil.copy(show_path, show)
     settings = {"containers": {
         "oscRemoteControl": {"parameters": [{"controlAddress": "/enabled", "value": True},
-                                            {"controlAddress": "/localPort", "value": args.port}]},
-        "saveAndLoad": {"parameters": [{"controlAddress": "/auto_saveTime", "value": args.autosave_minutes}]}}}
+                                            {"controlAddress": "/localPort", "value": port}]},
+        "saveAndLoad": {"parameters": [{"controlAddress": "/auto_saveTime", "value": autosave_minutes}]}}}
     with open(os.path.join(home, ".Lumivar", "Lumivar.settings"), "w") as f:
         f.write("<PROPERTIES><VALUE name='globalSettings' val='%s'/></PROPERTIES>" % json.dumps(settings).replace("'", "&apos;"))
     log_path = os.path.join(home, "log")
     log = open(log_path, "w")
     env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"))
     env.pop("DISPLAY", None)
-    program = subprocess.Popen([os.path.abspath(args.program), "-f", show, "-headless"], stdout=log, stderr=subprocess.STDOUT, env=env, cwd=home)
+    program = subprocess.Popen([os.path.abspath(program_path), "-f", show, "-headless"], stdout=log, stderr=subprocess.STDOUT,
+                               env=env, cwd=home)
+    return home, show, log_path, log, program
+
+
+def run(args):
+    home, show, log_path, log, program = start_console(args.program, args.show, args.port, args.autosave_minutes, "lvanswers-")
     result = {"show": os.path.basename(args.show), "file_mb": round(os.path.getsize(show) / 1e6, 1)}
     memory = Memory(program.pid)
     try:

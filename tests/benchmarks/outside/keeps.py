@@ -26,14 +26,11 @@ parameter, or a parrot with long records.
 """
 
 import argparse
-import copy
 import json
 import os
 import shutil
 import signal
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -122,24 +119,8 @@ def cpu_ticks(pid):
 
 
 def run(args):
-    home = tempfile.mkdtemp(prefix="lvkeeps-")
-    os.makedirs(os.path.join(home, ".Lumivar"))
-    os.makedirs(os.path.join(home, "run"), 0o700)
-    show = os.path.join(home, os.path.basename(args.show))
-    shutil.copy(args.show, show)
-    expected = outside_parts(read_project(show))
-    settings = {"containers": {
-        "oscRemoteControl": {"parameters": [{"controlAddress": "/enabled", "value": True},
-                                            {"controlAddress": "/localPort", "value": args.port}]},
-        "saveAndLoad": {"parameters": [{"controlAddress": "/auto_saveTime", "value": 1}]}}}
-    with open(os.path.join(home, ".Lumivar", "Lumivar.settings"), "w") as f:
-        f.write("<PROPERTIES><VALUE name='globalSettings' val='%s'/></PROPERTIES>" % json.dumps(settings).replace("'", "&apos;"))
-    log_path = os.path.join(home, "log")
-    log = open(log_path, "w")
-    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"))
-    env.pop("DISPLAY", None)
-    program = subprocess.Popen([os.path.abspath(args.program), "-f", show, "-headless"], stdout=log, stderr=subprocess.STDOUT,
-                               env=env, cwd=home)
+    expected = outside_parts(read_project(args.show))
+    home, show, log_path, log, program = answers.start_console(args.program, args.show, args.port, 1, "lvkeeps-")
     hz = os.sysconf("SC_CLK_TCK")
     result = {"show": os.path.basename(args.show)}
     try:

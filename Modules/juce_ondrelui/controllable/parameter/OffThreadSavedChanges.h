@@ -25,6 +25,18 @@ public:
     /** The message thread: marks each listed object's containers changed. */
     static void noteAll();
 
+    /** Marks the object's saved form changed now on the message thread (or
+        without one), else lists it for noteAll. */
+    template <class Object>
+    static void noteOnAnyThread (Object& object)
+    {
+        auto* mm = MessageManager::getInstanceWithoutCreating();
+        if (mm == nullptr || mm->isThisTheMessageThread())
+            object.noteSavedFormChanged();
+        else
+            add (object);
+    }
+
 private:
     static void add (Inspectable& object, std::atomic<bool>& listed);
     static void remove (Inspectable& object, std::atomic<bool>& listed);

@@ -335,11 +335,7 @@ void Parameter::noteValueStored (bool told)
 
 void Parameter::noteSavedFormChangedOnAnyThread()
 {
-    auto* mm = MessageManager::getInstanceWithoutCreating();
-    if (mm == nullptr || mm->isThisTheMessageThread())
-        noteSavedFormChanged();
-    else
-        OffThreadSavedChanges::add (*this);
+    OffThreadSavedChanges::noteOnAnyThread (*this);
 }
 
 //==============================================================================

@@ -2,7 +2,6 @@
 #include "Brain.h"
 #include "UserInputManager.h"
 #include "Definitions/Programmer/Programmer.h"
-#include "helpers/FreePort.h"
 #include <atomic>
 #include <thread>
 
@@ -34,11 +33,8 @@ TEST_F (ProgrammerRemoteConcurrency, KeypadWordsAndCleanInQuickTurnsKeepTheConso
     startNewProject();
     auto* brain = Brain::getInstance();
     auto* remote = OSCRemoteControl::getInstance();
-    const int port = freePort();
+    const int port = switchOnOSCRemoteControl();
     ASSERT_GT (port, 0);
-    remote->localPort->setValue (port);
-    remote->enabled->setValue (true);
-    ASSERT_TRUE (pumpUntil ([&] { return remote->getReceiverPort() == port; }, 10000));
 
     // The programmer the keypad makes is the one the OSC address names.
     auto* programmer = UserInputManager::getInstance()->getProgrammer (true);
