@@ -36,32 +36,39 @@ TEST_F (ProjectTextConcurrency, TextsFinishWhileOtherThreadsRecordKeysAndRegiste
     for (auto& ref : engine.getAllContainers (true))
         items += dynamic_cast<BaseItem*> (ref.get()) != nullptr ? 1 : 0;
 
-    constexpr int keys = 3000;
-    std::atomic<bool> done { false };
+    // Paced by the texts, not the clock: each chunk of keys waits for one more
+    // text, so recording and making overlap whatever the machine's load.
+    constexpr int keys = 3000, keysPerText = 100;
+    std::atomic<bool> done { false }, stalled { false };
+    std::atomic<int> texts { 0 };
     std::thread recorder ([&]
     {
-        for (int k = 0; k < keys; ++k)
+        for (int k = 0; k < keys && ! stalled; ++k)
         {
             record->addKey (cuelist->htpLevel, 10.0 + 0.02 * k, (float) (k % 10) / 10.0f);
-            if (k % 100 == 0)
+            if (k % keysPerText == 0)
+            {
                 osc->addScriptCallback ("/from/thread/" + String (k), "onKey" + String (k));
-            if (k % 20 == 0)
-                std::this_thread::sleep_for (std::chrono::microseconds (200));
+                stalled = ! lumivar::test::waitFor ([&] { return texts.load() > k / keysPerText; }, 60000);
+            }
         }
         done = true;
     });
 
-    int texts = 0, worst = 0;
+    // A text that does not end in its bound stops there (the thread still
+    // waits for it) and fails below.
+    int worst = 0;
     while (! done)
     {
         int steps = 1;
-        for (; engine.textMaker.makeStep (0.000001).text == nullptr; ++steps)
-            ASSERT_LE (steps, items + 2) << "a text that never finishes";
+        while (engine.textMaker.makeStep (0.000001).text == nullptr && steps <= items + 2)
+            ++steps;
         worst = jmax (worst, steps);
         ++texts;
     }
     recorder.join();
-    EXPECT_GT (texts, 0);
+    ASSERT_FALSE (stalled);
+    EXPECT_GE (texts.load(), keys / keysPerText);
     EXPECT_LE (worst, items + 2);
 
     lumivar::test::pumpMessagesFor (5);

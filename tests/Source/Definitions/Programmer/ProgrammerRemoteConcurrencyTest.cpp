@@ -26,7 +26,7 @@ using ProgrammerRemoteConcurrency = ConsoleEngineTest;
 
 // An operator's tablet over OSC, on the default project while the engine
 // cycles: "fixture 1 thru 9" on the keypad, then "Clean", in quick turns with
-// random pauses. "Clean" runs on the message thread while the cycle holds the
+// random gaps. "Clean" runs on the message thread while the cycle holds the
 // structure lock and takes the programmer's; neither may wait for the other.
 TEST_F (ProgrammerRemoteConcurrency, KeypadWordsAndCleanInQuickTurnsKeepTheConsoleRunning)
 {
@@ -53,18 +53,20 @@ TEST_F (ProgrammerRemoteConcurrency, KeypadWordsAndCleanInQuickTurnsKeepTheConso
             done = true;
             return;
         }
+        // Random turns between the messages, counted in yields, not in time:
+        // "Clean" comes anywhere between the words' arrival and their use.
         Random random (7);
-        auto pause = [] (int ms) { std::this_thread::sleep_for (std::chrono::milliseconds (ms)); };
+        auto pause = [&random] (int most) { for (int i = random.nextInt (most + 1); --i >= 0;) std::this_thread::yield(); };
         for (int round = 1; round <= rounds && ! stalled; ++round)
         {
             for (auto* word : { "fixture", "1", "thru", "9" })
             {
                 sender.send (OSCMessageData (String ("/key/") + word));
-                pause (10);
+                pause (100);
             }
-            pause (random.nextInt (51));
+            pause (500);
             sender.send (OSCMessageData ("/programmer/1_NewProgrammer/clean"));
-            pause (random.nextInt (81));
+            pause (800);
             // Paced by the console: no round waits in its queue behind another.
             stalled = ! waitFor ([&] { return cleans.fired.load() >= round; }, 20000);
         }
