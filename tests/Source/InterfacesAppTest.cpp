@@ -10,6 +10,7 @@
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/TestPaths.h"
+#include "helpers/TempFolder.h"
 
 using lumivar::test::ProcessRunner;
 using lumivar::test::freePort;
@@ -83,8 +84,7 @@ namespace
 // message on the fake port after the project loads.
 TEST (InterfacesApp, HeadlessProjectReceivesFeedsBackAndGreetsItsController)
 {
-    const File scratch = File::getSpecialLocation (File::tempDirectory)
-                             .getChildFile ("lumivar-interfaces-" + String::toHexString (Random::getSystemRandom().nextInt64()));
+    const File scratch = lumivar::test::uniqueTempFolder ("lumivar-interfaces");
     const File home = scratch.getChildFile ("home"), midiDir = scratch.getChildFile ("midi");
     ASSERT_TRUE (home.createDirectory());
     const int oscPort = freePort(), dumpPort = freePort(), remotePort = freePort();

@@ -6,6 +6,7 @@
 #include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
+#include "helpers/TempFolder.h"
 
 namespace lumivar::test
 {
@@ -35,8 +36,7 @@ struct ConsoleEngineTest : public ::testing::Test
     std::unique_ptr<LVEngine> ownEngine = makeEngine();
     LVEngine& engine = *ownEngine;
     LogCapture log;
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("lumivar-console-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
+    juce::File folder { lumivar::test::uniqueTempFolder ("lumivar-console") };
 
     void SetUp() override
     {

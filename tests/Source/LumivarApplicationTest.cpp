@@ -11,6 +11,7 @@
 #include "helpers/RemoteControlHome.h"
 #include "helpers/RemoteControlledConsole.h"
 #include "helpers/TestPaths.h"
+#include "helpers/TempFolder.h"
 
 using lumivar::test::ProcessRunner;
 
@@ -293,8 +294,7 @@ namespace
 
     struct ScratchFolder
     {
-        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getChildFile ("lumivar-app-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
+        juce::File folder { lumivar::test::uniqueTempFolder ("lumivar-app") };
         ScratchFolder()     { folder.createDirectory(); folder.getChildFile ("home").createDirectory(); }
         ~ScratchFolder()    { lumivar::test::removeFolder (folder); }
         juce::File home() const                         { return folder.getChildFile ("home"); }

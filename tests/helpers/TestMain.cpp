@@ -6,6 +6,8 @@
 #include <juce_ondrelui/app/QueuedXEventsDispatcher.h>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
 
 #include "Brain.h"
 #include "LVEngine.h"
@@ -84,6 +86,35 @@ namespace
         juce::CustomLogger::deleteInstance();
     }
 
+    /** Test processes start side by side, and JUCE names temporary files
+        (TemporaryFile) from a generator seeded at start-up by the clocks they
+        share: two of them can draw the same name, and one deletes what the
+        other is using. Each process gets a temporary folder of its own, made
+        with mkdtemp, inherited by the programs it starts, and removed when it
+        ends. Open to all for reading: a peer that runs as another user (OLA's
+        daemon) reads below it. A local of main: a death test's child that
+        calls exit() leaves it to the parent. */
+    class ProcessTemporaryFolder
+    {
+    public:
+        ProcessTemporaryFolder()
+        {
+            const char* base = std::getenv ("TMPDIR");
+            std::string name = std::string (base != nullptr && *base != 0 ? base : "/tmp") + "/lumivar-tests-XXXXXX";
+            if (::mkdtemp (name.data()) == nullptr || ::chmod (name.c_str(), 0755) != 0 || ::setenv ("TMPDIR", name.c_str(), 1) != 0)
+            {
+                std::fprintf (stderr, "No temporary folder of the test process's own could be made in %s\n", base != nullptr ? base : "/tmp");
+                std::exit (EXIT_FAILURE);
+            }
+            folder = juce::File (name);
+        }
+
+        ~ProcessTemporaryFolder()   { folder.deleteRecursively(); }
+
+    private:
+        juce::File folder;
+    };
+
     /** Xlib's default handler ends the process on any error. A window that
         vanishes while another client (the window manager, xdotool) walks it
         raises BadWindow; the program runs with JUCE's tolerant handler, which
@@ -149,6 +180,9 @@ namespace
 
 int main (int argc, char** argv)
 {
+    // First: JUCE reads TMPDIR whenever it is asked for the temporary folder.
+    ProcessTemporaryFolder temporaryFolder;
+
    #if JUCE_LOG_ASSERTIONS
     lumivar_assertions::handler = failOnJuceAssertion;
    #endif

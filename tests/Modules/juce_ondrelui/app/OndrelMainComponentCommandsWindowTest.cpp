@@ -8,6 +8,7 @@
 #include <juce_ondrelui/app/CrashReportWindow.h>
 #include <optional>
 #include "helpers/TestPaths.h"
+#include "helpers/TempFolder.h"
 
 using namespace lumivar::test;
 
@@ -20,8 +21,7 @@ namespace
 
     struct ScratchFolder
     {
-        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getChildFile ("lumivar-menus-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
+        juce::File folder { lumivar::test::uniqueTempFolder ("lumivar-menus") };
         ScratchFolder()     { folder.createDirectory(); home().createDirectory(); }
         ~ScratchFolder()    { removeFolder (folder); }
         juce::File home() const                         { return folder.getChildFile ("home"); }

@@ -3,6 +3,7 @@
 #include <juce_ondrelui/juce_ondrelui.h>
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/TempFolder.h"
 
 namespace lumivar::test
 {
@@ -51,8 +52,7 @@ struct EngineWorld : public juce::EngineListener
     void engineCleared() override           { events.add ("cleared"); }
 
     LogCapture log;
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("lumivar-engine-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
+    juce::File folder { lumivar::test::uniqueTempFolder ("lumivar-engine") };
     juce::PropertySet prefs;
     OptionsEngine engine;
     juce::StringArray events;

@@ -1,5 +1,6 @@
 #include "CommandWorld.h"
 #include "helpers/ProcessRunner.h"
+#include "helpers/TempFolder.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -8,8 +9,7 @@ namespace
 {
     struct Scratch
     {
-        File folder { File::getSpecialLocation (File::tempDirectory)
-                          .getChildFile ("lumivar-cmd-" + String::toHexString (Random::getSystemRandom().nextInt64())) };
+        File folder { lumivar::test::uniqueTempFolder ("lumivar-cmd") };
         Scratch()       { folder.getChildFile ("home").createDirectory(); }
         ~Scratch()      { removeFolder (folder); }
         File home() const                       { return folder.getChildFile ("home"); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "helpers/ProcessRunner.h"
 #include "helpers/TestPaths.h"
+#include "helpers/TempFolder.h"
 
 using namespace juce;
 using lumivar::test::ProcessRunner;
@@ -11,8 +12,7 @@ namespace
 {
     struct Scratch
     {
-        File folder { File::getSpecialLocation (File::tempDirectory)
-                          .getChildFile ("lumivar-groups-" + String::toHexString (Random::getSystemRandom().nextInt64())) };
+        File folder { lumivar::test::uniqueTempFolder ("lumivar-groups") };
         Scratch()      { folder.getChildFile ("home").createDirectory(); }
         ~Scratch()     { folder.deleteRecursively(); }
 

@@ -5,6 +5,7 @@
 
 #include <thread>
 #include <vector>
+#include "helpers/TempFolder.h"
 
 using namespace juce;
 using lumivar::test::pumpMessagesFor;
@@ -25,8 +26,7 @@ struct FileParameterTest : public ::testing::Test
     FileParameterTest()
     {
         // Tests run in parallel processes: each needs a folder of its own.
-        root = File::getSpecialLocation (File::tempDirectory)
-                   .getChildFile ("lumivar-fileparam-" + String::toHexString (Random().nextInt64()));
+        root = lumivar::test::uniqueTempFolder ("lumivar-fileparam");
         project = root.getChildFile ("project");
         inside = project.getChildFile ("media/a.png");
         outside = root.getChildFile ("outside/b.png");
