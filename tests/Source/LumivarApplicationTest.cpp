@@ -12,6 +12,7 @@
 #include "helpers/RemoteControlledConsole.h"
 #include "helpers/TestPaths.h"
 #include "helpers/TempFolder.h"
+#include "helpers/SavedParameter.h"
 
 using lumivar::test::ProcessRunner;
 
@@ -219,10 +220,8 @@ TEST (LumivarApplication, AHeadlessQuitSavesWhatChangedWhateverPathChangedIt)
     {
         const juce::var project = juce::JSON::parse (f);
         for (auto& cuelist : *project["cuelist"]["items"].getArray())
-            if (auto* parameters = cuelist["parameters"].getArray())
-                for (auto& p : *parameters)
-                    if (p["controlAddress"] == "/layer")
-                        return (int) p["value"];
+            if (const juce::var layer = lumivar::test::savedParameterValue (cuelist, "/layer"); ! layer.isVoid())
+                return (int) layer;
         return 1;   // saved at its default
     };
     ASSERT_EQ (layerOf (show), 1);

@@ -1035,15 +1035,21 @@ Result Engine::reportSideFile (const ProjectFileWriter::WriteResult& written, co
     return Result::ok();
 }
 
+File Engine::getDueBackupTarget (int index)
+{
+    const File project = getFile();
+    if ((getDocumentOptions().autosaveOnChangeOnly && ! needsBackup()) || ! project.existsAsFile())
+        return {};
+
+    return getAutosaveFolder (project).getChildFile (project.getFileNameWithoutExtension() + "_autosave_" + String (index) + fileExtension);
+}
+
 Result Engine::saveBackupFile (int index)
 {
     const auto options = getDocumentOptions();
-    const File project = getFile();
-
-    if ((options.autosaveOnChangeOnly && ! needsBackup()) || ! project.existsAsFile())
+    const File target = getDueBackupTarget (index);
+    if (target == File())
         return Result::ok();
-
-    const File target = getAutosaveFolder (project).getChildFile (project.getFileNameWithoutExtension() + "_autosave_" + String (index) + fileExtension);
 
     const uint32 stampBefore = getProjectFormStamp();
     const auto r = writeSideFile (target, options.logAutosave ? "Saved backup to " : "");
@@ -1060,13 +1066,11 @@ Result Engine::saveBackupFile (int index)
 
 bool Engine::startBackupInBackground (int index)
 {
-    const auto options = getDocumentOptions();
     const File project = getFile();
-
-    if ((options.autosaveOnChangeOnly && ! needsBackup()) || ! project.existsAsFile() || backupRunning)
+    const File target = getDueBackupTarget (index);
+    if (target == File() || backupRunning)
         return false;
 
-    const File target = getAutosaveFolder (project).getChildFile (project.getFileNameWithoutExtension() + "_autosave_" + String (index) + fileExtension);
     backupRunning = true;
     backupSkipLogged = false;
 

@@ -277,6 +277,9 @@ private:
     String describeTooDeepToSave();
     /** The project's form written to the file as it is made (a streamed save). */
     ProjectFileWriter::WriteResult writeProjectFile (const File& target, bool allOnOneLine);
+    /** The backup file with that number, or none when there is nothing to
+        back up: no file yet, or "Auto-save on change only" and no change. */
+    File getDueBackupTarget (int index);
     Result writeSideFile (const File& target, const String& logLine);
     /** What a side file's write gives: logged, and its Result. */
     Result reportSideFile (const ProjectFileWriter::WriteResult& written, const File& target, const String& logLine);

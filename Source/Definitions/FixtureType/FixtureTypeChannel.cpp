@@ -98,11 +98,11 @@ void FixtureTypeChannel::updateVisibility()
 
 void FixtureTypeChannel::loadJSONData (var data, bool createIfMissing)
 {
-    noteChannelBeyondUniverse (data);
+    noteChannelBeyondLargestFootprint (data);
     ConsoleItem::loadJSONData (data, createIfMissing);
 }
 
-void FixtureTypeChannel::noteChannelBeyondUniverse (const var& data)
+void FixtureTypeChannel::noteChannelBeyondLargestFootprint (const var& data)
 {
     static const Identifier parametersKey ("parameters"), controlAddressKey ("controlAddress"), valueKey ("value");
     const String address = "/" + dmxChannel->shortName;

@@ -57,8 +57,8 @@ public:
     void onDescendantControllableChangedInternal (juce::ControllableContainer* cc, juce::Controllable* c) override;
 
 private:
-    /** Logs a saved channel number the range cuts down to a universe. */
-    void noteChannelBeyondUniverse (const juce::var& data);
+    /** Logs a saved channel number that the range cuts down to maxDMXChannel. */
+    void noteChannelBeyondLargestFootprint (const juce::var& data);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FixtureTypeChannel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixtureTypeChannel)

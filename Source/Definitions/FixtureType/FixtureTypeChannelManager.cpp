@@ -35,14 +35,6 @@ void FixtureTypeChannelManager::numberChannels()
     if (numberingSuspended)
         return;
 
-    // The list is read one index at a time: a channel can be renamed
-    // without the items lock held.
-    auto channelAt = [this] (int i) -> FixtureTypeChannel*
-    {
-        const ScopedLock sl (items.getLock());
-        return items[i];
-    };
-
     auto nameOf = [] (FixtureTypeChannel& c, int number)
     {
         String name = "Channel " + String (number);
@@ -81,6 +73,12 @@ void FixtureTypeChannelManager::numberChannels()
     }
 }
 
+FixtureTypeChannel* FixtureTypeChannelManager::channelAt (int index)
+{
+    const ScopedLock sl (items.getLock());
+    return items[index];
+}
+
 int FixtureTypeChannelManager::footprintOf (FixtureTypeChannel& c)
 {
     const String resolutionData = c.getResolutionData();
@@ -94,17 +92,8 @@ void FixtureTypeChannelManager::numberDMXChannels()
     if (numberingSuspended)
         return;
 
-    // One index at a time, as numberChannels: a set notifies without the items lock.
-    int next = 1;
-    for (int i = 0;; ++i)
+    for (int i = 0, next = 1; auto* c = channelAt (i); ++i)
     {
-        FixtureTypeChannel* c = nullptr;
-        {
-            const ScopedLock sl (items.getLock());
-            c = items[i];
-        }
-        if (c == nullptr)
-            break;
         c->dmxChannel->setValue (next, false, false, true);
         next += footprintOf (*c);
     }

@@ -47,6 +47,9 @@ public:
     void requestMoveAfter (juce::BaseItem* item) override;
 
 private:
+    /** The list is read one index at a time: a channel is renamed or
+        renumbered, which notifies, without the items lock held. */
+    FixtureTypeChannel* channelAt (int index);
     /** The addresses the channel takes: 2 at 16 bits, 1 at 8 bits or fine,
         0 for no known resolution. */
     static int footprintOf (FixtureTypeChannel& c);

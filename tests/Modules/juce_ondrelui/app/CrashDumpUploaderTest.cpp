@@ -8,6 +8,7 @@
 #include "../engine/EngineFixture.h"
 #include "helpers/CrashingChild.h"
 #include "helpers/MessageLoop.h"
+#include "helpers/SavedParameter.h"
 
 using namespace juce;
 using lumivar::test::LogCapture;
@@ -255,15 +256,8 @@ TEST (CrashDumpUploader, EveryChangeASaveWritesReachesTheSnapshotTheBackupAndThe
     auto* undo = UndoMaster::getInstance();
     undo->clearUndoHistory();
 
-    auto savedLevel = [] (const String& text)
-    {
-        const var parsed = JSON::parse (text);
-        if (auto* parameters = parsed["parameters"].getArray())
-            for (auto& p : *parameters)
-                if (p["controlAddress"] == "/level")
-                    return (float) p["value"];
-        return 0.0f;    // saved at its default
-    };
+    // Absent: saved at its default.
+    auto savedLevel = [] (const String& text) { return (float) lumivar::test::savedParameterValue (JSON::parse (text), "/level", 0.0f); };
 
     struct Case { const char* name; std::function<void()> change; float level; };
     const Case cases[] {

@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "helpers/MessageLoop.h"
 #include "Modules/juce_ondrelui/manager/ManagerFixtures.h"
+#include "helpers/SavedParameter.h"
 
 using namespace juce;
 using lumivar::test::EngineWorld;
@@ -83,11 +84,7 @@ TEST (Autosave, EveryTickAfterAChangeWritesABackupHoweverManyTicksWentBefore)
     {
         const var project = JSON::parse (f.loadFileAsString());
         const var items = project.getProperty ("things", project["containers"]["things"])["items"];
-        if (auto* parameters = items[0]["parameters"].getArray())
-            for (auto& p : *parameters)
-                if (p["controlAddress"] == "/value")
-                    return (float) p["value"];
-        return 0.0f;    // saved at its default
+        return (float) lumivar::test::savedParameterValue (items[0], "/value", 0.0f);   // absent: saved at its default
     };
 
     struct Step { const char* what; std::function<void()> change; float value; };

@@ -5,6 +5,7 @@
 #include "Definitions/ChannelValue/SubFixture.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/dmx/DMXInterface.h"
+#include "helpers/SavedParameter.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -23,10 +24,7 @@ namespace
 
     int savedDMXChannel (const var& channel)
     {
-        for (auto& p : *channel["parameters"].getArray())
-            if (p["controlAddress"] == "/dmxChannel")
-                return (int) p["value"];
-        return -1;
+        return (int) savedParameterValue (channel, "/dmxChannel", -1);
     }
 }
 
