@@ -1162,6 +1162,35 @@ std::pair<String, int> Brain::getSoloPoolCurrent (int pool)
     return { soloPoolKinds[pool], soloPoolIds[pool] };
 }
 
+Array<int> Brain::getSoloPoolsBetween (int lo, int hi)
+{
+    std::set<int> found;
+    const auto note = [&found, lo, hi] (int pool)
+    {
+        if (pool > 0 && pool >= lo && pool <= hi)
+            found.insert (pool);
+    };
+    const auto collect = [&note] (auto&& all)
+    {
+        for (auto* o : all)
+            if (o->soloPool != nullptr)
+                note (o->soloPool->intValue());
+    };
+    {
+        const ScopedLock rl (registryLock);
+        collect (cuelists.getAll());
+        collect (effects.getAll());
+        collect (carousels.getAll());
+        collect (stamps.getAll());
+        for (HashMap<int, String>::Iterator it (soloPoolKinds); it.next();)
+            note (it.getKey());
+    }
+    Array<int> result;
+    for (int pool : found)
+        result.add (pool);
+    return result;
+}
+
 void Brain::soloPoolElementStarted (int pool, const String& kind, int objectId)
 {
     if (pool <= 0)
@@ -1617,6 +1646,9 @@ void Brain::forgetTask (Task* task)
 
 Array<int> Brain::getRegisteredIdsBetween (const String& kind, int lo, int hi)
 {
+    if (kind == "fixture")  return fixtures.getIdsBetween (lo, hi);
+    if (kind == "group")    return groups.getIdsBetween (lo, hi);
+    if (kind == "preset")   return presets.getIdsBetween (lo, hi);
     if (kind == "cuelist")  return cuelists.getIdsBetween (lo, hi);
     if (kind == "effect")   return effects.getIdsBetween (lo, hi);
     if (kind == "carousel") return carousels.getIdsBetween (lo, hi);

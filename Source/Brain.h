@@ -283,6 +283,11 @@ public:
     /** The kind ("Cuelist", "Effect", "Carousel", "Stamp") and "ID" of the
         pool's last started element; an empty kind when none started. */
     std::pair<juce::String, int> getSoloPoolCurrent (int pool);
+    /** The pools from lo to hi (both included, ascending) that a cuelist,
+        effect, carousel or stamp is in or that remember a started element:
+        the only ones an operation can change. Costs the objects, not the
+        width of the range. */
+    juce::Array<int> getSoloPoolsBetween (int lo, int hi);
 
     /** The current element started again (fade in seconds, -1: its own). */
     void soloPoolStart (int pool, float fadeTime);
@@ -354,8 +359,10 @@ public:
     /** A task's destructor: its records are never applied again. */
     void forgetTask (Task* task);
     RunningTasks& getRunningTasks()                 { return runningTasks; }
-    /** The registered IDs of a task's target kind ("cuelist", "effect",
-        "carousel", "mapper", "tracker") from lo to hi, ascending. */
+    /** The registered IDs of a kind ("fixture", "group", "preset" or a
+        task's target kind: "cuelist", "effect", "carousel", "mapper",
+        "tracker") from lo to hi, ascending; empty when lo > hi. It costs the
+        IDs found, never the width of the range. Any thread. */
     juce::Array<int> getRegisteredIdsBetween (const juce::String& kind, int lo, int hi);
 
     //==============================================================================

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <type_traits>
 #include <unordered_map>
@@ -169,13 +170,20 @@ public:
     juce::Array<int> getIdsBetween (int lo, int hi) const
     {
         juce::Array<int> result;
-        {
-            const juce::ScopedLock ml (mapLock);
-            for (typename juce::HashMap<int, T*>::Iterator it (map); it.next();)
-                if (it.getValue() != nullptr && it.getKey() >= lo && it.getKey() <= hi)
-                    result.add (it.getKey());
-        }
-        result.sort();
+        if (lo > hi)
+            return result;
+
+        const juce::ScopedLock ml (mapLock);
+        // The runs of taken keys are sorted and hold exactly the map's keys:
+        // start at the run that holds or follows lo and stop past hi.
+        auto run = takenRuns.upper_bound (lo);
+        if (run != takenRuns.begin() && std::prev (run)->second >= lo)
+            --run;
+        for (; run != takenRuns.end() && run->first <= hi; ++run)
+            for (juce::int64 key = juce::jmax ((juce::int64) lo, run->first), last = juce::jmin ((juce::int64) hi, run->second);
+                 key <= last; ++key)
+                if (map[(int) key] != nullptr)
+                    result.add ((int) key);
         return result;
     }
 

@@ -301,3 +301,54 @@ TEST (ObjectRegistry, SlidingMatchesOneByOneProbing)
             ASSERT_EQ (k.registry.get (item->registeredId), item);
     }
 }
+
+// The IDs of a range come from the runs of taken keys: checked against a
+// probe of every key after random additions, renumberings, exchanges and
+// deletions under both rules, for ranges inside the keys, across their ends,
+// reversed (empty), single and as wide as an int goes.
+TEST (ObjectRegistry, IdsBetweenMatchProbingEveryKey)
+{
+    for (auto rule : { Item::Registry::Rule::swap, Item::Registry::Rule::slide })
+    {
+        Kind k (rule);
+        std::mt19937 random (7);
+        auto pick = [&random] (int from, int to) { return std::uniform_int_distribution<int> (from, to) (random); };
+        auto probe = [&k] (int lo, int hi)
+        {
+            Array<int> ids;
+            for (juce::int64 id = juce::jmax (lo, -12); id <= juce::jmin (hi, 100); ++id)
+                if (k.registry.get ((int) id) != nullptr)
+                    ids.add ((int) id);
+            return ids;
+        };
+
+        for (int step = 0; step < 1500; ++step)
+        {
+            const int action = pick (0, 9);
+            if ((action < 4 && k.items.size() < 30) || k.items.size() < 2)
+                k.make (pick (1, 40));   // at most 30 objects: every key stays below 100
+            else if (action < 6)
+                k.items[pick (0, k.items.size() - 1)]->typeId (pick (1, 40));
+            else if (action < 8)
+                k.registry.exchange (k.items[pick (0, k.items.size() - 1)], k.items[pick (0, k.items.size() - 1)]);
+            else
+                k.items.remove (pick (0, k.items.size() - 1));
+
+            const int lo = pick (-5, 45), hi = pick (-5, 45);
+            SCOPED_TRACE ("step " + String (step) + ", " + String (lo) + " to " + String (hi));
+            ASSERT_EQ (k.registry.getIdsBetween (lo, hi), lo <= hi ? probe (lo, hi) : Array<int>());
+            ASSERT_EQ (k.registry.getIdsBetween (lo, lo), probe (lo, lo));
+            ASSERT_EQ (k.registry.getIdsBetween (INT_MIN, INT_MAX), probe (INT_MIN, INT_MAX));
+        }
+    }
+
+    // Keys at the top of the int range end their run there.
+    Kind k (Item::Registry::Rule::slide);
+    k.make (INT_MAX);
+    k.make (INT_MAX - 1);
+    k.make (3);
+    EXPECT_EQ (k.registry.getIdsBetween (1, INT_MAX), Array<int> ({ 3, INT_MAX - 1, INT_MAX }));
+    EXPECT_EQ (k.registry.getIdsBetween (INT_MAX, INT_MAX), Array<int> ({ INT_MAX }));
+    EXPECT_EQ (k.registry.getIdsBetween (4, INT_MAX - 2), Array<int>());
+    EXPECT_EQ (k.registry.getIdsBetween (INT_MAX, 1), Array<int>());
+}

@@ -8,6 +8,8 @@
 #include "Definitions/Command/Command.h"
 #include "Definitions/Programmer/Programmer.h"
 #include "UserInputManager.h"
+#include <algorithm>
+#include <climits>
 #include <unordered_set>
 
 using namespace juce;
@@ -17,17 +19,31 @@ std::unordered_set<CommandSelectionManager*> CommandSelectionManager::computedIn
 
 namespace
 {
-    /** first..last both included, stepping toward last. */
-    template <class Fn>
-    void forRange (int first, int last, Fn&& fn)
+    /** The registered IDs of the kind from first to last, both included, in
+        the typed direction: a range costs what is registered in it, never
+        its width. */
+    Array<int> selectionIdsInRange (Brain& brain, const String& kind, int first, int last)
     {
-        const int step = first <= last ? 1 : -1;
-        for (juce::int64 i = first;; i += step)
-        {
-            fn ((int) i);
-            if (i == last)
-                break;
-        }
+        auto ids = brain.getRegisteredIdsBetween (kind, jmin (first, last), jmax (first, last));
+        if (first > last)
+            std::reverse (ids.begin(), ids.end());
+        return ids;
+    }
+
+    /** The fixture's sub-fixtures numbered from first to last (both included),
+        in that direction; a walk over the ones it has. */
+    void selectionAddSubFixtures (Fixture& f, int first, int last, Array<SubFixture*>& working)
+    {
+        const int lo = jmin (first, last), hi = jmax (first, last);
+        Array<int> numbers;
+        for (HashMap<int, SubFixture*>::Iterator it (f.subFixtures); it.next();)
+            if (it.getValue() != nullptr && it.getKey() >= lo && it.getKey() <= hi)
+                numbers.add (it.getKey());
+        numbers.sort();
+        if (first > last)
+            std::reverse (numbers.begin(), numbers.end());
+        for (int n : numbers)
+            working.add (f.subFixtures[n]);
     }
 }
 
@@ -149,50 +165,44 @@ void CommandSelectionManager::addLineTo (CommandSelection* line, Array<SubFixtur
     const int subLast = line->subThru.boolValueIfMade() ? line->subTo.intValueIfMade() : subFirst;
 
     if (line->targetType.getValueDataAsStringIfMade() == "fixture")
-    {
-        // One allocation for the range, not one growth per fixture (a range
-        // typed far beyond the patch reserves no more than a large show needs).
-        const auto span = (int) jmin ((int64) 65536, std::abs ((int64) last - (int64) first) + 1);
-        working.ensureStorageAllocated (working.size() + span);
-        Array<int> numbers;
-        forRange (first, last, [&] (int id)
-        {
-            auto* f = brain->getFixtureById (id, true);
-            if (f == nullptr)
-                return;
+        addFixtures (*brain, first, last, sub, subFirst, subLast, working);
+    else
+        addGroups (*brain, first, last, sub, subFirst, subLast, working, history);
+}
 
-            if (sub)
-            {
-                forRange (subFirst, subLast, [&] (int n)
-                {
-                    if (auto* sf = f->getSubFixture (n))
-                        working.add (sf);
-                });
-            }
-            else
-            {
-                numbers.clearQuick();
-                for (HashMap<int, SubFixture*>::Iterator it (f->subFixtures); it.next();)
-                    numbers.add (it.getKey());
-                numbers.sort();
-                for (int n : numbers)
-                    working.add (f->subFixtures[n]);
-            }
-        });
-        return;
+void CommandSelectionManager::addFixtures (Brain& brain, int first, int last, bool sub, int subFirst, int subLast,
+                                           Array<SubFixture*>& working)
+{
+    const auto ids = selectionIdsInRange (brain, "fixture", first, last);
+    working.ensureStorageAllocated (working.size() + ids.size());
+    for (int id : ids)
+    {
+        // "Use another" may lead out of the range or to a missing fixture.
+        auto* f = brain.getFixtureById (id, true);
+        if (f == nullptr)
+            continue;
+
+        if (sub)
+            selectionAddSubFixtures (*f, subFirst, subLast, working);
+        else
+            selectionAddSubFixtures (*f, INT_MIN, INT_MAX, working);
     }
+}
 
-    forRange (first, last, [&] (int id)
+void CommandSelectionManager::addGroups (Brain& brain, int first, int last, bool sub, int subFirst, int subLast,
+                                         Array<SubFixture*>& working, const Array<int>& history)
+{
+    for (int id : selectionIdsInRange (brain, "group", first, last))
     {
-        auto* g = brain->getGroupById (id, true);
+        auto* g = brain.getGroupById (id, true);
         if (g == nullptr)
-            return;
+            continue;
 
         const int gid = g->id->intValue();
         auto* groupSelection = &g->selection;
         // A group met again on its own expansion path adds nothing there.
         if (history.contains (gid) || onPath.count (groupSelection) > 0)
-            return;
+            continue;
 
         if (computedInPass.count (groupSelection) == 0)
         {
@@ -204,7 +214,7 @@ void CommandSelectionManager::addLineTo (CommandSelection* line, Array<SubFixtur
         working.addArray (groupSelection->computedSelectedSubFixtures);
         for (HashMap<SubFixture*, float>::Iterator it (groupSelection->subFixtureToPosition); it.next();)
             subFixtureToPosition.set (it.getKey(), it.getValue());
-    });
+    }
 
     if (sub)
     {

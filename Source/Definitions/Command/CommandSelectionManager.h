@@ -3,6 +3,7 @@
 #include "CommandSelection.h"
 #include <unordered_set>
 
+class Brain;
 class Fixture;
 class ChannelType;
 class Command;
@@ -67,7 +68,13 @@ private:
     /** The main programmer's current command, after making sure there is one. */
     static Command* mainCurrentCommand();
 
+    /** A line's sub-fixtures, in its order: each step walks the IDs that
+        exist in the typed range, never every number of it. */
     void addLineTo (CommandSelection* line, juce::Array<SubFixture*>& working, const juce::Array<int>& history);
+    void addFixtures (Brain& brain, int first, int last, bool sub, int subFirst, int subLast,
+                      juce::Array<SubFixture*>& working);
+    void addGroups (Brain& brain, int first, int last, bool sub, int subFirst, int subLast,
+                    juce::Array<SubFixture*>& working, const juce::Array<int>& history);
 
     /** The state of one outermost computation (under the selection lock). */
     static int passDepth;

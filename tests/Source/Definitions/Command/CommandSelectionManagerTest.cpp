@@ -207,3 +207,179 @@ TEST (CommandSelectionManager, GetFromAndSetInTheMainProgrammer)
 
     ProgrammerManager::getInstance()->clear();
 }
+
+namespace
+{
+    /** A line's sub-fixtures the plain way: every number of the ranges in
+        turn, one lookup each (a small world: sub-fixture numbers below 16). */
+    Array<SubFixture*> selectionTestPlainLine (bool group, int first, int last, bool sub, int subFirst, int subLast)
+    {
+        auto* brain = Brain::getInstance();
+        const auto each = [] (int a, int b, auto&& fn)
+        {
+            for (juce::int64 i = a;; i += a <= b ? 1 : -1)
+            {
+                fn ((int) i);
+                if (i == b)
+                    break;
+            }
+        };
+        Array<SubFixture*> out;
+        each (first, last, [&] (int id)
+        {
+            if (group)
+            {
+                if (auto* g = brain->getGroupById (id, true))
+                {
+                    g->selection.computeSelection();
+                    out.addArray (g->selection.computedSelectedSubFixtures);
+                }
+                return;
+            }
+            auto* f = brain->getFixtureById (id, true);
+            if (f == nullptr)
+                return;
+            each (sub ? subFirst : 0, sub ? subLast : 15, [&] (int n)
+            {
+                if (auto* sf = f->getSubFixture (n))
+                    out.add (sf);
+            });
+        });
+        if (group && sub)
+            out.removeIf ([&] (SubFixture* sf) { return sf->subId < jmin (subFirst, subLast) || sf->subId > jmax (subFirst, subLast); });
+        return out;
+    }
+
+    /** Each sub-fixture once, where it last stands, as a selection keeps them. */
+    String selectionTestNames (const Array<SubFixture*>& subFixtures)
+    {
+        StringArray s;
+        for (int i = 0; i < subFixtures.size(); ++i)
+            if (! std::any_of (subFixtures.begin() + i + 1, subFixtures.end(), [&] (SubFixture* sf) { return sf == subFixtures[i]; }))
+                s.add (String (subFixtures[i]->parentFixture->getID()) + "." + String (subFixtures[i]->subId));
+        return s.joinIntoString (" ");
+    }
+}
+
+// Every range of a table, of fixtures and of groups, each with every
+// sub-fixture range of another, gives what walking each number gives: order,
+// direction, gaps, missing ends, "Use another" and a removing line.
+TEST (CommandSelectionManager, RangesMatchTheNumberByNumberWalk)
+{
+    SelectionWorld w;
+    w.fixture (1, 4);
+    w.fixture (2, 1);   // sub-fixture 0 only
+    w.fixture (4, 4);
+    w.fixture (5, 4);
+    w.fixture (9, 2);
+    w.fixture (7, 1)->useAnother->setValue (1);
+    SelectionWorld::line (w.group (1)->selection, "f", 4, 1);
+    SelectionWorld::line (w.group (3)->selection, "f", 9);
+    SelectionWorld::line (w.group (3)->selection, "f", 2);
+    SelectionWorld::line (w.group (6)->selection, "g", 1, 3);
+    w.group (8)->useAnother->setValue (3);
+
+    const std::pair<int, int> ranges[] = { { 1, 5 }, { 5, 1 }, { 3, 3 }, { 0, 12 }, { 12, 0 }, { 9, 9 }, { 2, 7 }, { 7, 2 }, { 10, 12 } };
+    struct Sub { bool on; int first, last; };
+    const Sub subs[] = { { false, 0, 0 }, { true, 1, 1 }, { true, 1, 3 }, { true, 3, 1 }, { true, 0, 0 }, { true, 2, 12 }, { true, 12, 2 }, { true, 0, 4 } };
+
+    for (bool group : { false, true })
+        for (auto [first, last] : ranges)
+            for (auto& sub : subs)
+            {
+                SCOPED_TRACE (String (group ? "group " : "fixture ") + String (first) + " thru " + String (last)
+                              + (sub.on ? "." + String (sub.first) + " thru ." + String (sub.last) : String()));
+                const auto expected = selectionTestNames (selectionTestPlainLine (group, first, last, sub.on, sub.first, sub.last));
+                CommandSelectionManager m;
+                auto* l = SelectionWorld::line (m, group ? "g" : "f", first, last);
+                l->thru->setValue (true);
+                l->valueTo->setValue (last);
+                l->subSel->setValue (sub.on);
+                l->subFrom->setValue (sub.first);
+                l->subThru->setValue (true);
+                l->subTo->setValue (sub.last);
+                EXPECT_EQ (SelectionWorld::names (m), expected);
+            }
+
+    // "Except": a removing range takes out what it names.
+    CommandSelectionManager m;
+    SelectionWorld::line (m, "f", 0, 12);
+    auto* except = SelectionWorld::line (m, "f", 5, 2, true);
+    except->subSel->setValue (true);
+    except->subFrom->setValue (3);
+    except->subThru->setValue (true);
+    except->subTo->setValue (1);
+    EXPECT_EQ (SelectionWorld::names (m), "2.0 4.4 5.4 1.1 1.2 1.3 1.4 9.1 9.2") << "fixture 7 is fixture 1 once more";
+}
+
+// The widest ranges on a show of 10,000 fixtures (the last one at the top
+// ID) resolve to what exists, in order, from the lines and from the keypad:
+// walking each number would take minutes.
+TEST (CommandSelectionManager, WidestRangesOnTenThousandFixtures)
+{
+    SelectionWorld w;
+    auto* type = w.typeWithCells (1);
+    Array<Fixture*> made;
+    for (int id = 1; id <= 10000; ++id)
+    {
+        auto* data = new DynamicObject();
+        data->setProperty ("ID", id < 10000 ? id : INT_MAX);
+        made.add (new Fixture (var (data)));
+        made.getLast()->devTypeParam->setTargetContainer (type);
+    }
+    FixtureManager::getInstance()->addItems (made, var(), false);
+    ASSERT_NE (w.brain->getFixtureById (INT_MAX), nullptr);
+    SelectionWorld::line (w.group (1)->selection, "f", 1, INT_MAX);
+    SelectionWorld::line (w.group (INT_MAX)->selection, "f", 3);
+
+    struct Case { const char* type; int first, last; bool sub; int subFirst, subLast; int count; const char* firstName; const char* lastName; };
+    const Case cases[] = {
+        { "f", 1, INT_MAX, false, 0, 0, 10000, "1.0", "2147483647.0" },
+        { "f", INT_MAX, 1, false, 0, 0, 10000, "2147483647.0", "1.0" },
+        { "f", INT_MAX, INT_MAX, false, 0, 0, 1, "2147483647.0", "2147483647.0" },
+        { "f", 10000, INT_MAX - 1, false, 0, 0, 0, "", "" },
+        { "f", 0, INT_MAX, true, 0, INT_MAX, 10000, "1.0", "2147483647.0" },
+        { "f", 1, INT_MAX, true, INT_MAX, 1, 0, "", "" },
+        { "f", 5, 5, true, INT_MAX, 0, 1, "5.0", "5.0" },
+        { "g", 1, INT_MAX, false, 0, 0, 10000, "1.0", "3.0" },          // group INT_MAX's 3 moves to the end
+        { "g", INT_MAX, 1, true, INT_MAX, 0, 10000, "1.0", "2147483647.0" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (String (c.type) + " " + String (c.first) + " thru " + String (c.last));
+        CommandSelectionManager m;
+        auto* l = SelectionWorld::line (m, c.type, c.first, c.last);
+        l->thru->setValue (true);
+        l->subSel->setValue (c.sub);
+        l->subFrom->setValue (c.subFirst);
+        l->subThru->setValue (true);
+        l->subTo->setValue (c.subLast);
+        m.computeSelection();
+
+        const auto& result = m.computedSelectedSubFixtures;
+        ASSERT_EQ (result.size(), c.count);
+        if (result.isEmpty())
+            continue;
+        const auto name = [] (SubFixture* sf) { return String (sf->parentFixture->getID()) + "." + String (sf->subId); };
+        EXPECT_EQ (name (result.getFirst()), c.firstName);
+        EXPECT_EQ (name (result.getLast()), c.lastName);
+        if (String (c.type) == "f")
+        {
+            for (int i = 1; i < result.size(); ++i)
+                ASSERT_EQ (result[i - 1]->parentFixture->getID() < result[i]->parentFixture->getID(), c.first < c.last) << i;
+        }
+    }
+
+    // Typed on the keypad, word by word: every digit resolves a wider range.
+    auto& input = *UserInputManager::getInstance();
+    for (auto word : StringArray::fromTokens ("Fixture 1 Thru 2 1 4 7 4 8 3 6 4 7", " ", ""))
+        input.processInput (word);
+    auto* programmer = input.getProgrammer (false);
+    ASSERT_NE (programmer, nullptr);
+    EXPECT_EQ (programmer->getTextCommand (false), "Fixture 1 Thru 2147483647");
+    auto* command = programmer->getCurrentCommand();
+    ASSERT_NE (command, nullptr);
+    command->computeValues();
+    EXPECT_EQ (command->selection.computedSelectedFixtures.size(), 10000);
+    ProgrammerManager::getInstance()->clear();
+}
