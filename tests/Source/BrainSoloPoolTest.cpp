@@ -6,6 +6,8 @@
 #include "Definitions/Programmer/ProgrammerManager.h"
 #include "Definitions/ChannelFamily/ChannelType.h"
 #include "UserInputManager.h"
+#include "Definitions/Actions/ActionFactory.h"
+#include "Definitions/Actions/SoloPoolAction.h"
 #include "helpers/MessageLoop.h"
 
 using namespace juce;
@@ -276,6 +278,38 @@ TEST (BrainSoloPool, FlashAndSwopReachTheCurrentElement)
     w.brain->soloPoolFlash (6, false, true, false);
     EXPECT_FALSE (e->isFlashing());
 }
+
+// The pools of a range are those with a member, running or not, and those
+// that remember a started element; a "Thru" over every pool number stops
+// what runs in them at once.
+TEST (BrainSoloPool, PoolsOfARangeAreTheOnesInUse)
+{
+    PoolWorld w;
+    auto* c = w.addCuelist (1, 1000);
+    auto* e = w.addPoolEffect (2, INT_MAX);
+    auto* moved = w.addCuelist (3, 2000000);
+    moved->userGo();
+    moved->kill();
+    moved->soloPool->setValue (0);   // pool 2000000 still remembers it
+
+    EXPECT_EQ (w.brain->getSoloPoolsBetween (1000, INT_MAX), Array<int> ({ 1000, 2000000, INT_MAX }));
+    EXPECT_EQ (w.brain->getSoloPoolsBetween (1001, 1999999), Array<int>());
+    EXPECT_EQ (w.brain->getSoloPoolsBetween (INT_MAX, INT_MAX), Array<int> ({ INT_MAX }));
+    EXPECT_EQ (w.brain->getSoloPoolsBetween (INT_MAX, 1000), Array<int>());
+
+    c->userGo();
+    e->start (0);
+    ASSERT_TRUE (running (c) && e->isOn.load());
+    std::unique_ptr<SoloPoolAction> stop (dynamic_cast<SoloPoolAction*> (ActionFactory::getInstance()->createByType ("SoloPool Stop Instant")));
+    ASSERT_NE (stop, nullptr);
+    stop->param ("Solo pool ID")->setValue (1);
+    stop->param ("Thru")->setValue (true);
+    stop->param ("Solo pool ID To")->setValue (INT_MAX);
+    stop->setValue (1, "", 0, false);
+    EXPECT_TRUE (c->wannaOff.load());
+    EXPECT_FALSE (e->isOn.load());
+}
+
 
 // The operations on a whole registry.
 TEST (BrainGlobalOperations, ActOnEveryRegisteredObject)

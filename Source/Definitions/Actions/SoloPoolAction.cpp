@@ -28,6 +28,7 @@ namespace
         void setFadeIn (int pool, float s) override         { if (auto* b = brain()) b->soloPoolSetFadeIn (pool, s); }
         void setFadeOut (int pool, float s) override        { if (auto* b = brain()) b->soloPoolSetFadeOut (pool, s); }
         void tapTempo (int pool) override                   { if (auto* b = brain()) b->soloPoolTapTempo (pool); }
+        Array<int> poolsBetween (int lo, int hi) override   { auto* b = brain(); return b != nullptr ? b->getSoloPoolsBetween (lo, hi) : Array<int>(); }
 
         static Brain* brain()                               { return Brain::getInstanceWithoutCreating(); }
     };
@@ -87,10 +88,14 @@ void SoloPoolAction::setValueInternal (const var& value, const String&, int, boo
 {
     const float v = toFloat (value);
     const int first = (int) number ("Solo pool ID", 1);
-    const int last = param ("Thru")->getValue() ? (int) number ("Solo pool ID To", 1) : first;
-    // Pools are numbered from 1; a wide range costs one call per pool number.
-    for (int64 p = jmin (first, last); p <= jmax (first, last); ++p)
-        applyToPool ((int) p, v, isRelative);
+    if (! param ("Thru")->getValue())
+    {
+        applyToPool (first, v, isRelative);
+        return;
+    }
+    const int last = (int) number ("Solo pool ID To", 1);
+    for (int pool : pools->poolsBetween (jmin (first, last), jmax (first, last)))
+        applyToPool (pool, v, isRelative);
 }
 
 void SoloPoolAction::applyToPool (int pool, float v, bool isRelative)

@@ -33,6 +33,9 @@ public:
         virtual void setFadeOut (int pool, float seconds) = 0;
         /** A tap for the pool's running cuelists, then effects, then carousels. */
         virtual void tapTempo (int pool) = 0;
+        /** The pools from lo to hi, ascending, that an operation can change
+            (a "Thru" range costs what exists, not its width). */
+        virtual juce::Array<int> poolsBetween (int lo, int hi) = 0;
     };
 
     explicit SoloPoolAction (juce::var params = {});

@@ -26,6 +26,17 @@ namespace
         void setFadeIn (int p, float s) override         { add ("fadeIn " + String (p) + " " + n (s)); }
         void setFadeOut (int p, float s) override        { add ("fadeOut " + String (p) + " " + n (s)); }
         void tapTempo (int p) override                   { add ("tap " + String (p)); }
+
+        /** The pools that have members. */
+        Array<int> existing { 1, 2, 3, 4, 5 };
+        Array<int> poolsBetween (int lo, int hi) override
+        {
+            Array<int> found;
+            for (int p : existing)
+                if (p >= lo && p <= hi)
+                    found.add (p);
+            return found;
+        }
     };
 }
 
@@ -103,4 +114,29 @@ TEST (SoloPoolAction, ThruRangesAndForcedFade)
     pools.calls.clear();
     a->setValue (1, "", 0, false);
     EXPECT_EQ (pools.calls, StringArray ({ "stop 3 2", "stop 4 2", "stop 5 2" }));
+}
+
+// A "Thru" range reaches only the pools that exist, however wide; a single
+// pool is handed on as typed.
+TEST (SoloPoolAction, WidestThruReachesOnlyExistingPools)
+{
+    std::unique_ptr<SoloPoolAction> a (dynamic_cast<SoloPoolAction*> (ActionFactory::getInstance()->createByType ("SoloPool Tap Tempo")));
+    ASSERT_NE (a, nullptr);
+    RecordingPools pools;
+    pools.existing = { 2, 7, INT_MAX };
+    a->pools = &pools;
+
+    a->param ("Solo pool ID")->setValue (9);
+    a->setValue (1, "", 0, false);
+    EXPECT_EQ (pools.calls, StringArray ({ "tap 9" }));
+
+    a->param ("Thru")->setValue (true);
+    for (auto [first, last] : { std::pair<int, int> { 1, INT_MAX }, { INT_MAX, 1 } })
+    {
+        pools.calls.clear();
+        a->param ("Solo pool ID")->setValue (first);
+        a->param ("Solo pool ID To")->setValue (last);
+        a->setValue (1, "", 0, false);
+        EXPECT_EQ (pools.calls, StringArray ({ "tap 2", "tap 7", "tap 2147483647" })) << first << " thru " << last;
+    }
 }
