@@ -27,6 +27,9 @@
 #include "Definitions/Interface/interfaces/midi/MIDIInterface.h"
 #include "Definitions/Interface/interfaces/midi/MIDIMapping.h"
 
+#include <algorithm>
+#include <climits>
+
 using namespace juce;
 
 namespace
@@ -47,13 +50,15 @@ namespace
         return var (o);
     }
 
-    /** The ids first, first + step, ..., last; step is -1 for a falling range. */
-    Array<int> assistantRange (int first, int last)
+    /** The registered IDs of the kind from first to last, in that direction:
+        a typed range costs what exists in it, not its width. */
+    Array<int> assistantRange (Brain* brain, const String& kind, int first, int last)
     {
-        Array<int> ids;
-        const int step = last < first ? -1 : 1;
-        for (juce::int64 id = first; step > 0 ? id <= last : id >= last; id += step)
-            ids.add ((int) id);
+        if (brain == nullptr)
+            return {};
+        auto ids = brain->getRegisteredIdsBetween (kind, jmin (first, last), jmax (first, last));
+        if (first > last)
+            std::reverse (ids.begin(), ids.end());
         return ids;
     }
 
@@ -109,8 +114,8 @@ bool Assistant::patchIdsAreFree (int firstId, int amount)
 {
     auto* brain = Brain::getInstanceWithoutCreating();
     StringArray taken;
-    for (juce::int64 id = firstId; brain != nullptr && id < (juce::int64) firstId + amount; ++id)
-        if (brain->getFixtureById ((int) id) != nullptr)
+    if (amount > 0)
+        for (int id : assistantRange (brain, "fixture", firstId, (int) jmin ((juce::int64) INT_MAX, (juce::int64) firstId + amount - 1)))
             taken.add (String (id));
 
     if (taken.size() == 1)
@@ -288,11 +293,8 @@ void Assistant::createGroupPalette()
     if (brain == nullptr)
         return;
 
-    const auto range = assistantRange (first, last);
-    bool anyPreset = false;
-    for (int u : range)
-        anyPreset = anyPreset || brain->getPresetById (u) != nullptr;
-    if (! anyPreset)
+    const auto range = assistantRange (brain, "preset", first, last);
+    if (range.isEmpty())
     {
         assistantInfo ("there is no preset in the given range");
         return;
@@ -320,8 +322,13 @@ void Assistant::createGroupPalette()
 
     Array<Cue*> cues;
     bool gap = false;
+    const juce::int64 step = last < first ? -1 : 1;
+    juce::int64 expected = first;
     for (int u : range)
     {
+        // A number of the range with no preset, or one left out, breaks the line.
+        gap = gap || u != expected;
+        expected = u + step;
         auto* preset = brain->getPresetById (u);
         if (preset == nullptr || preset->ignoreInPalettes->boolValue())
         {
@@ -461,16 +468,13 @@ void Assistant::createMasters()
     if (last == 0)      { assistantError ("you must type a valid last group id"); return; }
     if (first == last)  { assistantError ("first and last group ID must be differents"); return; }
 
-    const auto range = assistantRange (first, last);
+    Array<int> range;
     {
         const MessageManagerLock mml (this);
         if (! mml.lockWasGained())
             return;
-        auto* brain = Brain::getInstanceWithoutCreating();
-        bool anyGroup = false;
-        for (int id : range)
-            anyGroup = anyGroup || (brain != nullptr && brain->getGroupById (id) != nullptr);
-        if (! anyGroup)
+        range = assistantRange (Brain::getInstanceWithoutCreating(), "group", first, last);
+        if (range.isEmpty())
         {
             assistantInfo ("there is no group in the given range");
             return;

@@ -275,6 +275,48 @@ TEST_F (AssistantTest, GroupPaletteWalksTheRangeEitherWayAndMarksGaps)
     EXPECT_EQ (breaks.joinIntoString (""), "0011");
 }
 
+// Ranges up to the top ID walk the objects that exist: the palette's line
+// breaks still mark the numbers without a preset, either way round, the
+// masters come from the groups there are, and a huge patch names the IDs taken.
+TEST_F (AssistantTest, RangesToTheTopIdCostWhatExists)
+{
+    addGroup (1, "Front");
+    for (int id : { 3, 4, 1000000 })
+        assistantTestPreset (id, "P" + String (id));
+    assistant.paletteGroupId->setValue (1);
+    assistant.paletteKeepUnused->setValue (true);
+    for (auto [first, last, breaks] : { std::tuple<int, int, const char*> { 1, INT_MAX, "101" }, { INT_MAX, 1, "011" } })
+    {
+        SCOPED_TRACE (String (first) + " thru " + String (last));
+        assistant.paletteFirstPresetId->setValue (first);
+        assistant.paletteLastPresetId->setValue (last);
+        assistant.createGroupPalette();
+        auto* cl = CuelistManager::getInstance()->items.getLast();
+        EXPECT_EQ (assistantTestCueNames (cl).joinIntoString (","), "P3,P4,P1000000");
+        StringArray marks;
+        for (auto* c : cl->cues.getItemsArray())
+            marks.add (c->loadWindowBreakLine->boolValue() ? "1" : "0");
+        EXPECT_EQ (marks.joinIntoString (""), breaks);
+    }
+
+    CuelistManager::getInstance()->clear();
+    addGroup (INT_MAX, "Top");
+    assistant.mastersFirstGroupId->setValue (1);
+    assistant.mastersLastGroupId->setValue (INT_MAX);
+    assistant.createMasters();
+    StringArray masters;
+    for (auto* cl : CuelistManager::getInstance()->items)
+        masters.add (cl->userName->stringValue());
+    EXPECT_EQ (masters.joinIntoString (","), "Master Front,Master Top");
+
+    addFixture (5);
+    addFixture (INT_MAX);
+    setUpPatch (addType ("Spot", 4), INT_MAX - 1, 2, nullptr, 0, 0);
+    assistant.addFixtures();
+    EXPECT_TRUE (loggedLine ("The following IDs are already taken : 5, 2147483647"));
+    EXPECT_EQ (fixtureCount(), 2);
+}
+
 TEST_F (AssistantTest, GroupPaletteInputErrorsCreateNothing)
 {
     struct Case { int group, first, last, useAnother; const char* text; };
