@@ -274,8 +274,9 @@ TEST (CommandSelectionManager, RangesMatchTheNumberByNumberWalk)
     w.fixture (9, 2);
     w.fixture (7, 1)->useAnother->setValue (1);
     SelectionWorld::line (w.group (1)->selection, "f", 4, 1);
-    SelectionWorld::line (w.group (3)->selection, "f", 9);
-    SelectionWorld::line (w.group (3)->selection, "f", 2);
+    auto* g3 = w.group (3);
+    SelectionWorld::line (g3->selection, "f", 9);
+    SelectionWorld::line (g3->selection, "f", 2);
     SelectionWorld::line (w.group (6)->selection, "g", 1, 3);
     w.group (8)->useAnother->setValue (3);
 
