@@ -182,9 +182,8 @@ var ParrotRecord::getJSONData (bool includeNonOverriden)
     if (object == nullptr)
         return data;
 
-    // The targets' addresses: kept while no address changes. The keys mark
-    // the record as they are recorded.
-    SavedText::noteFormReadsAddresses();
+    // The targets' addresses: kept while they stay as they are. The keys
+    // mark the record as they are recorded.
     DynamicObject::Ptr saved = new DynamicObject();
     double length = 0.0;
     {
@@ -198,6 +197,7 @@ var ParrotRecord::getJSONData (bool includeNonOverriden)
                 auto* c = t.target.get();
                 if (c == nullptr)
                     continue;
+                SavedText::noteFormReadsAddressOf (*c);
                 address = c->getControlAddress();
             }
             saved->setProperty (address, writeKeys (t.keys));
