@@ -403,6 +403,40 @@ TEST_F (ProjectSnapshotTest, AFormThatReadsAddressesIsMadeAgainOnlyWhenOneOfThem
     EXPECT_FALSE (text.contains ("/words\": [["));
 }
 
+// A record's keys are kept in runs of texts: at every length around a run's
+// end, with a second target and after a clear, its text is the plain save's,
+// made from the runs of earlier texts and the keys recorded since.
+TEST_F (ProjectSnapshotTest, ARecordBeingRecordedIsThePlainSavesAtEveryLength)
+{
+    constexpr int run = ParrotRecord::keyRunLength;
+    Controllable* const first = cue (0)->cueText;
+    Controllable* const second = cue (1)->cueText;
+    auto* record = recordOf (first, 0);
+    auto recordUpTo = [&] (Controllable* target, int keys)
+    {
+        for (int k = record->getNumKeys (target); k < keys; ++k)
+            record->addKey (target, 0.02 * k, k % 3 == 0 ? var ("v" + String (k)) : var ((k % 10) / 10.0));
+    };
+
+    struct Case { const char* name; std::function<void()> change; };
+    const Case cases[] = {
+        { "one key short of a run", [&] { recordUpTo (first, run - 1); } },
+        { "a run", [&] { recordUpTo (first, run); } },
+        { "a key past it", [&] { recordUpTo (first, run + 1); } },
+        { "three runs and some", [&] { recordUpTo (first, 3 * run + 7); } },
+        { "a second target, a run of its own", [&] { recordUpTo (second, run + 2); } },
+        { "the first target's cue renamed", [&] { cue (0)->setNiceName ("Renamed"); } },
+        { "cleared", [&] { record->clearKeys(); } },
+        { "recorded again", [&] { recordUpTo (first, 2 * run); } },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.change();
+        EXPECT_EQ (made(), plain());
+    }
+}
+
 // A text made while parts of the project change between every two of its
 // steps still finishes, within two steps more than there are items, and is
 // the project at its last step: the changing items are made again, the rest
