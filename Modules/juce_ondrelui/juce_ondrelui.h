@@ -54,6 +54,7 @@
 #include "osc/OSCFormatErrorLog.h"
 #include "osc/OSCUDPSender.h"
 #include "app/QuitSignalWatcher.h"
+#include "controllable/AddressStamp.h"
 #include "controllable/SavedText.h"
 #include "controllable/SavedTextAssembly.h"
 #include "controllable/SavedTextBuilder.h"

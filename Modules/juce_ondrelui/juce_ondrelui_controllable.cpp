@@ -14,6 +14,7 @@
 #include "controllable/parameter/ui/TripleSliderUI.h"
 #include "controllable/parameter/ui/TargetParameterUI.h"
 
+#include "controllable/AddressStamp.cpp"
 #include "controllable/SavedText.cpp"
 #include "controllable/SavedTextAssembly.cpp"
 #include "controllable/SavedTextBuilder.cpp"

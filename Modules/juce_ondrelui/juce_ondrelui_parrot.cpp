@@ -2,6 +2,8 @@
 #include "parrot/ParrotManager.h"
 #include "parrot/ui/ParrotManagerUI.h"
 
+#include "parrot/ParrotRecordKeysForm.h"
+#include "parrot/ParrotRecordKeysForm.cpp"
 #include "parrot/ParrotRecord.cpp"
 #include "parrot/ParrotRecordManager.cpp"
 #include "parrot/Parrot.cpp"

@@ -14,6 +14,7 @@
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "Definitions/Interface/interfaces/osc/OSCInterface.h"
+#include "UserInputManager.h"
 #include <juce_ondrelui/dashboard/DashboardManager.h>
 #include <juce_ondrelui/parrot/ParrotManager.h>
 
@@ -335,6 +336,104 @@ TEST_F (ProjectSnapshotTest, FormsThatReadOutsideTheirItemKeepTheirTextsAndFollo
         const String next = made();
         EXPECT_EQ (next, plain());
         c.check (next);
+    }
+}
+
+// A form that writes other objects' addresses keeps its text through every
+// change but one of an address it read (its target's, or a parent's of it):
+// keypad words, renames, additions and deletions elsewhere make it no text.
+// The text after each change, kept texts and remade ones, is the plain save's.
+TEST_F (ProjectSnapshotTest, AFormThatReadsAddressesIsMadeAgainOnlyWhenOneOfThemChanges)
+{
+    Cue* const first = cue (0);
+    Cue* const second = cue (1);
+    Cue* const third = cue (2);
+    auto* dashboard = dashboardOf ({ first->cueText, second });
+    auto* record = recordOf (third->cueText, 30);
+    const String thirdName = third->niceName;
+    BaseItem* const readers[] = { dashboard->itemManager.items[0], dashboard->itemManager.items[1], record };
+    const char* const readerNames[] = { "the bound control", "the bound cue", "the record" };
+
+    auto keyed = [] (StringArray words)
+    {
+        for (auto& w : words)
+            UserInputManager::getInstance()->processInput (w);
+    };
+
+    struct Step { const char* name; std::function<void()> change; bool remade[3]; };
+    const Step steps[] = {
+        { "keypad words (the programmer's command renamed, items added)",
+          [&] { keyed ({ "clear", "fixture", "1", "thru", "9", "enter" }); }, { false, false, false } },
+        { "another cue renamed", [&] { cue (5)->setNiceName ("Elsewhere"); }, { false, false, false } },
+        { "a cue added", [&] { cuelist->cues.addItem (nullptr, var(), false); }, { false, false, false } },
+        { "the bound control's cue renamed", [&] { first->setNiceName ("Opening"); }, { true, false, false } },
+        { "the record's target given a short name", [&] { third->cueText->setCustomShortName ("words"); }, { false, false, true } },
+        { "the cuelist above every target renamed", [&] { cuelist->setNiceName ("Main list"); }, { true, true, true } },
+        { "the record's cue deleted", [&] { cuelist->cues.removeItem (third, false); }, { false, false, true } },
+        { "a cue of its name added", [&] { cuelist->cues.addItem (nullptr, var(), false)->setNiceName (thirdName); }, { false, false, false } },
+        { "the bound cue deleted", [&] { cuelist->cues.removeItem (second, false); }, { false, true, false } },
+    };
+
+    EXPECT_EQ (made(), plain());
+    for (auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        SavedText::Ptr before[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            before[i] = readers[i]->savedText.get (readers[i]->getSavedFormStamp());
+            ASSERT_NE (before[i], nullptr) << readerNames[i] << " keeps no text";
+        }
+
+        step.change();
+        lumivar::test::pumpMessagesFor (5);
+        EXPECT_EQ (made(), plain());
+
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto after = readers[i]->savedText.get (readers[i]->getSavedFormStamp());
+            ASSERT_NE (after, nullptr) << readerNames[i] << " keeps no text";
+            EXPECT_EQ (after != before[i], step.remade[i]) << readerNames[i];
+        }
+    }
+
+    // What the remade texts hold now: the addresses as they are.
+    const String text = made();
+    EXPECT_TRUE (text.contains ("\"controllable\": \"" + first->cueText->getControlAddress() + "\""));
+    EXPECT_FALSE (text.contains ("/words\": [["));
+}
+
+// A record's keys are kept in runs of texts: at every length around a run's
+// end, with a second target and after a clear, its text is the plain save's,
+// made from the runs of earlier texts and the keys recorded since.
+TEST_F (ProjectSnapshotTest, ARecordBeingRecordedIsThePlainSavesAtEveryLength)
+{
+    constexpr int run = ParrotRecord::keyRunLength;
+    Controllable* const first = cue (0)->cueText;
+    Controllable* const second = cue (1)->cueText;
+    auto* record = recordOf (first, 0);
+    auto recordUpTo = [&] (Controllable* target, int keys)
+    {
+        for (int k = record->getNumKeys (target); k < keys; ++k)
+            record->addKey (target, 0.02 * k, k % 3 == 0 ? var ("v" + String (k)) : var ((k % 10) / 10.0));
+    };
+
+    struct Case { const char* name; std::function<void()> change; };
+    const Case cases[] = {
+        { "one key short of a run", [&] { recordUpTo (first, run - 1); } },
+        { "a run", [&] { recordUpTo (first, run); } },
+        { "a key past it", [&] { recordUpTo (first, run + 1); } },
+        { "three runs and some", [&] { recordUpTo (first, 3 * run + 7); } },
+        { "a second target, a run of its own", [&] { recordUpTo (second, run + 2); } },
+        { "the first target's cue renamed", [&] { cue (0)->setNiceName ("Renamed"); } },
+        { "cleared", [&] { record->clearKeys(); } },
+        { "recorded again", [&] { recordUpTo (first, 2 * run); } },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.change();
+        EXPECT_EQ (made(), plain());
     }
 }
 

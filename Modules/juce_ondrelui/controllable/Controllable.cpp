@@ -309,9 +309,7 @@ Controllable::~Controllable()
 {
     isBeingDestroyed = true;
     // What read its address (a dashboard item's saved form) reads nothing
-    // now. One that never had a parent had no address anyone read.
-    if (hadParent)
-        SavedText::noteAddressesChanged();
+    // now: addressStamp moves as it goes.
     listeners.notifier.discardPendingMessages();
     masterReference.clear();
 }
@@ -390,7 +388,7 @@ void Controllable::updateControlAddress()
 {
     markScriptObjectDirty();
     if (hadParent)
-        SavedText::noteAddressesChanged();
+        addressStamp.move();
 
     auto* root = Engine::mainEngine;
     if (root == nullptr || root->isClearing)

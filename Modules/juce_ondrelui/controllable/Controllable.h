@@ -83,9 +83,10 @@ public:
     bool labelWithOwnName = false;
 
     WeakReference<ControllableContainer> parentContainer;
-    /** Set once it has a parent: from then on its address may be read
-        (SavedText's address generation). */
+    /** Set once it has a parent: from then on its address may be read. */
     bool hadParent = false;
+    /** Moves when its address may differ: what read it is made again. */
+    AddressStamp addressStamp;
 
     //==============================================================================
     void setNiceName (const String& newName);

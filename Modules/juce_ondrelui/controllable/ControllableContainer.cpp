@@ -80,8 +80,6 @@ ControllableContainer::~ControllableContainer()
 {
     isBeingDestroyed = true;
     OffThreadSavedChanges::remove (*this);
-    if (hadParent)
-        SavedText::noteAddressesChanged();
     ControllableContainer::clear();
     isClearing = true;
     masterReference.clear();
@@ -146,7 +144,7 @@ void ControllableContainer::afterShortNameChanged()
 {
     noteSavedFormChanged();
     if (hadParent)
-        SavedText::noteAddressesChanged();
+        addressStamp.move();
     scriptTargetName = shortName;
     markScriptObjectDirty();
     refreshControlAddresses();
@@ -645,7 +643,7 @@ void ControllableContainer::setParentContainer (ControllableContainer* container
     parentContainer = container;
     hadParent = hadParent || container != nullptr;
     if (hadParent)
-        SavedText::noteAddressesChanged();
+        addressStamp.move();
     refreshControlAddresses();
 }
 

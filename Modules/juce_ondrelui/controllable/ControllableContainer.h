@@ -57,9 +57,10 @@ public:
     Array<WeakReference<ControllableContainer>, CriticalSection> controllableContainers;
     OwnedArray<ControllableContainer, CriticalSection> ownedContainers;
     WeakReference<ControllableContainer> parentContainer;
-    /** Set once it has a parent: from then on its address may be read
-        (SavedText's address generation). */
+    /** Set once it has a parent: from then on its address may be read. */
     bool hadParent = false;
+    /** Moves when its address may differ: what read it is made again. */
+    AddressStamp addressStamp;
 
     //==============================================================================
     // Hooks, empty in the base

@@ -1,23 +1,36 @@
 namespace juce
 {
 
-namespace
+void SavedText::noteFormReadsAddressOf (Controllable& object)
 {
-    thread_local uint32 addressReads = 0;
-    // Never 0, which stands for "read no address".
-    std::atomic<uint32> addressGeneration { 1 };
+    AddressStamp::Reading::note (object.addressStamp);
+    if (auto* parent = object.parentContainer.get())
+        noteFormReadsAddressOf (*parent);
 }
 
-void SavedText::noteFormReadsAddresses() noexcept   { ++addressReads; }
-uint32 SavedText::getAddressReads() noexcept        { return addressReads; }
-
-void SavedText::noteAddressesChanged() noexcept
+void SavedText::noteFormReadsAddressOf (ControllableContainer& object)
 {
-    if (addressGeneration.fetch_add (1, std::memory_order_acq_rel) + 1 == 0)
-        addressGeneration.fetch_add (1, std::memory_order_acq_rel);
+    for (auto* c = &object; c != nullptr; c = c->parentContainer.get())
+        AddressStamp::Reading::note (c->addressStamp);
 }
 
-uint32 SavedText::getAddressGeneration() noexcept   { return addressGeneration.load (std::memory_order_acquire); }
+bool SavedText::checkAddresses() const noexcept
+{
+    if (reads->stale.load())
+        return false;
+
+    // Read before the stamps: a move after it moves the generation again.
+    const uint32 generation = AddressStamp::getGeneration();
+    bool current = std::all_of (reads->own.begin(), reads->own.end(), [] (const AddressStamp::Seen& s) { return s.isCurrent(); });
+    for (auto it = parts.begin(); current && it != parts.end(); ++it)
+        current = it->held == nullptr || it->held->holdsCurrentAddresses();
+
+    if (! current)
+        reads->stale = true;
+    else
+        reads->checkedAt = generation;
+    return current;
+}
 
 bool SavedText::writeTo (OutputStream& out) const
 {

@@ -3,6 +3,9 @@
 namespace juce
 {
 
+class Controllable;
+class ControllableContainer;
+
 /** Part of the project's saved form as text, on one line with 15 decimal
     places as JUCE's JSON writer writes it (the form a project file saved
     with "Compress file" holds): its own bytes and, between them, the texts
@@ -50,20 +53,18 @@ public:
     /** Called by a saved form, while it is made, that writes the control
         address of another object (the object a dashboard item shows, the
         targets of a record): the text made around it, and every text that
-        holds it, stays the item's only while no address of the project
-        changes (noteAddressesChanged). This thread's count of such reads. */
-    static void noteFormReadsAddresses() noexcept;
-    static uint32 getAddressReads() noexcept;
+        holds it, stays the item's only while that address stays as it was
+        read, the object and each of its parents neither renamed, moved nor
+        deleted (AddressStamp). A rename elsewhere keeps the text. */
+    static void noteFormReadsAddressOf (Controllable& object);
+    static void noteFormReadsAddressOf (ControllableContainer& object);
 
-    /** A rename, a move or a deletion of a controllable or a container: the
-        addresses that forms read may differ now. Any thread. */
-    static void noteAddressesChanged() noexcept;
-    static uint32 getAddressGeneration() noexcept;
-
-    /** Still the text of its item: it read no address, or none changed since. */
+    /** Still the text of its item: every address it and the texts it holds
+        read is as it was. Cheap while no address any text read has changed
+        (AddressStamp::getGeneration); any thread. */
     bool holdsCurrentAddresses() const noexcept
     {
-        return madeAtAddresses == 0 || madeAtAddresses == getAddressGeneration();
+        return reads == nullptr || reads->checkedAt.load() == AddressStamp::getGeneration() || checkAddresses();
     }
 
     /** Where an item keeps its text: valid while the item's saved-form stamp
@@ -102,11 +103,24 @@ private:
         Ptr held;
     };
 
+    /** The addresses a text read, itself or in the texts it holds. */
+    struct AddressReads
+    {
+        /** Its own reads, each stamp once, in the order of their cells. */
+        std::vector<AddressStamp::Seen> own;
+        /** The generation at which all were last seen current. */
+        mutable std::atomic<uint32> checkedAt { 0 };
+        /** Once stale, stale for good: a stamp never moves back. */
+        mutable std::atomic<bool> stale { false };
+    };
+
+    bool checkAddresses() const noexcept;
+
     std::string own;
     std::vector<Part> parts;
     size_t size = 0;
-    /** The address generation it holds at, 0 when it read no address. */
-    uint32 madeAtAddresses = 0;
+    /** Null when neither it nor any text it holds read an address. */
+    std::unique_ptr<AddressReads> reads;
 };
 
 } // namespace juce

@@ -2,7 +2,7 @@ namespace juce
 {
 
 SavedTextBuilder::SavedTextBuilder (SavedTextAssembly& a)
-    : assembly (a), text (std::make_shared<SavedText>())
+    : assembly (a), text (std::make_shared<SavedText>()), begunAt (AddressStamp::getGeneration())
 {
 }
 
@@ -20,16 +20,33 @@ void SavedTextBuilder::hold (SavedText::Ptr held)
 
     position += held->getSize();
     // A text holding one that read addresses holds only while they do.
-    if (held->madeAtAddresses != 0)
-        noteReadsAddresses (held->madeAtAddresses);
+    if (held->reads != nullptr)
+        readsOfText();
     text->parts.push_back ({ text->own.size(), std::move (held) });
 }
 
-void SavedTextBuilder::noteReadsAddresses (uint32 generation) noexcept
+SavedText::AddressReads& SavedTextBuilder::readsOfText()
 {
-    // A text is made within one generation: the first seen is the one.
-    if (text->madeAtAddresses == 0)
-        text->madeAtAddresses = generation;
+    if (text->reads == nullptr)
+    {
+        text->reads = std::make_unique<SavedText::AddressReads>();
+        text->reads->checkedAt = begunAt;
+    }
+    return *text->reads;
+}
+
+void SavedTextBuilder::noteReadsAddresses (std::vector<AddressStamp::Seen> seen, uint32 generation)
+{
+    if (seen.empty())
+        return;
+
+    auto& reads = readsOfText();
+    // Checked from the earliest moment anything in it was read.
+    reads.checkedAt = generation;
+    reads.own.insert (reads.own.end(), std::make_move_iterator (seen.begin()), std::make_move_iterator (seen.end()));
+    std::sort (reads.own.begin(), reads.own.end());
+    reads.own.erase (std::unique (reads.own.begin(), reads.own.end()), reads.own.end());
+    reads.own.shrink_to_fit();
 }
 
 SavedText::Ptr SavedTextBuilder::finish()
@@ -39,6 +56,7 @@ SavedText::Ptr SavedTextBuilder::finish()
     text->parts.shrink_to_fit();
     text->size = position;
     position = 0;
+    begunAt = AddressStamp::getGeneration();
     return std::exchange (text, std::make_shared<SavedText>());
 }
 

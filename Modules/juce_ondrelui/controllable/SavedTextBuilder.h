@@ -17,9 +17,9 @@ public:
     /** The text comes here, as written, between the bytes around it. */
     void hold (SavedText::Ptr text);
 
-    /** What is written read other objects' addresses, as they are in this
-        address generation (SavedText::noteFormReadsAddresses). */
-    void noteReadsAddresses (uint32 generation) noexcept;
+    /** What is written read these addresses (AddressStamp::Reading), seen
+        in that generation (AddressStamp::getGeneration) or a later one. */
+    void noteReadsAddresses (std::vector<AddressStamp::Seen> seen, uint32 generation);
 
     /** The text made; the builder is empty after it. */
     SavedText::Ptr finish();
@@ -32,6 +32,10 @@ public:
 private:
     std::shared_ptr<SavedText> text;
     size_t position = 0;
+    /** The generation when the text was begun: what it holds was current then or later. */
+    uint32 begunAt = 0;
+
+    SavedText::AddressReads& readsOfText();
 
     JUCE_DECLARE_NON_COPYABLE (SavedTextBuilder)
 };

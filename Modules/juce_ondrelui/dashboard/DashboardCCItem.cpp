@@ -52,8 +52,8 @@ var DashboardCCItem::getJSONData (bool includeNonOverriden)
     if (auto* cc = container.get())
         if (auto* o = data.getDynamicObject())
         {
-            // Kept while no address changes: a rename above the container tells this item nothing.
-            SavedText::noteFormReadsAddresses();
+            // Kept while its address stays: a rename above the container tells this item nothing.
+            SavedText::noteFormReadsAddressOf (*cc);
             o->setProperty ("container", cc->getControlAddress());
         }
     return data;

@@ -114,8 +114,8 @@ var DashboardControllableItem::getJSONData (bool includeNonOverriden)
     if (auto* c = controllable.get())
         if (auto* o = data.getDynamicObject())
         {
-            // Kept while no address changes: a rename above the control tells this item nothing.
-            SavedText::noteFormReadsAddresses();
+            // Kept while its address stays: a rename above the control tells this item nothing.
+            SavedText::noteFormReadsAddressOf (*c);
             o->setProperty ("controllable", c->getControlAddress());
         }
     return data;

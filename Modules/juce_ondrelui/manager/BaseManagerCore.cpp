@@ -179,7 +179,8 @@ bool BaseManagerCore::getNextSavedItemForm (int& index, bool includeNonOverriden
 bool BaseManagerCore::holdNextSavedItemText (int& index, SavedTextBuilder& out, const std::function<void()>& beforeItem)
 {
     WeakReference<ControllableContainer> made;
-    uint32 stamp = 0, addressReadsBefore = 0, addressGeneration = 0;
+    uint32 stamp = 0, addressGeneration = 0;
+    std::vector<AddressStamp::Seen> addressesRead;
     bool remade = false;
     var form;
     {
@@ -207,10 +208,13 @@ bool BaseManagerCore::holdNextSavedItemText (int& index, SavedTextBuilder& out, 
             return true;
         }
 
-        // Made under the lock, as the whole form's items are.
-        addressReadsBefore = SavedText::getAddressReads();
-        addressGeneration = SavedText::getAddressGeneration();
+        // Made under the lock, as the whole form's items are. The addresses
+        // its form reads are its own; its lists' items note theirs as they
+        // are written.
+        addressGeneration = AddressStamp::getGeneration();
+        AddressStamp::Reading reading;
         form = item->getJSONData (false);
+        addressesRead = reading.take();
         made = item;
     }
 
@@ -220,8 +224,7 @@ bool BaseManagerCore::holdNextSavedItemText (int& index, SavedTextBuilder& out, 
     if (out.assembly.getNumLeftOut() != leftOutBefore)
         return true;   // an item of its lists waits for a later assembly, and so does this one
 
-    if (SavedText::getAddressReads() != addressReadsBefore)
-        own.noteReadsAddresses (addressGeneration);
+    own.noteReadsAddresses (std::move (addressesRead), addressGeneration);
 
     auto text = own.finish();
     // A change since the stamp was read (another thread's) makes it stale at once.

@@ -26,7 +26,7 @@ ParrotRecord::Track& ParrotRecord::trackFor (Controllable* target)
     if (auto* existing = findTrack (target))
         return const_cast<Track&> (*existing);
 
-    tracks.push_back ({ target, {}, {} });
+    tracks.push_back ({ target, {}, {}, {} });
     return tracks.back();
 }
 
@@ -148,15 +148,6 @@ StringArray ParrotRecord::getPendingAddresses() const
     return result;
 }
 
-var ParrotRecord::writeKeys (const Array<Key>& keys)
-{
-    Array<var> list;
-    list.ensureStorageAllocated (keys.size());
-    for (auto& k : keys)
-        list.add (Array<var> { k.time, k.value });
-    return list;
-}
-
 void ParrotRecord::readKeys (const var& saved, Array<Key>& into, double& longest)
 {
     auto* elements = saved.getArray();
@@ -182,13 +173,15 @@ var ParrotRecord::getJSONData (bool includeNonOverriden)
     if (object == nullptr)
         return data;
 
-    // The targets' addresses: kept while no address changes. The keys mark
-    // the record as they are recorded.
-    SavedText::noteFormReadsAddresses();
-    DynamicObject::Ptr saved = new DynamicObject();
+    // The targets' addresses: kept while they stay as they are. The keys
+    // mark the record as they are recorded; a streamed save's text holds
+    // the runs of keys made before and makes those recorded since.
+    const bool streamed = ControllableContainer::savesStreamed();
+    std::vector<ParrotRecordKeysForm::Track> saved;
     double length = 0.0;
     {
         const ScopedLock sl (lock);
+        saved.reserve (tracks.size());
         for (auto& t : tracks)
         {
             // A deleted target's keys are not saved; an unresolved one keeps its address.
@@ -198,16 +191,27 @@ var ParrotRecord::getJSONData (bool includeNonOverriden)
                 auto* c = t.target.get();
                 if (c == nullptr)
                     continue;
+                SavedText::noteFormReadsAddressOf (*c);
                 address = c->getControlAddress();
             }
-            saved->setProperty (address, writeKeys (t.keys));
+            if (streamed)
+                keepRunsOf (t);
+            saved.push_back ({ address, streamed ? t.runs : std::vector<SavedText::Ptr>(), t.keys });
         }
         length = totalTime;
     }
 
-    object->setProperty ("data", var (saved.get()));
+    DynamicObject::Ptr keys (new ParrotRecordKeysForm (std::move (saved)));
+    object->setProperty ("data", streamed ? var (keys.get()) : var (keys->clone().get()));
     object->setProperty ("totalTime", length);
     return data;
+}
+
+void ParrotRecord::keepRunsOf (Track& track)
+{
+    const auto full = (size_t) (track.keys.size() / keyRunLength);
+    while (track.runs.size() < full)
+        track.runs.push_back (ParrotRecordKeysForm::makeRun (track.keys, (int) track.runs.size() * keyRunLength, keyRunLength));
 }
 
 void ParrotRecord::loadItemData (var data)

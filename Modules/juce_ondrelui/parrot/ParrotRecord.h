@@ -28,6 +28,9 @@ public:
         var value;
     };
 
+    /** The keys a kept text of a track's saved keys holds (ParrotRecordKeysForm). */
+    static constexpr int keyRunLength = 512;
+
     /** Appends the key to the target's list; raises the total time to the key's time. */
     void addKey (Controllable* target, double time, const var& value);
     /** Empties every list, unresolved ones included, and sets the total time to 0. */
@@ -69,13 +72,17 @@ private:
         /** The saved address while target is unresolved; empty once linked. */
         String pendingAddress;
         Array<Key> keys;
+        /** The texts of its first full runs of keys: keys are only added at
+            the end, so a run's text holds until the track goes. */
+        std::vector<SavedText::Ptr> runs;
     };
 
     const Track* findTrack (Controllable* target) const;
     Track& trackFor (Controllable* target);
     static Controllable* resolveAddress (const String& address);
     static void readKeys (const var& saved, Array<Key>& into, double& totalTime);
-    static var writeKeys (const Array<Key>& keys);
+    /** Under lock: makes the texts of the full runs that have none. */
+    static void keepRunsOf (Track& track);
 
     /** Under lock. A vector, not a map: a record holds a handful of targets. */
     std::vector<Track> tracks;

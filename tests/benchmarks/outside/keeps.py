@@ -23,6 +23,14 @@ parameter, or a parrot with long records.
       through the backup, the CPU samples, whether the backup holds the edit
       and the whole dashboard (or every key), and whether the recovery file
       opens and holds the second edit.
+
+  keeps.py keypad PROGRAM SHOW [--port 43119] [--seconds 40] [--idle]
+      Starts the show as "run" does and, once it is loaded, asks GET
+      /inputPanel/grandMaster every 20 ms while the keypad words clear,
+      fixture, 1, thru, 9, enter go over OSC (/key/WORD, to the remote
+      control's port) at 4 a second for --seconds (--idle: none are sent).
+      Prints one JSON line: the longest answer and the 99th percentile while
+      keying, and the program's share of a core over that time.
 """
 
 import argparse
@@ -30,6 +38,7 @@ import json
 import os
 import shutil
 import signal
+import socket
 import sys
 import time
 
@@ -198,6 +207,49 @@ def run(args):
     print(json.dumps(result))
 
 
+def osc_message(address):
+    def padded(b):
+        return b + b"\0" * (4 - len(b) % 4)
+    return padded(address.encode()) + padded(b",")
+
+
+def keypad(args):
+    home, show, log_path, log, program = answers.start_console(args.program, args.show, args.port, 60, "lvkeypad-")
+    hz = os.sysconf("SC_CLK_TCK")
+    result = {"show": os.path.basename(args.show), "keyed": not args.idle}
+    try:
+        if not answers.wait_for_log(log_path, "Session loaded in", 300) or not answers.wait_for_log(log_path, "Now receiving on port", 60):
+            raise RuntimeError("the show did not load")
+        time.sleep(3.0)
+        poller = answers.Poller(args.port)
+        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        words = ["clear", "fixture", "1", "thru", "9", "enter"]
+        time.sleep(1.0)
+        start, ticks = time.monotonic(), cpu_ticks(program.pid)
+        sent = 0
+        while time.monotonic() - start < args.seconds:
+            if not args.idle:
+                sock.sendto(osc_message("/key/" + words[sent % len(words)]), ("127.0.0.1", args.port))
+            sent += 1
+            time.sleep(max(0.0, start + 0.25 * sent - time.monotonic()))
+        end = time.monotonic()
+        share = (cpu_ticks(program.pid) - ticks) / hz / (end - start)
+        poller.stop()
+        took = [a[1] for a in list(poller.answers) if start <= a[0] <= end]
+        result["words"] = sent if not args.idle else 0
+        result["answers"] = len(took)
+        result["longest_ms"] = round(1000 * max(took), 1) if took else None
+        result["p99_ms"] = round(1000 * answers.percentile(took, 99), 1) if took else None
+        result["cpu_percent"] = round(100 * share, 1)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        log.close()
+        shutil.rmtree(home, ignore_errors=True)
+    print(json.dumps(result))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = parser.add_subparsers(dest="command", required=True)
@@ -212,10 +264,18 @@ def main():
     r.add_argument("--quiet-after", type=float, default=15.0)
     r.add_argument("--crash-after", type=float, default=10.0)
     r.add_argument("--keep", action="store_true")
+    k = sub.add_parser("keypad")
+    k.add_argument("program")
+    k.add_argument("show")
+    k.add_argument("--port", type=int, default=43119)
+    k.add_argument("--seconds", type=float, default=40.0)
+    k.add_argument("--idle", action="store_true")
     args = parser.parse_args()
     if args.command == "shows":
         make_shows(args.folder, [int(x) for x in args.controls.split(",") if x],
                    [int(x) for x in args.records.split(",") if x])
+    elif args.command == "keypad":
+        keypad(args)
     else:
         run(args)
 
