@@ -314,7 +314,7 @@ TEST_F (VirtualFaderColTest, EveryTargetTheSlidersOfferIsDriven)
     own->fader.carouselAction->setValueWithData ("size");
     columns.setFaderValue (1, 1, 0.2f, "osc", 0, false);
     EXPECT_FLOAT_EQ (ca->sizeValue->floatValue(), 0.5f) << "another source, too far off";
-    columns.setFaderValue (1, 1, 0.5f, "osc", 0, false);
+    columns.setFaderValue (1, 1, 0.52f, "osc", 0, false);   // close enough: taken over
     columns.setFaderValue (1, 1, 0.2f, "osc", 1, false);
     EXPECT_FLOAT_EQ (ca->sizeValue->floatValue(), 0.2f) << "picked up, then in sequence";
     EXPECT_EQ (ca->sizeOrigin.getCurrent(), "osc");
@@ -402,10 +402,14 @@ TEST_F (VirtualFaderColTest, EveryTargetTheButtonsOfferIsPressed)
         columns.setAboveButtonValue (1, 1, 1, 1.0f, "");
         columns.setAboveButtonValue (1, 1, 1, 0.0f, "");
         if (k.expected != nullptr)
+        {
             EXPECT_TRUE (pumpUntil ([&] { return stateOf (k.type) == k.expected; }, 5000))
                 << where << ": " << stateOf (k.type) << ", not " << k.expected;
+        }
         if (String (k.action) == "load")
+        {
             EXPECT_FLOAT_EQ (cl->nextCueId->floatValue(), 1.0f) << where;
+        }
         b->updateStatus (true);
         EXPECT_NE (b->lastStatus, 0) << where << ": the button finds its target";
     }
