@@ -203,9 +203,9 @@ TEST (CuelistConcurrency, ARunningChasersSpeedMovesWhileItSteps)
     // What the last move set is what the next step reads.
     cl->chaserInFade->setValue (0.5f);
     cl->chaserSpeed->setValue (600.0f);
-    EXPECT_DOUBLE_EQ (cl->chaserStepMs.load(), 100.0);
-    EXPECT_DOUBLE_EQ (cl->chaserInFadeMs.load(), 50.0);
-    EXPECT_DOUBLE_EQ (cl->chaserOutFadeMs.load(), cl->chaserOutFade->floatValue() * 100.0);
+    EXPECT_DOUBLE_EQ ((double) cl->chaserStepMs, 100.0);
+    EXPECT_DOUBLE_EQ ((double) cl->chaserInFadeMs, 50.0);
+    EXPECT_DOUBLE_EQ ((double) cl->chaserOutFadeMs, cl->chaserOutFade->floatValue() * 100.0);
     CuelistManager::getInstance()->clear();
     brain->clearPendingLists();
 }
