@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "Definitions/ChannelValue/CacheLine.h"
 #include "Definitions/Group/Group.h"
+#include "Definitions/Common/IdTitle.h"
 #include "Definitions/Fixture/Fixture.h"
 #include "Definitions/Preset/Preset.h"
 #include "Definitions/Command/ShowContentStamp.h"
@@ -1030,10 +1031,15 @@ namespace
             b->id->setValue (kb, true);
             return false;
         }
-        const juce::String bName = b->niceName;
-        b->niceName = juce::String();
+        // Where a's new title is b's old one (equal names), b waits under a
+        // parked name, renamed through its list like any rename: the list's
+        // name index then files it where it is.
+        if (idtitle::compute (*a) == b->niceName)
+        {
+            const idtitle::Parked parked;
+            b->setNiceName (b->niceName + " (moving)");
+        }
         a->id->setValue (kb, false, true);
-        b->niceName = bName;
         b->id->setValue (ka, false, true);
         return true;
     }

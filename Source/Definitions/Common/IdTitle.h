@@ -19,15 +19,32 @@ namespace idtitle
         item.setNiceName (compute (item));
     }
 
+    namespace detail
+    {
+        /** Set while restore renames or a title is parked: a rename then stays. */
+        inline thread_local bool holding = false;
+    }
+
+    /** While one lives, on this thread, restore leaves every name as it is: an
+        exchange of IDs parks a title under another name on purpose. */
+    class Parked
+    {
+    public:
+        Parked() : was (detail::holding)    { detail::holding = true; }
+        ~Parked()                           { detail::holding = was; }
+
+    private:
+        const bool was;
+        JUCE_DECLARE_NON_COPYABLE (Parked)
+    };
+
     /** From onRenamedInternal: any other name gives way to the title, once
         (a list that keeps names unique would rename it again, for ever). */
     inline void restore (ConsoleItem& item)
     {
-        static thread_local bool restoring = false;
-        if (restoring || item.niceName == compute (item))
+        if (detail::holding || item.niceName == compute (item))
             return;
-        restoring = true;
+        const Parked once;
         item.setNiceName (compute (item));
-        restoring = false;
     }
 }

@@ -2597,17 +2597,18 @@ void Cuelist::onDescendantControllableChangedInternal (ControllableContainer*, C
 {
     if (c == chaserSpeed)
     {
-        chaserStepMs = 60000.0 / chaserSpeed->floatValue();
-        chaserInFadeMs = chaserInFade->floatValue() * chaserStepMs;
-        chaserOutFadeMs = chaserOutFade->floatValue() * chaserStepMs;
+        const double step = 60000.0 / chaserSpeed->floatValue();
+        chaserStepMs = step;
+        chaserInFadeMs = chaserInFade->floatValue() * step;
+        chaserOutFadeMs = chaserOutFade->floatValue() * step;
     }
     else if (c == chaserInFade)
     {
-        chaserInFadeMs = chaserInFade->floatValue() * chaserStepMs;
+        chaserInFadeMs = chaserInFade->floatValue() * chaserStepMs.load();
     }
     else if (c == chaserOutFade)
     {
-        chaserOutFadeMs = chaserOutFade->floatValue() * chaserStepMs;
+        chaserOutFadeMs = chaserOutFade->floatValue() * chaserStepMs.load();
     }
     else if (c == chaserTapTempo)
     {

@@ -137,9 +137,11 @@ public:
     // Runtime state
     std::atomic<bool> isFading { false };
     std::atomic<double> lastGoTime { 0 };
-    double chaserStepMs = 1000;
-    double chaserInFadeMs = 0;
-    double chaserOutFadeMs = 0;
+    /** A chaser's step and fade times: set wherever "Speed" or a fade is set
+        (an action's thread, a tap), read by the engine's steps. */
+    std::atomic<double> chaserStepMs { 1000 };
+    std::atomic<double> chaserInFadeMs { 0 };
+    std::atomic<double> chaserOutFadeMs { 0 };
     int bounceBackward = 0;
     int chaserStepsLeft = 0;
     float lastHTPLevel = -1, lastLTPLevel = -1;
@@ -157,7 +159,9 @@ public:
     CuelistPlayback playback;
     juce::Array<SubFixture*> subFixtures;
 
-    bool upFadeEngaged = true, downFadeEngaged = true, crossFadeEngaged = true;
+    /** Which manual fades follow their fader: the engine clears them at a go
+        and at the end of a transition, the faders' handlers set them. */
+    std::atomic<bool> upFadeEngaged { true }, downFadeEngaged { true }, crossFadeEngaged { true };
     float manualUpStart = 0, manualDownStart = 0;
 
     /** Guards currentCue and nextCueToGo. */

@@ -1,6 +1,7 @@
 #include "Group.h"
 #include "GroupManager.h"
 #include "Brain.h"
+#include "Definitions/Common/IdTitle.h"
 #include "Definitions/Programmer/Programmer.h"
 
 using namespace juce;
@@ -43,13 +44,12 @@ void Group::updateName()
 
 void Group::onRenamedInternal()
 {
-    if (niceName != getComputedName())
-        setNiceName (getComputedName());
+    idtitle::restore (*this);
 }
 
 String Group::getComputedName()
 {
-    return id->stringValue() + " - " + userName->stringValue();
+    return idtitle::compute (*this);
 }
 
 void Group::onOwnParameterChangedInternal (Parameter* p)

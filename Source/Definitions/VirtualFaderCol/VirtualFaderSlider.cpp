@@ -64,12 +64,9 @@ namespace
         return {};
     }
 
-    /** Mappers and trackers keep their "Size" by name (none in the shells yet). */
-    VfSliderDrive vfSliderNamedSize (ControllableContainer& c, const String& mode)
+    VfSliderDrive vfSliderRunningSourceDrive (RunningSourceItem& o, const String& mode)
     {
-        if (mode != "size")
-            return {};
-        return vfSliderLevel (dynamic_cast<FloatParameter*> (c.getControllableByName ("Size", true)), nullptr);
+        return mode == "size" ? vfSliderLevel (o.sizeValue, &o.sizeOrigin) : VfSliderDrive();
     }
 
     bool vfSliderIsPlaybackKind (const String& type)
@@ -121,20 +118,20 @@ void VirtualFaderSlider::withDrive (const Target& t, const std::function<void (c
         if (e == nullptr && c == nullptr)
             return use (nullptr);
         if (mode == "size")
-            d = e != nullptr ? vfSliderLevel (e->sizeValue, &e->sizeOrigin) : vfSliderLevel (c->sizeValue, nullptr);
+            d = e != nullptr ? vfSliderLevel (e->sizeValue, &e->sizeOrigin) : vfSliderLevel (c->sizeValue, &c->sizeOrigin);
         else if (mode == "speed")
             d = vfSliderSpeed (e != nullptr ? e->speed : c->speed);
     }
     else if (t.type == "mapper" || t.type == "tracker")
     {
-        ControllableContainer* o = nullptr;
+        RunningSourceItem* o = nullptr;
         if (t.type == "mapper")
             o = brain->getMapperById (t.id);
         else
             o = brain->getTrackerById (t.id);
         if (o == nullptr)
             return use (nullptr);
-        d = vfSliderNamedSize (*o, mode);
+        d = vfSliderRunningSourceDrive (*o, mode);
     }
     else
     {
@@ -187,6 +184,17 @@ bool VirtualFaderSlider::passesPickup (const String& origin, int incrementIndex,
     return passes;
 }
 
+float VirtualFaderSlider::moveLevel (FloatParameter& level, LevelOrigin* levelOrigin, float value,
+                                      const String& origin, bool isRelative)
+{
+    const float position = isRelative ? level.floatValue() + value : value;
+    // The pick-up rule reads who moved the level last, where the level keeps it.
+    if (levelOrigin != nullptr)
+        levelOrigin->setPending (origin);
+    level.setValue (position);
+    return position;
+}
+
 float VirtualFaderSlider::drive (const Drive& d, float value, const String& origin, bool isRelative)
 {
     if (d.level == nullptr)
@@ -201,16 +209,10 @@ float VirtualFaderSlider::drive (const Drive& d, float value, const String& orig
         return position;
     }
 
-    const float was = d.level->floatValue();
-    d.origin->setPending (origin);
-    d.level->setValue (isRelative ? was + value : value);
+    const float position = moveLevel (*d.level, d.origin, value, origin, isRelative);
     if (d.second != nullptr)
-    {
-        const float secondWas = d.second->floatValue();
-        d.secondOrigin->setPending (origin);
-        d.second->setValue (isRelative ? secondWas + value : value);
-    }
-    return isRelative ? was + value : value;
+        moveLevel (*d.second, d.secondOrigin, value, origin, isRelative);
+    return position;
 }
 
 void VirtualFaderSlider::applyValue (float value, const String& origin, int incrementIndex, bool isRelative)

@@ -68,6 +68,9 @@ private:
     void withDrive (const Target& t, const std::function<void (const Drive*)>& use);
     juce::String modeFor (const Target& t) const     { return getModeWord (t.type); }
     bool levelPasses (juce::FloatParameter* level, LevelOrigin* origin, const juce::String& from, int incrementIndex, float value) const;
+    /** Sets one level (announcing the origin first) and gives its new value. */
+    static float moveLevel (juce::FloatParameter& level, LevelOrigin* levelOrigin, float value,
+                            const juce::String& origin, bool isRelative);
     /** Sets the drive and gives the new position on the slider's scale. */
     float drive (const Drive& d, float value, const juce::String& origin, bool isRelative);
     float speedScale() const;

@@ -143,6 +143,73 @@ TEST (CuelistConcurrency, ChaserStepsWhileGoBackAndFlashArrive)
     brain->clearPendingLists();
 }
 
+// A running chaser's "Speed", fades and manual fades move while the engine
+// steps it: "Speed" and the fades from another thread (an action), taps and
+// manual fades on the message thread. The engine reads the step and fade
+// times the handlers write, and both sides the flags of the manual fades.
+TEST (CuelistConcurrency, ARunningChasersSpeedMovesWhileItSteps)
+{
+    CommandWorld w (2, { "Intensity" });
+    auto* brain = w.brain;
+
+    Cuelist* cl = nullptr;
+    {
+        const BrainStructureLock structure;
+        cl = addCuelistOfCues (2);
+        for (int i = 0; i < 2; ++i)
+            w.value ("Intensity", 1.0f, -1, commandOn (cl->cues.items[i], i + 1, i + 1));
+        cl->isChaser->setValue (true);
+        cl->chaserSpeed->setValue (1200);        // a step every 50 ms
+    }
+
+    brain->startEngine();
+    cl->userGo();
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> moves { 0 };
+    std::thread remote ([&]
+    {
+        for (int i = 0; ! stop; ++i)
+        {
+            cl->chaserSpeed->setValue (i % 2 == 0 ? 1500.0f : 1200.0f);
+            cl->chaserInFade->setValue (i % 3 == 0 ? 0.5f : 0.0f);
+            cl->chaserOutFade->setValue (i % 5 == 0 ? 0.25f : 0.0f);
+            ++moves;
+            const auto seen = brain->cycleCount.load();
+            while (! stop && brain->cycleCount.load() == seen)
+                std::this_thread::yield();
+        }
+    });
+
+    const double firstGo = cl->lastGoTime.load();
+    int taps = 0;
+    auto lastCycle = brain->cycleCount.load();
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        // One tap and one manual fade move per engine cycle.
+        if (brain->cycleCount.load() != lastCycle)
+        {
+            lastCycle = brain->cycleCount.load();
+            cl->chaserTapTempo->trigger();
+            cl->upFade->setValue (++taps % 2 == 0 ? 0.5f : 0.0f);
+        }
+        return moves.load() >= 100 && cl->lastGoTime.load() > firstGo;
+    }, 60000)) << "a thread is stuck, or the chaser never stepped";
+    stop = true;
+    remote.join();
+    brain->stopEngine();
+    pumpMessagesFor (20);
+
+    // What the last move set is what the next step reads.
+    cl->chaserInFade->setValue (0.5f);
+    cl->chaserSpeed->setValue (600.0f);
+    EXPECT_DOUBLE_EQ ((double) cl->chaserStepMs, 100.0);
+    EXPECT_DOUBLE_EQ ((double) cl->chaserInFadeMs, 50.0);
+    EXPECT_DOUBLE_EQ ((double) cl->chaserOutFadeMs, cl->chaserOutFade->floatValue() * 100.0);
+    CuelistManager::getInstance()->clear();
+    brain->clearPendingLists();
+}
+
 // With "MultiThread" on, a chaser's steps (on the engine thread, and an
 // operator's on another) lay their values out and install them in chunks
 // shared by the cycle's jobs, while a crossfading cuelist of the same

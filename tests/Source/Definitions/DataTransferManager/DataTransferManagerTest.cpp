@@ -1,6 +1,9 @@
 #include "../Programmer/ProgrammerWorld.h"
 #include "Definitions/DataTransferManager/DataTransferManager.h"
 #include "Definitions/Cuelist/CuelistManager.h"
+#include "Definitions/Effect/EffectManager.h"
+#include "Definitions/Carousel/CarouselManager.h"
+#include "Definitions/Mapper/MapperManager.h"
 #include "Definitions/Encoders/Encoders.h"
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "helpers/MessageLoop.h"
@@ -371,6 +374,82 @@ TEST (DataTransferManager, MovingExchangesIdsAndReferencesFollow)
     w.dtm->moveObject ("preset", 1, "group", 2);
     EXPECT_TRUE (w.log.getLines().contains ("DataTransferManager::!!!copy not allowed"));
     EXPECT_EQ (w.brain->getGroupById (2), b);
+}
+
+namespace
+{
+    /** Counts the renames of one item. */
+    struct RenameCount : public ControllableContainerListener
+    {
+        explicit RenameCount (ControllableContainer& c) : item (c)  { item.addControllableContainerListener (this); }
+        ~RenameCount() override                                     { item.removeControllableContainerListener (this); }
+        void containerNiceNameChanged (ControllableContainer*) override { ++renames; }
+
+        ControllableContainer& item;
+        int renames = 0;
+    };
+
+    /** In a list of 17 items of one name (IDs from first), moves the first
+        onto the second, then back; the titles and the list's name lookups
+        follow, and nothing else of the list is renamed. */
+    template <class Manager>
+    void exchangeBetweenEqualNames (TransferWorld& w, const char* kind, Manager& manager, int first)
+    {
+        SCOPED_TRACE (kind);
+        using Item = std::remove_pointer_t<decltype (manager.items.getFirst())>;
+        std::vector<Item*> made;
+        for (int i = 0; i < 17; ++i)
+        {
+            auto* item = manager.addItem (nullptr, var(), false);
+            item->id->setValue (first + i);
+            item->userName->setValue ("Same");
+            made.push_back (item);
+        }
+        auto* a = made[0];
+        auto* b = made[1];
+        const String aTitle = a->niceName, bTitle = b->niceName;
+        ASSERT_EQ (aTitle, String (first) + " - Same");
+        ASSERT_EQ (bTitle, String (first + 1) + " - Same");
+        StringArray othersBefore;
+        for (size_t i = 2; i < made.size(); ++i)
+            othersBefore.add (made[i]->niceName);
+
+        RenameCount aRenames (*a);
+        w.dtm->moveObject (kind, first, kind, first + 1);
+        EXPECT_EQ (a->id->intValue(), first + 1);
+        EXPECT_EQ (b->id->intValue(), first);
+        EXPECT_EQ (a->niceName, bTitle);
+        EXPECT_EQ (b->niceName, aTitle);
+        EXPECT_EQ (aRenames.renames, 1);
+        EXPECT_EQ (manager.getItemWithName (bTitle, true), a);
+        EXPECT_EQ (manager.getItemWithName (aTitle, true), b);
+
+        w.dtm->moveObject (kind, first + 1, kind, first);
+        EXPECT_EQ (a->niceName, aTitle);
+        EXPECT_EQ (b->niceName, bTitle);
+        EXPECT_EQ (manager.getItemWithName (aTitle, true), a);
+
+        StringArray othersAfter;
+        for (size_t i = 2; i < made.size(); ++i)
+            othersAfter.add (made[i]->niceName);
+        EXPECT_EQ (othersAfter, othersBefore);
+    }
+}
+
+// "Front" used twice is an operator's ordinary show: every kind the move reaches.
+TEST (DataTransferManager, MovingBetweenEqualNamesInALongList)
+{
+    TransferWorld w;
+    exchangeBetweenEqualNames (w, "fixture", *FixtureManager::getInstance(), 100);   // 1 to 3 are the world's
+    exchangeBetweenEqualNames (w, "group", *GroupManager::getInstance(), 1);
+    exchangeBetweenEqualNames (w, "preset", *PresetManager::getInstance(), 1);
+    exchangeBetweenEqualNames (w, "cuelist", *CuelistManager::getInstance(), 1);
+    exchangeBetweenEqualNames (w, "effect", *EffectManager::getInstance(), 1);
+    exchangeBetweenEqualNames (w, "carousel", *CarouselManager::getInstance(), 1);
+    exchangeBetweenEqualNames (w, "mapper", *MapperManager::getInstance(), 1);
+    EffectManager::getInstance()->clear();
+    CarouselManager::getInstance()->clear();
+    MapperManager::getInstance()->clear();
 }
 
 TEST (DataTransferManager, DeletingAndEditingById)

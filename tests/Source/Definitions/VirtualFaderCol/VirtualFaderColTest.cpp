@@ -9,6 +9,9 @@
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Effect/Effect.h"
 #include "Definitions/Effect/EffectManager.h"
+#include "Definitions/Carousel/CarouselManager.h"
+#include "Definitions/Mapper/MapperManager.h"
+#include "Definitions/Tracker/TrackerManager.h"
 #include "UserInputManager.h"
 
 using namespace juce;
@@ -229,6 +232,188 @@ TEST_F (VirtualFaderColTest, RelativeMovesAndSpeedsReport)
     const auto lines = fb.linesUpTo ("/virtfader/1/1 f0.8");
     EXPECT_TRUE (lines.contains ("/virtfader/1/1 f0.55")) << "the relative move reports the new size\n" << lines.joinIntoString ("\n");
     EXPECT_TRUE (lines.contains ("/virtfader/0/1 f0.55"));
+}
+
+// Every kind and mode a fader or rotary offers, each on object 1 of its kind,
+// reached through the element's own target in a column of another kind, and
+// through "Same as column" where a column offers the kind. A move at 0.5
+// lands on what the mode names.
+TEST_F (VirtualFaderColTest, EveryTargetTheSlidersOfferIsDriven)
+{
+    auto* cl = addCuelist (1);
+    auto* e = addEffect (1);
+    auto* ca = CarouselManager::getInstance()->addItem (nullptr, var(), false);
+    auto* m = MapperManager::getInstance()->addItem (nullptr, var(), false);
+    auto* t = TrackerManager::getInstance()->addItem (nullptr, var(), false);
+    for (auto* o : { static_cast<ConsoleItem*> (ca), static_cast<ConsoleItem*> (m), static_cast<ConsoleItem*> (t) })
+        o->id->setValue (1);
+    ASSERT_EQ (Brain::getInstance()->getCarouselById (1), ca);
+
+    struct Case { const char* type; const char* mode; std::vector<FloatParameter*> driven; float expected; };
+    const Case cases[] {
+        { "cuelist",  "htplevel",    { cl->htpLevel },              0.5f },
+        { "cuelist",  "ltplevel",    { cl->ltpLevel },              0.5f },
+        { "cuelist",  "flashlevel",  { cl->flashLevel },            0.5f },
+        { "cuelist",  "htpltplevel", { cl->htpLevel, cl->ltpLevel }, 0.5f },
+        { "cuelist",  "speed",       { cl->chaserSpeed },           300.0f },   // "Max Speed" 600
+        { "cuelist",  "crossfade",   { cl->crossFade },             0.5f },
+        { "cuelist",  "upfade",      { cl->upFade },                0.5f },
+        { "cuelist",  "downfade",    { cl->downFade },              0.5f },
+        { "effect",   "size",        { e->sizeValue },              0.5f },
+        { "effect",   "speed",       { e->speed },                  300.0f },
+        { "carousel", "size",        { ca->sizeValue },             0.5f },
+        { "carousel", "speed",       { ca->speed },                 300.0f },
+        { "mapper",   "size",        { m->sizeValue },              0.5f },
+        { "tracker",  "size",        { t->sizeValue },              0.5f },
+    };
+
+    auto* own = addColumn (1, 1);               // its elements name their targets
+    own->targetId->setValue (1);
+    auto* same = addColumn (1, 2);              // its elements follow the column
+    for (auto* c : { own, same })
+        c->rotaries.addItem (nullptr, var(), false);
+
+    for (auto& k : cases)
+    {
+        own->targetType->setValueWithData (String (k.type) == "cuelist" ? "carousel" : "cuelist");
+        same->targetType->setValueWithData (k.type);
+        same->targetId->setValue (1);
+        // Columns target cuelists, effects and carousels only.
+        const bool columnOffers = same->targetType->getValueDataAsString() == k.type;
+        for (auto* c : { own, same })
+        {
+            if (c == same && ! columnOffers)
+                continue;
+            for (auto* slider : { &c->fader, c->rotaries.items[0] })
+            {
+                slider->targetType->setValueWithData (c == own ? String (k.type) : "column");
+                slider->targetId->setValue (1);
+                slider->getModeParameter (k.type)->setValueWithData (k.mode);
+            }
+            const int col = c->colNumber->intValue();
+            const String where = String (k.type) + " " + k.mode + (c == own ? " (own target)" : " (same as column)");
+
+            for (auto* p : k.driven)
+                p->setValue (0.0f);
+            columns.setFaderValue (1, col, 0.5f, "", 0, false);
+            for (auto* p : k.driven)
+                EXPECT_FLOAT_EQ (p->floatValue(), k.expected) << "fader, " << where;
+
+            for (auto* p : k.driven)
+                p->setValue (0.0f);
+            columns.setRotaryValue (1, col, 1, 0.5f, "", 0, false);
+            for (auto* p : k.driven)
+                EXPECT_FLOAT_EQ (p->floatValue(), k.expected) << "rotary, " << where;
+            EXPECT_FLOAT_EQ (c->fader.readTargetValue(), 0.5f) << where;
+        }
+    }
+
+    // The moves also pass the pick-up rule from then on: the levels know who set them.
+    own->targetType->setValueWithData ("carousel");
+    own->fader.targetType->setValueWithData ("column");
+    own->fader.carouselAction->setValueWithData ("size");
+    columns.setFaderValue (1, 1, 0.2f, "osc", 0, false);
+    EXPECT_FLOAT_EQ (ca->sizeValue->floatValue(), 0.5f) << "another source, too far off";
+    columns.setFaderValue (1, 1, 0.52f, "osc", 0, false);   // close enough: taken over
+    columns.setFaderValue (1, 1, 0.2f, "osc", 1, false);
+    EXPECT_FLOAT_EQ (ca->sizeValue->floatValue(), 0.2f) << "picked up, then in sequence";
+    EXPECT_EQ (ca->sizeOrigin.getCurrent(), "osc");
+    EXPECT_FALSE (log.anyLineContains ("VirtualFader")) << log.getLines().joinIntoString ("\n");
+}
+
+// Every action a column button offers, on object 1 of each kind, pressed and
+// released through the manager: the state it leaves ("on"/"off", and the
+// speed of effects and carousels) where the action has one.
+TEST_F (VirtualFaderColTest, EveryTargetTheButtonsOfferIsPressed)
+{
+    auto* cl = addCuelist (1);
+    cl->cues.addItem (nullptr, var(), false);
+    auto* e = addEffect (1);
+    auto* ca = CarouselManager::getInstance()->addItem (nullptr, var(), false);
+    auto* m = MapperManager::getInstance()->addItem (nullptr, var(), false);
+    auto* t = TrackerManager::getInstance()->addItem (nullptr, var(), false);
+    for (auto* o : { static_cast<ConsoleItem*> (ca), static_cast<ConsoleItem*> (m), static_cast<ConsoleItem*> (t) })
+        o->id->setValue (1);
+
+    auto stateOf = [&] (const String& kind) -> String
+    {
+        if (kind == "cuelist")  return cl->isOn->boolValue() ? "on" : "off";
+        if (kind == "effect")   return String (e->isOn.load() ? "on " : "off ") + String (e->speed->floatValue());
+        if (kind == "carousel") return String (ca->isOn.load() ? "on " : "off ") + String (ca->speed->floatValue());
+        if (kind == "mapper")   return m->isRunning() ? "on" : "off";
+        return t->isRunning() ? "on" : "off";
+    };
+    auto reset = [&]
+    {
+        cl->kill();
+        e->kill();
+        ca->kill();
+        e->speed->setValue (5.0f);
+        ca->speed->setValue (5.0f);
+        m->stop();
+        t->stop();
+    };
+
+    auto start = [&] (const String& kind)
+    {
+        if (kind == "cuelist")          cl->userGo();
+        else if (kind == "effect")      e->userStart (-1);
+        else if (kind == "carousel")    ca->userStart (-1);
+        else if (kind == "mapper")      m->start();
+        else                            t->start();
+    };
+
+    // running: the target runs before the press. expected null: only that it does no harm.
+    struct Case { const char* type; const char* action; bool running; const char* expected; };
+    std::vector<Case> cases {
+        { "cuelist", "go", false, "on" },           { "cuelist", "goinstant", false, "on" },
+        { "cuelist", "off", true, "off" },          { "cuelist", "toggle", false, "on" },
+        { "cuelist", "toggle", true, "off" },       { "cuelist", "flash", false, nullptr },
+        { "cuelist", "swop", false, nullptr },      { "cuelist", "flashtimed", false, nullptr },
+        { "cuelist", "swoptimed", false, nullptr }, { "cuelist", "goback", true, nullptr },
+        { "cuelist", "gobackinstant", true, nullptr }, { "cuelist", "gorandom", false, "on" },
+        { "cuelist", "load", false, "off" },        { "cuelist", "loadandgo", false, "on" },
+        { "mapper", "start", false, "on" },         { "mapper", "stop", true, "off" },
+        { "mapper", "toggle", false, "on" },        { "tracker", "start", false, "on" },
+        { "tracker", "stop", true, "off" },         { "tracker", "toggle", true, "off" },
+    };
+    for (const char* kind : { "effect", "carousel" })
+        for (auto k : { Case { kind, "start", false, "on 5" }, { kind, "stop", true, "off 5" },
+                        { kind, "toggle", false, "on 5" }, { kind, "toggle", true, "off 5" },
+                        { kind, "flash", false, "off 5" }, { kind, "swop", false, "off 5" },
+                        { kind, "taptempo", false, "off 5" }, { kind, "doublespeed", false, "off 10" },
+                        { kind, "halfspeed", false, "off 2.5" } })
+            cases.push_back (k);
+
+    auto* own = addColumn (1, 1);
+    auto* b = own->aboveButtons.addItem (nullptr, var(), false);
+    b->targetId->setValue (1);
+    b->cueId->setValue (1.0f);      // a load loads cue 1 (-1 would ask in a window)
+    for (auto& k : cases)
+    {
+        reset();
+        b->targetType->setValueWithData (k.type);
+        b->getModeParameter (k.type)->setValueWithData (k.action);
+        const String where = String (k.type) + " " + k.action + (k.running ? " (running)" : "");
+        if (k.running)
+            start (k.type);
+        ASSERT_TRUE (pumpUntil ([&] { return stateOf (k.type).startsWith (k.running ? "on" : "off"); }, 5000)) << where;
+
+        columns.setAboveButtonValue (1, 1, 1, 1.0f, "");
+        columns.setAboveButtonValue (1, 1, 1, 0.0f, "");
+        if (k.expected != nullptr)
+        {
+            EXPECT_TRUE (pumpUntil ([&] { return stateOf (k.type) == k.expected; }, 5000))
+                << where << ": " << stateOf (k.type) << ", not " << k.expected;
+        }
+        if (String (k.action) == "load")
+        {
+            EXPECT_FLOAT_EQ (cl->nextCueId->floatValue(), 1.0f) << where;
+        }
+        b->updateStatus (true);
+        EXPECT_NE (b->lastStatus, 0) << where << ": the button finds its target";
+    }
+    EXPECT_FALSE (log.anyLineContains ("VirtualFader")) << log.getLines().joinIntoString ("\n");
 }
 
 TEST_F (VirtualFaderColTest, ReadBackFollowsTheMode)
