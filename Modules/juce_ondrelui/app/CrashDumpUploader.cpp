@@ -93,13 +93,13 @@ void CrashDumpUploader::timerCallback()
     refreshRecoveryStateInSteps();
 }
 
-void CrashDumpUploader::republishRecoveryState (const String& projectText, const File& projectFile)
+void CrashDumpUploader::republishRecoveryState (const String& projectText, const File& projectFile, std::optional<uint32> textStamp)
 {
     if (! MessageManager::existsAndIsCurrentThread())
         return;
 
     if (auto* crash = getInstanceWithoutCreating())
-        crash->refreshRecoveryState (true, projectText, projectFile);
+        crash->refreshRecoveryState (true, projectText, projectFile, textStamp);
 }
 
 void CrashDumpUploader::republishRecoveryStateInSteps()
@@ -153,7 +153,7 @@ void CrashDumpUploader::notePublished (Engine& engine, uint32 formStamp)
     publishedOnce = true;
 }
 
-void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectText, const File& projectFile)
+void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectText, const File& projectFile, std::optional<uint32> textStamp)
 {
     auto* engine = Engine::mainEngine;
     if (engine == nullptr || engine->isClearing || engine->isLoadingFile)
@@ -165,12 +165,17 @@ void CrashDumpUploader::refreshRecoveryState (bool force, const String& projectT
         return;
 
     prepareCrashFiles (*engine);
-    // What stands for the project now: its stamp before a text is made.
-    const uint32 formStamp = engine->getProjectFormStamp();
+    // The snapshot stands for the stamp taken before its text was made: one
+    // read after it would count as published what another thread set meanwhile.
+    uint32 formStamp = textStamp.value_or (engine->getProjectFormStamp());
     if (projectText.isNotEmpty())
         CrashSignalHandler::publishRecoverySnapshot (projectText);
     else if (projectFile == File() || ! CrashSignalHandler::publishRecoverySnapshotOfFile (projectFile))
-        CrashSignalHandler::publishRecoverySnapshot (engine->textMaker.makeNow().text);
+    {
+        const auto made = engine->textMaker.makeNow();
+        CrashSignalHandler::publishRecoverySnapshot (made.text);
+        formStamp = made.projectStamp;
+    }
     notePublished (*engine, formStamp);
 }
 

@@ -40,8 +40,12 @@ public:
         form to publish in place of a snapshot made from the tree; else
         projectFile, when given and readable, is a file that holds it, copied
         only on a crash (CrashSignalHandler::publishRecoverySnapshotOfFile);
-        else the project's saved text, made now in one go (ProjectTextMaker). */
-    void refreshRecoveryState (bool force = false, const String& projectText = {}, const File& projectFile = {});
+        else the project's saved text, made now in one go (ProjectTextMaker).
+        textStamp: the project's saved-form stamp taken before the given text
+        or file was made (Engine::getProjectFormStamp); what changed after it,
+        on any thread, is not in the snapshot and is published next. */
+    void refreshRecoveryState (bool force = false, const String& projectText = {}, const File& projectFile = {},
+                               std::optional<uint32> textStamp = {});
 
     /** The same as the timer does it, without holding the message thread:
         the crash files and options are published at once, the project's
@@ -55,7 +59,8 @@ public:
         does): after a load or a new session, whose content may have come
         without a change mark. After a load, the text that came with it or
         the file loaded is the snapshot (see refreshRecoveryState). */
-    static void republishRecoveryState (const String& projectText = {}, const File& projectFile = {});
+    static void republishRecoveryState (const String& projectText = {}, const File& projectFile = {},
+                                        std::optional<uint32> textStamp = {});
     /** The same without holding the message thread, after an import of any
         size completed: the project's text is made in steps. */
     static void republishRecoveryStateInSteps();

@@ -241,6 +241,9 @@ Result Engine::runDocumentLoad (bool fromRemote, std::function<void()> read)
 
     isLoadingFile = true;
     openedFromRemote = fromRemote;
+    // Other threads' sets until now are marked before the load: they are the
+    // old project's, never changes of the new one (takeFormAsKept).
+    getProjectFormStamp();
     raise (EngineEvent::START_LOAD_FILE, [] (EngineListener& l) { l.startLoadFile(); });
 
     if (auto* sm = InspectableSelectionManager::mainSelectionManager)
@@ -578,7 +581,7 @@ Engine::FileStamp Engine::FileStamp::of (const File& f)
     return { f.getSize(), f.getLastModificationTime().toMilliseconds() };
 }
 
-void Engine::republishLoadedDocument()
+void Engine::republishLoadedDocument (uint32 loadedStamp)
 {
     const auto stamp = std::exchange (loadedFileStamp, {});
     const String text = std::exchange (loadedDocumentText, {});
@@ -586,7 +589,7 @@ void Engine::republishLoadedDocument()
     // A file load held none of its text, and the snapshot holds none either:
     // it is the file, while the file is still the one that was loaded.
     const bool fileAsRead = stamp.size >= 0 && FileStamp::of (getFile()) == stamp;
-    CrashDumpUploader::republishRecoveryState (text, fileAsRead ? getFile() : File());
+    CrashDumpUploader::republishRecoveryState (text, fileAsRead ? getFile() : File(), loadedStamp);
 }
 
 void Engine::noteLoadLoss (const String& what)
@@ -620,7 +623,7 @@ void Engine::handleAsyncUpdate()
     takeFormAsKept();
     // Right after a load the file itself is the state to recover: reloading
     // it gives what is loaded now, and nothing needs writing out again.
-    republishLoadedDocument();
+    republishLoadedDocument (formStampAtSave);
 
     NLOG ("Engine", "Session loaded in " << String (elapsedSeconds) << "s");
 
@@ -740,7 +743,7 @@ Result Engine::saveDocumentData (const File& file)
     lastChangeTime = nowMs();
     // The file just written holds the project: it is the crash snapshot,
     // rather than the project's text made again and held.
-    CrashDumpUploader::republishRecoveryState ({}, file);
+    CrashDumpUploader::republishRecoveryState ({}, file, stampBefore);
     notifyProjectSaved (savedAsNewFile);
 
     lastFileAbsolutePath = getFile().getFullPathName();
@@ -768,6 +771,7 @@ void Engine::createNewSession()
     loadLosses.clear();
     clear();
     isLoadingFile = true;
+    getProjectFormStamp();   // as at a load's start (runDocumentLoad)
     loadingStartTime = nowMs();
     setupNewSession();
     resetDocumentFile();
@@ -821,7 +825,10 @@ uint32 Engine::getProjectFormStamp()
 
 void Engine::takeFormAsKept()
 {
-    formStampAtSave = formStampAtBackup = getProjectFormStamp();
+    // Without marking other threads' sets first: one that landed meanwhile
+    // (a mapped fader moved while the engine ran again during a load) is
+    // not in what is kept, and moves the stamp once it is marked.
+    formStampAtSave = formStampAtBackup = getSavedFormStamp();
 }
 
 bool Engine::formChangedSinceSaved()
@@ -1059,7 +1066,7 @@ Result Engine::saveBackupFile (int index)
     lastChangeTime = nowMs();
     changedSinceAutosave = false;
     formStampAtBackup = stampBefore;
-    CrashDumpUploader::republishRecoveryState ({}, target);   // as after a save
+    CrashDumpUploader::republishRecoveryState ({}, target, stampBefore);   // as after a save
     autosaveIndex = (autosaveIndex + 1) % jmax (1, options.autosaveCount);
     return Result::ok();
 }
@@ -1118,7 +1125,7 @@ void Engine::finishBackup (const ProjectFileWriter::WriteResult& written, const 
     if (ControllableContainer::getSavedFormChangeCount() == textChangeCount && ! isLoadingFile && ! isClearing)
     {
         lastChangeTime = nowMs();
-        CrashDumpUploader::republishRecoveryState ({}, target);
+        CrashDumpUploader::republishRecoveryState ({}, target, textFormStamp);
     }
 }
 

@@ -77,7 +77,9 @@ public:
         saved (the document's changed mark aside). */
     bool formChangedSinceSaved();
     /** The saved form as it stands is the one kept (a load's end, a new
-        project's built-in content): no change to save or back up. */
+        project's built-in content): no change to save or back up. A set
+        another thread made and the message thread has not marked yet is
+        still a change. */
     void takeFormAsKept();
     /** Whether the auto-save has something to write: a marked change, or a
         saved form that changed since the last backup. */
@@ -335,7 +337,7 @@ private:
     /** Publishes the crash snapshot of the load just completed: the text
         that came with it, else the file while it is the one read, else the
         tree. Forgets both. */
-    void republishLoadedDocument();
+    void republishLoadedDocument (uint32 loadedStamp);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Engine)
 };

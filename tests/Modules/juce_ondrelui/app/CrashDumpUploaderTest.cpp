@@ -320,3 +320,53 @@ TEST (CrashDumpUploader, EveryChangeASaveWritesReachesTheSnapshotTheBackupAndThe
     CrashSignalHandler::setCrashFiles ({}, {});
     CrashDumpUploader::deleteInstance();
 }
+
+// An edit, the backup at the next tick (the snapshot's own tick falling
+// while it is written), and an edit right after its "Saved backup": the
+// next snapshot and the next backup hold the second edit.
+TEST (CrashDumpUploader, AnEditRightAfterABackupReachesTheNextSnapshotAndBackup)
+{
+    lumivar::test::EngineWorld world;
+    auto* layer = static_cast<IntParameter*> (world.engine.addControllable (new IntParameter ("Layer", "", 1, 1, 1000)));
+    world.engine.options.autosaveOnChangeOnly = true;
+    world.engine.options.autosaveCount = 10;
+    const File document = world.file ("show.vesk");
+    const File recovered = world.file ("show_recovered.vesk");
+    ASSERT_TRUE (world.engine.saveDocument (document).wasOk());
+    auto* crash = CrashDumpUploader::getInstance();   // not started: no handler here, no timer
+    crash->refreshRecoveryState (true, {}, document);
+    auto snapshotTick = [crash]
+    {
+        crash->refreshRecoveryStateInSteps();
+        return lumivar::test::pumpUntil ([crash] { return ! crash->isMakingSnapshot(); }, 10000);
+    };
+    auto savedLayer = [] (const File& f) { return (int) lumivar::test::savedParameterValue (JSON::parse (f.loadFileAsString()), "/layer", 1); };
+    const File backupDir = world.file ("show_autosave");
+
+    layer->setValueUndoable (1, 37);
+    ASSERT_TRUE (snapshotTick());
+
+    world.engine.timerCallback (Engine::autosaveTimerID);
+    crash->refreshRecoveryStateInSteps();
+    ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return ! world.engine.isBackupRunning() && ! crash->isMakingSnapshot(); }, 30000));
+    ASSERT_EQ (world.log.countContaining ("Saved backup to "), 1) << lumivar::test::joined (world.log.getLines());
+    EXPECT_EQ (savedLayer (backupDir.getChildFile ("show_autosave_0.vesk")), 37);
+
+    layer->setValueUndoable (37, 38);
+    ASSERT_TRUE (snapshotTick());
+    const auto end = lumivar::test::runInChild ([] {
+        CrashSignalHandler::install();
+        lumivar::test::writeToProtectedPage();
+    });
+    ASSERT_TRUE (end.finished && end.signalled);
+    EXPECT_EQ (savedLayer (recovered), 38);
+
+    lumivar::test::autosaveTick (world);
+    ASSERT_EQ (world.log.countContaining ("Saved backup to "), 2) << lumivar::test::joined (world.log.getLines());
+    EXPECT_EQ (savedLayer (backupDir.getChildFile ("show_autosave_1.vesk")), 38);
+
+    UndoMaster::getInstance()->clearUndoHistory();
+    CrashSignalHandler::clearRecoverySnapshot();
+    CrashSignalHandler::setCrashFiles ({}, {});
+    CrashDumpUploader::deleteInstance();
+}
