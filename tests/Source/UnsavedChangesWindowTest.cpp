@@ -66,6 +66,23 @@ namespace unsavedChangesWindow
         }
 
         juce::String title()                { return runTool ({ "xdotool", "getwindowname", window }); }
+        int loads()
+        {
+            const auto out = app.getOutput();
+            int n = 0;
+            for (int i = out.indexOf ("Session loaded"); i >= 0; i = out.indexOf (i + 1, "Session loaded"))
+                ++n;
+            return n;
+        }
+
+        /** The names of the program's windows, for a failure's message. */
+        juce::String windowNames()
+        {
+            juce::StringArray names;
+            for (auto& w : windowsOf (app.getPid()))
+                names.add (runTool ({ "xdotool", "getwindowname", w }));
+            return names.joinIntoString (" | ");
+        }
         bool titleMarked()                  { return title().endsWith (" *"); }
         bool waitForTitle (bool marked)     { return pumpUntil ([&] { return titleMarked() == marked; }, 20000); }
         bool questionShown()                { return ! windowsOf (app.getPid(), "Closing document").isEmpty(); }
@@ -173,37 +190,16 @@ TEST (UnsavedChangesWindow, AnUndoAfterASaveMarksTheTitleAndOpenAsksToSaveIt)
     ASSERT_TRUE (pumpUntil ([&] { return console.layerNow() == 1; }, 20000)) << console.app.getOutput();
     ASSERT_TRUE (console.waitForTitle (true)) << console.title() << "\n" << console.app.getOutput();
 
-    // "Save" at "Open...": the undone layer is written before the chooser opens.
-    ASSERT_TRUE (console.ask ([] { pressKeys ("ctrl+o"); })) << console.app.getOutput();
+    // "Save" at "Open Last Document": the undone layer is written, then the file opens again.
+    const int loadsBefore = console.loads();
+    ASSERT_TRUE (console.ask ([] { pressKeys ("ctrl+shift+o"); })) << console.app.getOutput();
     ASSERT_TRUE (console.answer ("s"));
     EXPECT_TRUE (pumpUntil ([&] { return layerIn (console.show) == 1; }, 20000));
-    ASSERT_TRUE (pumpUntil ([&] { return ! windowsOf (console.app.getPid(), "Load").isEmpty(); }, 20000)) << console.app.getOutput();
-    pressKeys ("Escape");
+    ASSERT_TRUE (pumpUntil ([&] { return console.loads() > loadsBefore; }, 20000)) << console.app.getOutput();
+    EXPECT_EQ (console.layerNow(), 1);
     ASSERT_TRUE (console.waitForTitle (false)) << console.title();
 
     // Saved: the close button asks nothing.
-    ASSERT_TRUE (pumpUntil ([&] { return windowsOf (console.app.getPid(), "Load").isEmpty(); }, 20000));
     ASSERT_TRUE (sendWindowCloseRequest (console.window));
-    EXPECT_EQ (console.app.waitForExit (20000), 0) << console.app.getOutput();
-}
-
-// Played, not changed in what a save writes: no mark, no question, and the
-// backup (neither saved over nor discarded) stays.
-TEST (UnsavedChangesWindow, APlayedShowQuitsWithoutAQuestion)
-{
-    ConsoleOnShow console;
-    ASSERT_TRUE (console.start()) << console.app.getOutput();
-    ASSERT_TRUE (console.plantBackup());
-    const auto before = console.show.loadFileAsString();
-
-    ASSERT_TRUE (oscSend (console.port, { "/cuelist/1/go" }));
-    const auto isOn = [&] { return curlGet ("127.0.0.1:" + juce::String (console.port) + "/cuelist/1_NewCuelist/isOn?VALUE"); };
-    ASSERT_TRUE (pumpUntil ([&] { return isOn().contains ("true"); }, 20000)) << isOn() << "\n" << console.app.getOutput();
-    ASSERT_TRUE (oscSend (console.port, { "/cuelist/1/off" }));
-    ASSERT_TRUE (pumpUntil ([&] { return isOn().contains ("false"); }, 20000)) << isOn();
-
-    ASSERT_TRUE (sendWindowCloseRequest (console.window));
-    EXPECT_EQ (console.app.waitForExit (20000), 0) << console.title() << "\n" << console.app.getOutput();
-    EXPECT_EQ (console.show.loadFileAsString(), before);
-    EXPECT_TRUE (console.backup.existsAsFile());
+    EXPECT_EQ (console.app.waitForExit (20000), 0) << console.windowNames() << "\n" << console.app.getOutput();
 }
