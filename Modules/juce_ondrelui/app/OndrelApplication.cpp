@@ -631,8 +631,6 @@ void OndrelApplication::quitAfterSaveCheck()
             return;
         }
 
-        if (auto* e = dynamic_cast<Engine*> (engineRef.get()))
-            e->cleanUpAutosaves();
         closeModalComponentsThen ([] { quit(); });
     });
 }

@@ -152,7 +152,6 @@ namespace
                 return;
             }
 
-            eng->cleanUpAutosaves();
             if (id == Cmd::newFile)
             {
                 eng->createNewSession();

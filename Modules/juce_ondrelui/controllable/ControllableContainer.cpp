@@ -665,7 +665,9 @@ void (*ControllableContainer::treeChangeObserver) (Controllable*) = nullptr;
 void ControllableContainer::announceStructureChange()
 {
     // Whether or not anyone is told: a load's members are saved all the same.
-    noteSavedFormChanged();
+    // A lazy member coming into being is no change: its defaults were saved.
+    if (! LazyControllableSlot::isMakingOnThisThread())
+        noteSavedFormChanged();
 
     if (isCurrentlyLoadingData && ! notifyStructureChangeWhenLoadingData)
         return;

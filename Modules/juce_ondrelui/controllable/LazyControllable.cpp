@@ -1,6 +1,16 @@
 namespace juce
 {
 
+namespace
+{
+    thread_local int membersBeingAdded = 0;
+}
+
+bool LazyControllableSlot::isMakingOnThisThread() noexcept
+{
+    return membersBeingAdded > 0;
+}
+
 LazyControllableSlot::LazyControllableSlot (ControllableContainer& o, const Spec& s)
     : owner (o), spec (s)
 {
@@ -33,6 +43,7 @@ Controllable* LazyControllableSlot::make()
         return expected;
 
     auto* c = built.release();
+    const ScopedValueSetter<int> adding (membersBeingAdded, membersBeingAdded + 1);
     owner.addControllable (c, indexToInsertAt());
     return c;
 }

@@ -67,11 +67,13 @@ Engine::Engine (const String& typeName, const String& extension)
     ScriptUtil::getInstance();
 
     startTimer (autosaveTimerID, 60000);
+    startTimer (formWatchTimerID, formWatchPeriodMs);
 }
 
 Engine::~Engine()
 {
     stopTimer (autosaveTimerID);
+    stopTimer (formWatchTimerID);
     cancelPendingUpdate();
     textMaker.cancelRequests();
 
@@ -841,6 +843,27 @@ bool Engine::needsBackup()
     return changedSinceAutosave || getProjectFormStamp() != formStampAtBackup;
 }
 
+void Engine::markChangedWhenFormMoved()
+{
+    if (isLoadingFile || isClearing)
+        return;
+
+    // Read before the stamp: a change counted after it is looked at next time.
+    const uint32 count = ControllableContainer::getSavedFormChangeCount();
+    const bool marked = hasChangedSinceSaved();
+    const bool markDropped = std::exchange (formWatchMarkSeen, marked) && ! marked;
+    if (marked || (count == formWatchCountSeen && ! markDropped))
+        return;
+
+    formWatchCountSeen = count;
+    if (! formChangedSinceSaved())
+        return;
+
+    setChangedFlag (true);
+    formWatchMarkSeen = true;
+    raise (EngineEvent::FILE_CHANGED, [] (EngineListener& l) { l.fileChanged(); });
+}
+
 void Engine::changed()
 {
     FileBasedDocument::changed();
@@ -1138,6 +1161,12 @@ void Engine::restartAutosaveTimer()
 
 void Engine::timerCallback (int timerID)
 {
+    if (timerID == formWatchTimerID)
+    {
+        markChangedWhenFormMoved();
+        return;
+    }
+
     if (timerID != autosaveTimerID || isClearing || isLoadingFile)
         return;
 
@@ -1262,24 +1291,35 @@ Result Engine::saveCopy()
 //==============================================================================
 void Engine::saveIfNeededThen (std::function<void (bool)> next)
 {
-    // Headless, whatever changed the saved form is saved: no undoable step
-    // marks a set from OSC or the network, nor an undo. A window's question
-    // follows the document's mark alone.
-    if (! hasChangedSinceSaved() && (hasMainWindow() || ! formChangedSinceSaved()))
+    // No undoable step marks a set from OSC or the network, nor an undo: the
+    // saved form decides, as the title shows it, without waiting for the watch.
+    markChangedWhenFormMoved();
+    if (! hasChangedSinceSaved())
     {
         next (true);
         return;
     }
 
+    // Backups newer than the file go only once the change is saved or
+    // discarded: until then they may be its only copy.
+    WeakReference<ControllableContainer> self (this);
+    auto cleanUpThen = [self, next] (bool savedOrDiscarded)
+    {
+        if (auto* engine = dynamic_cast<Engine*> (self.get()); engine != nullptr && savedOrDiscarded)
+            engine->cleanUpAutosaves();
+        next (savedOrDiscarded);
+    };
+
     if (hasMainWindow())
     {
-        saveIfNeededAndUserAgreesAsync ([next] (SaveResult r) { next (r == savedOk); });
+        // "Save" and "Discard changes" both answer savedOk.
+        saveIfNeededAndUserAgreesAsync ([cleanUpThen] (SaveResult r) { cleanUpThen (r == savedOk); });
         return;
     }
 
     if (getFile().existsAsFile())
     {
-        next (saveDocument (getFile()).wasOk());
+        cleanUpThen (saveDocument (getFile()).wasOk());
         return;
     }
 

@@ -84,6 +84,11 @@ public:
     /** Whether the auto-save has something to write: a marked change, or a
         saved form that changed since the last backup. */
     bool needsBackup();
+    /** The message thread: raises the document's changed mark when the saved
+        form moved since the load or the last save, so the title and the
+        question of a quit, "New" or "Open" follow every change a save would
+        write. A timer calls it; it reads one counter while nothing moved. */
+    void markChangedWhenFormMoved();
     int64 loadingStartTime = 0;
 
     /** Set from the start of a load (or of a new session) to its completion:
@@ -105,6 +110,8 @@ public:
     bool isLossyLoad() const noexcept           { return lossyLoad; }
 
     static constexpr int autosaveTimerID = 1;
+    static constexpr int formWatchTimerID = 2;
+    static constexpr int formWatchPeriodMs = 200;
     static constexpr int notifierCapacity = 10;
 
     //==============================================================================
@@ -221,7 +228,9 @@ public:
         save, saved, or (with a window) the user chose to discard. A failed
         save or a cancel gives false and keeps the project. Headless, an
         unsaved project with a file is saved there; an untitled one is let go
-        with a warning in the log. */
+        with a warning in the log. A change is any the saved form holds,
+        whatever made it. After a save or a discard, the backups newer than
+        the file are deleted (cleanUpAutosaves); otherwise they stay. */
     void saveIfNeededThen (std::function<void (bool mayProceed)> next);
 
     /** Opens a file after the save-if-needed flow. */
@@ -292,6 +301,9 @@ private:
     int64 markedChanges = 0;
     /** The saved-form stamps that the last load or save, and the last backup, hold. */
     uint32 formStampAtSave = 0, formStampAtBackup = 0;
+    /** What markChangedWhenFormMoved last looked at. */
+    uint32 formWatchCountSeen = 0;
+    bool formWatchMarkSeen = false;
     void restartAutosaveTimer();
 
     PropertySet* preferences = nullptr;

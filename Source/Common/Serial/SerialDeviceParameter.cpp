@@ -55,8 +55,8 @@ void SerialDeviceParameter::updatePortList()
         // The chosen option went with the rebuild.
         setValue (String(), false, false, true);
     }
-    // Ports come and go: what is saved of the choice follows them.
-    noteSavedFormChangedOnAnyThread();
+    // The options are the machine's ports, not the project's: only a change
+    // of the value (which marks itself) is one a save would write.
 }
 
 //==============================================================================

@@ -99,3 +99,26 @@ TEST (LazyControllable, EditorsMakeTheVisibleMembersAndScriptsAll)
     EXPECT_TRUE (object.getDynamicObject()->hasProperty ("second"));
     EXPECT_EQ (owner.names(), "First | Second | A | B | Last");
 }
+
+// Making a member (an editor or a panel asking for it) changes nothing a save
+// writes, for its container or the engine above; a set of its value does.
+TEST (LazyControllable, MakingAMemberLeavesTheSavedFormAsItIs)
+{
+    ScopedMainEngine env;
+    auto* owner = new LazyOwner();
+    env.engine.addChildContainer (owner, true);
+    const auto text = JSON::toString (env.engine.getJSONData());
+    const auto ownerStamp = owner->getSavedFormStamp(), engineStamp = env.engine.getSavedFormStamp();
+    const auto count = ControllableContainer::getSavedFormChangeCount();
+
+    ASSERT_NE (owner->getControllableByName ("first"), nullptr);
+    ASSERT_NE (owner->last.get(), nullptr);
+    EXPECT_EQ (owner->names(), "First | A | B | Last");
+    EXPECT_EQ (JSON::toString (env.engine.getJSONData()), text);
+    EXPECT_EQ (owner->getSavedFormStamp(), ownerStamp);
+    EXPECT_EQ (env.engine.getSavedFormStamp(), engineStamp);
+    EXPECT_EQ (ControllableContainer::getSavedFormChangeCount(), count);
+
+    owner->last->setValue (0.5f);
+    EXPECT_NE (env.engine.getSavedFormStamp(), engineStamp);
+}

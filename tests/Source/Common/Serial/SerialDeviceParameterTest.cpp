@@ -153,3 +153,29 @@ TEST_F (SerialDeviceParameterTest, OtherChoiceWhileLostIsNotOverriddenOnReturn)
     EXPECT_EQ (param.getValueKey(), SerialDeviceParameter::notConnectedKey);
     EXPECT_EQ (param.getCurrentDevice(), nullptr);
 }
+
+// The options are the machine's ports: plugging or unplugging one that is not
+// chosen changes nothing a save writes, while choosing one does.
+TEST_F (SerialDeviceParameterTest, APortListChangeLeavesTheSavedFormAsItIs)
+{
+    juce::ControllableContainer widgetSettings ("Widget");
+    auto* param = new SerialDeviceParameter ("Port", "test");
+    widgetSettings.addControllable (param);
+
+    auto stamp = [&]
+    {
+        juce::OffThreadSavedChanges::noteAll();
+        return widgetSettings.getSavedFormStamp();
+    };
+    const auto before = stamp();
+    widget.plug();
+    ASSERT_TRUE (param->getAllKeys().contains (widget.label()));
+    widget.unplug();
+    ASSERT_FALSE (param->getAllKeys().contains (widget.label()));
+    EXPECT_EQ (stamp(), before);
+
+    widget.plug();
+    ASSERT_TRUE (param->setValueWithKey (widget.label()));
+    EXPECT_NE (stamp(), before);
+    SerialManager::getInstance()->removePort (param->getCurrentDevice());
+}
