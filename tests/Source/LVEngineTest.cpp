@@ -415,7 +415,8 @@ TEST_F (ConsoleEngineTest, ProjectWithEveryManagerComesBackIdenticalAfterSaveAnd
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
 }
 
-// Controls bound to a cuelist follow its rename in every address they save:
+// Controls bound to a cuelist, to a member of one of its parts and to the
+// part itself follow its rename in every address they save:
 // saved before (the kept texts) and after the rename, the file reopens with
 // the controls bound at the new address and no broken link.
 TEST_F (ConsoleEngineTest, ARenamedCuelistsDashboardControlsReopenBoundAtItsNewAddress)
@@ -423,8 +424,9 @@ TEST_F (ConsoleEngineTest, ARenamedCuelistsDashboardControlsReopenBoundAtItsNewA
     auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
     cuelist->id->setValue (2);
     auto* dashboard = DashboardManager::getInstance()->addItem (nullptr, var(), false);
-    for (Controllable* c : { (Controllable*) cuelist->htpLevel, (Controllable*) cuelist->goBtn })
-        dashboard->itemManager.addItem (c->makeDashboardItem(), var(), false);
+    for (DashboardItemTarget* t : std::initializer_list<DashboardItemTarget*> { cuelist->htpLevel, cuelist->goBtn, cuelist->chaserSpeed,
+                                                                                &cuelist->chaserOptions })
+        dashboard->itemManager.addItem (t->makeDashboardItem(), var(), false);
     pumpMessagesFor (20);
 
     const File f = folder.getChildFile ("renamed.vesk");
@@ -442,8 +444,10 @@ TEST_F (ConsoleEngineTest, ARenamedCuelistsDashboardControlsReopenBoundAtItsNewA
                 texts.add (bound->target->stringValue());
         return texts;
     };
-    const StringArray expected { cuelist->htpLevel->getControlAddress(), cuelist->goBtn->getControlAddress() };
-    ASSERT_TRUE (expected[0].startsWith (newAddress + "/") && expected[1].startsWith (newAddress + "/")) << expected.joinIntoString (" ");
+    const StringArray expected { cuelist->htpLevel->getControlAddress(), cuelist->goBtn->getControlAddress(),
+                                 cuelist->chaserSpeed->getControlAddress(), cuelist->chaserOptions.getControlAddress() };
+    for (auto& address : expected)
+        ASSERT_TRUE (address.startsWith (newAddress + "/")) << address;
     EXPECT_EQ (targetsOf (*dashboard), expected);
 
     ASSERT_TRUE (engine.saveDocument (f).wasOk());
