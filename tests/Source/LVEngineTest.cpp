@@ -34,6 +34,7 @@
 #include "Definitions/Bundle/BundleManager.h"
 #include "Definitions/VirtualButton/VirtualButtonManager.h"
 #include "Definitions/VirtualFaderCol/VirtualFaderColManager.h"
+#include <juce_ondrelui/dashboard/DashboardManager.h>
 
 using namespace juce;
 using lumivar::test::ConsoleEngineTest;
@@ -412,6 +413,54 @@ TEST_F (ConsoleEngineTest, ProjectWithEveryManagerComesBackIdenticalAfterSaveAnd
     EXPECT_EQ (CuelistManager::getInstance()->getItemWithID (5)->niceName, "5 - Main");
     EXPECT_FALSE (engine.hasChangedSinceSaved());
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
+}
+
+// Controls bound to a cuelist, to a member of one of its parts and to the
+// part itself follow its rename in every address they save:
+// saved before (the kept texts) and after the rename, the file reopens with
+// the controls bound at the new address and no broken link.
+TEST_F (ConsoleEngineTest, ARenamedCuelistsDashboardControlsReopenBoundAtItsNewAddress)
+{
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    cuelist->id->setValue (2);
+    auto* dashboard = DashboardManager::getInstance()->addItem (nullptr, var(), false);
+    for (DashboardItemTarget* t : std::initializer_list<DashboardItemTarget*> { cuelist->htpLevel, cuelist->goBtn, cuelist->chaserSpeed,
+                                                                                &cuelist->chaserOptions })
+        dashboard->itemManager.addItem (t->makeDashboardItem(), var(), false);
+    pumpMessagesFor (20);
+
+    const File f = folder.getChildFile ("renamed.vesk");
+    ASSERT_TRUE (engine.saveDocument (f).wasOk());
+    const String oldAddress = cuelist->getControlAddress();
+    cuelist->userName->setValue ("Front");
+    const String newAddress = cuelist->getControlAddress();
+    ASSERT_NE (newAddress, oldAddress);
+
+    auto targetsOf = [] (Dashboard& d)
+    {
+        StringArray texts;
+        for (auto* item : d.itemManager.getItemsArray())
+            if (auto* bound = dynamic_cast<DashboardInspectableItem*> (item))
+                texts.add (bound->target->stringValue());
+        return texts;
+    };
+    const StringArray expected { cuelist->htpLevel->getControlAddress(), cuelist->goBtn->getControlAddress(),
+                                 cuelist->chaserSpeed->getControlAddress(), cuelist->chaserOptions.getControlAddress() };
+    for (auto& address : expected)
+        ASSERT_TRUE (address.startsWith (newAddress + "/")) << address;
+    EXPECT_EQ (targetsOf (*dashboard), expected);
+
+    ASSERT_TRUE (engine.saveDocument (f).wasOk());
+    EXPECT_FALSE (f.loadFileAsString().contains (oldAddress + "/")) << f.loadFileAsString();
+
+    log.clear();
+    ASSERT_TRUE (engine.loadDocument (f).wasOk());
+    pumpMessagesFor (50);
+    auto* reopened = DashboardManager::getInstance()->getItemAt (0);
+    ASSERT_NE (reopened, nullptr);
+    EXPECT_EQ (targetsOf (*reopened), expected);
+    EXPECT_FALSE (log.anyLineContains ("Link is broken")) << lumivar::test::joined (log.getLines());
+    EXPECT_FALSE (loggedError()) << lumivar::test::joined (log.getLines());
 }
 
 // What a project file can hold beyond plain names and values (escapes, text

@@ -655,6 +655,11 @@ void ControllableContainer::refreshControlAddresses()
             c->updateControlAddress();
     }
 
+    // As a controllable tells its listeners: what holds this container's
+    // address (a target, a dashboard item) follows a rename above it too.
+    if (auto* root = Engine::mainEngine; root != nullptr && ! root->isClearing)
+        controllableContainerListeners.call ([this] (ControllableContainerListener& l) { l.containerControlAddressChanged (this); });
+
     for (auto& ref : controllableContainers)
         if (auto* cc = ref.get())
             cc->refreshControlAddresses();

@@ -20,6 +20,10 @@ public:
     virtual void controllableStateUpdate (ControllableContainer* /*source*/, Controllable*) {}
     virtual void childStructureChanged (ControllableContainer*) {}
     virtual void childAddressChanged (ControllableContainer*) {}
+    /** The container's own control address changed: it, or a container
+        above it, was renamed or moved. Told by every container of the
+        branch, before any list above has its index of names updated. */
+    virtual void containerControlAddressChanged (ControllableContainer*) {}
     virtual void containerNiceNameChanged (ControllableContainer*) {}
     virtual void containerLoaded (ControllableContainer*) {}
 };

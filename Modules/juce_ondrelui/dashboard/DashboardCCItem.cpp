@@ -32,8 +32,15 @@ void DashboardCCItem::setInspectableInternal (Inspectable* i)
 
 void DashboardCCItem::updateGhostAddress()
 {
-    if (auto* cc = container.get())
+    // A container taken out of the tree keeps the address it had there.
+    if (auto* cc = container.get(); cc != nullptr && isEngineOrChildOfEngine (cc))
         setGhostAddress (cc->getControlAddress());
+}
+
+void DashboardCCItem::containerControlAddressChanged (ControllableContainer* cc)
+{
+    if (cc != nullptr && cc == container.get())
+        updateGhostAddress();
 }
 
 void DashboardCCItem::rebindFromGhostAddress()

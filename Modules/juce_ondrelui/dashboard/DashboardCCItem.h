@@ -25,6 +25,8 @@ public:
     void setInspectableInternal (Inspectable* i) override;
     void updateGhostAddress() override;
     void rebindFromGhostAddress() override;
+    /** The ghost follows a rename of the container or of one above it. */
+    void containerControlAddressChanged (ControllableContainer* cc) override;
     void onDescendantControllableChangedInternal (ControllableContainer* cc, Controllable* c) override;
 
     /** A container and, recursively, everything in it not hidden from remote control. */

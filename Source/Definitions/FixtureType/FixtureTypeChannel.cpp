@@ -1,4 +1,5 @@
 #include "FixtureTypeChannel.h"
+#include "FixtureTypeChannelResolution.h"
 #include "FixtureTypeChannelManager.h"
 #include "FixtureTypeParameters.h"
 #include "FixtureTypeEngineHooks.h"
@@ -27,10 +28,7 @@ FixtureTypeChannel::FixtureTypeChannel (var params)
     channelType = FixtureTypeParameters::makeChannelType (getUniqueNameForNewMember ("Channel type"));
     addControllable (channelType);
 
-    resolution = new EnumParameter (getUniqueNameForNewMember ("Resolution"), "");
-    resolution->addOption ("8bits", "8bits");
-    resolution->addOption ("16bits", "16bits");
-    resolution->addOption ("Fine channel only", "fine");
+    resolution = new FixtureTypeChannelResolution (getUniqueNameForNewMember ("Resolution"), *this);
     addControllable (resolution);
 
     subFixtureId = new IntParameter (getUniqueNameForNewMember ("SubFixture ID"), "0 means not in a subfixture", 0, 0, INT32_MAX);

@@ -20,7 +20,8 @@ public:
 
     juce::BoolParameter* multipleAttributes;
     juce::TargetParameter* channelType;
-    /** Option data "8bits", "16bits" or "fine". */
+    /** Option data "8bits", "16bits" or "fine" (FixtureTypeChannelResolution:
+        "fine" is refused where no coarse channel comes before). */
     juce::EnumParameter* resolution;
     juce::IntParameter* subFixtureId;
     juce::FloatParameter* defaultValue;

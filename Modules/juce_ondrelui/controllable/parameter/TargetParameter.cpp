@@ -92,6 +92,33 @@ ControllableContainer* TargetParameter::findContainer (const String& address) co
     return r->getContainerForAddress (address, true, false, true);
 }
 
+bool TargetParameter::isUnderRoot (Controllable* c) const
+{
+    auto* r = rootContainer.get();
+    auto* parent = c != nullptr ? c->parentContainer.get() : nullptr;
+    return r != nullptr && parent != nullptr && (parent == r || r->isAncestorOf (parent));
+}
+
+bool TargetParameter::isUnderRoot (ControllableContainer* cc) const
+{
+    auto* r = rootContainer.get();
+    return r != nullptr && cc != nullptr && (cc == r || r->isAncestorOf (cc));
+}
+
+template <class Node>
+Node* TargetParameter::linkAnswering (const WeakReference<Node>& link, const String& address) const
+{
+    Node* linked = nullptr;
+    {
+        const SpinLock::ScopedLockType sl (linkLock);
+        linked = link.get();
+    }
+
+    if (linked == nullptr || address.isEmpty() || ! isUnderRoot (linked))
+        return nullptr;
+    return linked->getControlAddress (rootContainer.get()) == address ? linked : nullptr;
+}
+
 //==============================================================================
 void TargetParameter::setRootContainer (WeakReference<ControllableContainer> newRoot, bool engineIfNull, bool doResetValue)
 {
@@ -140,11 +167,14 @@ void TargetParameter::resolveValue()
 
     if (targetType == CONTAINER)
     {
-        linkTargetContainer (text.isEmpty() ? nullptr : findContainer (text));
+        auto* found = linkAnswering (targetContainer, text);
+        linkTargetContainer (found != nullptr || text.isEmpty() ? found : findContainer (text));
         return;
     }
 
-    Controllable* found = text.isEmpty() ? nullptr : findControllable (text);
+    Controllable* found = linkAnswering (target, text);
+    if (found == nullptr && text.isNotEmpty())
+        found = findControllable (text);
     if (found == this)
     {
         NLOGERROR ("TargetParameter", niceName << " : a target parameter cannot target itself (" << text << ")");
@@ -312,12 +342,11 @@ void TargetParameter::setTargetControllable (Controllable* c, bool addToUndo, bo
 
     const String current = getValue().toString();
 
+    // The linked node under a new address keeps its link: only a rename or a
+    // move within the root changes the text; a removal is told by its gone notice.
     if (c != nullptr && c == target.get())
-    {
-        const String address = c->getControlAddress (rootContainer.get());
-        if (address == current || findControllable (address) == nullptr)
+        if (c->getControlAddress (rootContainer.get()) == current || ! isUnderRoot (c))
             return;
-    }
 
     if (c != nullptr && (int) c->type < 0)
         return;
@@ -331,11 +360,8 @@ void TargetParameter::setTargetContainer (ControllableContainer* cc, bool addToU
     const String current = getValue().toString();
 
     if (cc != nullptr && cc == targetContainer.get())
-    {
-        const String address = cc->getControlAddress (rootContainer.get());
-        if (address == current || findContainer (address) == nullptr)
+        if (cc->getControlAddress (rootContainer.get()) == current || ! isUnderRoot (cc))
             return;
-    }
 
     applyChosenAddress (current, cc != nullptr ? cc->getControlAddress (rootContainer.get()) : String(),
                         cc == nullptr, addToUndo, onSelection);
@@ -555,6 +581,11 @@ void TargetParameter::childAddressChanged (ControllableContainer* cc)
 {
     if (cc != nullptr && cc == targetContainer.get())
         setTargetContainer (cc, false, false);
+}
+
+void TargetParameter::containerControlAddressChanged (ControllableContainer* cc)
+{
+    childAddressChanged (cc);
 }
 
 void TargetParameter::controllableControlAddressChanged (Controllable* c)

@@ -104,6 +104,7 @@ public:
     // Tree notifications
     void childStructureChanged (ControllableContainer*) override;
     void childAddressChanged (ControllableContainer* cc) override;
+    void containerControlAddressChanged (ControllableContainer* cc) override;
     void controllableControlAddressChanged (Controllable* c) override;
     void onInspectableGone (Inspectable*) override;
     void fileLoaded() override;
@@ -122,6 +123,14 @@ private:
     Controllable* findControllable (const String& address) const;
     ControllableContainer* findContainer (const String& address) const;
     bool hasLiveTarget() const;
+    /** Whether the node hangs in the root's tree: a rename moves its address
+        there, a removal takes it out. */
+    bool isUnderRoot (Controllable* c) const;
+    bool isUnderRoot (ControllableContainer* cc) const;
+    /** The linked node when it answers to the address already: a rename
+        stores its new address before the lists above index it by name. */
+    template <class Node>
+    Node* linkAnswering (const WeakReference<Node>& link, const String& address) const;
 
     /** Makes the link for either kind of target: one ghost, warning and
         listener discipline for both. */

@@ -546,3 +546,66 @@ TEST (DashboardItems, ARetargetedItemKeepsItsNewTargetsAddressAndBindsOnlyToItsR
     flashers.clear();
     w.main.engine.removeChildContainer (&flashers);
 }
+
+namespace
+{
+    /** A list item with a level, a trigger and a part of its own. */
+    struct DashboardDeepThing : public BaseItem
+    {
+        DashboardDeepThing() : BaseItem ("Deep")
+        {
+            level = new FloatParameter ("Level", "", 0.5, 0.0, 1.0);
+            addControllable (level);
+            go = addTrigger ("Go", "");
+            addChildContainer (&part);
+        }
+
+        FloatParameter* level = nullptr;
+        Trigger* go = nullptr;
+        ControllableContainer part { "Part" };
+    };
+}
+
+// A rename of the list item above the bound objects carries every address the
+// items hold: "/target", the ghost and the bound key. Read back, each form binds
+// without a broken link.
+TEST (DashboardItems, ARenameAboveTheTargetReachesEveryAddressTheItemsSave)
+{
+    DashboardWorld w;
+    BaseManager<DashboardDeepThing> deep ("Deeps");
+    w.main.engine.addChildContainer (&deep, false);
+    auto* thing = deep.addItem (nullptr, var(), false);
+
+    struct Case { const char* kind; DashboardInspectableItem* item; std::function<String()> address; const char* boundKey; };
+    const std::vector<Case> cases {
+        { "parameter", w.put<DashboardInspectableItem> (thing->level), [&] { return thing->level->getControlAddress(); }, "controllable" },
+        { "trigger", w.put<DashboardInspectableItem> (thing->go), [&] { return thing->go->getControlAddress(); }, "controllable" },
+        { "container", w.put<DashboardInspectableItem> (&thing->part), [&] { return thing->part.getControlAddress(); }, "container" },
+    };
+
+    thing->setNiceName ("Front");
+    ASSERT_EQ (thing->level->getControlAddress(), "/deeps/front/level");
+
+    for (auto& c : cases)
+    {
+        ASSERT_NE (c.item, nullptr) << c.kind;
+        const String address = c.address();
+        EXPECT_EQ (c.item->target->stringValue(), address) << c.kind;
+        EXPECT_EQ (c.item->ghostAddress, address) << c.kind;
+
+        const var saved = c.item->getJSONData();
+        EXPECT_EQ (saved[c.boundKey].toString(), address) << c.kind;
+        EXPECT_FALSE (JSON::toString (saved).contains ("/deep/")) << c.kind << ": " << JSON::toString (saved);
+
+        auto* copy = dynamic_cast<DashboardInspectableItem*> (w.dashboard->itemManager.addItemFromJSON (saved, false));
+        ASSERT_NE (copy, nullptr) << c.kind;
+        EXPECT_EQ (copy->inspectable.get(), c.item->inspectable.get()) << c.kind;
+        EXPECT_EQ (copy->target->stringValue(), address) << c.kind;
+        EXPECT_TRUE (copy->target->getWarningText().isEmpty()) << c.kind << ": " << copy->target->getWarningText();
+    }
+    EXPECT_FALSE (w.log.anyLineContains ("Link is broken")) << joined (w.log.getLines());
+
+    w.dashboard->itemManager.clear();
+    deep.clear();
+    w.main.engine.removeChildContainer (&deep);
+}

@@ -43,6 +43,63 @@ TEST_F (TargetFixture, LinksAndFollowsRenamesOfTheTargetAndItsAncestors)
     EXPECT_EQ (target.target.get(), level);
 }
 
+namespace
+{
+/** A list item with a level and a sub-container: a list finds its items by
+    names it keeps in an index of its own. */
+struct TargetListThing : public BaseItem
+{
+    TargetListThing() : BaseItem ("Thing")
+    {
+        level = new FloatParameter ("Level", "", 0.5, 0.0, 1.0);
+        addControllable (level);
+        addChildContainer (&part);
+    }
+
+    FloatParameter* level = nullptr;
+    ControllableContainer part { "Part" };
+};
+} // namespace
+
+// A list item's rename reaches its members' addresses before the list's own
+// index of names: the target's text follows all the same, for a target in
+// the item and one deeper below it.
+TEST_F (TargetFixture, FollowsTheRenameOfAListItemAboveTheTarget)
+{
+    BaseManager<TargetListThing> things ("Things");
+    engine.engine.addChildContainer (&things, false);
+    auto* thing = things.addItem (nullptr, var(), false);
+
+    TargetParameter inPart ("In part", "", "");
+    inPart.targetType = TargetParameter::CONTAINER;
+    target.setValue ("/things/thing/level");
+    inPart.setValue ("/things/thing/part");
+    ASSERT_EQ (target.target.get(), thing->level);
+    ASSERT_EQ (inPart.targetContainer.get(), &thing->part);
+
+    thing->setNiceName ("Front");
+    EXPECT_EQ (target.stringValue(), "/things/front/level");
+    EXPECT_EQ (target.ghostValue, "/things/front/level");
+    EXPECT_EQ (target.target.get(), thing->level);
+    EXPECT_EQ (inPart.stringValue(), "/things/front/part");
+    EXPECT_EQ (inPart.ghostValue, "/things/front/part");
+    EXPECT_EQ (inPart.targetContainer.get(), &thing->part);
+
+    // The saved form holds the new address: read back, it links without a warning.
+    for (auto* t : { &target, &inPart })
+    {
+        TargetParameter loaded ("Loaded", "", "");
+        loaded.targetType = t->targetType;
+        loaded.loadJSONData (t->getJSONData());
+        EXPECT_TRUE (loaded.getWarningText().isEmpty()) << loaded.getWarningText();
+        EXPECT_TRUE (loaded.getLinkedTarget() == thing->level || loaded.getLinkedContainer() == &thing->part);
+    }
+    EXPECT_FALSE (log.anyLineContains ("Link is broken")) << joined (log.getLines());
+
+    things.clear();
+    engine.engine.removeChildContainer (&things);
+}
+
 TEST_F (TargetFixture, BreaksWithTheWarningWhenDeletedAndRelinksWhenRecreated)
 {
     target.setValue ("/group/level");
