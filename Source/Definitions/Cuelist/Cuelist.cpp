@@ -2392,6 +2392,42 @@ void Cuelist::markChannelsDirty (int which)
             markDirty (channel);
 }
 
+void Cuelist::moveManualFader (Parameter* fader)
+{
+    // A go on any thread disengages the faders. It takes the structure lock
+    // first, so holding it here keeps a go from landing between the check of
+    // a fader's flag and its engaging; the flags themselves are the values
+    // lock's, as the transition they steer.
+    const BrainStructureLock structure;
+    bool upEngaged, downEngaged, crossEngaged;
+    {
+        const ScopedLock sl (lock);
+        upEngaged = upFadeEngaged;
+        downEngaged = downFadeEngaged;
+        crossEngaged = crossFadeEngaged;
+    }
+    const bool engaged = fader == upFade ? upEngaged : fader == downFade ? downEngaged : crossEngaged;
+    // A disengaged fader takes over once it passes 0.
+    const float value = fader->floatValue();
+    if (value != 0 && ! engaged)
+        return;
+
+    // The cross fader moves both sides, each at least where its own engaged
+    // fader stands; a side fader at least where the engaged cross fader
+    // stands. The faders run from 0 to 1: a disengaged one counts as 0.
+    auto at = [] (bool isEngaged, Parameter* f) { return isEngaged ? f->floatValue() : 0.0f; };
+    float up = -1, down = -1;
+    if (fader != downFade)
+        up = jmax (value, fader == upFade ? at (crossEngaged, crossFade) : at (upEngaged, upFade));
+    if (fader != upFade)
+        down = jmax (value, fader == downFade ? at (crossEngaged, crossFade) : at (downEngaged, downFade));
+    // May go first; that go disengages them all, and this fader then takes over.
+    setManualFades (up, down);
+
+    const ScopedLock sl (lock);
+    (fader == upFade ? upFadeEngaged : fader == downFade ? downFadeEngaged : crossFadeEngaged) = true;
+}
+
 void Cuelist::setManualFades (float up, float down)
 {
     if (up == -1 && down == -1)
@@ -2556,32 +2592,7 @@ void Cuelist::onOwnParameterChangedInternal (Parameter* p)
     else if (p == upFade || p == downFade || p == crossFade)
     {
         (p == upFade ? upFadeOrigin : p == downFade ? downFadeOrigin : crossFadeOrigin).commit();
-        if (p == upFade && (upFade->floatValue() == 0 || upFadeEngaged))
-        {
-            float u = upFade->floatValue();
-            if (crossFadeEngaged)
-                u = jmax (u, crossFade->floatValue());
-            setManualFades (u, -1);
-            upFadeEngaged = true;
-        }
-        else if (p == downFade && (downFade->floatValue() == 0 || downFadeEngaged))
-        {
-            float d = downFade->floatValue();
-            if (crossFadeEngaged)
-                d = jmax (d, crossFade->floatValue());
-            setManualFades (-1, d);
-            downFadeEngaged = true;
-        }
-        else if (p == crossFade && (crossFade->floatValue() == 0 || crossFadeEngaged))
-        {
-            float u = crossFade->floatValue(), d = u;
-            if (upFadeEngaged)
-                u = jmax (u, upFade->floatValue());
-            if (downFadeEngaged)
-                d = jmax (d, downFade->floatValue());
-            setManualFades (u, d);
-            crossFadeEngaged = true;
-        }
+        moveManualFader (p);
     }
     else if (p == excludeFromGrandMaster)
     {

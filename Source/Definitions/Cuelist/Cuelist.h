@@ -280,6 +280,8 @@ public:
     void setHTPLevel (float v)      { htpLevel->setValue (v); }
     void setLTPLevel (float v)      { ltpLevel->setValue (v); }
     void setFlashLevel (float v)    { flashLevel->setValue (v); }
+    /** The up, down or cross fader moved: it steers the transition once engaged. */
+    void moveManualFader (juce::Parameter* fader);
     void setManualFades (float up, float down);
 
     /** The cuelist's timing, move-in-black list and values, for its commands. */

@@ -210,6 +210,56 @@ TEST (CuelistConcurrency, ARunningChasersSpeedMovesWhileItSteps)
     brain->clearPendingLists();
 }
 
+// The up, down and cross faders, moved on the message thread, while another
+// thread (MIDI, OSC, an interface's action) goes and kills the cuelist: every
+// go disengages the faders, and a disengaged fader takes over once it passes
+// 0. Afterwards a go leaves a fader that has not passed 0 without effect,
+// and one that has steers both sides.
+TEST (CuelistConcurrency, ManualFadersWhileAnotherThreadGoes)
+{
+    CommandWorld w (2, { "Intensity" });
+    auto* brain = w.brain;
+    Cuelist* cl = nullptr;
+    {
+        const BrainStructureLock structure;
+        cl = addCuelistOfCues (2);
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* cue = cl->cues.items[i];
+            w.value ("Intensity", 1.0f, -1, commandOn (cue, i + 1, i + 1));
+            cue->htpInFade->setValue (5.0f);
+        }
+    }
+
+    brain->startEngine();
+    RemoteThread remote (goOrKillCuelistOne (*brain, 5));
+    FloatParameter* faders[] = { cl->upFade, cl->downFade, cl->crossFade };
+    for (int i = 0; i < 120; ++i)
+    {
+        faders[i % 3]->setValue (i % 2 == 0 ? 0.0f : 0.3f + 0.005f * (float) i);
+        const int before = remote.pressesSoFar();
+        ASSERT_TRUE (pumpUntil ([&] { return remote.pressesSoFar() > before; }, 20000)) << "the remote thread is stuck";
+    }
+    remote.stop();
+    brain->stopEngine();
+    pumpMessagesFor (20);
+
+    for (auto* f : faders)
+        f->setValue (0.9f);
+    cl->userGo();
+    cl->crossFade->setValue (0.7f);
+    EXPECT_FALSE (cl->manualFadeActive.load()) << "a go disengaged the cross fader";
+
+    cl->crossFade->setValue (0.0f);
+    cl->crossFade->setValue (0.5f);
+    EXPECT_TRUE (cl->manualFadeActive.load());
+    EXPECT_FLOAT_EQ ((float) cl->manualUpPosition, 0.5f) << "the side faders are disengaged too";
+    EXPECT_FLOAT_EQ ((float) cl->manualDownPosition, 0.5f);
+
+    CuelistManager::getInstance()->clear();
+    brain->clearPendingLists();
+}
+
 // With "MultiThread" on, a chaser's steps (on the engine thread, and an
 // operator's on another) lay their values out and install them in chunks
 // shared by the cycle's jobs, while a crossfading cuelist of the same
