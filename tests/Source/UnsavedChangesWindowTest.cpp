@@ -87,6 +87,7 @@ namespace unsavedChangesWindow
         bool waitForTitle (bool marked)     { return pumpUntil ([&] { return titleMarked() == marked; }, 20000); }
         bool questionShown()                { return ! windowsOf (app.getPid(), "Closing document").isEmpty(); }
         int layerNow()                      { return (int) juce::JSON::parse (curlGet ("127.0.0.1:" + juce::String (port) + layerAddress + "?VALUE"))["VALUE"][0]; }
+        bool cuelistOn()                    { return (bool) juce::JSON::parse (curlGet ("127.0.0.1:" + juce::String (port) + "/cuelist/1_NewCuelist/isOn?VALUE"))["VALUE"][0]; }
 
         /** Sends the keys until the question shows (a busy program can lose a key). */
         bool ask (const std::function<void()>& request)
@@ -202,4 +203,29 @@ TEST (UnsavedChangesWindow, AnUndoAfterASaveMarksTheTitleAndOpenAsksToSaveIt)
     // Saved: the close button asks nothing.
     ASSERT_TRUE (sendWindowCloseRequest (console.window));
     EXPECT_EQ (console.app.waitForExit (20000), 0) << console.windowNames() << "\n" << console.app.getOutput();
+}
+
+// Played, not changed: a cuelist's OFF, which resets its one-shot "Next
+// cue" settings when they hold anything, leaves what a save writes as it
+// was. The title stays clean and the close button quits without a question.
+// (A GO writes its cue's "Last triggered" and the blackout key toggles a
+// saved setting: the file keeps both.)
+TEST (UnsavedChangesWindow, AShowPlayedButNotChangedAsksNothing)
+{
+    ConsoleOnShow console;
+    ASSERT_TRUE (console.start()) << console.app.getOutput();
+    const auto fileBefore = console.show.loadFileAsString();
+
+    for (const char* address : { "/cuelist/1/off", "/cuelist/1/off" })
+        ASSERT_TRUE (oscSend (console.port, { address }));
+    // Answered after the messages before it: they are applied.
+    ASSERT_FALSE (console.cuelistOn());
+
+    // The title follows the saved form within a few of its watch's periods.
+    pumpMessagesFor (1500);
+    EXPECT_FALSE (console.titleMarked()) << console.title() << "\n" << console.app.getOutput();
+
+    ASSERT_TRUE (sendWindowCloseRequest (console.window));
+    EXPECT_EQ (console.app.waitForExit (20000), 0) << console.windowNames() << "\n" << console.app.getOutput();
+    EXPECT_EQ (console.show.loadFileAsString(), fileBefore);
 }

@@ -2041,8 +2041,12 @@ void Cuelist::postAfterGo (Cue* cue)
         for (auto& [weakCue, time] : shown)
             if (auto* q = dynamic_cast<Cue*> (weakCue.get()))
                 q->lastTriggered->setValue (time);
-        c->nextCue->resetValue();
-        c->nextCueId->resetValue();
+        // Empty already (the usual case), a reset would change nothing that
+        // is saved, yet mark the show changed.
+        if (c->nextCue->stringValue().isNotEmpty() || c->nextCue->targetContainer != nullptr)
+            c->nextCue->resetValue();
+        if (c->nextCueId->floatValue() != 0)
+            c->nextCueId->resetValue();
         c->updateConductorTexts();
         if (afterGoShown)
             afterGoShown (c);

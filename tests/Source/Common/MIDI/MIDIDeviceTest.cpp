@@ -9,7 +9,7 @@ using namespace lumivar::test;
 namespace
 {
     /** Writes each callback as one word with its arguments. */
-    struct Recorder : MIDIInputDevice::MIDIInputListener
+    struct MIDICallRecorder : MIDIInputDevice::MIDIInputListener
     {
         StringArray calls;
         void add (const String& s) { calls.add (s); }
@@ -36,7 +36,7 @@ TEST_F (FakeMIDITest, IncomingMessagesGoToOneCallbackEach)
     plugIn ("in-1", {});
     auto* in = manager->getInputDeviceWithID ("in-1");
     ASSERT_NE (in, nullptr);
-    Recorder r;
+    MIDICallRecorder r;
     in->addMIDIInputListener (&r);
     ASSERT_TRUE (in->isOpen());
 
