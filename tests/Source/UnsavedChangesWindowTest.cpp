@@ -6,6 +6,7 @@
 #include "helpers/MessageLoop.h"
 #include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
+#include "helpers/RemoteControlHome.h"
 #include "helpers/TestPaths.h"
 #include "helpers/WebSocketTestClient.h"
 #include "helpers/WindowClose.h"
@@ -51,7 +52,7 @@ namespace unsavedChangesWindow
         {
             if (port <= 0 || ! juce::File (sourceDir()).getChildFile ("docs/examples/first-show.vesk").copyFileTo (show))
                 return false;
-            writeRemoteControlPreferences();
+            homeWithRemoteControl (scratch.home(), port);
             if (! app.start ({ LUMIVAR_APP_PATH, "-forceNoGL", "1", "-f", show.getFullPathName() },
                              { "HOME=" + scratch.home().getFullPathName() })
                 || ! app.waitForOutput ("Session loaded", 30000)
@@ -119,19 +120,6 @@ namespace unsavedChangesWindow
             return backup.getParentDirectory().createDirectory()
                 && show.copyFileTo (backup)
                 && backup.setLastModificationTime (show.getLastModificationTime() + juce::RelativeTime::minutes (1));
-        }
-
-        void writeRemoteControlPreferences()
-        {
-            auto settings = scratch.home().getChildFile (".Lumivar/Lumivar.settings");
-            settings.getParentDirectory().createDirectory();
-            juce::XmlElement xml ("PROPERTIES");
-            auto* value = xml.createNewChildElement ("VALUE");
-            value->setAttribute ("name", "globalSettings");
-            value->setAttribute ("val", "{\"containers\": {\"oscRemoteControl\": {\"parameters\": ["
-                                        "{\"controlAddress\": \"/enabled\", \"value\": true},"
-                                        "{\"controlAddress\": \"/localPort\", \"value\": " + juce::String (port) + "}]}}}");
-            xml.writeTo (settings);
         }
 
         ~ConsoleOnShow()

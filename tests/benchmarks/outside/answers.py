@@ -232,6 +232,22 @@ def wait_for_log(path, text, timeout):
     return False
 
 
+def stop_driver(driver, timeout, result):
+    """Asks a driver still running after its run to stop (SIGINT) and waits
+    up to timeout seconds, then kills it: notes in result whether it was
+    alive ("alive_after_run"), killed ("killed") and its exit code ("exit")."""
+    result["alive_after_run"] = driver.poll() is None
+    if result["alive_after_run"]:
+        driver.send_signal(signal.SIGINT)
+    try:
+        driver.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        driver.kill()
+        driver.wait()
+        result["killed"] = True
+    result["exit"] = driver.returncode
+
+
 def start_console(program_path, show_path, port, autosave_minutes, prefix):
     """Copies the show into a fresh HOME whose settings turn the remote
     control on at port and set "Auto-save time" (its address is

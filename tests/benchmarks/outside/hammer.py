@@ -42,7 +42,6 @@ import json
 import os
 import random
 import re
-import signal
 import socket
 import struct
 import subprocess
@@ -443,16 +442,7 @@ def run(args):
         for t in threads:
             t.join()
         result["sent"] = sum(counts)
-        result["alive_after_run"] = driver.poll() is None
-        if result["alive_after_run"]:
-            driver.send_signal(signal.SIGINT)
-        try:
-            driver.wait(timeout=120)
-        except subprocess.TimeoutExpired:
-            driver.kill()
-            driver.wait()
-            result["killed"] = True
-        result["exit"] = driver.returncode
+        answers.stop_driver(driver, 120, result)
     finally:
         if driver.poll() is None:
             driver.kill()

@@ -18,7 +18,6 @@ import argparse
 import json
 import os
 import random
-import signal
 import socket
 import subprocess
 import sys
@@ -67,17 +66,8 @@ def main():
             sock.sendto(osc_message("/programmer/1_NewProgrammer/clean"), ("127.0.0.1", args.port))
             time.sleep(rng.randint(0, 80) / 1000.0)
             result["rounds"] += 1
-        alive = driver.poll() is None
-        result["alive_after_rounds"] = alive
-        if alive:
-            driver.send_signal(signal.SIGINT)
-        try:
-            driver.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            driver.kill()
-            driver.wait()
-            result["killed"] = True
-        result["exit"] = driver.returncode
+        answers.stop_driver(driver, 60, result)
+        result["alive_after_rounds"] = result.pop("alive_after_run")
     finally:
         if driver.poll() is None:
             driver.kill()
