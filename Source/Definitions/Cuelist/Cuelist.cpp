@@ -1156,12 +1156,16 @@ namespace
 /** What one go works with, from its first step to its last. */
 struct Cuelist::GoState
 {
-    GoState (Cue* c, float delay, float fade, double t) : cue (c), forcedDelay (delay), forcedFade (fade), now (t) {}
+    GoState (Cue* c, float delay, float fade, double t, double inFadeMs, double outFadeMs)
+        : cue (c), forcedDelay (delay), forcedFade (fade), now (t), chaserInFadeMs (inFadeMs), chaserOutFadeMs (outFadeMs) {}
 
     /** Null: the go switches the cuelist off (also once a chaser has run its count). */
     Cue* cue;
     const float forcedDelay, forcedFade;
     const double now;
+    /** A chaser's fade times, read once: every value of a step shares them,
+        whatever "Speed" does meanwhile on another thread. */
+    const double chaserInFadeMs, chaserOutFadeMs;
     String mode;
     bool chaser = false;
     double m = 1;
@@ -1194,7 +1198,7 @@ void Cuelist::go (Cue* cue, float forcedDelay, float forcedFade, double at)
     if (isDeleting)
         return;
 
-    GoState g (cue, forcedDelay, forcedFade, at > 0 ? at : Cue::clockNow());
+    GoState g (cue, forcedDelay, forcedFade, at > 0 ? at : Cue::clockNow(), chaserInFadeMs, chaserOutFadeMs);
     lastGoTime = g.now;
     g.mode = tracking->getValueDataAsString();
     g.chaser = isChaser->boolValue();
@@ -1418,7 +1422,7 @@ void Cuelist::stageCueValues (GoState& g)
         if (g.chaser)
         {
             v->fadeStartTime = (int64) g.now;
-            v->fadeEndTime = (int64) (g.now + g.m * chaserInFadeMs);
+            v->fadeEndTime = (int64) (g.now + g.m * g.chaserInFadeMs);
             v->curve = GoState::shared (g.chaserInCurve, chaserInCopy, chaserFadeInCurve);
         }
         else
@@ -1468,7 +1472,7 @@ void Cuelist::releaseTimes (GoState& g, SubFixtureChannel* channel, double& dela
     }
     else if (g.chaser)
     {
-        fade = chaserOutFadeMs;
+        fade = g.chaserOutFadeMs;
         curve = GoState::shared (g.chaserOutCurve, chaserOutCopy, chaserFadeOutCurve);
     }
     else
@@ -1759,7 +1763,7 @@ void Cuelist::installPlannedValues (GoState& g, const CuelistStepPlan& plan)
     // with none.
     using P = CuelistPlayback;
     const auto start = (int64) g.now;
-    const auto fadeEnd = (int64) (g.now + g.m * chaserInFadeMs);
+    const auto fadeEnd = (int64) (g.now + g.m * g.chaserInFadeMs);
     const FadeCurvePtr& curve = GoState::shared (g.chaserInCurve, chaserInCopy, chaserFadeInCurve);
     const int timing = playback.shareTiming (start, start, fadeEnd, curve, plan.getNumValues());
     transitionEnd = jmax (transitionEnd, (double) fadeEnd);
