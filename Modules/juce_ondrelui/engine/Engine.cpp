@@ -620,6 +620,7 @@ void Engine::handleAsyncUpdate()
 
     raise (EngineEvent::END_LOAD_FILE, [] (EngineListener& l) { l.endLoadFile(); });
     isLoadingFile = false;
+    holdsAShow = true;
     // What the load itself marked is no change for "Auto-save on change only".
     changedSinceAutosave = false;
     takeFormAsKept();
@@ -713,6 +714,7 @@ Result Engine::saveDocumentData (const File& file)
 
     // Taken before: a change made meanwhile on another thread is still to save.
     const uint32 stampBefore = getProjectFormStamp();
+    const auto changesBefore = markedChanges;
     const auto written = writeProjectFile (file, getDocumentOptions().compressFile);
     if (written.outcome == ProjectFileWriter::Outcome::tooDeep)
     {
@@ -737,6 +739,13 @@ Result Engine::saveDocumentData (const File& file)
         setFile (file);
     lossyLoad = false;
     formStampAtSave = stampBefore;
+    // A save is a kept copy, as a backup is: nothing is backed up until the next change.
+    lastSavedFile = file;
+    ++savesMade;
+    holdsAShow = true;
+    formStampAtBackup = stampBefore;
+    if (markedChanges == changesBefore)
+        changedSinceAutosave = false;
 
     setLastDocumentOpened (file);
     setChangedFlag (false);
@@ -838,14 +847,24 @@ bool Engine::formChangedSinceSaved()
     return getProjectFormStamp() != formStampAtSave;
 }
 
+bool Engine::holdsUnsavedChange()
+{
+    return hasChangedSinceSaved() || formChangedSinceSaved();
+}
+
 bool Engine::needsBackup()
 {
     return changedSinceAutosave || getProjectFormStamp() != formStampAtBackup;
 }
 
+bool Engine::savedFileHolds (const BackupInWriter& backup) const
+{
+    return savesMade != backup.savesBefore && backup.project == lastSavedFile;
+}
+
 void Engine::markChangedWhenFormMoved()
 {
-    if (isLoadingFile || isClearing)
+    if (isLoadingFile || isClearing || ! holdsAShow)
         return;
 
     // Read before the stamp: a change counted after it is looked at next time.
@@ -1070,6 +1089,10 @@ File Engine::getDueBackupTarget (int index)
     const File project = getFile();
     if ((getDocumentOptions().autosaveOnChangeOnly && ! needsBackup()) || ! project.existsAsFile())
         return {};
+    // What the file holds is kept already: a backup of it would only make
+    // the next opening ask to restore what it opens anyway.
+    if (! holdsUnsavedChange())
+        return {};
 
     return getAutosaveFolder (project).getChildFile (project.getFileNameWithoutExtension() + "_autosave_" + String (index) + fileExtension);
 }
@@ -1118,8 +1141,17 @@ bool Engine::startBackupInBackground (int index)
             return;
         }
 
+        // Saved (or opened again) since the tick: the file holds this very form.
+        if (! isLaterForm (made.projectStamp, engine->formStampAtSave) && ! engine->hasChangedSinceSaved())
+        {
+            engine->backupRunning = false;
+            engine->changedSinceAutosave = false;
+            return;
+        }
+
         // Written as saveBackupFile writes it: indented, whatever "Compress file" says.
         const auto changesAtText = engine->markedChanges;
+        engine->backupInWriter = { target, project, engine->savesMade, nowMs(), true };
         engine->textWriter.write (target, made.text, false, [self, target, made, changesAtText] (const ProjectFileWriter::WriteResult& written)
         {
             if (auto* e = dynamic_cast<Engine*> (self.get()))
@@ -1133,6 +1165,17 @@ void Engine::finishBackup (const ProjectFileWriter::WriteResult& written, const 
                            int64 changesAtText)
 {
     backupRunning = false;
+    // A quit, "New" or "Open" waited for it and settled it.
+    if (! std::exchange (backupInWriter.pending, false))
+        return;
+
+    // Saved while it was written: the file holds all of it, so it goes.
+    if (written.wasWritten() && savedFileHolds (backupInWriter))
+    {
+        target.deleteFile();
+        return;
+    }
+
     const auto options = getDocumentOptions();
     if (reportSideFile (written, target, options.logAutosave ? "Saved backup to " : "").failed())
         return;
@@ -1140,7 +1183,9 @@ void Engine::finishBackup (const ProjectFileWriter::WriteResult& written, const 
     // A change marked after the text was made is not in the backup: it is still to save.
     if (markedChanges == changesAtText)
         changedSinceAutosave = false;
-    formStampAtBackup = textFormStamp;
+    // A save since the text is the later kept copy.
+    if (isLaterForm (textFormStamp, formStampAtBackup))
+        formStampAtBackup = textFormStamp;
     autosaveIndex = (autosaveIndex + 1) % jmax (1, options.autosaveCount);
 
     // The file holds the project while nothing changed since its text: it
@@ -1289,8 +1334,33 @@ Result Engine::saveCopy()
 }
 
 //==============================================================================
+void Engine::settleBackupInWriter (bool cleanUpFollows)
+{
+    // Otherwise its completion tells of it as usual.
+    if (! backupInWriter.pending || ! (cleanUpFollows || savedFileHolds (backupInWriter)))
+        return;
+
+    if (! textWriter.waitUntilIdle (backupSettleTimeoutMs))
+    {
+        NLOGWARNING ("Engine", "The auto-save to " << backupInWriter.target.getFullPathName() << " is still being written after "
+                               << backupSettleTimeoutMs / 1000 << " s: it is left to land as it is.");
+        return;
+    }
+
+    // Its completion, still to come (if the loop lives), finds it settled.
+    const auto landed = std::exchange (backupInWriter, {});
+    // Only what this write made (a failed one left an older file there);
+    // file times here have whole seconds.
+    if (savedFileHolds (landed) && landed.target.existsAsFile()
+        && landed.target.getLastModificationTime().toMilliseconds() >= landed.handedAtMs - landed.handedAtMs % 1000)
+        landed.target.deleteFile();
+}
+
 void Engine::saveIfNeededThen (std::function<void (bool)> next)
 {
+    // A backup on its way that a save holds goes first: nothing may be asked.
+    settleBackupInWriter (false);
+
     // No undoable step marks a set from OSC or the network, nor an undo: the
     // saved form decides, as the title shows it, without waiting for the watch.
     markChangedWhenFormMoved();
@@ -1306,7 +1376,11 @@ void Engine::saveIfNeededThen (std::function<void (bool)> next)
     auto cleanUpThen = [self, next] (bool savedOrDiscarded)
     {
         if (auto* engine = dynamic_cast<Engine*> (self.get()); engine != nullptr && savedOrDiscarded)
+        {
+            // One on its way lands before the clean-up, which removes it with the rest.
+            engine->settleBackupInWriter (true);
             engine->cleanUpAutosaves();
+        }
         next (savedOrDiscarded);
     };
 

@@ -81,6 +81,11 @@ public:
         another thread made and the message thread has not marked yet is
         still a change. */
     void takeFormAsKept();
+    /** Whether a save would write what the file does not hold: the
+        document's changed mark, or a saved form moved since the load or the
+        last save. What a quit, "New" or "Open" asks about, and what a backup
+        keeps: while it is false no backup is written. */
+    bool holdsUnsavedChange();
     /** Whether the auto-save has something to write: a marked change, or a
         saved form that changed since the last backup. */
     bool needsBackup();
@@ -301,9 +306,38 @@ private:
     int64 markedChanges = 0;
     /** The saved-form stamps that the last load or save, and the last backup, hold. */
     uint32 formStampAtSave = 0, formStampAtBackup = 0;
+    /** The file the last save wrote, and the saves made so far. */
+    File lastSavedFile;
+    int64 savesMade = 0;
+    /** Stamps only grow: whether a is a later form than b. */
+    static bool isLaterForm (uint32 a, uint32 b) noexcept     { return (int32) (a - b) > 0; }
+
+    /** The backup whose text is with the writer, until its outcome is
+        settled (by its completion, or by settleBackupInWriter). */
+    struct BackupInWriter
+    {
+        File target, project;
+        int64 savesBefore = 0;
+        int64 handedAtMs = 0;
+        bool pending = false;
+    };
+    BackupInWriter backupInWriter;
+    /** Whether the project's file holds everything the backup's text holds:
+        that file was saved after the text was made. */
+    bool savedFileHolds (const BackupInWriter& backup) const;
+    /** Lets the backup with the writer land before a quit, "New" or "Open"
+        goes on (the loop may end before its completion comes): one that a
+        save of its file holds goes, as its completion would have made it
+        go. With cleanUpFollows (after a save or a discard) any one lands
+        first; otherwise only one that a save holds is waited for. */
+    void settleBackupInWriter (bool cleanUpFollows);
+    static constexpr int backupSettleTimeoutMs = 10000;
     /** What markChangedWhenFormMoved last looked at. */
     uint32 formWatchCountSeen = 0;
     bool formWatchMarkSeen = false;
+    /** Set when a load or a new session first completes: until then the
+        engine holds no show (a restore question waits at the start). */
+    bool holdsAShow = false;
     void restartAutosaveTimer();
 
     PropertySet* preferences = nullptr;

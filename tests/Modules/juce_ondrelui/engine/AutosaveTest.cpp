@@ -6,11 +6,32 @@
 #include "Modules/juce_ondrelui/manager/ManagerFixtures.h"
 #include "helpers/SavedParameter.h"
 
+namespace juce
+{
+    // JUCE's own step of its message loop (Linux): one message, or none.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 using namespace juce;
 using lumivar::test::EngineWorld;
 
 namespace
 {
+/** Delivers one message at a time until the predicate holds: what a message
+    posts (a writer's outcome) is never delivered with it. */
+bool dispatchUntil (const std::function<bool()>& predicate, int timeoutMs)
+{
+    const auto deadline = Time::getMillisecondCounter() + (uint32) timeoutMs;
+    while (! predicate())
+    {
+        if (Time::getMillisecondCounter() >= deadline)
+            return predicate();
+        if (! dispatchNextMessageOnSystemQueue (true))
+            Thread::sleep (1);
+    }
+    return true;
+}
+
 /** A saved project of the world's engine, with a change pending. */
 File savedChangedProject (EngineWorld& world)
 {
@@ -249,4 +270,83 @@ TEST (Autosave, RestoreAndCleanUp)
     world.engine.cleanUpAutosaves();
     EXPECT_FALSE (autosave.exists());
     EXPECT_TRUE (autosaveFile (world, 1).existsAsFile());
+}
+
+// A save is a kept copy, as a backup is: no tick after it backs up what the
+// file holds, "on change only" or not, until the next change; a backup whose
+// text was made before the save goes when it lands, and a quit right after
+// the save waits for it and lets it go.
+TEST (Autosave, ASaveIsAKeptCopy)
+{
+    EngineWorld world;
+    auto* level = static_cast<FloatParameter*> (world.engine.addControllable (new FloatParameter ("Level", "", 0.0, 0.0, 10.0)));
+    const File project = world.file ("show.vesk");
+    const File folder = world.file ("show_autosave");
+    auto backupLines = [&] { return world.log.countContaining ("Saved backup to "); };
+    auto backupsNewerThanTheFile = [&]
+    {
+        int n = 0;
+        for (auto& f : folder.findChildFiles (File::findFiles, false, "*.vesk"))
+            n += f.getLastModificationTime() > project.getLastModificationTime() ? 1 : 0;
+        return n;
+    };
+    // File times have whole seconds here: a file written later is newer only a second on.
+    auto nextSecond = [] { const auto s = Time::currentTimeMillis() / 1000; while (Time::currentTimeMillis() / 1000 == s) Thread::sleep (5); };
+
+    for (const bool onChangeOnly : { true, false })
+    {
+        SCOPED_TRACE (onChangeOnly ? "on change only" : "every tick");
+        world.engine.options.autosaveOnChangeOnly = onChangeOnly;
+        folder.deleteRecursively();
+        const int linesBefore = backupLines();
+
+        level->setValue (level->floatValue() + 1.0f);
+        world.engine.changed();
+        ASSERT_TRUE (world.engine.saveDocument (project).wasOk());
+        for (int tick = 0; tick < 2; ++tick)
+            lumivar::test::autosaveTick (world);
+        EXPECT_EQ (backupLines(), linesBefore) << "saved: nothing to back up";
+        world.engine.saveBackupFile (world.engine.autosaveIndex);
+        EXPECT_EQ (backupLines(), linesBefore) << "nor at once";
+
+        // The next change is backed up.
+        nextSecond();
+        level->setValue (level->floatValue() + 1.0f);
+        lumivar::test::autosaveTick (world);
+        EXPECT_EQ (backupLines(), linesBefore + 1);
+        EXPECT_EQ (backupsNewerThanTheFile(), 1);
+    }
+
+    // A backup made of a change, the save coming while it is written: it
+    // lands after the file, holding no more, and goes.
+    for (const bool quitAtOnce : { false, true })
+    {
+        SCOPED_TRACE (quitAtOnce ? "a quit right after the save" : "the backup lands later");
+        world.engine.options.autosaveOnChangeOnly = true;
+        folder.deleteRecursively();
+        const int linesBefore = backupLines();
+        level->setValue (level->floatValue() + 1.0f);
+        nextSecond();
+        world.engine.timerCallback (Engine::autosaveTimerID);
+        ASSERT_TRUE (dispatchUntil ([&] { return ! world.engine.textMaker.isMaking(); }, 30000));
+        ASSERT_TRUE (world.engine.isBackupRunning()) << "with the writer";
+        ASSERT_TRUE (world.engine.saveDocument (project).wasOk());
+        // Written meanwhile; its outcome is still to be told.
+        auto backups = [&] { return folder.findChildFiles (File::findFiles, false, "*.vesk").size(); };
+        ASSERT_TRUE (world.engine.textWriter.waitUntilIdle (30000));
+        ASSERT_EQ (backups(), 1) << "the backup landed";
+
+        if (quitAtOnce)
+        {
+            bool proceeded = false;
+            world.engine.saveIfNeededThen ([&] (bool mayProceed) { proceeded = mayProceed; });
+            EXPECT_TRUE (proceeded);
+            EXPECT_EQ (backups(), 0) << "gone before the quit goes on";
+        }
+        ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return ! world.engine.isBackupRunning(); }, 30000));
+        lumivar::test::drainMessages();
+        EXPECT_EQ (backups(), 0);
+        EXPECT_EQ (backupLines(), linesBefore) << "nothing was kept to tell of";
+        EXPECT_FALSE (world.log.anyLineContains ("!!!")) << lumivar::test::joined (world.log.getLines());
+    }
 }

@@ -89,8 +89,9 @@ TEST (KeptCopies, ASetOnAnotherThreadWhileACopyIsMadeIsKeptByTheNextCopies)
     struct Case { const char* name; std::function<void()> copy; File copied; bool setsWhileMade = true; };
     const Case cases[] {
         { "a save", [&] { ASSERT_TRUE (world.engine.saveDocument (document).wasOk()); }, document },
-        { "a backup made in the background", [&] { lumivar::test::autosaveTick (world); }, backup },
-        { "a backup written at once", [&] { ASSERT_TRUE (world.engine.saveBackupFile (0).wasOk()); }, backup },
+        // A backup keeps only what the file does not hold: a change comes first.
+        { "a backup made in the background", [&] { level->setValue (++lastSet); lumivar::test::autosaveTick (world); }, backup },
+        { "a backup written at once", [&] { level->setValue (++lastSet); ASSERT_TRUE (world.engine.saveBackupFile (0).wasOk()); }, backup },
         { "the snapshot made in steps", [&]
             {
                 crash->refreshRecoveryStateInSteps (true);

@@ -164,14 +164,16 @@ TEST (ProjectFileSafety, AFileThatLoadedWithLossesIsNeverSavedOverUnasked)
         world.engine.changed();
         lumivar::test::autosaveTick (world);
 
-        // The backups go on in their own folder either way.
-        EXPECT_EQ (world.file ("show_autosave").findChildFiles (File::findFiles, false).size(), 2) << c.name;
-
+        // A sound file is saved at each tick, which leaves nothing to back up;
+        // the backups of the other go on in their own folder.
+        const auto backups = world.file ("show_autosave").findChildFiles (File::findFiles, false).size();
         if (c.loss == nullptr)
         {
             EXPECT_NE (project.loadFileAsString(), c.content) << c.name << ": autosaved as usual";
+            EXPECT_EQ (backups, 0) << c.name;
             continue;
         }
+        EXPECT_EQ (backups, 2) << c.name;
 
         EXPECT_EQ (project.loadFileAsString(), c.content) << c.name;
         EXPECT_EQ (world.log.count ("Engine::!!show.vesk loaded without " + String (c.loss)
