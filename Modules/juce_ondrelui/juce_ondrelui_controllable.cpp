@@ -13,6 +13,7 @@
 #include "controllable/parameter/ui/DoubleSliderUI.h"
 #include "controllable/parameter/ui/TripleSliderUI.h"
 #include "controllable/parameter/ui/TargetParameterUI.h"
+#include "controllable/LazySlotList.h"
 
 #include "controllable/AddressStamp.cpp"
 #include "controllable/SavedText.cpp"
@@ -36,7 +37,6 @@
 #include "controllable/parameter/NetworkInterfaceParameter.cpp"
 #include "controllable/parameter/Trigger.cpp"
 #include "controllable/parameter/RemoteValueCheck.cpp"
-#include "controllable/LazySlotList.h"
 #include "controllable/SavedItemCopies.cpp"
 #include "controllable/LazyMemberDefaults.cpp"
 #include "controllable/LazyControllable.cpp"

@@ -671,7 +671,7 @@ void ControllableContainer::announceStructureChange()
 {
     // Whether or not anyone is told: a load's members are saved all the same.
     // A lazy member coming into being is no change: its defaults were saved.
-    if (! LazyControllableSlot::isMakingOnThisThread())
+    if (! LazySlotList::isMakingOnThisThread())
         noteSavedFormChanged();
 
     if (isCurrentlyLoadingData && ! notifyStructureChangeWhenLoadingData)
@@ -1006,7 +1006,8 @@ void ControllableContainer::addChildContainer (ControllableContainer* c, bool ow
     c->addControllableContainerListener (this);
     c->addAsyncWarningTargetListener (this);
     c->setParentContainer (this);
-    noteSavedFormChanged();
+    if (! LazySlotList::isMakingOnThisThread())
+        noteSavedFormChanged();
 
     if (root != nullptr && ! root->isLoadingFile && c->getWarningText ("*").isNotEmpty())
         propagateWarningChange (c);
@@ -1167,7 +1168,7 @@ void ControllableContainer::onParameterValueChanged (Parameter* p)
 
     if (p->parentContainer.get() == this)
     {
-        if (p->savesItsValue())
+        if (p->savesItsValue() && ! p->isRetellingItsValue())
             noteSavedFormChanged();
         onOwnParameterChanged (p);
         propagateControllableFeedbackUpdate (p);
@@ -1321,8 +1322,8 @@ void ControllableContainer::initScriptObject (DynamicObject& d)
 
 void ControllableContainer::setEditorCollapsed (bool collapsed)
 {
-    editorIsCollapsed = collapsed;
-    noteSavedFormChanged();
+    if (std::exchange (editorIsCollapsed, collapsed) != collapsed)
+        noteSavedFormChanged();
     postContainerEvent (ContainerAsyncEvent::EDITOR_COLLAPSE_CHANGED);
 }
 

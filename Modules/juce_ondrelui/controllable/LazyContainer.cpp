@@ -33,6 +33,8 @@ ControllableContainer* LazyContainerSlot::make()
     if (auto* c = getIfMade())
         return c;
 
+    // Built and added as the defaults a save wrote: no change of the saved form.
+    const LazySlotList::ScopedMaking making;
     std::unique_ptr<ControllableContainer> built;
     {
         const ControllableContainer::ScopedNaming naming (namesKept);

@@ -1,16 +1,6 @@
 namespace juce
 {
 
-namespace
-{
-    thread_local int membersBeingAdded = 0;
-}
-
-bool LazyControllableSlot::isMakingOnThisThread() noexcept
-{
-    return membersBeingAdded > 0;
-}
-
 LazyControllableSlot::LazyControllableSlot (ControllableContainer& o, const Spec& s)
     : owner (o), spec (s)
 {
@@ -37,13 +27,14 @@ Controllable* LazyControllableSlot::make()
     if (auto* c = getIfMade())
         return c;
 
+    // Built and added as the defaults a save wrote: no change of the saved form.
+    const LazySlotList::ScopedMaking making;
     std::unique_ptr<Controllable> built (spec.build());
     Controllable* expected = nullptr;
     if (! made.compare_exchange_strong (expected, built.get(), std::memory_order_acq_rel))
         return expected;
 
     auto* c = built.release();
-    const ScopedValueSetter<int> adding (membersBeingAdded, membersBeingAdded + 1);
     owner.addControllable (c, indexToInsertAt());
     return c;
 }

@@ -45,9 +45,6 @@ public:
 
     Controllable* getIfMade() const noexcept    { return made.load (std::memory_order_acquire); }
     Controllable* make();
-    /** True while this thread adds a member it made: a save wrote its
-        defaults before, so the saved form does not change. */
-    static bool isMakingOnThisThread() noexcept;
 
     const char* getNiceName() const noexcept    { return spec.niceName; }
     bool isHidden() const noexcept              { return spec.hidden; }

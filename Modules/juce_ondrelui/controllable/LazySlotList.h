@@ -8,6 +8,25 @@ namespace juce
     declaration order, kept under the owner's lock. */
 namespace LazySlotList
 {
+    /** This thread's count of members its slots are making (building and adding). */
+    inline int& membersBeingMade() noexcept
+    {
+        static thread_local int count = 0;
+        return count;
+    }
+
+    /** While one lives, this thread builds and adds a member its slot makes:
+        a save wrote the member's defaults before, so the saved form does not
+        change, whatever the build sets of its own. */
+    struct ScopedMaking
+    {
+        ScopedMaking() noexcept     { ++membersBeingMade(); }
+        ~ScopedMaking()             { --membersBeingMade(); }
+        JUCE_DECLARE_NON_COPYABLE (ScopedMaking)
+    };
+
+    inline bool isMakingOnThisThread() noexcept    { return membersBeingMade() > 0; }
+
     template <class Slot>
     void append (Slot*& head, Slot* slot, Slot* Slot::* next)
     {

@@ -29,6 +29,11 @@ void OffThreadSavedChanges::remove (ControllableContainer& c) { remove (c, c.off
 
 void OffThreadSavedChanges::add (Inspectable& object, std::atomic<bool>& listed)
 {
+    // A lazy member being made sets its own first values: its defaults, which
+    // a save wrote already. Listed, they would mark the tree it joins since.
+    if (LazySlotList::isMakingOnThisThread())
+        return;
+
     // Counted at once: a text made meanwhile is known to be older than the project.
     ControllableContainer::countSavedFormChangeElsewhere();
     if (listed.exchange (true))

@@ -318,13 +318,27 @@ bool Parameter::savesItsValue() const noexcept
     return alwaysSaveValue || (savable && ! feedbackOnly);
 }
 
+namespace
+{
+    /** Whether a notice of this parameter goes out here and now: on the
+        message thread, or while this thread holds the message thread still to
+        build a lazy member (an expression filling its script objects). What
+        the member's build sets reaches only the member then, as on the message
+        thread; later, it would reach the tree the member joined meanwhile. */
+    bool noticeGoesOutHere (MessageManager& mm)
+    {
+        return mm.isThisTheMessageThread()
+            || (LazySlotList::isMakingOnThisThread() && mm.currentThreadHasLockedMessageManager());
+    }
+}
+
 void Parameter::noteValueStored (bool told)
 {
     // Told on the message thread, its container marks its saved form changed;
     // a silent set tells no one, yet a save writes the value all the same.
     // Elsewhere the notice comes later: the message thread marks it first.
     auto* mm = MessageManager::getInstanceWithoutCreating();
-    if (mm == nullptr || mm->isThisTheMessageThread())
+    if (mm == nullptr || noticeGoesOutHere (*mm))
     {
         if (! told)
             noteSavedFormChanged();
@@ -647,7 +661,7 @@ void Parameter::notifyValueChanged()
     if (mm->hasStopMessageBeenSent())
         return;
 
-    if (mm->isThisTheMessageThread())
+    if (noticeGoesOutHere (*mm))
     {
         deliverValueChange();
         return;
@@ -695,7 +709,7 @@ void Parameter::deliverValueChange()
 void Parameter::notifyRangeChanged()
 {
     auto* mm = MessageManager::getInstanceWithoutCreating();
-    if (mm == nullptr || mm->isThisTheMessageThread())
+    if (mm == nullptr || noticeGoesOutHere (*mm))
     {
         deliverRangeChange();
         return;

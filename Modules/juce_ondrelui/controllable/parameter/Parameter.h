@@ -110,6 +110,9 @@ public:
     bool hasDataToSave() override;
     /** Whether its saved form holds its value (when set away from the default). */
     bool savesItsValue() const noexcept;
+    /** True while a set only tells the listeners anew of the value it holds
+        (a target linked again under the address it had): the saved form stays. */
+    virtual bool isRetellingItsValue() const noexcept   { return false; }
     var getJSONDataInternal() override;
     void loadJSONDataInternal (var data) override;
     void applyDefinition (var definition) override;

@@ -390,8 +390,10 @@ void GenericControllableContainerEditor::setCollapsed (bool value, bool force, b
     if (cc == nullptr || isRoot || ! cc->editorCanBeCollapsed || (cc->editorIsCollapsed == value && ! force))
         return;
 
-    cc->editorIsCollapsed = value;
-    cc->noteSavedFormChanged();
+    // Forced, it only shows what the container holds (an editor being made):
+    // the saved form moves with a real fold or unfold alone.
+    if (std::exchange (cc->editorIsCollapsed, value) != value)
+        cc->noteSavedFormChanged();
     if (collapseButton != nullptr)
         collapseButton->setVisible (! value);
     if (expandButton != nullptr)
