@@ -451,6 +451,11 @@ void LookAndFeelOD::drawDocumentWindowTitleBar (DocumentWindow& window, Graphics
 {
     g.fillAll (Colour (0xFF222222));
 
+    // A window narrower than its buttons leaves no title space, and one lower
+    // than the bar's margin a bar of no height: what does not fit is left out.
+    if (h <= 0 || titleSpaceW <= 0)
+        return;
+
     const Font font ((float) h * 0.65f, Font::bold);
     g.setFont (font);
 
@@ -460,6 +465,10 @@ void LookAndFeelOD::drawDocumentWindowTitleBar (DocumentWindow& window, Graphics
     {
         iconH = (int) font.getHeight();
         iconW = icon->getWidth() * iconH / icon->getHeight() + 4;
+        // An icon wider than the whole title space would cover the buttons:
+        // the title gets the space instead.
+        if (iconW > titleSpaceW)
+            iconW = 0;
     }
 
     textW = jmin (titleSpaceW, textW + iconW);
@@ -467,13 +476,16 @@ void LookAndFeelOD::drawDocumentWindowTitleBar (DocumentWindow& window, Graphics
     if (textX + textW > titleSpaceX + titleSpaceW)
         textX = titleSpaceX + titleSpaceW - textW;
 
-    if (icon != nullptr && icon->isValid())
+    if (iconW > 0)
     {
         g.setOpacity (window.isActiveWindow() ? 1.0f : 0.6f);
         g.drawImageWithin (*icon, textX, (h - iconH) / 2, iconW, iconH, RectanglePlacement::centred, false);
         textX += iconW;
         textW -= iconW;
     }
+
+    if (textW <= 0)
+        return;
 
     if (window.isColourSpecified (DocumentWindow::textColourId) || isColourSpecified (DocumentWindow::textColourId))
         g.setColour (window.findColour (DocumentWindow::textColourId));
