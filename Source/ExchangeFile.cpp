@@ -106,7 +106,8 @@ void ExchangeFile::exportSelection()
 {
     auto chooser = std::make_shared<FileChooser> ("Save a reder", File::getCurrentWorkingDirectory(), "*.reder");
     WeakReference<ControllableContainer> owner (&engine);
-    chooser->launchAsync (FileBrowserComponent::saveMode | FileBrowserComponent::warnAboutOverwriting,
+    chooser->launchAsync (FileBrowserComponent::saveMode | FileBrowserComponent::canSelectFiles
+                              | FileBrowserComponent::warnAboutOverwriting,
                           [this, owner, chooser] (const FileChooser& fc)
     {
         const File f = fc.getResult();

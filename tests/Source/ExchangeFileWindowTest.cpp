@@ -1,0 +1,128 @@
+#include "LVEngineFixture.h"
+
+#include "Definitions/Cuelist/CuelistManager.h"
+#include "helpers/ComponentSearch.h"
+
+using namespace juce;
+using lumivar::test::ConsoleEngineTest;
+using lumivar::test::findChild;
+using lumivar::test::pumpMessagesFor;
+using lumivar::test::pumpUntil;
+
+namespace
+{
+    /** "Export Selection" on the display: JUCE's own chooser, whose browser is
+        made with the flags the command gives. With zenity or kdialog installed
+        the desktop's chooser would open instead, and no browser is made. */
+    struct ExportChooserTest : public ConsoleEngineTest
+    {
+        void SetUp() override
+        {
+            ConsoleEngineTest::SetUp();
+            if (FileChooser::isPlatformDialogAvailable())
+                GTEST_SKIP() << "a desktop file chooser (zenity or kdialog) is installed: JUCE's browser is not used";
+        }
+
+        void TearDown() override
+        {
+            while (auto* modal = Component::getCurrentlyModalComponent())
+                modal->exitModalState (0);
+            pumpMessagesFor (20);
+            ConsoleEngineTest::TearDown();
+        }
+
+        /** The chooser the command opened, once it is modal on screen. */
+        FileChooserDialogBox* openChooser()
+        {
+            engine.exchange.exportSelection();
+            FileChooserDialogBox* dialog = nullptr;
+            pumpUntil ([&] { return (dialog = dynamic_cast<FileChooserDialogBox*> (Component::getCurrentlyModalComponent())) != nullptr; }, 5000);
+            return dialog;
+        }
+
+        static TextButton* buttonOf (Component& dialog, const String& text)
+        {
+            for (auto* child : dialog.getChildren())
+            {
+                if (auto* b = dynamic_cast<TextButton*> (child); b != nullptr && b->getButtonText() == text)
+                    return b;
+                if (auto* b = buttonOf (*child, text))
+                    return b;
+            }
+            return nullptr;
+        }
+
+        /** The file names the browser lists for its current folder, once read. */
+        static StringArray listedNames (FileBrowserComponent& browser)
+        {
+            StringArray names;
+            auto* display = browser.getDisplayComponent();
+            if (display == nullptr)
+                return names;
+            auto& list = display->directoryContentsList;
+            if (! pumpUntil ([&] { return list.getDirectory() == browser.getRoot() && ! list.isStillLoading(); }, 10000))
+                return { "<still reading " + list.getDirectory().getFullPathName() + ">" };
+            for (int i = 0; i < list.getNumFiles(); ++i)
+                names.add (list.getFile (i).getFileName());
+            names.sort (false);
+            return names;
+        }
+    };
+}
+
+// The chooser saves a file: it lists the folder's exchange files (and only
+// those), and Cancel closes it without writing anything.
+TEST_F (ExportChooserTest, ListsTheExchangeFilesAndCancelWritesNothing)
+{
+    ASSERT_TRUE (folder.getChildFile ("earlier.reder").replaceWithText ("{}"));
+    ASSERT_TRUE (folder.getChildFile ("notes.txt").replaceWithText ("x"));
+
+    auto* dialog = openChooser();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getName(), "Save a reder");
+    auto* browser = findChild<FileBrowserComponent> (dialog);
+    ASSERT_NE (browser, nullptr);
+    EXPECT_TRUE (browser->isSaveMode());
+
+    browser->setRoot (folder);
+    EXPECT_EQ (listedNames (*browser).joinIntoString (", "), String ("earlier.reder"));
+
+    auto* cancel = buttonOf (*dialog, "Cancel");
+    ASSERT_NE (cancel, nullptr);
+    cancel->triggerClick();
+    EXPECT_TRUE (pumpUntil ([] { return Component::getCurrentlyModalComponent() == nullptr; }, 5000));
+    pumpMessagesFor (20);
+
+    Array<File> files = folder.findChildFiles (File::findFiles, false);
+    EXPECT_EQ (files.size(), 2);
+    EXPECT_FALSE (log.anyLineContains ("Exported selection")) << log.getLines().joinIntoString ("\n");
+}
+
+// A name typed into the chooser and "Save" write the selection to that file.
+TEST_F (ExportChooserTest, ATypedNameAndSaveWriteTheSelectionThere)
+{
+    auto* cuelists = CuelistManager::getInstance();
+    auto* cuelist = cuelists->addItem (nullptr, var(), false);
+    cuelist->id->setValue (1);
+    cuelist->userName->setValue ("Intro");
+    InspectableSelectionManager::mainSelectionManager->selectInspectable (cuelist, false, true);
+
+    auto* dialog = openChooser();
+    ASSERT_NE (dialog, nullptr);
+    auto* browser = findChild<FileBrowserComponent> (dialog);
+    ASSERT_NE (browser, nullptr);
+    auto* save = buttonOf (*dialog, "Save");
+    ASSERT_NE (save, nullptr);
+
+    const File target = folder.getChildFile ("selection.reder");
+    browser->setFileName (target.getFullPathName());
+    ASSERT_TRUE (pumpUntil ([&] { return save->isEnabled(); }, 5000));
+    save->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return target.existsAsFile() && Component::getCurrentlyModalComponent() == nullptr; }, 10000))
+        << log.getLines().joinIntoString ("\n");
+
+    const var data = JSON::parse (target.loadFileAsString());
+    ASSERT_TRUE (data["cuelist"].isArray()) << target.loadFileAsString();
+    ASSERT_EQ (data["cuelist"].size(), 1);
+    EXPECT_EQ (data["cuelist"][0]["niceName"].toString(), "1 - Intro");
+}
