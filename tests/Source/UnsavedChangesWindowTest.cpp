@@ -7,6 +7,7 @@
 #include "helpers/OscSend.h"
 #include "helpers/ProcessRunner.h"
 #include "helpers/RemoteControlHome.h"
+#include "helpers/ScreenGrab.h"
 #include "helpers/TestPaths.h"
 #include "helpers/WebSocketTestClient.h"
 #include "helpers/WindowClose.h"
@@ -39,27 +40,66 @@ namespace unsavedChangesWindow
         runTool ({ "xdotool", "key", "--clearmodifiers", combo });
     }
 
+    /** A run of the real program on a copy of the example show, its remote
+        control on; reopened on the same show and home as often as a test asks. */
     struct ConsoleOnShow
     {
         ScratchWithHome scratch { "lumivar-unsaved" };
         const juce::File show = scratch.file ("show.vesk");
         const juce::File backup = scratch.file ("show_autosave").getChildFile ("show_autosave_0.vesk");
         const int port = freePort();
-        ProcessRunner app;
+        /** Further preferences: entries of the settings' "containers" (JSON text). */
+        juce::String preferences;
+        /** A change to the example show before it is written. */
+        std::function<void (juce::var&)> shapeShow;
+
+        ProcessRunner runs[2];
+        int run = 0;
+        /** The first run, which most tests are about. */
+        ProcessRunner& app = runs[0];
         juce::String window;
 
         bool start()
         {
-            if (port <= 0 || ! juce::File (sourceDir()).getChildFile ("docs/examples/first-show.vesk").copyFileTo (show))
+            if (port <= 0 || ! writeShow())
                 return false;
-            homeWithRemoteControl (scratch.home(), port);
-            if (! app.start ({ LUMIVAR_APP_PATH, "-forceNoGL", "1", "-f", show.getFullPathName() },
-                             { "HOME=" + scratch.home().getFullPathName() })
-                || ! app.waitForOutput ("Session loaded", 30000)
-                || ! app.waitForOutput ("Server started on port " + juce::String (port), 20000))
+            homeWithRemoteControl (scratch.home(), port, preferences);
+            return launch (true);
+        }
+
+        /** The next run, once the one before ended; with waitForShow until the
+            show is loaded and the window titled with it. */
+        bool reopen (bool waitForShow)
+        {
+            if (run + 1 >= (int) std::size (runs))
                 return false;
-            if (! pumpUntil ([&] { window = windowsOf (app.getPid())[0]; return window.isNotEmpty(); }, 20000)
-                || ! pumpUntil ([&] { return title().contains ("show.vesk"); }, 20000))
+            ++run;
+            return launch (waitForShow);
+        }
+
+        ProcessRunner& current()            { return runs[run]; }
+
+        bool writeShow()
+        {
+            const auto example = juce::File (sourceDir()).getChildFile ("docs/examples/first-show.vesk");
+            if (shapeShow == nullptr)
+                return example.copyFileTo (show);
+            auto data = juce::JSON::parse (example.loadFileAsString());
+            shapeShow (data);
+            return show.replaceWithText (juce::JSON::toString (data));
+        }
+
+        bool launch (bool waitForShow)
+        {
+            auto& p = current();
+            if (! p.start ({ LUMIVAR_APP_PATH, "-forceNoGL", "1", "-f", show.getFullPathName() },
+                           { "HOME=" + scratch.home().getFullPathName() })
+                || ! pumpUntil ([&] { window = windowsOf (p.getPid())[0]; return window.isNotEmpty(); }, 30000))
+                return false;
+            if (waitForShow
+                && (! p.waitForOutput ("Session loaded", 30000)
+                    || ! p.waitForOutput ("Server started on port " + juce::String (port), 20000)
+                    || ! pumpUntil ([&] { return title().contains ("show.vesk"); }, 20000)))
                 return false;
             runTool ({ "xdotool", "windowactivate", "--sync", window });
             runTool ({ "xdotool", "windowfocus", "--sync", window });
@@ -69,7 +109,7 @@ namespace unsavedChangesWindow
         juce::String title()                { return runTool ({ "xdotool", "getwindowname", window }); }
         int loads()
         {
-            const auto out = app.getOutput();
+            const auto out = current().getOutput();
             int n = 0;
             for (int i = out.indexOf ("Session loaded"); i >= 0; i = out.indexOf (i + 1, "Session loaded"))
                 ++n;
@@ -80,13 +120,14 @@ namespace unsavedChangesWindow
         juce::String windowNames()
         {
             juce::StringArray names;
-            for (auto& w : windowsOf (app.getPid()))
+            for (auto& w : windowsOf (current().getPid()))
                 names.add (runTool ({ "xdotool", "getwindowname", w }));
             return names.joinIntoString (" | ");
         }
         bool titleMarked()                  { return title().endsWith (" *"); }
         bool waitForTitle (bool marked)     { return pumpUntil ([&] { return titleMarked() == marked; }, 20000); }
-        bool questionShown()                { return ! windowsOf (app.getPid(), "Closing document").isEmpty(); }
+        bool questionShown()                { return ! windowsOf (current().getPid(), "Closing document").isEmpty(); }
+        bool restoreQuestionShown()         { return ! windowsOf (current().getPid(), "Restore autosave").isEmpty(); }
         int layerNow()                      { return (int) juce::JSON::parse (curlGet ("127.0.0.1:" + juce::String (port) + layerAddress + "?VALUE"))["VALUE"][0]; }
         bool cuelistOn()                    { return (bool) juce::JSON::parse (curlGet ("127.0.0.1:" + juce::String (port) + "/cuelist/1_NewCuelist/isOn?VALUE"))["VALUE"][0]; }
 
@@ -122,10 +163,30 @@ namespace unsavedChangesWindow
                 && backup.setLastModificationTime (show.getLastModificationTime() + juce::RelativeTime::minutes (1));
         }
 
+        /** The files of the show's backup folder newer than the show, by name. */
+        juce::String backupsNewerThanTheShow()
+        {
+            juce::StringArray names;
+            for (auto& f : backup.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.vesk"))
+                if (f.getLastModificationTime() > show.getLastModificationTime())
+                    names.add (f.getFileName());
+            return names.joinIntoString (", ");
+        }
+
+        /** The window's client area on the screen, to click at its panels. */
+        juce::Rectangle<int> clientArea()
+        {
+            juce::StringPairArray geometry;
+            for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "getwindowgeometry", "--shell", window })))
+                geometry.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+            return { geometry["X"].getIntValue(), geometry["Y"].getIntValue(), geometry["WIDTH"].getIntValue(), geometry["HEIGHT"].getIntValue() };
+        }
+
         ~ConsoleOnShow()
         {
-            if (app.sendSignal (SIGKILL))
-                app.waitForExit (20000);
+            for (auto& p : runs)
+                if (p.getPid() > 0 && p.sendSignal (SIGKILL))
+                    p.waitForExit (20000);
         }
     };
 }
@@ -216,4 +277,240 @@ TEST (UnsavedChangesWindow, AShowPlayedButNotChangedAsksNothing)
     ASSERT_TRUE (sendWindowCloseRequest (console.window));
     EXPECT_EQ (console.app.waitForExit (20000), 0) << console.windowNames() << "\n" << console.app.getOutput();
     EXPECT_EQ (console.show.loadFileAsString(), fileBefore);
+}
+
+namespace unsavedChangesWindow
+{
+    /** "Auto-save time" at its shortest, a minute: the first tick comes a minute after the start. */
+    const char* const autosaveEveryMinute = "\"saveAndLoad\": {\"parameters\": [{\"controlAddress\": \"/auto_saveTime\", \"value\": 1}]}";
+
+    /** An undoable set of the cuelist's layer, as the window's own edits are. */
+    void setLayerUndoable (ConsoleOnShow& console, int layer)
+    {
+        WebSocketTestClient ws (console.port);
+        ws.sendText (juce::String (R"({"undoable:ADDRESS": [1, LAYER]})").replace ("ADDRESS", layerAddress).replace ("LAYER", juce::String (layer)));
+        pumpUntil ([&] { return console.layerNow() == layer; }, 20000);
+    }
+
+    /** Ctrl+Q until the program ends (a busy program can lose a key): its
+        exit code; -2 when it asked instead, -1 when it did not end. */
+    int quitFromTheKeyboard (ConsoleOnShow& console)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            pressKeys ("ctrl+q");
+            const int code = console.current().waitForExit (10000);
+            if (code != -1 || console.current().exitedFromSignal())
+                return code;
+            if (console.questionShown())
+                return -2;
+        }
+        return -1;
+    }
+
+    /** Ctrl+S until the title loses its mark (a busy program can lose a key). */
+    bool saveFromTheKeyboard (ConsoleOnShow& console)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            pressKeys ("ctrl+s");
+            if (pumpUntil ([&] { return ! console.titleMarked(); }, 10000))
+                return true;
+        }
+        return false;
+    }
+}
+
+// A save is a kept copy: the auto-save's tick after it writes nothing, the
+// quit asks nothing and leaves no backup, and the next opening loads the
+// show without a restore question.
+TEST (UnsavedChangesWindow, AfterASaveTheTickBacksUpNothingAndTheNextOpeningAsksNothing)
+{
+    ConsoleOnShow console;
+    console.preferences = autosaveEveryMinute;
+    const auto startedAt = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (console.start()) << console.app.getOutput();
+
+    setLayerUndoable (console, 37);
+    ASSERT_TRUE (console.waitForTitle (true)) << console.title() << "\n" << console.app.getOutput();
+    ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
+    ASSERT_EQ (layerIn (console.show), 37);
+
+    // Past the first tick, a minute after the start, with room for a busy machine.
+    pumpMessagesFor ((int) juce::jmax<juce::int64> (0, 90000 - (juce::int64) (juce::Time::getMillisecondCounter() - startedAt)));
+    EXPECT_FALSE (console.app.getOutput().contains ("Saved backup")) << console.app.getOutput();
+    EXPECT_EQ (console.backupsNewerThanTheShow(), "");
+
+    EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
+    EXPECT_EQ (console.backupsNewerThanTheShow(), "");
+
+    ASSERT_TRUE (console.reopen (true)) << console.windowNames() << "\n" << console.current().getOutput();
+    pumpMessagesFor (1500);
+    EXPECT_FALSE (console.restoreQuestionShown()) << console.windowNames();
+    EXPECT_EQ (console.layerNow(), 37);
+    EXPECT_FALSE (console.titleMarked()) << console.title();
+}
+
+// The control case: a change after the save is backed up at the tick, and
+// after a kill the next opening asks to restore it; "Yes" brings it back.
+TEST (UnsavedChangesWindow, AChangeAfterASaveIsBackedUpAndAskedForAfterAKill)
+{
+    ConsoleOnShow console;
+    console.preferences = autosaveEveryMinute;
+    ASSERT_TRUE (console.start()) << console.app.getOutput();
+
+    setLayerUndoable (console, 37);
+    ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
+    ASSERT_TRUE (oscSend (console.port, { layerAddress, "i", "5" }));
+    ASSERT_TRUE (console.waitForTitle (true)) << console.title() << "\n" << console.app.getOutput();
+    ASSERT_TRUE (console.app.waitForOutput ("Saved backup to", 150000)) << console.app.getOutput();
+    EXPECT_NE (console.backupsNewerThanTheShow(), "");
+
+    ASSERT_TRUE (console.app.sendSignal (SIGKILL));
+    console.app.waitForExit (20000);
+    ASSERT_EQ (layerIn (console.show), 37);
+
+    ASSERT_TRUE (console.reopen (false)) << console.current().getOutput();
+    ASSERT_TRUE (pumpUntil ([&] { return console.restoreQuestionShown(); }, 30000)) << console.windowNames() << "\n" << console.current().getOutput();
+    // Nothing is open yet: nothing to save either.
+    pumpMessagesFor (600);
+    EXPECT_FALSE (console.titleMarked()) << console.title();
+    for (int attempt = 0; attempt < 3 && console.restoreQuestionShown(); ++attempt)
+    {
+        pressKeys ("Return");
+        pumpUntil ([&] { return ! console.restoreQuestionShown(); }, 10000);
+    }
+    ASSERT_TRUE (console.current().waitForOutput ("Session loaded", 30000)) << console.current().getOutput();
+    ASSERT_TRUE (console.current().waitForOutput ("Server started on port " + juce::String (console.port), 20000));
+    EXPECT_EQ (console.layerNow(), 5);
+    EXPECT_EQ (layerIn (console.show), 5);
+}
+
+namespace unsavedChangesWindow
+{
+    /** The example show laid out as three panels side by side, each where a
+        click can find it: "Fixtures" (x 0 to 380), "Outliner" (380 to 700)
+        and "Inspector" (700 to 1200), in the window's 1200 x 800. */
+    void layOutListOutlinerAndInspector (juce::var& show)
+    {
+        auto object = [] (std::initializer_list<std::pair<const char*, juce::var>> properties)
+        {
+            juce::var o (new juce::DynamicObject());
+            for (auto& p : properties)
+                o.getDynamicObject()->setProperty (p.first, p.second);
+            return o;
+        };
+        auto panel = [&] (int width, const char* name)
+        {
+            return object ({ { "type", 0 }, { "width", width }, { "height", 760 }, { "currentContent", name },
+                             { "tabs", juce::Array<juce::var> { object ({ { "name", name } }) } } });
+        };
+        auto row = object ({ { "type", 1 }, { "width", 1200 }, { "height", 760 }, { "direction", 1 },
+                             { "shifters", juce::Array<juce::var> { panel (380, "Fixtures"), panel (320, "Outliner"), panel (500, "Inspector") } } });
+        auto main = object ({ { "type", 1 }, { "width", 1200 }, { "height", 760 }, { "direction", 2 },
+                              { "shifters", juce::Array<juce::var> { row } } });
+        show.getDynamicObject()->setProperty ("layout", object ({ { "mainLayout", main }, { "windows", juce::var() } }));
+    }
+
+    /** Places in that layout, from the window's top left. */
+    const juce::Point<int> fixtureInTheList { 47, 63 }, projectSettingsInTheOutliner { 455, 57 },
+                           fixturesExpanderInTheOutliner { 393, 216 }, firstFixtureInTheOutliner { 470, 236 },
+                           fontReloadDelayLabel { 769, 426 }, itsExpressionField { 954, 444 };
+    const juce::Rectangle<int> inspectorArea { 705, 40, 490, 750 };
+
+    struct LaidOutConsole : ConsoleOnShow
+    {
+        LaidOutConsole()    { shapeShow = layOutListOutlinerAndInspector; }
+
+        juce::Image inspector()                 { return grabScreenArea (inspectorArea + clientArea().getPosition()); }
+        void click (juce::Point<int> at, int button = 1)
+        {
+            const auto screen = clientArea().getPosition() + at;
+            runTool ({ "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y) });
+            pumpMessagesFor (100);
+            runTool ({ "xdotool", "click", juce::String (button) });
+        }
+
+        /** Clicks until the Inspector shows something else (a busy program can lose a click). */
+        bool clickAndSeeTheInspectorChange (juce::Point<int> at)
+        {
+            const auto before = inspector();
+            for (int attempt = 0; attempt < 3; ++attempt)
+            {
+                click (at);
+                if (pumpUntil ([&] { return differingPixels (before, inspector(), inspectorArea.withZeroOrigin()) > 500; }, 5000))
+                    return true;
+            }
+            return false;
+        }
+
+        /** The title as the watch leaves it a few of its periods later. */
+        bool titleStaysClean()
+        {
+            pumpMessagesFor (1200);
+            return ! titleMarked();
+        }
+    };
+}
+
+// Selecting an object shows it in the Inspector and changes nothing a save
+// writes: a fixture in its list, the project settings and the fixture in the
+// Outliner leave the title clean, and the quit asks nothing.
+TEST (UnsavedChangesWindow, SelectingInAListAndInTheOutlinerMarksNothing)
+{
+    LaidOutConsole console;
+    ASSERT_TRUE (console.start()) << console.app.getOutput();
+    const auto fileBefore = console.show.loadFileAsString();
+    ASSERT_TRUE (console.titleStaysClean()) << console.title();
+
+    ASSERT_TRUE (console.clickAndSeeTheInspectorChange (fixtureInTheList)) << console.app.getOutput();
+    EXPECT_TRUE (console.titleStaysClean()) << "fixture in its list: " << console.title();
+
+    ASSERT_TRUE (console.clickAndSeeTheInspectorChange (projectSettingsInTheOutliner)) << console.app.getOutput();
+    EXPECT_TRUE (console.titleStaysClean()) << "project settings in the Outliner: " << console.title();
+
+    console.click (fixturesExpanderInTheOutliner);
+    pumpMessagesFor (500);
+    ASSERT_TRUE (console.clickAndSeeTheInspectorChange (firstFixtureInTheOutliner)) << console.app.getOutput();
+    EXPECT_TRUE (console.titleStaysClean()) << "fixture in the Outliner: " << console.title();
+
+    EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
+    EXPECT_EQ (console.show.loadFileAsString(), fileBefore);
+}
+
+// A preference is no part of the show: typing one's expression leaves the
+// title clean, the quit asks nothing, and the preferences file keeps the
+// expression.
+TEST (UnsavedChangesWindow, APreferencesExpressionMarksNothingAndIsKept)
+{
+    LaidOutConsole console;
+    ASSERT_TRUE (console.start()) << console.app.getOutput();
+    ASSERT_TRUE (console.titleStaysClean()) << console.title();
+
+    // The preferences in the Inspector, then "Font reload delay" > "Control Mode" > "Expression".
+    const auto before = console.inspector();
+    pressKeys ("ctrl+comma");
+    ASSERT_TRUE (pumpUntil ([&] { return differingPixels (before, console.inspector(), inspectorArea.withZeroOrigin()) > 500; }, 10000));
+    pumpMessagesFor (300);
+    console.click (fontReloadDelayLabel, 3);
+    pumpMessagesFor (800);
+    for (int down = 0; down < 7; ++down)
+        pressKeys ("Down");
+    pressKeys ("Right");
+    pumpMessagesFor (500);
+    pressKeys ("Down");
+    pressKeys ("Return");
+    pumpMessagesFor (800);
+
+    console.click (itsExpressionField);
+    pumpMessagesFor (400);
+    runTool ({ "xdotool", "type", "--delay", "40", "200+100" });
+    pressKeys ("Return");
+    EXPECT_TRUE (console.titleStaysClean()) << console.title();
+    pumpMessagesFor (1000);
+    EXPECT_TRUE (console.titleStaysClean()) << "a second later: " << console.title();
+
+    EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
+    const auto preferences = console.scratch.home().getChildFile (".Lumivar/Lumivar.settings").loadFileAsString();
+    EXPECT_TRUE (preferences.contains ("200+100")) << preferences.substring (0, 3000);
 }
