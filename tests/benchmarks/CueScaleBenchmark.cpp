@@ -13,6 +13,10 @@
 // the saved project.
 // The console's singletons live once per process: run one case per process,
 // e.g. --benchmark_filter=cuesImport/cues:2000
+// cuesQuitWhileBackingUp: a quit right after a save, while the backup of
+// the change before it is still with its writer (the longest a quit, "New"
+// or "Open" waits): the time is the message thread's in the quit's decision;
+// "was writing" is the share of rounds in which the writer still had it.
 // cuesText: the project's saved text as the crash snapshot and the auto-save
 // make it, in ProjectTextMaker's steps: the first after the import (every
 // item's text made) or, edited:1, the next after one cue's text changed
@@ -33,6 +37,12 @@
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Interface/InterfaceManager.h"
 #include "RgbRig.h"
+
+namespace juce
+{
+    // JUCE's own step of its message loop (Linux): one message, or none.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -287,6 +297,41 @@ namespace
         cueScaleMemory (state);
     }
 
+    void cuesQuitWhileBackingUp (benchmark::State& state)
+    {
+        auto console = makeCueScaleProject (state, true);
+        if (console == nullptr)
+            return;
+
+        auto& engine = *console->engine;
+        auto& cues = cueScaleMain()->cues.items;
+        double writing = 0.0;
+        int round = 0;
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            cues[round % cues.size()]->cueText->setValue ("edit " + juce::String (round));
+            ++round;
+            engine.timerCallback (juce::Engine::autosaveTimerID);
+            // One message at a time: the text goes to the writer, its outcome stays queued.
+            while (engine.textMaker.isMaking())
+                if (! juce::dispatchNextMessageOnSystemQueue (true))
+                    juce::Thread::sleep (1);
+            engine.saveDocument (console->project.getFile());
+            writing += engine.textWriter.isBusy() ? 1.0 : 0.0;
+            state.ResumeTiming();
+
+            engine.saveIfNeededThen ([] (bool) {});
+
+            state.PauseTiming();
+            cueScalePump (50);
+            state.ResumeTiming();
+        }
+
+        state.counters["was writing"] = writing / (double) state.iterations();
+        cueScaleMemory (state);
+    }
+
     void cueScaleImportOneLine (benchmark::State& state, const juce::String& show, int channels)
     {
         auto console = makeCueScaleConsole (state, show);
@@ -329,6 +374,8 @@ BENCHMARK (cuesSave)->ArgNames ({ "cues", "fixtures" })->Args ({ 2000, 0 })->Arg
     ->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
 BENCHMARK (cuesLoad)->ArgNames ({ "cues", "fixtures" })->Args ({ 2000, 0 })->Args ({ 20000, 0 })->Args ({ 20000, 1632 })
     ->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
+BENCHMARK (cuesQuitWhileBackingUp)->ArgNames ({ "cues", "fixtures" })->Args ({ 2000, 0 })->Args ({ 20000, 0 })
+    ->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (cuesText)->ArgNames ({ "cues", "edited" })->Args ({ 2000, 0 })->Args ({ 20000, 0 })
     ->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (cuesText)->ArgNames ({ "cues", "edited" })->Args ({ 2000, 1 })->Args ({ 20000, 1 })
