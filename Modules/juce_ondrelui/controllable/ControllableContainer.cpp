@@ -1168,7 +1168,7 @@ void ControllableContainer::onParameterValueChanged (Parameter* p)
 
     if (p->parentContainer.get() == this)
     {
-        if (p->savesItsValue() && ! p->isRetellingItsValue())
+        if (p->savesItsValue() && p->isTellingASavedFormChange())
             noteSavedFormChanged();
         onOwnParameterChanged (p);
         propagateControllableFeedbackUpdate (p);

@@ -280,7 +280,7 @@ void Parameter::setDefaultValue (var v, bool doResetValue)
 
 void Parameter::resetValue (bool silentSet)
 {
-    valueOverridden = false;
+    const bool wasOverridden = valueOverridden.exchange (false);
 
     var def;
     {
@@ -288,10 +288,15 @@ void Parameter::resetValue (bool silentSet)
         def = defaultValue;
     }
     setValue (def, silentSet, true, false);
+
+    // Saved no more, even where it held the default already.
+    if (wasOverridden && savesItsValue())
+        noteValueStored (false);
 }
 
 void Parameter::setValue (var v, bool silentSet, bool force, bool forceOverride)
 {
+    bool savedFormMoves = true;
     {
         const SpinLock::ScopedLockType sl (valueLock);
         const var cropped = clampToRange (v);
@@ -299,18 +304,27 @@ void Parameter::setValue (var v, bool silentSet, bool force, bool forceOverride)
         if (! alwaysNotify && ! force && valuesAreEqual (value, cropped))
             return;
 
+        const var before = value;
+        const bool overriddenBefore = valueOverridden;
         storeValue (cropped);
 
         if (! valueOverridden && (cropped != defaultValue || forceOverride))
             valueOverridden = true;
+
+        // The value held already, forced or always told, is only told anew.
+        savedFormMoves = ! value.equalsWithSameType (before) || valueOverridden != overriddenBefore;
     }
 
     afterValueStored();
 
-    if (savesItsValue())
+    if (savesItsValue() && savedFormMoves)
         noteValueStored (! silentSet);
     if (! silentSet)
+    {
+        if (savedFormMoves)
+            savedFormChangeUntold = true;
         notifyValueChanged();
+    }
 }
 
 bool Parameter::savesItsValue() const noexcept
@@ -692,6 +706,7 @@ void Parameter::deliverValueChange()
         valueChangedWhileNotifying = false;
         if (auto* pending = pendingNotifications.load())
             pending->value = false; // this pass delivers what a posted one would
+        tellingSavedFormChange = savedFormChangeUntold.exchange (false);
         const var v = getValue();
 
         if (! callParameterListeners ([this, &v] (ParameterListener& l) { l.onParameterValueChangedWithValue (this, v); }))

@@ -78,6 +78,10 @@ private:
     bool isFollowingReference = false;
     bool isNotifyingValue = false;
     bool valueChangedWhileNotifying = false;
+    /** The pass of listeners running now tells of a saved-form change. */
+    bool tellingSavedFormChange = false;
+    /** A told set changed the saved form since the last delivery (any thread). */
+    std::atomic<bool> savedFormChangeUntold { false };
 
 public:
     // What few parameters use: held apart, made on first use (see Extras).
@@ -110,9 +114,11 @@ public:
     bool hasDataToSave() override;
     /** Whether its saved form holds its value (when set away from the default). */
     bool savesItsValue() const noexcept;
-    /** True while a set only tells the listeners anew of the value it holds
-        (a target linked again under the address it had): the saved form stays. */
-    virtual bool isRetellingItsValue() const noexcept   { return false; }
+    /** During a delivery of a value change to the listeners: whether a save
+        writes something else since the last one. A set that stores the value
+        held already, as it was saved (forced or always told: a target linked
+        again), tells the listeners without changing the saved form. */
+    bool isTellingASavedFormChange() const noexcept     { return tellingSavedFormChange; }
     var getJSONDataInternal() override;
     void loadJSONDataInternal (var data) override;
     void applyDefinition (var definition) override;

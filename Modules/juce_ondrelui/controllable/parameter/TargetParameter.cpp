@@ -391,9 +391,6 @@ void TargetParameter::applyChosenAddress (const String& current, const String& n
     }
     else
     {
-        // The same address linked anew (a target its file named before it
-        // was loaded): the listeners hear of the link, the saved form stays.
-        const ScopedValueSetter<bool> relinking (relinkingOnly, ! choseNothing && newValue == current && valueOverridden);
         if (onSelection)
             setValueOnSelection (newValue, true);
         else

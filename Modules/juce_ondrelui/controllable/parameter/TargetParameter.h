@@ -41,8 +41,6 @@ public:
     /** Set while the target is cleared on purpose: no broken-link warning then. */
     bool isResetting = false;
 
-    bool isRetellingItsValue() const noexcept override  { return relinkingOnly; }
-
     /** Type strings a controllable target may have (empty: any) and may not have. */
     StringArray allowedTypes, excludedTypes;
 
@@ -116,8 +114,6 @@ public:
     void initScriptObject (DynamicObject& d) override;
 
 private:
-    /** Set while a link is made anew under the address the value holds. */
-    bool relinkingOnly = false;
     /** Stores a chosen target address, undoably and on the selection when asked. */
     void applyChosenAddress (const String& current, const String& newValue, bool choseNothing,
                              bool addToUndo, bool onSelection);

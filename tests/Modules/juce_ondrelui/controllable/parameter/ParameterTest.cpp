@@ -3,6 +3,8 @@
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/ThreadsAtOnce.h"
+#include <functional>
+#include <thread>
 
 using namespace juce;
 
@@ -491,5 +493,48 @@ TEST (Parameter, WeakReferencesFirstTakenOnManyThreadsAllGoNullWithTheParameter)
             EXPECT_EQ (asInspectable[(size_t) t].get(), nullptr);
             EXPECT_EQ (asWarningTarget[(size_t) t].get(), nullptr);
         }
+    }
+}
+
+// The saved-form stamp follows what a save writes, set by set: the value it
+// holds set again (forced, always told, on another thread) is told to the
+// listeners and changes nothing saved; a new value, a value starting to be
+// saved, or one no longer saved (a reset of an overridden default) does.
+TEST (Parameter, TheSavedFormMovesWithWhatASaveWritesAlone)
+{
+    ControllableContainer box ("Box");
+    auto* p = new NumberParameter (0.5, 0.0, 1.0);
+    box.addControllable (p);
+    ListenedParameter listened (*p);
+
+    struct Case { const char* what; std::function<void()> set; bool moves, told; };
+    const Case cases[] = {
+        { "a forced set of the default, not saved", [&] { p->setValue (0.5, false, true); }, false, true },
+        { "the default, forced into the saved form", [&] { p->setValue (0.5, false, true, true); }, true, true },
+        { "the same again, forced", [&] { p->setValue (0.5, false, true, true); }, false, true },
+        { "a reset of the saved default", [&] { p->resetValue(); }, true, true },
+        { "a reset of what is not saved", [&] { p->resetValue(); }, false, true },
+        { "a new value", [&] { p->setValue (0.7); }, true, true },
+        { "the same, always told", [&] { p->alwaysNotify = true; p->setValue (0.7); p->alwaysNotify = false; }, false, true },
+        { "the same, forced on another thread", [&] { std::thread ([&] { p->setValue (0.7, false, true); }).join(); }, false, true },
+        { "a new value on another thread", [&] { std::thread ([&] { p->setValue (0.2); }).join(); }, true, true },
+        { "the same, forced and silent", [&] { p->setValue (0.2, true, true); }, false, false },
+        { "a reset of a saved value", [&] { p->resetValue(); }, true, true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto textBefore = JSON::toString (box.getJSONData());
+        const auto stampBefore = box.getSavedFormStamp();
+        const int toldBefore = listened.recorder.values.size();
+
+        c.set();
+        lumivar::test::drainMessages();
+        OffThreadSavedChanges::noteAll();
+
+        EXPECT_EQ (JSON::toString (box.getJSONData()) != textBefore, c.moves) << "what a save writes";
+        EXPECT_EQ (box.getSavedFormStamp() != stampBefore, c.moves) << "the stamp";
+        EXPECT_EQ (listened.recorder.values.size() > toldBefore, c.told) << "the listeners";
     }
 }
