@@ -41,7 +41,7 @@ namespace
                 EXPECT_EQ (manager->pasteBaseItemsFromData (clip, false).size(), 1) << key;
             }
             ASSERT_TRUE (engine.saveDocument (show).wasOk());
-            pumpMessagesFor (100);
+            drainMessages();
             ASSERT_FALSE (marked()) << "saved";
         }
 
@@ -79,7 +79,7 @@ TEST_F (SavedFormUntouchedTest, ShowingEveryObjectInTheInspector)
             continue;
         const auto before = engine.getProjectFormStamp();
         inspector.setCurrentInspectables ({ c });
-        pumpMessagesFor (5);
+        drainMessages();
         ++shown;
         if (engine.getProjectFormStamp() != before)
             moved.add (c->getControlAddress());
@@ -97,7 +97,7 @@ TEST_F (SavedFormUntouchedTest, SettingAPreferenceInEveryControlMode)
 {
     startNewProject();
     ASSERT_TRUE (engine.saveDocument (folder.getChildFile ("new.vesk")).wasOk());
-    pumpMessagesFor (100);
+    drainMessages();
     ASSERT_FALSE (marked());
 
     auto* gs = GlobalSettings::getInstance();
@@ -133,19 +133,19 @@ TEST_F (SavedFormUntouchedTest, SettingAPreferenceInEveryControlMode)
         p->setControlMode (Parameter::EXPRESSION);
         p->setControlExpression (c.expression);
         EXPECT_TRUE (pumpUntil ([&] { return shown (p) == c.expressionValue.toString(); }, 10000)) << shown (p);
-        // The expression runs on, on its own thread.
-        pumpMessagesFor (600);
+        // What its thread posted meanwhile is delivered.
+        drainMessages();
         EXPECT_FALSE (marked()) << "an expression";
 
         p->setControlMode (Parameter::REFERENCE);
         ASSERT_NE (p->getReferenceTarget(), nullptr);
         p->getReferenceTarget()->setTargetControllable (followed);
-        pumpMessagesFor (300);
+        drainMessages();
         EXPECT_FALSE (marked()) << "a reference";
 
         p->setControlMode (Parameter::MANUAL);
         p->resetValue();
-        pumpMessagesFor (50);
+        drainMessages();
         EXPECT_FALSE (marked()) << "back to its value";
     }
 }
@@ -170,7 +170,7 @@ TEST_F (SavedFormUntouchedTest, OpeningAShowWhoseTargetsComeLaterInItsFile)
     ASSERT_TRUE (engine.saveDocument (show).wasOk());
     ASSERT_TRUE (engine.loadDocument (show).wasOk());
     ASSERT_TRUE (pumpUntil ([&] { return ! engine.isLoadingFile; }, 10000));
-    pumpMessagesFor (300);
+    drainMessages();
 
     EXPECT_FALSE (marked());
     EXPECT_EQ (engine.layoutViewerLayout->targetContainer.get(), LayoutManager::getInstance()->items.getFirst());

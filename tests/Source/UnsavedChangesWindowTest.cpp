@@ -328,7 +328,6 @@ TEST (UnsavedChangesWindow, AfterASaveTheTickBacksUpNothingAndTheNextOpeningAsks
 {
     ConsoleOnShow console;
     console.preferences = autosaveEveryMinute;
-    const auto startedAt = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (console.start()) << console.app.getOutput();
 
     setLayerUndoable (console, 37);
@@ -336,16 +335,16 @@ TEST (UnsavedChangesWindow, AfterASaveTheTickBacksUpNothingAndTheNextOpeningAsks
     ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
     ASSERT_EQ (layerIn (console.show), 37);
 
-    // Past the first tick, a minute after the start, with room for a busy machine.
-    pumpMessagesFor ((int) juce::jmax<juce::int64> (0, 90000 - (juce::int64) (juce::Time::getMillisecondCounter() - startedAt)));
+    // The first tick, a minute after the start, finds nothing to back up and says so.
+    ASSERT_TRUE (console.app.waitForOutput ("Nothing to back up: " + console.show.getFullPathName(), 150000)) << console.app.getOutput();
     EXPECT_FALSE (console.app.getOutput().contains ("Saved backup")) << console.app.getOutput();
     EXPECT_EQ (console.backupsNewerThanTheShow(), "");
 
     EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
     EXPECT_EQ (console.backupsNewerThanTheShow(), "");
 
+    // Loaded at once: a restore question would have held the load back.
     ASSERT_TRUE (console.reopen (true)) << console.windowNames() << "\n" << console.current().getOutput();
-    pumpMessagesFor (1500);
     EXPECT_FALSE (console.restoreQuestionShown()) << console.windowNames();
     EXPECT_EQ (console.layerNow(), 37);
     EXPECT_FALSE (console.titleMarked()) << console.title();
@@ -373,8 +372,7 @@ TEST (UnsavedChangesWindow, AChangeAfterASaveIsBackedUpAndAskedForAfterAKill)
     ASSERT_TRUE (console.reopen (false)) << console.current().getOutput();
     ASSERT_TRUE (pumpUntil ([&] { return console.restoreQuestionShown(); }, 30000)) << console.windowNames() << "\n" << console.current().getOutput();
     // Nothing is open yet: nothing to save either.
-    pumpMessagesFor (600);
-    EXPECT_FALSE (console.titleMarked()) << console.title();
+    EXPECT_FALSE (pumpUntil ([&] { return console.titleMarked(); }, 1000)) << console.title();
     for (int attempt = 0; attempt < 3 && console.restoreQuestionShown(); ++attempt)
     {
         pressKeys ("Return");
@@ -416,40 +414,54 @@ namespace unsavedChangesWindow
     const juce::Point<int> fixtureInTheList { 47, 63 }, projectSettingsInTheOutliner { 455, 57 },
                            fixturesExpanderInTheOutliner { 393, 216 }, firstFixtureInTheOutliner { 470, 236 },
                            fontReloadDelayLabel { 769, 426 }, itsExpressionField { 954, 444 };
-    const juce::Rectangle<int> inspectorArea { 705, 40, 490, 750 };
+    const juce::Rectangle<int> outlinerArea { 385, 40, 310, 750 }, inspectorArea { 705, 40, 490, 750 };
 
     struct LaidOutConsole : ConsoleOnShow
     {
         LaidOutConsole()    { shapeShow = layOutListOutlinerAndInspector; }
 
-        juce::Image inspector()                 { return grabScreenArea (inspectorArea + clientArea().getPosition()); }
+        juce::Image grab (juce::Rectangle<int> area)   { return grabScreenArea (area + clientArea().getPosition()); }
+        juce::Image inspector()                         { return grab (inspectorArea); }
+
+        /** Waits until the area of the window shows something else than before. */
+        bool seeChange (const juce::Image& before, juce::Rectangle<int> area)
+        {
+            return pumpUntil ([&] { return differingPixels (before, grab (area), area.withZeroOrigin()) > 100; }, 5000);
+        }
+
+        /** The pointer's move and click, queued in that order for the program. */
         void click (juce::Point<int> at, int button = 1)
         {
             const auto screen = clientArea().getPosition() + at;
-            runTool ({ "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y) });
-            pumpMessagesFor (100);
-            runTool ({ "xdotool", "click", juce::String (button) });
+            runTool ({ "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y), "click", juce::String (button) });
         }
 
-        /** Clicks until the Inspector shows something else (a busy program can lose a click). */
-        bool clickAndSeeTheInspectorChange (juce::Point<int> at)
+        /** Clicks until the area shows something else (a busy program can lose a click). */
+        bool clickAndSee (juce::Point<int> at, juce::Rectangle<int> area)
         {
-            const auto before = inspector();
+            const auto before = grab (area);
             for (int attempt = 0; attempt < 3; ++attempt)
             {
                 click (at);
-                if (pumpUntil ([&] { return differingPixels (before, inspector(), inspectorArea.withZeroOrigin()) > 500; }, 5000))
+                if (seeChange (before, area))
                     return true;
             }
             return false;
         }
 
-        /** The title as the watch leaves it a few of its periods later. */
-        bool titleStaysClean()
+        bool clickAndSeeTheInspectorChange (juce::Point<int> at)    { return clickAndSee (at, inspectorArea); }
+
+        /** The pop-up menus open now (the display is the test's own; they carry no process id). */
+        static int menusOpen()
         {
-            pumpMessagesFor (1200);
-            return ! titleMarked();
+            int n = 0;
+            for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "search", "--onlyvisible", "--name", "^menu$" })))
+                n += line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789") ? 1 : 0;
+            return n;
         }
+
+        /** No " *" comes to the title within a few of the watch's periods. */
+        bool titleStaysClean()          { return ! pumpUntil ([&] { return titleMarked(); }, 1200); }
     };
 }
 
@@ -469,8 +481,7 @@ TEST (UnsavedChangesWindow, SelectingInAListAndInTheOutlinerMarksNothing)
     ASSERT_TRUE (console.clickAndSeeTheInspectorChange (projectSettingsInTheOutliner)) << console.app.getOutput();
     EXPECT_TRUE (console.titleStaysClean()) << "project settings in the Outliner: " << console.title();
 
-    console.click (fixturesExpanderInTheOutliner);
-    pumpMessagesFor (500);
+    ASSERT_TRUE (console.clickAndSee (fixturesExpanderInTheOutliner, outlinerArea)) << console.app.getOutput();
     ASSERT_TRUE (console.clickAndSeeTheInspectorChange (firstFixtureInTheOutliner)) << console.app.getOutput();
     EXPECT_TRUE (console.titleStaysClean()) << "fixture in the Outliner: " << console.title();
 
@@ -487,28 +498,30 @@ TEST (UnsavedChangesWindow, APreferencesExpressionMarksNothingAndIsKept)
     ASSERT_TRUE (console.start()) << console.app.getOutput();
     ASSERT_TRUE (console.titleStaysClean()) << console.title();
 
-    // The preferences in the Inspector, then "Font reload delay" > "Control Mode" > "Expression".
-    const auto before = console.inspector();
+    // The preferences in the Inspector, then "Font reload delay" > "Control Mode" > "Expression":
+    // each key waits for the menu it goes to.
+    auto shown = console.inspector();
     pressKeys ("ctrl+comma");
-    ASSERT_TRUE (pumpUntil ([&] { return differingPixels (before, console.inspector(), inspectorArea.withZeroOrigin()) > 500; }, 10000));
-    pumpMessagesFor (300);
+    ASSERT_TRUE (console.seeChange (shown, inspectorArea));
+    shown = console.inspector();
     console.click (fontReloadDelayLabel, 3);
-    pumpMessagesFor (800);
+    ASSERT_TRUE (pumpUntil ([] { return LaidOutConsole::menusOpen() == 1; }, 10000));
     for (int down = 0; down < 7; ++down)
         pressKeys ("Down");
     pressKeys ("Right");
-    pumpMessagesFor (500);
+    ASSERT_TRUE (pumpUntil ([] { return LaidOutConsole::menusOpen() == 2; }, 10000)) << "the control modes";
     pressKeys ("Down");
     pressKeys ("Return");
-    pumpMessagesFor (800);
+    ASSERT_TRUE (pumpUntil ([] { return LaidOutConsole::menusOpen() == 0; }, 10000));
+    ASSERT_TRUE (console.seeChange (shown, inspectorArea)) << "the expression's field";
 
+    // Its click, the keys and Return are queued in that order; the value shown follows.
+    shown = console.inspector();
     console.click (itsExpressionField);
-    pumpMessagesFor (400);
     runTool ({ "xdotool", "type", "--delay", "40", "200+100" });
     pressKeys ("Return");
+    ASSERT_TRUE (console.seeChange (shown, inspectorArea)) << "the value the expression gives";
     EXPECT_TRUE (console.titleStaysClean()) << console.title();
-    pumpMessagesFor (1000);
-    EXPECT_TRUE (console.titleStaysClean()) << "a second later: " << console.title();
 
     EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
     const auto preferences = console.scratch.home().getChildFile (".Lumivar/Lumivar.settings").loadFileAsString();

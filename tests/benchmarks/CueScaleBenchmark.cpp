@@ -40,7 +40,7 @@
 
 namespace juce
 {
-    // JUCE's own step of its message loop (Linux): one message, or none.
+    // JUCE's own step of its message loop (Linux): the next message, waited for.
     bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
@@ -315,8 +315,7 @@ namespace
             engine.timerCallback (juce::Engine::autosaveTimerID);
             // One message at a time: the text goes to the writer, its outcome stays queued.
             while (engine.textMaker.isMaking())
-                if (! juce::dispatchNextMessageOnSystemQueue (true))
-                    juce::Thread::sleep (1);
+                juce::dispatchNextMessageOnSystemQueue (false);
             engine.saveDocument (console->project.getFile());
             writing += engine.textWriter.isBusy() ? 1.0 : 0.0;
             state.ResumeTiming();

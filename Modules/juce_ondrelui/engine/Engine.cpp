@@ -621,6 +621,7 @@ void Engine::handleAsyncUpdate()
     raise (EngineEvent::END_LOAD_FILE, [] (EngineListener& l) { l.endLoadFile(); });
     isLoadingFile = false;
     holdsAShow = true;
+    nothingToBackUpTold = false;
     // What the load itself marked is no change for "Auto-save on change only".
     changedSinceAutosave = false;
     takeFormAsKept();
@@ -1151,7 +1152,7 @@ bool Engine::startBackupInBackground (int index)
 
         // Written as saveBackupFile writes it: indented, whatever "Compress file" says.
         const auto changesAtText = engine->markedChanges;
-        engine->backupInWriter = { target, project, engine->savesMade, nowMs(), true };
+        engine->backupInWriter = { target, project, engine->savesMade, true };
         engine->textWriter.write (target, made.text, false, [self, target, made, changesAtText] (const ProjectFileWriter::WriteResult& written)
         {
             if (auto* e = dynamic_cast<Engine*> (self.get()))
@@ -1230,9 +1231,22 @@ void Engine::timerCallback (int timerID)
             NLOGWARNING ("Engine", "The auto-save of " << getFile().getFileName() << " is skipped: the last one is still "
                                << (textWriter.isBusy() ? "being written" : "being made (" + String (textMaker.getStepsOfLastText()) + " steps so far)"));
     }
+    else if (startBackupInBackground (autosaveIndex))
+        nothingToBackUpTold = false;
     else
-        startBackupInBackground (autosaveIndex);
+        tellNothingToBackUp();
     restartAutosaveTimer();
+}
+
+void Engine::tellNothingToBackUp()
+{
+    // Once: a quiet show says nothing more at each tick.
+    const File project = getFile();
+    if (! project.existsAsFile() || holdsUnsavedChange() || std::exchange (nothingToBackUpTold, true))
+        return;
+
+    if (getDocumentOptions().logAutosave)
+        NLOG ("Engine", "Nothing to back up: " << project.getFullPathName() << " holds the show");
 }
 
 bool Engine::loadDocumentWithAutosaveCheck (const File& project, std::function<void()> onDecline)
@@ -1349,10 +1363,8 @@ void Engine::settleBackupInWriter (bool cleanUpFollows)
 
     // Its completion, still to come (if the loop lives), finds it settled.
     const auto landed = std::exchange (backupInWriter, {});
-    // Only what this write made (a failed one left an older file there);
-    // file times here have whole seconds.
-    if (savedFileHolds (landed) && landed.target.existsAsFile()
-        && landed.target.getLastModificationTime().toMilliseconds() >= landed.handedAtMs - landed.handedAtMs % 1000)
+    // Only what this write made: a failed one left an older file there.
+    if (savedFileHolds (landed) && textWriter.lastWroteTo (landed.target))
         landed.target.deleteFile();
 }
 

@@ -318,7 +318,6 @@ private:
     {
         File target, project;
         int64 savesBefore = 0;
-        int64 handedAtMs = 0;
         bool pending = false;
     };
     BackupInWriter backupInWriter;
@@ -338,6 +337,10 @@ private:
     /** Set when a load or a new session first completes: until then the
         engine holds no show (a restore question waits at the start). */
     bool holdsAShow = false;
+    /** A tick found the file holding the show, and said so: not again until
+        a backup is written or another show opens. */
+    bool nothingToBackUpTold = false;
+    void tellNothingToBackUp();
     void restartAutosaveTimer();
 
     PropertySet* preferences = nullptr;

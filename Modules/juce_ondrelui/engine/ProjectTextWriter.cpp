@@ -37,6 +37,12 @@ bool ProjectTextWriter::waitUntilIdle (int timeoutMs)
     return idle.wait (timeoutMs);
 }
 
+bool ProjectTextWriter::lastWroteTo (const File& target) const
+{
+    const ScopedLock sl (lock);
+    return lastWritten && lastTarget == target;
+}
+
 void ProjectTextWriter::run()
 {
     while (! threadShouldExit())
@@ -62,10 +68,13 @@ void ProjectTextWriter::run()
         // Let go of the text here: the message thread only gets the outcome.
         job.text.reset();
 
+        const bool written = result.wasWritten();
         if (job.done != nullptr && ! threadShouldExit())
             MessageManager::callAsync ([done = std::move (job.done), result] { done (result); });
 
         const ScopedLock sl (lock);
+        lastTarget = job.target;
+        lastWritten = written;
         running = false;
         if (jobs.empty())
             idle.signal();

@@ -27,6 +27,9 @@ public:
     /** Waits (at most timeoutMs, -1 without end) until nothing is queued or running. */
     bool waitUntilIdle (int timeoutMs);
 
+    /** Whether the last write it finished was to target, and wrote it. */
+    bool lastWroteTo (const File& target) const;
+
 private:
     struct Job
     {
@@ -41,6 +44,8 @@ private:
     CriticalSection lock;
     std::deque<Job> jobs;
     bool running = false;
+    File lastTarget;
+    bool lastWritten = false;
     WaitableEvent jobAdded, idle { true };
 
     JUCE_DECLARE_NON_COPYABLE (ProjectTextWriter)

@@ -8,7 +8,7 @@
 
 namespace juce
 {
-    // JUCE's own step of its message loop (Linux): one message, or none.
+    // JUCE's own step of its message loop (Linux): the next message, waited for.
     bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
@@ -18,7 +18,8 @@ using lumivar::test::EngineWorld;
 namespace
 {
 /** Delivers one message at a time until the predicate holds: what a message
-    posts (a writer's outcome) is never delivered with it. */
+    posts (a writer's outcome) is never delivered with it. The engine's own
+    timers keep messages coming; the bound only ends a test that went wrong. */
 bool dispatchUntil (const std::function<bool()>& predicate, int timeoutMs)
 {
     const auto deadline = Time::getMillisecondCounter() + (uint32) timeoutMs;
@@ -26,8 +27,7 @@ bool dispatchUntil (const std::function<bool()>& predicate, int timeoutMs)
     {
         if (Time::getMillisecondCounter() >= deadline)
             return predicate();
-        if (! dispatchNextMessageOnSystemQueue (true))
-            Thread::sleep (1);
+        dispatchNextMessageOnSystemQueue (false);
     }
     return true;
 }
@@ -283,22 +283,15 @@ TEST (Autosave, ASaveIsAKeptCopy)
     const File project = world.file ("show.vesk");
     const File folder = world.file ("show_autosave");
     auto backupLines = [&] { return world.log.countContaining ("Saved backup to "); };
-    auto backupsNewerThanTheFile = [&]
-    {
-        int n = 0;
-        for (auto& f : folder.findChildFiles (File::findFiles, false, "*.vesk"))
-            n += f.getLastModificationTime() > project.getLastModificationTime() ? 1 : 0;
-        return n;
-    };
-    // File times have whole seconds here: a file written later is newer only a second on.
-    auto nextSecond = [] { const auto s = Time::currentTimeMillis() / 1000; while (Time::currentTimeMillis() / 1000 == s) Thread::sleep (5); };
+    auto quietLines = [&] { return world.log.countContaining ("Nothing to back up: " + project.getFullPathName()); };
+    auto backups = [&] { return folder.findChildFiles (File::findFiles, false, "*.vesk").size(); };
 
     for (const bool onChangeOnly : { true, false })
     {
         SCOPED_TRACE (onChangeOnly ? "on change only" : "every tick");
         world.engine.options.autosaveOnChangeOnly = onChangeOnly;
         folder.deleteRecursively();
-        const int linesBefore = backupLines();
+        const int linesBefore = backupLines(), quietBefore = quietLines();
 
         level->setValue (level->floatValue() + 1.0f);
         world.engine.changed();
@@ -306,15 +299,16 @@ TEST (Autosave, ASaveIsAKeptCopy)
         for (int tick = 0; tick < 2; ++tick)
             lumivar::test::autosaveTick (world);
         EXPECT_EQ (backupLines(), linesBefore) << "saved: nothing to back up";
+        EXPECT_EQ (quietLines(), quietBefore + 1) << "said once";
         world.engine.saveBackupFile (world.engine.autosaveIndex);
         EXPECT_EQ (backupLines(), linesBefore) << "nor at once";
+        EXPECT_EQ (backups(), 0);
 
         // The next change is backed up.
-        nextSecond();
         level->setValue (level->floatValue() + 1.0f);
         lumivar::test::autosaveTick (world);
         EXPECT_EQ (backupLines(), linesBefore + 1);
-        EXPECT_EQ (backupsNewerThanTheFile(), 1);
+        EXPECT_EQ (backups(), 1);
     }
 
     // A backup made of a change, the save coming while it is written: it
@@ -326,13 +320,11 @@ TEST (Autosave, ASaveIsAKeptCopy)
         folder.deleteRecursively();
         const int linesBefore = backupLines();
         level->setValue (level->floatValue() + 1.0f);
-        nextSecond();
         world.engine.timerCallback (Engine::autosaveTimerID);
         ASSERT_TRUE (dispatchUntil ([&] { return ! world.engine.textMaker.isMaking(); }, 30000));
         ASSERT_TRUE (world.engine.isBackupRunning()) << "with the writer";
         ASSERT_TRUE (world.engine.saveDocument (project).wasOk());
         // Written meanwhile; its outcome is still to be told.
-        auto backups = [&] { return folder.findChildFiles (File::findFiles, false, "*.vesk").size(); };
         ASSERT_TRUE (world.engine.textWriter.waitUntilIdle (30000));
         ASSERT_EQ (backups(), 1) << "the backup landed";
 
