@@ -434,7 +434,9 @@ void TargetParameter::resetValue (bool silentSet)
     else
         linkTarget (nullptr);
 
-    ghostValue = {};
+    // A lost address is saved while the value is empty, which it may already be.
+    if (std::exchange (ghostValue, {}).isNotEmpty())
+        noteSavedFormChangedOnAnyThread();
 
     // Direct, as for every parameter: clearing, loading and settings resets
     // leave no undo step. The user's reset goes through resetValueUndoable,

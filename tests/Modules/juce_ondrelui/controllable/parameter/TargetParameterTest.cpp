@@ -180,6 +180,17 @@ TEST_F (TargetFixture, SavedFormKeepsTheGhostOfABrokenLinkOnly)
     target.setTargetControllable (nullptr);
     EXPECT_TRUE (target.getWarningText().isEmpty());
     EXPECT_FALSE (target.getJSONData().hasProperty ("ghostValue"));
+
+    // The ghost dropped by a reset, the value empty before and after, is a
+    // change of what its container saves.
+    auto* held = new TargetParameter ("Held", "", "");
+    group->addControllable (held);
+    held->loadJSONData (saved);
+    ASSERT_EQ (held->ghostValue, "/group/level");
+    const auto stamp = group->getSavedFormStamp();
+    held->resetValue();
+    EXPECT_FALSE (held->getJSONData().hasProperty ("ghostValue"));
+    EXPECT_NE (group->getSavedFormStamp(), stamp);
 }
 
 TEST_F (TargetFixture, ValuesThatAreNotTextBecomeEmpty)
