@@ -6,7 +6,7 @@
 using namespace juce;
 using lumivar::test::ConsoleEngineTest;
 using lumivar::test::findChild;
-using lumivar::test::pumpMessagesFor;
+using lumivar::test::drainMessages;
 using lumivar::test::pumpUntil;
 
 namespace
@@ -27,7 +27,7 @@ namespace
         {
             while (auto* modal = Component::getCurrentlyModalComponent())
                 modal->exitModalState (0);
-            pumpMessagesFor (20);
+            drainMessages();
             ConsoleEngineTest::TearDown();
         }
 
@@ -91,7 +91,7 @@ TEST_F (ExportChooserTest, ListsTheExchangeFilesAndCancelWritesNothing)
     ASSERT_NE (cancel, nullptr);
     cancel->triggerClick();
     EXPECT_TRUE (pumpUntil ([] { return Component::getCurrentlyModalComponent() == nullptr; }, 5000));
-    pumpMessagesFor (20);
+    drainMessages();
 
     Array<File> files = folder.findChildFiles (File::findFiles, false);
     EXPECT_EQ (files.size(), 2);

@@ -15,14 +15,6 @@ using lumivar::test::windowsOf;
 namespace
 {
     /** x, y, width, height of a window's client area on the screen. */
-    juce::Rectangle<int> geometryOf (const juce::String& window)
-    {
-        juce::StringPairArray values;
-        for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "getwindowgeometry", "--shell", window })))
-            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-        return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
-    }
-
     /** Panel records by their tabs, containers by direction: the shape of a layout without its sizes. */
     juce::String shapeOf (const juce::var& record, bool withTabs = true)
     {
@@ -128,7 +120,7 @@ TEST (LayoutFilesWindow, DraggingTheFloatingOutlinerOntoTheLeftOfTheInspectorDoc
             return outliner.size() == 1 && main.size() == 1;
         }, 30000)) << app.getOutput();
 
-        const auto area = geometryOf (main[0]);
+        const auto area = lumivar::test::windowGeometry (main[0]);
         ASSERT_GT (area.getWidth(), 400);
         const juce::Point<int> drop (area.getX() + area.getWidth() / 20, area.getCentreY());
 
@@ -137,7 +129,7 @@ TEST (LayoutFilesWindow, DraggingTheFloatingOutlinerOntoTheLeftOfTheInspectorDoc
         bool docked = false;
         for (int attempt = 0; attempt < 3 && ! docked; ++attempt)
         {
-            const auto from = geometryOf (outliner[0]);
+            const auto from = lumivar::test::windowGeometry (outliner[0]);
             // Press on the header right of the tab, then move in steps to the left tenth of the Inspector.
             const juce::Point<int> press (from.getX() + 200, from.getY() + 12);
             runTool ({ "xdotool", "mousemove", juce::String (press.x), juce::String (press.y) });
@@ -149,7 +141,7 @@ TEST (LayoutFilesWindow, DraggingTheFloatingOutlinerOntoTheLeftOfTheInspectorDoc
             {
                 const auto p = press + (drop - press) * step / 10;
                 runTool ({ "xdotool", "mousemove", juce::String (p.x), juce::String (p.y) });
-                lumivar::test::pumpUntil ([&] { return geometryOf (outliner[0]).getPosition() == p - grab; }, 3000);
+                lumivar::test::pumpUntil ([&] { return lumivar::test::windowGeometry (outliner[0]).getPosition() == p - grab; }, 3000);
             }
             runTool ({ "xdotool", "mouseup", "1" });
             docked = lumivar::test::pumpUntil ([&] { return windowsOf (app.getPid(), "^Outliner$").isEmpty(); }, 10000);

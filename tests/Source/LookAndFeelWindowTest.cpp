@@ -13,27 +13,6 @@ using lumivar::test::pumpUntil;
 
 namespace
 {
-    /** Position and size from xdotool, or an empty rectangle. */
-    juce::Rectangle<int> lookGeometryOf (const juce::String& window)
-    {
-        const auto lines = juce::StringArray::fromLines (runTool ({ "xdotool", "getwindowgeometry", window }));
-        juce::Rectangle<int> r;
-        for (auto& l : lines)
-        {
-            if (l.contains ("Position:"))
-            {
-                const auto xy = l.fromFirstOccurrenceOf ("Position:", false, false).trim().upToFirstOccurrenceOf (" ", false, false);
-                r.setPosition (xy.upToFirstOccurrenceOf (",", false, false).getIntValue(), xy.fromFirstOccurrenceOf (",", false, false).getIntValue());
-            }
-            if (l.contains ("Geometry:"))
-            {
-                const auto wh = l.fromFirstOccurrenceOf ("Geometry:", false, false).trim();
-                r.setSize (wh.upToFirstOccurrenceOf ("x", false, false).getIntValue(), wh.fromFirstOccurrenceOf ("x", false, false).getIntValue());
-            }
-        }
-        return r;
-    }
-
     juce::Image screenshot (const juce::String& window, const juce::File& file)
     {
         file.deleteFile();
@@ -93,7 +72,7 @@ TEST (LookAndFeelWindow, TheViewMenuOpensFromTheMenuBarInThePalette)
     {
         const auto windows = windowsOf (app.getPid());
         window = windows.isEmpty() ? juce::String() : windows[0];
-        return window.isNotEmpty() && ! lookGeometryOf (window).isEmpty();
+        return window.isNotEmpty() && ! lumivar::test::windowGeometry (window).isEmpty();
     }, 30000)) << app.getOutput();
 
     // Placed where nothing else sits, then drawn: a slow (sanitised) start may still be laying out.
@@ -135,7 +114,7 @@ TEST (LookAndFeelWindow, TheViewMenuOpensFromTheMenuBarInThePalette)
         int largest = 0;
         for (auto& w : windowsOf (app.getPid()))
         {
-            const auto area = lookGeometryOf (w);
+            const auto area = lumivar::test::windowGeometry (w);
             if (! before.contains (w) && area.getWidth() > 40 && area.getHeight() > 20 && area.getWidth() * area.getHeight() > largest)
             {
                 largest = area.getWidth() * area.getHeight();
@@ -164,7 +143,7 @@ TEST (LookAndFeelWindow, TheViewMenuOpensFromTheMenuBarInThePalette)
                                      << ", bar items " << items.size();
 
     // Hover the first row (the menu's 2-px border, then rows of 16 x 1.3 px).
-    const auto menuArea = lookGeometryOf (popup);
+    const auto menuArea = lumivar::test::windowGeometry (popup);
     ASSERT_FALSE (menuArea.isEmpty());
     runTool ({ "xdotool", "mousemove", juce::String (menuArea.getX() + 30), juce::String (menuArea.getY() + 12) });
 

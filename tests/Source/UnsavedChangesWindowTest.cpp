@@ -174,13 +174,7 @@ namespace unsavedChangesWindow
         }
 
         /** The window's client area on the screen, to click at its panels. */
-        juce::Rectangle<int> clientArea()
-        {
-            juce::StringPairArray geometry;
-            for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "getwindowgeometry", "--shell", window })))
-                geometry.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-            return { geometry["X"].getIntValue(), geometry["Y"].getIntValue(), geometry["WIDTH"].getIntValue(), geometry["HEIGHT"].getIntValue() };
-        }
+        juce::Rectangle<int> clientArea()   { return windowGeometry (window); }
 
         ~ConsoleOnShow()
         {
@@ -451,14 +445,8 @@ namespace unsavedChangesWindow
 
         bool clickAndSeeTheInspectorChange (juce::Point<int> at)    { return clickAndSee (at, inspectorArea); }
 
-        /** The pop-up menus open now (the display is the test's own; they carry no process id). */
-        static int menusOpen()
-        {
-            int n = 0;
-            for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "search", "--onlyvisible", "--name", "^menu$" })))
-                n += line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789") ? 1 : 0;
-            return n;
-        }
+        /** The pop-up menus open now (the display is the test's own). */
+        static int menusOpen()              { return windowsNamed ("^menu$").size(); }
 
         /** No " *" comes to the title within a few of the watch's periods. */
         bool titleStaysClean()          { return ! pumpUntil ([&] { return titleMarked(); }, 1200); }

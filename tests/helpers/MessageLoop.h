@@ -13,6 +13,12 @@ void pumpMessagesFor (int milliseconds);
     returns the predicate's last value. */
 bool pumpUntil (const std::function<bool()>& predicate, int timeoutMs = 5000);
 
+/** Delivers one message at a time, each waited for, until the predicate
+    holds or the timeout passes: what a message posts (a writer's outcome) is
+    never delivered with it. Needs messages to keep coming (an engine's timers
+    do). Returns the predicate's last value. */
+bool dispatchOneByOneUntil (const std::function<bool()>& predicate, int timeoutMs);
+
 /** Delivers every message posted before the call, and what those post in
     turn, up to the given number of generations: each round posts a marker
     behind them and pumps until it has run (the queue keeps its order). False

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 #include <sys/types.h>
 
 namespace lumivar::test
@@ -22,19 +23,40 @@ inline juce::String runTool (const juce::StringArray& args, int timeoutMs = 1000
     return out.trim();
 }
 
+/** The window ids in what xdotool search printed: other tests' windows may
+    vanish while it walks the tree, and it says so between the ids. */
+inline juce::StringArray windowIdsIn (const juce::String& searchOutput)
+{
+    juce::StringArray ids;
+    for (auto& line : juce::StringArray::fromLines (searchOutput))
+        if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
+            ids.add (line.trim());
+    return ids;
+}
+
 /** The visible windows of a process on this display by xdotool, those whose name matches when one is given. */
 inline juce::StringArray windowsOf (pid_t pid, const juce::String& nameRegex = {})
 {
     juce::StringArray args { "xdotool", "search", "--onlyvisible", "--pid", juce::String ((int) pid) };
     if (nameRegex.isNotEmpty())
         args.addArray ({ "--all", "--name", nameRegex });   // both conditions, not either
+    return windowIdsIn (runTool (args));
+}
 
-    // Only window ids: other tests' windows may vanish while xdotool walks the tree.
-    juce::StringArray ids;
-    for (auto& line : juce::StringArray::fromLines (runTool (args)))
-        if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
-            ids.add (line.trim());
-    return ids;
+/** The visible windows whose name matches, whatever their process (JUCE's
+    pop-up menus, "menu", carry none). */
+inline juce::StringArray windowsNamed (const juce::String& nameRegex)
+{
+    return windowIdsIn (runTool ({ "xdotool", "search", "--onlyvisible", "--name", nameRegex }));
+}
+
+/** A window's place and size on the screen by xdotool; empty when it is gone. */
+inline juce::Rectangle<int> windowGeometry (const juce::String& window)
+{
+    juce::StringPairArray values;
+    for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "getwindowgeometry", "--shell", window })))
+        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
 }
 
 } // namespace lumivar::test

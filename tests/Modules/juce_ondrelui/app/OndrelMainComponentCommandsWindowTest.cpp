@@ -292,10 +292,9 @@ namespace
         program's small helper windows carry its title too). */
     juce::String findWindowNamed (const juce::String& name, const juce::String& size)
     {
-        for (auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "search", "--onlyvisible", "--name", name })))
-            if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789")
-                && runTool ({ "xdotool", "getwindowgeometry", line.trim() }).contains ("Geometry: " + size))
-                return line.trim();
+        for (auto& id : windowsNamed (name))
+            if (runTool ({ "xdotool", "getwindowgeometry", id }).contains ("Geometry: " + size))
+                return id;
         return {};
     }
 

@@ -6,32 +6,11 @@
 #include "Modules/juce_ondrelui/manager/ManagerFixtures.h"
 #include "helpers/SavedParameter.h"
 
-namespace juce
-{
-    // JUCE's own step of its message loop (Linux): the next message, waited for.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 using namespace juce;
 using lumivar::test::EngineWorld;
 
 namespace
 {
-/** Delivers one message at a time until the predicate holds: what a message
-    posts (a writer's outcome) is never delivered with it. The engine's own
-    timers keep messages coming; the bound only ends a test that went wrong. */
-bool dispatchUntil (const std::function<bool()>& predicate, int timeoutMs)
-{
-    const auto deadline = Time::getMillisecondCounter() + (uint32) timeoutMs;
-    while (! predicate())
-    {
-        if (Time::getMillisecondCounter() >= deadline)
-            return predicate();
-        dispatchNextMessageOnSystemQueue (false);
-    }
-    return true;
-}
-
 /** A saved project of the world's engine, with a change pending. */
 File savedChangedProject (EngineWorld& world)
 {
@@ -321,7 +300,7 @@ TEST (Autosave, ASaveIsAKeptCopy)
         const int linesBefore = backupLines();
         level->setValue (level->floatValue() + 1.0f);
         world.engine.timerCallback (Engine::autosaveTimerID);
-        ASSERT_TRUE (dispatchUntil ([&] { return ! world.engine.textMaker.isMaking(); }, 30000));
+        ASSERT_TRUE (lumivar::test::dispatchOneByOneUntil ([&] { return ! world.engine.textMaker.isMaking(); }, 30000));
         ASSERT_TRUE (world.engine.isBackupRunning()) << "with the writer";
         ASSERT_TRUE (world.engine.saveDocument (project).wasOk());
         // Written meanwhile; its outcome is still to be told.
