@@ -278,12 +278,13 @@ namespace unsavedChangesWindow
     /** "Auto-save time" at its shortest, a minute: the first tick comes a minute after the start. */
     const char* const autosaveEveryMinute = "\"saveAndLoad\": {\"parameters\": [{\"controlAddress\": \"/auto_saveTime\", \"value\": 1}]}";
 
-    /** An undoable set of the cuelist's layer, as the window's own edits are. */
-    void setLayerUndoable (ConsoleOnShow& console, int layer)
+    /** An undoable set of the cuelist's layer, as the window's own edits are;
+        true once the console holds it. */
+    bool setLayerUndoable (ConsoleOnShow& console, int layer)
     {
         WebSocketTestClient ws (console.port);
         ws.sendText (juce::String (R"({"undoable:ADDRESS": [1, LAYER]})").replace ("ADDRESS", layerAddress).replace ("LAYER", juce::String (layer)));
-        pumpUntil ([&] { return console.layerNow() == layer; }, 20000);
+        return pumpUntil ([&] { return console.layerNow() == layer; }, 20000);
     }
 
     /** Ctrl+Q until the program ends (a busy program can lose a key): its
@@ -302,14 +303,17 @@ namespace unsavedChangesWindow
         return -1;
     }
 
-    /** Ctrl+S until the title loses its mark (a busy program can lose a key). */
+    /** Ctrl+S until the program says it saved (a busy program can lose a
+        key), then until the title has lost its mark. A title without a mark
+        proves no save: one not marked yet shows none before the key is handled. */
     bool saveFromTheKeyboard (ConsoleOnShow& console)
     {
+        const int mark = console.current().outputMark();
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             pressKeys ("ctrl+s");
-            if (pumpUntil ([&] { return ! console.titleMarked(); }, 10000))
-                return true;
+            if (console.current().waitForOutputAfter (mark, "File saved.", 20000))
+                return console.waitForTitle (false);
         }
         return false;
     }
@@ -324,14 +328,16 @@ TEST (UnsavedChangesWindow, AfterASaveTheTickBacksUpNothingAndTheNextOpeningAsks
     console.preferences = autosaveEveryMinute;
     ASSERT_TRUE (console.start()) << console.app.getOutput();
 
-    setLayerUndoable (console, 37);
+    ASSERT_TRUE (setLayerUndoable (console, 37)) << console.app.getOutput();
     ASSERT_TRUE (console.waitForTitle (true)) << console.title() << "\n" << console.app.getOutput();
     ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
     ASSERT_EQ (layerIn (console.show), 37);
 
-    // The first tick, a minute after the start, finds nothing to back up and says so.
-    ASSERT_TRUE (console.app.waitForOutput ("Nothing to back up: " + console.show.getFullPathName(), 150000)) << console.app.getOutput();
-    EXPECT_FALSE (console.app.getOutput().contains ("Saved backup")) << console.app.getOutput();
+    // The first tick after the save (a minute after the start, or the next
+    // one on a slow start) finds nothing to back up and says so.
+    const int saved = console.app.outputMark();
+    ASSERT_TRUE (console.app.waitForOutputAfter (saved, "Nothing to back up: " + console.show.getFullPathName(), 150000)) << console.app.getOutput();
+    EXPECT_EQ (console.app.getOutput().indexOf (saved, "Saved backup"), -1) << console.app.getOutput();
     EXPECT_EQ (console.backupsNewerThanTheShow(), "");
 
     EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
@@ -352,11 +358,14 @@ TEST (UnsavedChangesWindow, AChangeAfterASaveIsBackedUpAndAskedForAfterAKill)
     console.preferences = autosaveEveryMinute;
     ASSERT_TRUE (console.start()) << console.app.getOutput();
 
-    setLayerUndoable (console, 37);
+    ASSERT_TRUE (setLayerUndoable (console, 37)) << console.app.getOutput();
     ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
+    ASSERT_EQ (layerIn (console.show), 37);
+    // Only the backup of what follows the save counts.
+    const int saved = console.app.outputMark();
     ASSERT_TRUE (oscSend (console.port, { layerAddress, "i", "5" }));
     ASSERT_TRUE (console.waitForTitle (true)) << console.title() << "\n" << console.app.getOutput();
-    ASSERT_TRUE (console.app.waitForOutput ("Saved backup to", 150000)) << console.app.getOutput();
+    ASSERT_TRUE (console.app.waitForOutputAfter (saved, "Saved backup to", 150000)) << console.app.getOutput();
     EXPECT_NE (console.backupsNewerThanTheShow(), "");
 
     ASSERT_TRUE (console.app.sendSignal (SIGKILL));

@@ -161,8 +161,19 @@ void ProcessRunner::readAvailable (int waitMs)
 
 bool ProcessRunner::waitForOutput (const juce::String& text, int timeoutMs)
 {
+    return waitForOutputAfter (0, text, timeoutMs);
+}
+
+int ProcessRunner::outputMark()
+{
+    readAvailable (0);
+    return output.length();
+}
+
+bool ProcessRunner::waitForOutputAfter (int mark, const juce::String& text, int timeoutMs)
+{
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! output.contains (text))
+    while (output.indexOf (mark, text) < 0)
     {
         if (juce::Time::getMillisecondCounter() >= deadline)
             return false;

@@ -23,6 +23,14 @@ public:
     /** Waits until the captured output contains the text. */
     bool waitForOutput (const juce::String& text, int timeoutMs);
 
+    /** Where the captured output ends now. A wait for the outcome of an action
+        takes the mark before the action, so that a line printed earlier is no
+        proof of it. */
+    int outputMark();
+
+    /** Waits until the output after the mark contains the text. */
+    bool waitForOutputAfter (int mark, const juce::String& text, int timeoutMs);
+
     bool sendSignal (int signalNumber);
 
     /** Waits for the process to end; returns its exit code, or -1 on timeout
