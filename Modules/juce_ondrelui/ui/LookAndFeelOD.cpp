@@ -167,9 +167,11 @@ void LookAndFeelOD::drawToggleButton (Graphics& g, ToggleButton& button, bool is
     if (! button.isEnabled())
         g.setOpacity (0.5f);
 
+    // A button no wider than its tick box has no room for its text.
     const int textX = (int) tickWidth + 5;
-    g.drawFittedText (button.getButtonText(), textX, 0, button.getWidth() - textX - 2, button.getHeight(),
-                      Justification::centredLeft, 10);
+    const int textW = button.getWidth() - textX - 2;
+    if (textW > 0)
+        g.drawFittedText (button.getButtonText(), textX, 0, textW, button.getHeight(), Justification::centredLeft, 10);
 }
 
 void LookAndFeelOD::changeToggleButtonWidthToFitText (ToggleButton& button)
@@ -213,7 +215,7 @@ void LookAndFeelOD::drawDrawableButton (Graphics& g, DrawableButton& button, boo
         return;
 
     const int textH = jmin (16, roundToInt ((float) button.getHeight() * 0.25f));
-    if (textH <= 0)
+    if (textH <= 0 || button.getWidth() <= 4)
         return;
 
     g.setFont (Font ((float) textH));
@@ -403,6 +405,8 @@ void LookAndFeelOD::drawComboBoxTextWhenNothingSelected (Graphics& g, ComboBox& 
     const Font font (label.getLookAndFeel().getLabelFont (label));
     g.setFont (font);
     const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+    if (area.isEmpty())
+        return;
     g.drawFittedText (box.getTextWhenNothingSelected(), area, label.getJustificationType(),
                       jmax (1, (int) ((float) area.getHeight() / font.getHeight())), label.getMinimumHorizontalScale());
 }
@@ -622,6 +626,8 @@ void LookAndFeelOD::drawRotarySlider (Graphics& g, int x, int y, int width, int 
                                       float rotaryStartAngle, float rotaryEndAngle, Slider& slider)
 {
     const auto radius = (float) jmin (width / 2, height / 2) - 2.0f;
+    if (radius <= 0.0f)
+        return;
     const auto centreX = (float) x + (float) width * 0.5f;
     const auto centreY = (float) y + (float) height * 0.5f;
     const auto rx = centreX - radius, ry = centreY - radius, rw = radius * 2.0f;
@@ -815,7 +821,7 @@ void LookAndFeelOD::drawFileBrowserRow (Graphics& g, int width, int height, cons
         g.drawFittedText (fileSizeDescription, sizeX, 0, dateX - sizeX - 8, height, Justification::centredRight, 1);
         g.drawFittedText (fileTimeDescription, dateX, 0, width - 8 - dateX, height, Justification::centredRight, 1);
     }
-    else
+    else if (width > 32)
     {
         g.drawFittedText (filename, 32, 0, width - 32, height, Justification::centredLeft, 1);
     }
@@ -918,7 +924,8 @@ void LookAndFeelOD::drawKeymapChangeButton (Graphics& g, int width, int height, 
 
     g.setColour (Colour (0xFFCCCCCC));
     g.setFont ((float) height * 0.6f);
-    g.drawFittedText (keyDescription.isEmpty() ? "+" : keyDescription, 3, 0, width - 6, height, Justification::centred, 1);
+    if (width > 6)
+        g.drawFittedText (keyDescription.isEmpty() ? "+" : keyDescription, 3, 0, width - 6, height, Justification::centred, 1);
 }
 
 void LookAndFeelOD::drawLevelMeter (Graphics& g, int width, int height, float level)

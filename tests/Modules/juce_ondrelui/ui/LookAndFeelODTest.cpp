@@ -188,4 +188,121 @@ TEST (LookAndFeelODTitleBar, WithoutTitleSpaceOnlyTheBarIsFilled)
             }
 }
 
+namespace
+{
+    /** Every drawing of the look's own, each on a component of one size: the
+        parts whose sums shrink with the size (text beside a tick box, under an
+        image or after an icon, a dial's radius, a label's border). */
+    struct OwnDrawings
+    {
+        OwnDrawings()
+        {
+            lookAndFeel.setDefaultSansSerifTypefaceName ("DejaVu Sans");
+            drawable.setButtonText ("Go");
+            box.setTextWhenNothingSelected ("None");
+            label.setBorderSize ({ 4, 6, 4, 6 });
+            tabs.addTab ("Inspector", Colours::grey, -1);
+            header.addColumn ("Name", 1, 100, 30, -1, TableHeaderComponent::defaultFlags | TableHeaderComponent::sortable);
+        }
+
+        void paint (Graphics& g, int w, int h)
+        {
+            for (Component* c : std::initializer_list<Component*> { &toggle, &drawable, &label, &rotary, &bar, &tabs, &keyButton })
+                c->setSize (w, h);
+            tabs.getTabButton (0)->setSize (w, h);
+
+            auto& lf = lookAndFeel;
+            lf.drawButtonBackground (g, keyButton, Colours::grey, true, false);
+            lf.drawToggleButton (g, toggle, true, false);
+            lf.drawTickBox (g, toggle, 0.0f, 0.0f, (float) w, (float) h, true, true, false, false);
+            lf.drawDrawableButton (g, drawable, false, false);
+            lf.drawPopupMenuBackground (g, w, h);
+            lf.drawMenuBarBackground (g, w, h, false, menuBar);
+            lf.drawScrollbar (g, scrollBar, 0, 0, w, h, h > w, 0, jmax (w, h) / 2, false, false);
+            lf.drawTreeviewPlusMinusBox (g, Rectangle<int> (w, h).toFloat(), Colours::grey, false, false);
+            lf.drawComboBox (g, w, h, false, 0, 0, w, h, box);
+            lf.drawComboBoxTextWhenNothingSelected (g, box, label);
+            lf.drawLinearSlider (g, 0, 0, w, h, (float) w * 0.5f, 0.0f, (float) w, Slider::LinearBar, bar);
+            lf.drawLinearSlider (g, 0, 0, w, h, (float) h * 0.5f, 0.0f, (float) h, Slider::LinearBarVertical, bar);
+            lf.drawRotarySlider (g, 0, 0, w, h, 0.5f, MathConstants<float>::pi * 1.2f, MathConstants<float>::pi * 2.8f, rotary);
+            lf.drawTabButtonText (*tabs.getTabButton (0), g, false, false);
+            lf.drawFileBrowserRow (g, w, h, File(), "show.vesk", nullptr, "1 KB", "today", false, false, 0, files);
+            lf.drawTableHeaderColumn (g, header, "Name", 1, w, h, false, false, TableHeaderComponent::sortedForwards);
+            lf.drawKeymapChangeButton (g, w, h, keyButton, "Ctrl + S");
+        }
+
+        LookAndFeelOD lookAndFeel;
+        ToggleButton toggle { "Launch minimized" };
+        DrawableButton drawable { "go", DrawableButton::ImageAboveTextLabel };
+        TextButton keyButton { "key" };
+        MenuBarComponent menuBar;
+        ScrollBar scrollBar { true };
+        ComboBox box;
+        Label label;
+        Slider bar { Slider::LinearBar, Slider::NoTextBox }, rotary { Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox };
+        TabbedButtonBar tabs { TabbedButtonBar::TabsAtTop };
+        TableHeaderComponent header;
+        TimeSliceThread listThread { "file list" };
+        DirectoryContentsList contents { nullptr, listThread };
+        FileListComponent files { contents };
+    };
+
+    /** The pixels of an image light enough to be text: the look's texts are
+        light on its dark parts, and nothing else is drawn where they go. */
+    int textPixels (const Image& image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt (x, y).getAlpha() > 0 && image.getPixelAt (x, y).getBrightness() > 0.5f ? 1 : 0;
+        return n;
+    }
+}
+
+// Every drawing of the look paints at any size, down to none: a toggle
+// button narrower than its tick box, an image button narrower than its
+// margins, a file row narrower than its icon, a key button narrower than
+// its inset. None hands JUCE a negative width or height (its assertion,
+// on in the sanitised tree, fails the test where one is drawn).
+TEST (LookAndFeelODAtAnySize, NoDrawingPassesANegativeSize)
+{
+    OwnDrawings drawings;
+    for (int w : { 0, 1, 3, 5, 6, 7, 12, 17, 20, 24, 31, 33, 40 })
+        for (int h : { 0, 1, 3, 8, 16, 24 })
+        {
+            SCOPED_TRACE (std::to_string (w) + " x " + std::to_string (h));
+            Image image (Image::ARGB, jmax (1, w), jmax (1, h), true, SoftwareImageType());
+            Graphics g (image);
+            drawings.paint (g, w, h);
+        }
+}
+
+// Where there is room the text is still drawn: beside a toggle's tick box,
+// under an image button's image, after a file row's icon, in a key button.
+TEST (LookAndFeelODAtAnySize, TextIsDrawnWhereThereIsRoom)
+{
+    OwnDrawings drawings;
+    auto& lf = drawings.lookAndFeel;
+    const auto textDrawnIn = [] (std::function<void (Graphics&)> draw, Rectangle<int> area)
+    {
+        Image image (Image::ARGB, 200, 40, true, SoftwareImageType());
+        {
+            Graphics g (image);
+            draw (g);
+        }
+        return textPixels (image.getClippedImage (area));
+    };
+
+    drawings.toggle.setColour (ToggleButton::textColourId, Colours::white);
+    drawings.drawable.setColour (DrawableButton::textColourId, Colours::white);
+    drawings.files.setColour (DirectoryContentsDisplayComponent::textColourId, Colours::white);
+    drawings.toggle.setSize (200, 24);
+    EXPECT_GT (textDrawnIn ([&] (Graphics& g) { lf.drawToggleButton (g, drawings.toggle, false, false); }, { 20, 0, 180, 24 }), 20);
+    drawings.drawable.setSize (60, 40);
+    EXPECT_GT (textDrawnIn ([&] (Graphics& g) { lf.drawDrawableButton (g, drawings.drawable, false, false); }, { 0, 25, 60, 15 }), 10);
+    EXPECT_GT (textDrawnIn ([&] (Graphics& g) { lf.drawFileBrowserRow (g, 200, 24, File(), "show.vesk", nullptr, "", "", false, false, 0, drawings.files); },
+                         { 32, 0, 168, 24 }), 20);
+    EXPECT_GT (textDrawnIn ([&] (Graphics& g) { lf.drawKeymapChangeButton (g, 100, 24, drawings.keyButton, "Ctrl + S"); }, { 10, 4, 80, 16 }), 20);
+}
+
 } // namespace lookAndFeelODTest
