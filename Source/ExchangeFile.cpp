@@ -110,14 +110,41 @@ void ExchangeFile::exportSelection()
                               | FileBrowserComponent::warnAboutOverwriting,
                           [this, owner, chooser] (const FileChooser& fc)
     {
-        const File f = fc.getResult();
-        if (owner.get() == nullptr || f == File())
+        const File typed = fc.getResult();
+        if (owner.get() == nullptr || typed == File())
             return;
 
-        const auto result = exportSelectionToFile (f);
-        if (result.failed())
-            Engine::showMessage (MessageBoxIconType::WarningIcon, "Export failed", result.getErrorMessage(), "OK");
+        // As the show's own save dialog does: a name typed without an
+        // extension gets the one Import lists. The chooser asked about the
+        // name as typed, so a file under the full name is asked about here.
+        const File f = withExchangeExtension (typed);
+        if (f == typed || ! f.exists())
+        {
+            exportSelectionWithMessage (f);
+            return;
+        }
+
+        AlertWindow::showOkCancelBox (MessageBoxIconType::WarningIcon, "File already exists",
+                                      "There's already a file called: " + f.getFullPathName() + "\n\nAre you sure you want to overwrite it?",
+                                      "Overwrite", "Cancel", nullptr,
+                                      ModalCallbackFunction::create ([this, owner, f] (int result)
+        {
+            if (result == 1 && owner.get() != nullptr)
+                exportSelectionWithMessage (f);
+        }));
     });
+}
+
+File ExchangeFile::withExchangeExtension (const File& file)
+{
+    return file.getFileExtension().isEmpty() ? file.withFileExtension (".reder") : file;
+}
+
+void ExchangeFile::exportSelectionWithMessage (const File& file)
+{
+    const auto result = exportSelectionToFile (file);
+    if (result.failed())
+        Engine::showMessage (MessageBoxIconType::WarningIcon, "Export failed", result.getErrorMessage(), "OK");
 }
 
 void ExchangeFile::importFiles()

@@ -39,7 +39,13 @@ public:
         sourceName (the file's name), when given. */
     void importReder (juce::var data, const juce::String& sourceName = {});
 
+    /** The file an export writes for a chosen name: ".reder" added to a name without an extension. */
+    static juce::File withExchangeExtension (const juce::File& file);
+
 private:
+    /** Writes the selection to the file; a failure is shown as well as logged. */
+    void exportSelectionWithMessage (const juce::File& file);
+
     /** Whether every kind's entries would be taken as new items; logs the
         refusal otherwise. Nothing is made. */
     static bool acceptsEntries (const juce::var& data, const juce::String& sourceName);

@@ -126,3 +126,55 @@ TEST_F (ExportChooserTest, ATypedNameAndSaveWriteTheSelectionThere)
     ASSERT_EQ (data["cuelist"].size(), 1);
     EXPECT_EQ (data["cuelist"][0]["niceName"].toString(), "1 - Intro");
 }
+
+// A name typed without an extension gets ".reder", which Import's chooser
+// lists. A file under the full name is asked about first: Cancel keeps it,
+// Overwrite writes the selection over it.
+TEST_F (ExportChooserTest, ANameWithoutItsExtensionIsSavedAsAnExchangeFile)
+{
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    cuelist->userName->setValue ("Intro");
+    InspectableSelectionManager::mainSelectionManager->selectInspectable (cuelist, false, true);
+    const File target = folder.getChildFile ("selection.reder");
+
+    const auto exportAs = [&] (const String& typedName)
+    {
+        auto* dialog = openChooser();
+        auto* browser = dialog != nullptr ? findChild<FileBrowserComponent> (dialog) : nullptr;
+        auto* save = dialog != nullptr ? buttonOf (*dialog, "Save") : nullptr;
+        if (browser == nullptr || save == nullptr)
+            return false;
+        browser->setFileName (folder.getChildFile (typedName).getFullPathName());
+        if (! pumpUntil ([&] { return save->isEnabled(); }, 5000))
+            return false;
+        save->triggerClick();
+        // The chooser closes; a question about overwriting may follow it.
+        return pumpUntil ([&] { return Component::getCurrentlyModalComponent() != dialog; }, 10000);
+    };
+    const auto question = []
+    {
+        AlertWindow* alert = nullptr;
+        pumpUntil ([&] { return (alert = dynamic_cast<AlertWindow*> (Component::getCurrentlyModalComponent())) != nullptr; }, 5000);
+        return alert;
+    };
+
+    ASSERT_TRUE (exportAs ("selection"));
+    ASSERT_TRUE (pumpUntil ([&] { return target.existsAsFile(); }, 10000)) << log.getLines().joinIntoString ("\n");
+    EXPECT_FALSE (folder.getChildFile ("selection").exists());
+    EXPECT_EQ (JSON::parse (target.loadFileAsString())["cuelist"].size(), 1) << target.loadFileAsString();
+
+    for (const char* answer : { "Cancel", "Overwrite" })
+    {
+        SCOPED_TRACE (answer);
+        ASSERT_TRUE (target.replaceWithText ("{}"));
+        ASSERT_TRUE (exportAs ("selection"));
+        auto* alert = question();
+        ASSERT_NE (alert, nullptr) << "no question about " << target.getFullPathName();
+        auto* button = buttonOf (*alert, answer);
+        ASSERT_NE (button, nullptr);
+        button->triggerClick();
+        ASSERT_TRUE (pumpUntil ([] { return Component::getCurrentlyModalComponent() == nullptr; }, 5000));
+        drainMessages();
+        EXPECT_EQ (target.loadFileAsString() == "{}", String (answer) == "Cancel") << target.loadFileAsString();
+    }
+}
