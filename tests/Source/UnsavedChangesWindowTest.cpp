@@ -304,18 +304,13 @@ namespace unsavedChangesWindow
     }
 
     /** Ctrl+S until the program says it saved (a busy program can lose a
-        key), then until the title has lost its mark. A title without a mark
-        proves no save: one not marked yet shows none before the key is handled. */
+        key; a repeat's save comes before the next change), then until the
+        title has lost its mark. A title without a mark proves no save: one
+        not marked yet shows none before the key is handled. */
     bool saveFromTheKeyboard (ConsoleOnShow& console)
     {
-        const int mark = console.current().outputMark();
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            pressKeys ("ctrl+s");
-            if (console.current().waitForOutputAfter (mark, "File saved.", 20000))
-                return console.waitForTitle (false);
-        }
-        return false;
+        return console.current().repeatUntilLogged ([] { pressKeys ("ctrl+s"); }, "File saved.", 3, 20000)
+            && console.waitForTitle (false);
     }
 }
 

@@ -72,14 +72,6 @@ namespace
         runTool ({ "xdotool", "mousemove", "--window", window, juce::String (x), juce::String (y), "click", juce::String (button) });
     }
 
-    int countOf (const juce::String& text, const juce::String& part)
-    {
-        int n = 0;
-        for (int i = text.indexOf (part); i >= 0; i = text.indexOf (i + 1, part))
-            ++n;
-        return n;
-    }
-
     /** One pixel (RGB) of a screenshot of the window, 0 when none was taken. */
     juce::uint32 windowPixelAt (const ScratchFolder& scratch, const juce::String& window, int x, int y)
     {
@@ -120,17 +112,11 @@ namespace
 
         /** Sends the keys until one more log line holds the text. A busy
             program can lose a key sent by XTEST, so it is sent up to three
-            times: only keys that may safely be repeated come here. */
+            times: only keys that may safely be repeated come here, and a
+            repeat's line comes before the next step's keys. */
         bool keysAndWait (const juce::String& combo, const juce::String& text)
         {
-            for (int attempt = 0; attempt < 3; ++attempt)
-            {
-                const int before = countOf (app.getOutput(), text);
-                keys (combo);
-                if (pumpUntil ([&] { return countOf (app.getOutput(), text) > before; }, 10000))
-                    return true;
-            }
-            return false;
+            return app.repeatUntilLogged ([&] { keys (combo); }, text, 3, 10000);
         }
 
         ~RunningConsole()
