@@ -73,6 +73,8 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsARotaryFloatTurnsInUseModeUnlessRea
     auto* rotary = dynamic_cast<FloatSliderUI*> (view->targetWidget.get());
     ASSERT_NE (rotary, nullptr);
     ASSERT_EQ (rotary->orientation, FloatSliderUI::ROTARY);
+    // The view takes the item's size after it shows: the places below are taken from it.
+    ASSERT_TRUE (pumpUntil ([&] { return view->getWidth() == 160 && view->getHeight() == 160; })) << view->getBounds().toString();
 
     // Up and to the right turns it up, and the release keeps the value in the cuelist.
     // The drag starts once the mouse is seen on the item and is handled once it
