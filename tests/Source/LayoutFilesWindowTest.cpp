@@ -125,10 +125,17 @@ TEST (LayoutFilesWindow, DraggingTheFloatingOutlinerOntoTheLeftOfTheInspectorDoc
         const juce::Point<int> drop (area.getX() + area.getWidth() / 20, area.getCentreY());
 
         // On a busy display the window manager may still be placing the window when the first drag
-        // comes: a drag that did not end in a drop is made again from where the window is now.
+        // comes: a drag that did not end in a drop is made again from where the window is now,
+        // unless the drop came late and the window is gone.
+        const auto floating = [&] { return ! windowsOf (app.getPid(), "^Outliner$").isEmpty(); };
         bool docked = false;
         for (int attempt = 0; attempt < 3 && ! docked; ++attempt)
         {
+            if (! floating())
+            {
+                docked = true;
+                break;
+            }
             const auto from = lumivar::test::windowGeometry (outliner[0]);
             // Press on the header right of the tab, then move in steps to the left tenth of the Inspector.
             const juce::Point<int> press (from.getX() + 200, from.getY() + 12);
@@ -144,7 +151,7 @@ TEST (LayoutFilesWindow, DraggingTheFloatingOutlinerOntoTheLeftOfTheInspectorDoc
                 lumivar::test::pumpUntil ([&] { return lumivar::test::windowGeometry (outliner[0]).getPosition() == p - grab; }, 3000);
             }
             runTool ({ "xdotool", "mouseup", "1" });
-            docked = lumivar::test::pumpUntil ([&] { return windowsOf (app.getPid(), "^Outliner$").isEmpty(); }, 10000);
+            docked = lumivar::test::pumpUntil ([&] { return ! floating(); }, 10000);
         }
         EXPECT_TRUE (docked)
             << "the floating window went with its drop";

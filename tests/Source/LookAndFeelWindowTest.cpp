@@ -125,8 +125,9 @@ TEST (LookAndFeelWindow, TheViewMenuOpensFromTheMenuBarInThePalette)
     };
     // A click the program did not see yet is repeated once the menu has had time to show,
     // at the place the bar shows "View" then: a slow start may still lay the bar out again.
+    // That time is long: a repeat behind a click handled late would close its menu again.
     juce::StringArray clickedAt;
-    for (int attempt = 0; attempt < 6 && popup.isEmpty(); ++attempt)
+    for (int attempt = 0; attempt < 4 && popup.isEmpty(); ++attempt)
     {
         if (attempt > 0)
         {
@@ -137,7 +138,7 @@ TEST (LookAndFeelWindow, TheViewMenuOpensFromTheMenuBarInThePalette)
         }
         clickedAt.add (juce::String (viewX));
         runTool ({ "xdotool", "mousemove", "--window", window, juce::String (viewX), juce::String (viewY), "click", "1" });
-        pumpUntil (findPopup, 8000);
+        pumpUntil (findPopup, 20000);
     }
     ASSERT_TRUE (popup.isNotEmpty()) << "the View menu did not open; clicked at x " << clickedAt.joinIntoString (", ")
                                      << ", bar items " << items.size();

@@ -138,6 +138,8 @@ TEST_F (RemoteHardeningConsole, NoInputFromTheNetworkCrashesOrUnloadsTheShow)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
+        // Two cases log the same line: each is known by its own.
+        const int mark = app.outputMark();
         if (c.via == Case::udp)
             sendUDP (c.bytes.getData(), c.bytes.getSize());
         else if (c.via == Case::wsText)
@@ -147,7 +149,7 @@ TEST_F (RemoteHardeningConsole, NoInputFromTheNetworkCrashesOrUnloadsTheShow)
 
         if (c.logged.isNotEmpty())
         {
-            EXPECT_TRUE (app.waitForOutput (c.logged, 20000)) << app.getOutput().getLastCharacters (3000);
+            EXPECT_TRUE (app.waitForOutputAfter (mark, c.logged, 20000)) << app.getOutput().getLastCharacters (3000);
         }
         expectShowRunning();
     }

@@ -304,18 +304,13 @@ namespace unsavedChangesWindow
     }
 
     /** Ctrl+S until the program says it saved (a busy program can lose a
-        key), then until the title has lost its mark. A title without a mark
-        proves no save: one not marked yet shows none before the key is handled. */
+        key; a repeat's save comes before the next change), then until the
+        title has lost its mark. A title without a mark proves no save: one
+        not marked yet shows none before the key is handled. */
     bool saveFromTheKeyboard (ConsoleOnShow& console)
     {
-        const int mark = console.current().outputMark();
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            pressKeys ("ctrl+s");
-            if (console.current().waitForOutputAfter (mark, "File saved.", 20000))
-                return console.waitForTitle (false);
-        }
-        return false;
+        return console.current().repeatUntilLogged ([] { pressKeys ("ctrl+s"); }, "File saved.", 3, 20000)
+            && console.waitForTitle (false);
     }
 }
 
@@ -427,9 +422,9 @@ namespace unsavedChangesWindow
         juce::Image inspector()                         { return grab (inspectorArea); }
 
         /** Waits until the area of the window shows something else than before. */
-        bool seeChange (const juce::Image& before, juce::Rectangle<int> area)
+        bool seeChange (const juce::Image& before, juce::Rectangle<int> area, int timeoutMs = 5000)
         {
-            return pumpUntil ([&] { return differingPixels (before, grab (area), area.withZeroOrigin()) > 100; }, 5000);
+            return pumpUntil ([&] { return differingPixels (before, grab (area), area.withZeroOrigin()) > 100; }, timeoutMs);
         }
 
         /** The pointer's move and click, queued in that order for the program. */
@@ -439,7 +434,8 @@ namespace unsavedChangesWindow
             runTool ({ "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y), "click", juce::String (button) });
         }
 
-        /** Clicks until the area shows something else (a busy program can lose a click). */
+        /** Clicks until the area shows something else (a busy program can lose
+            a click); only for a click that a late first one makes no harm of. */
         bool clickAndSee (juce::Point<int> at, juce::Rectangle<int> area)
         {
             const auto before = grab (area);
@@ -478,7 +474,10 @@ TEST (UnsavedChangesWindow, SelectingInAListAndInTheOutlinerMarksNothing)
     ASSERT_TRUE (console.clickAndSeeTheInspectorChange (projectSettingsInTheOutliner)) << console.app.getOutput();
     EXPECT_TRUE (console.titleStaysClean()) << "project settings in the Outliner: " << console.title();
 
-    ASSERT_TRUE (console.clickAndSee (fixturesExpanderInTheOutliner, outlinerArea)) << console.app.getOutput();
+    // Clicked once: a second click, should the first come late, would close the list again.
+    const auto outlinerBefore = console.grab (outlinerArea);
+    console.click (fixturesExpanderInTheOutliner);
+    ASSERT_TRUE (console.seeChange (outlinerBefore, outlinerArea, 20000)) << console.app.getOutput();
     ASSERT_TRUE (console.clickAndSeeTheInspectorChange (firstFixtureInTheOutliner)) << console.app.getOutput();
     EXPECT_TRUE (console.titleStaysClean()) << "fixture in the Outliner: " << console.title();
 

@@ -182,6 +182,32 @@ bool ProcessRunner::waitForOutputAfter (int mark, const juce::String& text, int 
     return true;
 }
 
+int ProcessRunner::countAfter (int mark, const juce::String& text)
+{
+    readAvailable (0);
+    int n = 0;
+    for (int i = output.indexOf (mark, text); i >= 0; i = output.indexOf (i + text.length(), text))
+        ++n;
+    return n;
+}
+
+bool ProcessRunner::repeatUntilLogged (const std::function<void()>& action, const juce::String& text, int attempts, int timeoutMs)
+{
+    const int mark = outputMark();
+    for (int sent = 1; sent <= attempts; ++sent)
+    {
+        action();
+        if (waitForOutputAfter (mark, text, timeoutMs))
+        {
+            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+            while (countAfter (mark, text) < sent && juce::Time::getMillisecondCounter() < deadline)
+                readAvailable (20);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ProcessRunner::sendSignal (int signalNumber)
 {
     return pid > 0 && ! exited && ::kill (pid, signalNumber) == 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <functional>
 #include <sys/types.h>
 
 namespace lumivar::test
@@ -30,6 +31,16 @@ public:
 
     /** Waits until the output after the mark contains the text. */
     bool waitForOutputAfter (int mark, const juce::String& text, int timeoutMs);
+
+    /** How often the text occurs in the output after the mark. */
+    int countAfter (int mark, const juce::String& text);
+
+    /** Runs the action (a key a busy program can lose) until the output holds
+        the text after a mark taken before it, at most attempts times, each
+        waited for timeoutMs. An attempt taken for lost may only have been
+        late: once one is logged, the lines of the others are waited for too
+        (within timeoutMs), so that none lands after the caller's next step. */
+    bool repeatUntilLogged (const std::function<void()>& action, const juce::String& text, int attempts, int timeoutMs);
 
     bool sendSignal (int signalNumber);
 

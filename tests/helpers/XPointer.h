@@ -14,6 +14,21 @@ inline void movePointer (juce::Point<int> screen)
     runTool ({ "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y) });
 }
 
+/** Moves the pointer there and waits until the message loop sees it over the
+    component (or one inside it), or, with `over` false, over another one. A
+    barrier for what was sent before: X keeps the order of the events, so
+    those were handled by then, as long as the pointer was seen elsewhere
+    before them. */
+inline bool movePointerUntilSeen (juce::Point<int> screen, juce::Component& target, bool over = true)
+{
+    movePointer (screen);
+    return pumpUntil ([&]
+    {
+        auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+        return under != nullptr && (under == &target || target.isParentOf (under)) == over;
+    });
+}
+
 /** A press at `from`, moves in steps (each handled before the next), the release at `to`. */
 inline void dragPointer (juce::Point<int> from, juce::Point<int> to)
 {

@@ -73,22 +73,22 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsARotaryFloatTurnsInUseModeUnlessRea
     auto* rotary = dynamic_cast<FloatSliderUI*> (view->targetWidget.get());
     ASSERT_NE (rotary, nullptr);
     ASSERT_EQ (rotary->orientation, FloatSliderUI::ROTARY);
+    // The view takes the item's size after it shows: the places below are taken from it.
+    ASSERT_TRUE (pumpUntil ([&] { return view->getWidth() == 160 && view->getHeight() == 160; })) << view->getBounds().toString();
 
     // Up and to the right turns it up, and the release keeps the value in the cuelist.
+    // The drag starts once the mouse is seen on the item and is handled once it
+    // is seen beside it: the state before it would pass for its end.
     const auto centre = view->getScreenBounds().getCentre();
-    DashboardItemViewsWindow::dragAlong (centre, centre + Point<int> (40, -40));
-    // Once the mouse is seen beside the item, the drag before it was handled (X keeps their order).
     const auto beside = view->getScreenBounds().getBottomRight() + Point<int> (40, 40);
-    auto movedAway = [&]
+    auto dragOnTheItem = [&]
     {
-        DashboardItemViewsWindow::moveTo (beside);
-        return pumpUntil ([&]
-        {
-            auto* under = Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
-            return under != nullptr && under != view && ! view->isParentOf (under);
-        });
+        if (! movePointerUntilSeen (centre, *view))
+            return false;
+        DashboardItemViewsWindow::dragAlong (centre, centre + Point<int> (40, -40));
+        return movePointerUntilSeen (beside, *view, false);
     };
-    ASSERT_TRUE (movedAway());
+    ASSERT_TRUE (dragOnTheItem());
     const double turned = cuelist->htpLevel->floatValue();
     EXPECT_GT (turned, 0.5);
     EXPECT_TRUE (UndoMaster::getInstance()->canUndo());
@@ -96,8 +96,7 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsARotaryFloatTurnsInUseModeUnlessRea
     // "Read Only": the same drag changes nothing.
     item->readOnly->setValue (true);
     ASSERT_TRUE (pumpUntil ([&] { return rotary->forceFeedbackOnly; }));
-    DashboardItemViewsWindow::dragAlong (centre, centre + Point<int> (40, -40));
-    ASSERT_TRUE (movedAway());
+    ASSERT_TRUE (dragOnTheItem());
     EXPECT_EQ (cuelist->htpLevel->floatValue(), turned);
 }
 
@@ -190,13 +189,9 @@ TEST_F (ConsoleEngineTest, DashboardItemViewsOnlyEditModeShowsATooltipUnlessTheI
     auto tipOver = [&] (DashboardItem* item)
     {
         auto* view = w.canvas->getUIForItem (item);
-        auto inView = [view] (Component* c) { return c != nullptr && (c == view || view->isParentOf (c)); };
-        auto mouse = Desktop::getInstance().getMainMouseSource();
-        DashboardItemViewsWindow::moveTo (view->getScreenBounds().getBottomRight() + Point<int> (30, 30));
-        EXPECT_TRUE (pumpUntil ([&] { return ! inView (mouse.getComponentUnderMouse()); }));
-        DashboardItemViewsWindow::moveTo (view->getScreenBounds().getCentre());
-        EXPECT_TRUE (pumpUntil ([&] { return inView (mouse.getComponentUnderMouse()); }));
-        auto* under = mouse.getComponentUnderMouse();
+        EXPECT_TRUE (movePointerUntilSeen (view->getScreenBounds().getBottomRight() + Point<int> (30, 30), *view, false));
+        EXPECT_TRUE (movePointerUntilSeen (view->getScreenBounds().getCentre(), *view));
+        auto* under = Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
         return under != nullptr ? tips->getTipFor (*under) : String ("(nothing under the mouse)");
     };
 

@@ -209,20 +209,20 @@ TEST_F (ConsoleEngineTest, DashboardPanelTakesAnInspectorRowAndInUseModeNeitherM
     EXPECT_TRUE (commands.press (KeyPress ('e', ModifierKeys::commandModifier, 0), *canvas));
     ASSERT_TRUE (pumpUntil ([&] { return ! dm->editMode->boolValue(); }));
 
-    // Each gesture is followed by a move onto the strip's add button: once the mouse is
-    // seen there, the gesture before it was handled (the window system keeps their order).
+    // Each gesture starts once the mouse is seen on the canvas and is followed by a
+    // move onto the strip's add button: once the mouse is seen there, the gesture
+    // before it was handled (the window system keeps their order).
     auto* addButton = panel->managerUI.addItemButton.get();
-    auto barrier = [&]
-    {
-        DashboardPanelWindow::moveTo (addButton->getScreenBounds().getCentre());
-        return pumpUntil ([&] { return Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == addButton; });
-    };
+    auto barrier = [&] { return movePointerUntilSeen (addButton->getScreenBounds().getCentre(), *addButton); };
 
-    DashboardPanelWindow::clickAt (canvas->localPointToGlobal (Point<int> (canvas->getWidth() / 2 + 200, canvas->getHeight() / 2 + 150)), 3);
+    const auto place = canvas->localPointToGlobal (Point<int> (canvas->getWidth() / 2 + 200, canvas->getHeight() / 2 + 150));
+    ASSERT_TRUE (movePointerUntilSeen (place, *canvas));
+    DashboardPanelWindow::clickAt (place, 3);
     ASSERT_TRUE (barrier());
     EXPECT_EQ (DashboardPanelWindow::findPopupMenu(), nullptr);
 
     const auto grab = canvas->getUIForItem (plain)->getScreenBounds().getCentre();
+    ASSERT_TRUE (movePointerUntilSeen (grab, *canvas));
     DashboardPanelWindow::dragAlong (grab, grab + Point<int> (150, 90));
     ASSERT_TRUE (barrier());
     EXPECT_EQ (plain->getViewUIPosition(), Point<float> (-100, -100));

@@ -3,6 +3,7 @@
 
 #include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
+#include "helpers/ScreenGrab.h"
 #include "helpers/X11Tools.h"
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/app/CrashReportWindow.h>
@@ -72,21 +73,23 @@ namespace
         runTool ({ "xdotool", "mousemove", "--window", window, juce::String (x), juce::String (y), "click", juce::String (button) });
     }
 
-    int countOf (const juce::String& text, const juce::String& part)
-    {
-        int n = 0;
-        for (int i = text.indexOf (part); i >= 0; i = text.indexOf (i + 1, part))
-            ++n;
-        return n;
-    }
-
-    /** One pixel (RGB) of a screenshot of the window, 0 when none was taken. */
-    juce::uint32 windowPixelAt (const ScratchFolder& scratch, const juce::String& window, int x, int y)
+    /** A screenshot of the window; invalid when none was taken. */
+    juce::Image windowShot (const ScratchFolder& scratch, const juce::String& window)
     {
         const auto shot = scratch.file ("shot.png");
         runTool ({ "import", "-window", window, shot.getFullPathName() });
-        const auto image = juce::ImageFileFormat::loadFrom (shot);
+        return juce::ImageFileFormat::loadFrom (shot);
+    }
+
+    /** One pixel (RGB) of a screenshot, 0 when none was taken. */
+    juce::uint32 rgbAt (const juce::Image& image, int x, int y)
+    {
         return image.isValid() ? (image.getPixelAt (x, y).getARGB() & 0xFFFFFFu) : 0u;
+    }
+
+    juce::uint32 windowPixelAt (const ScratchFolder& scratch, const juce::String& window, int x, int y)
+    {
+        return rgbAt (windowShot (scratch, window), x, y);
     }
 
     struct RunningConsole
@@ -120,17 +123,11 @@ namespace
 
         /** Sends the keys until one more log line holds the text. A busy
             program can lose a key sent by XTEST, so it is sent up to three
-            times: only keys that may safely be repeated come here. */
+            times: only keys that may safely be repeated come here, and a
+            repeat's line comes before the next step's keys. */
         bool keysAndWait (const juce::String& combo, const juce::String& text)
         {
-            for (int attempt = 0; attempt < 3; ++attempt)
-            {
-                const int before = countOf (app.getOutput(), text);
-                keys (combo);
-                if (pumpUntil ([&] { return countOf (app.getOutput(), text) > before; }, 10000))
-                    return true;
-            }
-            return false;
+            return app.repeatUntilLogged ([&] { keys (combo); }, text, 3, 10000);
         }
 
         ~RunningConsole()
@@ -233,8 +230,18 @@ TEST (OndrelMainComponentCommandsWindow, PreferencesShowTheKeyEditorAndARemovedK
 
     // At the end of the settings "Key Mappings" is the fourth box from the
     // bottom, collapsed; opened, its editor lists "General" with "New" first.
+    // The wheel's clicks are handled one by one, and a box header over a row
+    // passes the probes on the way down too: they count once the view stands
+    // still (two shots in a row agree).
     runTool ({ "xdotool", "mousemove", "--window", w, "600", "400", "click", "--repeat", "80", "5" });
-    ASSERT_TRUE (pumpUntil ([&] { return pixelAt (200, 207) == 0x3E3E3Eu && pixelAt (600, 265) == 0x282828u; }, 20000));
+    juce::Image lastShot;
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        const auto shot = windowShot (scratch, w);
+        const bool still = lastShot.isValid() && shot.isValid() && differingPixels (lastShot, shot, shot.getBounds()) == 0;
+        lastShot = shot;
+        return still && rgbAt (shot, 200, 207) == 0x3E3E3Eu && rgbAt (shot, 600, 265) == 0x282828u;
+    }, 20000));
     clickAt (w, 18, 207);
     ASSERT_TRUE (pumpUntil ([&] { return pixelAt (600, 265) == 0x222222u; }, 20000));
 
