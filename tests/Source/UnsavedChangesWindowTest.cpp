@@ -523,3 +523,105 @@ TEST (UnsavedChangesWindow, APreferencesExpressionMarksNothingAndIsKept)
     const auto preferences = console.scratch.home().getChildFile (".Lumivar/Lumivar.settings").loadFileAsString();
     EXPECT_TRUE (preferences.contains ("200+100")) << preferences.substring (0, 3000);
 }
+
+namespace unsavedChangesWindow
+{
+    /** A field of the fixture in the Inspector of that layout: where a click
+        opens its editor, the area it draws in, two texts to type into it and
+        what the file holds of it. */
+    struct TypedField
+    {
+        const char* what;
+        juce::Point<int> at;
+        juce::Rectangle<int> area;
+        const char* typed[2];
+        std::function<juce::String (const juce::File&)> inFile;
+    };
+
+    juce::var parameterIn (const juce::var& parameters, const char* address)
+    {
+        if (auto* list = parameters.getArray())
+            for (auto& p : *list)
+                if (p["controlAddress"].toString() == address)
+                    return p["value"];
+        return {};
+    }
+
+    const TypedField typedFields[] = {
+        { "the fixture's Name", { 1025, 88 }, { 866, 78, 318, 21 }, { "Spot", "Wash" },
+          [] (const juce::File& show) { return parameterIn (juce::JSON::parse (show.loadFileAsString())["fixture"]["items"][0]["parameters"], "/name").toString(); } },
+        { "its patch Address (a slider's box)", { 923, 382 }, { 880, 372, 90, 21 }, { "488", "256" },
+          [] (const juce::File& show)
+          {
+              const auto fixture = juce::JSON::parse (show.loadFileAsString())["fixture"]["items"][0];
+              return parameterIn (fixture["containers"]["patch"]["items"][0]["parameters"], "/address").toString();
+          } },
+    };
+
+    /** The field's editor opened, the old text selected and the text typed over
+        it: true once the field shows it. Nothing commits it: no Return, no Tab,
+        no click elsewhere. */
+    bool typeInto (LaidOutConsole& console, const TypedField& field, const juce::String& text)
+    {
+        if (! console.clickAndSee (field.at, field.area))
+            return false;
+        const auto opened = console.grab (field.area);
+        pressKeys ("ctrl+a");
+        runTool ({ "xdotool", "type", "--delay", "40", text });
+        return console.seeChange (opened, field.area);
+    }
+
+    /** The example show's fixture shown in the Inspector. */
+    bool showTheFixture (LaidOutConsole& console)
+    {
+        return console.clickAndSeeTheInspectorChange (fixtureInTheList);
+    }
+
+    /** Typed into the field: Ctrl+S writes it; typed again: Ctrl+Q asks, and "Save" writes it. */
+    void ctrlSAndCtrlQKeepWhatIsTypedInto (const TypedField& field)
+    {
+        LaidOutConsole console;
+        ASSERT_TRUE (console.start()) << console.app.getOutput();
+        ASSERT_TRUE (showTheFixture (console)) << console.app.getOutput();
+
+        ASSERT_TRUE (typeInto (console, field, field.typed[0])) << console.app.getOutput();
+        ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
+        ASSERT_EQ (field.inFile (console.show), juce::String (field.typed[0]));
+
+        ASSERT_TRUE (typeInto (console, field, field.typed[1])) << console.app.getOutput();
+        ASSERT_TRUE (console.ask ([] { pressKeys ("ctrl+q"); })) << console.windowNames() << "\n" << console.app.getOutput();
+        ASSERT_TRUE (console.answer ("s"));
+        EXPECT_EQ (console.app.waitForExit (20000), 0) << console.windowNames() << "\n" << console.app.getOutput();
+        EXPECT_EQ (field.inFile (console.show), juce::String (field.typed[1]));
+    }
+}
+
+// What a field shows is what a save keeps: text typed and not committed is
+// committed by Ctrl+S, which writes it, and by Ctrl+Q, which then asks, and
+// whose "Save" writes it; a text and a number alike.
+TEST (UnsavedChangesWindow, TypedTextIsSavedByCtrlSAndAskedForByCtrlQ)
+{
+    for (auto& field : typedFields)
+    {
+        SCOPED_TRACE (field.what);
+        ctrlSAndCtrlQKeepWhatIsTypedInto (field);
+    }
+}
+
+// Escape drops what was typed: the quit that follows finds nothing to ask about.
+TEST (UnsavedChangesWindow, TypedTextDroppedByEscapeIsNeitherAskedForNorSaved)
+{
+    LaidOutConsole console;
+    ASSERT_TRUE (console.start()) << console.app.getOutput();
+    const auto fileBefore = console.show.loadFileAsString();
+    ASSERT_TRUE (showTheFixture (console)) << console.app.getOutput();
+
+    const auto& name = typedFields[0];
+    ASSERT_TRUE (typeInto (console, name, "Spot")) << console.app.getOutput();
+    const auto typed = console.grab (name.area);
+    pressKeys ("Escape");
+    ASSERT_TRUE (console.seeChange (typed, name.area)) << "the editor closed";
+
+    EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
+    EXPECT_EQ (console.show.loadFileAsString(), fileBefore);
+}

@@ -452,6 +452,11 @@ bool OndrelMainComponentCommands::perform (const ApplicationCommandTarget::Invoc
         return false;
     }
 
+    // A save keeps what the fields show (first, as its commit may change the
+    // selection); "New" and "Open" commit it in their save check.
+    if (id == save || id == saveAs || id == saveCopy)
+        TypedText::commit();
+
     auto* selection = getCommandSelection();
     const auto items = selection != nullptr ? selection->getSelectedBaseItems() : Array<BaseItem*>();
     const bool shift = info.keyPress.getModifiers().isShiftDown() || ModifierKeys::currentModifiers.isShiftDown();

@@ -1370,6 +1370,9 @@ void Engine::settleBackupInWriter (bool cleanUpFollows)
 
 void Engine::saveIfNeededThen (std::function<void (bool)> next)
 {
+    // What the fields show is what is kept or asked about.
+    TypedText::commit();
+
     // A backup on its way that a save holds goes first: nothing may be asked.
     settleBackupInWriter (false);
 

@@ -333,6 +333,7 @@ void InputPanelAction::useAnother()
 
 void InputPanelAction::saveProject()
 {
+    TypedText::commit();
     auto* engine = Engine::mainEngine;
     const File file = engine != nullptr ? engine->getFile() : File();
     if (file == File() || ! file.existsAsFile())

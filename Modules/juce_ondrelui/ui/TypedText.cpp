@@ -1,0 +1,36 @@
+namespace juce
+{
+
+Label* TypedText::labelBeingEdited()
+{
+    // A label is modal while it edits, and a click elsewhere reaches the
+    // topmost modal. A dialog above it stops the click, and so stops this.
+    // Without the manager (a headless run) no label ever edited.
+    auto* modals = ModalComponentManager::getInstanceWithoutCreating();
+    if (modals == nullptr)
+        return nullptr;
+    if (auto* label = dynamic_cast<Label*> (modals->getModalComponent (0)); label != nullptr && label->isBeingEdited())
+        return label;
+
+    // Closing every modal (a quit from a signal does) ends that state and
+    // leaves the label editing, its editor with the focus.
+    auto* focused = Component::getCurrentlyFocusedComponent();
+    if (auto* label = focused != nullptr ? dynamic_cast<Label*> (focused->getParentComponent()) : nullptr;
+        label != nullptr && label->getCurrentTextEditor() == focused && ! label->isCurrentlyBlockedByAnotherModalComponent())
+        return label;
+
+    return nullptr;
+}
+
+void TypedText::commit()
+{
+    if (! MessageManager::existsAndIsCurrentThread())
+        return;
+
+    // As a click elsewhere closes it: the typed text is taken, unless the
+    // label drops it when its editor loses the focus.
+    if (auto* label = labelBeingEdited())
+        label->hideEditor (label->doesLossOfFocusDiscardChanges());
+}
+
+} // namespace juce

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace juce
+{
+
+/** The text being typed in the window's fields. */
+class TypedText
+{
+public:
+    /** Commits what is being typed, as a click elsewhere would: the label that
+        edits (a name, a number, an expression, a slider's box) takes its text,
+        or drops it where a click drops it. A commit the parameter refuses goes
+        as it goes for that click. The framework's own text fields (a long
+        text, a comment) need nothing: their value follows every key. Called
+        before a save, a quit, "New" and "Open" read or replace what the fields
+        edit. A commit may rebuild or delete the label's editor: callers hold
+        nothing of it. Nothing to do off the message thread, where no field lives. */
+    static void commit();
+
+private:
+    /** The label whose editor a click elsewhere would close; null when none. */
+    static Label* labelBeingEdited();
+};
+
+} // namespace juce
