@@ -481,6 +481,11 @@ void TargetParameter::loadJSONDataInternal (var data)
     }
 }
 
+Controllable* TargetParameter::getControllableSavingThis() const
+{
+    return referenceOwner != nullptr && ! referenceOwner->isBeingDestroyed ? referenceOwner : nullptr;
+}
+
 //==============================================================================
 bool TargetParameter::setAttributeInternal (const String& name, var v)
 {
