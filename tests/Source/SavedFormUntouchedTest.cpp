@@ -267,3 +267,45 @@ TEST_F (SavedFormUntouchedTest, OpeningAShowWhoseParametersFollowOthersOrPlay)
     }
 }
 
+// A number's widgets set it as it is typed, stepped or dragged, then commit
+// an undo step from the value before to the one it holds already. For a
+// preference that step marks nothing, nor does its reset from the menu; the
+// step still takes the number back. The same step on the show's own number
+// marks it.
+TEST_F (SavedFormUntouchedTest, APreferencesCommittedNumberMarksNothing)
+{
+    startNewProject();
+    ASSERT_TRUE (engine.saveDocument (folder.getChildFile ("new.vesk")).wasOk());
+    drainMessages();
+    ASSERT_FALSE (marked());
+
+    auto commit = [] (Parameter* p, var value)
+    {
+        const var before = p->getValue();
+        p->setValueOnSelection (value);
+        p->setUndoableValueOnSelection (before, value);
+    };
+
+    auto* delay = GlobalSettings::getInstance()->fontReloadDelay;
+    ASSERT_NE (delay, nullptr);
+    const int before = delay->intValue();
+    commit (delay, before + 10);
+    EXPECT_EQ (delay->intValue(), before + 10);
+    EXPECT_FALSE (marked()) << "committed";
+
+    ASSERT_TRUE (UndoMaster::getInstance()->undo());
+    EXPECT_EQ (delay->intValue(), before);
+    EXPECT_FALSE (marked()) << "undone";
+
+    commit (delay, before + 20);
+    delay->resetValueOnSelection();
+    EXPECT_EQ (delay->getValue(), delay->defaultValue);
+    EXPECT_FALSE (marked()) << "reset";
+
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    ASSERT_TRUE (engine.saveDocument (folder.getChildFile ("new.vesk")).wasOk());
+    drainMessages();
+    ASSERT_FALSE (marked());
+    commit (cuelist->layerId, 4);
+    EXPECT_TRUE (marked()) << "the show's own number";
+}

@@ -570,8 +570,25 @@ namespace unsavedChangesWindow
     }
 
     /** Places in the laid-out show: the fixture's patch address's reference
-        chooser in the Inspector. */
-    const juce::Point<int> patchReferenceChooser { 731, 401 }, awayFromTheMenus { 20, 700 };
+        chooser in the Inspector, and the preferences' "Font reload delay"
+        number box (where it is clicked and what it shows) and its "+". */
+    const juce::Point<int> patchReferenceChooser { 731, 401 }, fontReloadDelayBox { 917, 426 }, itsPlusButton { 1122, 426 },
+                           awayFromTheMenus { 20, 700 };
+    const juce::Rectangle<int> fontReloadDelayNumber { 880, 419, 74, 14 };
+
+    /** Waits until the area shows another number: a digit's worth of pixels. */
+    bool seeAnotherNumber (LaidOutConsole& console, const juce::Image& before, juce::Rectangle<int> area)
+    {
+        return pumpUntil ([&] { return differingPixels (before, console.grab (area), area.withZeroOrigin()) > 15; }, 20000);
+    }
+
+    /** Ctrl+, then whether the Inspector showed the preferences. */
+    bool showThePreferences (LaidOutConsole& console)
+    {
+        const auto shown = console.inspector();
+        pressKeys ("ctrl+comma");
+        return console.seeChange (shown, inspectorArea);
+    }
 }
 
 // A console-saved show with a reference to what its file holds later opens
@@ -623,3 +640,37 @@ TEST (UnsavedChangesWindow, AShowWithALateReferenceOpensCleanAndAnotherReference
     EXPECT_EQ (patchReferenceIn (console.show), "/cuelist/1_NewCuelist/id");
 }
 
+// A preference is no part of the show, whatever sets it: a number typed into
+// "Font reload delay" and one step of its "+" leave the title clean, the quit
+// asks nothing, and the preferences file keeps the number.
+TEST (UnsavedChangesWindow, APreferencesNumberTypedOrSteppedMarksNothingAndIsKept)
+{
+    LaidOutConsole console;
+    ASSERT_TRUE (console.start()) << console.app.getOutput();
+    ASSERT_TRUE (console.titleStaysClean()) << console.title();
+    ASSERT_TRUE (showThePreferences (console));
+
+    // Its click, the keys and Return are queued in that order; the number shown follows.
+    auto shown = console.grab (fontReloadDelayNumber);
+    console.click (fontReloadDelayBox);
+    pressKeys ("ctrl+a");
+    runTool ({ "xdotool", "type", "--delay", "40", "260" });
+    pressKeys ("Return");
+    ASSERT_TRUE (seeAnotherNumber (console, shown, fontReloadDelayNumber)) << "the number typed";
+    EXPECT_TRUE (console.titleStaysClean()) << "typed: " << console.title();
+
+    shown = console.grab (fontReloadDelayNumber);
+    console.click (itsPlusButton);
+    ASSERT_TRUE (seeAnotherNumber (console, shown, fontReloadDelayNumber)) << "the step";
+    EXPECT_TRUE (console.titleStaysClean()) << "stepped: " << console.title();
+
+    EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
+    const auto preferences = console.scratch.home().getChildFile (".Lumivar/Lumivar.settings").loadFileAsString();
+    const auto xml = juce::XmlDocument::parse (preferences);
+    auto* global = xml != nullptr ? xml->getChildByAttribute ("name", "globalSettings") : nullptr;
+    ASSERT_NE (global, nullptr) << preferences.substring (0, 3000);
+    const auto settings = juce::JSON::parse (global->getStringAttribute ("val"));
+    auto* delay = parameterIn (settings["containers"]["interface"]["parameters"], "/fontReloadDelay");
+    ASSERT_NE (delay, nullptr);
+    EXPECT_EQ ((int) delay->getProperty ("value"), 261) << preferences.substring (0, 3000);
+}
