@@ -135,7 +135,10 @@ void TargetParameter::setRootContainer (WeakReference<ControllableContainer> new
 
     if (doResetValue)
     {
-        ghostValue = {};
+        // A lost address is saved while the value is empty, which a set of
+        // the same value leaves unmarked.
+        if (std::exchange (ghostValue, {}).isNotEmpty() && getValue().toString().isEmpty())
+            noteSavedFormChangedOnAnyThread();
         setValue (getValue(), false, true, true);
     }
 }
