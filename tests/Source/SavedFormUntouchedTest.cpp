@@ -179,3 +179,133 @@ TEST_F (SavedFormUntouchedTest, OpeningAShowWhoseTargetsComeLaterInItsFile)
     ASSERT_NE (loaded, nullptr);
     EXPECT_EQ (loaded->nextCue->targetContainer.get(), loaded->cues.items[1]);
 }
+
+// A parameter that follows another (a reference, an expression), whether the
+// file holds that one later or earlier, or plays an animation, opens as it
+// was saved: the links made once the load has made everything and the play
+// move nothing a save writes. Choosing another reference is a change.
+TEST_F (SavedFormUntouchedTest, OpeningAShowWhoseParametersFollowOthersOrPlay)
+{
+    constexpr const char* patchAddress = "/fixture/1_Dimmer/patch/patch/address";
+    constexpr const char* layer = "/cuelist/1_NewCuelist/layer";
+    struct Case
+    {
+        const char* what;
+        const char* follower;
+        Parameter::ControlMode mode;
+        const char* followed;   // the reference's address, or the expression
+        int value;              // what the follower reads
+        const char* another;    // a reference chosen afterwards
+    };
+    const Case cases[] = {
+        { "a reference to a later item", patchAddress, Parameter::REFERENCE, layer, 3, "/cuelist/1_NewCuelist/id" },
+        { "a reference to an earlier item", layer, Parameter::REFERENCE, patchAddress, 5, "/fixture/1_Dimmer/id" },
+        { "an expression naming a later item", patchAddress, Parameter::EXPRESSION, "root.cuelist[\"1_NewCuelist\"].layer.get() + 4", 7, nullptr },
+        { "an animation", "/fixture/1_Dimmer/useAnother", Parameter::AUTOMATION, nullptr, 0, nullptr },
+    };
+
+    const File show = folder.getChildFile ("show.vesk");
+    auto parameterAt = [&] (const char* address) { return dynamic_cast<Parameter*> (engine.getControllableForAddress (address)); };
+    auto open = [&]
+    {
+        ASSERT_TRUE (engine.loadDocument (show).wasOk());
+        ASSERT_TRUE (pumpUntil ([&] { return ! engine.isLoadingFile; }, 10000));
+    };
+    // Its thread has built and evaluated the text, or has moved the play head.
+    auto settle = [] (Parameter* p)
+    {
+        if (auto* e = p->getExpression())
+            return pumpUntil ([&] { return e->getState() == ScriptExpression::EXPRESSION_OK && e->isSettled(); }, 10000);
+        if (auto* a = p->getAutomation())
+        {
+            const double from = a->positionParameter->doubleValue();
+            return pumpUntil ([&] { return a->positionParameter->doubleValue() != from; }, 10000);
+        }
+        return true;
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (File (sourceDir()).getChildFile ("docs/examples/first-show.vesk").copyFileTo (show));
+        open();
+        ASSERT_NE (parameterAt (layer), nullptr);
+        parameterAt (layer)->setValue (3);
+        parameterAt (patchAddress)->setValue (5);
+
+        auto* follower = parameterAt (c.follower);
+        follower->setControlMode (c.mode);
+        if (c.mode == Parameter::REFERENCE)
+            follower->getReferenceTarget()->setTargetControllable (parameterAt (c.followed));
+        else if (c.mode == Parameter::EXPRESSION)
+            follower->setControlExpression (c.followed);
+        ASSERT_TRUE (settle (follower));
+        ASSERT_TRUE (pumpUntil ([&] { return follower->intValue() == c.value; }, 10000)) << follower->intValue();
+        ASSERT_TRUE (engine.saveDocument (show).wasOk());
+
+        // The console's own form of it, opened.
+        open();
+        follower = parameterAt (c.follower);
+        ASSERT_NE (follower, nullptr);
+        ASSERT_EQ (follower->controlMode, c.mode);
+        EXPECT_TRUE (settle (follower));
+        drainMessages();
+        EXPECT_EQ (follower->intValue(), c.value);
+        if (c.mode == Parameter::REFERENCE)
+        {
+            EXPECT_EQ (follower->getReferencedParameter(), parameterAt (c.followed));
+        }
+        EXPECT_FALSE (marked());
+
+        if (c.another != nullptr)
+        {
+            follower->getReferenceTarget()->setTargetControllable (parameterAt (c.another));
+            drainMessages();
+            EXPECT_EQ (follower->getReferencedParameter(), parameterAt (c.another));
+            EXPECT_TRUE (marked()) << "another reference";
+        }
+    }
+}
+
+// A number's widgets set it as it is typed, stepped or dragged, then commit
+// an undo step from the value before to the one it holds already. For a
+// preference that step marks nothing, nor does its reset from the menu; the
+// step still takes the number back. The same step on the show's own number
+// marks it.
+TEST_F (SavedFormUntouchedTest, APreferencesCommittedNumberMarksNothing)
+{
+    startNewProject();
+    ASSERT_TRUE (engine.saveDocument (folder.getChildFile ("new.vesk")).wasOk());
+    drainMessages();
+    ASSERT_FALSE (marked());
+
+    auto commit = [] (Parameter* p, var value)
+    {
+        const var before = p->getValue();
+        p->setValueOnSelection (value);
+        p->setUndoableValueOnSelection (before, value);
+    };
+
+    auto* delay = GlobalSettings::getInstance()->fontReloadDelay;
+    ASSERT_NE (delay, nullptr);
+    const int before = delay->intValue();
+    commit (delay, before + 10);
+    EXPECT_EQ (delay->intValue(), before + 10);
+    EXPECT_FALSE (marked()) << "committed";
+
+    ASSERT_TRUE (UndoMaster::getInstance()->undo());
+    EXPECT_EQ (delay->intValue(), before);
+    EXPECT_FALSE (marked()) << "undone";
+
+    commit (delay, before + 20);
+    delay->resetValueOnSelection();
+    EXPECT_EQ (delay->getValue(), delay->defaultValue);
+    EXPECT_FALSE (marked()) << "reset";
+
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    ASSERT_TRUE (engine.saveDocument (folder.getChildFile ("new.vesk")).wasOk());
+    drainMessages();
+    ASSERT_FALSE (marked());
+    commit (cuelist->layerId, 4);
+    EXPECT_TRUE (marked()) << "the show's own number";
+}

@@ -538,7 +538,7 @@ namespace unsavedChangesWindow
         std::function<juce::String (const juce::File&)> inFile;
     };
 
-    juce::var parameterIn (const juce::var& parameters, const char* address)
+    juce::var savedValueIn (const juce::var& parameters, const char* address)
     {
         if (auto* list = parameters.getArray())
             for (auto& p : *list)
@@ -549,12 +549,12 @@ namespace unsavedChangesWindow
 
     const TypedField typedFields[] = {
         { "the fixture's Name", { 1025, 88 }, { 866, 78, 318, 21 }, { "Spot", "Wash" },
-          [] (const juce::File& show) { return parameterIn (juce::JSON::parse (show.loadFileAsString())["fixture"]["items"][0]["parameters"], "/name").toString(); } },
+          [] (const juce::File& show) { return savedValueIn (juce::JSON::parse (show.loadFileAsString())["fixture"]["items"][0]["parameters"], "/name").toString(); } },
         { "its patch Address (a slider's box)", { 923, 382 }, { 880, 372, 90, 21 }, { "488", "256" },
           [] (const juce::File& show)
           {
               const auto fixture = juce::JSON::parse (show.loadFileAsString())["fixture"]["items"][0];
-              return parameterIn (fixture["containers"]["patch"]["items"][0]["parameters"], "/address").toString();
+              return savedValueIn (fixture["containers"]["patch"]["items"][0]["parameters"], "/address").toString();
           } },
     };
 
@@ -624,4 +624,154 @@ TEST (UnsavedChangesWindow, TypedTextDroppedByEscapeIsNeitherAskedForNorSaved)
 
     EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
     EXPECT_EQ (console.show.loadFileAsString(), fileBefore);
+}
+
+namespace unsavedChangesWindow
+{
+    /** The entry of a saved "parameters" list with that address, added when
+        the list has none; null without a list. */
+    juce::DynamicObject* parameterIn (const juce::var& parameters, const char* address)
+    {
+        auto* list = parameters.getArray();
+        if (list == nullptr)
+            return nullptr;
+        for (auto& p : *list)
+            if (p["controlAddress"].toString() == address)
+                return p.getDynamicObject();
+        auto* added = new juce::DynamicObject();
+        added->setProperty ("controlAddress", address);
+        list->add (added);
+        return added;
+    }
+
+    juce::var fixturePatchParameters (const juce::var& show)   { return show["fixture"]["items"][0]["containers"]["patch"]["items"][0]["parameters"]; }
+
+    /** The laid-out show with its fixture's patch address following cuelist 1's
+        layer (37), which the file holds later: linked once the load has made it. */
+    void followALaterLayer (juce::var& show)
+    {
+        layOutListOutlinerAndInspector (show);
+        auto* layer = parameterIn (show["cuelist"]["items"][0]["parameters"], "/layer");
+        auto* address = parameterIn (fixturePatchParameters (show), "/address");
+        if (layer == nullptr || address == nullptr)
+            return;
+        layer->setProperty ("value", 37);
+        address->setProperty ("controlMode", 2);
+        juce::var reference (new juce::DynamicObject());
+        reference.getDynamicObject()->setProperty ("value", layerAddress);
+        address->setProperty ("reference", reference);
+    }
+
+    /** The reference the file's fixture patch address follows, empty for none. */
+    juce::String patchReferenceIn (const juce::File& show)
+    {
+        const auto saved = juce::JSON::parse (show.loadFileAsString());
+        auto* address = parameterIn (fixturePatchParameters (saved), "/address");
+        return address != nullptr && (int) address->getProperty ("controlMode") == 2 ? address->getProperty ("reference")["value"].toString() : juce::String();
+    }
+
+    /** Places in the laid-out show: the fixture's patch address's reference
+        chooser in the Inspector, and the preferences' "Font reload delay"
+        number box (where it is clicked and what it shows) and its "+". */
+    const juce::Point<int> patchReferenceChooser { 731, 401 }, fontReloadDelayBox { 917, 426 }, itsPlusButton { 1122, 426 },
+                           awayFromTheMenus { 20, 700 };
+    const juce::Rectangle<int> fontReloadDelayNumber { 880, 419, 74, 14 };
+
+    /** Waits until the area shows another number: a digit's worth of pixels. */
+    bool seeAnotherNumber (LaidOutConsole& console, const juce::Image& before, juce::Rectangle<int> area)
+    {
+        return pumpUntil ([&] { return differingPixels (before, console.grab (area), area.withZeroOrigin()) > 15; }, 20000);
+    }
+
+    /** Ctrl+, then whether the Inspector showed the preferences. */
+    bool showThePreferences (LaidOutConsole& console)
+    {
+        const auto shown = console.inspector();
+        pressKeys ("ctrl+comma");
+        return console.seeChange (shown, inspectorArea);
+    }
+}
+
+// A console-saved show with a reference to what its file holds later opens
+// clean and quits without a question; the reference is live. The control
+// case: choosing another reference marks the show, and "Save" keeps it.
+TEST (UnsavedChangesWindow, AShowWithALateReferenceOpensCleanAndAnotherReferenceMarksIt)
+{
+    LaidOutConsole console;
+    console.shapeShow = followALaterLayer;
+    ASSERT_TRUE (console.start()) << console.app.getOutput();
+    const auto addressNow = [&] { return (int) juce::JSON::parse (curlGet ("127.0.0.1:" + juce::String (console.port) + "/fixture/1_Dimmer/patch/patch/address?VALUE"))["VALUE"][0]; };
+    ASSERT_TRUE (pumpUntil ([&] { return addressNow() == 37; }, 20000)) << console.app.getOutput();
+
+    // Saved in the console's own form, which the next opening reads.
+    ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
+    ASSERT_EQ (patchReferenceIn (console.show), layerAddress);
+    ASSERT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
+
+    ASSERT_TRUE (console.reopen (true)) << console.current().getOutput();
+    ASSERT_TRUE (pumpUntil ([&] { return addressNow() == 37; }, 20000)) << console.current().getOutput();
+    EXPECT_TRUE (console.titleStaysClean()) << console.title();
+
+    // The fixture's reference chooser > "Cuelist" > "1 - New cuelist" > "ID"
+    // by keys, each waiting for the menu it goes to. The window at the top of
+    // the screen, the chooser's menu opens below the pointer, which then goes
+    // away from all of them: no item is under it to take the keys' place.
+    ASSERT_TRUE (console.clickAndSeeTheInspectorChange (fixtureInTheList)) << console.current().getOutput();
+    runTool ({ "xdotool", "windowmove", "--sync", console.window, "x", "0" });
+    console.click (patchReferenceChooser);
+    ASSERT_TRUE (pumpUntil ([] { return LaidOutConsole::menusOpen() == 1; }, 10000));
+    const auto away = console.clientArea().getPosition() + awayFromTheMenus;
+    runTool ({ "xdotool", "mousemove", juce::String (away.x), juce::String (away.y) });
+    for (int down = 0; down < 9; ++down)
+        pressKeys ("Down");
+    pressKeys ("Right");
+    ASSERT_TRUE (pumpUntil ([] { return LaidOutConsole::menusOpen() == 2; }, 10000)) << "the cuelists";
+    pressKeys ("Right");
+    ASSERT_TRUE (pumpUntil ([] { return LaidOutConsole::menusOpen() == 3; }, 10000)) << "the cuelist's members";
+    for (int down = 0; down < 6; ++down)
+        pressKeys ("Down");
+    pressKeys ("Return");
+    ASSERT_TRUE (pumpUntil ([] { return LaidOutConsole::menusOpen() == 0; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return addressNow() == 1; }, 20000)) << "following the cuelist's ID";
+    EXPECT_TRUE (console.waitForTitle (true)) << console.title();
+
+    ASSERT_TRUE (console.ask ([] { pressKeys ("ctrl+q"); })) << console.current().getOutput();
+    ASSERT_TRUE (console.answer ("s"));
+    EXPECT_EQ (console.current().waitForExit (20000), 0) << console.current().getOutput();
+    EXPECT_EQ (patchReferenceIn (console.show), "/cuelist/1_NewCuelist/id");
+}
+
+// A preference is no part of the show, whatever sets it: a number typed into
+// "Font reload delay" and one step of its "+" leave the title clean, the quit
+// asks nothing, and the preferences file keeps the number.
+TEST (UnsavedChangesWindow, APreferencesNumberTypedOrSteppedMarksNothingAndIsKept)
+{
+    LaidOutConsole console;
+    ASSERT_TRUE (console.start()) << console.app.getOutput();
+    ASSERT_TRUE (console.titleStaysClean()) << console.title();
+    ASSERT_TRUE (showThePreferences (console));
+
+    // Its click, the keys and Return are queued in that order; the number shown follows.
+    auto shown = console.grab (fontReloadDelayNumber);
+    console.click (fontReloadDelayBox);
+    pressKeys ("ctrl+a");
+    runTool ({ "xdotool", "type", "--delay", "40", "260" });
+    pressKeys ("Return");
+    ASSERT_TRUE (seeAnotherNumber (console, shown, fontReloadDelayNumber)) << "the number typed";
+    EXPECT_TRUE (console.titleStaysClean()) << "typed: " << console.title();
+
+    shown = console.grab (fontReloadDelayNumber);
+    console.click (itsPlusButton);
+    ASSERT_TRUE (seeAnotherNumber (console, shown, fontReloadDelayNumber)) << "the step";
+    EXPECT_TRUE (console.titleStaysClean()) << "stepped: " << console.title();
+
+    EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
+    const auto preferences = console.scratch.home().getChildFile (".Lumivar/Lumivar.settings").loadFileAsString();
+    const auto xml = juce::XmlDocument::parse (preferences);
+    auto* global = xml != nullptr ? xml->getChildByAttribute ("name", "globalSettings") : nullptr;
+    ASSERT_NE (global, nullptr) << preferences.substring (0, 3000);
+    const auto settings = juce::JSON::parse (global->getStringAttribute ("val"));
+    auto* delay = parameterIn (settings["containers"]["interface"]["parameters"], "/fontReloadDelay");
+    ASSERT_NE (delay, nullptr);
+    EXPECT_EQ ((int) delay->getProperty ("value"), 261) << preferences.substring (0, 3000);
 }

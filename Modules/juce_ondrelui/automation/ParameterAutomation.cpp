@@ -37,6 +37,11 @@ void ParameterAutomation::stopPlaying()
 
 void ParameterAutomation::attachCurveAndPlay()
 {
+    // The play head moves as it plays: a save writes none of it, so a show
+    // that only plays changes nothing (a gradient's is never saved either).
+    if (positionParameter != nullptr)
+        positionParameter->savable = false;
+
     if (curveContainer != nullptr)
     {
         curveContainer->editorCanBeCollapsed = false;

@@ -398,10 +398,29 @@ void Controllable::updateControlAddress()
     postControllableEvent (ControllableEvent::CONTROL_ADDRESS_CHANGED);
 }
 
+ControllableContainer* Controllable::getContainerSavingThis() const
+{
+    // Bounded: a reference target's own mode is locked, so its owner has a container or nothing.
+    const Controllable* c = this;
+    for (int level = 0; c != nullptr && level < 8; ++level)
+    {
+        if (auto* parent = c->parentContainer.get())
+            return parent;
+        c = c->getControllableSavingThis();
+    }
+    return nullptr;
+}
+
 void Controllable::noteSavedFormChanged() noexcept
 {
-    if (auto* parent = parentContainer.get())
-        parent->noteSavedFormChanged();
+    if (auto* container = getContainerSavingThis())
+        container->noteSavedFormChanged();
+}
+
+bool Controllable::isSavedWith (const ControllableContainer& root) const
+{
+    auto* container = getContainerSavingThis();
+    return container != nullptr && container->isSavedWith (root);
 }
 
 void Controllable::setParentContainer (ControllableContainer* container)

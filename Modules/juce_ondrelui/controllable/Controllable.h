@@ -105,6 +105,14 @@ public:
     /** Its container's saved form changed with it (ControllableContainer::
         noteSavedFormChanged); any thread. */
     void noteSavedFormChanged() noexcept override;
+    /** The controllable whose saved form holds this one's, for a controllable
+        that no container holds (a parameter's reference target); null for any other. */
+    virtual Controllable* getControllableSavingThis() const     { return nullptr; }
+    /** The container whose saved form holds this one's: its own, or the one
+        of the controllable saving it. */
+    ControllableContainer* getContainerSavingThis() const;
+    /** Whether root's saved form holds this one's (ControllableContainer::isSavedWith). */
+    bool isSavedWith (const ControllableContainer& root) const;
 
     virtual void setEnabled (bool value, bool silentSet = false, bool force = false);
     void notifyStateChanged();

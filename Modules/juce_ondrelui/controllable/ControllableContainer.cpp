@@ -3,6 +3,10 @@ namespace juce
 
 namespace
 {
+    /** Containers a walk up the saved forms passes at most: a tree deeper
+        than this is refused long before (SavedDepth). */
+    constexpr int savedFormWalkBound = 4096;
+
     /** The pieces of an address after its leading "/"; a piece between double
         quotes may hold "/" and loses its quotes. */
     StringArray splitControlAddress (const String& address)
@@ -776,26 +780,36 @@ void ControllableContainer::noteSavedFormChanged() noexcept
 {
     savedFormChangeCount.fetch_add (1, std::memory_order_acq_rel);
 
-    // Bounded: a tree deeper than this is refused long before (SavedDepth).
     auto* cc = this;
-    for (int level = 0; cc != nullptr && level < 4096; ++level)
+    for (int level = 0; cc != nullptr && level < savedFormWalkBound; ++level)
     {
         cc->savedFormStamp.fetch_add (1, std::memory_order_acq_rel);
-        if (auto* parent = cc->parentContainer.get())
-        {
-            cc = parent;
-        }
-        else if (auto* list = cc->getListSavingThis())
-        {
-            cc = list;
-        }
-        else
-        {
-            // A container kept apart is saved by its controllable (a curve by its parameter).
-            auto* owner = cc->getControllableSavingThis();
-            cc = owner != nullptr ? owner->parentContainer.get() : nullptr;
-        }
+        cc = cc->getContainerSavingThis();
     }
+}
+
+ControllableContainer* ControllableContainer::getContainerSavingThis() const
+{
+    if (auto* parent = parentContainer.get())
+        return parent;
+    if (auto* list = getListSavingThis())
+        return list;
+
+    // A container kept apart is saved by its controllable (a curve by its parameter).
+    auto* owner = getControllableSavingThis();
+    return owner != nullptr ? owner->getContainerSavingThis() : nullptr;
+}
+
+bool ControllableContainer::isSavedWith (const ControllableContainer& root) const
+{
+    auto* cc = this;
+    for (int level = 0; cc != nullptr && level < savedFormWalkBound; ++level)
+    {
+        if (cc == &root)
+            return true;
+        cc = cc->getContainerSavingThis();
+    }
+    return false;
 }
 
 void ControllableContainer::noteSavedFormChangedOnAnyThread()

@@ -91,6 +91,13 @@ public:
         its child yet (an item loading its data before it joins): null for
         any other container. */
     virtual ControllableContainer* getListSavingThis() const     { return nullptr; }
+    /** The container whose saved form holds this one's: its parent, else the
+        list or the container of the controllable that saves it; null at the
+        top of its tree. */
+    ControllableContainer* getContainerSavingThis() const;
+    /** Whether root's saved form holds this one's (root itself included):
+        for the main engine, whether a save of the project writes it. */
+    bool isSavedWith (const ControllableContainer& root) const;
 
     /** Remote control: true when the container took a message for its child
         (or, below, for an address it holds) itself. */

@@ -19,11 +19,26 @@ void UndoMaster::markProjectChanged()
         e->changed();
 }
 
+bool UndoMaster::editsTheProject (UndoableAction& action)
+{
+    // Only an edit of a controllable known to lie outside what the project
+    // saves (a preference, a dialog's own setting) is left out: its commit
+    // may store the value its live edit stored already, which nobody hears.
+    auto* engine = Engine::mainEngine;
+    auto* edit = dynamic_cast<Controllable::ControllableAction*> (&action);
+    if (engine == nullptr || edit == nullptr)
+        return true;
+
+    auto* c = edit->getControllable();
+    return c == nullptr || c->isSavedWith (*engine);
+}
+
 void UndoMaster::finishOutermostTransaction()
 {
-    if (! keepProjectMark)
+    if (projectEdited && ! keepProjectMark)
         markProjectChanged();
     keepProjectMark = false;
+    projectEdited = false;
 }
 
 bool UndoMaster::undo()     { return takeStep (false); }
@@ -77,8 +92,13 @@ void UndoMaster::performActions (const String& transactionName, Array<UndoableAc
     ++performingDepth;
     isPerforming = true;
     while (! owned.isEmpty())
-        if (perform (owned.removeAndReturn (0)) && outermost && transactionName.isNotEmpty())
+    {
+        // Asked first: performing may delete what the action edits.
+        auto* action = owned.removeAndReturn (0);
+        projectEdited = projectEdited || editsTheProject (*action);
+        if (perform (action) && outermost && transactionName.isNotEmpty())
             setCurrentTransactionName (transactionName);
+    }
     isPerforming = --performingDepth > 0;
 
     if (outermost)

@@ -56,15 +56,19 @@ private:
     bool takeStep (bool forward);
 
     static bool mainEngineIsLoading();
-    /** Every performed edit marks the project changed. */
+    /** Every performed edit of the project marks it changed. */
     static void markProjectChanged();
+    /** False for an action on a controllable that a save of the project does not write. */
+    static bool editsTheProject (UndoableAction& action);
 
-    /** Marks the project unless the finished transaction asked not to. */
+    /** Marks the project when the finished transaction edited it, unless it asked not to. */
     void finishOutermostTransaction();
 
     int performingDepth = 0;
     bool stepRefused = false;
     bool keepProjectMark = false;
+    /** An action of the open transaction, at any depth, edits the project. */
+    bool projectEdited = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoMaster)
 };

@@ -520,6 +520,7 @@ void Parameter::setControlMode (ControlMode mode)
         auto& x = getOrMakeExtras();
         x.referenceTarget = std::make_unique<TargetParameter> ("Reference", "Reference for parameter " + niceName, String(), nullptr);
         x.referenceTarget->controlModeLocked = true;
+        x.referenceTarget->referenceOwner = this;
         x.referenceTarget->addParameterListener (this);
     }
     else if (mode == AUTOMATION)
@@ -608,8 +609,11 @@ void Parameter::onParameterValueChanged (Parameter* p)
 
     if (auto* target = getReferenceTarget(); target != nullptr && p == target)
     {
-        // The target's address is saved with this parameter.
-        noteSavedFormChanged();
+        // The target's address is saved with this parameter; linked again
+        // under the address it holds (a target later in the file), it is not
+        // changed.
+        if (target->isTellingASavedFormChange())
+            noteSavedFormChanged();
         updateReferencedParameter();
     }
     else if (p == getReferencedParameter())

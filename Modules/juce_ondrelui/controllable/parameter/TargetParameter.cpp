@@ -135,7 +135,10 @@ void TargetParameter::setRootContainer (WeakReference<ControllableContainer> new
 
     if (doResetValue)
     {
-        ghostValue = {};
+        // A lost address is saved while the value is empty, which a set of
+        // the same value leaves unmarked.
+        if (std::exchange (ghostValue, {}).isNotEmpty() && getValue().toString().isEmpty())
+            noteSavedFormChangedOnAnyThread();
         setValue (getValue(), false, true, true);
     }
 }
@@ -479,6 +482,11 @@ void TargetParameter::loadJSONDataInternal (var data)
         else
             linkTarget (nullptr);
     }
+}
+
+Controllable* TargetParameter::getControllableSavingThis() const
+{
+    return referenceOwner != nullptr && ! referenceOwner->isBeingDestroyed ? referenceOwner : nullptr;
 }
 
 //==============================================================================

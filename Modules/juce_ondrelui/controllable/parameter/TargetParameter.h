@@ -40,6 +40,9 @@ public:
     int targetLabelLevel = 3;
     /** Set while the target is cleared on purpose: no broken-link warning then. */
     bool isResetting = false;
+    /** The parameter that follows this target as its reference and saves it
+        under its own key; it owns this target and outlives it. */
+    Parameter* referenceOwner = nullptr;
 
     /** Type strings a controllable target may have (empty: any) and may not have. */
     StringArray allowedTypes, excludedTypes;
@@ -90,6 +93,8 @@ public:
 
     var getJSONDataInternal() override;
     void loadJSONDataInternal (var data) override;
+    /** A reference's owner, while it is not being destroyed. */
+    Controllable* getControllableSavingThis() const override;
 
     bool setAttributeInternal (const String& name, var value) override;
     var getAttributeInternal (const String& name) override;

@@ -193,6 +193,47 @@ TEST_F (TargetFixture, SavedFormKeepsTheGhostOfABrokenLinkOnly)
     EXPECT_NE (group->getSavedFormStamp(), stamp);
 }
 
+// A new root links the text again under it and forgets the lost address: the
+// saved form loses its ghost, which is a change of what its container saves,
+// whether the root comes from the code or from a script's "root". A target
+// that holds its address saves no ghost: its new root moves nothing.
+TEST_F (TargetFixture, ANewRootThatDropsTheGhostMarksItsContainer)
+{
+    auto* other = new ControllableContainer ("Other");
+    engine.engine.addChildContainer (other, true);
+    const auto saved = JSON::parse (R"({"value": "", "ghostValue": "/group/lost"})");
+
+    const std::pair<const char*, std::function<void (TargetParameter&)>> ways[] = {
+        { "set by the code", [&] (TargetParameter& t) { t.setRootContainer (other); } },
+        { "a script's root", [&] (TargetParameter& t) { t.setAttribute ("root", other->getScriptObject()); } },
+    };
+    for (auto& [what, setRoot] : ways)
+    {
+        SCOPED_TRACE (what);
+        auto* held = new TargetParameter ("Held", "", "");
+        group->addControllable (held);
+        held->loadJSONData (saved);
+        ASSERT_EQ (held->getJSONData().getProperty ("ghostValue", {}).toString(), "/group/lost");
+
+        const auto stamp = group->getSavedFormStamp();
+        setRoot (*held);
+        ASSERT_EQ (held->rootContainer.get(), other);
+        EXPECT_FALSE (held->getJSONData().hasProperty ("ghostValue"));
+        EXPECT_NE (group->getSavedFormStamp(), stamp);
+        group->removeControllable (held);
+    }
+
+    auto* linked = new TargetParameter ("Linked", "", "");
+    group->addControllable (linked);
+    linked->loadJSONData (JSON::parse (R"({"value": "/group/level"})"));
+    ASSERT_EQ (linked->target.get(), level);
+    const auto form = JSON::toString (linked->getJSONData());
+    const auto stamp = group->getSavedFormStamp();
+    linked->setRootContainer (other);
+    EXPECT_EQ (JSON::toString (linked->getJSONData()), form);
+    EXPECT_EQ (group->getSavedFormStamp(), stamp);
+}
+
 TEST_F (TargetFixture, ValuesThatAreNotTextBecomeEmpty)
 {
     target.setValue ("/group/level");
