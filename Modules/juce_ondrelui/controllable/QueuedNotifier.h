@@ -24,7 +24,9 @@ namespace juce
     another thread is not called once removeListener has returned. The
     notifier may be deleted on any thread while the message thread delivers
     its batch: the delivery stops before its next walk, and the queue's state
-    is freed when the delivery ends. */
+    is freed when the delivery ends. A listener of an event posted on the
+    message thread may delete it too (a view built again by the change it
+    hears): the event goes no further. */
 template <typename EventType, typename LockType = CriticalSection>
 class QueuedNotifier
 {
@@ -97,7 +99,9 @@ public:
         auto* mm = MessageManager::getInstanceWithoutCreating();
         if (mm != nullptr && mm->isThisTheMessageThread())
         {
-            listeners.call ([&] (Listener& l) { l.newMessage (*event); });
+            // A listener may delete the owner, and this notifier with it.
+            if (! listeners.call ([&] (Listener& l) { l.newMessage (*event); }))
+                return;
             if (auto* s = state.load (std::memory_order_acquire))
                 s->lastListeners.call ([&] (Listener& l) { l.newMessage (*event); });
             return;

@@ -158,34 +158,37 @@ public:
         bool shouldBailOut() const noexcept     { return false; }
     };
 
+    /** The calls return false when a listener deleted the list (its owner
+        went): the caller then touches nothing of the owner. */
     template <typename Callback>
-    void call (Callback&& callback)
+    bool call (Callback&& callback)
     {
-        callChecked (DummyBailOutChecker(), std::forward<Callback> (callback));
+        return callChecked (DummyBailOutChecker(), std::forward<Callback> (callback));
     }
 
     template <typename Callback>
-    void callExcluding (ListenerClass* excluded, Callback&& callback)
+    bool callExcluding (ListenerClass* excluded, Callback&& callback)
     {
-        callCheckedExcluding (excluded, DummyBailOutChecker(), std::forward<Callback> (callback));
+        return callCheckedExcluding (excluded, DummyBailOutChecker(), std::forward<Callback> (callback));
     }
 
     template <typename BailOutChecker, typename Callback>
-    void callChecked (const BailOutChecker& checker, Callback&& callback)
+    bool callChecked (const BailOutChecker& checker, Callback&& callback)
     {
-        callCheckedExcluding (nullptr, checker, std::forward<Callback> (callback));
+        return callCheckedExcluding (nullptr, checker, std::forward<Callback> (callback));
     }
 
     template <typename BailOutChecker, typename Callback>
-    void callCheckedExcluding (ListenerClass* excluded, const BailOutChecker& checker, Callback&& callback)
+    bool callCheckedExcluding (ListenerClass* excluded, const BailOutChecker& checker, Callback&& callback)
     {
         // A listener added meanwhile is one added after the walk began.
         if (isEmpty())
-            return;
+            return true;
 
         Walk walk (*this);
         while (ListenerClass* l = walk.nextListener (excluded, checker))
             callback (*l);
+        return ! walk.listWasDeleted();
     }
 
     /** As call(), for a list another thread may delete with its owner: the
@@ -265,6 +268,12 @@ private:
                     return l;
                 }
             }
+        }
+
+        bool listWasDeleted() const
+        {
+            const std::lock_guard<std::mutex> sl (lockRef.mutex);
+            return listGone;
         }
 
         /** Keeps the walk on the listeners left after one at index went. */

@@ -519,9 +519,17 @@ void BaseItemUI<T>::labelTextChanged (Label* l)
 
     const auto text = itemLabel.getText();
     if (text.isNotEmpty())
+    {
+        // A rename may rebuild the list holding this row.
+        const Component::BailOutChecker checker (this);
         baseItem->setUndoableNiceNameOnSelection (text);
+        if (checker.shouldBailOut())
+            return;
+    }
     else
+    {
         itemLabel.setText (baseItem->niceName, dontSendNotification);
+    }
 
     resized();
 }

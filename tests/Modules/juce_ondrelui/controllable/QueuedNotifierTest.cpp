@@ -119,6 +119,35 @@ TEST (QueuedNotifier, DestroyingWithPendingEventsDeletesThemUndelivered)
     EXPECT_TRUE (r.values.empty());
 }
 
+// A listener that deletes the notifier (its owner goes) from inside an event
+// posted on the message thread: the event reaches no one after it, and
+// nothing freed is touched (the sanitiser stages watch that).
+TEST (QueuedNotifier, DeletedByAListenerOnTheMessageThreadStopsThere)
+{
+    struct OwnerDeleter : public Notifier::Listener
+    {
+        explicit OwnerDeleter (std::unique_ptr<Notifier>& n) : notifier (n) {}
+        void newMessage (const Event&) override     { ++heard; notifier.reset(); }
+
+        std::unique_ptr<Notifier>& notifier;
+        int heard = 0;
+    };
+
+    auto n = std::make_unique<Notifier> (10);
+    Recorder after, coalesced;
+    OwnerDeleter deleter (n);
+    n->addListener (&deleter);
+    n->addListener (&after);
+    n->addAsyncCoalescedListener (&coalesced);
+
+    n->addMessage (new Event (1));
+    EXPECT_EQ (n, nullptr);
+    EXPECT_EQ (deleter.heard, 1);
+    EXPECT_TRUE (after.values.empty());
+    EXPECT_TRUE (coalesced.values.empty());
+    EXPECT_EQ (Event::alive.load(), 0);
+}
+
 // Deleted on a worker while the message thread delivers its batch: the walk
 // under way ends, nothing later is delivered, the events are freed and nothing
 // freed is touched (the sanitiser stages watch that).

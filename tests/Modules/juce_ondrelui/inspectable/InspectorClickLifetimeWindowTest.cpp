@@ -2,7 +2,11 @@
 #include <juce_ondrelui/automation/curve2d/ui/Curve2DUI.h>
 #include <juce_ondrelui/automation/curves/ui/GradientColorUI.h>
 #include <juce_ondrelui/controllable/parameter/ui/FloatSliderUI.h>
+#include <juce_ondrelui/controllable/parameter/ui/DoubleSliderUI.h>
 #include <juce_ondrelui/controllable/parameter/ui/FloatParameterLabelUI.h>
+#include <juce_ondrelui/controllable/parameter/ui/FloatStepperUI.h>
+#include <juce_ondrelui/controllable/parameter/ui/StringParameterUI.h>
+#include <juce_ondrelui/controllable/parameter/ui/TimeLabel.h>
 #include <juce_ondrelui/controllable/parameter/ui/TriggerButtonUI.h>
 #include "Modules/juce_ondrelui/automation/curve2d/Curve2DFixture.h"
 #include "Modules/juce_ondrelui/inspectable/InspectorClickWorld.h"
@@ -15,15 +19,22 @@ using namespace lumivar::test;
 // trigger whose object grows a parameter, which builds its editor's rows again.
 namespace
 {
+    /** A float "Steps" of the given widget kind, away from its default so that a reset changes it. */
+    Parameter* floatSteps (int stepsUI, double maximum = 1.0)
+    {
+        auto* steps = new FloatParameter ("Steps", "", 0.0, 0.0, maximum);
+        steps->setValue (0.5);
+        steps->defaultUI = (FloatParameter::UIType) stepsUI;
+        return steps;
+    }
+
     /** An object that gains a parameter whenever its "Steps" changes or its "Add step" fires. */
     struct GrowingObject : public ControllableContainer
     {
-        explicit GrowingObject (int stepsUI) : ControllableContainer ("Effect")
+        explicit GrowingObject (int stepsUI) : GrowingObject (floatSteps (stepsUI)) {}
+
+        explicit GrowingObject (Parameter* grownBy) : ControllableContainer ("Effect"), steps (grownBy)
         {
-            // Away from its default, so that a reset changes it.
-            steps = new FloatParameter ("Steps", "", 0.0, 0.0, 1.0);
-            steps->setValue (0.5);
-            steps->defaultUI = (FloatParameter::UIType) stepsUI;
             addControllable (steps);
             addStep = addTrigger ("Add step", "");
         }
@@ -32,7 +43,7 @@ namespace
         void onOwnTriggerFired (Trigger* t) override          { if (t == addStep) grow(); }
         void grow()                                           { addControllable (new FloatParameter ("Step " + String (++grown), "", 0.0, 0.0, 1.0)); }
 
-        FloatParameter* steps = nullptr;
+        Parameter* steps = nullptr;
         Trigger* addStep = nullptr;
         int grown = 0;
     };
@@ -164,4 +175,225 @@ TEST (InspectorClickLifetimeWindow, APressThatDeletesTheViewPressedTakesEffectAn
         EXPECT_TRUE (pumpUntil ([&] { return scene->done (w); }, 10000));
         EXPECT_TRUE (drainMessages());
     }
+}
+
+
+namespace
+{
+    /** What a typed case shows and types into, and whether the value it typed
+        built the editor's rows again. */
+    struct TypedScene
+    {
+        virtual ~TypedScene() = default;
+        virtual Inspectable& shown() = 0;
+        virtual Parameter& typedInto() = 0;
+        virtual bool rebuilt() = 0;
+    };
+
+    /** An object that grows a parameter at each change of the one typed into. */
+    struct GrowingTypedScene : public TypedScene
+    {
+        explicit GrowingTypedScene (Parameter* typed) : object (typed) {}
+        Inspectable& shown() override       { return object; }
+        Parameter& typedInto() override     { return *object.steps; }
+        bool rebuilt() override             { return object.grown == 1; }
+
+        GrowingObject object;
+    };
+
+    /** An item of a list sorted by its number: a new number moves it, and the
+        list's editor builds its item editors again. */
+    struct NumberedThing : public BaseItem
+    {
+        explicit NumberedThing (int n) : BaseItem ("Thing " + String (n))
+        {
+            number = new IntParameter ("Number", "", n, 0, 100);
+            addControllable (number);
+        }
+
+        void onOwnParameterChangedInternal (Parameter* p) override
+        {
+            if (auto* list = dynamic_cast<BaseManager<NumberedThing>*> (parentContainer.get()); list != nullptr && p == number)
+                list->reorderItem (this);
+        }
+
+        IntParameter* number = nullptr;
+    };
+
+    struct SortedTypedScene : public TypedScene
+    {
+        SortedTypedScene()
+        {
+            things.selectItemOnAdd = false;
+            things.sortComparator.compareFunction = [] (NumberedThing* a, NumberedThing* b) { return a->number->intValue() - b->number->intValue(); };
+            first = things.addItem (new NumberedThing (1), var(), false);
+            things.addItem (new NumberedThing (2), var(), false);
+        }
+        Inspectable& shown() override       { return things; }
+        Parameter& typedInto() override     { return *first->number; }
+        bool rebuilt() override             { return things.items.indexOf (first) == 1; }
+
+        BaseManager<NumberedThing> things { "Things" };
+        NumberedThing* first = nullptr;
+    };
+
+    /** The text box of a number box: its slider's value box. */
+    Label* valueBoxOf (FloatStepperUI* stepper)     { return stepper != nullptr ? findChild<Label> (stepper->slider.get()) : nullptr; }
+    Label* firstNumberBox (Component& editor)       { return valueBoxOf (findChild<FloatStepperUI> (&editor)); }
+
+    template <class View>
+    Label* valueLabelOf (Component& editor)
+    {
+        auto* view = findChild<View> (&editor);
+        return view != nullptr ? &view->valueLabel : nullptr;
+    }
+
+    /** A row beside the Inspector that selects another object when pressed, as a list does. */
+    struct OtherObjectRow : public Component
+    {
+        OtherObjectRow (InspectableSelectionManager& s, Inspectable& i) : selection (s), other (i) {}
+        void paint (Graphics& g) override               { g.fillAll (Colours::darkgrey); }
+        void mouseDown (const MouseEvent&) override     { selection.selectInspectable (&other); }
+
+        InspectableSelectionManager& selection;
+        Inspectable& other;
+    };
+
+    /** Our window has the X keyboard focus: an editor opened in it keeps its
+        focus until the click, instead of committing when the window manager
+        hands the focus elsewhere. */
+    bool focusWindow (TestWindow& window)
+    {
+        auto* peer = window.getPeer();
+        runTool ({ "xdotool", "windowfocus", "--sync", String ((pointer_sized_int) peer->getNativeHandle()) });
+        return pumpUntil ([peer] { return peer->isFocused(); });
+    }
+}
+
+// Text typed into a value box and committed by a click elsewhere, the way a
+// label commits: from the click's mouse-down, before the click goes anywhere.
+// The value builds the editor's rows again (its object grows, or its list
+// re-sorts) while the box's own commit is still running; the click may then
+// select another object.
+TEST (InspectorClickLifetimeWindow, TypedTextCommittedByAClickElsewhereTouchesNothingOfTheRebuiltEditor)
+{
+    auto growing = [] (Parameter* typed) { return std::unique_ptr<TypedScene> (new GrowingTypedScene (typed)); };
+
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<TypedScene>()> make;
+        Label* (*box) (Component& editor);
+        int clicksToOpen;
+        const char* typed;
+        var expected;
+    };
+
+    const Case cases[] = {
+        { "an int's number box", [=] { return growing (new IntParameter ("Steps", "", 2, 0, 100)); },
+          firstNumberBox, 1, "7", 7 },
+        { "a float's number box, an expression typed", [=] { return growing (floatSteps (FloatParameter::STEPPER, 100.0)); },
+          firstNumberBox, 1, "2*4", 8.0 },
+        { "an item's number, which re-sorts its list", [] { return std::unique_ptr<TypedScene> (new SortedTypedScene()); },
+          firstNumberBox, 1, "7", 7 },
+        { "the X box of a 2D point without a range", [=] { return growing (new Point2DParameter ("Steps", "")); },
+          [] (Component& e)
+          {
+              auto* point = findChild<DoubleSliderUI> (&e);
+              return point != nullptr ? valueBoxOf (dynamic_cast<FloatStepperUI*> (point->xUI)) : nullptr;
+          }, 1, "3", var (Array<var> { 3.0, 0.0 }) },
+        { "a float's value label", [=] { return growing (floatSteps (FloatParameter::LABEL)); },
+          valueLabelOf<FloatParameterLabelUI>, 2, "0.25", 0.25 },
+        { "a time label", [=] { return growing (floatSteps (FloatParameter::TIME, 1000.0)); },
+          valueLabelOf<TimeLabel>, 2, "1:30", 90.0 },
+        { "a name's text field", [=] { return growing (new StringParameter ("Steps", "", "Wash")); },
+          valueLabelOf<StringParameterUI>, 1, "Spot", "Spot" },
+    };
+
+    for (auto& c : cases)
+    {
+        for (const bool clickSelectsAnother : { false, true })
+        {
+            SCOPED_TRACE (String (c.what) + (clickSelectsAnother ? ", the click selecting another object" : ", the click on the Inspector"));
+            auto scene = c.make();
+            auto& typedInto = scene->typedInto();
+            ControllableContainer other ("Other");
+            InspectorClickWorld w;
+            OtherObjectRow row (w.selection, other);
+            w.window.addAndMakeVisible (row);
+            row.setBounds (0, 0, 150, w.window.getHeight());
+            w.inspector.setBounds (w.window.getLocalBounds().withTrimmedLeft (150));
+            ASSERT_TRUE (focusWindow (w.window));
+
+            auto* editor = w.inspect<InspectableEditor> (scene->shown());
+            ASSERT_NE (editor, nullptr);
+            Label* box = nullptr;
+            ASSERT_TRUE (pumpUntil ([&] { return (box = c.box (*editor)) != nullptr && box->isShowing() && box->getWidth() > 0; }));
+            ASSERT_TRUE (drainMessages());
+
+            ASSERT_TRUE (w.clickOn (*box, c.clicksToOpen));
+            TextEditor* typing = nullptr;
+            ASSERT_TRUE (pumpUntil ([&] { return (typing = box->getCurrentTextEditor()) != nullptr && typing->hasKeyboardFocus (false); }));
+            typing->selectAll();
+            typing->insertTextAtCaret (c.typed);
+            ASSERT_TRUE (drainMessages());
+            // Still open: the click commits it.
+            ASSERT_EQ (box->getCurrentTextEditor(), typing);
+            ASSERT_FALSE (scene->rebuilt());
+
+            // The world's engine owns the undo history.
+            auto* undo = UndoMaster::getInstance();
+            const var before = typedInto.getValue();
+            const int steps = undo->getUndoDescriptions().size();
+            const auto elsewhere = clickSelectsAnother ? w.screenPointOn (row) : w.screenPointOn (w.inspector);
+            ASSERT_TRUE (elsewhere.has_value());
+            clickPointer (*elsewhere);
+
+            EXPECT_TRUE (pumpUntil ([&]
+            {
+                auto* shown = w.inspector.currentEditor.get();
+                return scene->rebuilt() && typedInto.valuesAreEqual (typedInto.getValue(), c.expected)
+                    && (clickSelectsAnother ? w.inspects (&other) : (w.inspects (&scene->shown()) && shown != nullptr && c.box (*shown) != nullptr));
+            }, 10000)) << typedInto.stringValue();
+            EXPECT_TRUE (drainMessages());
+
+            // One step, which the rebuild did not lose.
+            EXPECT_EQ (undo->getUndoDescriptions().size(), steps + 1);
+            ASSERT_TRUE (undo->undo());
+            EXPECT_TRUE (typedInto.valuesAreEqual (typedInto.getValue(), before)) << typedInto.stringValue();
+            EXPECT_TRUE (drainMessages());
+        }
+    }
+}
+
+// A drag on a number box's "+" whose first step builds the editor's rows
+// again: the number box is gone, its slider still has the drag to finish.
+TEST (InspectorClickLifetimeWindow, ADragOnANumberBoxThatRebuildsItsEditorTouchesNothingOfIt)
+{
+    GrowingObject object (new IntParameter ("Steps", "", 2, 0, 100));
+    InspectorClickWorld w;
+    auto* editor = w.inspect<InspectableEditor> (object);
+    ASSERT_NE (editor, nullptr);
+
+    Button* plus = nullptr;
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        if (auto* stepper = findChild<FloatStepperUI> (editor))
+            for (auto* child : stepper->slider->getChildren())
+                if (auto* b = dynamic_cast<Button*> (child); b != nullptr && b->getButtonText() == "+")
+                    plus = b;
+        return plus != nullptr && plus->isShowing() && plus->getWidth() > 0;
+    }));
+    ASSERT_TRUE (drainMessages());
+
+    const auto from = w.screenPointOn (*plus);
+    ASSERT_TRUE (from.has_value());
+    dragPointer (*from, *from + Point<int> (60, 0));
+
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        auto* shown = w.inspector.currentEditor.get();
+        return object.grown >= 1 && object.steps->intValue() > 2 && shown != nullptr && findChild<FloatStepperUI> (shown) != nullptr;
+    }, 10000)) << object.steps->stringValue();
+    EXPECT_TRUE (drainMessages());
 }

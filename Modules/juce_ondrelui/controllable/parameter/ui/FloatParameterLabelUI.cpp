@@ -214,13 +214,23 @@ void FloatParameterLabelUI::editorHidden (Label*, TextEditor& editor)
 
 void FloatParameterLabelUI::labelEditorHidden()
 {
-    auto* p = parameter.get();
-    if (p == nullptr)
+    // A value that changes its object's parameters rebuilds the editor holding this label.
+    const BailOutChecker checker (this);
+    commitTypedText();
+    if (checker.shouldBailOut())
         return;
 
-    const double typed = evaluateExpression (valueLabel.getText().replaceCharacter (',', '.'));
-    p->setUndoableValueOnSelection (p->getValue(), constrainValueToCustomRange (typed));
-    valueLabel.setText (getValueString (p->getValue()), dontSendNotification);
+    if (auto* p = parameter.get())
+        valueLabel.setText (getValueString (p->getValue()), dontSendNotification);
+}
+
+void FloatParameterLabelUI::commitTypedText()
+{
+    if (auto* p = parameter.get())
+    {
+        const double typed = evaluateExpression (valueLabel.getText().replaceCharacter (',', '.'));
+        p->setUndoableValueOnSelection (p->getValue(), constrainValueToCustomRange (typed));
+    }
 }
 
 } // namespace juce

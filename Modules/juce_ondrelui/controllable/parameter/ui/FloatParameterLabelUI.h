@@ -34,7 +34,9 @@ public:
     void valueChanged (const var&) override        { requestRepaint(); }
     void handlePaintTimerInternal() override;
 
-    virtual void labelEditorHidden();
+    /** Commits the typed text (the label holds it), then shows the parameter's
+        value, unless the value has deleted this widget. */
+    void labelEditorHidden();
     virtual String getValueString (const var& value);
 
     void labelTextChanged (Label*) override {}
@@ -47,6 +49,9 @@ public:
 protected:
     /** Builds the text at once when the widget is already showing. */
     void refreshTextNow();
+
+    /** Sets the parameter from the label's text; it may delete this widget. */
+    virtual void commitTypedText();
 
 private:
     JUCE_DECLARE_NON_COPYABLE (FloatParameterLabelUI)

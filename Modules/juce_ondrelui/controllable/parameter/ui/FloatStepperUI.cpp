@@ -40,14 +40,24 @@ FloatStepperUI::FloatStepperUI (Array<Parameter*> list) : ParameterUI (list, 0)
     setSize (200, UISizes::rowHeight());
     slider->addListener (this);
     slider->addMouseListener (this, true);
+    slider->onValueTyped = [this] (double typed) { setTypedValue (typed); };
 }
 
 FloatStepperUI::~FloatStepperUI()
 {
-    if (slider != nullptr)
+    if (slider == nullptr)
+        return;
+
+    slider->removeMouseListener (this);
+    slider->removeListener (this);
+    slider->onValueTyped = nullptr;
+
+    if (changesFromSlider > 0)
     {
-        slider->removeMouseListener (this);
-        slider->removeListener (this);
+        // Deleted by a value the slider set: its code goes on after the
+        // change, on a slider that must still be there.
+        removeChildComponent (slider.get());
+        MessageManager::callAsync ([finished = std::shared_ptr<BetterStepper> (slider.release())] {});
     }
 }
 
@@ -131,10 +141,43 @@ void FloatStepperUI::rangeChanged (Parameter*)
     slider->setValue (p->floatValue(), dontSendNotification);
 }
 
+void FloatStepperUI::changeFromSlider (const std::function<void (Parameter&)>& change)
+{
+    auto* p = parameter.get();
+    if (p == nullptr)
+        return;
+
+    const BailOutChecker checker (this);
+    ++changesFromSlider;
+    change (*p);
+    if (! checker.shouldBailOut())
+        --changesFromSlider;
+}
+
 void FloatStepperUI::sliderValueChanged (Slider*)
 {
-    if (auto* p = parameter.get())
-        p->setValueOnSelection (constrainValueToCustomRange (slider->getValue()));
+    const var value = constrainValueToCustomRange (slider->getValue());
+    changeFromSlider ([&value] (Parameter& p) { p.setValueOnSelection (value); });
+}
+
+void FloatStepperUI::setTypedValue (double typed)
+{
+    auto* p = parameter.get();
+    if (p == nullptr)
+        return;
+
+    // A value that changes its object's parameters rebuilds the editor holding this box.
+    const BailOutChecker checker (this);
+    const var value = constrainValueToCustomRange (typed);
+    if (setUndoableValueOnMouseUp)
+        p->setUndoableValueOnSelection (p->getValue(), value);
+    else
+        p->setValueOnSelection (value);
+    if (checker.shouldBailOut())
+        return;
+
+    if (auto* kept = parameter.get())
+        slider->setValue (kept->floatValue(), dontSendNotification);
 }
 
 void FloatStepperUI::sliderDragStarted (Slider*)
@@ -148,8 +191,8 @@ void FloatStepperUI::sliderDragStarted (Slider*)
 
 void FloatStepperUI::sliderDragEnded (Slider*)
 {
-    if (auto* p = parameter.get())
-        p->setUndoableValueOnSelection (valueAtDragStart, p->floatValue());
+    const float from = valueAtDragStart;
+    changeFromSlider ([from] (Parameter& p) { p.setUndoableValueOnSelection (from, p.floatValue()); });
 }
 
 } // namespace juce

@@ -3,9 +3,9 @@
 namespace juce
 {
 
-/** The number box of a number parameter. Box edits set the value on the
-    selection; a finished drag of its buttons records one undo step; changes
-    of the parameter reach the box on the next UI-timer tick. */
+/** The number box of a number parameter. A typed value and a finished drag
+    of its buttons record one undo step each on the selection; changes of the
+    parameter reach the box on the next UI-timer tick. */
 class FloatStepperUI : public ParameterUI,
                        public Slider::Listener
 {
@@ -27,11 +27,25 @@ public:
     void sliderDragStarted (Slider*) override;
     void sliderDragEnded (Slider*) override;
 
+    /** A value typed into the box: one undo step on the selection, or, for a
+        component of a bigger value (no undo on release), a plain set that
+        the owning widget records. Nothing of this widget is touched once the
+        value has deleted it. */
+    void setTypedValue (double typed);
+
 protected:
     Colour getTextColour();
     Colour getBoxColour() const;
 
 private:
+    /** Makes a change asked for from inside the slider's own code (a drag or
+        a press of its buttons), which goes on after the change returns. */
+    void changeFromSlider (const std::function<void (Parameter&)>& change);
+
+    /** Changes under way from inside the slider: a change that deletes this
+        widget leaves the slider to finish them, deleted afterwards. */
+    int changesFromSlider = 0;
+
     JUCE_DECLARE_NON_COPYABLE (FloatStepperUI)
 };
 

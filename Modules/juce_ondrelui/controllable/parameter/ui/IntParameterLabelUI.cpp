@@ -44,12 +44,10 @@ void IntParameterLabelUI::editorShown (Label* l, TextEditor& editor)
     editor.moveCaretToEnd();
 }
 
-void IntParameterLabelUI::labelEditorHidden()
+void IntParameterLabelUI::commitTypedText()
 {
     // Read as the mode says, and set once: "0x1F" is no expression.
     commitTypedInt (*this);
-    if (intParam != nullptr)
-        valueLabel.setText (getValueString (intParam->getValue()), dontSendNotification);
 }
 
 void IntParameterLabelUI::labelTextChanged (Label*)

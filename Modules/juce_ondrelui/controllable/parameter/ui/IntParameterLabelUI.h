@@ -13,9 +13,11 @@ public:
     IntParameter* intParam;
 
     void editorShown (Label*, TextEditor& editor) override;
-    void labelEditorHidden() override;
     String getValueString (const var& value) override;
     void labelTextChanged (Label*) override;
+
+protected:
+    void commitTypedText() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (IntParameterLabelUI)

@@ -186,10 +186,12 @@ void ParameterEditor::labelTextChanged (Label* l)
         return;
     }
 
+    // Read once: an expression set may rebuild the editor holding this label.
+    const String expression = l->getText();
     if (auto* p = parameter.get(); p != nullptr && inspectable != nullptr)
         for (auto* e : p->getSelectedEquivalentParameters())
             if (! e->controlModeLocked)
-                e->setControlExpression (l->getText());
+                e->setControlExpression (expression);
 }
 
 void ParameterEditor::newMessage (const Parameter::ParameterEvent& e)

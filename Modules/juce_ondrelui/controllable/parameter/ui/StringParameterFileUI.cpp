@@ -105,9 +105,12 @@ void StringParameterFileUI::fileChosen (const File& result)
 
 void StringParameterFileUI::labelTextChanged (Label* l)
 {
+    // A path that changes its object's parameters rebuilds the editor holding this field.
+    WeakReference<Parameter> file (fileParam);
+    const bool typedHere = l == &valueLabel;
     StringParameterUI::labelTextChanged (l);
-    if (l == &valueLabel && fileParam != nullptr && fileParam->stringValue().isNotEmpty())
-        UserChosenFiles::add (fileParam->getFile());
+    if (auto* p = dynamic_cast<FileParameter*> (file.get()); typedHere && p != nullptr && p->stringValue().isNotEmpty())
+        UserChosenFiles::add (p->getFile());
 }
 
 void StringParameterFileUI::addPopupMenuItems (PopupMenu* menu)

@@ -20,8 +20,9 @@ namespace
         const double v = ui.showStepsMode && ui.floatParam != nullptr && ui.floatParam->unitSteps > 0
                              ? text.getDoubleValue() / ui.floatParam->unitSteps
                              : ui.textToTime (text);
-        p->setUndoableValueOnSelection (p->getValue(), ui.constrainValueToCustomRange (v));
+        // Last: the value may rebuild the editor holding this label.
         ui.requestRepaint();
+        p->setUndoableValueOnSelection (p->getValue(), ui.constrainValueToCustomRange (v));
     }
 }
 
@@ -76,11 +77,9 @@ void TimeLabel::editorShown (Label* l, TextEditor& editor)
     editor.moveCaretToEnd();
 }
 
-void TimeLabel::labelEditorHidden()
+void TimeLabel::commitTypedText()
 {
     commitTypedTime (*this);
-    if (auto* p = parameter.get())
-        valueLabel.setText (getValueString (p->getValue()), dontSendNotification);
 }
 
 void TimeLabel::labelTextChanged (Label*)

@@ -12,7 +12,6 @@ public:
 
     bool showStepsMode = false;
 
-    void labelEditorHidden() override;
     String getValueString (const var& value) override;
     void labelTextChanged (Label*) override;
     void editorShown (Label*, TextEditor& editor) override;
@@ -21,6 +20,9 @@ public:
     static String timeToText (double seconds);
     /** "1:30" gives 90, "1:00:00" 3600, "2,5" 2.5, "-0:10" -10. */
     static double textToTime (const String& text);
+
+protected:
+    void commitTypedText() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (TimeLabel)
