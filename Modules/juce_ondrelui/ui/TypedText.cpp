@@ -27,10 +27,12 @@ void TypedText::commit()
     if (! MessageManager::existsAndIsCurrentThread())
         return;
 
-    // As a click elsewhere closes it: the typed text is taken, unless the
-    // label drops it when its editor loses the focus.
-    if (auto* label = labelBeingEdited())
-        label->hideEditor (label->doesLossOfFocusDiscardChanges());
+    // The click's own path, a modal component's input attempt: the typed
+    // text is taken, unless the label drops it when its editor loses the
+    // focus. The label's commit may delete it (its editor built again), which
+    // this path outlives; hideEditor would read the label after it.
+    if (Component* label = labelBeingEdited())
+        label->inputAttemptWhenModal();
 }
 
 } // namespace juce

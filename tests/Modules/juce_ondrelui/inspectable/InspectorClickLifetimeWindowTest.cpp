@@ -274,8 +274,8 @@ namespace
 // label commits: from the click's mouse-down, before the click goes anywhere.
 // The value builds the editor's rows again (its object grows, or its list
 // re-sorts) while the box's own commit is still running; the click may then
-// select another object.
-TEST (InspectorClickLifetimeWindow, TypedTextCommittedByAClickElsewhereTouchesNothingOfTheRebuiltEditor)
+// select another object. A save or a quit commits it the same way first.
+TEST (InspectorClickLifetimeWindow, TypedTextCommittedByAClickElsewhereOrASaveTouchesNothingOfTheRebuiltEditor)
 {
     auto growing = [] (Parameter* typed) { return std::unique_ptr<TypedScene> (new GrowingTypedScene (typed)); };
 
@@ -312,9 +312,11 @@ TEST (InspectorClickLifetimeWindow, TypedTextCommittedByAClickElsewhereTouchesNo
 
     for (auto& c : cases)
     {
-        for (const bool clickSelectsAnother : { false, true })
+        for (const auto* commit : { "a click on the Inspector", "a click selecting another object", "a save's commit" })
         {
-            SCOPED_TRACE (String (c.what) + (clickSelectsAnother ? ", the click selecting another object" : ", the click on the Inspector"));
+            SCOPED_TRACE (String (c.what) + ", committed by " + commit);
+            const bool clickSelectsAnother = String (commit) == "a click selecting another object";
+            const bool clicked = String (commit) != "a save's commit";
             auto scene = c.make();
             auto& typedInto = scene->typedInto();
             ControllableContainer other ("Other");
@@ -345,9 +347,16 @@ TEST (InspectorClickLifetimeWindow, TypedTextCommittedByAClickElsewhereTouchesNo
             auto* undo = UndoMaster::getInstance();
             const var before = typedInto.getValue();
             const int steps = undo->getUndoDescriptions().size();
-            const auto elsewhere = clickSelectsAnother ? w.screenPointOn (row) : w.screenPointOn (w.inspector);
-            ASSERT_TRUE (elsewhere.has_value());
-            clickPointer (*elsewhere);
+            if (clicked)
+            {
+                const auto elsewhere = clickSelectsAnother ? w.screenPointOn (row) : w.screenPointOn (w.inspector);
+                ASSERT_TRUE (elsewhere.has_value());
+                clickPointer (*elsewhere);
+            }
+            else
+            {
+                TypedText::commit();
+            }
 
             EXPECT_TRUE (pumpUntil ([&]
             {
