@@ -172,8 +172,37 @@ TEST (LumivarApplication, ExpressionsRemovingTheirCuelistsAsTheConsoleQuitsLetIt
     lumivar::test::removeFolder (folder);
 }
 
+namespace
+{
+    // What /proc says of one descriptor of a running process: the socket it
+    // names ("socket:[inode]"), and whether it is close-on-exec ("flags",
+    // octal). Empty when the descriptor is not a socket or was closed while
+    // it was read: the program opens and closes short-lived sockets (the
+    // interface lookups) at any moment.
+    struct SocketFlags
+    {
+        juce::String socket;
+        bool closeOnExec = false;
+    };
+
+    SocketFlags socketFlags (int pid, const juce::String& fd)
+    {
+        const juce::String proc ("/proc/" + juce::String (pid));
+        const auto target = juce::File (proc + "/fd/" + fd).getLinkedTarget().getFileName();
+        if (! target.startsWith ("socket:"))
+            return {};
+        const auto info = juce::File (proc + "/fdinfo/" + fd).loadFileAsString();
+        if (! info.contains ("flags:") || juce::File (proc + "/fd/" + fd).getLinkedTarget().getFileName() != target)
+            return {};
+        const auto flags = info.fromFirstOccurrenceOf ("flags:", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
+        return { target, (std::strtoll (flags.toRawUTF8(), nullptr, 8) & 02000000) != 0 };
+    }
+}
+
 // The running program, with its remote control and an Art-Net output on:
-// every socket it holds is close-on-exec ("flags" in /proc, octal).
+// every socket it holds is close-on-exec. A socket is made close-on-exec
+// right after it is opened; one seen in between is looked at again until it
+// is marked or gone, and only one that stays unmarked fails.
 TEST (LumivarApplication, EverySocketOfTheProgramIsCloseOnExec)
 {
     const juce::File home = juce::File::createTempFile ("home");
@@ -184,17 +213,28 @@ TEST (LumivarApplication, EverySocketOfTheProgramIsCloseOnExec)
     ProcessRunner app;
     ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-f", show.getFullPathName(), "-headless" }, { "HOME=" + home.getFullPathName() }));
     ASSERT_TRUE (app.waitForOutput ("Server started on port", 30000)) << app.getOutput();
+    // The remote control starts with the preferences, before the program
+    // takes a quit signal its own way: the SIGTERM below waits for the start.
+    ASSERT_TRUE (app.waitForOutput ("started (headless)", 30000)) << app.getOutput();
 
-    const juce::File fds ("/proc/" + juce::String ((int) app.getPid()) + "/fd");
+    const int pid = (int) app.getPid();
+    // One time budget for all the second looks, so that a program whose
+    // sockets all stay unmarked fails within it.
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
     int sockets = 0;
-    for (auto& fd : fds.findChildFiles (juce::File::findFilesAndDirectories, false))
+    for (auto& fd : juce::File ("/proc/" + juce::String (pid) + "/fd").findChildFiles (juce::File::findFilesAndDirectories, false))
     {
-        if (! fd.getLinkedTarget().getFileName().startsWith ("socket:"))
+        const auto seen = socketFlags (pid, fd.getFileName());
+        if (seen.socket.isEmpty())
             continue;
         ++sockets;
-        const auto info = juce::File ("/proc/" + juce::String ((int) app.getPid()) + "/fdinfo/" + fd.getFileName()).loadFileAsString();
-        const auto flags = info.fromFirstOccurrenceOf ("flags:", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
-        EXPECT_TRUE ((std::strtoll (flags.toRawUTF8(), nullptr, 8) & 02000000) != 0) << "socket " << fd.getFileName() << " flags " << flags;
+        if (seen.closeOnExec)
+            continue;
+        EXPECT_TRUE (lumivar::test::waitFor ([&]
+        {
+            const auto now = socketFlags (pid, fd.getFileName());
+            return now.socket != seen.socket || now.closeOnExec;
+        }, (int) (deadline - std::min (deadline, juce::Time::getMillisecondCounter())))) << "socket " << fd.getFileName() << " (" << seen.socket << ") stays without close-on-exec";
     }
     EXPECT_GE (sockets, 3) << "the message queue's pair, OSC in, Art-Net out at least";
 
