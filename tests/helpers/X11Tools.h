@@ -59,4 +59,10 @@ inline juce::Rectangle<int> windowGeometry (const juce::String& window)
     return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
 }
 
+/** Whether X shows the window: the window manager has placed and mapped it. */
+inline bool isViewable (const juce::String& window)
+{
+    return runTool ({ "xwininfo", "-id", window }).contains ("Map State: IsViewable");
+}
+
 } // namespace lumivar::test

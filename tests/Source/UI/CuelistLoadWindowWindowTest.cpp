@@ -4,6 +4,7 @@
 #include "Definitions/Cuelist/CuelistManager.h"
 #include "Definitions/Cue/Cue.h"
 #include "helpers/ScreenGrab.h"
+#include "helpers/X11Tools.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -67,8 +68,14 @@ TEST_F (ConsoleEngineTest, CuelistLoadRequestsWithinTheGuardOpenOneDialogThatLoa
     ASSERT_EQ (window->getButtons().size(), 4);
 
     // The third button makes the third cue the next; the dialog closes; a GO plays it.
+    // Moved as the operator moves it, through the window manager and once it
+    // has placed the dialog: the dialog hears of the move after the
+    // placement, which cannot undo it late.
     auto* dialog = cuelistLoadDialogsNamed ("Load next cue for Act 1")[0];
-    dialog->setTopLeftPosition (300, 200);
+    const String id ((pointer_sized_int) dialog->getWindowHandle());
+    ASSERT_TRUE (pumpUntil ([&] { return isViewable (id); }, 20000));
+    runTool ({ "xdotool", "windowmove", id, "300", "200" });
+    ASSERT_TRUE (pumpUntil ([&] { return dialog->getPosition() == Point<int> (300, 200); }, 20000)) << dialog->getPosition().toString();
     window->getButtons()[2]->triggerClick();
     ASSERT_TRUE (pumpUntil ([] { return cuelistLoadDialogsNamed ("Load next cue for Act 1").isEmpty(); }));
     EXPECT_FLOAT_EQ (act1->nextCueId->floatValue(), act1->cues.items[2]->cueId->floatValue());
@@ -81,7 +88,15 @@ TEST_F (ConsoleEngineTest, CuelistLoadRequestsWithinTheGuardOpenOneDialogThatLoa
     now += 1000;
     act2->loadAndGoBtn->trigger();
     ASSERT_TRUE (pumpUntil ([] { return cuelistLoadDialogsNamed ("Load next cue for Act 2").size() == 1; }));
-    EXPECT_EQ (cuelistLoadDialogsNamed ("Load next cue for Act 2")[0]->getPosition(), Point<int> (300, 200));
+    // Opened there, and placed there by the window manager, which may tell of
+    // its first placement after the dialog moved.
+    auto* second = cuelistLoadDialogsNamed ("Load next cue for Act 2")[0];
+    const String secondId ((pointer_sized_int) second->getWindowHandle());
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        return second->getPosition() == Point<int> (300, 200) && isViewable (secondId)
+            && windowGeometry (secondId).getPosition() == Point<int> (300, 200);
+    }, 20000)) << second->getPosition().toString() << " " << windowGeometry (secondId).toString();
     EXPECT_EQ (window->getCuelist(), act2);
     window->getButtons()[1]->triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return act2->getCurrentCue() == act2->cues.items[1]; }));

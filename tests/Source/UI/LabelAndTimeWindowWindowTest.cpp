@@ -4,6 +4,7 @@
 #include "Definitions/Cue/Cue.h"
 #include "Definitions/Cuelist/Cuelist.h"
 #include "Definitions/Cuelist/CuelistManager.h"
+#include "helpers/X11Tools.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -82,7 +83,15 @@ TEST_F (ConsoleEngineTest, LabelKeyOpensTheWindowOnceAndReturnApplies)
     now += 600;
     labelAndTimeKey (input);
     ASSERT_TRUE (pumpUntil ([] { return labelAndTimeDialogs().size() == 1; }));
-    EXPECT_EQ (labelAndTimeDialogs()[0]->getPosition(), Point<int> (310, 220));
+    // Opened there, and placed there by the window manager, which may tell of
+    // its first placement after the dialog moved.
+    auto* reopened = labelAndTimeDialogs()[0];
+    const String reopenedId ((pointer_sized_int) reopened->getWindowHandle());
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        return reopened->getPosition() == Point<int> (310, 220) && isViewable (reopenedId)
+            && windowGeometry (reopenedId).getPosition() == Point<int> (310, 220);
+    }, 20000)) << reopened->getPosition().toString() << " " << windowGeometry (reopenedId).toString();
     window->nameEditor.insertTextAtCaret ("Other");
     window->cancelButton.triggerClick();
     ASSERT_TRUE (pumpUntil ([] { return labelAndTimeDialogs().isEmpty(); }));
