@@ -301,7 +301,9 @@ TEST (Autosave, ASaveIsAKeptCopy)
         level->setValue (level->floatValue() + 1.0f);
         world.engine.timerCallback (Engine::autosaveTimerID);
         ASSERT_TRUE (lumivar::test::dispatchOneByOneUntil ([&] { return ! world.engine.textMaker.isMaking(); }, 30000));
-        ASSERT_TRUE (world.engine.isBackupRunning()) << "with the writer";
+        ASSERT_TRUE (world.engine.isBackupRunning()) << "with the writer; file there: " << project.existsAsFile()
+                                                     << ", unsaved: " << world.engine.holdsUnsavedChange()
+                                                     << ", backups: " << backups() << "\n" << lumivar::test::joined (world.log.getLines());
         ASSERT_TRUE (world.engine.saveDocument (project).wasOk());
         // Written meanwhile; its outcome is still to be told.
         ASSERT_TRUE (world.engine.textWriter.waitUntilIdle (30000));
