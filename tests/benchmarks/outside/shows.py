@@ -104,8 +104,10 @@ def channel_types_of(project):
 
 
 def seed(default_file, seed_file, types=SHOW_TYPES):
-    """Stops where a type names a channel type the new project lacks: the
-    program would keep the address and give the channel no type."""
+    """Writes the seed: the new project in default_file with these fixture
+    types and one fixture of each. Stops where a type names a channel type
+    the new project lacks: the program would keep the address and give the
+    channel no type."""
     d = json.load(open(default_file))
     missing = sorted({ct for t in types for ct in t[2]} - channel_types_of(d))
     if missing:
@@ -141,13 +143,8 @@ def make_template(exe, folder, types=SHOW_TYPES, prefix=""):
     driver(exe, "--new", "--save", default_file)
     seed(default_file, seed_file, types)
     driver(exe, "--load", seed_file, "--save", template_file)
-    template = json.load(open(template_file))
-    return template
-
-
-def interface_name_to_address(name):
-    words = name.split()
-    return "/" + words[0].lower() + "".join(w[0].upper() + w[1:] for w in words[1:])
+    with open(template_file) as f:
+        return json.load(f)
 
 
 def scale(template, type_name, footprint, n, always_send, rate=50):
@@ -180,7 +177,7 @@ def scale(template, type_name, footprint, n, always_send, rate=50):
         set_param(f, "/name", "Fx %d" % (i + 1))
         f["niceName"] = "%d - Fx %d" % (i + 1, i + 1)
         patch = f["containers"]["patch"]["items"][0]
-        set_param(patch, "/interface", interface_name_to_address("DMX Universe %d" % (u + 1)))
+        set_param(patch, "/interface", "/" + short_name("DMX Universe %d" % (u + 1)))
         set_param(patch, "/address", slot * footprint + 1)
         items.append(f)
     d["fixture"]["items"] = items
