@@ -222,12 +222,18 @@ def cue_text(path):
     return next((p.get("value") for p in cue.get("parameters", []) if p.get("controlAddress") == "/cueText"), "")
 
 
-def wait_for_log(path, text, timeout):
+def wait_for_log(path, text, timeout, ended=None):
+    """Whether text is logged within timeout seconds; with ended (a call
+    that tells whether the program has ended), the wait ends as soon as it
+    has, once its last lines are read."""
     end = time.monotonic() + timeout
     while time.monotonic() < end:
+        over = ended is not None and ended()
         with open(path, errors="replace") as f:
             if text in f.read():
                 return True
+        if over:
+            return False
         time.sleep(0.05)
     return False
 
@@ -248,22 +254,18 @@ def stop_driver(driver, timeout, result):
     result["exit"] = driver.returncode
 
 
-def start_console(program_path, show_path, port, autosave_minutes, prefix):
-    """Copies the show into a fresh HOME whose settings turn the remote
-    control on at port and set "Auto-save time" (its address is
-    "/auto_saveTime": a '-' in a name becomes '_'), and starts
+def start_program(program_path, show_path, prefix, settings=None):
+    """Copies the show into a fresh HOME (with settings, the globalSettings
+    of its settings file; without, none: a first start) and starts
     `PROGRAM -f SHOW -headless` there. (home, show, log path, log, process)."""
     home = tempfile.mkdtemp(prefix=prefix)
-    os.makedirs(os.path.join(home, ".Lumivar"))
     os.makedirs(os.path.join(home, "run"), 0o700)
     show = os.path.join(home, os.path.basename(show_path))
     shutil.copy(show_path, show)
-    settings = {"containers": {
-        "oscRemoteControl": {"parameters": [{"controlAddress": "/enabled", "value": True},
-                                            {"controlAddress": "/localPort", "value": port}]},
-        "saveAndLoad": {"parameters": [{"controlAddress": "/auto_saveTime", "value": autosave_minutes}]}}}
-    with open(os.path.join(home, ".Lumivar", "Lumivar.settings"), "w") as f:
-        f.write("<PROPERTIES><VALUE name='globalSettings' val='%s'/></PROPERTIES>" % json.dumps(settings).replace("'", "&apos;"))
+    if settings is not None:
+        os.makedirs(os.path.join(home, ".Lumivar"))
+        with open(os.path.join(home, ".Lumivar", "Lumivar.settings"), "w") as f:
+            f.write("<PROPERTIES><VALUE name='globalSettings' val='%s'/></PROPERTIES>" % json.dumps(settings).replace("'", "&apos;"))
     log_path = os.path.join(home, "log")
     log = open(log_path, "w")
     env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"))
@@ -271,6 +273,17 @@ def start_console(program_path, show_path, port, autosave_minutes, prefix):
     program = subprocess.Popen([os.path.abspath(program_path), "-f", show, "-headless"], stdout=log, stderr=subprocess.STDOUT,
                                env=env, cwd=home)
     return home, show, log_path, log, program
+
+
+def start_console(program_path, show_path, port, autosave_minutes, prefix):
+    """start_program with settings that turn the remote control on at port
+    and set "Auto-save time" (its address is "/auto_saveTime": a '-' in a
+    name becomes '_')."""
+    settings = {"containers": {
+        "oscRemoteControl": {"parameters": [{"controlAddress": "/enabled", "value": True},
+                                            {"controlAddress": "/localPort", "value": port}]},
+        "saveAndLoad": {"parameters": [{"controlAddress": "/auto_saveTime", "value": autosave_minutes}]}}}
+    return start_program(program_path, show_path, prefix, settings)
 
 
 def run(args):

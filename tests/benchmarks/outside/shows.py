@@ -83,21 +83,47 @@ def make_type(base_type, name, channel_types, default_value, sub_fixtures=0):
     return t
 
 
-def seed(default_file, seed_file):
+# The types of the seed: (address, name, channel types, default value,
+# sub-fixtures, the seed fixture's address on universe 1 or None).
+SHOW_TYPES = [("/rgb", "RGB", RGB, None, 0, 1), ("/dim", "Dim", DIM, 1.0, 0, 4), ("/rgb170", "RGB170", RGB, None, 170, None)]
+
+
+def short_name(nice_name):
+    """The program's short name of a plain name (letters, digits, spaces):
+    words in lower camel case, a first word all in capitals lowered."""
+    words = nice_name.split()
+    first = words[0].lower() if words[0] == words[0].upper() else words[0][0].lower() + words[0][1:]
+    return first + "".join(w[0].upper() + w[1:] for w in words[1:])
+
+
+def channel_types_of(project):
+    """The addresses of the channel types of a project's families."""
+    return {"/%s/channelTypes/%s" % (short_name(family["niceName"]), short_name(t["niceName"]))
+            for family in project["channelFamilies"]["items"]
+            for t in family.get("containers", {}).get("channelTypes", {}).get("items", [])}
+
+
+def seed(default_file, seed_file, types=SHOW_TYPES):
+    """Writes the seed: the new project in default_file with these fixture
+    types and one fixture of each. Stops where a type names a channel type
+    the new project lacks: the program would keep the address and give the
+    channel no type."""
     d = json.load(open(default_file))
+    missing = sorted({ct for t in types for ct in t[2]} - channel_types_of(d))
+    if missing:
+        sys.exit("a new project has no channel type %s" % ", ".join(missing))
     base_type = d["fixtureType"]["items"][0]
-    d["fixtureType"]["items"] = [make_type(base_type, "RGB", RGB, None), make_type(base_type, "Dim", DIM, 1.0),
-                                 make_type(base_type, "RGB170", RGB, None, 170)]
+    d["fixtureType"]["items"] = [make_type(base_type, name, cts, value, subs) for _, name, cts, value, subs, _ in types]
     fixtures = []
-    for fid, type_name in enumerate(["/rgb", "/dim", "/rgb170"], start=1):
+    for fid, (type_address, _, _, _, _, address) in enumerate(types, start=1):
         fixtures.append({
             "parameters": [{"value": fid, "controlAddress": "/id"},
                            {"value": "Seed %d" % fid, "controlAddress": "/name"},
-                           {"value": type_name, "controlAddress": "/fixtureType"}],
+                           {"value": type_address, "controlAddress": "/fixtureType"}],
             "niceName": "%d - Seed %d" % (fid, fid),
             "containers": {"patch": {"items": [{
                 "parameters": [{"value": "/dmxUniverse1", "controlAddress": "/interface"},
-                               {"value": 1 if fid == 1 else 4, "controlAddress": "/address"}] if fid < 3 else
+                               {"value": address, "controlAddress": "/address"}] if address is not None else
                               [{"value": "/dmxUniverse1", "controlAddress": "/interface"}],
                 "niceName": "Patch", "type": "FixturePatch"}]}},
             "type": "Fixture",
@@ -106,9 +132,19 @@ def seed(default_file, seed_file):
     json.dump(d, open(seed_file, "w"))
 
 
-def interface_name_to_address(name):
-    words = name.split()
-    return "/" + words[0].lower() + "".join(w[0].upper() + w[1:] for w in words[1:])
+def make_template(exe, folder, types=SHOW_TYPES, prefix=""):
+    """The seed of these types in the program's own saved form: a new
+    project saved by the driver gives the fixture types, and the seed made
+    from it is loaded and saved again by the driver (FOLDER/PREFIXdefault.vesk,
+    PREFIXseed.vesk, PREFIXtemplate.vesk)."""
+    default_file = os.path.join(folder, prefix + "default.vesk")
+    seed_file = os.path.join(folder, prefix + "seed.vesk")
+    template_file = os.path.join(folder, prefix + "template.vesk")
+    driver(exe, "--new", "--save", default_file)
+    seed(default_file, seed_file, types)
+    driver(exe, "--load", seed_file, "--save", template_file)
+    with open(template_file) as f:
+        return json.load(f)
 
 
 def scale(template, type_name, footprint, n, always_send, rate=50):
@@ -141,7 +177,7 @@ def scale(template, type_name, footprint, n, always_send, rate=50):
         set_param(f, "/name", "Fx %d" % (i + 1))
         f["niceName"] = "%d - Fx %d" % (i + 1, i + 1)
         patch = f["containers"]["patch"]["items"][0]
-        set_param(patch, "/interface", interface_name_to_address("DMX Universe %d" % (u + 1)))
+        set_param(patch, "/interface", "/" + short_name("DMX Universe %d" % (u + 1)))
         set_param(patch, "/address", slot * footprint + 1)
         items.append(f)
     d["fixture"]["items"] = items
@@ -199,13 +235,7 @@ def main():
         sys.exit(__doc__)
     exe, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(folder, exist_ok=True)
-    default_file = os.path.join(folder, "default.vesk")
-    seed_file = os.path.join(folder, "seed.vesk")
-    template_file = os.path.join(folder, "template.vesk")
-    driver(exe, "--new", "--save", default_file)
-    seed(default_file, seed_file)
-    driver(exe, "--load", seed_file, "--save", template_file)
-    template = json.load(open(template_file))
+    template = make_template(exe, folder)
 
     for on in (True, False):
         suffix = "on" if on else "off"
