@@ -30,10 +30,17 @@ ShapeShifterWindow::ShapeShifterWindow (ShapeShifterPanel* p, Rectangle<int> bou
     toFront (true);
     // Presses on the panel's header and tabs reach the window too.
     addMouseListener (this, true);
+    // The console's keys work here as in the main window: what the focused
+    // component leaves (a text field keeps its own keys) goes to the main
+    // content, the commands' first target.
+    if (auto* cm = OndrelApplication::getCommandManager())
+        addKeyListener (cm->getKeyMappings());
 }
 
 ShapeShifterWindow::~ShapeShifterWindow()
 {
+    if (auto* cm = OndrelApplication::getCommandManager())
+        removeKeyListener (cm->getKeyMappings());
     removeMouseListener (this);
     clear();
     pinButton.reset();
