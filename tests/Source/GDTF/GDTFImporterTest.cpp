@@ -25,6 +25,26 @@ namespace
     };
 }
 
+// The checkout's own fixture for the operator's guide: the type and the five
+// channels its step 2 names, the colours at full so the dimmer alone lights.
+TEST_F (GDTFImportTest, TheGuidesOwnFixtureGivesTheTypeAndChannelsTheGuideNames)
+{
+    GDTFImporter::importGDTF (File (sourceDir()).getChildFile ("docs/examples/guide-par-rgbw.gdtf"));
+    ASSERT_EQ (types().size(), 1) << joined (log->getLines());
+    auto* par = types()[0];
+    EXPECT_EQ (par->niceName, "Guide PAR RGBW - Default");
+    EXPECT_EQ (par->shortName, "guidePARRGBW_Default");
+    EXPECT_EQ (describeChannels (par), "Intensity Red Green Blue White");
+    EXPECT_EQ (footprintOf (par), 5);
+    EXPECT_TRUE (par->chansManager.items[0]->killedBySWOP->boolValue());
+
+    StringArray defaults;
+    for (auto* c : par->chansManager.items)
+        defaults.add (String (c->defaultValue->floatValue()));
+    EXPECT_EQ (defaults.joinIntoString (" "), "0 1 1 1 0");
+    EXPECT_EQ (errors(), String());
+}
+
 TEST_F (GDTFImportTest, RealFilesGiveOneFixtureTypePerModeWithTheirFootprints)
 {
     LUMIVAR_GDTF_TESTDATA_OR_SKIP (folder);
