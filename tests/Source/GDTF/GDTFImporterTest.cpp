@@ -1,4 +1,5 @@
 #include "GDTFTestHelpers.h"
+#include "helpers/TestData.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -47,7 +48,7 @@ TEST_F (GDTFImportTest, TheGuidesOwnFixtureGivesTheTypeAndChannelsTheGuideNames)
 
 TEST_F (GDTFImportTest, RealFilesGiveOneFixtureTypePerModeWithTheirFootprints)
 {
-    LUMIVAR_GDTF_TESTDATA_OR_SKIP (folder);
+    LUMIVAR_TESTDATA_OR_SKIP (folder, "gdtf");
 
     const FileCase files[] = {
         { "Robe_Robin-iSpiiderX_10modes_multibreak_pixels.gdtf", "Robin iSpiiderX", {
@@ -109,7 +110,7 @@ TEST_F (GDTFImportTest, RealFilesGiveOneFixtureTypePerModeWithTheirFootprints)
 
 TEST_F (GDTFImportTest, RealFilesGiveTheChannelTypesAndValuesTheyDescribe)
 {
-    LUMIVAR_GDTF_TESTDATA_OR_SKIP (folder);
+    LUMIVAR_TESTDATA_OR_SKIP (folder, "gdtf");
 
     GDTFImporter::importGDTF (folder.getChildFile ("BlenderDMX_LED-PAR-64-RGBW_1mode.gdtf"));
     ASSERT_EQ (types().size(), 1);
@@ -146,7 +147,7 @@ TEST_F (GDTFImportTest, RealFilesGiveTheChannelTypesAndValuesTheyDescribe)
 
 TEST_F (GDTFImportTest, PixelModesPlaceEachGeometryReferenceAndLayBreakTwoAfterBreakOne)
 {
-    LUMIVAR_GDTF_TESTDATA_OR_SKIP (folder);
+    LUMIVAR_TESTDATA_OR_SKIP (folder, "gdtf");
 
     GDTFImporter::importGDTF (folder.getChildFile ("Robe_Robin-iSpiiderX_10modes_multibreak_pixels.gdtf"));
     const auto made = types();
@@ -185,7 +186,7 @@ TEST_F (GDTFImportTest, PixelModesPlaceEachGeometryReferenceAndLayBreakTwoAfterB
 
 TEST_F (GDTFImportTest, BrokenRealFilesOnlyLogErrors)
 {
-    LUMIVAR_GDTF_TESTDATA_OR_SKIP (folder);
+    LUMIVAR_TESTDATA_OR_SKIP (folder, "gdtf");
 
     GDTFImporter::importGDTF (folder.getChildFile ("malformed_xml-not-well-formed.gdtf"));
     EXPECT_EQ (log->count ("LVEngine::!!!Invalid GDTF XML"), 1);
