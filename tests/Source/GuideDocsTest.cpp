@@ -72,6 +72,6 @@ TEST (GuideDocs, TheFirstShowOverOSCPutsThePromisedValuesOnTheWireAndSavesTheSho
     run.stopConsole();
     home.deleteRecursively();
     if (! run.capturing)
-        GTEST_SKIP() << "tshark cannot capture here (it needs root): only the frames were checked";
+        GTEST_SKIP() << docCaptureLack() << ": only the frames were checked, not the capture";
     run.stopCapture();
 }
