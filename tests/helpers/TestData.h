@@ -11,10 +11,10 @@ namespace lumivar::test
 
 inline std::string testDataMissing (const juce::File& wanted)
 {
-    const bool set = juce::SystemStats::getEnvironmentVariable ("LUMIVAR_TESTDATA_DIR", {}).isNotEmpty();
-    return ("test data by others not found: no " + wanted.getFullPathName() + " (looked in "
-            + testDataDir().getFullPathName()
-            + (set ? ", from LUMIVAR_TESTDATA_DIR)" : ", beside the checkout; LUMIVAR_TESTDATA_DIR names another folder)"))
+    const auto set = juce::SystemStats::getEnvironmentVariable ("LUMIVAR_TESTDATA_DIR", {});
+    return ("no " + wanted.getFullPathName() + ": "
+            + (set.isNotEmpty() ? "LUMIVAR_TESTDATA_DIR names " + testDataDir().getFullPathName()
+                                : juce::String ("the test files by others are looked for beside the checkout, or in $LUMIVAR_TESTDATA_DIR")))
         .toStdString();
 }
 
