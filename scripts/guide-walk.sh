@@ -10,13 +10,12 @@
 #   scripts/guide-walk.sh                  # builds what is missing first
 #   KEEP=1 scripts/guide-walk.sh           # keeps a screen picture of each step in build/guide-walk/
 #
-# Needs xvfb-run, openbox, xdotool, ImageMagick and python3, and the shared
-# GDTF test data beside the checkout (or in $LUMIVAR_TESTDATA_DIR).
+# Needs xvfb-run, openbox, xdotool, ImageMagick and python3; the fixture type
+# is the checkout's own, docs/examples/guide-par-rgbw.gdtf.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$PWD/build/Lumivar_artefacts/RelWithDebInfo/Lumivar
-testData=${LUMIVAR_TESTDATA_DIR:-$PWD/../shared/testdata}
-gdtf=$testData/gdtf/BlenderDMX_LED-PAR-64-RGBW_1mode.gdtf
+gdtf=$PWD/docs/examples/guide-par-rgbw.gdtf
 
 [ -x "$program" ] || scripts/lumivar.sh build Lumivar
 [ -f "$gdtf" ] || { echo "guide-walk: no $gdtf" >&2; exit 1; }

@@ -8,8 +8,7 @@
 #   scripts/make-screenshots.sh            # builds what is missing first
 #
 # Needs xvfb-run, openbox, xdotool, ImageMagick and liblo-tools (the set-up
-# installs them) and the shared GDTF test data beside the checkout (or in
-# $LUMIVAR_TESTDATA_DIR).
+# installs them); the guide's fixture type is the checkout's own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$PWD
@@ -54,12 +53,6 @@ waitForText() {
 # The section's code lines, as the guide's test reads them.
 mapfile -t lines < <(awk '/^## The same show from OSC$/ { on = 1; next } /^## / { on = 0 }
                           on && /^    [^ ]/ { sub(/^ +/, ""); print }' "$guide")
-
-# The guide names the test data beside the checkout; LUMIVAR_TESTDATA_DIR
-# points elsewhere, as it does for the tests.
-if [ -n "${LUMIVAR_TESTDATA_DIR:-}" ]; then
-    lines=("${lines[@]//..\/shared\/testdata/$LUMIVAR_TESTDATA_DIR}")
-fi
 
 log="$work/console.log"
 for line in "${lines[@]}"; do

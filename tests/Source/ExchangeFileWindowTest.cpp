@@ -20,7 +20,7 @@ namespace
         {
             ConsoleEngineTest::SetUp();
             if (FileChooser::isPlatformDialogAvailable())
-                GTEST_SKIP() << "a desktop file chooser (zenity or kdialog) is installed: JUCE's browser is not used";
+                GTEST_SKIP() << "no JUCE file browser here: a desktop chooser (zenity or kdialog) is installed and opens instead";
         }
 
         void TearDown() override

@@ -1,6 +1,5 @@
 #include "helpers/DocShell.h"
 #include "helpers/TempFolder.h"
-#include "Source/GDTF/GDTFTestHelpers.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -13,7 +12,7 @@ namespace
 {
     const String guideHeading ("## The same show from OSC");
     const String guideDriverWord ("build/tests/LumivarTestDriver ");
-    const String guideTestData ("../shared/testdata/gdtf/");
+    const String guideFixture ("docs/examples/guide-par-rgbw.gdtf");
 
     struct GuideLines
     {
@@ -43,21 +42,18 @@ TEST (GuideDocs, TheFirstShowOverOSCPutsThePromisedValuesOnTheWireAndSavesTheSho
 {
     const auto lines = guideReadLines (File (sourceDir()).getChildFile ("docs/guide.md"));
     EXPECT_TRUE (lines.unknown.isEmpty()) << "lines this test does not run:\n" << lines.unknown.joinIntoString ("\n");
-    ASSERT_TRUE (lines.console.contains (guideTestData)) << lines.console;
+    // The fixture type is the checkout's own, so the show runs on every clone.
+    ASSERT_TRUE (lines.console.contains ("--import " + guideFixture + " ")) << lines.console;
+    ASSERT_TRUE (File (sourceDir()).getChildFile (guideFixture).existsAsFile()) << guideFixture;
     ASSERT_TRUE (lines.capture.isNotEmpty());
     ASSERT_GE (lines.sends.size(), 10);
     ASSERT_EQ (docPortNames (lines.ports), StringArray ({ "OSC", "ARTNET" })) << lines.ports;
 
-    LUMIVAR_GDTF_TESTDATA_OR_SKIP (testData);
     const File home = uniqueTempFolder ("guide-home");
     ASSERT_TRUE (home.createDirectory());
 
-    // The guide names the shared test data beside the checkout; the tests
-    // may find it elsewhere.
-    const auto arguments = lines.console.substring (guideDriverWord.length())
-                               .replace (guideTestData, testData.getFullPathName() + "/");
     DocRun run;
-    ASSERT_TRUE (run.startConsole (arguments, { "HOME=" + home.getFullPathName() }));
+    ASSERT_TRUE (run.startConsole (lines.console.substring (guideDriverWord.length()), { "HOME=" + home.getFullPathName() }));
     ASSERT_TRUE (run.startCapture (lines.capture));
 
     run.expectValue ("00", 90000);
@@ -76,6 +72,6 @@ TEST (GuideDocs, TheFirstShowOverOSCPutsThePromisedValuesOnTheWireAndSavesTheSho
     run.stopConsole();
     home.deleteRecursively();
     if (! run.capturing)
-        GTEST_SKIP() << "tshark cannot capture here (it needs root): only the frames were checked";
+        GTEST_SKIP() << docCaptureLack() << ": only the frames were checked, not the capture";
     run.stopCapture();
 }

@@ -66,6 +66,6 @@ TEST (QuickStart, TheReadmesLinesPutThePromisedValuesOnTheWire)
 
     run.stopConsole();
     if (! run.capturing)
-        GTEST_SKIP() << "tshark cannot capture here (it needs root): only the frames were checked";
+        GTEST_SKIP() << docCaptureLack() << ": only the frames were checked, not the capture";
     run.stopCapture();
 }

@@ -128,10 +128,15 @@ inline bool docPrintedNext (const juce::String& output, const juce::String& valu
     return false;
 }
 
-/** tshark captures on the loopback only as root. */
-inline bool docCanCapture()
+/** What the machine lacks for the capture line, or nothing: tshark, and
+    root, since tshark captures on the loopback only as root. */
+inline juce::String docCaptureLack()
 {
-    return ::geteuid() == 0 && findTshark().existsAsFile();
+    if (! findTshark().existsAsFile())
+        return "tshark is not installed";
+    if (::geteuid() != 0)
+        return "tshark captures only as root";
+    return {};
 }
 
 /** A document's lines run against the test driver: the console on a free
@@ -163,7 +168,7 @@ struct DocRun
     /** Starts the capture line where tshark can capture. */
     bool startCapture (const juce::String& line)
     {
-        capturing = docCanCapture();
+        capturing = docCaptureLack().isEmpty();
         return ! capturing || capture.start (line, env);
     }
 

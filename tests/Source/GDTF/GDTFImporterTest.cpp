@@ -1,4 +1,5 @@
 #include "GDTFTestHelpers.h"
+#include "helpers/TestData.h"
 
 using namespace juce;
 using namespace lumivar::test;
@@ -25,9 +26,29 @@ namespace
     };
 }
 
+// The checkout's own fixture for the operator's guide: the type and the five
+// channels its step 2 names, the colours at full so the dimmer alone lights.
+TEST_F (GDTFImportTest, TheGuidesOwnFixtureGivesTheTypeAndChannelsTheGuideNames)
+{
+    GDTFImporter::importGDTF (File (sourceDir()).getChildFile ("docs/examples/guide-par-rgbw.gdtf"));
+    ASSERT_EQ (types().size(), 1) << joined (log->getLines());
+    auto* par = types()[0];
+    EXPECT_EQ (par->niceName, "Guide PAR RGBW - Default");
+    EXPECT_EQ (par->shortName, "guidePARRGBW_Default");
+    EXPECT_EQ (describeChannels (par), "Intensity Red Green Blue White");
+    EXPECT_EQ (footprintOf (par), 5);
+    EXPECT_TRUE (par->chansManager.items[0]->killedBySWOP->boolValue());
+
+    StringArray defaults;
+    for (auto* c : par->chansManager.items)
+        defaults.add (String (c->defaultValue->floatValue()));
+    EXPECT_EQ (defaults.joinIntoString (" "), "0 1 1 1 0");
+    EXPECT_EQ (errors(), String());
+}
+
 TEST_F (GDTFImportTest, RealFilesGiveOneFixtureTypePerModeWithTheirFootprints)
 {
-    LUMIVAR_GDTF_TESTDATA_OR_SKIP (folder);
+    LUMIVAR_TESTDATA_OR_SKIP (folder, "gdtf");
 
     const FileCase files[] = {
         { "Robe_Robin-iSpiiderX_10modes_multibreak_pixels.gdtf", "Robin iSpiiderX", {
@@ -89,7 +110,7 @@ TEST_F (GDTFImportTest, RealFilesGiveOneFixtureTypePerModeWithTheirFootprints)
 
 TEST_F (GDTFImportTest, RealFilesGiveTheChannelTypesAndValuesTheyDescribe)
 {
-    LUMIVAR_GDTF_TESTDATA_OR_SKIP (folder);
+    LUMIVAR_TESTDATA_OR_SKIP (folder, "gdtf");
 
     GDTFImporter::importGDTF (folder.getChildFile ("BlenderDMX_LED-PAR-64-RGBW_1mode.gdtf"));
     ASSERT_EQ (types().size(), 1);
@@ -126,7 +147,7 @@ TEST_F (GDTFImportTest, RealFilesGiveTheChannelTypesAndValuesTheyDescribe)
 
 TEST_F (GDTFImportTest, PixelModesPlaceEachGeometryReferenceAndLayBreakTwoAfterBreakOne)
 {
-    LUMIVAR_GDTF_TESTDATA_OR_SKIP (folder);
+    LUMIVAR_TESTDATA_OR_SKIP (folder, "gdtf");
 
     GDTFImporter::importGDTF (folder.getChildFile ("Robe_Robin-iSpiiderX_10modes_multibreak_pixels.gdtf"));
     const auto made = types();
@@ -165,7 +186,7 @@ TEST_F (GDTFImportTest, PixelModesPlaceEachGeometryReferenceAndLayBreakTwoAfterB
 
 TEST_F (GDTFImportTest, BrokenRealFilesOnlyLogErrors)
 {
-    LUMIVAR_GDTF_TESTDATA_OR_SKIP (folder);
+    LUMIVAR_TESTDATA_OR_SKIP (folder, "gdtf");
 
     GDTFImporter::importGDTF (folder.getChildFile ("malformed_xml-not-well-formed.gdtf"));
     EXPECT_EQ (log->count ("LVEngine::!!!Invalid GDTF XML"), 1);

@@ -6,31 +6,9 @@
 #include "Definitions/ChannelFamily/ChannelFamilyManager.h"
 #include "Definitions/FixtureType/FixtureTypeManager.h"
 #include "helpers/ObjectModelFixtures.h"
-#include "helpers/TestPaths.h"
 
 namespace lumivar::test::gdtf
 {
-
-/** The shared GDTF test files: $LUMIVAR_TESTDATA_DIR/gdtf, else the build
-    tree's, else ../shared/testdata/gdtf beside the repository. */
-inline juce::File testDataFolder()
-{
-    const auto env = juce::SystemStats::getEnvironmentVariable ("LUMIVAR_TESTDATA_DIR", {});
-    if (env.isNotEmpty() && juce::File::isAbsolutePath (env))
-        return juce::File (env).getChildFile ("gdtf");
-
-    const juce::File fromBuild (lumivar::test::testDataDir());
-    if (fromBuild.getChildFile ("gdtf").isDirectory())
-        return fromBuild.getChildFile ("gdtf");
-
-    // tests/Source/GDTF/<this file> -> repository root -> ../shared/testdata
-    return juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()
-               .getParentDirectory().getSiblingFile ("shared").getChildFile ("testdata").getChildFile ("gdtf");
-}
-
-#define LUMIVAR_GDTF_TESTDATA_OR_SKIP(folderVar) \
-    const juce::File folderVar = lumivar::test::gdtf::testDataFolder(); \
-    if (! folderVar.isDirectory()) GTEST_SKIP() << "GDTF test data folder not found: " << folderVar.getFullPathName()
 
 /** A zip holding the entries given as (name, content); level 0 stores them. */
 inline juce::MemoryBlock makeArchive (const std::vector<std::pair<juce::String, juce::String>>& entries, int level = 6)

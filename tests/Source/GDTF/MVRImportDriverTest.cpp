@@ -3,6 +3,7 @@
 
 #include "helpers/ProcessRunner.h"
 #include "helpers/TempFolder.h"
+#include "helpers/TestData.h"
 #include "helpers/TestPaths.h"
 
 using namespace juce;
@@ -61,9 +62,7 @@ namespace
 
 TEST (MVRImportDriver, TheRealShowSavedByTheDriverHoldsWhatTheSceneCounts)
 {
-    const File show = File (lumivar::test::testDataDir()).getChildFile ("mvr/capture_demo_show_76fixtures_5types.mvr");
-    if (! show.existsAsFile())
-        GTEST_SKIP() << "MVR test data not found: " << show.getFullPathName();
+    LUMIVAR_TESTDATA_OR_SKIP (show, "mvr/capture_demo_show_76fixtures_5types.mvr");
 
     MVRDriverScratch scratch;
     const File empty = scratch.file ("empty.vesk");

@@ -1,5 +1,6 @@
 #include "Source/LVEngineFixture.h"
 #include "GDTFTestHelpers.h"
+#include "helpers/TestData.h"
 
 #include "GDTF/MVRImporter.h"
 #include "Brain.h"
@@ -618,9 +619,7 @@ TEST_F (MVRImportTest, AGDTFFileNamedManyTimesIsReadOnceAndAnImportPastTheBudget
 //==============================================================================
 TEST_F (MVRImportTest, TheRealShowGivesTheFixturesTypesUniversesAndPathsItsCountsSay)
 {
-    const File show = File (testDataDir()).getChildFile ("mvr/capture_demo_show_76fixtures_5types.mvr");
-    if (! show.existsAsFile())
-        GTEST_SKIP() << "MVR test data not found: " << show.getFullPathName();
+    LUMIVAR_TESTDATA_OR_SKIP (show, "mvr/capture_demo_show_76fixtures_5types.mvr");
 
     ASSERT_TRUE (MVRImporter::importMVR (show));
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");
@@ -668,9 +667,7 @@ TEST_F (MVRImportTest, TheRealShowGivesTheFixturesTypesUniversesAndPathsItsCount
 
 TEST_F (MVRImportTest, TheSmallestRealSceneGivesOneUnpatchedFixtureOfItsEmbeddedType)
 {
-    const File scene = File (testDataDir()).getChildFile ("mvr/basic_fixture_1fixture.mvr");
-    if (! scene.existsAsFile())
-        GTEST_SKIP() << "MVR test data not found: " << scene.getFullPathName();
+    LUMIVAR_TESTDATA_OR_SKIP (scene, "mvr/basic_fixture_1fixture.mvr");
 
     ASSERT_TRUE (MVRImporter::importMVR (scene));
     EXPECT_FALSE (loggedError()) << log.getLines().joinIntoString ("\n");

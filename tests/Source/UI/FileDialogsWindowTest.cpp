@@ -7,7 +7,6 @@
 #include "helpers/TempFolder.h"
 #include "helpers/TestPaths.h"
 #include "helpers/X11Tools.h"
-#include "Source/GDTF/GDTFTestHelpers.h"
 
 using namespace lumivar::test;
 
@@ -87,9 +86,8 @@ TEST (FileDialogsWindow, TheSaveDialogTakesTheTypedNameAtOnce)
 // Alt+O: a path typed into "file:" and Return import that file.
 TEST (FileDialogsWindow, TheImportDialogOpensATypedPath)
 {
-    LUMIVAR_GDTF_TESTDATA_OR_SKIP (testData);
-    const auto gdtf = testData.getChildFile ("BlenderDMX_LED-PAR-64-RGBW_1mode.gdtf");
-    ASSERT_TRUE (gdtf.existsAsFile());
+    const auto gdtf = juce::File (sourceDir()).getChildFile ("docs/examples/guide-par-rgbw.gdtf");
+    ASSERT_TRUE (gdtf.existsAsFile()) << gdtf.getFullPathName();
 
     FileDialogsConsole console;
     ASSERT_TRUE (console.start()) << console.app.getOutput();

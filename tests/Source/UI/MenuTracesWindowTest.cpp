@@ -140,6 +140,6 @@ TEST_F (ConsoleEngineTest, MenuTracesTheViewMenuOpenedAgainDrawsTheSamePixelsWit
 TEST_F (ConsoleEngineTest, MenuTracesTheViewMenuOpenedAgainDrawsTheSamePixelsWithOpenGL)
 {
     if (SystemStats::getEnvironmentVariable ("LUMIVAR_FORCE_NO_GL", {}) == "1")
-        GTEST_SKIP() << "LUMIVAR_FORCE_NO_GL keeps the software renderer (the sanitised stage)";
+        GTEST_SKIP() << "no OpenGL renderer: LUMIVAR_FORCE_NO_GL keeps the software one (the sanitised stage)";
     menuTracesOpenedAgainDrawsTheSame (true);
 }

@@ -19,7 +19,7 @@ namespace
 TEST (ChannelArenaTest, PacksSlotsReusesFreedOnesAndSendsOtherSizesToTheHeap)
 {
     if (! ChannelArena::enabled)
-        GTEST_SKIP() << "sanitizer build: every object comes from the ordinary heap";
+        GTEST_SKIP() << "no channel arena in a sanitizer build: every object comes from the ordinary heap";
 
     ChannelArena arena (sizeof (Slot), alignof (Slot));
 

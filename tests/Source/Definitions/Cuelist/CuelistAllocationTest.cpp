@@ -247,7 +247,7 @@ namespace
 TEST_F (CuelistAllocations, SteadyCrossfadeAndChaserCyclesAllocateNothing)
 {
 #if ! LUMIVAR_COUNTS_ALLOCATIONS
-    GTEST_SKIP() << "the sanitizer's allocator replaces the counting hook";
+    GTEST_SKIP() << "no allocation count in a sanitizer build: its allocator replaces the counting hook";
 #endif
     // Counting works: an allocation by new and one by a JUCE array, on the
     // counting thread, are both seen.
