@@ -114,9 +114,9 @@ void ExchangeFile::exportSelection()
         if (owner.get() == nullptr || typed == File())
             return;
 
-        // As the show's own save dialog does: a name typed without an
-        // extension gets the one Import lists. The chooser asked about the
-        // name as typed, so a file under the full name is asked about here.
+        // A name that does not end in the extension Import lists gets it.
+        // The chooser asked about the name as typed, so a file under the
+        // full name is asked about here.
         const File f = withExchangeExtension (typed);
         if (f == typed || ! f.exists())
         {
@@ -137,7 +137,13 @@ void ExchangeFile::exportSelection()
 
 File ExchangeFile::withExchangeExtension (const File& file)
 {
-    return file.getFileExtension().isEmpty() ? file.withFileExtension (".reder") : file;
+    if (file.hasFileExtension ("reder"))
+        return file;
+
+    // Another extension stays part of the name: "show.v2" is written as
+    // "show.v2.reder", which Import lists and reads.
+    const String name = file.getFileName();
+    return file.getSiblingFile (name + (name.endsWithChar ('.') ? "reder" : ".reder"));
 }
 
 void ExchangeFile::exportSelectionWithMessage (const File& file)

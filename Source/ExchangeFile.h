@@ -39,7 +39,8 @@ public:
         sourceName (the file's name), when given. */
     void importReder (juce::var data, const juce::String& sourceName = {});
 
-    /** The file an export writes for a chosen name: ".reder" added to a name without an extension. */
+    /** The file an export writes for a chosen name: the name itself when it
+        ends in ".reder" (in any case), else the name with ".reder" added. */
     static juce::File withExchangeExtension (const juce::File& file);
 
 private:

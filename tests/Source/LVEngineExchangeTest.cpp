@@ -360,6 +360,26 @@ TEST_F (ConsoleEngineTest, AFileIsImportedByItsExtensionWhateverItsCase)
     EXPECT_FALSE (engine.exchange.importFile (other));
 }
 
+// An export keeps a name that ends in ".reder", in any case, and adds the
+// extension to any other: Import lists and reads exchange files by it alone.
+TEST (ExchangeFileName, AnExportAddsTheExchangeExtensionUnlessTheNameEndsWithIt)
+{
+    const File folder ("/tmp/lumivar-exchange-names");
+    const std::pair<const char*, const char*> cases[] {
+        { "show", "show.reder" },
+        { "show.v2", "show.v2.reder" },
+        { "show.vesk", "show.vesk.reder" },
+        { "show.reder.bak", "show.reder.bak.reder" },
+        { "show.", "show.reder" },
+        { "show.reder", "show.reder" },
+        { "SHOW.REDER", "SHOW.REDER" },
+        { "show.Reder", "show.Reder" },
+    };
+    for (auto& [typed, written] : cases)
+        EXPECT_EQ (ExchangeFile::withExchangeExtension (folder.getChildFile (typed)).getFullPathName(),
+                   folder.getChildFile (written).getFullPathName()) << typed;
+}
+
 //==============================================================================
 TEST_F (ConsoleEngineTest, ANewProjectHoldsTheBuiltInContentWithoutUndoOrChange)
 {
