@@ -46,6 +46,13 @@ namespace
     {
         return kind.access.get != nullptr ? kind.access.get (create) : nullptr;
     }
+
+    /** Why a file of no kind the console reads is not imported, naming it. */
+    String notAnImportableKind (const File& file)
+    {
+        return file.getFileName() + " is not imported: the console reads exchange (.reder), GDTF (.gdtf), MVR (.mvr)"
+                                     " and USITT ASCII (.asc) files";
+    }
 }
 
 ExchangeFile::ExchangeFile (LVEngine& e) : engine (e) {}
@@ -163,8 +170,15 @@ void ExchangeFile::importFiles()
         if (owner.get() == nullptr)
             return;
 
+        // A name typed into the chooser may be of any kind: each one refused
+        // is in the log already, and the window shows them all in one box.
+        StringArray refused;
         for (auto& f : fc.getResults())
-            importFile (f);
+            if (! importFile (f))
+                refused.add (notAnImportableKind (f));
+
+        if (! refused.isEmpty() && Engine::hasMainWindow())
+            Engine::showMessage (MessageBoxIconType::WarningIcon, "Not imported", refused.joinIntoString ("\n"), "OK");
     });
 }
 
@@ -198,6 +212,7 @@ bool ExchangeFile::importFile (const File& file)
         return true;
     }
 
+    NLOGERROR ("LVEngine", notAnImportableKind (file));
     return false;
 }
 

@@ -27,9 +27,11 @@ public:
     /** The "Export Selection" command: asks for a file, then writes it. */
     void exportSelection();
 
-    /** The "Import..." command: exchange, GDTF and MVR files chosen by the user. */
+    /** The "Import..." command: exchange, GDTF, MVR and ASCII files chosen by
+        the user; a chosen file of another kind is also shown in a message. */
     void importFiles();
-    /** Imports one file by its extension; false when it was skipped. */
+    /** Imports one file by its extension (in any case). A file of another
+        kind adds nothing, is named in a logged error, and gives false. */
     bool importFile (const juce::File& file);
     void importRederFile (const juce::File& file);
     /** Adds the objects of exchange data; an object whose "ID" is taken gets
