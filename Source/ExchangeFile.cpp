@@ -46,6 +46,13 @@ namespace
     {
         return kind.access.get != nullptr ? kind.access.get (create) : nullptr;
     }
+
+    /** Why a file of no kind the console reads is not imported, naming it. */
+    String notAnImportableKind (const File& file)
+    {
+        return file.getFileName() + " is not imported: the console reads exchange (.reder), GDTF (.gdtf), MVR (.mvr)"
+                                     " and USITT ASCII (.asc) files";
+    }
 }
 
 ExchangeFile::ExchangeFile (LVEngine& e) : engine (e) {}
@@ -114,9 +121,9 @@ void ExchangeFile::exportSelection()
         if (owner.get() == nullptr || typed == File())
             return;
 
-        // As the show's own save dialog does: a name typed without an
-        // extension gets the one Import lists. The chooser asked about the
-        // name as typed, so a file under the full name is asked about here.
+        // A name that does not end in the extension Import lists gets it.
+        // The chooser asked about the name as typed, so a file under the
+        // full name is asked about here.
         const File f = withExchangeExtension (typed);
         if (f == typed || ! f.exists())
         {
@@ -137,7 +144,13 @@ void ExchangeFile::exportSelection()
 
 File ExchangeFile::withExchangeExtension (const File& file)
 {
-    return file.getFileExtension().isEmpty() ? file.withFileExtension (".reder") : file;
+    if (file.hasFileExtension ("reder"))
+        return file;
+
+    // Another extension stays part of the name: "show.v2" is written as
+    // "show.v2.reder", which Import lists and reads.
+    const String name = file.getFileName();
+    return file.getSiblingFile (name + (name.endsWithChar ('.') ? "reder" : ".reder"));
 }
 
 void ExchangeFile::exportSelectionWithMessage (const File& file)
@@ -157,8 +170,15 @@ void ExchangeFile::importFiles()
         if (owner.get() == nullptr)
             return;
 
+        // A name typed into the chooser may be of any kind: each one refused
+        // is in the log already, and the window shows them all in one box.
+        StringArray refused;
         for (auto& f : fc.getResults())
-            importFile (f);
+            if (! importFile (f))
+                refused.add (notAnImportableKind (f));
+
+        if (! refused.isEmpty() && Engine::hasMainWindow())
+            Engine::showMessage (MessageBoxIconType::WarningIcon, "Not imported", refused.joinIntoString ("\n"), "OK");
     });
 }
 
@@ -192,6 +212,7 @@ bool ExchangeFile::importFile (const File& file)
         return true;
     }
 
+    NLOGERROR ("LVEngine", notAnImportableKind (file));
     return false;
 }
 

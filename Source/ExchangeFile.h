@@ -27,9 +27,11 @@ public:
     /** The "Export Selection" command: asks for a file, then writes it. */
     void exportSelection();
 
-    /** The "Import..." command: exchange, GDTF and MVR files chosen by the user. */
+    /** The "Import..." command: exchange, GDTF, MVR and ASCII files chosen by
+        the user; a chosen file of another kind is also shown in a message. */
     void importFiles();
-    /** Imports one file by its extension; false when it was skipped. */
+    /** Imports one file by its extension (in any case). A file of another
+        kind adds nothing, is named in a logged error, and gives false. */
     bool importFile (const juce::File& file);
     void importRederFile (const juce::File& file);
     /** Adds the objects of exchange data; an object whose "ID" is taken gets
@@ -39,7 +41,8 @@ public:
         sourceName (the file's name), when given. */
     void importReder (juce::var data, const juce::String& sourceName = {});
 
-    /** The file an export writes for a chosen name: ".reder" added to a name without an extension. */
+    /** The file an export writes for a chosen name: the name itself when it
+        ends in ".reder" (in any case), else the name with ".reder" added. */
     static juce::File withExchangeExtension (const juce::File& file);
 
 private:

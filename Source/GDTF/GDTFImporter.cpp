@@ -321,9 +321,19 @@ FixtureType* GDTFImporter::importDocument (const XmlElement& root)
         for (auto* type : family->channelTypes.items)
             channelTypes[type->niceName] = type;
 
+    bool anyFixtureType = false;
     for (auto* child : root.getChildIterator())
         if (child->getTagName().toLowerCase() == "fixturetype")
+        {
+            anyFixtureType = true;
             importFixtureTypeElement (*child);
+        }
+
+    if (! anyFixtureType)
+    {
+        GDTF_LOG_ERROR ("the GDTF description holds no FixtureType, nothing imported");
+        return nullptr;
+    }
 
     GDTF_LOG ("Import done !");
     return lastCreated;

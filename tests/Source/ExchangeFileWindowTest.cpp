@@ -32,9 +32,11 @@ namespace
         }
 
         /** The chooser the command opened, once it is modal on screen. */
-        FileChooserDialogBox* openChooser()
+        FileChooserDialogBox* openChooser()     { return openChooserOf ([this] { engine.exchange.exportSelection(); }); }
+
+        static FileChooserDialogBox* openChooserOf (const std::function<void()>& command)
         {
-            engine.exchange.exportSelection();
+            command();
             FileChooserDialogBox* dialog = nullptr;
             pumpUntil ([&] { return (dialog = dynamic_cast<FileChooserDialogBox*> (Component::getCurrentlyModalComponent())) != nullptr; }, 5000);
             return dialog;
@@ -66,6 +68,78 @@ namespace
                 names.add (list.getFile (i).getFileName());
             names.sort (false);
             return names;
+        }
+
+        /** Exports the selection under a name typed into the chooser and
+            "Save"; false when the chooser did not close. */
+        bool exportAs (const String& typedName)
+        {
+            auto* dialog = openChooser();
+            auto* browser = dialog != nullptr ? findChild<FileBrowserComponent> (dialog) : nullptr;
+            auto* save = dialog != nullptr ? buttonOf (*dialog, "Save") : nullptr;
+            if (browser == nullptr || save == nullptr)
+                return false;
+            browser->setFileName (folder.getChildFile (typedName).getFullPathName());
+            if (! pumpUntil ([&] { return save->isEnabled(); }, 5000))
+                return false;
+            save->triggerClick();
+            // The chooser closes; a question about overwriting may follow it.
+            return pumpUntil ([&] { return Component::getCurrentlyModalComponent() != dialog; }, 10000);
+        }
+    };
+
+    /** "Import..." as the console's window has it: the keyboard helper of its
+        main content lets the several-files chooser's name box take a typed
+        name, and a message opens as a box. */
+    struct ImportChooserTest : public ExportChooserTest
+    {
+        FileDialogKeyboard keyboard;
+        std::function<bool()> previousWindowCheck;
+
+        void SetUp() override
+        {
+            ExportChooserTest::SetUp();
+            previousWindowCheck = Engine::mainWindowCheck;
+            Engine::mainWindowCheck = [] { return true; };
+        }
+
+        void TearDown() override
+        {
+            ExportChooserTest::TearDown();
+            Engine::mainWindowCheck = previousWindowCheck;
+        }
+
+        FileChooserDialogBox* openImportChooser()   { return openChooserOf ([this] { engine.exchange.importFiles(); }); }
+
+        /** The chooser's name box once it takes typing: the helper adopts a
+            chooser as it takes the keyboard focus. */
+        static TextEditor* typingNameBox (FileBrowserComponent& browser)
+        {
+            auto* box = FileDialogKeyboard::getFileNameBox (browser);
+            if (box == nullptr)
+                return nullptr;
+            const bool typing = pumpUntil ([&]
+            {
+                if (! box->hasKeyboardFocus (false))
+                    box->grabKeyboardFocus();
+                return ! box->isReadOnly();
+            }, 10000);
+            return typing ? box : nullptr;
+        }
+
+        /** Types the text into the box, key by key, then Return. */
+        static void typeWithReturn (TextEditor& box, const String& text)
+        {
+            for (auto c : text)
+                box.keyPressed (KeyPress (c, ModifierKeys(), c));
+            box.keyPressed (KeyPress (KeyPress::returnKey));
+        }
+
+        static AlertWindow* openAlert()
+        {
+            AlertWindow* alert = nullptr;
+            pumpUntil ([&] { return (alert = dynamic_cast<AlertWindow*> (Component::getCurrentlyModalComponent())) != nullptr; }, 10000);
+            return alert;
         }
     };
 }
@@ -137,20 +211,6 @@ TEST_F (ExportChooserTest, ANameWithoutItsExtensionIsSavedAsAnExchangeFile)
     InspectableSelectionManager::mainSelectionManager->selectInspectable (cuelist, false, true);
     const File target = folder.getChildFile ("selection.reder");
 
-    const auto exportAs = [&] (const String& typedName)
-    {
-        auto* dialog = openChooser();
-        auto* browser = dialog != nullptr ? findChild<FileBrowserComponent> (dialog) : nullptr;
-        auto* save = dialog != nullptr ? buttonOf (*dialog, "Save") : nullptr;
-        if (browser == nullptr || save == nullptr)
-            return false;
-        browser->setFileName (folder.getChildFile (typedName).getFullPathName());
-        if (! pumpUntil ([&] { return save->isEnabled(); }, 5000))
-            return false;
-        save->triggerClick();
-        // The chooser closes; a question about overwriting may follow it.
-        return pumpUntil ([&] { return Component::getCurrentlyModalComponent() != dialog; }, 10000);
-    };
     const auto question = []
     {
         AlertWindow* alert = nullptr;
@@ -177,4 +237,54 @@ TEST_F (ExportChooserTest, ANameWithoutItsExtensionIsSavedAsAnExchangeFile)
         drainMessages();
         EXPECT_EQ (target.loadFileAsString() == "{}", String (answer) == "Cancel") << target.loadFileAsString();
     }
+}
+
+// An export named "show.v2" is written as "show.v2.reder", which Import's
+// chooser lists and imports. A file of another kind typed into that chooser
+// is refused: a message and an error line name it, and nothing is added.
+TEST_F (ImportChooserTest, AnExportNamedWithAnotherExtensionIsListedAndImportedAndATypedOtherKindIsRefused)
+{
+    auto* cuelists = CuelistManager::getInstance();
+    auto* cuelist = cuelists->addItem (nullptr, var(), false);
+    cuelist->userName->setValue ("Intro");
+    InspectableSelectionManager::mainSelectionManager->selectInspectable (cuelist, false, true);
+
+    ASSERT_TRUE (exportAs ("show.v2"));
+    const File written = folder.getChildFile ("show.v2.reder");
+    ASSERT_TRUE (pumpUntil ([&] { return written.existsAsFile(); }, 10000)) << log.getLines().joinIntoString ("\n");
+    EXPECT_FALSE (folder.getChildFile ("show.v2").exists());
+    ASSERT_TRUE (folder.getChildFile ("x.v2").replaceWithText (written.loadFileAsString()));
+
+    auto* dialog = openImportChooser();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getName(), "Load some files");
+    auto* browser = findChild<FileBrowserComponent> (dialog);
+    ASSERT_NE (browser, nullptr);
+    browser->setRoot (folder);
+    EXPECT_EQ (listedNames (*browser).joinIntoString (", "), String ("show.v2.reder"));
+
+    auto* open = buttonOf (*dialog, "Open");
+    ASSERT_NE (open, nullptr);
+    browser->setFileName (written.getFileName());
+    ASSERT_TRUE (pumpUntil ([&] { return open->isEnabled(); }, 5000));
+    open->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return cuelists->items.size() == 2; }, 10000)) << log.getLines().joinIntoString ("\n");
+    drainMessages();
+    EXPECT_EQ (Component::getCurrentlyModalComponent(), nullptr) << "an import that worked asks nothing";
+    EXPECT_FALSE (log.anyLineContains ("!!!")) << log.getLines().joinIntoString ("\n");
+
+    dialog = openImportChooser();
+    ASSERT_NE (dialog, nullptr);
+    browser = findChild<FileBrowserComponent> (dialog);
+    ASSERT_NE (browser, nullptr);
+    browser->setRoot (folder);
+    auto* box = typingNameBox (*browser);
+    ASSERT_NE (box, nullptr) << "the name box takes no typing";
+    typeWithReturn (*box, "x.v2");
+
+    auto* alert = openAlert();
+    ASSERT_NE (alert, nullptr) << log.getLines().joinIntoString ("\n");
+    EXPECT_TRUE (alert->getDescription().contains ("x.v2 is not imported")) << alert->getDescription();
+    EXPECT_TRUE (log.anyLineContains ("!!!x.v2 is not imported")) << log.getLines().joinIntoString ("\n");
+    EXPECT_EQ (cuelists->items.size(), 2);
 }

@@ -360,6 +360,77 @@ TEST_F (ConsoleEngineTest, AFileIsImportedByItsExtensionWhateverItsCase)
     EXPECT_FALSE (engine.exchange.importFile (other));
 }
 
+// An export keeps a name that ends in ".reder", in any case, and adds the
+// extension to any other: Import lists and reads exchange files by it alone.
+TEST (ExchangeFileName, AnExportAddsTheExchangeExtensionUnlessTheNameEndsWithIt)
+{
+    const File folder ("/tmp/lumivar-exchange-names");
+    const std::pair<const char*, const char*> cases[] {
+        { "show", "show.reder" },
+        { "show.v2", "show.v2.reder" },
+        { "show.vesk", "show.vesk.reder" },
+        { "show.reder.bak", "show.reder.bak.reder" },
+        { "show.", "show.reder" },
+        { "show.reder", "show.reder" },
+        { "SHOW.REDER", "SHOW.REDER" },
+        { "show.Reder", "show.Reder" },
+    };
+    for (auto& [typed, written] : cases)
+        EXPECT_EQ (ExchangeFile::withExchangeExtension (folder.getChildFile (typed)).getFullPathName(),
+                   folder.getChildFile (written).getFullPathName()) << typed;
+}
+
+// Whatever way a file comes in, one the console cannot read adds nothing and
+// says so in an error line that names it: a file of another kind (an export
+// named "show.v2" before the extension was added to it), and a broken or
+// missing file of each kind it reads.
+TEST_F (ConsoleEngineTest, AFileThatCannotBeImportedAddsNothingAndAnErrorNamesIt)
+{
+    const char* exchangeText = R"({ "cuelist": [ { "niceName": "Hidden", "type": "Cuelist" } ] })";
+    struct Case { const char* name; const char* text; bool ofAKnownKind; };
+    const Case cases[] {
+        { "show.v2", exchangeText, false },
+        { "notes.txt", exchangeText, false },
+        { "noextension", exchangeText, false },
+        { "show.reder.bak", exchangeText, false },
+        { "missing.v2", nullptr, false },
+        { "broken.reder", "not json {", true },
+        { "missing.reder", nullptr, true },
+        { "broken.gdtf", "no zip", true },
+        { "missing.gdtf", nullptr, true },
+        { "broken.mvr", "no zip", true },
+        { "missing.mvr", nullptr, true },
+        { "broken.asc", "no keyword here", true },
+        { "missing.asc", nullptr, true },
+    };
+
+    addItem (CuelistManager::getInstance(), 1, "Keep");
+    const auto before = JSON::toString (engine.getJSONData());
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        log.clear();
+        const File f = folder.getChildFile (c.name);
+        if (c.text != nullptr)
+        {
+            ASSERT_TRUE (f.replaceWithText (c.text));
+        }
+
+        EXPECT_EQ (engine.exchange.importFile (f), c.ofAKnownKind);
+        pumpMessagesFor (20);
+
+        int namingErrors = 0;
+        for (auto& line : log.getLines())
+            namingErrors += line.contains ("!!!") && line.contains (c.name) ? 1 : 0;
+        EXPECT_EQ (namingErrors, 1) << log.getLines().joinIntoString ("\n");
+        if (! c.ofAKnownKind)
+        {
+            EXPECT_TRUE (log.anyLineContains (String (c.name) + " is not imported: the console reads")) << log.getLines().joinIntoString ("\n");
+        }
+        EXPECT_EQ (JSON::toString (engine.getJSONData()), before);
+    }
+}
+
 //==============================================================================
 TEST_F (ConsoleEngineTest, ANewProjectHoldsTheBuiltInContentWithoutUndoOrChange)
 {

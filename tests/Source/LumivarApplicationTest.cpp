@@ -426,12 +426,15 @@ TEST (LumivarApplication, TheTestDriverFailsOnAFailedImportAndPrintsTheLog)
     const auto broken = scratch.file ("broken.reder");
     broken.replaceWithText (juce::String::repeatedString ("[", 5000));
     const auto good = scratch.file ("good.reder");
+    const auto otherKind = scratch.file ("show.v2");
+    otherKind.replaceWithText ("{}");
 
     struct Case { const char* name; juce::StringArray steps; int exitCode; const char* printed; };
     const Case cases[] = {
         { "export then import", { "--new", "--select-all", "--export", good.getFullPathName(), "--import", good.getFullPathName() }, 0, "Session loaded in" },
         { "a broken exchange file", { "--new", "--import", broken.getFullPathName() }, 1, "broken.reder is not an exchange file, nothing imported (Line 1, column 401" },
         { "a missing file", { "--import", scratch.file ("absent.reder").getFullPathName() }, 1, "Could not read " },
+        { "a file of another kind", { "--import", otherKind.getFullPathName() }, 1, "show.v2 is not imported: the console reads exchange (.reder)" },
     };
     for (auto& c : cases)
     {

@@ -215,6 +215,34 @@ TEST (UnsavedChangesWindow, AnOscSetAsksAtTheCloseButtonAtNewAndAtCtrlQ)
     EXPECT_FALSE (console.backup.existsAsFile());
 }
 
+// A signal quits as Ctrl+Q does: with a change it asks, and the program runs
+// on until the question is answered. Cancel keeps it running with the change;
+// the next signal asks again, and "Discard changes" ends the run with exit
+// code 0 and the file as it was.
+TEST (UnsavedChangesWindow, ASignalWithAChangeAsksAndTheRunGoesOnUntilAnswered)
+{
+    ConsoleOnShow console;
+    ASSERT_TRUE (console.start()) << console.app.getOutput();
+    ASSERT_TRUE (oscSend (console.port, { layerAddress, "i", "37" }));
+    ASSERT_TRUE (console.waitForTitle (true)) << console.title() << "\n" << console.app.getOutput();
+
+    for (int sig : { SIGTERM, SIGHUP })
+    {
+        SCOPED_TRACE (sig);
+        ASSERT_TRUE (console.ask ([&] { console.app.sendSignal (sig); })) << console.app.getOutput();
+        ASSERT_TRUE (console.answer ("Escape"));
+        // Answered by an HTTP request after the cancel: still running, the change held.
+        EXPECT_EQ (console.layerNow(), 37) << console.app.getOutput();
+        EXPECT_TRUE (console.titleMarked()) << console.title();
+    }
+
+    ASSERT_TRUE (console.ask ([&] { console.app.sendSignal (SIGINT); })) << console.app.getOutput();
+    ASSERT_TRUE (console.answer ("d"));
+    EXPECT_EQ (console.app.waitForExit (20000), 0) << console.app.getOutput();
+    EXPECT_FALSE (console.app.exitedFromSignal());
+    EXPECT_EQ (layerIn (console.show), 1);
+}
+
 // An undo after a save changes what a save writes: the title and the question know it.
 TEST (UnsavedChangesWindow, AnUndoAfterASaveMarksTheTitleAndOpenAsksToSaveIt)
 {

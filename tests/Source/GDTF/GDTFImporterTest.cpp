@@ -297,6 +297,7 @@ TEST_F (GDTFImportTest, ArchivesAndDescriptionsThatCannotBeReadGiveTheirErrors)
         { "not XML", makeArchive ("this is no XML"), "Invalid GDTF XML" },
         { "truncated XML", makeArchive (good.substring (0, good.length() / 2)), "Invalid GDTF XML" },
         { "nested too deep", makeArchive (String::repeatedString ("<a>", 100000)), "Invalid GDTF XML" },
+        { "no fixture type", makeArchive ("<GDTF DataVersion=\"1.1\"><Note/></GDTF>"), "the GDTF description holds no FixtureType, nothing imported" },
     };
 
     for (const auto& c : cases)
