@@ -323,13 +323,18 @@ TEST (UnsavedChangesWindow, AfterASaveTheTickBacksUpNothingAndTheNextOpeningAsks
     console.preferences = autosaveEveryMinute;
     ASSERT_TRUE (console.start()) << console.app.getOutput();
 
+    // "Nothing to back up" is said once per quiet spell, and only a backup
+    // ends one: the change is backed up at a tick before the save, so that
+    // the tick after the save has something to say. (Without it, a first
+    // tick before the change says it, and the tick after the save is silent.)
+    const int changed = console.app.outputMark();
     ASSERT_TRUE (setLayerUndoable (console, 37)) << console.app.getOutput();
     ASSERT_TRUE (console.waitForTitle (true)) << console.title() << "\n" << console.app.getOutput();
+    ASSERT_TRUE (console.app.waitForOutputAfter (changed, "Saved backup to", 150000)) << console.app.getOutput();
     ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
     ASSERT_EQ (layerIn (console.show), 37);
 
-    // The first tick after the save (a minute after the start, or the next
-    // one on a slow start) finds nothing to back up and says so.
+    // The first tick after the save finds nothing to back up and says so.
     const int saved = console.app.outputMark();
     ASSERT_TRUE (console.app.waitForOutputAfter (saved, "Nothing to back up: " + console.show.getFullPathName(), 150000)) << console.app.getOutput();
     EXPECT_EQ (console.app.getOutput().indexOf (saved, "Saved backup"), -1) << console.app.getOutput();
