@@ -53,7 +53,7 @@ namespace unsavedChangesWindow
         /** A change to the example show before it is written. */
         std::function<void (juce::var&)> shapeShow;
 
-        ProcessRunner runs[2];
+        ProcessRunner runs[3];
         int run = 0;
         /** The first run, which most tests are about. */
         ProcessRunner& app = runs[0];
@@ -347,7 +347,9 @@ TEST (UnsavedChangesWindow, AfterASaveTheTickBacksUpNothingAndTheNextOpeningAsks
     ASSERT_TRUE (console.reopen (true)) << console.windowNames() << "\n" << console.current().getOutput();
     EXPECT_FALSE (console.restoreQuestionShown()) << console.windowNames();
     EXPECT_EQ (console.layerNow(), 37);
-    EXPECT_FALSE (console.titleMarked()) << console.title();
+    // Opened clean: the quit reads the saved form itself, without waiting
+    // for the watch that marks the title, and asks nothing.
+    EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.current().getOutput();
 }
 
 // The control case: a change after the save is backed up at the tick, and
@@ -712,6 +714,12 @@ TEST (UnsavedChangesWindow, AShowWithALateReferenceOpensCleanAndAnotherReference
     ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
     ASSERT_EQ (patchReferenceIn (console.show), layerAddress);
     ASSERT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
+
+    // Opened clean: the quit reads the saved form itself, without waiting for
+    // the watch that marks the title, and asks nothing.
+    ASSERT_TRUE (console.reopen (true)) << console.current().getOutput();
+    ASSERT_TRUE (pumpUntil ([&] { return addressNow() == 37; }, 20000)) << console.current().getOutput();
+    ASSERT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.current().getOutput();
 
     ASSERT_TRUE (console.reopen (true)) << console.current().getOutput();
     ASSERT_TRUE (pumpUntil ([&] { return addressNow() == 37; }, 20000)) << console.current().getOutput();
