@@ -1,6 +1,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "helpers/CurlGet.h"
 #include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
@@ -35,12 +36,24 @@ namespace
 TEST (MainWindowWindow, HeadlessWithADisplayOpensNoWindowAndStopsOnSigint)
 {
     ASSERT_FALSE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty());
+    struct Home
+    {
+        juce::File dir = lumivar::test::uniqueTempFolder ("lumivar-headless");
+        ~Home()     { lumivar::test::removeFolder (dir); }
+    } home;
+    ASSERT_TRUE (home.dir.createDirectory());
+    const int port = freePort();
+    ASSERT_GT (port, 0);
+    writeRemoteControlPreferences (home.dir, port);
 
     ProcessRunner app;
-    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-headless" }));
+    ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-headless" }, { "HOME=" + home.dir.getFullPathName() }));
     ASSERT_TRUE (app.waitForOutput ("started (headless)", 20000)) << app.getOutput();
-    auto windows = windowsOf (app.getPid());
-    windows.removeEmptyStrings();
+    ASSERT_TRUE (app.waitForOutput ("Server started on port " + juce::String (port), 20000)) << app.getOutput();
+    // Answered by the message loop, past the start where the window would be
+    // made; a window not mapped yet is looked for too.
+    ASSERT_TRUE (lumivar::test::curlGet ("127.0.0.1:" + juce::String (port) + "/?HOST_INFO").contains ("NAME")) << app.getOutput();
+    const auto windows = lumivar::test::windowIdsIn (runTool ({ "xdotool", "search", "--pid", juce::String ((int) app.getPid()) }));
     EXPECT_TRUE (windows.isEmpty()) << windows.joinIntoString (" ");
 
     ASSERT_TRUE (app.sendSignal (SIGINT));
@@ -118,6 +131,13 @@ TEST (MainWindowWindow, TheTitleMarksUnsavedChanges)
     }, 20000));
     auto title = [&] { return runTool ({ "xdotool", "getwindowname", windows[0] }); };
     ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return title().startsWith ("Lumivar"); }, 20000)) << title();
+    // Nothing to save yet: "New" reads the saved form itself (marking the
+    // title if it moved) rather than waiting for the watch that marks it, and
+    // starts a new project unasked; a question would hold it back.
+    runTool ({ "xdotool", "windowactivate", "--sync", windows[0] });
+    runTool ({ "xdotool", "windowfocus", "--sync", windows[0] });
+    ASSERT_TRUE (app.repeatUntilLogged ([] { runTool ({ "xdotool", "key", "--clearmodifiers", "ctrl+n" }); }, "New project ready", 3, 10000))
+        << windowsOf (app.getPid()).joinIntoString (" ") << "\n" << app.getOutput();
     EXPECT_FALSE (title().endsWith (" *")) << title();
 
     {

@@ -53,7 +53,7 @@ namespace unsavedChangesWindow
         /** A change to the example show before it is written. */
         std::function<void (juce::var&)> shapeShow;
 
-        ProcessRunner runs[2];
+        ProcessRunner runs[3];
         int run = 0;
         /** The first run, which most tests are about. */
         ProcessRunner& app = runs[0];
@@ -351,13 +351,18 @@ TEST (UnsavedChangesWindow, AfterASaveTheTickBacksUpNothingAndTheNextOpeningAsks
     console.preferences = autosaveEveryMinute;
     ASSERT_TRUE (console.start()) << console.app.getOutput();
 
+    // "Nothing to back up" is said once per quiet spell, and only a backup
+    // ends one: the change is backed up at a tick before the save, so that
+    // the tick after the save has something to say. (Without it, a first
+    // tick before the change says it, and the tick after the save is silent.)
+    const int changed = console.app.outputMark();
     ASSERT_TRUE (setLayerUndoable (console, 37)) << console.app.getOutput();
     ASSERT_TRUE (console.waitForTitle (true)) << console.title() << "\n" << console.app.getOutput();
+    ASSERT_TRUE (console.app.waitForOutputAfter (changed, "Saved backup to", 150000)) << console.app.getOutput();
     ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
     ASSERT_EQ (layerIn (console.show), 37);
 
-    // The first tick after the save (a minute after the start, or the next
-    // one on a slow start) finds nothing to back up and says so.
+    // The first tick after the save finds nothing to back up and says so.
     const int saved = console.app.outputMark();
     ASSERT_TRUE (console.app.waitForOutputAfter (saved, "Nothing to back up: " + console.show.getFullPathName(), 150000)) << console.app.getOutput();
     EXPECT_EQ (console.app.getOutput().indexOf (saved, "Saved backup"), -1) << console.app.getOutput();
@@ -370,7 +375,9 @@ TEST (UnsavedChangesWindow, AfterASaveTheTickBacksUpNothingAndTheNextOpeningAsks
     ASSERT_TRUE (console.reopen (true)) << console.windowNames() << "\n" << console.current().getOutput();
     EXPECT_FALSE (console.restoreQuestionShown()) << console.windowNames();
     EXPECT_EQ (console.layerNow(), 37);
-    EXPECT_FALSE (console.titleMarked()) << console.title();
+    // Opened clean: the quit reads the saved form itself, without waiting
+    // for the watch that marks the title, and asks nothing.
+    EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.current().getOutput();
 }
 
 // The control case: a change after the save is backed up at the tick, and
@@ -735,6 +742,12 @@ TEST (UnsavedChangesWindow, AShowWithALateReferenceOpensCleanAndAnotherReference
     ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
     ASSERT_EQ (patchReferenceIn (console.show), layerAddress);
     ASSERT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
+
+    // Opened clean: the quit reads the saved form itself, without waiting for
+    // the watch that marks the title, and asks nothing.
+    ASSERT_TRUE (console.reopen (true)) << console.current().getOutput();
+    ASSERT_TRUE (pumpUntil ([&] { return addressNow() == 37; }, 20000)) << console.current().getOutput();
+    ASSERT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.current().getOutput();
 
     ASSERT_TRUE (console.reopen (true)) << console.current().getOutput();
     ASSERT_TRUE (pumpUntil ([&] { return addressNow() == 37; }, 20000)) << console.current().getOutput();

@@ -131,12 +131,17 @@ namespace
             EXPECT_EQ (listPanelsTestTitles (items), c.menu);
             PopupMenu::dismissAllActiveMenus();
             ASSERT_TRUE (pumpUntil ([&] { return listPanelsTestOpenMenuItems().isEmpty(); }));
+            // The menu's callback comes after it closed: looked at once it ran.
+            ASSERT_TRUE (lumivar::test::drainMessages());
             EXPECT_EQ (panel->manager->getNumItems(), 0);
             panel->manager->addItem (nullptr, var(), false);
         }
         else
         {
+            // Looked at once the item's view stands and what the click posted has run.
             ASSERT_TRUE (pumpUntil ([&] { return panel->manager->getNumItems() == 1; }));
+            ASSERT_TRUE (pumpUntil ([&] { return panel->getItemViewsCopy().size() == 1; }));
+            ASSERT_TRUE (lumivar::test::drainMessages());
             EXPECT_TRUE (listPanelsTestOpenMenuItems().isEmpty());
         }
         ASSERT_TRUE (pumpUntil ([&] { return panel->getItemViewsCopy().size() == 1 && ! panel->itemAnimator.isAnimating(); }));

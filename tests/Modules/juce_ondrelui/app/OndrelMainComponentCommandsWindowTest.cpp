@@ -3,7 +3,6 @@
 
 #include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
-#include "helpers/ScreenGrab.h"
 #include "helpers/X11Tools.h"
 #include <juce_ondrelui/juce_ondrelui.h>
 #include <juce_ondrelui/app/CrashReportWindow.h>
@@ -230,17 +229,18 @@ TEST (OndrelMainComponentCommandsWindow, PreferencesShowTheKeyEditorAndARemovedK
 
     // At the end of the settings "Key Mappings" is the fourth box from the
     // bottom, collapsed; opened, its editor lists "General" with "New" first.
-    // The wheel's clicks are handled one by one, and a box header over a row
-    // passes the probes on the way down too: they count once the view stands
-    // still (two shots in a row agree).
-    runTool ({ "xdotool", "mousemove", "--window", w, "600", "400", "click", "--repeat", "80", "5" });
-    juce::Image lastShot;
+    // The wheel's clicks are handled one by one, and a busy program paints
+    // nothing while it scrolls: a key's line after them says they were all
+    // handled (X hands the program its input in order), so that none is left
+    // to scroll the opened box away. Then the probes show where the view stopped.
+    // xdotool spaces the clicks 100 ms apart: 8 s, bounded well above that.
+    runTool ({ "xdotool", "mousemove", "--window", w, "600", "400", "click", "--repeat", "80", "5" }, 30000);
+    // Its line waits behind every step's scroll and paint: a long while on a busy machine.
+    ASSERT_TRUE (console.app.repeatUntilLogged ([] { keys ("ctrl+s"); }, "File saved.", 3, 60000)) << console.app.getOutput();
     ASSERT_TRUE (pumpUntil ([&]
     {
         const auto shot = windowShot (scratch, w);
-        const bool still = lastShot.isValid() && shot.isValid() && differingPixels (lastShot, shot, shot.getBounds()) == 0;
-        lastShot = shot;
-        return still && rgbAt (shot, 200, 207) == 0x3E3E3Eu && rgbAt (shot, 600, 265) == 0x282828u;
+        return rgbAt (shot, 200, 207) == 0x3E3E3Eu && rgbAt (shot, 600, 265) == 0x282828u;
     }, 20000));
     clickAt (w, 18, 207);
     ASSERT_TRUE (pumpUntil ([&] { return pixelAt (600, 265) == 0x222222u; }, 20000));

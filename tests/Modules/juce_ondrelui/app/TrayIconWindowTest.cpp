@@ -5,6 +5,7 @@
 // After JUCE's headers: Xlib's macros would break them.
 #include <X11/Xlib.h>
 
+#include "helpers/CurlGet.h"
 #include "helpers/FreePort.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/ProcessRunner.h"
@@ -79,6 +80,12 @@ namespace
     juce::StringArray mainWindowsOf (pid_t pid)  { return windowsOf (pid, "^Lumivar [0-9]"); }
     juce::StringArray trayIconsOf (pid_t pid)    { return windowsOf (pid, "^Lumivar tray icon$"); }
 
+    /** The icon windows of the process, viewable or not (embedded, the tray host decides). */
+    juce::StringArray trayIconWindowsOf (pid_t pid)
+    {
+        return lumivar::test::windowIdsIn (runTool ({ "xdotool", "search", "--all", "--pid", juce::String ((int) pid), "--name", "^Lumivar tray icon$" }));
+    }
+
     /** The size of a window once the tray host has embedded it (its parent is
         no longer the root window) at least minimum × minimum, or the last
         size read if that never happens in time. */
@@ -120,6 +127,7 @@ TEST (TrayIconWindow, LaunchedIntoTheTrayTheWindowComesBackAndTheCloseButtonHide
     ProcessRunner app;
     ASSERT_TRUE (app.start ({ LUMIVAR_APP_PATH, "-forceNoGL", "1" }, env));
     ASSERT_TRUE (app.waitForOutput ("New project ready", 20000)) << app.getOutput();
+    ASSERT_TRUE (app.waitForOutput ("Server started on port " + juce::String (port), 20000)) << app.getOutput();
 
     // The icon's own window exists (named apart from the main window's title),
     // embedded at its own size, not as a sliver.
@@ -139,8 +147,10 @@ TEST (TrayIconWindow, LaunchedIntoTheTrayTheWindowComesBackAndTheCloseButtonHide
     ASSERT_TRUE (second.start ({ LUMIVAR_APP_PATH, "-forceNoGL", "1" }, env));
     EXPECT_EQ (second.waitForExit (20000), 0) << second.getOutput();
     ASSERT_TRUE (pumpUntil ([&] { return mainWindowsOf (app.getPid()).size() == 1; }, 20000)) << app.getOutput();
+    // Restored, the icon goes: one that comes again is the close's own.
+    ASSERT_TRUE (pumpUntil ([&] { return trayIconWindowsOf (app.getPid()).isEmpty(); }, 20000)) << app.getOutput();
 
-    // The close button hides the window again; the program keeps running.
+    // The close button hides the window again and shows the icon; the program keeps running.
     // Bringing the window forward may re-create its X window once, so the
     // close is sent again, each second, to the window found then.
     juce::uint32 lastSent = 0;
@@ -156,6 +166,9 @@ TEST (TrayIconWindow, LaunchedIntoTheTrayTheWindowComesBackAndTheCloseButtonHide
         }
         return false;
     }, 20000)) << app.getOutput();
+    ASSERT_TRUE (pumpUntil ([&] { return ! trayIconWindowsOf (app.getPid()).isEmpty(); }, 20000)) << app.getOutput();
+    // Answered on the message thread after the close was handled: a quit it had started would have ended it first.
+    EXPECT_TRUE (lumivar::test::curlGet ("127.0.0.1:" + juce::String (port) + "/?HOST_INFO").contains ("NAME")) << app.getOutput();
     EXPECT_FALSE (app.getOutput().contains ("Shut down"));
 
     ASSERT_TRUE (app.sendSignal (SIGTERM));

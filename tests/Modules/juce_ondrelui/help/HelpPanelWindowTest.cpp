@@ -38,7 +38,18 @@ TEST (HelpPanelWindow, HoveringAPanelShowsItsHelp)
 
         // The box follows the mouse only once asked (the application asks
         // with its main window): a run without one is not woken to poll it.
+        // Looked at once the Inspector has heard the mouse come in and what
+        // that posted has run.
+        struct EnterSeen : MouseListener
+        {
+            void mouseEnter (const MouseEvent&) override    { seen = true; }
+            bool seen = false;
+        } entered;
+        inspector.addMouseListener (&entered, true);
         window.move ({ 150, 150 });
+        EXPECT_TRUE (pumpUntil ([&] { return entered.seen; }, 10000));
+        EXPECT_TRUE (lumivar::test::drainMessages());
+        inspector.removeMouseListener (&entered);
         EXPECT_EQ (box->getCurrentHelpID(), "") << "followed the mouse unasked";
         window.move ({ 450, 150 });
 
