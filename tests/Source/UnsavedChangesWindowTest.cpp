@@ -775,3 +775,64 @@ TEST (UnsavedChangesWindow, APreferencesNumberTypedOrSteppedMarksNothingAndIsKep
     ASSERT_NE (delay, nullptr);
     EXPECT_EQ ((int) delay->getProperty ("value"), 261) << preferences.substring (0, 3000);
 }
+
+namespace unsavedChangesWindow
+{
+    /** The fixture's multi-line "Infos" box in the laid-out Inspector: where a
+        click puts the caret, and the area its focused outline changes. */
+    const juce::Point<int> infosBox { 1025, 175 };
+    const juce::Rectangle<int> infosArea { 866, 143, 320, 66 };
+
+    juce::String infosIn (const juce::File& show)
+    {
+        return savedValueIn (juce::JSON::parse (show.loadFileAsString())["fixture"]["items"][0]["parameters"], "/infos").toString();
+    }
+
+    /** The keys sent as one batch of key events, as a slow or remote display
+        delivers them: the program may read them all before it handles one. */
+    void pressKeysInOneBatch (const juce::StringArray& keys)
+    {
+        juce::StringArray args { "xdotool", "key", "--delay", "0" };
+        args.addArray (keys);
+        runTool (args);
+    }
+
+    /** After keys that end with Ctrl+Q: true once the quit asks, false when
+        the program ends instead. Ctrl+Q alone is sent again should the
+        program have lost it. */
+    bool quitAsks (ConsoleOnShow& console)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (attempt > 0)
+                pressKeys ("ctrl+q");
+            if (pumpUntil ([&] { return console.questionShown() || console.current().waitForExit (0) != -1
+                                            || console.current().exitedFromSignal(); }, 10000))
+                return console.questionShown();
+        }
+        return false;
+    }
+}
+
+// A text box's keys reach its value through messages the box posts: a Ctrl+S
+// or Ctrl+Q read in the same batch of keys is handled before them. The save
+// writes the text all the same; the quit asks for the text typed after it,
+// and "Save" writes that too.
+TEST (UnsavedChangesWindow, TextTypedIntoATextBoxInTheSameBatchAsCtrlSOrCtrlQIsKept)
+{
+    LaidOutConsole console;
+    ASSERT_TRUE (console.start()) << console.app.getOutput();
+    ASSERT_TRUE (showTheFixture (console)) << console.app.getOutput();
+    ASSERT_TRUE (console.clickAndSee (infosBox, infosArea)) << "the box's focus";
+
+    const int beforeTheSave = console.app.outputMark();
+    pressKeysInOneBatch ({ "a", "b", "c", "ctrl+s" });
+    ASSERT_TRUE (console.app.waitForOutputAfter (beforeTheSave, "File saved.", 20000)) << console.app.getOutput();
+    EXPECT_EQ (infosIn (console.show), "abc");
+
+    pressKeysInOneBatch ({ "d", "e", "f", "ctrl+q" });
+    ASSERT_TRUE (quitAsks (console)) << "exit code " << console.app.waitForExit (0) << "\n" << console.app.getOutput();
+    ASSERT_TRUE (console.answer ("s"));
+    EXPECT_EQ (console.app.waitForExit (20000), 0) << console.windowNames() << "\n" << console.app.getOutput();
+    EXPECT_EQ (infosIn (console.show), "abcdef");
+}

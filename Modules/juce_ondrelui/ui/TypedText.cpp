@@ -27,6 +27,8 @@ void TypedText::commit()
     if (! MessageManager::existsAndIsCurrentThread())
         return;
 
+    TypedField::commitAll();
+
     // The click's own path, a modal component's input attempt: the typed
     // text is taken, unless the label drops it when its editor loses the
     // focus. The label's commit may delete it (its editor built again), which
