@@ -19,9 +19,20 @@ public:
         thread, where no field lives. */
     static void commit();
 
+    /** commit, then next once every question the commit opened ("Be careful !"
+        at a taken address) is answered and its answer has done its work: at
+        once when it opened none. One question at a time: what follows (a
+        save, the quit's own question) finds what the answer made. */
+    static void commitThen (std::function<void()> next);
+
 private:
     /** The label whose editor a click elsewhere would close; null when none. */
     static Label* labelBeingEdited();
+
+    using ModalList = Array<Component::SafePointer<Component>>;
+    static ModalList openModals();
+    /** next once no modal is open that was not in before. */
+    static void afterQuestionsSince (const ModalList& before, std::function<void()> next);
 };
 
 } // namespace juce
