@@ -115,6 +115,7 @@
 #include "ui/AssetManager.h"
 #include "ui/LookAndFeelOD.h"
 #include "ui/FileDialogKeyboard.h"
+#include "ui/TypedField.h"
 #include "ui/TypedText.h"
 #include "ui/shapeshifter/ShapeShifter.h"
 #include "ui/shapeshifter/GapGrabber.h"

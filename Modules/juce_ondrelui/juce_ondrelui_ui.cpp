@@ -5,6 +5,7 @@
 #include "ui/AssetManager.cpp"
 #include "ui/LookAndFeelOD.cpp"
 #include "ui/FileDialogKeyboard.cpp"
+#include "ui/TypedField.cpp"
 #include "ui/TypedText.cpp"
 #include "ui/shapeshifter/ShapeShifter.cpp"
 #include "ui/shapeshifter/GapGrabber.cpp"

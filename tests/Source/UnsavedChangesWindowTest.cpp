@@ -816,3 +816,189 @@ TEST (UnsavedChangesWindow, APreferencesNumberTypedOrSteppedMarksNothingAndIsKep
     ASSERT_NE (delay, nullptr);
     EXPECT_EQ ((int) delay->getProperty ("value"), 261) << preferences.substring (0, 3000);
 }
+
+namespace unsavedChangesWindow
+{
+    /** The fixture's multi-line "Infos" box in the laid-out Inspector: where a
+        click puts the caret, and the area its focused outline changes. */
+    const juce::Point<int> infosBox { 1025, 175 };
+    const juce::Rectangle<int> infosArea { 866, 143, 320, 66 };
+
+    juce::String infosIn (const juce::File& show)
+    {
+        return savedValueIn (juce::JSON::parse (show.loadFileAsString())["fixture"]["items"][0]["parameters"], "/infos").toString();
+    }
+
+    /** The keys sent as one batch of key events, as a slow or remote display
+        delivers them: the program may read them all before it handles one. */
+    void pressKeysInOneBatch (const juce::StringArray& keys)
+    {
+        juce::StringArray args { "xdotool", "key", "--delay", "0" };
+        args.addArray (keys);
+        runTool (args);
+    }
+
+    /** After keys that end with Ctrl+Q: true once the quit asks, false when
+        the program ends instead. Ctrl+Q alone is sent again should the
+        program have lost it. */
+    bool quitAsks (ConsoleOnShow& console)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (attempt > 0)
+                pressKeys ("ctrl+q");
+            if (pumpUntil ([&] { return console.questionShown() || console.current().waitForExit (0) != -1
+                                            || console.current().exitedFromSignal(); }, 10000))
+                return console.questionShown();
+        }
+        return false;
+    }
+}
+
+// A text box's keys reach its value through messages the box posts: a Ctrl+S
+// or Ctrl+Q read in the same batch of keys is handled before them. The save
+// writes the text all the same; the quit asks for the text typed after it,
+// and "Save" writes that too.
+TEST (UnsavedChangesWindow, TextTypedIntoATextBoxInTheSameBatchAsCtrlSOrCtrlQIsKept)
+{
+    LaidOutConsole console;
+    ASSERT_TRUE (console.start()) << console.app.getOutput();
+    ASSERT_TRUE (showTheFixture (console)) << console.app.getOutput();
+    ASSERT_TRUE (console.clickAndSee (infosBox, infosArea)) << "the box's focus";
+
+    const int beforeTheSave = console.app.outputMark();
+    pressKeysInOneBatch ({ "a", "b", "c", "ctrl+s" });
+    ASSERT_TRUE (console.app.waitForOutputAfter (beforeTheSave, "File saved.", 20000)) << console.app.getOutput();
+    EXPECT_EQ (infosIn (console.show), "abc");
+
+    pressKeysInOneBatch ({ "d", "e", "f", "ctrl+q" });
+    ASSERT_TRUE (quitAsks (console)) << "exit code " << console.app.waitForExit (0) << "\n" << console.app.getOutput();
+    ASSERT_TRUE (console.answer ("s"));
+    EXPECT_EQ (console.app.waitForExit (20000), 0) << console.windowNames() << "\n" << console.app.getOutput();
+    EXPECT_EQ (infosIn (console.show), "abcdef");
+}
+
+namespace unsavedChangesWindow
+{
+    /** The laid-out show with a second fixture on the same universe, patched at 7. */
+    void addASecondFixtureAt7 (juce::var& show)
+    {
+        layOutListOutlinerAndInspector (show);
+        auto* fixtures = show["fixture"]["items"].getArray();
+        if (fixtures == nullptr || fixtures->isEmpty())
+            return;
+
+        auto second = juce::JSON::parse (juce::JSON::toString (fixtures->getReference (0)));
+        second.getDynamicObject()->setProperty ("niceName", "2 - Dimmer 2");
+        parameterIn (second["parameters"], "/id")->setProperty ("value", 2);
+        parameterIn (second["parameters"], "/name")->setProperty ("value", "Dimmer 2");
+        parameterIn (second["containers"]["patch"]["items"][0]["parameters"], "/address")->setProperty ("value", 7);
+        fixtures->add (second);
+    }
+
+    /** What the file holds of a fixture's patch. */
+    struct SavedPatch
+    {
+        int address;
+        bool on;
+
+        bool operator== (const SavedPatch& other) const     { return address == other.address && on == other.on; }
+        juce::String toString() const                       { return "address " + juce::String (address) + (on ? ", on" : ", off"); }
+    };
+
+    SavedPatch patchIn (const juce::File& show, int fixture)
+    {
+        const auto parameters = juce::JSON::parse (show.loadFileAsString())["fixture"]["items"][fixture]["containers"]["patch"]["items"][0]["parameters"];
+        return { (int) savedValueIn (parameters, "/address"), (bool) savedValueIn (parameters, "/enabled") };
+    }
+
+    /** An answer to "Be careful !" (its button's key) and what the file then
+        holds of the two fixtures' patches. */
+    struct OverlapAnswer
+    {
+        const char* button;
+        const char* key;
+        SavedPatch first, second;
+    };
+
+    const OverlapAnswer overlapAnswers[] = {
+        { "Overwrite", "o", { 7, true }, { 7, false } },
+        { "Cancel", "c", { 7, false }, { 7, true } },
+    };
+
+    bool overlapQuestionShown (ConsoleOnShow& console)     { return ! windowsOf (console.current().getPid(), "Be careful").isEmpty(); }
+
+    /** Fixture 2's address typed into fixture 1's patch "Address", without
+        Return, then the command's keys: "Be careful !" comes alone; once it
+        is answered the quit asks and "Save" writes, or the save writes, what
+        the answer made. */
+    void oneQuestionAtATime (const OverlapAnswer& answer, const char* command)
+    {
+        const bool quit = juce::String (command) == "ctrl+q";
+        LaidOutConsole console;
+        console.shapeShow = addASecondFixtureAt7;
+        ASSERT_TRUE (console.start()) << console.app.getOutput();
+        ASSERT_TRUE (showTheFixture (console)) << console.app.getOutput();
+        const auto& address = typedFields[1];
+        ASSERT_TRUE (console.clickAndSee (address.at, address.area)) << console.app.getOutput();
+        const auto opened = console.grab (address.area);
+        pressKeys ("ctrl+a");
+        pressKeys ("7");
+        ASSERT_TRUE (seeAnotherNumber (console, opened, address.area)) << "the 7 typed";
+
+        const int beforeTheCommand = console.app.outputMark();
+        for (int attempt = 0; attempt < 3 && ! overlapQuestionShown (console); ++attempt)
+        {
+            pressKeys (command);
+            pumpUntil ([&] { return overlapQuestionShown (console); }, 10000);
+        }
+        ASSERT_TRUE (overlapQuestionShown (console)) << console.windowNames() << "\n" << console.app.getOutput();
+
+        // Alone: the quit's question, or the save, waits for the answer.
+        EXPECT_FALSE (pumpUntil ([&] { return console.questionShown(); }, 2000)) << console.windowNames();
+        EXPECT_EQ (console.app.countAfter (beforeTheCommand, "File saved."), 0) << console.app.getOutput();
+
+        const int answered = console.app.outputMark();
+        for (int attempt = 0; attempt < 3 && overlapQuestionShown (console); ++attempt)
+        {
+            pressKeys (answer.key);
+            pumpUntil ([&] { return ! overlapQuestionShown (console); }, 10000);
+        }
+        ASSERT_FALSE (overlapQuestionShown (console)) << console.windowNames();
+
+        if (quit)
+        {
+            ASSERT_TRUE (pumpUntil ([&] { return console.questionShown(); }, 20000)) << console.windowNames() << "\n" << console.app.getOutput();
+            ASSERT_TRUE (console.answer ("s"));
+            EXPECT_EQ (console.app.waitForExit (20000), 0) << console.windowNames() << "\n" << console.app.getOutput();
+        }
+        else
+        {
+            ASSERT_TRUE (console.app.waitForOutputAfter (answered, "File saved.", 20000)) << console.app.getOutput();
+        }
+
+        EXPECT_EQ (patchIn (console.show, 0), answer.first) << patchIn (console.show, 0).toString();
+        EXPECT_EQ (patchIn (console.show, 1), answer.second) << patchIn (console.show, 1).toString();
+
+        // Saved: the quit asks nothing.
+        if (! quit)
+        {
+            EXPECT_EQ (quitFromTheKeyboard (console), 0) << console.windowNames() << "\n" << console.app.getOutput();
+        }
+    }
+}
+
+// One question at a time: a typed address that another fixture holds asks
+// "Be careful !" as Ctrl+Q or Ctrl+S commits it. The quit's own question
+// comes once that is answered, and "Save" writes what the answer made; the
+// save waits for the answer and writes what it made. ("New" and "Open" take
+// the quit's way through the save check.)
+TEST (UnsavedChangesWindow, ATakenAddressCommittedByCtrlQOrCtrlSIsAnsweredFirst)
+{
+    for (auto& answer : overlapAnswers)
+        for (auto* command : { "ctrl+q", "ctrl+s" })
+        {
+            SCOPED_TRACE (juce::String (command) + ", then " + answer.button);
+            oneQuestionAtATime (answer, command);
+        }
+}

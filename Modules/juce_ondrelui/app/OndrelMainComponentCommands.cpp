@@ -186,6 +186,20 @@ namespace
             NLOGERROR (Cmd::logSource, "Could not save the document (Failed to write to file)\nCancelled loading of the new document");
     }
 
+    /** Save, Save As... or Save Copy, of what the fields hold once committed. */
+    void saveAsCommanded (CommandID id)
+    {
+        auto* e = engine();
+        if (e == nullptr)
+            return;
+        if (id == Cmd::save)
+            e->saveAsync (true, true, [] (FileBasedDocument::SaveResult r) { reportSave (r); });
+        else if (id == Cmd::saveAs)
+            e->saveAsInteractiveAsync (true, [] (FileBasedDocument::SaveResult r) { reportSave (r); });
+        else
+            e->saveCopy();
+    }
+
     void selectOnly (Inspectable* i)
     {
         if (auto* s = InspectableSelectionManager::mainSelectionManager)
@@ -452,10 +466,13 @@ bool OndrelMainComponentCommands::perform (const ApplicationCommandTarget::Invoc
         return false;
     }
 
-    // A save keeps what the fields show (first, as its commit may change the
-    // selection); "New" and "Open" commit it in their save check.
+    // A save keeps what the fields show, and what the answer to a question
+    // their commit asks made of it; "New" and "Open" commit it in their save check.
     if (id == save || id == saveAs || id == saveCopy)
-        TypedText::commit();
+    {
+        TypedText::commitThen ([id] { saveAsCommanded (id); });
+        return true;
+    }
 
     auto* selection = getCommandSelection();
     const auto items = selection != nullptr ? selection->getSelectedBaseItems() : Array<BaseItem*>();
@@ -465,21 +482,6 @@ bool OndrelMainComponentCommands::perform (const ApplicationCommandTarget::Invoc
     {
         case newFile: case open: case openLastDocument:
             replaceDocumentAfterSaveCheck (id);
-            return true;
-
-        case save:
-            if (auto* e = engine())
-                e->saveAsync (true, true, [] (FileBasedDocument::SaveResult r) { reportSave (r); });
-            return true;
-
-        case saveAs:
-            if (auto* e = engine())
-                e->saveAsInteractiveAsync (true, [] (FileBasedDocument::SaveResult r) { reportSave (r); });
-            return true;
-
-        case saveCopy:
-            if (auto* e = engine())
-                e->saveCopy();
             return true;
 
         case checkForUpdates:

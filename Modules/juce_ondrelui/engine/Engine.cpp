@@ -1370,9 +1370,20 @@ void Engine::settleBackupInWriter (bool cleanUpFollows)
 
 void Engine::saveIfNeededThen (std::function<void (bool)> next)
 {
-    // What the fields show is what is kept or asked about.
-    TypedText::commit();
+    // What the fields show is what is kept or asked about; a question their
+    // commit asks ("Be careful !") comes alone, and its answer is what is kept.
+    WeakReference<ControllableContainer> self (this);
+    TypedText::commitThen ([self, next]
+    {
+        if (auto* engine = dynamic_cast<Engine*> (self.get()))
+            engine->saveIfNeededAfterCommitThen (next);
+        else
+            next (false);
+    });
+}
 
+void Engine::saveIfNeededAfterCommitThen (std::function<void (bool)> next)
+{
     // A backup on its way that a save holds goes first: nothing may be asked.
     settleBackupInWriter (false);
 

@@ -235,7 +235,9 @@ public:
         unsaved project with a file is saved there; an untitled one is let go
         with a warning in the log. A change is any the saved form holds,
         whatever made it. After a save or a discard, the backups newer than
-        the file are deleted (cleanUpAutosaves); otherwise they stay. */
+        the file are deleted (cleanUpAutosaves); otherwise they stay. The
+        text typed in the fields is committed first, and a question that
+        commit asks is answered before this one comes. */
     void saveIfNeededThen (std::function<void (bool mayProceed)> next);
 
     /** Opens a file after the save-if-needed flow. */
@@ -330,6 +332,8 @@ private:
         go. With cleanUpFollows (after a save or a discard) any one lands
         first; otherwise only one that a save holds is waited for. */
     void settleBackupInWriter (bool cleanUpFollows);
+    /** saveIfNeededThen once the typed text is committed and answered for. */
+    void saveIfNeededAfterCommitThen (std::function<void (bool mayProceed)> next);
     static constexpr int backupSettleTimeoutMs = 10000;
     /** What markChangedWhenFormMoved last looked at. */
     uint32 formWatchCountSeen = 0;

@@ -333,20 +333,23 @@ void InputPanelAction::useAnother()
 
 void InputPanelAction::saveProject()
 {
-    TypedText::commit();
-    auto* engine = Engine::mainEngine;
-    const File file = engine != nullptr ? engine->getFile() : File();
-    if (file == File() || ! file.existsAsFile())
+    // What the fields show, once a question their commit asks is answered.
+    TypedText::commitThen ([]
     {
-        NLOGWARNING ("InputPanelAction", "Please save first manually to use the save session command");
-        return;
-    }
+        auto* engine = Engine::mainEngine;
+        const File file = engine != nullptr ? engine->getFile() : File();
+        if (file == File() || ! file.existsAsFile())
+        {
+            NLOGWARNING ("InputPanelAction", "Please save first manually to use the save session command");
+            return;
+        }
 
-    const auto result = engine->saveDocument (file);
-    if (result.failed())
-        NLOGERROR ("InputPanelAction", "Session save error : " << result.getErrorMessage());
-    else
-        NLOG ("InputPanelAction", "Session saved");
+        const auto result = engine->saveDocument (file);
+        if (result.failed())
+            NLOGERROR ("InputPanelAction", "Session save error : " << result.getErrorMessage());
+        else
+            NLOG ("InputPanelAction", "Session saved");
+    });
 }
 
 //==============================================================================

@@ -45,6 +45,7 @@ DashboardCommentItemUI::DashboardCommentItemUI (DashboardCommentItem* i)
         editor.setText (i->text->stringValue(), false);
     }
 
+    textTaken = editor.getText();
     editor.addListener (this);
     stopEditing();
     addAndMakeVisible (editor);
@@ -117,7 +118,10 @@ void DashboardCommentItemUI::itemParameterChanged (Controllable* c)
     if (c == i.text || c == i.size)
     {
         if (c == i.text)
+        {
             editor.setText (i.text->stringValue(), false);
+            textTaken = editor.getText();
+        }
         fitToText();
     }
     else if (c == i.colorParameter || c == i.bgAlpha)
@@ -139,8 +143,18 @@ void DashboardCommentItemUI::applyEditModeInternal (bool)
 
 void DashboardCommentItemUI::textEditorTextChanged (TextEditor&)
 {
-    if (isItemAlive())
-        commentItem->text->setValue (editor.getText());
+    // A commit may have taken this text before its message came.
+    takeTypedText();
+}
+
+void DashboardCommentItemUI::takeTypedText()
+{
+    const auto text = editor.getText();
+    if (! isItemAlive() || text == textTaken)
+        return;
+
+    textTaken = text;
+    commentItem->text->setValue (text);
 }
 
 //==============================================================================

@@ -7,9 +7,11 @@ namespace juce
 
 /** A comment on the canvas: its text, read-only until a double-click, then
     edited in place until Return, loss of focus, deselection or a change of
-    edit mode. Every keystroke sets "Text"; the view sizes itself to the text. */
+    edit mode. Every keystroke sets "Text", a save or a quit the keystrokes
+    whose change is still to come; the view sizes itself to the text. */
 class DashboardCommentItemUI : public DashboardItemUI,
-                               public TextEditor::Listener
+                               public TextEditor::Listener,
+                               public TypedField
 {
 public:
     explicit DashboardCommentItemUI (DashboardCommentItem* item);
@@ -46,10 +48,17 @@ public:
     void textEditorReturnKeyPressed (TextEditor&) override     { stopEditing(); }
     void textEditorFocusLost (TextEditor&) override            { stopEditing(); }
 
+    void commitTypedText() override                             { takeTypedText(); }
+
     void newMessage (const Inspectable::InspectableEvent& e) override;
     using DashboardItemUI::newMessage;
 
 private:
+    /** The editor's text as "Text" last took it or gave it: any other text is
+        typed and not yet taken, its posted change still to come. */
+    String textTaken;
+
+    void takeTypedText();
     void applyColours();
     /** The font of "Size" on all the text, and "ViewUISize" from the laid-out text. */
     void fitToText();

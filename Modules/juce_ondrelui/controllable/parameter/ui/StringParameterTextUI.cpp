@@ -20,6 +20,7 @@ StringParameterTextUI::StringParameterTextUI (Array<Parameter*> list)
     editor.setReturnKeyStartsNewLine (multiline);
     if (auto* p = parameter.get())
         editor.setText (p->stringValue(), dontSendNotification);
+    textTaken = editor.getText();
     editor.addListener (this);
     addAndMakeVisible (editor);
 
@@ -51,23 +52,44 @@ void StringParameterTextUI::onFeedbackStateEvent()
 
 void StringParameterTextUI::valueChanged (const var&)
 {
-    if (auto* p = parameter.get(); p != nullptr && editor.getText() != p->stringValue())
+    auto* p = parameter.get();
+    if (p == nullptr)
+        return;
+    if (editor.getText() != p->stringValue())
         editor.setText (p->stringValue(), dontSendNotification);
+    textTaken = editor.getText();
 }
 
 void StringParameterTextUI::textEditorTextChanged (TextEditor&)
 {
+    // A commit may have taken this text before its message came.
+    takeTypedText();
+}
+
+void StringParameterTextUI::takeTypedText()
+{
     auto* p = parameter.get();
-    if (p == nullptr)
+    const auto text = editor.getText();
+    if (p == nullptr || text == textTaken)
         return;
 
     if (valueAtEditStart.isVoid())
         valueAtEditStart = p->getValue();
-    p->setValueOnSelection (editor.getText());
+    textTaken = text;
+    p->setValueOnSelection (text);
 }
 
 void StringParameterTextUI::textEditorReturnKeyPressed (TextEditor&)   { commitEdit(); }
 void StringParameterTextUI::textEditorFocusLost (TextEditor&)          { commitEdit(); }
+
+void StringParameterTextUI::commitTypedText()
+{
+    // The value's change may rebuild the editor that shows it.
+    const BailOutChecker checker (this);
+    takeTypedText();
+    if (! checker.shouldBailOut())
+        commitEdit();
+}
 
 void StringParameterTextUI::commitEdit()
 {

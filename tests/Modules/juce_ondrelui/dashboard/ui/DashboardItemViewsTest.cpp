@@ -490,6 +490,29 @@ TEST (DashboardItemViews, ACommentIsEditedInPlaceAndFollowsItsText)
     EXPECT_FALSE (view->isEditingText());
 }
 
+// A save or a quit in the same batch of keys runs before the editor's posted
+// changes: its commit takes the comment's text, and the editing goes on.
+TEST (DashboardItemViews, ACommitTakesACommentsTextTypedBeforeItsMessage)
+{
+    DashboardItemViewsWorld v (true);
+    auto* item = new DashboardCommentItem();
+    v.w.dashboard->itemManager.addItem (item, var(), false);
+    auto* view = v.viewOf<DashboardCommentItemUI> (item, { 120, 30 });
+    view->mouseDoubleClick (DashboardItemViewsWorld::mouseOn (*view, { 5.0f, 5.0f }));
+    ASSERT_TRUE (view->isEditingText());
+
+    view->editor.keyPressed (KeyPress ('a', ModifierKeys::ctrlModifier, 'a'));
+    for (auto c : String ("Hi"))
+        view->editor.keyPressed (KeyPress ((int) c, 0, c));
+    TypedText::commit();
+    EXPECT_EQ (item->text->stringValue(), "Hi");
+    EXPECT_TRUE (view->isEditingText());
+
+    drainMessages();
+    EXPECT_EQ (item->text->stringValue(), "Hi");
+    EXPECT_EQ (view->editor.getText(), "Hi");
+}
+
 TEST (DashboardItemViews, ACommentsBackgroundIsItsColourDarkenedAtItsAlpha)
 {
     const auto c = DashboardCommentItemUI::backgroundFor (Colour::fromFloatRGBA (0.7f, 1.0f, 0.0f, 1.0f), 2.0f);

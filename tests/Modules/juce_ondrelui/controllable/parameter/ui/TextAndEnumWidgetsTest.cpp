@@ -117,6 +117,32 @@ TEST (TextAndEnumWidgets, TextEditorFollowsKeysAndRecordsOneStepOnReturn)
     w.note->removeParameterListener (&recorder);
 }
 
+// A save or a quit in the same batch of keys runs before the editor's posted
+// changes: its commit takes what the editor shows, as one undo step, and the
+// late messages change nothing.
+TEST (TextAndEnumWidgets, ACommitTakesTheTextTypedBeforeItsMessageInOneStep)
+{
+    TextAndEnumWidgetWorld w;
+    w.note->multiline = true;
+    StringParameterTextUI ui (Array<Parameter*> { w.note });
+    const int steps = textAndEnumUndoSteps();
+
+    ui.editor.keyPressed (KeyPress ('a', ModifierKeys::ctrlModifier, 'a'));
+    for (auto c : String ("abc"))
+        ui.editor.keyPressed (KeyPress ((int) c, 0, c));
+    TypedText::commit();
+    EXPECT_EQ (w.note->stringValue(), "abc");
+    EXPECT_EQ (textAndEnumUndoSteps(), steps + 1);
+
+    drainMessages();
+    EXPECT_EQ (w.note->stringValue(), "abc");
+    EXPECT_EQ (textAndEnumUndoSteps(), steps + 1) << "the posted changes record nothing more";
+    EXPECT_EQ (ui.editor.getText(), "abc");
+
+    UndoMaster::getInstance()->undo();
+    EXPECT_EQ (w.note->stringValue(), "old");
+}
+
 TEST (TextAndEnumWidgets, FileChoicesAndStartFolders)
 {
     TextAndEnumWidgetWorld w;
