@@ -3,12 +3,6 @@
 #include <atomic>
 #include <memory>
 
-namespace juce
-{
-    // JUCE's own step of its message loop (Linux): the next message, waited for.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace lumivar::test
 {
 
@@ -25,18 +19,6 @@ bool pumpUntil (const std::function<bool()>& predicate, int timeoutMs)
         if (juce::Time::getMillisecondCounter() >= deadline)
             return predicate();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
-
-bool dispatchOneByOneUntil (const std::function<bool()>& predicate, int timeoutMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! predicate())
-    {
-        if (juce::Time::getMillisecondCounter() >= deadline)
-            return predicate();
-        juce::dispatchNextMessageOnSystemQueue (false);
     }
     return true;
 }
