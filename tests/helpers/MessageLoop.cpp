@@ -1,5 +1,6 @@
 #include "helpers/MessageLoop.h"
 
+#include <gtest/gtest.h>
 #include <atomic>
 #include <memory>
 
@@ -30,7 +31,10 @@ bool drainMessages (int generations)
         auto delivered = std::make_shared<std::atomic<bool>> (false);
         juce::MessageManager::callAsync ([delivered] { *delivered = true; });
         if (! pumpUntil ([delivered] { return delivered->load(); }, 10000))
+        {
+            ADD_FAILURE() << "the message loop did not deliver a posted marker within 10 s (generation " << i + 1 << " of " << generations << ")";
             return false;
+        }
     }
     return true;
 }

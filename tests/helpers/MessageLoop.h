@@ -15,8 +15,9 @@ bool pumpUntil (const std::function<bool()>& predicate, int timeoutMs = 5000);
 
 /** Delivers every message posted before the call, and what those post in
     turn, up to the given number of generations: each round posts a marker
-    behind them and pumps until it has run (the queue keeps its order). False
-    when a marker did not run within its bound.
+    behind them and pumps until it has run (the queue keeps its order). A
+    marker that did not run within its bound fails the running test (what
+    follows a drain takes it as done) and gives false.
 
     No helper here steps the loop one message at a time: JUCE's Linux queue
     runs every queued message in one dispatch, those other threads post

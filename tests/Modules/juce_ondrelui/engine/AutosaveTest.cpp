@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 #include <functional>
 #include <thread>
 #include "EngineFixture.h"
@@ -325,4 +326,19 @@ TEST (Autosave, ASaveIsAKeptCopy)
         EXPECT_EQ (backupLines(), linesBefore) << "nothing was kept to tell of";
         EXPECT_FALSE (world.log.anyLineContains ("!!!")) << lumivar::test::joined (world.log.getLines());
     }
+}
+
+// A tick whose backup never finishes fails the test that ticked: what
+// follows a tick reads the backup it wrote.
+TEST (Autosave, ATickWhoseBackupNeverFinishesFailsTheTest)
+{
+    EngineWorld world;
+    auto* level = static_cast<FloatParameter*> (world.engine.addControllable (new FloatParameter ("Level", "", 0.0, 0.0, 10.0)));
+    ASSERT_TRUE (world.engine.saveDocument (world.file ("show.vesk")).wasOk());
+    level->setValue (1.0f);
+
+    world.engine.textWriter.pause();
+    EXPECT_NONFATAL_FAILURE (lumivar::test::autosaveTick (world, 200), "backup did not finish");
+    world.engine.textWriter.resume();
+    EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return ! world.engine.isBackupRunning(); }, 30000));
 }
