@@ -59,7 +59,7 @@ struct ConsoleEngineTest : public ::testing::Test
     {
         engine.createNewSession();
         engine.setChangedFlag (false);
-        pumpUntil ([] { return ChannelFamilyManager::getInstance()->items.size() > 0; }, 5000);
+        EXPECT_TRUE (pumpUntil ([] { return ChannelFamilyManager::getInstance()->items.size() > 0; }, 5000)) << "no built-in content";
         pumpMessagesFor (20);
     }
 

@@ -135,8 +135,9 @@ TEST_F (RemoteHardeningConsole, NoInputFromTheNetworkCrashesOrUnloadsTheShow)
     };
 
     WebSocketTestClient ws (port);
-    for (auto& c : cases)
+    for (size_t i = 0; i < cases.size(); ++i)
     {
+        const auto& c = cases[i];
         SCOPED_TRACE (c.what);
         // Two cases log the same line: each is known by its own.
         const int mark = app.outputMark();
@@ -151,19 +152,28 @@ TEST_F (RemoteHardeningConsole, NoInputFromTheNetworkCrashesOrUnloadsTheShow)
         {
             EXPECT_TRUE (app.waitForOutputAfter (mark, c.logged, 20000)) << app.getOutput().getLastCharacters (3000);
         }
+        else
+        {
+            // Read and handled in order on one connection: the line of the
+            // LOG behind it shows that the console took the input first.
+            const String after = "read after input " + String ((int) i) + ".";
+            ws.sendText ("{\"COMMAND\": \"LOG\", \"DATA\": {\"type\": \"info\", \"message\": \"" + after + "\"}}");
+            ASSERT_TRUE (app.waitForOutputAfter (mark, after, 20000)) << app.getOutput().getLastCharacters (3000);
+        }
         expectShowRunning();
     }
 
     // A garbage line is logged cut short, once: later ones are counted.
     for (auto& line : StringArray::fromLines (app.getOutput()))
         EXPECT_LT (line.length(), 1000) << line.substring (0, 300);
+    const int garbageMark = app.outputMark();
     for (int i = 0; i < 50; ++i)
         sendUDP (garbage.getData(), garbage.getSize());
     // The count comes with the first bad packet a second after the last line.
     EXPECT_TRUE (waitFor ([&]
     {
         sendUDP (garbage.getData(), garbage.getSize());
-        return app.waitForOutput ("more OSC (", 200);
+        return app.waitForOutputAfter (garbageMark, "more OSC (", 200);
     }, 20000)) << app.getOutput().getLastCharacters (3000);
     EXPECT_EQ (app.getOutput().indexOf ("OSC Error : \\x07"), app.getOutput().lastIndexOf ("OSC Error : \\x07"));
 
@@ -171,10 +181,11 @@ TEST_F (RemoteHardeningConsole, NoInputFromTheNetworkCrashesOrUnloadsTheShow)
 
     // Saving twice under one name makes a second file beside the first.
     const auto saveAs = hardeningOscBytes ("/saveFile", "mytest");
+    const int saveMark = app.outputMark();
     sendUDP (saveAs.getData(), saveAs.getSize());
-    ASSERT_TRUE (app.waitForOutput ("File saved.", 20000)) << app.getOutput().getLastCharacters (3000);
+    ASSERT_TRUE (app.waitForOutputAfter (saveMark, "File saved.", 20000)) << app.getOutput().getLastCharacters (3000);
     sendUDP (saveAs.getData(), saveAs.getSize());
-    EXPECT_TRUE (waitFor ([&] { return app.getOutput().indexOf ("File saved.") != app.getOutput().lastIndexOf ("File saved."); }, 20000));
+    EXPECT_TRUE (waitFor ([&] { return app.countAfter (saveMark, "File saved.") == 2; }, 20000)) << app.getOutput().getLastCharacters (3000);
     const auto home = folder.getChildFile ("home");
     EXPECT_EQ (home.findChildFiles (File::findFiles, true, "mytest*.vesk").size(), 2);
 

@@ -81,7 +81,7 @@ TEST (RunningTasksConcurrency, CuesWithRunningTasksDeletedClearedAndLoaded)
     for (int i = 0; i < 30; ++i)
     {
         const int before = gos.load();
-        pumpUntil ([&] { return gos.load() >= before + 5; }, 20000);
+        EXPECT_TRUE (pumpUntil ([&] { return gos.load() >= before + 5; }, 20000)) << "the GOs stopped, round " << i;
         pumpMessagesFor (5);
 
         // Deleted while its cues' tasks run, then loaded back from its saved form.

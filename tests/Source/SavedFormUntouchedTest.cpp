@@ -25,7 +25,7 @@ namespace
             const File show = folder.getChildFile ("show.vesk");
             ASSERT_TRUE (File (sourceDir()).getChildFile ("docs/examples/first-show.vesk").copyFileTo (show));
             ASSERT_TRUE (engine.loadDocument (show).wasOk());
-            pumpUntil ([&] { return ! engine.isLoadingFile; }, 10000);
+            ASSERT_TRUE (pumpUntil ([&] { return ! engine.isLoadingFile; }, 10000));
 
             for (auto& key : LVEngine::getProjectManagerKeys())
             {

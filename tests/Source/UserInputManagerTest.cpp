@@ -547,8 +547,11 @@ TEST_F (UserInputManagerTest, ARemoteControlOutlivingTheUserInputNoLongerCallsIt
 
     UserInputManager::deleteInstance();
     ASSERT_TRUE (sender.send (OSCMessageData ("/cuelist/99/go")));
-    ASSERT_TRUE (pumpUntil ([&] { return log.anyLineContains ("/cuelist/99/go"); }, 10000));
-    pumpMessagesFor (100);
+    // The remote control runs what it receives in order: the refusal of the
+    // open behind the GO shows that the GO went through it before.
+    ASSERT_TRUE (sender.send (OSCMessageData ("/openFile")));
+    ASSERT_TRUE (pumpUntil ([&] { return log.anyLineContains ("Cannot open file, no argument provided"); }, 10000));
+    EXPECT_TRUE (log.anyLineContains ("/cuelist/99/go"));
     EXPECT_FALSE (log.anyLineContains ("Cuelist 99 doesn't exist"));
     remote->enabled->setValue (false);
 }

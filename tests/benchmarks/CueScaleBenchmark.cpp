@@ -38,12 +38,6 @@
 #include "Definitions/Interface/InterfaceManager.h"
 #include "RgbRig.h"
 
-namespace juce
-{
-    // JUCE's own step of its message loop (Linux): the next message, waited for.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     long cueScaleStatusKb (const char* key)
@@ -312,11 +306,14 @@ namespace
             state.PauseTiming();
             cues[round % cues.size()]->cueText->setValue ("edit " + juce::String (round));
             ++round;
+            // The writer is held until the save has been made: the backup is
+            // with it when the save comes, and its outcome is still to come.
+            engine.textWriter.pause();
             engine.timerCallback (juce::Engine::autosaveTimerID);
-            // One message at a time: the text goes to the writer, its outcome stays queued.
-            while (engine.textMaker.isMaking())
-                juce::dispatchNextMessageOnSystemQueue (false);
+            for (int i = 0; i < 60000 && ! engine.textWriter.isBusy(); ++i)
+                cueScalePump (1);
             engine.saveDocument (console->project.getFile());
+            engine.textWriter.resume();
             writing += engine.textWriter.isBusy() ? 1.0 : 0.0;
             state.ResumeTiming();
 

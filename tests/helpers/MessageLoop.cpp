@@ -1,13 +1,8 @@
 #include "helpers/MessageLoop.h"
 
+#include <gtest/gtest.h>
 #include <atomic>
 #include <memory>
-
-namespace juce
-{
-    // JUCE's own step of its message loop (Linux): the next message, waited for.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace lumivar::test
 {
@@ -29,18 +24,6 @@ bool pumpUntil (const std::function<bool()>& predicate, int timeoutMs)
     return true;
 }
 
-bool dispatchOneByOneUntil (const std::function<bool()>& predicate, int timeoutMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! predicate())
-    {
-        if (juce::Time::getMillisecondCounter() >= deadline)
-            return predicate();
-        juce::dispatchNextMessageOnSystemQueue (false);
-    }
-    return true;
-}
-
 bool drainMessages (int generations)
 {
     for (int i = 0; i < generations; ++i)
@@ -48,7 +31,10 @@ bool drainMessages (int generations)
         auto delivered = std::make_shared<std::atomic<bool>> (false);
         juce::MessageManager::callAsync ([delivered] { *delivered = true; });
         if (! pumpUntil ([delivered] { return delivered->load(); }, 10000))
+        {
+            ADD_FAILURE() << "the message loop did not deliver a posted marker within 10 s (generation " << i + 1 << " of " << generations << ")";
             return false;
+        }
     }
     return true;
 }

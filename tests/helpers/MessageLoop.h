@@ -13,16 +13,16 @@ void pumpMessagesFor (int milliseconds);
     returns the predicate's last value. */
 bool pumpUntil (const std::function<bool()>& predicate, int timeoutMs = 5000);
 
-/** Delivers one message at a time, each waited for, until the predicate
-    holds or the timeout passes: what a message posts (a writer's outcome) is
-    never delivered with it. Needs messages to keep coming (an engine's timers
-    do). Returns the predicate's last value. */
-bool dispatchOneByOneUntil (const std::function<bool()>& predicate, int timeoutMs);
-
 /** Delivers every message posted before the call, and what those post in
     turn, up to the given number of generations: each round posts a marker
-    behind them and pumps until it has run (the queue keeps its order). False
-    when a marker did not run within its bound. */
+    behind them and pumps until it has run (the queue keeps its order). A
+    marker that did not run within its bound fails the running test (what
+    follows a drain takes it as done) and gives false.
+
+    No helper here steps the loop one message at a time: JUCE's Linux queue
+    runs every queued message in one dispatch, those other threads post
+    meanwhile too. A state a test must see between two messages is held by
+    the test (a writer it has paused), not hoped for. */
 bool drainMessages (int generations = 4);
 
 /** Waits on the calling thread, without running the message loop, until the

@@ -43,6 +43,21 @@ bool ProjectTextWriter::lastWroteTo (const File& target) const
     return lastWritten && lastTarget == target;
 }
 
+void ProjectTextWriter::pause()
+{
+    const ScopedLock sl (lock);
+    paused = true;
+}
+
+void ProjectTextWriter::resume()
+{
+    {
+        const ScopedLock sl (lock);
+        paused = false;
+    }
+    jobAdded.signal();
+}
+
 void ProjectTextWriter::run()
 {
     while (! threadShouldExit())
@@ -50,7 +65,7 @@ void ProjectTextWriter::run()
         Job job;
         {
             const ScopedLock sl (lock);
-            if (! jobs.empty())
+            if (! jobs.empty() && ! paused)
             {
                 job = std::move (jobs.front());
                 jobs.pop_front();

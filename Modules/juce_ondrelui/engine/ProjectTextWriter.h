@@ -30,6 +30,12 @@ public:
     /** Whether the last write it finished was to target, and wrote it. */
     bool lastWroteTo (const File& target) const;
 
+    /** While paused, queued writes wait and none starts (one already under
+        way finishes): what is queued stays busy until resume() lets the
+        writes go, in their order. */
+    void pause();
+    void resume();
+
 private:
     struct Job
     {
@@ -43,7 +49,7 @@ private:
 
     CriticalSection lock;
     std::deque<Job> jobs;
-    bool running = false;
+    bool running = false, paused = false;
     File lastTarget;
     bool lastWritten = false;
     WaitableEvent jobAdded, idle { true };

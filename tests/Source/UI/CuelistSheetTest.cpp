@@ -223,7 +223,7 @@ TEST_F (CuelistSheetTest, MenusAndInspectingAroundTheCurrentCue)
     EXPECT_TRUE (cue (0)->isSelected);
 
     cuelist->userGoCue (cue (1));
-    pumpUntil ([this] { return cuelist->getCurrentCue() == cue (1); });
+    ASSERT_TRUE (pumpUntil ([this] { return cuelist->getCurrentCue() == cue (1); }));
     sheet->inspectCue (1);
     EXPECT_TRUE (cue (2)->isSelected);
     sheet->inspectCue (-1);

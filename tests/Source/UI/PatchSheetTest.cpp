@@ -27,7 +27,7 @@ struct PatchSheetTest : public ConsoleEngineTest
     /** Delivers what is queued, the sheet's rebuild included. */
     void settle()
     {
-        pumpUntil ([this] { return ! sheet->isRebuildPending(); }, 5000);
+        EXPECT_TRUE (pumpUntil ([this] { return ! sheet->isRebuildPending(); }, 5000)) << "the sheet's rebuild never ran";
         drainMessages();
     }
 

@@ -29,7 +29,8 @@ namespace
         {
             const int refusals = world.log.countContaining ("Not added");
             sendRemoteCommand ("ADD", { { "address", list.getControlAddress() }, { "type", "DashboardGroupItem" } });
-            pumpUntil ([&] { return list.items.size() > 0 || world.log.countContaining ("Not added") > refusals; }, savedDepthBound);
+            EXPECT_TRUE (pumpUntil ([&] { return list.items.size() > 0 || world.log.countContaining ("Not added") > refusals; }, savedDepthBound))
+                << "the ADD was neither made nor refused";
             return dynamic_cast<DashboardGroupItem*> (list.items.getFirst());
         }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 #include <functional>
 #include <thread>
 #include "EngineFixture.h"
@@ -290,8 +291,9 @@ TEST (Autosave, ASaveIsAKeptCopy)
         EXPECT_EQ (backups(), 1);
     }
 
-    // A backup made of a change, the save coming while it is written: it
-    // lands after the file, holding no more, and goes.
+    // A backup made of a change, the save coming while it is with the
+    // writer: it lands after the file, holding no more, and goes. The writer
+    // is held until the save has been made, so the save finds it there.
     for (const bool quitAtOnce : { false, true })
     {
         SCOPED_TRACE (quitAtOnce ? "a quit right after the save" : "the backup lands later");
@@ -299,13 +301,15 @@ TEST (Autosave, ASaveIsAKeptCopy)
         folder.deleteRecursively();
         const int linesBefore = backupLines();
         level->setValue (level->floatValue() + 1.0f);
+        world.engine.textWriter.pause();
         world.engine.timerCallback (Engine::autosaveTimerID);
-        ASSERT_TRUE (lumivar::test::dispatchOneByOneUntil ([&] { return ! world.engine.textMaker.isMaking(); }, 30000));
-        ASSERT_TRUE (world.engine.isBackupRunning()) << "with the writer; file there: " << project.existsAsFile()
-                                                     << ", unsaved: " << world.engine.holdsUnsavedChange()
-                                                     << ", backups: " << backups() << "\n" << lumivar::test::joined (world.log.getLines());
+        ASSERT_TRUE (lumivar::test::pumpUntil ([&] { return world.engine.textWriter.isBusy(); }, 30000))
+            << "the backup's text never reached the writer\n" << lumivar::test::joined (world.log.getLines());
+        ASSERT_TRUE (world.engine.isBackupRunning());
         ASSERT_TRUE (world.engine.saveDocument (project).wasOk());
-        // Written meanwhile; its outcome is still to be told.
+        EXPECT_EQ (backups(), 0) << "held by the writer";
+        world.engine.textWriter.resume();
+        // Written after the save; its outcome is still to be told.
         ASSERT_TRUE (world.engine.textWriter.waitUntilIdle (30000));
         ASSERT_EQ (backups(), 1) << "the backup landed";
 
@@ -322,4 +326,19 @@ TEST (Autosave, ASaveIsAKeptCopy)
         EXPECT_EQ (backupLines(), linesBefore) << "nothing was kept to tell of";
         EXPECT_FALSE (world.log.anyLineContains ("!!!")) << lumivar::test::joined (world.log.getLines());
     }
+}
+
+// A tick whose backup never finishes fails the test that ticked: what
+// follows a tick reads the backup it wrote.
+TEST (Autosave, ATickWhoseBackupNeverFinishesFailsTheTest)
+{
+    EngineWorld world;
+    auto* level = static_cast<FloatParameter*> (world.engine.addControllable (new FloatParameter ("Level", "", 0.0, 0.0, 10.0)));
+    ASSERT_TRUE (world.engine.saveDocument (world.file ("show.vesk")).wasOk());
+    level->setValue (1.0f);
+
+    world.engine.textWriter.pause();
+    EXPECT_NONFATAL_FAILURE (lumivar::test::autosaveTick (world, 200), "backup did not finish");
+    world.engine.textWriter.resume();
+    EXPECT_TRUE (lumivar::test::pumpUntil ([&] { return ! world.engine.isBackupRunning(); }, 30000));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_ondrelui/juce_ondrelui.h>
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/MessageLoop.h"
@@ -59,11 +60,15 @@ struct EngineWorld : public juce::EngineListener
 };
 
 /** An auto-save tick, as the engine's timer gives it, and the backup it
-    started written (its text is made in steps and written on another thread). */
-inline void autosaveTick (EngineWorld& world)
+    started written (its text is made in steps and written on another thread).
+    A backup still running after the bound fails the test: what follows a
+    tick reads what it wrote. */
+inline void autosaveTick (EngineWorld& world, int boundMs = 30000)
 {
     world.engine.timerCallback (juce::Engine::autosaveTimerID);
-    pumpUntil ([&world] { return ! world.engine.isBackupRunning(); }, 30000);
+    EXPECT_TRUE (pumpUntil ([&world] { return ! world.engine.isBackupRunning(); }, boundMs))
+        << "the tick's backup did not finish within " << boundMs << " ms; "
+        << (world.engine.textWriter.isBusy() ? "its writer is still busy" : "its text is still being made");
 }
 
 } // namespace lumivar::test

@@ -180,7 +180,7 @@ TEST (GenericAction, ATargetThatLoadsAfterTheActionIsFoundAndValueRestored)
     actions.clear();
     show.removeControllable (show.getControllableByName ("Level", true));
     ASSERT_TRUE (world.engine.loadDocumentNoCheck (f).wasOk());
-    pumpUntil ([&] { return ! world.engine.isLoadingFile.load(); });
+    ASSERT_TRUE (pumpUntil ([&] { return ! world.engine.isLoadingFile.load(); }));
 
     auto* level = dynamic_cast<FloatParameter*> (show.getControllableByName ("Level", true));
     ASSERT_NE (level, nullptr) << f.loadFileAsString().substring (0, 3000);

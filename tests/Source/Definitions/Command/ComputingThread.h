@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include "Definitions/Command/Command.h"
 #include "helpers/MessageLoop.h"
 #include <atomic>
@@ -28,7 +29,7 @@ public:
     /** Waits (generously) until at least n computations have ended. */
     void waitForComputations (int n)
     {
-        waitFor ([this, n] { return computations.load() >= n; }, 20000);
+        EXPECT_TRUE (waitFor ([this, n] { return computations.load() >= n; }, 20000)) << "the computing thread stalled before computation " << n;
     }
 
     /** At least one whole computation after the caller's last edit, then the end. */

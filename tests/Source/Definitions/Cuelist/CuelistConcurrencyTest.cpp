@@ -67,7 +67,7 @@ TEST (CuelistConcurrency, CuelistsDeletedWhileTheyGo)
     {
         auto* cl = makeCuelist();
         const int before = remote.pressesSoFar();
-        pumpUntil ([&] { return remote.pressesSoFar() >= before + 5; }, 20000);
+        EXPECT_TRUE (pumpUntil ([&] { return remote.pressesSoFar() >= before + 5; }, 20000)) << "the presses stopped, round " << i;
         if (i % 2 == 0)
             cl->userGo();
         pumpMessagesFor (5);

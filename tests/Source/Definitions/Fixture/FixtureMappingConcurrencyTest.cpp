@@ -61,12 +61,12 @@ TEST_F (FixtureMappingConcurrencyTest, MappingsAndInterfacesDeletedWhileTheEngin
         }
 
         const int before = offers;
-        waitFor ([&] { return offers > before + 50; }, 10000);
+        EXPECT_TRUE (waitFor ([&] { return offers > before + 50; }, 10000)) << "the offers stopped, round " << round;
 
         fixture->mappings.removeItem (fixture->mappings.items.getFirst(), false);
         interfaces->removeItem (midi, false);
         const int afterRemoval = offers;
-        waitFor ([&] { return offers > afterRemoval + 50; }, 10000);
+        EXPECT_TRUE (waitFor ([&] { return offers > afterRemoval + 50; }, 10000)) << "the offers stopped after the removal, round " << round;
         interfaces->removeItem (osc, false);
         if (round % 3 == 2)
             fixture->mappings.clear();

@@ -49,7 +49,7 @@ TEST_F (OSCInterfaceTest, MappingsAndActionsDeletedWhileMessagesArrive)
         }
 
         const int before = delivered;
-        waitFor ([&] { return delivered > before + 20; }, 10000);
+        EXPECT_TRUE (waitFor ([&] { return delivered > before + 20; }, 10000)) << "the receiver stopped, round " << round;
 
         auto* first = osc->mappingManager.items.getFirst();
         first->actionManager.removeItem (first->actionManager.items.getFirst(), false);
@@ -107,7 +107,8 @@ TEST_F (FakeMIDITest, MIDIFeedbackFromThreeThreadsWhileFeedbacksAreDeleted)
         }
 
         const int before = reports;
-        pumpUntil ([&] { return reports > before + 10; }, 10000);   // held-back sends run meanwhile
+        // Held-back sends run meanwhile.
+        EXPECT_TRUE (pumpUntil ([&] { return reports > before + 10; }, 10000)) << "the reports stopped, round " << round;
         midi.feedbackManager.removeItem (midi.feedbackManager.items.getFirst(), false);
         if (round % 3 == 2)
             midi.feedbackManager.clear();

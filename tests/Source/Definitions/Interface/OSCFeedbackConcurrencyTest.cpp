@@ -39,7 +39,7 @@ TEST_F (OSCInterfaceTest, FeedbackFromThreeThreadsWhileItemsAreDeleted)
         osc->outputManager->addItem (nullptr, var(), false)->remotePort->setValue (sink.port());
 
         const int before = reports;
-        waitFor ([&] { return reports > before + 10; }, 10000);
+        EXPECT_TRUE (waitFor ([&] { return reports > before + 10; }, 10000)) << "the reports stopped, round " << round;
 
         osc->feedbackManager.removeItem (osc->feedbackManager.items.getFirst(), false);
         osc->outputManager->removeItem (osc->outputManager->items.getLast(), false);

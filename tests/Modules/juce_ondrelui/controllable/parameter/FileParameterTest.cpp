@@ -236,8 +236,10 @@ TEST_F (FileParameterTest, WatchedFileSignalsEachModification)
     EXPECT_TRUE (watcher->isTimerRunning());
     EXPECT_TRUE ((bool) p.getAttribute ("autoReload"));
 
-    // Setting the path was not itself a change.
-    pumpMessagesFor (1200);
+    // Setting the path was not itself a change: a check, made here rather
+    // than waited for, finds none.
+    watcher->timerCallback();
+    ASSERT_TRUE (lumivar::test::drainMessages());
     EXPECT_EQ (recorder.values.size(), 0);
 
     for (int i = 1; i <= 2; ++i)
@@ -248,13 +250,16 @@ TEST_F (FileParameterTest, WatchedFileSignalsEachModification)
         EXPECT_EQ (p.lastModificationTime, (t0 + RelativeTime::seconds (10 * i)).toMilliseconds());
     }
 
-    pumpMessagesFor (1200);
+    // Each change is told once.
+    watcher->timerCallback();
+    ASSERT_TRUE (lumivar::test::drainMessages());
     EXPECT_EQ (recorder.values.size(), 2);
 
     p.setAutoReload (false);
     EXPECT_FALSE (watcher->isWatching (&p));
     ASSERT_TRUE (inside.setLastModificationTime (t0 + RelativeTime::seconds (100)));
-    pumpMessagesFor (1200);
+    watcher->timerCallback();
+    ASSERT_TRUE (lumivar::test::drainMessages());
     EXPECT_EQ (recorder.values.size(), 2);
 
     p.removeParameterListener (&recorder);

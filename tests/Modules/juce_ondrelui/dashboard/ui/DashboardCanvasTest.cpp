@@ -34,7 +34,7 @@ namespace
             item->viewUIPosition->setPoint (position.x, position.y);
             item->viewUISize->setPoint (size.x, size.y);
             manager().addItem (item, var(), false);
-            pumpUntil ([&] { return canvas->getUIForItem (item) != nullptr; });
+            EXPECT_TRUE (pumpUntil ([&] { return canvas->getUIForItem (item) != nullptr; })) << "the canvas made no view of " << name;
             selection.clearSelection();
             return item;
         }

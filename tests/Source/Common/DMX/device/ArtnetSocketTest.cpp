@@ -66,7 +66,10 @@ TEST_F (ArtnetReceive, ArtDmxReachesEveryReceivingDeviceWithThatAddress)
     ASSERT_GT (controller.sendTo (artnetPort, artDmx (0x81, 0x23, 512, { 10, 20, 30 })), 0);
 
     ASSERT_TRUE (pumpUntil ([&] { return a.numFrames() == 1 && b.numFrames() == 1; }, 3000));
-    juce::Thread::sleep (50);
+    // Datagrams are handled one after the other: once the next one has come,
+    // the first has been offered to every device.
+    ASSERT_GT (controller.sendTo (artnetPort, artDmx (0x81, 0x23, 512, { 11 })), 0);
+    ASSERT_TRUE (pumpUntil ([&] { return a.numFrames() == 2 && b.numFrames() == 2; }, 3000));
     EXPECT_EQ (a.frames[0][0], 10);
     EXPECT_EQ (a.frames[0][2], 30);
     EXPECT_EQ (a.counts[0], 512);
@@ -164,7 +167,9 @@ TEST_F (ArtnetReceive, TimeCodeGoesToEveryReceivingDeviceWhateverItsAddress)
     ASSERT_TRUE (pumpUntil ([&] { return a.numTimecodes() == 1 && b.numTimecodes() == 1; }, 3000));
     EXPECT_EQ (a.timecodes[0], 111694);
     EXPECT_EQ (b.timecodes[0], 111694);
-    juce::Thread::sleep (50);
+    // Once the next one has come, the first has been offered to every device.
+    controller.sendTo (artnetPort, artnetDatagram (0x9700, { 0, 14, 0, 0, 4, 3, 2, 1, 0 }, 19));
+    ASSERT_TRUE (pumpUntil ([&] { return a.numTimecodes() == 2 && b.numTimecodes() == 2; }, 3000));
     EXPECT_EQ (off.numTimecodes(), 0);
 
     for (auto [device, recorder] : { std::pair { devA.get(), &a }, { devB.get(), &b }, { devOff.get(), &off } })

@@ -47,7 +47,7 @@ namespace
         /** Delivers the queued manager and container events. */
         void settle()
         {
-            pumpUntil ([this] { return bar->itemViews.size() == gradient.items.size(); });
+            EXPECT_TRUE (pumpUntil ([this] { return bar->itemViews.size() == gradient.items.size(); })) << "the bar's views never matched its items";
             lumivar::test::pumpMessagesFor (20);
         }
 

@@ -216,7 +216,7 @@ TEST (PointWidgets, ComponentsAndPointStayInStepWithOneStepPerTypedValue)
 
     // Components take the point's range and limit as it does.
     ui.yParam.setValue (3.0);
-    pumpUntil ([&] { return f.point->y == 1.0f; });
+    EXPECT_TRUE (pumpUntil ([&] { return f.point->y == 1.0f; }));
     EXPECT_FLOAT_EQ (ui.yParam.floatValue(), 1.0f);
 
     triple.zParam.setValue (4.0);
@@ -317,7 +317,7 @@ TEST (TargetWidget, LabelAndPathButtonsShowTheTarget)
     ui.useCustomShowFullAddress = false;
     f.dimmer.removeControllable (f.intensity);
     f.intensity = nullptr;
-    pumpUntil ([&] { return ui.parentButtons.isEmpty(); });
+    EXPECT_TRUE (pumpUntil ([&] { return ui.parentButtons.isEmpty(); }));
     EXPECT_EQ (ui.label.getText(), "### /fixtures/dimmer/intensity");
     EXPECT_TRUE (ui.label.isVisible());
 }
