@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+#include <juce_ondrelui/controllable/parameter/ui/FloatStepperUI.h>
+#include <juce_ondrelui/controllable/parameter/ui/PointSlidersUI.h>
+#include "Source/Definitions/Fixture/FixtureFixtures.h"
+#include "Source/UI/FrameworkCommands.h"
+#include "Modules/juce_ondrelui/inspectable/WindowInput.h"
+#include "helpers/WidgetCleanup.h"
+#include "helpers/XPointer.h"
+#include <optional>
+
+using namespace juce;
+using namespace lumivar::test;
+
+// Edits made in the Inspector with the X pointer, each one undo step that
+// Ctrl+Z, typed on the keyboard, takes back.
+namespace
+{
+    /** An Inspector in a window under Xvfb, following its own selection, with
+        the framework's commands on its keys. What it shows lives in the
+        engine's managers, which outlive the window. */
+    struct UndoStepsWorld : public FixtureWorld
+    {
+        UndoStepsWorld()
+        {
+            UndoMaster::getInstance()->clearUndoHistory();
+            window.addAndMakeVisible (inspector);
+            inspector.setBounds (window.getLocalBounds());
+            window.addKeyListener (commands.manager.getKeyMappings());
+        }
+
+        ~UndoStepsWorld()
+        {
+            selection.clearSelection (false);
+            inspector.clear();
+            window.removeKeyListener (commands.manager.getKeyMappings());
+            drainMessages();
+        }
+
+        /** The first C shown in the Inspector for which `is` holds, or null. */
+        template <class C>
+        C* shown (const std::function<bool (C&)>& is)
+        {
+            std::function<C* (Component&)> walk = [&] (Component& c) -> C*
+            {
+                if (auto* t = dynamic_cast<C*> (&c); t != nullptr && is (*t) && t->isShowing() && t->getWidth() > 0)
+                    return t;
+                for (auto* child : c.getChildren())
+                    if (auto* found = walk (*child))
+                        return found;
+                return nullptr;
+            };
+            return walk (inspector);
+        }
+
+        /** Shows i alone and waits until its editor shows the C for which `is` holds. */
+        template <class C>
+        C* inspectUntilShown (Inspectable& i, const std::function<bool (C&)>& is)
+        {
+            selection.selectInspectable (&i);
+            C* found = nullptr;
+            pumpUntil ([&] { return (found = shown<C> (is)) != nullptr; }, 10000);
+            drainMessages();
+            return found;
+        }
+
+        /** Where a press at c's centre lands on c itself (or inside it); none when it would land elsewhere. */
+        std::optional<Point<int>> centreOf (Component& c)
+        {
+            if (! c.isShowing())
+                return {};
+            const auto centre = c.getLocalBounds().getCentre();
+            auto* hit = window.getComponentAt (window.getLocalPoint (&c, centre));
+            if (hit != &c && ! c.isParentOf (hit))
+                return {};
+            return c.localPointToGlobal (centre);
+        }
+
+        /** A click of the X pointer at p, once the window sees the pointer over c there. */
+        bool clickAt (Point<int> p, Component& c)
+        {
+            if (! movePointerUntilSeen (p, c))
+                return false;
+            runTool ({ "xdotool", "click", "1" });
+            return true;
+        }
+
+        /** Our window has the X keyboard focus: keys reach it, and an editor
+            opened in it keeps its focus. Asked once X shows the window: the
+            window manager maps it after the program did. */
+        bool focusWindow()
+        {
+            auto* peer = window.getPeer();
+            const String id ((pointer_sized_int) peer->getNativeHandle());
+            if (! pumpUntil ([&] { return isViewable (id); }, 10000))
+                return false;
+            runTool ({ "xdotool", "windowfocus", "--sync", id });
+            return pumpUntil ([peer] { return peer->isFocused(); });
+        }
+
+        /** Opens the box's text by a click and types into it, leaving it open. */
+        bool typeInto (Label& box, const String& text)
+        {
+            const auto at = centreOf (box);
+            if (! at || ! clickAt (*at, box))
+                return false;
+            TextEditor* typing = nullptr;
+            if (! pumpUntil ([&] { return (typing = box.getCurrentTextEditor()) != nullptr && typing->hasKeyboardFocus (false); }))
+                return false;
+            typing->selectAll();
+            typing->insertTextAtCaret (text);
+            return drainMessages() && box.getCurrentTextEditor() == typing;
+        }
+
+        static int undoSteps()              { return UndoMaster::getInstance()->getUndoDescriptions().size(); }
+        static bool pointerReleased()       { return ! Desktop::getInstance().getMainMouseSource().isDragging(); }
+
+        /** Edit > Undo as the menu shows it. */
+        ApplicationCommandInfo undoItem()
+        {
+            ApplicationCommandInfo info (OndrelMainComponentCommands::undo);
+            commands.getCommandInfo (info.commandID, info);
+            return info;
+        }
+
+        /** Ctrl+Z from the keyboard; false when the undo history did not shrink. */
+        bool undoByKey()
+        {
+            const int before = undoSteps();
+            runTool ({ "xdotool", "key", "--clearmodifiers", "ctrl+z" });
+            return pumpUntil ([&] { return undoSteps() < before; }, 10000);
+        }
+
+        WidgetCleanup cleanup;
+        FrameworkCommands commands;
+        InspectableSelectionManager selection { true };
+        TestWindow window { 700, 600 };
+        Inspector inspector { &selection };
+    };
+
+    /** The text box of a number box. */
+    Label* valueBoxOf (ParameterUI* ui)
+    {
+        auto* stepper = dynamic_cast<FloatStepperUI*> (ui);
+        return stepper != nullptr ? findChild<Label> (stepper->slider.get()) : nullptr;
+    }
+
+    var undoStepsPoint (std::initializer_list<double> components)
+    {
+        Array<var> v;
+        for (auto c : components)
+            v.add (c);
+        return v;
+    }
+}
+
+// A component of a point typed into its box and committed by a press on
+// another component's box: the press commits the text before it reaches the
+// row, and the commit is one undo step of the point, which Ctrl+Z takes back
+// rather than the edit before it.
+TEST (InspectorUndoStepsWindow, APointComponentTypedThenAPressOnAnotherOfItsBoxesIsOneUndoStep)
+{
+    struct Shown
+    {
+        Inspectable* object;
+        Parameter* point;
+        Parameter* earlier;     // edited just before, undoably
+        var earlierValue;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<Shown (UndoStepsWorld&)> make;
+        int typedInto;
+        int pressedOn;
+        var expected;
+    };
+
+    auto channel = [] (UndoStepsWorld& w)
+    {
+        auto* c = w.addChannel (w.addType ("Moving head"), "8bits", "Pan");
+        return Shown { c, c->physicalRange, c->invertOutput, true };
+    };
+    auto fixture = [] (UndoStepsWorld& w)
+    {
+        auto* f = w.addFixture();
+        return Shown { f, f->position, f->rotation, undoStepsPoint ({ 0, 90, 0 }) };
+    };
+
+    const Case cases[] = {
+        { "a fixture type channel's \"Physical range\", X typed, then a press on its Y box", channel, 0, 1, undoStepsPoint ({ 3, 0 }) },
+        { "a fixture type channel's \"Physical range\", Y typed, then a press on its X box", channel, 1, 0, undoStepsPoint ({ 0, 3 }) },
+        { "a fixture's \"Position\", Y typed, then a press on its Z box", fixture, 1, 2, undoStepsPoint ({ 0, 3, 0 }) },
+    };
+
+    // One world: what its engine and its clean-up delete stays deleted for the rest of the test.
+    UndoStepsWorld w;
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        UndoMaster::getInstance()->clearUndoHistory();
+        ASSERT_TRUE (w.focusWindow());
+        const auto shown = c.make (w);
+        auto* point = shown.point;
+        auto* row = w.inspectUntilShown<PointSlidersUI> (*shown.object, [point] (PointSlidersUI& r) { return r.parameter.get() == point; });
+        ASSERT_NE (row, nullptr);
+        const var before = point->getValue();
+
+        shown.earlier->setUndoableValueOnSelection (shown.earlier->getValue(), shown.earlierValue);
+        const int steps = w.undoSteps();
+
+        auto* box = valueBoxOf (row->componentUIs[c.typedInto]);
+        ASSERT_NE (box, nullptr);
+        ASSERT_TRUE (w.typeInto (*box, "3"));
+        ASSERT_TRUE (point->valuesAreEqual (point->getValue(), before));
+
+        auto* pressed = valueBoxOf (row->componentUIs[c.pressedOn]);
+        ASSERT_NE (pressed, nullptr);
+        const auto at = w.centreOf (*pressed);
+        ASSERT_TRUE (at.has_value());
+        ASSERT_TRUE (w.clickAt (*at, *pressed));
+        // The press commits the text, the release comes after it.
+        ASSERT_TRUE (pumpUntil ([&] { return point->valuesAreEqual (point->getValue(), c.expected) && UndoStepsWorld::pointerReleased(); }, 10000))
+            << point->stringValue();
+        ASSERT_TRUE (drainMessages());
+
+        EXPECT_EQ (w.undoSteps(), steps + 1);
+        const auto item = w.undoItem();
+        EXPECT_EQ (item.flags & ApplicationCommandInfo::isDisabled, 0);
+        EXPECT_TRUE (item.shortName.contains (point->niceName)) << item.shortName;
+
+        ASSERT_TRUE (w.focusWindow());
+        ASSERT_TRUE (w.undoByKey());
+        ASSERT_TRUE (drainMessages());
+        EXPECT_TRUE (point->valuesAreEqual (point->getValue(), before)) << point->stringValue();
+        EXPECT_TRUE (shown.earlier->valuesAreEqual (shown.earlier->getValue(), shown.earlierValue)) << shown.earlier->stringValue();
+        EXPECT_FALSE (point->editStartValueStored);
+    }
+}
