@@ -3,6 +3,7 @@
 #include <juce_ondrelui/controllable/parameter/ui/PointSlidersUI.h>
 #include "Source/Definitions/Fixture/FixtureFixtures.h"
 #include "Source/UI/FrameworkCommands.h"
+#include "Definitions/Group/GroupManager.h"
 #include "Modules/juce_ondrelui/inspectable/WindowInput.h"
 #include "helpers/WidgetCleanup.h"
 #include "helpers/XPointer.h"
@@ -34,6 +35,7 @@ namespace
             inspector.clear();
             window.removeKeyListener (commands.manager.getKeyMappings());
             drainMessages();
+            GroupManager::getInstance()->clear();
         }
 
         /** The first C shown in the Inspector for which `is` holds, or null. */
@@ -128,6 +130,13 @@ namespace
             const int before = undoSteps();
             runTool ({ "xdotool", "key", "--clearmodifiers", "ctrl+z" });
             return pumpUntil ([&] { return undoSteps() < before; }, 10000);
+        }
+
+        Group* group (int id)
+        {
+            auto* g = GroupManager::getInstance()->addItem (nullptr, var(), false);
+            g->id->setValue (id);
+            return g;
         }
 
         WidgetCleanup cleanup;
@@ -236,4 +245,70 @@ TEST (InspectorUndoStepsWindow, APointComponentTypedThenAPressOnAnotherOfItsBoxe
         EXPECT_TRUE (shown.earlier->valuesAreEqual (shown.earlier->getValue(), shown.earlierValue)) << shown.earlier->stringValue();
         EXPECT_FALSE (point->editStartValueStored);
     }
+}
+
+// A drag on a group's "ID" number box in the Groups' editor: its first step
+// moves the group in the list, which builds the editor's rows again while the
+// drag goes on. The drag is one undo step all the same, and leaves no start
+// of its own for the next undoable set of the ID.
+TEST (InspectorUndoStepsWindow, ADragWhoseFirstStepRebuildsTheEditorIsOneUndoStep)
+{
+    UndoStepsWorld w;
+    auto* first = w.group (1);
+    w.group (3);
+    auto* groups = GroupManager::getInstance();
+    auto* id = first->id;
+    auto isFirstsId = [id] (FloatStepperUI& s) { return s.parameter.get() == id; };
+    auto* stepper = w.inspectUntilShown<FloatStepperUI> (*groups, isFirstsId);
+    ASSERT_NE (stepper, nullptr);
+
+    Button* plus = nullptr;
+    for (auto* child : stepper->slider->getChildren())
+        if (auto* b = dynamic_cast<Button*> (child); b != nullptr && b->getButtonText() == "+")
+            plus = b;
+    ASSERT_NE (plus, nullptr);
+    const auto from = w.centreOf (*plus);
+    ASSERT_TRUE (from.has_value());
+    const int steps = w.undoSteps();
+    const Component::SafePointer<FloatStepperUI> pressed (stepper);
+
+    // Each move is known to have been handled once the window has told of its drag.
+    struct DragsSeen : public MouseListener
+    {
+        DragsSeen()                                 { Desktop::getInstance().addGlobalMouseListener (this); }
+        ~DragsSeen() override                       { Desktop::getInstance().removeGlobalMouseListener (this); }
+        void mouseDrag (const MouseEvent&) override { ++count; }
+        int count = 0;
+    } drags;
+    // A failed step leaves no button held for the tests after it.
+    struct ButtonReleasedAtEnd
+    {
+        ~ButtonReleasedAtEnd()      { if (! UndoStepsWorld::pointerReleased()) runTool ({ "xdotool", "mouseup", "1" }); }
+    } releasedAtEnd;
+
+    ASSERT_TRUE (movePointerUntilSeen (*from, *plus));
+    runTool ({ "xdotool", "mousedown", "1" });
+    ASSERT_TRUE (pumpUntil ([] { return ! UndoStepsWorld::pointerReleased(); }));
+    for (int step = 1; step <= 12 && id->intValue() == 1; ++step)
+    {
+        const int seen = drags.count;
+        movePointer (*from + Point<int> (10 * step, 0));
+        ASSERT_TRUE (pumpUntil ([&] { return drags.count > seen; })) << step;
+    }
+    // Still pressed: the drag's first step rebuilt the editor under it.
+    ASSERT_GT (id->intValue(), 1);
+    ASSERT_EQ (pressed.getComponent(), nullptr);
+    runTool ({ "xdotool", "mouseup", "1" });
+    ASSERT_TRUE (pumpUntil ([&] { return UndoStepsWorld::pointerReleased() && w.shown<FloatStepperUI> (isFirstsId) != nullptr; }, 10000));
+    ASSERT_TRUE (drainMessages());
+
+    EXPECT_EQ (w.undoSteps(), steps + 1);
+    // The deleted box's widget let go of where the drag started: nothing is
+    // left for the next undoable set to take as its own start.
+    EXPECT_FALSE (id->editStartValueStored);
+    EXPECT_TRUE (id->getEditStartValue().isVoid());
+
+    ASSERT_TRUE (UndoMaster::getInstance()->undo());
+    EXPECT_EQ (id->intValue(), 1);
+    EXPECT_TRUE (drainMessages());
 }
