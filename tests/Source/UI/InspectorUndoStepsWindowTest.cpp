@@ -312,3 +312,45 @@ TEST (InspectorUndoStepsWindow, ADragWhoseFirstStepRebuildsTheEditorIsOneUndoSte
     EXPECT_EQ (id->intValue(), 1);
     EXPECT_TRUE (drainMessages());
 }
+
+// A click on the "+" of a point component's box: the box steps its private
+// component at the release, and the point's row records the step. One Ctrl+Z
+// takes it back, and the next one the edit before it.
+TEST (InspectorUndoStepsWindow, APointComponentsStepIsOneUndoStep)
+{
+    UndoStepsWorld w;
+    ASSERT_TRUE (w.focusWindow());
+    auto* channel = w.addChannel (w.addType ("Moving head"), "8bits", "Pan");
+    auto* point = channel->physicalRange;
+    auto* row = w.inspectUntilShown<PointSlidersUI> (*channel, [point] (PointSlidersUI& r) { return r.parameter.get() == point; });
+    ASSERT_NE (row, nullptr);
+    const var before = point->getValue();
+    channel->invertOutput->setUndoableValueOnSelection (false, true);
+    const int steps = w.undoSteps();
+
+    auto* stepper = dynamic_cast<FloatStepperUI*> (row->componentUIs[0]);
+    ASSERT_NE (stepper, nullptr);
+    Button* plus = nullptr;
+    for (auto* child : stepper->slider->getChildren())
+        if (auto* b = dynamic_cast<Button*> (child); b != nullptr && b->getButtonText() == "+")
+            plus = b;
+    ASSERT_NE (plus, nullptr);
+    const auto at = w.centreOf (*plus);
+    ASSERT_TRUE (at.has_value());
+    ASSERT_TRUE (w.clickAt (*at, *plus));
+    ASSERT_TRUE (pumpUntil ([&] { return ! point->valuesAreEqual (point->getValue(), before) && UndoStepsWorld::pointerReleased(); }, 10000))
+        << point->stringValue();
+    ASSERT_TRUE (drainMessages());
+    EXPECT_EQ (w.undoSteps(), steps + 1) << UndoMaster::getInstance()->getUndoDescriptions().joinIntoString (" | ");
+
+    ASSERT_TRUE (w.focusWindow());
+    ASSERT_TRUE (w.undoByKey());
+    ASSERT_TRUE (drainMessages());
+    EXPECT_TRUE (point->valuesAreEqual (point->getValue(), before)) << point->stringValue();
+    EXPECT_TRUE (channel->invertOutput->boolValue());
+
+    ASSERT_TRUE (w.undoByKey());
+    ASSERT_TRUE (drainMessages());
+    EXPECT_FALSE (channel->invertOutput->boolValue());
+    EXPECT_TRUE (point->valuesAreEqual (point->getValue(), before)) << point->stringValue();
+}

@@ -196,6 +196,10 @@ void FloatStepperUI::sliderDragStarted (Slider*)
 void FloatStepperUI::sliderDragEnded (Slider*)
 {
     dragUnderWay = false;
+    // A component of a bigger value: the widget that owns it records the step.
+    if (! setUndoableValueOnMouseUp)
+        return;
+
     const float from = valueAtDragStart;
     changeFromSlider ([from] (Parameter& p) { p.setUndoableValueOnSelection (from, p.floatValue()); });
 }

@@ -188,9 +188,12 @@ void PointSlidersUI::newMessage (const Parameter::ParameterEvent& e)
 
 bool PointSlidersUI::isPartOfThePress() const
 {
-    // A press elsewhere in the row first commits the text typed in a box, before
-    // the press reaches the row: that commit is a step of its own.
-    return mouseDownValue.isArray() && isMouseButtonDown (true);
+    // From the press reaching the row to its release reaching it. A press
+    // elsewhere in the row first commits the text typed in a box, before the
+    // press reaches the row: that commit is a step of its own. A box's "+"
+    // steps it at the release, which reaches the box before the row, with
+    // the button already up.
+    return mouseDownValue.isArray();
 }
 
 void PointSlidersUI::mouseDownInternal (const MouseEvent&)
