@@ -52,6 +52,9 @@ FloatStepperUI::~FloatStepperUI()
     slider->removeListener (this);
     slider->onValueTyped = nullptr;
 
+    if (dragUnderWay)
+        finishDragCutShort();
+
     if (changesFromSlider > 0)
     {
         // Deleted by a value the slider set: its code goes on after the
@@ -184,6 +187,7 @@ void FloatStepperUI::sliderDragStarted (Slider*)
 {
     if (auto* p = parameter.get())
     {
+        dragUnderWay = true;
         valueAtDragStart = p->floatValue();
         p->storeEditStartValueOnSelection();
     }
@@ -191,8 +195,30 @@ void FloatStepperUI::sliderDragStarted (Slider*)
 
 void FloatStepperUI::sliderDragEnded (Slider*)
 {
+    dragUnderWay = false;
+    // A component of a bigger value: the widget that owns it records the step.
+    if (! setUndoableValueOnMouseUp)
+        return;
+
     const float from = valueAtDragStart;
     changeFromSlider ([from] (Parameter& p) { p.setUndoableValueOnSelection (from, p.floatValue()); });
+}
+
+void FloatStepperUI::finishDragCutShort()
+{
+    // The editor is built again under a drag (its own step did it, or another
+    // change): the slider's end of the drag will reach no one, so the step is
+    // recorded here, while the selection still holds where the drag started.
+    // Nothing is recorded inside an undo that rebuilds the editor, nor for a
+    // parameter on its way out; a component of a bigger value leaves its
+    // step to the widget that owns it.
+    dragUnderWay = false;
+    auto* p = parameter.get();
+    auto* undo = UndoMaster::getInstanceWithoutCreating();
+    if (p == nullptr || p->isBeingDestroyed || ! setUndoableValueOnMouseUp || (undo != nullptr && undo->isPerformingUndoRedo()))
+        return;
+
+    p->setUndoableValueOnSelection (valueAtDragStart, p->floatValue());
 }
 
 } // namespace juce

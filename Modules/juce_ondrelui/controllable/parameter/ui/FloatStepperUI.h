@@ -4,8 +4,9 @@ namespace juce
 {
 
 /** The number box of a number parameter. A typed value and a finished drag
-    of its buttons record one undo step each on the selection; changes of the
-    parameter reach the box on the next UI-timer tick. */
+    of its buttons record one undo step each on the selection, also a drag
+    whose step builds the box's editor again; changes of the parameter reach
+    the box on the next UI-timer tick. */
 class FloatStepperUI : public ParameterUI,
                        public Slider::Listener
 {
@@ -42,9 +43,15 @@ private:
         a press of its buttons), which goes on after the change returns. */
     void changeFromSlider (const std::function<void (Parameter&)>& change);
 
+    /** Records the step of a drag whose end this widget will not hear, as
+        it is deleted before the release. */
+    void finishDragCutShort();
+
     /** Changes under way from inside the slider: a change that deletes this
         widget leaves the slider to finish them, deleted afterwards. */
     int changesFromSlider = 0;
+    /** Between the slider's drag start and end. */
+    bool dragUnderWay = false;
 
     JUCE_DECLARE_NON_COPYABLE (FloatStepperUI)
 };

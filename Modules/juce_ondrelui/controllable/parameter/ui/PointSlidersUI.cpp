@@ -180,10 +180,20 @@ void PointSlidersUI::newMessage (const Parameter::ParameterEvent& e)
 
     const var newValue = componentsValue();
     auto* undo = UndoMaster::getInstanceWithoutCreating();
-    if (isMouseButtonDown (true) || (undo != nullptr && undo->isPerformingAction()))
+    if (isPartOfThePress() || (undo != nullptr && undo->isPerformingAction()))
         point->setValueOnSelection (newValue);
     else
         point->setUndoableValueOnSelection (point->getValue(), newValue);
+}
+
+bool PointSlidersUI::isPartOfThePress() const
+{
+    // From the press reaching the row to its release reaching it. A press
+    // elsewhere in the row first commits the text typed in a box, before the
+    // press reaches the row: that commit is a step of its own. A box's "+"
+    // steps it at the release, which reaches the box before the row, with
+    // the button already up.
+    return mouseDownValue.isArray();
 }
 
 void PointSlidersUI::mouseDownInternal (const MouseEvent&)
@@ -194,19 +204,24 @@ void PointSlidersUI::mouseDownInternal (const MouseEvent&)
 
 void PointSlidersUI::mouseUpInternal (const MouseEvent&)
 {
+    // Taken first: the step may build the editor holding this row again.
+    const var from = std::exchange (mouseDownValue, var());
     auto* point = parameter.get();
-    if (point == nullptr || ! setUndoableValueOnMouseUp || ! mouseDownValue.isArray())
+    if (point == nullptr || ! setUndoableValueOnMouseUp || ! from.isArray())
         return;
 
-    if (componentsEqual (mouseDownValue))
+    if (componentsEqual (from))
         point->resetLastValueOnSelection();
     else
-        point->setUndoableValueOnSelection (mouseDownValue, componentsValue());
+        point->setUndoableValueOnSelection (from, componentsValue());
 }
 
 void PointSlidersUI::refreshStateInternal()
 {
     const bool editable = canBeEdited (true);
+    // A press's release does not reach a row that cannot be edited.
+    if (! editable)
+        mouseDownValue = var();
     for (auto* c : componentParams)
         if (c->feedbackOnly == editable)
             c->setFeedbackOnly (! editable);

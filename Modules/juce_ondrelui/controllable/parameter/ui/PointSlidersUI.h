@@ -6,7 +6,8 @@ namespace juce
 /** The row of a multi-component point: its name, then one ordinary number
     widget per component, each over a private float parameter kept in step
     with the point both ways. A press and release on the row or a component
-    records one undoable step; a value typed into a component records one too. */
+    records one undoable step; a value typed into a component records one too,
+    also when a press on another of its components commits it. */
 class PointSlidersUI : public ParameterUI
 {
 public:
@@ -16,6 +17,7 @@ public:
     /** The components ("X", "Y", "Z"); they belong to no container and are never saved. */
     OwnedArray<FloatParameter> componentParams;
     OwnedArray<ParameterUI> componentUIs;
+    /** The point's value when a press reached the row; void from its release on. */
     var mouseDownValue;
     bool isUpdatingFromPoint = false;
 
@@ -51,6 +53,9 @@ protected:
 private:
     void writeComponentsFromPoint();
     bool componentsEqual (const var& v) const;
+    /** Whether a change of a component belongs to the press on the row under
+        way, which records it at its release. */
+    bool isPartOfThePress() const;
 
     JUCE_DECLARE_NON_COPYABLE (PointSlidersUI)
 };
