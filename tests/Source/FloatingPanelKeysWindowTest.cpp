@@ -11,6 +11,7 @@
 #include "helpers/TestPaths.h"
 #include "helpers/WebSocketTestClient.h"
 #include "helpers/X11Tools.h"
+#include "ExampleShowLayer.h"
 
 using namespace lumivar::test;
 
@@ -21,23 +22,7 @@ using namespace lumivar::test;
 // Named: the window tests share one unit.
 namespace floatingPanelKeysWindow
 {
-    constexpr const char* layerAddress = "/cuelist/1_NewCuelist/layer";
-
-    /** The layer of the show's cuelist as the file holds it (1, the default, is not written). */
-    int savedLayer (const juce::File& show)
-    {
-        const auto parameters = juce::JSON::parse (show.loadFileAsString())["cuelist"]["items"][0]["parameters"];
-        if (auto* list = parameters.getArray())
-            for (auto& p : *list)
-                if (p["controlAddress"].toString() == "/layer")
-                    return (int) p["value"];
-        return 1;
-    }
-
-    void pressKeys (const juce::String& combo)
-    {
-        runTool ({ "xdotool", "key", "--clearmodifiers", combo });
-    }
+    constexpr const char* layerAddress = exampleLayerAddress;
 
     /** The last session's layout: the Inspector in the main window, the panel
         floating over it at a place of its own. */
@@ -172,7 +157,7 @@ TEST (FloatingPanelKeysWindow, UndoSaveAndQuitWorkInEachFloatingPanel)
             << "layer " << console.layerNow() << "\n" << console.app.getOutput();
 
         ASSERT_TRUE (console.saveFromTheKeyboard()) << console.app.getOutput();
-        EXPECT_EQ (savedLayer (console.show), 37);
+        EXPECT_EQ (exampleLayerIn (console.show), 37);
 
         // Saved: nothing to ask.
         EXPECT_EQ (console.quitFromTheKeyboard(), 0) << console.app.getOutput();
@@ -232,7 +217,7 @@ TEST (FloatingPanelKeysWindow, ATextTypedInAFloatingPanelKeepsItsKeys)
     // The save comes after the keys before it: the file shows what they did.
     ASSERT_TRUE (console.saveFromTheKeyboard()) << console.app.getOutput();
     EXPECT_EQ (interfaceName(), name);
-    EXPECT_EQ (savedLayer (console.show), 37);
+    EXPECT_EQ (exampleLayerIn (console.show), 37);
 
     // A change the save did not write: Ctrl+Q asks, and "Discard changes" quits.
     ASSERT_TRUE (oscSend (console.port, { layerAddress, "i", "40" }));
@@ -245,5 +230,5 @@ TEST (FloatingPanelKeysWindow, ATextTypedInAFloatingPanelKeepsItsKeys)
         code = console.app.waitForExit (10000);
     }
     EXPECT_EQ (code, 0) << console.app.getOutput();
-    EXPECT_EQ (savedLayer (console.show), 37);
+    EXPECT_EQ (exampleLayerIn (console.show), 37);
 }

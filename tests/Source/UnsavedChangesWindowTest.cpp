@@ -12,6 +12,7 @@
 #include "helpers/WebSocketTestClient.h"
 #include "helpers/WindowClose.h"
 #include "helpers/X11Tools.h"
+#include "ExampleShowLayer.h"
 
 using namespace lumivar::test;
 
@@ -22,23 +23,7 @@ using namespace lumivar::test;
 // Named: the window tests share one unit.
 namespace unsavedChangesWindow
 {
-    constexpr const char* layerAddress = "/cuelist/1_NewCuelist/layer";
-
-    /** The layer of the show's cuelist as the file holds it (1, the default, is not written). */
-    int layerIn (const juce::File& show)
-    {
-        const auto parameters = juce::JSON::parse (show.loadFileAsString())["cuelist"]["items"][0]["parameters"];
-        if (auto* list = parameters.getArray())
-            for (auto& p : *list)
-                if (p["controlAddress"].toString() == "/layer")
-                    return (int) p["value"];
-        return 1;
-    }
-
-    void pressKeys (const juce::String& combo)
-    {
-        runTool ({ "xdotool", "key", "--clearmodifiers", combo });
-    }
+    constexpr const char* layerAddress = exampleLayerAddress;
 
     /** A run of the real program on a copy of the example show, its remote
         control on; reopened on the same show and home as often as a test asks. */
@@ -211,7 +196,7 @@ TEST (UnsavedChangesWindow, AnOscSetAsksAtTheCloseButtonAtNewAndAtCtrlQ)
     ASSERT_TRUE (console.ask ([] { pressKeys ("ctrl+q"); })) << console.app.getOutput();
     ASSERT_TRUE (console.answer ("d"));
     EXPECT_EQ (console.app.waitForExit (20000), 0) << console.app.getOutput();
-    EXPECT_EQ (layerIn (console.show), 1);
+    EXPECT_EQ (exampleLayerIn (console.show), 1);
     EXPECT_FALSE (console.backup.existsAsFile());
 }
 
@@ -240,7 +225,7 @@ TEST (UnsavedChangesWindow, ASignalWithAChangeAsksAndTheRunGoesOnUntilAnswered)
     ASSERT_TRUE (console.answer ("d"));
     EXPECT_EQ (console.app.waitForExit (20000), 0) << console.app.getOutput();
     EXPECT_FALSE (console.app.exitedFromSignal());
-    EXPECT_EQ (layerIn (console.show), 1);
+    EXPECT_EQ (exampleLayerIn (console.show), 1);
 }
 
 // An undo after a save changes what a save writes: the title and the question know it.
@@ -256,7 +241,7 @@ TEST (UnsavedChangesWindow, AnUndoAfterASaveMarksTheTitleAndOpenAsksToSaveIt)
     }
     pressKeys ("ctrl+s");
     ASSERT_TRUE (console.waitForTitle (false)) << console.title() << "\n" << console.app.getOutput();
-    ASSERT_EQ (layerIn (console.show), 37);
+    ASSERT_EQ (exampleLayerIn (console.show), 37);
 
     pressKeys ("ctrl+z");
     ASSERT_TRUE (pumpUntil ([&] { return console.layerNow() == 1; }, 20000)) << console.app.getOutput();
@@ -266,7 +251,7 @@ TEST (UnsavedChangesWindow, AnUndoAfterASaveMarksTheTitleAndOpenAsksToSaveIt)
     const int loadsBefore = console.loads();
     ASSERT_TRUE (console.ask ([] { pressKeys ("ctrl+shift+o"); })) << console.app.getOutput();
     ASSERT_TRUE (console.answer ("s"));
-    EXPECT_TRUE (pumpUntil ([&] { return layerIn (console.show) == 1; }, 20000));
+    EXPECT_TRUE (pumpUntil ([&] { return exampleLayerIn (console.show) == 1; }, 20000));
     ASSERT_TRUE (pumpUntil ([&] { return console.loads() > loadsBefore; }, 20000)) << console.app.getOutput();
     EXPECT_EQ (console.layerNow(), 1);
     ASSERT_TRUE (console.waitForTitle (false)) << console.title();
@@ -360,7 +345,7 @@ TEST (UnsavedChangesWindow, AfterASaveTheTickBacksUpNothingAndTheNextOpeningAsks
     ASSERT_TRUE (console.waitForTitle (true)) << console.title() << "\n" << console.app.getOutput();
     ASSERT_TRUE (console.app.waitForOutputAfter (changed, "Saved backup to", 150000)) << console.app.getOutput();
     ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
-    ASSERT_EQ (layerIn (console.show), 37);
+    ASSERT_EQ (exampleLayerIn (console.show), 37);
 
     // The first tick after the save finds nothing to back up and says so.
     const int saved = console.app.outputMark();
@@ -390,7 +375,7 @@ TEST (UnsavedChangesWindow, AChangeAfterASaveIsBackedUpAndAskedForAfterAKill)
 
     ASSERT_TRUE (setLayerUndoable (console, 37)) << console.app.getOutput();
     ASSERT_TRUE (saveFromTheKeyboard (console)) << console.title() << "\n" << console.app.getOutput();
-    ASSERT_EQ (layerIn (console.show), 37);
+    ASSERT_EQ (exampleLayerIn (console.show), 37);
     // Only the backup of what follows the save counts.
     const int saved = console.app.outputMark();
     ASSERT_TRUE (oscSend (console.port, { layerAddress, "i", "5" }));
@@ -400,7 +385,7 @@ TEST (UnsavedChangesWindow, AChangeAfterASaveIsBackedUpAndAskedForAfterAKill)
 
     ASSERT_TRUE (console.app.sendSignal (SIGKILL));
     console.app.waitForExit (20000);
-    ASSERT_EQ (layerIn (console.show), 37);
+    ASSERT_EQ (exampleLayerIn (console.show), 37);
 
     ASSERT_TRUE (console.reopen (false)) << console.current().getOutput();
     ASSERT_TRUE (pumpUntil ([&] { return console.restoreQuestionShown(); }, 30000)) << console.windowNames() << "\n" << console.current().getOutput();
@@ -414,7 +399,7 @@ TEST (UnsavedChangesWindow, AChangeAfterASaveIsBackedUpAndAskedForAfterAKill)
     ASSERT_TRUE (console.current().waitForOutput ("Session loaded", 30000)) << console.current().getOutput();
     ASSERT_TRUE (console.current().waitForOutput ("Server started on port " + juce::String (console.port), 20000));
     EXPECT_EQ (console.layerNow(), 5);
-    EXPECT_EQ (layerIn (console.show), 5);
+    EXPECT_EQ (exampleLayerIn (console.show), 5);
 }
 
 namespace unsavedChangesWindow

@@ -23,6 +23,13 @@ inline juce::String runTool (const juce::StringArray& args, int timeoutMs = 1000
     return out.trim();
 }
 
+/** Keys as the keyboard gives them (XTEST), to the window that has the focus:
+    "ctrl+s", or several apart ("a b c"), which X delivers as one batch. */
+inline void pressKeys (const juce::String& combo)
+{
+    runTool ({ "xdotool", "key", "--clearmodifiers", combo });
+}
+
 /** The window ids in what xdotool search printed: other tests' windows may
     vanish while it walks the tree, and it says so between the ids. */
 inline juce::StringArray windowIdsIn (const juce::String& searchOutput)

@@ -153,6 +153,15 @@ namespace
         return stepper != nullptr ? findChild<Label> (stepper->slider.get()) : nullptr;
     }
 
+    /** The "+" of a number box, null when it has none. */
+    Button* plusOf (FloatStepperUI& stepper)
+    {
+        for (auto* child : stepper.slider->getChildren())
+            if (auto* b = dynamic_cast<Button*> (child); b != nullptr && b->getButtonText() == "+")
+                return b;
+        return nullptr;
+    }
+
     var undoStepsPoint (std::initializer_list<double> components)
     {
         Array<var> v;
@@ -262,10 +271,7 @@ TEST (InspectorUndoStepsWindow, ADragWhoseFirstStepRebuildsTheEditorIsOneUndoSte
     auto* stepper = w.inspectUntilShown<FloatStepperUI> (*groups, isFirstsId);
     ASSERT_NE (stepper, nullptr);
 
-    Button* plus = nullptr;
-    for (auto* child : stepper->slider->getChildren())
-        if (auto* b = dynamic_cast<Button*> (child); b != nullptr && b->getButtonText() == "+")
-            plus = b;
+    Button* plus = plusOf (*stepper);
     ASSERT_NE (plus, nullptr);
     const auto from = w.centreOf (*plus);
     ASSERT_TRUE (from.has_value());
@@ -330,10 +336,7 @@ TEST (InspectorUndoStepsWindow, APointComponentsStepIsOneUndoStep)
 
     auto* stepper = dynamic_cast<FloatStepperUI*> (row->componentUIs[0]);
     ASSERT_NE (stepper, nullptr);
-    Button* plus = nullptr;
-    for (auto* child : stepper->slider->getChildren())
-        if (auto* b = dynamic_cast<Button*> (child); b != nullptr && b->getButtonText() == "+")
-            plus = b;
+    Button* plus = plusOf (*stepper);
     ASSERT_NE (plus, nullptr);
     const auto at = w.centreOf (*plus);
     ASSERT_TRUE (at.has_value());

@@ -54,12 +54,6 @@ namespace
         return juce::JSON::parse (project.loadFileAsString())["interfaces"]["items"];
     }
 
-    /** Keys as the keyboard gives them (XTEST), to the window that has the focus. */
-    void keys (const juce::String& combo)
-    {
-        runTool ({ "xdotool", "key", "--clearmodifiers", combo });
-    }
-
     /** The clipboard's text, empty when its owner did not answer in time (a
         selection request can be lost: the caller asks again). */
     juce::String readClipboard()
@@ -126,7 +120,7 @@ namespace
             repeat's line comes before the next step's keys. */
         bool keysAndWait (const juce::String& combo, const juce::String& text)
         {
-            return app.repeatUntilLogged ([&] { keys (combo); }, text, 3, 10000);
+            return app.repeatUntilLogged ([&] { pressKeys (combo); }, text, 3, 10000);
         }
 
         ~RunningConsole()
@@ -196,7 +190,7 @@ TEST (OndrelMainComponentCommandsWindow, CopyDeleteAndUndoOfAnOutlinerSelectionT
     {
         for (int attempt = 0; attempt < 3; ++attempt)
         {
-            keys (combo);
+            pressKeys (combo);
             if (! console.keysAndWait ("ctrl+s", "File saved."))
                 return false;
             if (interfacesOf (project).size() == interfaces)
@@ -224,7 +218,7 @@ TEST (OndrelMainComponentCommandsWindow, PreferencesShowTheKeyEditorAndARemovedK
     auto pixelAt = [&] (int x, int y) { return windowPixelAt (scratch, w, x, y); };
 
     const auto emptyInspector = pixelAt (200, 63);
-    keys ("ctrl+comma");
+    pressKeys ("ctrl+comma");
     ASSERT_TRUE (pumpUntil ([&] { return pixelAt (200, 63) != emptyInspector; }, 20000));
 
     // At the end of the settings "Key Mappings" is the fourth box from the
@@ -236,7 +230,7 @@ TEST (OndrelMainComponentCommandsWindow, PreferencesShowTheKeyEditorAndARemovedK
     // xdotool spaces the clicks 100 ms apart: 8 s, bounded well above that.
     runTool ({ "xdotool", "mousemove", "--window", w, "600", "400", "click", "--repeat", "80", "5" }, 30000);
     // Its line waits behind every step's scroll and paint: a long while on a busy machine.
-    ASSERT_TRUE (console.app.repeatUntilLogged ([] { keys ("ctrl+s"); }, "File saved.", 3, 60000)) << console.app.getOutput();
+    ASSERT_TRUE (console.app.repeatUntilLogged ([] { pressKeys ("ctrl+s"); }, "File saved.", 3, 60000)) << console.app.getOutput();
     ASSERT_TRUE (pumpUntil ([&]
     {
         const auto shot = windowShot (scratch, w);
@@ -249,9 +243,9 @@ TEST (OndrelMainComponentCommandsWindow, PreferencesShowTheKeyEditorAndARemovedK
     const int windowsBefore = windowsOf (console.app.getPid()).size();
     clickAt (w, 1109, 265);
     ASSERT_TRUE (pumpUntil ([&] { return windowsOf (console.app.getPid()).size() > windowsBefore; }, 20000));
-    keys ("Down");
-    keys ("Down");
-    keys ("Return");
+    pressKeys ("Down");
+    pressKeys ("Down");
+    pressKeys ("Return");
     ASSERT_TRUE (pumpUntil ([&] { return windowsOf (console.app.getPid()).size() == windowsBefore; }, 20000));
 
     ASSERT_TRUE (console.app.sendSignal (SIGTERM));
@@ -281,14 +275,14 @@ TEST (OndrelMainComponentCommandsWindow, CommandKeysWorkAtStartAndAfterAMenuWith
 
     // Ctrl+, shows the settings in the inspector.
     const auto emptyInspector = pixelAt (200, 63);
-    keys ("ctrl+comma");
+    pressKeys ("ctrl+comma");
     ASSERT_TRUE (pumpUntil ([&] { return pixelAt (200, 63) != emptyInspector; }, 20000)) << console.app.getOutput();
 
     // A menu of the menu bar opened and closed leaves the keys working.
     const int windowsBefore = windowsOf (console.app.getPid()).size();
     clickAt (w, 20, 10);
     ASSERT_TRUE (pumpUntil ([&] { return windowsOf (console.app.getPid()).size() > windowsBefore; }, 20000));
-    keys ("Escape");
+    pressKeys ("Escape");
     ASSERT_TRUE (pumpUntil ([&] { return windowsOf (console.app.getPid()).size() == windowsBefore; }, 20000));
     EXPECT_TRUE (console.keysAndWait ("ctrl+s", "File saved.")) << console.app.getOutput();
 }
@@ -405,7 +399,7 @@ TEST (OndrelMainComponentCommandsWindow, AQuitSignalWhileAFileChooserIsOpenEndsC
         bool open = false;
         for (int attempt = 0; attempt < 3 && ! open; ++attempt)
         {
-            keys ("alt+o");
+            pressKeys ("alt+o");
             open = pumpUntil ([&] { return ! windowsOf (console.app.getPid(), "Load some files").isEmpty(); }, 10000);
         }
         ASSERT_TRUE (open) << console.app.getOutput();
@@ -440,7 +434,7 @@ TEST (OndrelMainComponentCommandsWindow, CtrlAndADigitLoadTheLayoutFilesInTheirO
     {
         for (int attempt = 0; attempt < 5; ++attempt)
         {
-            keys (combo);
+            pressKeys (combo);
             if (! console.keysAndWait ("ctrl+s", "File saved."))
                 return false;
             if (savedPanelOf (project) == panel)
@@ -453,7 +447,7 @@ TEST (OndrelMainComponentCommandsWindow, CtrlAndADigitLoadTheLayoutFilesInTheirO
     EXPECT_TRUE (pressUntilSaved ("ctrl+1", "Inspector")) << savedPanelOf (project) << console.app.getOutput();
 
     // Layout 3 has no file: the key changes nothing.
-    keys ("ctrl+3");
+    pressKeys ("ctrl+3");
     ASSERT_TRUE (console.keysAndWait ("ctrl+s", "File saved.")) << console.app.getOutput();
     EXPECT_EQ (savedPanelOf (project), "Inspector");
 }
