@@ -54,23 +54,28 @@ TEST (CuelistCommandsInEffectConcurrency, CopiesTakenWhileGosRewriteTheList)
         return live;
     };
 
+    // Every copy holds live commands of the cuelist only, each once; true
+    // when it holds any.
+    auto copyHoldsLiveCommands = [&]
+    {
+        const auto copy = cl->getCommandsInEffect();
+        const auto live = liveCommands();
+        std::set<Command*> seen;
+        for (auto* c : copy)
+        {
+            EXPECT_EQ (live.count (c), 1u);
+            EXPECT_TRUE (seen.insert (c).second) << "listed twice";
+        }
+        return ! copy.isEmpty();
+    };
+
     bool sawCommands = false;
     for (int round = 0; round < 6; ++round)
     {
         const int before = remote.pressesSoFar();
         ASSERT_TRUE (pumpUntil ([&] { return remote.pressesSoFar() >= before + 20; }, 20000));
         for (int i = 0; i < 300; ++i)
-        {
-            const auto copy = cl->getCommandsInEffect();
-            sawCommands = sawCommands || ! copy.isEmpty();
-            const auto live = liveCommands();
-            std::set<Command*> seen;
-            for (auto* c : copy)
-            {
-                EXPECT_EQ (live.count (c), 1u);
-                EXPECT_TRUE (seen.insert (c).second) << "listed twice";
-            }
-        }
+            sawCommands = copyHoldsLiveCommands() || sawCommands;
         // The message thread deletes one command of a cue now and then.
         if (round % 2 == 1)
         {
@@ -79,9 +84,13 @@ TEST (CuelistCommandsInEffectConcurrency, CopiesTakenWhileGosRewriteTheList)
                 cue->commands.removeItem (cue->commands.items.getLast(), false);
         }
     }
+    // On a busy machine the other thread may be parked after each press, and
+    // every 20th press is a kill, so each round may have copied the empty
+    // list a kill leaves: copy on until a go has put commands in it, so the
+    // checks above have looked at some.
+    EXPECT_TRUE (sawCommands || pumpUntil (copyHoldsLiveCommands, 20000));
 
     remote.stop();
-    EXPECT_TRUE (sawCommands);
     CuelistManager::getInstance()->clear();
     drainMessages();
 }
