@@ -18,7 +18,7 @@ TEST (DetectiveConcurrency, RecordPruneAndPaintAtOnce)
     ASSERT_TRUE (watcher.isThreadRunning());
 
     constexpr int changes = 4000;
-    std::atomic<int> done { 0 };
+    std::atomic<int> done { 0 }, paints { 0 };
     std::thread changer ([&]
     {
         for (int i = 1; i <= changes; ++i)
@@ -26,11 +26,15 @@ TEST (DetectiveConcurrency, RecordPruneAndPaintAtOnce)
             level.setValue ((i % 100) / 100.0);      // delivered on the message thread
             watcher.addSample ((i % 7) / 7.0);      // and recorded straight from this one
             done = i;
+            // Half way, until the message thread has painted twice: on a busy
+            // machine this thread could otherwise be done before the first paint.
+            if (i == changes / 2)
+                while (paints.load() < 2)
+                    std::this_thread::yield();
         }
     });
 
     Image image (Image::ARGB, 300, 80, true);
-    int paints = 0;
     while (done.load() < changes)
     {
         Graphics g (image);
@@ -40,7 +44,6 @@ TEST (DetectiveConcurrency, RecordPruneAndPaintAtOnce)
     }
     changer.join();
 
-    EXPECT_GT (paints, 0);
     EXPECT_LE (watcher.getHistory().samples.size(), 64);
     EXPECT_TRUE (pumpUntil ([&] { return watcher.getHistory().samples.isEmpty(); }))
         << "the watcher thread prunes a 0.1 s window";
