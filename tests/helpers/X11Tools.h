@@ -3,86 +3,24 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 #include <sys/types.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <cerrno>
-#include <spawn.h>
-#include <unistd.h>
-#include <string>
-#include <vector>
-
-extern char** environ;
 
 namespace lumivar::test
 {
 
-/** Runs a command-line tool (xdotool, xclip, import) and gives its trimmed
-    output (its errors are dropped). Spawned, not forked as juce::ChildProcess
-    does: a forked child allocates before it runs the tool, and in a threaded,
-    sanitized process it can block there on a lock another thread held, never
-    letting its pipe go. */
+/** Runs a command-line tool (xdotool, xclip, import) and gives its trimmed output. */
 inline juce::String runTool (const juce::StringArray& args, int timeoutMs = 10000)
 {
-    // Bounded by timeout(1) too: a tool can wait for ever (xclip for an
-    // answer to a lost selection request).
+    // Bounded by timeout(1): reading the output waits for the tool's end, and
+    // a tool can wait for ever (xclip for an answer to a lost selection request).
     juce::StringArray bounded { "timeout", "-k", "1", juce::String (juce::jmax (1, timeoutMs / 1000)) };
     bounded.addArray (args);
-    std::vector<std::string> store;
-    for (auto& a : bounded)
-        store.push_back (a.toStdString());
-    std::vector<char*> argv;
-    for (auto& a : store)
-        argv.push_back (a.data());
-    argv.push_back (nullptr);
 
-    int fds[2];
-    if (::pipe2 (fds, O_CLOEXEC) != 0)
+    juce::ChildProcess p;
+    if (! p.start (bounded, juce::ChildProcess::wantStdOut))
         return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_adddup2 (&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = ::posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy (&actions);
-    ::close (fds[1]);
-    if (rc != 0)
-    {
-        ::close (fds[0]);
-        return {};
-    }
-
-    // Read to the pipe's end, or until the bound (and the kill's grace) passed.
-    juce::MemoryOutputStream out;
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs + 3000;
-    for (;;)
-    {
-        const auto now = juce::Time::getMillisecondCounter();
-        if (now >= deadline)
-            break;
-        pollfd p { fds[0], POLLIN, 0 };
-        const int ready = ::poll (&p, 1, (int) (deadline - now));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            break;
-        char buffer[4096];
-        const auto n = ::read (fds[0], buffer, sizeof (buffer));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        out.write (buffer, (size_t) n);
-    }
-    ::close (fds[0]);
-    if (::waitpid (pid, nullptr, WNOHANG) == 0)
-    {
-        ::kill (pid, SIGKILL);
-        ::waitpid (pid, nullptr, 0);
-    }
-    return out.toString().trim();
+    const auto out = p.readAllProcessOutput();
+    p.waitForProcessToFinish (timeoutMs + 2000);
+    return out.trim();
 }
 
 /** Keys as the keyboard gives them (XTEST), to the window that has the focus:
