@@ -5,6 +5,7 @@
 #include "Source/UI/FrameworkCommands.h"
 #include "Definitions/Group/GroupManager.h"
 #include "Modules/juce_ondrelui/inspectable/WindowInput.h"
+#include "helpers/ComponentSearch.h"
 #include "helpers/WidgetCleanup.h"
 #include "helpers/XPointer.h"
 #include <optional>
@@ -42,16 +43,7 @@ namespace
         template <class C>
         C* shown (const std::function<bool (C&)>& is)
         {
-            std::function<C* (Component&)> walk = [&] (Component& c) -> C*
-            {
-                if (auto* t = dynamic_cast<C*> (&c); t != nullptr && is (*t) && t->isShowing() && t->getWidth() > 0)
-                    return t;
-                for (auto* child : c.getChildren())
-                    if (auto* found = walk (*child))
-                        return found;
-                return nullptr;
-            };
-            return walk (inspector);
+            return findChild<C> (&inspector, [&] (C& t) { return is (t) && t.isShowing() && t.getWidth() > 0; });
         }
 
         /** Shows i alone and waits until its editor shows the C for which `is` holds. */

@@ -3,6 +3,7 @@
 #include <juce_ondrelui/automation/curve2d/ui/Curve2DEditor.h>
 #include <juce_ondrelui/automation/curve2d/ui/CubicEasing2DUI.h>
 #include "Modules/juce_ondrelui/inspectable/WindowInput.h"
+#include "helpers/ComponentSearch.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/ObjectModelFixtures.h"
 #include "helpers/X11Tools.h"
@@ -47,19 +48,7 @@ namespace
             UndoMaster::deleteInstance();
         }
 
-        Curve2DUI* findView()
-        {
-            std::function<Curve2DUI* (Component&)> walk = [&] (Component& c) -> Curve2DUI*
-            {
-                if (auto* v = dynamic_cast<Curve2DUI*> (&c))
-                    return v;
-                for (auto* child : c.getChildren())
-                    if (auto* found = walk (*child))
-                        return found;
-                return nullptr;
-            };
-            return walk (inspector);
-        }
+        Curve2DUI* findView()   { return findChild<Curve2DUI> (&inspector); }
 
         Point<int> onScreen (Point<float> curvePoint)
         {
