@@ -91,3 +91,64 @@ TEST_F (ProjectTextConcurrency, TextsFinishWhileOtherThreadsRecordKeysAndRegiste
     };
     EXPECT_EQ (longestTrack (JSON::parse (text)), 100 + keys);
 }
+
+namespace
+{
+    /** Listed as changed by another thread; when the message thread marks it,
+        it holds that marking (and the list's lock with it) until the change
+        count moves, the first sign of another thread's change under way. */
+    struct MarkingThatWaitsForAChange : public ControllableContainer
+    {
+        MarkingThatWaitsForAChange() : ControllableContainer ("Held marking") {}
+
+        void noteSavedFormChanged() noexcept override
+        {
+            if (std::exchange (armed, false))
+            {
+                const uint32 before = getSavedFormChangeCount();
+                entered = true;
+                movedInTime = lumivar::test::waitFor ([before] { return getSavedFormChangeCount() != before; }, 20000);
+            }
+            ControllableContainer::noteSavedFormChanged();
+        }
+
+        bool armed = false;
+        std::atomic<bool> entered { false }, movedInTime { false };
+    };
+}
+
+// A key recorded while the message thread marks other threads' changes, just
+// before a text is made: a text whose change count still holds afterwards
+// holds the key. A count that took the key while its record was not yet
+// marked would let a kept text without it pass for the project.
+TEST_F (ProjectTextConcurrency, AKeyRecordedWhileChangesAreMarkedIsInATextWhoseCountHolds)
+{
+    startNewProject();
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    auto* parrot = ParrotManager::getInstance()->addItem (nullptr, var(), false);
+    auto* record = parrot->records.addItem (nullptr, var(), false);
+    record->addKey (cuelist->htpLevel, 0.0, 0.5f);
+    ASSERT_NE (engine.textMaker.makeNow().text, nullptr);   // the record's text is kept
+
+    MarkingThatWaitsForAChange held;
+    std::thread ([&] { held.noteSavedFormChangedOnAnyThread(); }).join();
+    std::thread recorder ([&]
+    {
+        if (lumivar::test::waitFor ([&] { return held.entered.load(); }, 20000))
+            record->addKey (cuelist->htpLevel, 7.0, 0.25f);
+    });
+
+    held.armed = true;
+    const auto made = engine.textMaker.makeNow();
+    recorder.join();
+    ASSERT_TRUE (held.entered.load());
+    EXPECT_TRUE (held.movedInTime.load());
+    ASSERT_NE (made.text, nullptr);
+
+    const bool holdsKey = made.text->toString().contains ("[7.0, 0.25]");
+    EXPECT_TRUE (holdsKey || made.changeCount != ControllableContainer::getSavedFormChangeCount())
+        << "a text without the key passes for the project at its count";
+
+    // Marked since: the next text holds it.
+    EXPECT_TRUE (engine.textMaker.makeNow().text->toString().contains ("[7.0, 0.25]"));
+}

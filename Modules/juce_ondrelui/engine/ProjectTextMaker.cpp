@@ -78,11 +78,12 @@ ProjectTextMaker::Made ProjectTextMaker::makeNow()
 
 ProjectTextMaker::Made ProjectTextMaker::makeStep (double budgetMs)
 {
-    // What other threads set since is marked first (getProjectFormStamp).
-    // The counts before the step: a change made meanwhile by another thread
-    // makes the text look older than it is, never newer.
-    const uint32 projectStamp = engine.getProjectFormStamp();
+    // The count first, then what other threads set is marked
+    // (getProjectFormStamp): a set is listed before it is counted, so one
+    // counted by now is marked now and is in the text. One made meanwhile by
+    // another thread makes the text look older than it is, never newer.
     const uint32 count = ControllableContainer::getSavedFormChangeCount();
+    const uint32 projectStamp = engine.getProjectFormStamp();
 
     if (! roundOpen)
     {

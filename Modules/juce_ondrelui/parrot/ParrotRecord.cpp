@@ -30,6 +30,13 @@ ParrotRecord::Track& ParrotRecord::trackFor (Controllable* target)
     return tracks.back();
 }
 
+void ParrotRecord::countChange() noexcept
+{
+    // Under the lock, with the change: a save that reads the change reads a
+    // change count past the one before it, from whichever thread it came.
+    ControllableContainer::countSavedFormChangeElsewhere();
+}
+
 void ParrotRecord::addKey (Controllable* target, double time, const var& value)
 {
     if (target == nullptr)
@@ -39,6 +46,7 @@ void ParrotRecord::addKey (Controllable* target, double time, const var& value)
         const ScopedLock sl (lock);
         trackFor (target).keys.add ({ time, value });
         totalTime = jmax (totalTime, time);
+        countChange();
     }
     noteSavedFormChangedOnAnyThread();
 }
@@ -49,6 +57,7 @@ void ParrotRecord::clearKeys()
         const ScopedLock sl (lock);
         tracks.clear();
         totalTime = 0.0;
+        countChange();
     }
     noteSavedFormChangedOnAnyThread();
 }
@@ -64,6 +73,7 @@ void ParrotRecord::setTotalTime (double seconds)
     {
         const ScopedLock sl (lock);
         totalTime = seconds;
+        countChange();
     }
     noteSavedFormChangedOnAnyThread();
 }
@@ -131,6 +141,8 @@ void ParrotRecord::resolvePending()
             changed = true;
             ++it;
         }
+        if (changed)
+            countChange();
     }
 
     // A linked track is saved under its target's address; two merged are saved as one.

@@ -83,6 +83,8 @@ private:
     static void readKeys (const var& saved, Array<Key>& into, double& totalTime);
     /** Under lock: makes the texts of the full runs that have none. */
     static void keepRunsOf (Track& track);
+    /** A change of the keys or length, counted while the lock is held. */
+    static void countChange() noexcept;
 
     /** Under lock. A vector, not a map: a record holds a handful of targets. */
     std::vector<Track> tracks;

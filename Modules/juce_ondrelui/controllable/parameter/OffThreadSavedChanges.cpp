@@ -34,13 +34,16 @@ void OffThreadSavedChanges::add (Inspectable& object, std::atomic<bool>& listed)
     if (LazySlotList::isMakingOnThisThread())
         return;
 
-    // Counted at once: a text made meanwhile is known to be older than the project.
-    ControllableContainer::countSavedFormChangeElsewhere();
-    if (listed.exchange (true))
-        return;
+    if (! listed.exchange (true))
+    {
+        const ScopedLock sl (offThreadChangesLock());
+        offThreadChanged().push_back ({ &object, &listed });
+    }
 
-    const ScopedLock sl (offThreadChangesLock());
-    offThreadChanged().push_back ({ &object, &listed });
+    // Counted once listed: a text whose count holds this change marked the
+    // object before it was made (ProjectTextMaker), so it holds the change;
+    // a text made meanwhile is known to be older than the project.
+    ControllableContainer::countSavedFormChangeElsewhere();
 }
 
 void OffThreadSavedChanges::remove (Inspectable& object, std::atomic<bool>& listed)

@@ -16,6 +16,25 @@ namespace
             return a.toString() < b.toString();
         return false;
     }
+
+    /** Whether a notice of this parameter goes out here and now: on the
+        message thread, or while this thread holds the message thread still to
+        build a lazy member (an expression filling its script objects). What
+        the member's build sets reaches only the member then, as on the message
+        thread; later, it would reach the tree the member joined meanwhile. */
+    bool noticeGoesOutHere (MessageManager& mm)
+    {
+        return mm.isThisTheMessageThread()
+            || (LazySlotList::isMakingOnThisThread() && mm.currentThreadHasLockedMessageManager());
+    }
+
+    /** Whether a set here is another thread's, which the message thread marks
+        later (OffThreadSavedChanges); a lazy member's build sets none. */
+    bool setComesFromElsewhere()
+    {
+        auto* mm = MessageManager::getInstanceWithoutCreating();
+        return mm != nullptr && ! noticeGoesOutHere (*mm) && ! LazySlotList::isMakingOnThisThread();
+    }
 }
 
 var jlimitVar (const var& lower, const var& upper, const var& value)
@@ -313,6 +332,11 @@ void Parameter::setValue (var v, bool silentSet, bool force, bool forceOverride)
 
         // The value held already, forced or always told, is only told anew.
         savedFormMoves = ! value.equalsWithSameType (before) || valueOverridden != overriddenBefore;
+
+        // Another thread's set is counted with the value too: a save that
+        // reads the new value reads a change count past the one before it.
+        if (savedFormMoves && savesItsValue() && setComesFromElsewhere())
+            ControllableContainer::countSavedFormChangeElsewhere();
     }
 
     afterValueStored();
@@ -330,20 +354,6 @@ void Parameter::setValue (var v, bool silentSet, bool force, bool forceOverride)
 bool Parameter::savesItsValue() const noexcept
 {
     return alwaysSaveValue || (savable && ! feedbackOnly);
-}
-
-namespace
-{
-    /** Whether a notice of this parameter goes out here and now: on the
-        message thread, or while this thread holds the message thread still to
-        build a lazy member (an expression filling its script objects). What
-        the member's build sets reaches only the member then, as on the message
-        thread; later, it would reach the tree the member joined meanwhile. */
-    bool noticeGoesOutHere (MessageManager& mm)
-    {
-        return mm.isThisTheMessageThread()
-            || (LazySlotList::isMakingOnThisThread() && mm.currentThreadHasLockedMessageManager());
-    }
 }
 
 void Parameter::noteValueStored (bool told)
