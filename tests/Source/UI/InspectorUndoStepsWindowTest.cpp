@@ -78,18 +78,7 @@ namespace
             return true;
         }
 
-        /** Our window has the X keyboard focus: keys reach it, and an editor
-            opened in it keeps its focus. Asked once X shows the window: the
-            window manager maps it after the program did. */
-        bool focusWindow()
-        {
-            auto* peer = window.getPeer();
-            const String id ((pointer_sized_int) peer->getNativeHandle());
-            if (! pumpUntil ([&] { return isViewable (id); }, 10000))
-                return false;
-            runTool ({ "xdotool", "windowfocus", "--sync", id });
-            return pumpUntil ([peer] { return peer->isFocused(); });
-        }
+        bool focusWindow()                              { return lumivar::test::focusWindow (window); }
 
         /** Opens the box's text by a click and types into it, leaving it open. */
         bool typeInto (Label& box, const String& text)

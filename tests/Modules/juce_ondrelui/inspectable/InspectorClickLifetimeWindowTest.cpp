@@ -258,16 +258,6 @@ namespace
         InspectableSelectionManager& selection;
         Inspectable& other;
     };
-
-    /** Our window has the X keyboard focus: an editor opened in it keeps its
-        focus until the click, instead of committing when the window manager
-        hands the focus elsewhere. */
-    bool focusWindow (TestWindow& window)
-    {
-        auto* peer = window.getPeer();
-        runTool ({ "xdotool", "windowfocus", "--sync", String ((pointer_sized_int) peer->getNativeHandle()) });
-        return pumpUntil ([peer] { return peer->isFocused(); });
-    }
 }
 
 // Text typed into a value box and committed by a click elsewhere, the way a

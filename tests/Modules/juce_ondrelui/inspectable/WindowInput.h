@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_ondrelui/juce_ondrelui.h>
+#include "helpers/MessageLoop.h"
 #include "helpers/X11Tools.h"
 
 namespace lumivar::test
@@ -83,5 +84,27 @@ struct TestWindow : public juce::Component
         send (to, mods.withoutMouseButtons());
     }
 };
+
+/** The window has the X keyboard focus: keys from xdotool reach it, and an
+    editor opened in it keeps its focus until a click commits it. Asked once X
+    shows the window (the window manager maps it after the program did), and
+    again while the focus has not come: a window manager busy placing another
+    window may not hand it over the first time. */
+inline bool focusWindow (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return false;
+    const juce::String id ((juce::pointer_sized_int) peer->getNativeHandle());
+    if (! pumpUntil ([&] { return isViewable (id); }, 10000))
+        return false;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        runTool ({ "xdotool", "windowfocus", "--sync", id });
+        if (pumpUntil ([peer] { return peer->isFocused(); }))
+            return true;
+    }
+    return false;
+}
 
 } // namespace lumivar::test

@@ -58,12 +58,11 @@ namespace
 
         static void moveTo (Point<int> screen)          { runTool ({ "xdotool", "mousemove", String (screen.x), String (screen.y) }); }
 
-        /** The window has the keyboard focus, so that keys from xdotool reach it. */
-        void focusWindow()
+        /** The window has the keyboard focus, X's and the program's, so that keys from xdotool reach it. */
+        bool focusWindow()
         {
-            const String id (String ((pointer_sized_int) window.getPeer()->getNativeHandle()));
-            runTool ({ "xdotool", "windowfocus", "--sync", id });
-            pumpUntil ([this] { window.grabKeyboardFocus(); return window.hasKeyboardFocus (true); });
+            return lumivar::test::focusWindow (window)
+                && pumpUntil ([this] { window.grabKeyboardFocus(); return window.hasKeyboardFocus (true); });
         }
 
         int undoSteps()                                 { return UndoMaster::getInstance()->getUndoDescriptions().size(); }
@@ -71,7 +70,8 @@ namespace
         /** Ctrl+Z from the keyboard, waiting for the undo history to shrink. */
         bool undoByKey()
         {
-            focusWindow();
+            if (! focusWindow())
+                return false;
             const int before = undoSteps();
             runTool ({ "xdotool", "key", "--clearmodifiers", "ctrl+z" });
             return pumpUntil ([&] { return undoSteps() < before; }, 10000);
