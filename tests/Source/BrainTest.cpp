@@ -167,7 +167,11 @@ TEST (Brain, GetInstanceAfterDeletionIsNull)
     Brain::deleteInstance();
     EXPECT_EQ (Brain::getInstance(), nullptr);
     EXPECT_EQ (Brain::getInstanceWithoutCreating(), nullptr);
-    EXPECT_EQ (lumivar::test::countThreadsNamed ("ZIRovuz"), 0);
+    // Its thread is told to stop and has left its loop; the system lists it
+    // until it has ended, and so a thread it started that bears its name
+    // until that one names itself.
+    EXPECT_TRUE (lumivar::test::waitFor ([] { return lumivar::test::countThreadsNamed ("ZIRovuz") == 0; }, 20000))
+        << lumivar::test::countThreadsNamed ("ZIRovuz") << " threads named as the engine's";
 }
 
 // A cycle blocked inside itself (here: an effect's update that waits) is
