@@ -37,11 +37,46 @@ void callOnMessageThread (std::function<void()> fn)
 
 namespace
 {
-    /** Opens the window, then repaints each window it put on the desktop a
-        moment later. JUCE's X11 peer reads the connection while it checks its
-        own paints, and can leave a new window's first expose in Xlib's queue:
-        the window then shows black until the next X event reaches the
-        program. The repaint's completion is such an event. */
+    /** Repaints a window that just opened, twice soon after, then goes; it
+        goes with the window too. JUCE's X11 peer reads the connection while
+        it checks its own paints, and can leave a new window's first expose in
+        Xlib's queue: the window then shows black until the next X event
+        reaches the program. The repaint's completion is such an event. */
+    class RepaintSoonAfterOpening : private Timer, private ComponentListener
+    {
+    public:
+        explicit RepaintSoonAfterOpening (Component& w) : window (&w)
+        {
+            w.addComponentListener (this);
+            startTimer (100);
+        }
+
+    private:
+        void timerCallback() override
+        {
+            if (window != nullptr)
+                window->repaint();
+            if (window == nullptr || ++repaints == 2)
+                finish();
+            else
+                startTimer (900);
+        }
+
+        void componentBeingDeleted (Component&) override    { finish(); }
+
+        void finish()
+        {
+            stopTimer();
+            if (window != nullptr)
+                window->removeComponentListener (this);
+            delete this;
+        }
+
+        Component::SafePointer<Component> window;
+        int repaints = 0;
+    };
+
+    /** Opens the window, and repaints each window it put on the desktop soon after. */
     void openAndRepaintSoon (const std::function<void()>& open)
     {
         auto& desktop = Desktop::getInstance();
@@ -51,20 +86,9 @@ namespace
 
         open();
 
-        std::vector<Component::SafePointer<Component>> opened;
         for (int i = 0; i < desktop.getNumComponents(); ++i)
             if (auto* c = desktop.getComponent (i); ! before.contains (c))
-                opened.emplace_back (c);
-        if (opened.empty())
-            return;
-
-        for (const int delayMs : { 100, 1000 })
-            Timer::callAfterDelay (delayMs, [opened]
-            {
-                for (auto& window : opened)
-                    if (window != nullptr)
-                        window->repaint();
-            });
+                new RepaintSoonAfterOpening (*c);
     }
 }
 
