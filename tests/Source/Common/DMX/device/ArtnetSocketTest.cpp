@@ -165,11 +165,12 @@ TEST_F (ArtnetReceive, TimeCodeGoesToEveryReceivingDeviceWhateverItsAddress)
     // 01:02:03:04, Type 0 (film): counted at 30 frames per second all the same.
     controller.sendTo (artnetPort, artnetDatagram (0x9700, { 0, 14, 0, 0, 4, 3, 2, 1, 0 }, 19));
     ASSERT_TRUE (pumpUntil ([&] { return a.numTimecodes() == 1 && b.numTimecodes() == 1; }, 3000));
-    EXPECT_EQ (a.timecodes[0], 111694);
-    EXPECT_EQ (b.timecodes[0], 111694);
     // Once the next one has come, the first has been offered to every device.
     controller.sendTo (artnetPort, artnetDatagram (0x9700, { 0, 14, 0, 0, 4, 3, 2, 1, 0 }, 19));
     ASSERT_TRUE (pumpUntil ([&] { return a.numTimecodes() == 2 && b.numTimecodes() == 2; }, 3000));
+    // Read once the receiving thread has added its last.
+    EXPECT_EQ (a.timecodes[0], 111694);
+    EXPECT_EQ (b.timecodes[0], 111694);
     EXPECT_EQ (off.numTimecodes(), 0);
 
     for (auto [device, recorder] : { std::pair { devA.get(), &a }, { devB.get(), &b }, { devOff.get(), &off } })
