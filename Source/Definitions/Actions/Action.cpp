@@ -75,8 +75,13 @@ bool Action::moveLevel (Parameter& level, LevelOrigin& origins, float v, const S
     if (! acceptsLevelChange ((double) v, (double) current, origin, origins.getCurrent(), incrementIndex, false))
         return false;
 
-    origins.setPending (origin);
-    level.setValue (v);
+    // The level holding v already is not changed, and no change handler would
+    // take the origin: left pending, it would be taken for the next change's.
+    if (current != v)
+    {
+        origins.setPending (origin);
+        level.setValue (v);
+    }
     levelChangeApplied (incrementIndex);
     return true;
 }

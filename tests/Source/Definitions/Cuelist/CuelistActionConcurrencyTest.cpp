@@ -62,3 +62,27 @@ TEST (CuelistActionConcurrency, OriginsWrittenOnAReceiverThreadAreCommittedOnThe
     CuelistManager::getInstance()->clear();
     world.brain->clearPendingLists();
 }
+
+// A move to the value the level holds changes nothing: it leaves no origin
+// pending for the next change, which would then be taken for its.
+TEST (CuelistActionConcurrency, AMoveToTheLevelsOwnValueLeavesNoOriginPending)
+{
+    FixtureWorld world;
+    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+    cuelist->id->setValue (3);
+    std::unique_ptr<Action> made (ActionFactory::getInstance()->createByType ("HTP Level"));
+    auto* a = dynamic_cast<CuelistAction*> (made.get());
+    ASSERT_NE (a, nullptr);
+    a->cuelistId->setValue (3);
+    cuelist->htpLevel->setValue (0.5f);
+
+    std::thread ([&] { a->setValue (0.5, "osc", 0, false); }).join();
+    EXPECT_EQ (cuelist->htpOrigin.getPending(), "");
+
+    // The inspector's change, announced by nobody, is nobody's.
+    cuelist->htpLevel->setValue (0.25f);
+    EXPECT_EQ (cuelist->htpOrigin.getCurrent(), "");
+
+    CuelistManager::getInstance()->clear();
+    world.brain->clearPendingLists();
+}
