@@ -10,19 +10,40 @@
 using namespace juce;
 using namespace lumivar::test;
 
+namespace
+{
+    /** Cuelist 3 and an "HTP Level" action aimed at it, both gone at the end. */
+    struct HTPLevelAction : public FixtureWorld
+    {
+        HTPLevelAction()
+        {
+            cuelist->id->setValue (3);
+            if (action != nullptr)
+                action->cuelistId->setValue (3);
+        }
+
+        ~HTPLevelAction()
+        {
+            CuelistManager::getInstance()->clear();
+            brain->clearPendingLists();
+            action.reset();
+        }
+
+        Cuelist* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
+        std::unique_ptr<CuelistAction> action { dynamic_cast<CuelistAction*> (ActionFactory::getInstance()->createByType ("HTP Level")) };
+    };
+}
+
 // A receiver thread moves a level (writing its origin) while the message
 // thread commits the origins of earlier moves and changes the level from the
 // inspector: the origin pair is shared by both, and the last move's origin
 // is the one that stays.
 TEST (CuelistActionConcurrency, OriginsWrittenOnAReceiverThreadAreCommittedOnTheMessageThread)
 {
-    FixtureWorld world;
-    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
-    cuelist->id->setValue (3);
-    std::unique_ptr<Action> made (ActionFactory::getInstance()->createByType ("HTP Level"));
-    auto* a = dynamic_cast<CuelistAction*> (made.get());
+    HTPLevelAction world;
+    auto* cuelist = world.cuelist;
+    auto* a = world.action.get();
     ASSERT_NE (a, nullptr);
-    a->cuelistId->setValue (3);
 
     std::atomic<bool> done { false };
     std::thread receiver ([&]
@@ -59,21 +80,16 @@ TEST (CuelistActionConcurrency, OriginsWrittenOnAReceiverThreadAreCommittedOnThe
     EXPECT_EQ (cuelist->htpOrigin.getPending(), "");
     EXPECT_FLOAT_EQ (cuelist->htpLevel->floatValue(), 0.999f);
 
-    CuelistManager::getInstance()->clear();
-    world.brain->clearPendingLists();
 }
 
 // A move to the value the level holds changes nothing: it leaves no origin
 // pending for the next change, which would then be taken for its.
 TEST (CuelistActionConcurrency, AMoveToTheLevelsOwnValueLeavesNoOriginPending)
 {
-    FixtureWorld world;
-    auto* cuelist = CuelistManager::getInstance()->addItem (nullptr, var(), false);
-    cuelist->id->setValue (3);
-    std::unique_ptr<Action> made (ActionFactory::getInstance()->createByType ("HTP Level"));
-    auto* a = dynamic_cast<CuelistAction*> (made.get());
+    HTPLevelAction world;
+    auto* cuelist = world.cuelist;
+    auto* a = world.action.get();
     ASSERT_NE (a, nullptr);
-    a->cuelistId->setValue (3);
     cuelist->htpLevel->setValue (0.5f);
 
     std::thread ([&] { a->setValue (0.5, "osc", 0, false); }).join();
@@ -83,6 +99,4 @@ TEST (CuelistActionConcurrency, AMoveToTheLevelsOwnValueLeavesNoOriginPending)
     cuelist->htpLevel->setValue (0.25f);
     EXPECT_EQ (cuelist->htpOrigin.getCurrent(), "");
 
-    CuelistManager::getInstance()->clear();
-    world.brain->clearPendingLists();
 }
