@@ -2,6 +2,7 @@
 #include "helpers/NetworkText.h"
 #include "helpers/RegularFileReader.h"
 #include "helpers/CloseOnExec.h"
+#include "app/QueuedXEventsDispatcher.h"
 #include "helpers/StrictJSONReader.h"
 
 #include "helpers/StringHelpers.cpp"

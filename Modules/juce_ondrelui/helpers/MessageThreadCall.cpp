@@ -37,15 +37,16 @@ void callOnMessageThread (std::function<void()> fn)
 
 namespace
 {
-    /** Repaints a window that just opened, twice soon after, then goes; it
-        goes with the window too. JUCE's X11 peer reads the connection while
-        it checks its own paints, and can leave a new window's first expose in
-        Xlib's queue: the window then shows black until the next X event
-        reaches the program. The repaint's completion is such an event. */
-    class RepaintSoonAfterOpening : private Timer, private ComponentListener
+    /** Looks into Xlib's queue twice soon after a window opened, then goes;
+        it goes with the window too. JUCE's X11 peer reads the connection
+        while it checks its own paints, and can leave the new window's first
+        expose in Xlib's queue, where the socket no longer shows it: the
+        window would stay black until the next X event reached the program
+        (QueuedXEventsDispatcher). */
+    class LookIntoXlibsQueueAfterOpening : private Timer, private ComponentListener
     {
     public:
-        explicit RepaintSoonAfterOpening (Component& w) : window (&w)
+        explicit LookIntoXlibsQueueAfterOpening (Component& w) : window (&w)
         {
             w.addComponentListener (this);
             startTimer (100);
@@ -55,8 +56,8 @@ namespace
         void timerCallback() override
         {
             if (window != nullptr)
-                window->repaint();
-            if (window == nullptr || ++repaints == 2)
+                QueuedXEventsDispatcher::dispatchQueuedEvents();
+            if (window == nullptr || ++looks == 2)
                 finish();
             else
                 startTimer (900);
@@ -73,11 +74,11 @@ namespace
         }
 
         Component::SafePointer<Component> window;
-        int repaints = 0;
+        int looks = 0;
     };
 
-    /** Opens the window, and repaints each window it put on the desktop soon after. */
-    void openAndRepaintSoon (const std::function<void()>& open)
+    /** Opens the window, and looks for each window it put on the desktop whether its first events wait in Xlib's queue. */
+    void openAndLookIntoXlibsQueue (const std::function<void()>& open)
     {
         auto& desktop = Desktop::getInstance();
         Array<Component*> before;
@@ -88,7 +89,7 @@ namespace
 
         for (int i = 0; i < desktop.getNumComponents(); ++i)
             if (auto* c = desktop.getComponent (i); ! before.contains (c))
-                new RepaintSoonAfterOpening (*c);
+                new LookIntoXlibsQueueAfterOpening (*c);
     }
 }
 
@@ -97,11 +98,11 @@ void openWindowOnMessageThread (std::function<void()> open)
     auto* mm = MessageManager::getInstanceWithoutCreating();
     if (mm != nullptr && mm->isThisTheMessageThread())
     {
-        openAndRepaintSoon (open);
+        openAndLookIntoXlibsQueue (open);
         return;
     }
 
-    messageThreadCallPost ([open = std::move (open)] { openAndRepaintSoon (open); });
+    messageThreadCallPost ([open = std::move (open)] { openAndLookIntoXlibsQueue (open); });
 }
 
 } // namespace juce
